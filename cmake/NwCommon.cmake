@@ -1,0 +1,42 @@
+# Build options shared by every target of the project.
+
+option(NW_WERROR "Treat warnings as errors" OFF)
+option(NW_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(NW_FUZZ "Build the fuzz targets (needs clang)" OFF)
+set(NW_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus/dxf" CACHE PATH "Folder of the real drawings used by tests")
+
+add_library(nw_options INTERFACE)
+target_include_directories(nw_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(nw_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(NW_WERROR)
+  target_compile_options(nw_options INTERFACE -Werror)
+endif()
+if(NW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Shared library of the project: C++20, project include root, warnings.
+function(nw_add_shared_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC nw_options ${ARG_LIBS})
+endfunction()
+
+# A GoogleTest executable registered with CTest, one CTest entry per test case.
+# Tests run with HOME, XDG and registry folders pointed into the build tree so they never
+# touch the user's real settings.
+function(nw_add_gtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE nw_options nwtest_support GTest::gtest GTest::gmock ${ARG_LIBS})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "NW_SOURCE_DIR=${CMAKE_SOURCE_DIR};NW_BIN_DIR=${NW_OUTPUT_DIR};NW_CORPUS_DIR=${NW_CORPUS_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()

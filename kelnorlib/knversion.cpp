@@ -1,0 +1,3 @@
+#include "kelnorlib/knversion.h"
+
+extern "C" int knLib_getVersion() { return 100; }

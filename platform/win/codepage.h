@@ -1,0 +1,46 @@
+// Text conversions at the platform's boundaries.
+//
+// Inside the system text is std::wstring (UTF-32 on Linux). These functions convert at the
+// edges: files, ODBC SQLWCHAR buffers, filers and checksums. Each 8-bit encoding is named:
+//  - UTF-8, the "ANSI code page" of this platform; reading falls back to Windows-1252 for
+//    bytes that are not valid UTF-8, so files written on Windows still load;
+//  - the "C" locale: U+0001..U+00FF one byte each, anything above fails;
+//  - UTF-16 code units (little-endian bytes where a byte stream is asked for).
+// No function depends on the process locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nw {
+
+// UTF-8 encoding of a wide text. Code points that are not valid (surrogates, > U+10FFFF)
+// become U+FFFD.
+std::string toUtf8(std::wstring_view text);
+
+// Strict UTF-8 decoding: nullopt when the bytes are not valid UTF-8.
+std::optional<std::wstring> fromUtf8Strict(std::string_view bytes);
+
+// "ANSI" decoding: valid UTF-8 sequences are decoded as UTF-8, every other byte is taken as
+// Windows-1252.
+std::wstring fromAnsi(std::string_view bytes);
+
+// Windows-1252 decoding and encoding (encoding fails on characters outside the code page).
+std::wstring fromCp1252(std::string_view bytes);
+std::optional<std::string> toCp1252(std::wstring_view text);
+
+// "C"-locale conversion: one byte per character for U+0001..U+00FF; nullopt above.
+std::optional<std::string> toCLocale(std::wstring_view text);
+std::wstring fromCLocale(std::string_view bytes);
+
+// UTF-16 code units and their little-endian byte form.
+std::u16string toUtf16(std::wstring_view text);
+std::wstring fromUtf16(std::u16string_view units);
+std::string toUtf16LeBytes(std::wstring_view text);
+
+// Cuts a UTF-8 text to at most maxBytes bytes without splitting a sequence.
+std::string_view utf8Prefix(std::string_view bytes, std::size_t maxBytes);
+
+}  // namespace nw

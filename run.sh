@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the embedded default set-up under ./work and runs
+# the main job over the corpus drawings (or the drawings and folders given as arguments).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+"$here/scripts/install-deps.sh"
+"$here/scripts/build.sh" "$here/build" -DNW_BUILD_TESTS=OFF
+work="${NW_WORK_DIR:-$here/work}"
+"$here/scripts/prepare-default.sh" "$work"
+exec "$here/scripts/main-job.sh" "$here/build/bin" "$work" "$@"

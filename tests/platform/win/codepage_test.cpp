@@ -1,0 +1,70 @@
+#include "platform/win/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win/numtext.h"
+
+namespace {
+
+TEST(CodePage, Utf8RoundTripAndAnsiFallback) {
+  const std::wstring text = L"Ma\u00dfstab \u20ac \U0001F4D0";
+  EXPECT_EQ(nw::fromUtf8Strict(nw::toUtf8(text)), text);
+  // "Maßstab €" as Windows-1252 bytes is not valid UTF-8: read as 1252.
+  EXPECT_EQ(nw::fromAnsi("Ma\xdfstab \x80"), L"Ma\u00dfstab \u20ac");
+  EXPECT_FALSE(nw::fromUtf8Strict("Ma\xdfstab").has_value());
+  // Valid UTF-8 and stray 1252 bytes mixed in one text.
+  EXPECT_EQ(nw::fromAnsi("\xc3\xa9-\xe9"), L"\u00e9-\u00e9");
+}
+
+TEST(CodePage, CLocaleAndCp1252Limits) {
+  EXPECT_EQ(nw::toCLocale(L"caf\u00e9"), std::string("caf\xe9"));
+  EXPECT_FALSE(nw::toCLocale(L"\u20ac").has_value());
+  EXPECT_EQ(nw::toCp1252(L"\u20ac"), std::string("\x80"));
+  EXPECT_FALSE(nw::toCp1252(L"\u4e2d").has_value());
+}
+
+TEST(CodePage, Utf16SurrogatesAndLittleEndianBytes) {
+  const std::wstring text = L"A\U0001F600";
+  const std::u16string units = nw::toUtf16(text);
+  ASSERT_EQ(units.size(), 3u);
+  EXPECT_EQ(nw::fromUtf16(units), text);
+  EXPECT_EQ(nw::toUtf16LeBytes(L"A\u00e9"), std::string("A\0\xe9\0", 4));
+}
+
+TEST(CodePage, Utf8PrefixNeverSplitsASequence) {
+  const std::string text = nw::toUtf8(L"ab\u20ac");  // 2 + 3 bytes
+  EXPECT_EQ(nw::utf8Prefix(text, 4), "ab");
+  EXPECT_EQ(nw::utf8Prefix(text, 5), text);
+}
+
+TEST(NumText, FormatsLikePrintfInTheCLocale) {
+  struct Case {
+    double value;
+    char conversion;
+    int precision;
+    const char* expected;
+  } cases[] = {
+      {1.5, 'f', -1, "1.500000"}, {0.000012345, 'g', 6, "1.2345e-05"}, {123456789.0, 'e', 2, "1.23e+08"},
+      {-0.5, 'f', 0, "-0"},       {2.5, 'f', 0, "2"},                {1e300, 'g', 3, "1e+300"},
+      {12.0, 'G', 6, "12"},
+  };
+  for (const auto& c : cases) {
+    char expected[512];
+    std::snprintf(expected, sizeof expected, (std::string("%.*") + c.conversion).c_str(),
+                  c.precision < 0 ? 6 : c.precision, c.value);
+    EXPECT_EQ(nw::formatDouble(c.value, c.conversion, c.precision), expected) << c.expected;
+    EXPECT_EQ(nw::formatDouble(c.value, c.conversion, c.precision), c.expected);
+  }
+}
+
+TEST(NumText, ParsesWholeTextsOnly) {
+  EXPECT_EQ(nw::parseDouble(" 2.5 "), 2.5);
+  EXPECT_EQ(nw::parseDouble("+1e3"), 1000.0);
+  EXPECT_FALSE(nw::parseDouble("2,5").has_value());
+  EXPECT_FALSE(nw::parseDouble("").has_value());
+  EXPECT_EQ(nw::parseInteger(L"-42"), -42);
+  EXPECT_FALSE(nw::parseInteger("42x").has_value());
+  EXPECT_EQ(nw::parseDouble(nw::formatDoubleShortest(0.1)), 0.1);
+}
+
+}  // namespace
