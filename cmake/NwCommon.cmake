@@ -24,8 +24,8 @@ function(nw_add_shared_library name)
 endfunction()
 
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
-# Tests run with HOME, XDG and registry folders pointed into the build tree so they never
-# touch the user's real settings.
+# The suite's main points HOME, XDG and registry folders at a private folder, so tests never
+# touch the user's real settings; tests/support knows the source, binary and corpus folders.
 function(nw_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -33,8 +33,7 @@ function(nw_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(properties TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "NW_SOURCE_DIR=${CMAKE_SOURCE_DIR};NW_BIN_DIR=${NW_OUTPUT_DIR};NW_CORPUS_DIR=${NW_CORPUS_DIR}")
+  set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()

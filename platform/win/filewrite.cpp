@@ -108,11 +108,11 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   return *this;
 }
 
-FileStatus OutputFile::open(const std::filesystem::path& path, Mode mode) {
+FileStatus OutputFile::open(const std::filesystem::path& path, Mode mode, unsigned permissions) {
   close();
   path_ = path;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0666);
+  fd_ = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
   if (fd_ < 0) return FileStatus::failure(errno, path, "cannot open for writing");
   return FileStatus::ok();
 }
@@ -146,7 +146,8 @@ FileStatus OutputFile::close() {
   return FileStatus::ok();
 }
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::filesystem::path target, unsigned permissions)
+    : target_(std::move(target)), permissions_(permissions) {}
 
 AtomicFile::~AtomicFile() {
   if (!committed_ && !temp_.empty() && !WriteFaults::renameCrashes()) {
@@ -159,7 +160,7 @@ AtomicFile::~AtomicFile() {
 FileStatus AtomicFile::open() {
   temp_ = target_;
   temp_ += ".~" + randomSuffix() + ".tmp";
-  return file_.open(temp_);
+  return file_.open(temp_, OutputFile::Mode::Truncate, permissions_);
 }
 
 FileStatus AtomicFile::write(std::string_view bytes) { return file_.write(bytes); }

@@ -48,7 +48,8 @@ class OutputFile {
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;
 
-  FileStatus open(const std::filesystem::path& path, Mode mode = Mode::Truncate);
+  // A new file gets `permissions` (less the umask); 0600 keeps a secret from other users.
+  FileStatus open(const std::filesystem::path& path, Mode mode = Mode::Truncate, unsigned permissions = 0666);
   FileStatus write(std::string_view bytes);
   FileStatus flush();  // data reaches the disk (fsync)
   FileStatus close();
@@ -63,7 +64,7 @@ class OutputFile {
 // Writes a whole file atomically: the target is either the old file or the complete new one.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::filesystem::path target);
+  explicit AtomicFile(std::filesystem::path target, unsigned permissions = 0666);
   ~AtomicFile();  // removes the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -78,6 +79,7 @@ class AtomicFile {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  unsigned permissions_;
   OutputFile file_;
   bool committed_ = false;
 };

@@ -50,6 +50,10 @@ using HWND = HWND__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
+struct HKEY__;
+using HKEY = HKEY__*;
+using REGSAM = DWORD;
+using LSTATUS = LONG;
 
 #ifndef TRUE
 #define TRUE 1
@@ -64,21 +68,107 @@ using HMODULE = HINSTANCE;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
 
 constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_INVALID_FUNCTION = 1;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_PATH_NOT_FOUND = 3;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr LONG ERROR_BAD_FORMAT = 11;
 constexpr LONG ERROR_INVALID_DATA = 13;
+constexpr LONG ERROR_NOT_SAME_DEVICE = 17;
+constexpr LONG ERROR_NO_MORE_FILES = 18;
 constexpr LONG ERROR_WRITE_FAULT = 29;
 constexpr LONG ERROR_SHARING_VIOLATION = 32;
 constexpr LONG ERROR_HANDLE_DISK_FULL = 39;
+constexpr LONG ERROR_NOT_SUPPORTED = 50;
 constexpr LONG ERROR_FILE_EXISTS = 80;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_BUFFER_OVERFLOW = 111;
 constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_INVALID_NAME = 123;
+constexpr LONG ERROR_DIR_NOT_EMPTY = 145;
+constexpr LONG ERROR_BAD_PATHNAME = 161;
 constexpr LONG ERROR_ALREADY_EXISTS = 183;
+constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_DIRECTORY = 267;
+constexpr LONG ERROR_CANTREAD = 1012;
+constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_NO_ASSOCIATION = 1155;
+
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;  // not used on this platform
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+// Time of day in its parts (UTC or local, as the call that fills it says).
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;  // 1..12
+  WORD wDayOfWeek;  // 0 = Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+
+// 100-nanosecond intervals since 1601-01-01, split in two 32-bit halves.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+
+// Codes of the structured exceptions (processor and system faults).
+constexpr DWORD EXCEPTION_GUARD_PAGE = 0x80000001u;
+constexpr DWORD EXCEPTION_DATATYPE_MISALIGNMENT = 0x80000002u;
+constexpr DWORD EXCEPTION_BREAKPOINT = 0x80000003u;
+constexpr DWORD EXCEPTION_SINGLE_STEP = 0x80000004u;
+constexpr DWORD EXCEPTION_ACCESS_VIOLATION = 0xC0000005u;
+constexpr DWORD EXCEPTION_IN_PAGE_ERROR = 0xC0000006u;
+constexpr DWORD EXCEPTION_INVALID_HANDLE = 0xC0000008u;
+constexpr DWORD EXCEPTION_ILLEGAL_INSTRUCTION = 0xC000001Du;
+constexpr DWORD EXCEPTION_NONCONTINUABLE_EXCEPTION = 0xC0000025u;
+constexpr DWORD EXCEPTION_INVALID_DISPOSITION = 0xC0000026u;
+constexpr DWORD EXCEPTION_ARRAY_BOUNDS_EXCEEDED = 0xC000008Cu;
+constexpr DWORD EXCEPTION_FLT_DENORMAL_OPERAND = 0xC000008Du;
+constexpr DWORD EXCEPTION_FLT_DIVIDE_BY_ZERO = 0xC000008Eu;
+constexpr DWORD EXCEPTION_FLT_INEXACT_RESULT = 0xC000008Fu;
+constexpr DWORD EXCEPTION_FLT_INVALID_OPERATION = 0xC0000090u;
+constexpr DWORD EXCEPTION_FLT_OVERFLOW = 0xC0000091u;
+constexpr DWORD EXCEPTION_FLT_STACK_CHECK = 0xC0000092u;
+constexpr DWORD EXCEPTION_FLT_UNDERFLOW = 0xC0000093u;
+constexpr DWORD EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094u;
+constexpr DWORD EXCEPTION_INT_OVERFLOW = 0xC0000095u;
+constexpr DWORD EXCEPTION_PRIV_INSTRUCTION = 0xC0000096u;
+constexpr DWORD EXCEPTION_STACK_OVERFLOW = 0xC00000FDu;
+
+constexpr DWORD EXCEPTION_MAXIMUM_PARAMETERS = 15;
+constexpr DWORD EXCEPTION_NONCONTINUABLE = 1;
+
+// What a structured-exception handler is told about a fault. For an access violation,
+// ExceptionInformation[1] is the address that could not be reached.
+struct EXCEPTION_RECORD {
+  DWORD ExceptionCode;
+  DWORD ExceptionFlags;
+  EXCEPTION_RECORD* ExceptionRecord;
+  LPVOID ExceptionAddress;  // the faulting instruction
+  DWORD NumberParameters;
+  ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
+};
+using PEXCEPTION_RECORD = EXCEPTION_RECORD*;
+
+struct EXCEPTION_POINTERS {
+  PEXCEPTION_RECORD ExceptionRecord;
+  LPVOID ContextRecord;  // the processor context (a ucontext_t here)
+};
+using PEXCEPTION_POINTERS = EXCEPTION_POINTERS*;
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;

@@ -54,9 +54,9 @@ Sandbox& sandbox() {
 
 }  // namespace
 
-std::filesystem::path sourceDir() { return fromEnv("NW_SOURCE_DIR", std::filesystem::current_path()); }
-std::filesystem::path binDir() { return fromEnv("NW_BIN_DIR", std::filesystem::current_path()); }
-std::filesystem::path corpusDir() { return fromEnv("NW_CORPUS_DIR", sourceDir() / "../shared/corpus/dxf"); }
+std::filesystem::path sourceDir() { return fromEnv("NW_SOURCE_DIR", NW_DEFAULT_SOURCE_DIR); }
+std::filesystem::path binDir() { return fromEnv("NW_BIN_DIR", NW_DEFAULT_BIN_DIR); }
+std::filesystem::path corpusDir() { return fromEnv("NW_CORPUS_DIR", NW_DEFAULT_CORPUS_DIR); }
 std::filesystem::path sandboxDir() { return sandbox().root; }
 void enterSandbox() { sandbox(); }
 

@@ -2,8 +2,8 @@
 //
 // Every test process runs with its registry roots, XDG folders and HOME pointed into a fresh
 // temporary folder (set up by the suite's main before any test), so no test reads or writes the
-// user's real settings. Paths to the source tree, the built binaries and the drawing corpus come
-// from the environment CTest sets.
+// user's real settings. Paths to the source tree, the built binaries and the drawing corpus are
+// those of the build, unless NW_SOURCE_DIR, NW_BIN_DIR or NW_CORPUS_DIR say otherwise.
 #pragma once
 
 #include <filesystem>

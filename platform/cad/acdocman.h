@@ -1,0 +1,105 @@
+// The document manager: the drawings open in the host, one of them current.
+//
+// A document owns its drawing database, read from a DXF file (or new). Opening a document
+// makes it current and active; closing the current one makes the previous one current. The
+// host registers a listener that tells loaded applications when a drawing has loaded and when
+// it is about to unload (kLoadDwgMsg / kUnloadDwgMsg). Used from the host's main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cad/acadstrc.h"
+#include "platform/cad/adesk.h"
+
+class AcDbDatabase;
+
+namespace AcAp {
+enum DocLockMode {
+  kNone = 0x00,
+  kAutoWrite = 0x01,
+  kNotLocked = 0x02,
+  kWrite = 0x04,
+  kProtectedAutoWrite = 0x14,
+  kRead = 0x20,
+  kXWrite = 0x40,
+};
+}  // namespace AcAp
+
+class AcApDocument {
+ public:
+  AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName);
+  ~AcApDocument();
+  AcApDocument(const AcApDocument&) = delete;
+  AcApDocument& operator=(const AcApDocument&) = delete;
+
+  AcDbDatabase* database() const { return database_.get(); }
+  const ACHAR* fileName() const { return fileName_.c_str(); }
+  // The file name without its folder, as the window title shows it.
+  const ACHAR* docTitle() const { return title_.c_str(); }
+  AcAp::DocLockMode myLockMode() const;
+  AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
+  bool isReadOnly() const { return false; }
+
+ private:
+  friend class AcApDocManager;
+  std::unique_ptr<AcDbDatabase> database_;
+  std::wstring fileName_;
+  std::wstring title_;
+  std::vector<AcAp::DocLockMode> locks_;  // nested locks, innermost last
+};
+
+class AcApDocumentIterator {
+ public:
+  explicit AcApDocumentIterator(std::vector<AcApDocument*> documents) : documents_(std::move(documents)) {}
+  bool done() const { return index_ >= documents_.size(); }
+  void step() { ++index_; }
+  AcApDocument* document() const { return done() ? nullptr : documents_[index_]; }
+
+ private:
+  std::vector<AcApDocument*> documents_;
+  std::size_t index_ = 0;
+};
+
+class AcApDocManager {
+ public:
+  AcApDocument* curDocument() const { return current_; }
+  AcApDocument* mdiActiveDocument() const { return current_; }
+  int documentCount() const { return static_cast<int>(documents_.size()); }
+  std::unique_ptr<AcApDocumentIterator> newAcApDocumentIterator() const;
+
+  // Opens a drawing file as a new current document. On failure nothing is opened and
+  // lastOpenError() tells why (file, line, reason).
+  Acad::ErrorStatus appContextOpenDocument(const ACHAR* fileName);
+  Acad::ErrorStatus appContextNewDocument(const ACHAR* templateName);
+  Acad::ErrorStatus closeDocument(AcApDocument* document);
+  Acad::ErrorStatus setCurDocument(AcApDocument* document, AcAp::DocLockMode mode = AcAp::kNone,
+                                   bool activate = false);
+  Acad::ErrorStatus activateDocument(AcApDocument* document, bool passScript = false);
+  Acad::ErrorStatus lockDocument(AcApDocument* document, AcAp::DocLockMode mode = AcAp::kWrite,
+                                 const ACHAR* globalCommandName = nullptr, const ACHAR* localCommandName = nullptr,
+                                 bool prompt = true);
+  Acad::ErrorStatus unlockDocument(AcApDocument* document);
+  AcApDocument* document(const AcDbDatabase* database) const;
+
+  const std::wstring& lastOpenError() const { return lastOpenError_; }
+
+  // Host hook: told after a document loaded (true) and before one unloads (false).
+  using DocumentListener = std::function<void(AcApDocument&, bool loaded)>;
+  void setDocumentListener(DocumentListener listener) { listener_ = std::move(listener); }
+
+  // Closes every document (the host's shutdown).
+  void closeAll();
+
+ private:
+  AcApDocument* adopt(std::unique_ptr<AcApDocument> document);
+  std::vector<std::unique_ptr<AcApDocument>> documents_;  // in order of opening
+  AcApDocument* current_ = nullptr;
+  std::wstring lastOpenError_;
+  DocumentListener listener_;
+};
+
+// The host's document manager.
+extern AcApDocManager* const acDocManager;

@@ -1,0 +1,557 @@
+// AcDbDatabase and its inside: stubs, handles, header variables, reading and saving files.
+#include <algorithm>
+#include <cerrno>
+#include <cwctype>
+#include <filesystem>
+
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/numtext.h"
+
+namespace nw::cad {
+
+// ---- text helpers --------------------------------------------------------------------
+
+std::string utf8(std::wstring_view text) { return nw::toUtf8(text); }
+std::wstring wide(std::string_view utf8Text) { return nw::dxf::decodeValue(utf8Text); }
+
+namespace {
+// Simple case folding for the scripts drawings name things in (Latin, Greek, Cyrillic).
+wchar_t fold(wchar_t c) {
+  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<wchar_t>(c + 32);
+  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    bool evenUpper = (c < 0x139) || (c > 0x148 && c < 0x179);
+    if (evenUpper ? (c % 2 == 0) : (c % 2 == 1)) return static_cast<wchar_t>(c + 1);
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return static_cast<wchar_t>(c + 32);
+  if (c >= 0x410 && c <= 0x42F) return static_cast<wchar_t>(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<wchar_t>(c + 80);
+  return c;
+}
+}  // namespace
+
+bool sameName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() == b.size()) {
+    bool ascii = true, equal = true;
+    for (std::size_t i = 0; i < a.size() && equal; ++i) {
+      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      ascii = ascii && x < 0x80 && y < 0x80;
+      equal = (x < 0x80 && y < 0x80) ? std::tolower(x) == std::tolower(y) : true;
+    }
+    if (ascii) return equal;
+  }
+  return sameName(wide(a), wide(b));
+}
+
+std::string realText(double value) { return nw::formatDoubleShortest(value); }
+std::string handleText(AcDbObjectId id) { return nw::dxf::handleText(id.handle().value()); }
+
+std::vector<DatabaseImpl*>& liveDatabases() {
+  static std::vector<DatabaseImpl*> databases;
+  return databases;
+}
+
+const char* tableName(TableKind kind) {
+  static const char* kNames[] = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+  return kNames[static_cast<int>(kind)];
+}
+
+// ---- stubs ---------------------------------------------------------------------------
+
+std::uint16_t DatabaseImpl::nameIndex(std::string_view dxfName) {
+  auto it = dxfNameIndex.find(std::string(dxfName));
+  if (it != dxfNameIndex.end()) return it->second;
+  auto index = static_cast<std::uint16_t>(dxfNames.size());
+  dxfNames.emplace_back(dxfName);
+  dxfNameIndex.emplace(std::string(dxfName), index);
+  return index;
+}
+
+AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) {
+  AcDbStub& stub = stubs.emplace_back();
+  stub.database = owner_;
+  stub.handle = handle;
+  stub.dxfName = nameIndex(dxfName);
+  if (handle) {
+    byHandle[handle] = &stub;
+    if (handle >= nextHandle) nextHandle = handle + 1;
+  }
+  return &stub;
+}
+
+AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
+  auto it = byHandle.find(handle);
+  return it == byHandle.end() ? nullptr : it->second;
+}
+
+bool DatabaseImpl::materialize(AcDbStub* stub) {
+  if (stub->object) return true;
+  if (stub->line == 0 && stub->tagCount == 0) return false;
+  GroupList groups;
+  groups.reserve(stub->tagCount);
+  for (std::uint32_t i = 0; i < stub->tagCount; ++i) {
+    const dxf::RawTag& tag = tags[stub->tagBegin + i];
+    groups.push_back({tag.code, std::string(value(tag))});
+  }
+  AcRxClass* cls = classForDxfName(dxfNameOf(stub), groups, stub->isEntity);
+  std::unique_ptr<AcDbObject> object(AcDbObject::cast(cls->create()));
+  object->stub_ = stub;
+  if (!DxfReader::loadGroups(*object, groups, cls)) {
+    AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
+    object.reset(AcDbObject::cast(proxy->create()));
+    object->stub_ = stub;
+    DxfReader::loadGroups(*object, std::move(groups), proxy);
+  }
+  stub->object = std::move(object);
+  return true;
+}
+
+AcDbObjectId DatabaseImpl::addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity) {
+  std::string dxfName = utf8(object->isA()->dxfName());
+  if (dxfName.empty()) dxfName = isEntity ? "ACAD_PROXY_ENTITY" : "ACAD_PROXY_OBJECT";
+  AcDbStub* stub = newStub(allocateHandle(), dxfName);
+  stub->isEntity = isEntity;
+  stub->ownerHandle = owner.handle().value();
+  object->stub_ = stub;
+  stub->object = std::move(object);
+  stub->writer = true;
+  noteModified();
+  return AcDbObjectId(stub);
+}
+
+void DatabaseImpl::repair(std::uint32_t line, const std::string& what) {
+  std::wstring name = std::filesystem::path(fileName).filename().wstring();
+  repairLog.push_back(name + (line ? L" line " + std::to_wstring(line) : L"") + L": " + wide(what));
+}
+
+void DatabaseImpl::rebindClass(const AcRxClass* cls, bool registered) {
+  std::string dxfName = utf8(cls->dxfName());
+  for (AcDbStub& stub : stubs) {
+    if (!stub.object || stub.erased) continue;
+    bool rebind = registered ? (stub.object->isA() == AcDbProxyObject::desc() || stub.object->isA() == AcDbProxyEntity::desc()) &&
+                                   sameName(dxfNameOf(&stub), dxfName)
+                             : stub.object->isA() == cls;
+    if (!rebind) continue;
+    GroupList groups = DxfWriter::objectGroups(*stub.object);
+    AcRxClass* target = registered ? const_cast<AcRxClass*>(cls)
+                                   : (stub.isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc());
+    std::unique_ptr<AcDbObject> object(AcDbObject::cast(target->create()));
+    if (!object) continue;
+    object->stub_ = &stub;
+    if (!DxfReader::loadGroups(*object, groups, target)) continue;
+    stub.object = std::move(object);
+  }
+}
+
+// ---- header --------------------------------------------------------------------------
+
+HeaderVar* DatabaseImpl::headerVar(std::string_view name) {
+  for (HeaderVar& v : header)
+    if (sameName(v.name, name)) return &v;
+  return nullptr;
+}
+
+const HeaderVar* DatabaseImpl::headerVar(std::string_view name) const {
+  return const_cast<DatabaseImpl*>(this)->headerVar(name);
+}
+
+void DatabaseImpl::setHeaderVar(std::string_view name, GroupList groups) {
+  if (HeaderVar* v = headerVar(name)) {
+    v->groups = std::move(groups);
+  } else {
+    header.push_back({std::string(name), std::move(groups)});
+  }
+  noteModified();
+}
+
+// ---- structure -----------------------------------------------------------------------
+
+AcDbObjectId DatabaseImpl::findRecord(TableKind kind, std::wstring_view name) const {
+  AcDbObjectId tableId = table(kind);
+  if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
+  auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+  AcDbObjectId id;
+  std::wstring n(name);
+  return symbolTable->getAt(n.c_str(), id) == Acad::eOk ? id : AcDbObjectId();
+}
+
+AcDbObjectId DatabaseImpl::dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const {
+  AcDbDictionary* d = nullptr;
+  if (acdbOpenObject(d, dictionary, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+  AcDbObjectId id;
+  std::wstring k(key);
+  d->getAt(k.c_str(), id);
+  d->close();
+  return id;
+}
+
+}  // namespace nw::cad
+
+using nw::cad::DatabaseImpl;
+using nw::cad::TableKind;
+
+namespace {
+
+std::string varName(std::wstring_view name) {
+  std::string n = nw::cad::utf8(name);
+  if (n.empty() || n[0] != '$') n.insert(n.begin(), '$');
+  return n;
+}
+
+const char* kVersions[][2] = {{"AC1009", nullptr}, {"AC1012", "16"}, {"AC1014", "21"}, {"AC1015", "23"}, {"AC1018", "25"},
+                              {"AC1021", "27"},    {"AC1024", "29"}, {"AC1027", "31"}, {"AC1032", "33"}};
+
+AcDb::AcDbDwgVersion versionOf(const std::string& acadver) {
+  for (auto& v : kVersions)
+    if (v[1] && acadver == v[0]) return static_cast<AcDb::AcDbDwgVersion>(std::atoi(v[1]));
+  return acadver < "AC1012" ? AcDb::kDHL_1012 : AcDb::kDHL_CURRENT;
+}
+
+}  // namespace
+
+const char* acdbDxfVersionOf(AcDb::AcDbDwgVersion version) {
+  for (auto& v : kVersions)
+    if (v[1] && std::atoi(v[1]) == static_cast<int>(version)) return v[0];
+  return "";
+}
+
+void AcDbExtents::addPoint(const AcGePoint3d& p) {
+  if (empty_) {
+    min_ = max_ = p;
+    empty_ = false;
+    return;
+  }
+  min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y), std::min(min_.z, p.z)};
+  max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y), std::max(max_.z, p.z)};
+}
+
+void AcDbExtents::addExt(const AcDbExtents& other) {
+  if (other.empty_) return;
+  addPoint(other.min_);
+  addPoint(other.max_);
+}
+
+void AcDbExtents::transformBy(const AcGeMatrix3d& m) {
+  if (empty_) return;
+  AcGePoint3d corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = AcGePoint3d(i & 1 ? max_.x : min_.x, i & 2 ? max_.y : min_.y, i & 4 ? max_.z : min_.z).transformBy(m);
+  empty_ = true;
+  for (const auto& c : corners) addPoint(c);
+}
+
+// ---- AcDbDatabase --------------------------------------------------------------------
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument) : impl_(std::make_unique<DatabaseImpl>(this)) {
+  impl_->documentless = noDocument;
+  nw::cad::liveDatabases().push_back(impl_.get());
+  if (buildDefaultDrawing) impl_->buildDefaultDrawing();
+}
+
+AcDbDatabase::~AcDbDatabase() {
+  auto& live = nw::cad::liveDatabases();
+  live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
+  if (acdbHostApplicationServices()->workingDatabase() == this) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, bool, const wchar_t*) {
+  DatabaseImpl& impl = *impl_;
+  if (!fileName || !*fileName) {
+    impl.lastError = L"no file name given";
+    return Acad::eInvalidInput;
+  }
+  std::filesystem::path path(fileName);
+  std::string displayName = path.filename().string();
+  if (!impl.stubs.empty()) {
+    impl.lastError = path.wstring() + L": the database already holds a drawing";
+    return Acad::eInvalidInput;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    impl.lastError = path.wstring() + L": file not found";
+    return Acad::eFileNotFound;
+  }
+  std::string bytes;
+  nw::FileStatus read = nw::readFile(path, bytes);
+  if (!read) {
+    impl.lastError = nw::cad::wide(read.message);
+    return read.error == ENOENT ? Acad::eFileNotFound : Acad::eFileAccessErr;
+  }
+  switch (nw::dxf::detectFileKind(bytes)) {
+    case nw::dxf::FileKind::BinaryDwg:
+      impl.lastError = path.wstring() + L" is a binary DWG file; save it as DXF (ASCII) to open it here";
+      return Acad::eUnsupportedFileFormat;
+    case nw::dxf::FileKind::BinaryDxf:
+      impl.lastError = path.wstring() + L" is a binary DXF file; save it as ASCII DXF to open it here";
+      return Acad::eUnsupportedFileFormat;
+    case nw::dxf::FileKind::AsciiDxf:
+      break;
+  }
+  impl.fileName = path.wstring();
+  if (!nw::cad::DxfReader::read(impl, bytes, displayName)) {
+    // A failed read leaves the database empty, as it was.
+    auto fresh = std::make_unique<DatabaseImpl>(this);
+    fresh->lastError = impl.lastError;
+    fresh->documentless = impl.documentless;
+    auto& live = nw::cad::liveDatabases();
+    std::replace(live.begin(), live.end(), impl_.get(), fresh.get());
+    impl_ = std::move(fresh);
+    return Acad::eBadDxfFile;
+  }
+  impl.modificationCount = 0;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, const SecurityParams*) {
+  return saveAs(fileName, false, AcDb::kDHL_CURRENT, nullptr);
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename, AcDb::AcDbDwgVersion version,
+                                       const SecurityParams*) {
+  DatabaseImpl& impl = *impl_;
+  if (!fileName || !*fileName) {
+    impl.lastError = L"no file name given";
+    return Acad::eInvalidInput;
+  }
+  std::string acadver = acdbDxfVersionOf(version);
+  if (acadver.empty()) {
+    impl.lastError = L"unknown drawing format " + std::to_wstring(static_cast<int>(version));
+    return Acad::eInvalidDwgVersion;
+  }
+  std::filesystem::path path(fileName);
+  std::string text = nw::cad::DxfWriter::write(impl, acadver);
+  std::filesystem::path backup;
+  if (bBakAndRename) backup = std::filesystem::path(path).replace_extension(".bak");
+  nw::FileStatus status = nw::writeFileAtomic(path, text, backup);
+  if (!status) {
+    impl.lastError = nw::cad::wide(status.message);
+    return status.error == ENOSPC ? Acad::eFileSystemErr : Acad::eFileAccessErr;
+  }
+  impl.fileName = path.wstring();
+  impl.lastSavedVersion = acadver;
+  impl.modificationCount = 0;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, AcDb::AcDbDwgVersion version, bool) {
+  std::wstring previous = impl_->fileName;
+  int modifications = impl_->modificationCount;
+  Acad::ErrorStatus status = saveAs(fileName, false, version);
+  impl_->fileName = previous;
+  impl_->modificationCount = modifications;
+  return status;
+}
+
+std::string AcDbDatabase::nwDxfText(AcDb::AcDbDwgVersion version) const {
+  return nw::cad::DxfWriter::write(*impl_, acdbDxfVersionOf(version));
+}
+
+Acad::ErrorStatus AcDbDatabase::getFilename(const ACHAR*& fileName) const {
+  fileName = impl_->fileName.c_str();
+  return Acad::eOk;
+}
+
+std::wstring AcDbDatabase::nwLastError() const { return impl_->lastError; }
+std::vector<std::wstring> AcDbDatabase::nwRepairLog() const { return impl_->repairLog; }
+bool AcDbDatabase::nwIsDocumentless() const { return impl_->documentless; }
+
+AcDbObjectId AcDbDatabase::blockTableId() const { return impl_->table(TableKind::BlockRecord); }
+AcDbObjectId AcDbDatabase::layerTableId() const { return impl_->table(TableKind::Layer); }
+AcDbObjectId AcDbDatabase::linetypeTableId() const { return impl_->table(TableKind::Ltype); }
+AcDbObjectId AcDbDatabase::textStyleTableId() const { return impl_->table(TableKind::Style); }
+AcDbObjectId AcDbDatabase::dimStyleTableId() const { return impl_->table(TableKind::Dimstyle); }
+AcDbObjectId AcDbDatabase::regAppTableId() const { return impl_->table(TableKind::Appid); }
+AcDbObjectId AcDbDatabase::viewTableId() const { return impl_->table(TableKind::View); }
+AcDbObjectId AcDbDatabase::viewportTableId() const { return impl_->table(TableKind::Vport); }
+AcDbObjectId AcDbDatabase::UCSTableId() const { return impl_->table(TableKind::Ucs); }
+
+namespace {
+template <typename T>
+Acad::ErrorStatus openTable(T*& table, AcDbObjectId id, AcDb::OpenMode mode) {
+  table = nullptr;
+  if (id.isNull()) return Acad::eNullObjectId;
+  return acdbOpenObject(table, id, mode);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return openTable(t, blockTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return openTable(t, layerTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return openTable(t, linetypeTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return openTable(t, textStyleTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return openTable(t, dimStyleTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return openTable(t, regAppTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) { return openTable(t, viewTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return openTable(t, viewportTableId(), m); }
+Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return openTable(t, UCSTableId(), m); }
+
+AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return impl_->namedObjects; }
+
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode) {
+  return openTable(dictionary, impl_->namedObjects, mode);
+}
+
+AcDbObjectId AcDbDatabase::layoutDictionaryId() const { return impl_->dictionaryEntry(impl_->namedObjects, L"ACAD_LAYOUT"); }
+AcDbObjectId AcDbDatabase::groupDictionaryId() const { return impl_->dictionaryEntry(impl_->namedObjects, L"ACAD_GROUP"); }
+AcDbObjectId AcDbDatabase::mLStyleDictionaryId() const { return impl_->dictionaryEntry(impl_->namedObjects, L"ACAD_MLINESTYLE"); }
+AcDbObjectId AcDbDatabase::mleaderStyleDictionaryId() const { return impl_->dictionaryEntry(impl_->namedObjects, L"ACAD_MLEADERSTYLE"); }
+AcDbObjectId AcDbDatabase::plotSettingsDictionaryId() const { return impl_->dictionaryEntry(impl_->namedObjects, L"ACAD_PLOTSETTINGS"); }
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle, Adesk::UInt32) {
+  id = impl_->idOf(handle.value());
+  if (!id.isNull()) return Acad::eOk;
+  if (handle.isNull()) return Acad::eNullHandle;
+  if (!createIfNotFound) return Acad::eUnknownHandle;
+  id = AcDbObjectId(impl_->newStub(handle.value(), ""));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {
+  if (!object) return Acad::eNullObjectPointer;
+  if (!object->objectId().isNull()) return Acad::eAlreadyInDb;
+  id = impl_->addObject(std::unique_ptr<AcDbObject>(object), AcDbObjectId(), false);
+  impl_->objectsOrder.push_back(id);
+  return Acad::eOk;
+}
+
+Adesk::Int32 AcDbDatabase::approxNumObjects() const { return static_cast<Adesk::Int32>(impl_->stubs.size()); }
+AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(impl_->nextHandle); }
+
+AcDbObjectId AcDbDatabase::modelSpaceId() const { return impl_->findRecord(TableKind::BlockRecord, ACDB_MODEL_SPACE); }
+AcDbObjectId AcDbDatabase::paperSpaceId() const { return impl_->findRecord(TableKind::BlockRecord, ACDB_PAPER_SPACE); }
+AcDbObjectId AcDbDatabase::currentSpaceId() const { return tilemode() ? modelSpaceId() : paperSpaceId(); }
+
+bool AcDbDatabase::nwHeaderVar(std::wstring_view name, nw::cad::GroupList& groups) const {
+  const nw::cad::HeaderVar* v = impl_->headerVar(varName(name));
+  if (!v) return false;
+  groups = v->groups;
+  return true;
+}
+
+void AcDbDatabase::nwSetHeaderVar(std::wstring_view name, const nw::cad::GroupList& groups) {
+  impl_->setHeaderVar(varName(name), groups);
+}
+
+std::wstring AcDbDatabase::nwHeaderText(std::wstring_view name, std::wstring_view fallback) const {
+  const nw::cad::HeaderVar* v = impl_->headerVar(varName(name));
+  return v && !v->groups.empty() ? nw::cad::wide(v->groups.front().value) : std::wstring(fallback);
+}
+
+double AcDbDatabase::nwHeaderReal(std::wstring_view name, double fallback) const {
+  const nw::cad::HeaderVar* v = impl_->headerVar(varName(name));
+  return v && !v->groups.empty() ? nw::parseDouble(v->groups.front().value).value_or(fallback) : fallback;
+}
+
+long long AcDbDatabase::nwHeaderInt(std::wstring_view name, long long fallback) const {
+  const nw::cad::HeaderVar* v = impl_->headerVar(varName(name));
+  return v && !v->groups.empty() ? nw::parseInteger(v->groups.front().value).value_or(fallback) : fallback;
+}
+
+void AcDbDatabase::nwSetHeaderText(std::wstring_view name, int code, std::wstring_view value) {
+  impl_->setHeaderVar(varName(name), {{code, nw::dxf::encodeValue(value)}});
+}
+
+void AcDbDatabase::nwSetHeaderReal(std::wstring_view name, double value) {
+  impl_->setHeaderVar(varName(name), {{40, nw::cad::realText(value)}});
+}
+
+void AcDbDatabase::nwSetHeaderInt(std::wstring_view name, int code, long long value) {
+  impl_->setHeaderVar(varName(name), {{code, std::to_string(value)}});
+}
+
+AcDbObjectId AcDbDatabase::clayer() const { return impl_->findRecord(TableKind::Layer, nwHeaderText(L"$CLAYER", L"0")); }
+
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId layer) {
+  AcDbLayerTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, layer, AcDb::kForRead); s != Acad::eOk) return s;
+  nwSetHeaderText(L"$CLAYER", 8, record->name());
+  record->close();
+  return Acad::eOk;
+}
+
+AcDbObjectId AcDbDatabase::celtype() const {
+  return impl_->findRecord(TableKind::Ltype, nwHeaderText(L"$CELTYPE", L"ByLayer"));
+}
+
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId linetype) {
+  AcDbLinetypeTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, linetype, AcDb::kForRead); s != Acad::eOk) return s;
+  nwSetHeaderText(L"$CELTYPE", 6, record->name());
+  record->close();
+  return Acad::eOk;
+}
+
+AcCmColor AcDbDatabase::cecolor() const {
+  AcCmColor color;
+  long long index = nwHeaderInt(L"$CECOLOR", 256);
+  color.setColorIndex(static_cast<Adesk::UInt16>(index));
+  return color;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
+  nwSetHeaderInt(L"$CECOLOR", 62, color.colorIndex());
+  return Acad::eOk;
+}
+
+AcDb::LineWeight AcDbDatabase::celweight() const {
+  return static_cast<AcDb::LineWeight>(nwHeaderInt(L"$CELWEIGHT", AcDb::kLnWtByLayer));
+}
+
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight) {
+  nwSetHeaderInt(L"$CELWEIGHT", 370, weight);
+  return Acad::eOk;
+}
+
+AcDbObjectId AcDbDatabase::textstyle() const {
+  return impl_->findRecord(TableKind::Style, nwHeaderText(L"$TEXTSTYLE", L"Standard"));
+}
+
+AcDbObjectId AcDbDatabase::dimstyle() const {
+  return impl_->findRecord(TableKind::Dimstyle, nwHeaderText(L"$DIMSTYLE", L"Standard"));
+}
+
+AcDb::UnitsValue AcDbDatabase::insunits() const { return static_cast<AcDb::UnitsValue>(nwHeaderInt(L"$INSUNITS", 0)); }
+
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {
+  nwSetHeaderInt(L"$INSUNITS", 70, units);
+  return Acad::eOk;
+}
+
+AcDb::LineWeight AcDbDatabase::lwdefault() const {
+  return static_cast<AcDb::LineWeight>(nwHeaderInt(L"$LWDEFAULT", AcDb::kLnWt025));
+}
+bool AcDbDatabase::measurement() const { return nwHeaderInt(L"$MEASUREMENT", 0) != 0; }
+bool AcDbDatabase::tilemode() const { return nwHeaderInt(L"$TILEMODE", 1) != 0; }
+double AcDbDatabase::ltscale() const { return nwHeaderReal(L"$LTSCALE", 1.0); }
+double AcDbDatabase::dimtxt() const { return nwHeaderReal(L"$DIMTXT", 0.18); }
+double AcDbDatabase::dimscale() const { return nwHeaderReal(L"$DIMSCALE", 1.0); }
+Adesk::Int16 AcDbDatabase::luprec() const { return static_cast<Adesk::Int16>(nwHeaderInt(L"$LUPREC", 4)); }
+bool AcDbDatabase::lineWeightDisplay() const { return nwHeaderInt(L"$LWDISPLAY", 0) != 0; }
+
+Acad::ErrorStatus AcDbDatabase::setLineWeightDisplay(bool display) {
+  nwSetHeaderInt(L"$LWDISPLAY", 290, display ? 1 : 0);
+  return Acad::eOk;
+}
+
+AcDb::AcDbDwgVersion AcDbDatabase::originalFileVersion() const { return versionOf(impl_->originalVersion); }
+AcDb::AcDbDwgVersion AcDbDatabase::originalFileSavedByVersion() const { return versionOf(impl_->originalVersion); }
+
+AcDb::AcDbDwgVersion AcDbDatabase::lastSavedAsVersion() const {
+  return versionOf(impl_->lastSavedVersion.empty() ? impl_->originalVersion : impl_->lastSavedVersion);
+}
+
+int AcDbDatabase::nwModificationCount() const { return impl_->modificationCount; }

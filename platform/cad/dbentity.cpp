@@ -1,0 +1,177 @@
+// AcDbEntity: the properties every entity has (subclass AcDbEntity of its DXF groups).
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/win/numtext.h"
+
+namespace {
+constexpr const char* kEntity = "AcDbEntity";
+}
+
+AcDbEntity::AcDbEntity() {
+  addSubclass(kEntity);
+  appendGroup(kEntity, 8, "0");
+}
+
+AcCmColor AcDbEntity::color() const {
+  AcCmColor c;
+  if (const nw::cad::Group* rgb = findGroup(kEntity, 420)) {
+    auto v = static_cast<std::uint32_t>(nw::parseInteger(rgb->value).value_or(0));
+    c.setRGB((v >> 16) & 255, (v >> 8) & 255, v & 255);
+    return c;
+  }
+  c.setColorIndex(static_cast<Adesk::UInt16>(intOf(kEntity, 62, 256)));
+  return c;
+}
+
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& c, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (c.isByLayer()) {
+    removeGroups(kEntity, 62);
+  } else {
+    setInt(kEntity, 62, c.colorIndex());
+  }
+  if (c.isByColor()) {
+    setInt(kEntity, 420, c.rgb());
+  } else {
+    removeGroups(kEntity, 420);
+  }
+  removeGroups(kEntity, 430);
+  return Acad::eOk;
+}
+
+Adesk::UInt16 AcDbEntity::colorIndex() const { return color().colorIndex(); }
+
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool doSubents) {
+  AcCmColor c;
+  if (Acad::ErrorStatus s = c.setColorIndex(index); s != Acad::eOk) return s;
+  return setColor(c, doSubents);
+}
+
+std::wstring AcDbEntity::layer() const { return textOf(kEntity, 8, L"0"); }
+
+AcDbObjectId AcDbEntity::layerId() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Layer, layer()) : AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (!name || !*name) return Acad::eInvalidInput;
+  AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+  if (db) {
+    AcDbObjectId id = db->nwImpl().findRecord(nw::cad::TableKind::Layer, name);
+    if (id.isNull()) return Acad::eKeyNotFound;
+    AcDbLayerTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForRead) == Acad::eOk) {
+      setText(kEntity, 8, record->name());
+      record->close();
+      return Acad::eOk;
+    }
+  }
+  setText(kEntity, 8, name);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId id, bool doSubents) {
+  AcDbLayerTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, id, AcDb::kForRead); s != Acad::eOk) return s;
+  std::wstring name = record->name();
+  record->close();
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setText(kEntity, 8, name);
+  return Acad::eOk;
+}
+
+std::wstring AcDbEntity::linetype() const { return textOf(kEntity, 6, L"BYLAYER"); }
+
+AcDbObjectId AcDbEntity::linetypeId() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Ltype, linetype()) : AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (!name || !*name) return Acad::eInvalidInput;
+  if (AcDbDatabase* db = database(); db && db->nwImpl().findRecord(nw::cad::TableKind::Ltype, name).isNull())
+    return Acad::eKeyNotFound;
+  if (nw::cad::sameName(std::wstring_view(name), L"BYLAYER")) {
+    removeGroups(kEntity, 6);
+  } else {
+    setText(kEntity, 6, name);
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool doSubents) {
+  AcDbLinetypeTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, id, AcDb::kForRead); s != Acad::eOk) return s;
+  std::wstring name = record->name();
+  record->close();
+  return setLinetype(name.c_str(), doSubents);
+}
+
+double AcDbEntity::linetypeScale() const { return realOf(kEntity, 48, 1.0); }
+
+Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (scale <= 0) return Acad::eInvalidInput;
+  setReal(kEntity, 48, scale);
+  return Acad::eOk;
+}
+
+AcDb::LineWeight AcDbEntity::lineWeight() const {
+  return static_cast<AcDb::LineWeight>(intOf(kEntity, 370, AcDb::kLnWtByLayer));
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setInt(kEntity, 370, weight);
+  return Acad::eOk;
+}
+
+std::wstring AcDbEntity::plotStyleName() const {
+  long long type = intOf(kEntity, 380, 0);
+  return type == 0 ? L"ByLayer" : type == 1 ? L"ByBlock" : type == 2 ? L"Normal" : textOf(kEntity, 390);
+}
+
+AcDb::Visibility AcDbEntity::visibility() const {
+  return intOf(kEntity, 60, 0) ? AcDb::kInvisible : AcDb::kVisible;
+}
+
+Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (v == AcDb::kVisible) {
+    removeGroups(kEntity, 60);
+  } else {
+    setInt(kEntity, 60, 1);
+  }
+  return Acad::eOk;
+}
+
+Adesk::UInt32 AcDbEntity::transparency() const { return static_cast<Adesk::UInt32>(intOf(kEntity, 440, 0)); }
+
+Acad::ErrorStatus AcDbEntity::setTransparency(Adesk::UInt32 value) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setInt(kEntity, 440, static_cast<Adesk::Int32>(value));
+  return Acad::eOk;
+}
+
+bool AcDbEntity::isInPaperSpace() const { return intOf(kEntity, 67, 0) == 1; }
+
+void AcDbEntity::nwSetInPaperSpace(bool paper) {
+  if (paper) {
+    setInt(kEntity, 67, 1);
+  } else {
+    removeGroups(kEntity, 67);
+  }
+}
+
+Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
+
+Acad::ErrorStatus AcDbEntity::recordGraphicsModified(bool) {
+  if (AcDbDatabase* db = database()) db->nwImpl().noteModified();
+  return Acad::eOk;
+}

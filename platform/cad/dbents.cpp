@@ -1,0 +1,1599 @@
+// The entity classes: typed access to their DXF groups.
+#include "platform/cad/dbents.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/rxbuiltins.h"
+#include "platform/win/numtext.h"
+
+using nw::cad::Group;
+using nw::cad::GroupList;
+
+NW_RX_DEFINE_MEMBERS(AcDbCurve)
+NW_RX_DEFINE_MEMBERS(AcDbLine)
+NW_RX_DEFINE_MEMBERS(AcDbCircle)
+NW_RX_DEFINE_MEMBERS(AcDbArc)
+NW_RX_DEFINE_MEMBERS(AcDbEllipse)
+NW_RX_DEFINE_MEMBERS(AcDbSpline)
+NW_RX_DEFINE_MEMBERS(AcDbPoint)
+NW_RX_DEFINE_MEMBERS(AcDbPolyline)
+NW_RX_DEFINE_MEMBERS(AcDbVertex)
+NW_RX_DEFINE_MEMBERS(AcDb2dVertex)
+NW_RX_DEFINE_MEMBERS(AcDb3dPolylineVertex)
+NW_RX_DEFINE_MEMBERS(AcDbSequenceEnd)
+NW_RX_DEFINE_MEMBERS(AcDb2dPolyline)
+NW_RX_DEFINE_MEMBERS(AcDb3dPolyline)
+NW_RX_DEFINE_MEMBERS(AcDbPolyFaceMesh)
+NW_RX_DEFINE_MEMBERS(AcDbPolygonMesh)
+NW_RX_DEFINE_MEMBERS(AcDbFace)
+NW_RX_DEFINE_MEMBERS(AcDbSolid)
+NW_RX_DEFINE_MEMBERS(AcDbTrace)
+NW_RX_DEFINE_MEMBERS(AcDbHatch)
+NW_RX_DEFINE_MEMBERS(AcDbText)
+NW_RX_DEFINE_MEMBERS(AcDbAttributeDefinition)
+NW_RX_DEFINE_MEMBERS(AcDbAttribute)
+NW_RX_DEFINE_MEMBERS(AcDbMText)
+NW_RX_DEFINE_MEMBERS(AcDbBlockReference)
+NW_RX_DEFINE_MEMBERS(AcDbMInsertBlock)
+NW_RX_DEFINE_MEMBERS(AcDbDimension)
+NW_RX_DEFINE_MEMBERS(AcDbRotatedDimension)
+NW_RX_DEFINE_MEMBERS(AcDbAlignedDimension)
+NW_RX_DEFINE_MEMBERS(AcDb2LineAngularDimension)
+NW_RX_DEFINE_MEMBERS(AcDbDiametricDimension)
+NW_RX_DEFINE_MEMBERS(AcDbRadialDimension)
+NW_RX_DEFINE_MEMBERS(AcDb3PointAngularDimension)
+NW_RX_DEFINE_MEMBERS(AcDbOrdinateDimension)
+NW_RX_DEFINE_MEMBERS(AcDbArcDimension)
+NW_RX_DEFINE_MEMBERS(AcDbRadialDimensionLarge)
+NW_RX_DEFINE_MEMBERS(AcDbLeader)
+NW_RX_DEFINE_MEMBERS(AcDbMLeader)
+NW_RX_DEFINE_MEMBERS(AcDbMline)
+NW_RX_DEFINE_MEMBERS(AcDbTable)
+NW_RX_DEFINE_MEMBERS(AcDbViewport)
+NW_RX_DEFINE_MEMBERS(AcDbRasterImage)
+NW_RX_DEFINE_MEMBERS(AcDbWipeout)
+NW_RX_DEFINE_MEMBERS(AcDbOle2Frame)
+NW_RX_DEFINE_MEMBERS(AcDb3dSolid)
+NW_RX_DEFINE_MEMBERS(AcDbRegion)
+NW_RX_DEFINE_MEMBERS(AcDbBody)
+NW_RX_DEFINE_MEMBERS(AcDbRay)
+NW_RX_DEFINE_MEMBERS(AcDbXline)
+NW_RX_DEFINE_MEMBERS(AcDbShape)
+NW_RX_DEFINE_MEMBERS(AcDbBlockBegin)
+NW_RX_DEFINE_MEMBERS(AcDbBlockEnd)
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+const AcGePoint3d kZ(0, 0, 1);
+
+#define NW_WRITE_GUARD \
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s
+
+AcDbExtents extentsOf(std::initializer_list<AcGePoint3d> points) {
+  AcDbExtents e;
+  for (const auto& p : points) e.addPoint(p);
+  return e;
+}
+}  // namespace
+
+// ---- line ----------------------------------------------------------------------------
+
+AcDbLine::AcDbLine() {
+  addSubclass("AcDbLine");
+  setPoint("AcDbLine", 10, AcGePoint3d());
+  setPoint("AcDbLine", 11, AcGePoint3d());
+}
+AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : AcDbLine() {
+  setPoint("AcDbLine", 10, start);
+  setPoint("AcDbLine", 11, end);
+}
+AcGePoint3d AcDbLine::startPoint() const { return pointOf("AcDbLine", 10); }
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbLine", 10, p);
+  return Acad::eOk;
+}
+AcGePoint3d AcDbLine::endPoint() const { return pointOf("AcDbLine", 11); }
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbLine", 11, p);
+  return Acad::eOk;
+}
+double AcDbLine::thickness() const { return realOf("AcDbLine", 39, 0); }
+AcGeVector3d AcDbLine::normal() const { return pointOf("AcDbLine", 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& e) const {
+  e = extentsOf({startPoint(), endPoint()});
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  AcGePoint3d a = startPoint(), b = endPoint();
+  setPoint("AcDbLine", 10, a.transformBy(m));
+  setPoint("AcDbLine", 11, b.transformBy(m));
+  return Acad::eOk;
+}
+
+// ---- circle and arc ------------------------------------------------------------------
+
+AcDbCircle::AcDbCircle() {
+  addSubclass("AcDbCircle");
+  setPoint("AcDbCircle", 10, AcGePoint3d());
+  setReal("AcDbCircle", 40, 1);
+}
+AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius) : AcDbCircle() {
+  setPoint("AcDbCircle", 10, center);
+  setReal("AcDbCircle", 40, radius);
+  if (!(normal == AcGeVector3d(0, 0, 1))) setPoint("AcDbCircle", 210, AcGePoint3d(normal.x, normal.y, normal.z));
+}
+AcGePoint3d AcDbCircle::center() const { return pointOf("AcDbCircle", 10); }
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbCircle", 10, p);
+  return Acad::eOk;
+}
+double AcDbCircle::radius() const { return realOf("AcDbCircle", 40, 0); }
+Acad::ErrorStatus AcDbCircle::setRadius(double r) {
+  NW_WRITE_GUARD;
+  if (!(r > 0)) return Acad::eInvalidInput;
+  setReal("AcDbCircle", 40, r);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbCircle::normal() const { return pointOf("AcDbCircle", 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z));
+  return Acad::eOk;
+}
+double AcDbCircle::thickness() const { return realOf("AcDbCircle", 39, 0); }
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& e) const {
+  AcGePoint3d c = center();
+  double r = radius();
+  e = extentsOf({AcGePoint3d(c.x - r, c.y - r, c.z), AcGePoint3d(c.x + r, c.y + r, c.z)});
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  AcGePoint3d c = center();
+  AcGeVector3d radiusVector(radius(), 0, 0);
+  radiusVector.transformBy(m);
+  setPoint("AcDbCircle", 10, c.transformBy(m));
+  setReal("AcDbCircle", 40, radiusVector.length());
+  return Acad::eOk;
+}
+
+AcDbArc::AcDbArc() {
+  addSubclass("AcDbCircle");
+  setPoint("AcDbCircle", 10, AcGePoint3d());
+  setReal("AcDbCircle", 40, 1);
+  addSubclass("AcDbArc");
+  setReal("AcDbArc", 50, 0);
+  setReal("AcDbArc", 51, 360);
+}
+AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle) : AcDbArc() {
+  setPoint("AcDbCircle", 10, center);
+  setReal("AcDbCircle", 40, radius);
+  setReal("AcDbArc", 50, startAngle / kDegree);
+  setReal("AcDbArc", 51, endAngle / kDegree);
+}
+AcGePoint3d AcDbArc::center() const { return pointOf("AcDbCircle", 10); }
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbCircle", 10, p);
+  return Acad::eOk;
+}
+double AcDbArc::radius() const { return realOf("AcDbCircle", 40, 0); }
+Acad::ErrorStatus AcDbArc::setRadius(double r) {
+  NW_WRITE_GUARD;
+  if (!(r > 0)) return Acad::eInvalidInput;
+  setReal("AcDbCircle", 40, r);
+  return Acad::eOk;
+}
+double AcDbArc::startAngle() const { return realOf("AcDbArc", 50, 0) * kDegree; }
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
+  NW_WRITE_GUARD;
+  setReal("AcDbArc", 50, a / kDegree);
+  return Acad::eOk;
+}
+double AcDbArc::endAngle() const { return realOf("AcDbArc", 51, 0) * kDegree; }
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
+  NW_WRITE_GUARD;
+  setReal("AcDbArc", 51, a / kDegree);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbArc::normal() const { return pointOf("AcDbCircle", 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z));
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& e) const {
+  AcGePoint3d c = center();
+  double r = radius(), a0 = startAngle(), a1 = endAngle();
+  if (a1 < a0) a1 += 2 * kPi;
+  e = extentsOf({AcGePoint3d(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z),
+                 AcGePoint3d(c.x + r * std::cos(a1), c.y + r * std::sin(a1), c.z)});
+  for (int k = -4; k <= 8; ++k) {
+    double q = k * kPi / 2;
+    if (q > a0 && q < a1) e.addPoint(AcGePoint3d(c.x + r * std::cos(q), c.y + r * std::sin(q), c.z));
+  }
+  return Acad::eOk;
+}
+
+// ---- ellipse and spline --------------------------------------------------------------
+
+AcDbEllipse::AcDbEllipse() {
+  addSubclass("AcDbEllipse");
+  setPoint("AcDbEllipse", 10, AcGePoint3d());
+  setPoint("AcDbEllipse", 11, AcGePoint3d(1, 0, 0));
+  setPoint("AcDbEllipse", 210, kZ);
+  setReal("AcDbEllipse", 40, 1);
+  setReal("AcDbEllipse", 41, 0);
+  setReal("AcDbEllipse", 42, 2 * kPi);
+}
+AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& majorAxis,
+                         double radiusRatio, double startAngle, double endAngle)
+    : AcDbEllipse() {
+  set(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
+}
+AcGePoint3d AcDbEllipse::center() const { return pointOf("AcDbEllipse", 10); }
+AcGeVector3d AcDbEllipse::majorAxis() const { return pointOf("AcDbEllipse", 11).asVector(); }
+AcGeVector3d AcDbEllipse::normal() const { return pointOf("AcDbEllipse", 210, kZ).asVector(); }
+double AcDbEllipse::radiusRatio() const { return realOf("AcDbEllipse", 40, 1); }
+double AcDbEllipse::startAngle() const { return realOf("AcDbEllipse", 41, 0); }
+double AcDbEllipse::endAngle() const { return realOf("AcDbEllipse", 42, 2 * kPi); }
+Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& majorAxis,
+                                   double radiusRatio, double startAngle, double endAngle) {
+  NW_WRITE_GUARD;
+  if (!(radiusRatio > 0 && radiusRatio <= 1) || majorAxis.length() == 0) return Acad::eInvalidInput;
+  setPoint("AcDbEllipse", 10, center);
+  setPoint("AcDbEllipse", 11, AcGePoint3d(majorAxis.x, majorAxis.y, majorAxis.z));
+  setPoint("AcDbEllipse", 210, AcGePoint3d(normal.x, normal.y, normal.z));
+  setReal("AcDbEllipse", 40, radiusRatio);
+  setReal("AcDbEllipse", 41, startAngle);
+  setReal("AcDbEllipse", 42, endAngle);
+  return Acad::eOk;
+}
+bool AcDbEllipse::isClosed() const { return std::fabs(std::fabs(endAngle() - startAngle()) - 2 * kPi) < 1e-9; }
+
+AcDbSpline::AcDbSpline() {
+  addSubclass("AcDbSpline");
+  setInt("AcDbSpline", 70, 8);
+  setInt("AcDbSpline", 71, 3);
+  setInt("AcDbSpline", 72, 0);
+  setInt("AcDbSpline", 73, 0);
+  setInt("AcDbSpline", 74, 0);
+}
+AcDbSpline::AcDbSpline(const std::vector<AcGePoint3d>& fitPoints, int order, double fitTolerance) : AcDbSpline() {
+  setInt("AcDbSpline", 71, order - 1);
+  setInt("AcDbSpline", 74, static_cast<long long>(fitPoints.size()));
+  setReal("AcDbSpline", 44, fitTolerance);
+  for (const auto& p : fitPoints) {
+    appendGroup("AcDbSpline", 11, nw::cad::realText(p.x));
+    appendGroup("AcDbSpline", 21, nw::cad::realText(p.y));
+    appendGroup("AcDbSpline", 31, nw::cad::realText(p.z));
+  }
+}
+AcDbSpline::AcDbSpline(int degree, bool rational, bool closed, const std::vector<AcGePoint3d>& controlPoints,
+                       const std::vector<double>& knots, const std::vector<double>& weights)
+    : AcDbSpline() {
+  setInt("AcDbSpline", 70, 8 | (closed ? 1 : 0) | (rational ? 4 : 0));
+  setInt("AcDbSpline", 71, degree);
+  setInt("AcDbSpline", 72, static_cast<long long>(knots.size()));
+  setInt("AcDbSpline", 73, static_cast<long long>(controlPoints.size()));
+  for (double k : knots) appendGroup("AcDbSpline", 40, nw::cad::realText(k));
+  for (std::size_t i = 0; i < controlPoints.size(); ++i) {
+    appendGroup("AcDbSpline", 10, nw::cad::realText(controlPoints[i].x));
+    appendGroup("AcDbSpline", 20, nw::cad::realText(controlPoints[i].y));
+    appendGroup("AcDbSpline", 30, nw::cad::realText(controlPoints[i].z));
+    if (rational && i < weights.size()) appendGroup("AcDbSpline", 41, nw::cad::realText(weights[i]));
+  }
+}
+int AcDbSpline::degree() const { return static_cast<int>(intOf("AcDbSpline", 71, 3)); }
+bool AcDbSpline::isRational() const { return (intOf("AcDbSpline", 70, 0) & 4) != 0; }
+bool AcDbSpline::isClosed() const { return (intOf("AcDbSpline", 70, 0) & 1) != 0; }
+bool AcDbSpline::isPeriodic() const { return (intOf("AcDbSpline", 70, 0) & 2) != 0; }
+int AcDbSpline::numControlPoints() const { return static_cast<int>(intOf("AcDbSpline", 73, 0)); }
+int AcDbSpline::numFitPoints() const { return static_cast<int>(intOf("AcDbSpline", 74, 0)); }
+
+namespace {
+bool nthPoint(const GroupList& groups, int code, int index, AcGePoint3d& p) {
+  int seen = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].code != code || seen++ != index) continue;
+    p = AcGePoint3d(nw::parseDouble(groups[i].value).value_or(0), 0, 0);
+    if (i + 1 < groups.size() && groups[i + 1].code == code + 10) p.y = nw::parseDouble(groups[i + 1].value).value_or(0);
+    if (i + 2 < groups.size() && groups[i + 2].code == code + 20) p.z = nw::parseDouble(groups[i + 2].value).value_or(0);
+    return true;
+  }
+  return false;
+}
+int countCode(const GroupList& groups, int code) {
+  int n = 0;
+  for (const Group& g : groups) n += g.code == code;
+  return n;
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& p) const {
+  return nthPoint(sectionGroups("AcDbSpline"), 10, index, p) ? Acad::eOk : Acad::eInvalidIndex;
+}
+Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& p) const {
+  return nthPoint(sectionGroups("AcDbSpline"), 11, index, p) ? Acad::eOk : Acad::eInvalidIndex;
+}
+std::vector<double> AcDbSpline::knots() const {
+  std::vector<double> out;
+  for (const Group& g : sectionGroups("AcDbSpline"))
+    if (g.code == 40) out.push_back(nw::parseDouble(g.value).value_or(0));
+  return out;
+}
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  GroupList groups = sectionGroups("AcDbSpline");
+  int code = countCode(groups, 10) ? 10 : 11;
+  AcGePoint3d p;
+  for (int i = 0; nthPoint(groups, code, i, p); ++i) e.addPoint(p);
+  return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+
+// ---- point ---------------------------------------------------------------------------
+
+AcDbPoint::AcDbPoint() {
+  addSubclass("AcDbPoint");
+  setPoint("AcDbPoint", 10, AcGePoint3d());
+}
+AcDbPoint::AcDbPoint(const AcGePoint3d& position) : AcDbPoint() { setPoint("AcDbPoint", 10, position); }
+AcGePoint3d AcDbPoint::position() const { return pointOf("AcDbPoint", 10); }
+Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint("AcDbPoint", 10, p);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& e) const {
+  e = extentsOf({position()});
+  return Acad::eOk;
+}
+
+// ---- lightweight polyline ------------------------------------------------------------
+
+namespace {
+constexpr const char* kLw = "AcDbPolyline";
+}
+
+AcDbPolyline::AcDbPolyline() {
+  addSubclass(kLw);
+  setInt(kLw, 90, 0);
+  setInt(kLw, 70, 0);
+}
+AcDbPolyline::AcDbPolyline(unsigned int) : AcDbPolyline() {}
+
+std::vector<AcDbPolyline::Vertex> AcDbPolyline::vertices() const {
+  std::vector<Vertex> out;
+  for (const Group& g : sectionGroups(kLw)) {
+    double v = 0;
+    switch (g.code) {
+      case 10:
+        out.emplace_back();
+        out.back().point.x = nw::parseDouble(g.value).value_or(0);
+        break;
+      case 20:
+        if (!out.empty()) out.back().point.y = nw::parseDouble(g.value).value_or(0);
+        break;
+      case 40:
+        if (!out.empty()) v = nw::parseDouble(g.value).value_or(0), out.back().startWidth = v, out.back().hasWidths = true;
+        break;
+      case 41:
+        if (!out.empty()) v = nw::parseDouble(g.value).value_or(0), out.back().endWidth = v, out.back().hasWidths = true;
+        break;
+      case 42:
+        if (!out.empty()) out.back().bulge = nw::parseDouble(g.value).value_or(0), out.back().hasBulge = true;
+        break;
+      case 91:
+        if (!out.empty()) out.back().id = nw::parseInteger(g.value).value_or(0), out.back().hasId = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void AcDbPolyline::storeVertices(const std::vector<Vertex>& vertices) {
+  GroupList section;
+  bool placed = false;
+  for (const Group& g : sectionGroups(kLw)) {
+    bool vertexCode = g.code == 10 || g.code == 20 || g.code == 40 || g.code == 41 || g.code == 42 || g.code == 91;
+    if (g.code == 90) {
+      section.push_back({90, std::to_string(vertices.size())});
+      continue;
+    }
+    if (vertexCode) {
+      if (!placed) {
+        placed = true;
+        for (const Vertex& v : vertices) {
+          section.push_back({10, nw::cad::realText(v.point.x)});
+          section.push_back({20, nw::cad::realText(v.point.y)});
+          if (v.hasWidths) {
+            section.push_back({40, nw::cad::realText(v.startWidth)});
+            section.push_back({41, nw::cad::realText(v.endWidth)});
+          }
+          if (v.hasBulge) section.push_back({42, nw::cad::realText(v.bulge)});
+          if (v.hasId) section.push_back({91, std::to_string(v.id)});
+        }
+      }
+      continue;
+    }
+    section.push_back(g);
+  }
+  if (!placed) {
+    for (const Vertex& v : vertices) {
+      section.push_back({10, nw::cad::realText(v.point.x)});
+      section.push_back({20, nw::cad::realText(v.point.y)});
+      if (v.hasWidths) {
+        section.push_back({40, nw::cad::realText(v.startWidth)});
+        section.push_back({41, nw::cad::realText(v.endWidth)});
+      }
+      if (v.hasBulge) section.push_back({42, nw::cad::realText(v.bulge)});
+    }
+  }
+  replaceSection(kLw, section);
+}
+
+unsigned int AcDbPolyline::numVerts() const { return static_cast<unsigned int>(vertices().size()); }
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& p) const {
+  auto v = vertices();
+  if (index >= v.size()) return Acad::eInvalidIndex;
+  p = v[index].point;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& p) const {
+  AcGePoint2d q;
+  if (Acad::ErrorStatus s = getPointAt(index, q); s != Acad::eOk) return s;
+  p = AcGePoint3d(q.x, q.y, elevation());
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const {
+  auto v = vertices();
+  if (index >= v.size()) return Acad::eInvalidIndex;
+  bulge = v[index].bulge;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const {
+  auto v = vertices();
+  if (index >= v.size()) return Acad::eInvalidIndex;
+  double constant = constantWidth();
+  startWidth = v[index].hasWidths ? v[index].startWidth : constant;
+  endWidth = v[index].hasWidths ? v[index].endWidth : constant;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& point, double bulge, double startWidth,
+                                            double endWidth) {
+  NW_WRITE_GUARD;
+  auto v = vertices();
+  if (index > v.size()) return Acad::eInvalidIndex;
+  Vertex vertex;
+  vertex.point = point;
+  vertex.bulge = bulge;
+  vertex.hasBulge = bulge != 0;
+  if (startWidth >= 0 || endWidth >= 0) {
+    vertex.hasWidths = true;
+    vertex.startWidth = std::max(startWidth, 0.0);
+    vertex.endWidth = std::max(endWidth, 0.0);
+  }
+  v.insert(v.begin() + index, vertex);
+  storeVertices(v);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
+  NW_WRITE_GUARD;
+  auto v = vertices();
+  if (index >= v.size()) return Acad::eInvalidIndex;
+  v[index].bulge = bulge;
+  v[index].hasBulge = true;
+  storeVertices(v);
+  return Acad::eOk;
+}
+bool AcDbPolyline::isClosed() const { return (intOf(kLw, 70, 0) & 1) != 0; }
+Acad::ErrorStatus AcDbPolyline::setClosed(bool closed) {
+  NW_WRITE_GUARD;
+  long long f = intOf(kLw, 70, 0);
+  setInt(kLw, 70, closed ? (f | 1) : (f & ~1LL));
+  return Acad::eOk;
+}
+double AcDbPolyline::elevation() const { return realOf(kLw, 38, 0); }
+double AcDbPolyline::constantWidth() const { return realOf(kLw, 43, 0); }
+AcGeVector3d AcDbPolyline::normal() const { return pointOf(kLw, 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  double z = elevation();
+  for (const Vertex& v : vertices()) e.addPoint(AcGePoint3d(v.point.x, v.point.y, z));
+  return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+
+// ---- polylines with vertex entities --------------------------------------------------
+
+AcDb2dVertex::AcDb2dVertex() {
+  addSubclass("AcDbVertex");
+  addSubclass("AcDb2dVertex");
+  setPoint("AcDb2dVertex", 10, AcGePoint3d());
+  setInt("AcDb2dVertex", 70, 0);
+}
+AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double startWidth, double endWidth) : AcDb2dVertex() {
+  setPoint("AcDb2dVertex", 10, position);
+  if (startWidth != 0) setReal("AcDb2dVertex", 40, startWidth);
+  if (endWidth != 0) setReal("AcDb2dVertex", 41, endWidth);
+  if (bulge != 0) setReal("AcDb2dVertex", 42, bulge);
+}
+AcGePoint3d AcDb2dVertex::position() const { return pointOf("AcDb2dVertex", 10); }
+double AcDb2dVertex::bulge() const { return realOf("AcDb2dVertex", 42, 0); }
+double AcDb2dVertex::startWidth() const { return realOf("AcDb2dVertex", 40, 0); }
+double AcDb2dVertex::endWidth() const { return realOf("AcDb2dVertex", 41, 0); }
+
+AcDb3dPolylineVertex::AcDb3dPolylineVertex() {
+  addSubclass("AcDbVertex");
+  addSubclass("AcDb3dPolylineVertex");
+  setPoint("AcDb3dPolylineVertex", 10, AcGePoint3d());
+  setInt("AcDb3dPolylineVertex", 70, 32);
+}
+AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position) : AcDb3dPolylineVertex() {
+  setPoint("AcDb3dPolylineVertex", 10, position);
+}
+AcGePoint3d AcDb3dPolylineVertex::position() const { return pointOf("AcDb3dPolylineVertex", 10); }
+
+AcDbSequenceEnd::AcDbSequenceEnd() = default;
+
+AcDb2dPolyline::AcDb2dPolyline() {
+  addSubclass("AcDb2dPolyline");
+  setInt("AcDb2dPolyline", 66, 1);
+  setPoint("AcDb2dPolyline", 10, AcGePoint3d());
+  setInt("AcDb2dPolyline", 70, 0);
+}
+
+namespace {
+const char* polylineSubclass(const AcDbObject* p) {
+  return AcDb3dPolyline::cast(p) ? "AcDb3dPolyline" : "AcDb2dPolyline";
+}
+}  // namespace
+
+bool AcDb2dPolyline::isClosed() const { return (intOf(polylineSubclass(this), 70, 0) & 1) != 0; }
+Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
+  NW_WRITE_GUARD;
+  setInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) | 1);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
+  NW_WRITE_GUARD;
+  setInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) & ~1LL);
+  return Acad::eOk;
+}
+double AcDb2dPolyline::elevation() const { return pointOf(polylineSubclass(this), 10).z; }
+AcGeVector3d AcDb2dPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
+
+std::vector<AcDbObjectId> AcDb2dPolyline::nwVertexIds() const {
+  std::vector<AcDbObjectId> out;
+  AcDbStub* stub = objectId().stub();
+  if (!stub) return out;
+  auto& subs = stub->database->nwImpl().subentities;
+  auto it = subs.find(stub);
+  if (it == subs.end()) return out;
+  for (AcDbObjectId id : it->second)
+    if (!id.isErased() && stub->database->nwImpl().dxfNameOf(id.stub()) == "VERTEX") out.push_back(id);
+  return out;
+}
+
+namespace nw::cad {
+// Appends a sub-entity before the SEQEND of a complex entity (making the SEQEND when missing).
+Acad::ErrorStatus appendSubentity(AcDbEntity* owner, AcDbObjectId& id, AcDbEntity* sub) {
+  if (!sub) return Acad::eNullEntityPointer;
+  AcDbStub* stub = owner->objectId().stub();
+  if (!stub) return Acad::eNotInDatabase;
+  if (!owner->isWriteEnabled()) return Acad::eNotOpenForWrite;
+  DatabaseImpl& impl = stub->database->nwImpl();
+  auto& list = impl.subentities[stub];
+  id = impl.addObject(std::unique_ptr<AcDbObject>(sub), owner->objectId(), true);
+  sub->setLayer(owner->layer().c_str());
+  bool hasEnd = !list.empty() && impl.dxfNameOf(list.back().stub()) == "SEQEND";
+  if (!hasEnd) {
+    AcDbObjectId end = impl.addObject(std::make_unique<AcDbSequenceEnd>(), owner->objectId(), true);
+    end.stub()->writer = false;
+    list.push_back(end);
+  }
+  list.insert(list.end() - 1, id);
+  return Acad::eOk;
+}
+}  // namespace nw::cad
+
+Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbVertex* vertex) {
+  AcDbObjectId id;
+  return appendVertex(id, vertex);
+}
+Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* vertex) {
+  return nw::cad::appendSubentity(this, id, vertex);
+}
+Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (AcDbObjectId id : nwVertexIds()) {
+    AcDbEntity* v = nullptr;
+    if (acdbOpenObject(v, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* v2 = AcDb2dVertex::cast(v)) e.addPoint(v2->position());
+    if (auto* v3 = AcDb3dPolylineVertex::cast(v)) e.addPoint(v3->position());
+    v->close();
+  }
+  return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+
+AcDb3dPolyline::AcDb3dPolyline() {
+  groups_.clear();
+  addSubclass("AcDbEntity");
+  appendGroup("AcDbEntity", 8, "0");
+  addSubclass("AcDb3dPolyline");
+  setInt("AcDb3dPolyline", 66, 1);
+  setPoint("AcDb3dPolyline", 10, AcGePoint3d());
+  setInt("AcDb3dPolyline", 70, 8);
+}
+AcDb3dPolyline::AcDb3dPolyline(bool closed) : AcDb3dPolyline() {
+  if (closed) setInt("AcDb3dPolyline", 70, 9);
+}
+
+// ---- face, solid ---------------------------------------------------------------------
+
+AcDbFace::AcDbFace() {
+  addSubclass("AcDbFace");
+  for (int k = 0; k < 4; ++k) setPoint("AcDbFace", 10 + k, AcGePoint3d());
+}
+AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcDbFace() {
+  const AcGePoint3d* p[] = {&p0, &p1, &p2, &p3};
+  for (int k = 0; k < 4; ++k) setPoint("AcDbFace", 10 + k, *p[k]);
+}
+Acad::ErrorStatus AcDbFace::getVertexAt(int index, AcGePoint3d& p) const {
+  if (index < 0 || index > 3) return Acad::eInvalidIndex;
+  p = pointOf("AcDbFace", 10 + index);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbFace::setVertexAt(int index, const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  if (index < 0 || index > 3) return Acad::eInvalidIndex;
+  setPoint("AcDbFace", 10 + index, p);
+  return Acad::eOk;
+}
+bool AcDbFace::isEdgeVisibleAt(int index) const { return (intOf("AcDbFace", 70, 0) & (1 << index)) == 0; }
+Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (int k = 0; k < 4; ++k) e.addPoint(pointOf("AcDbFace", 10 + k));
+  return Acad::eOk;
+}
+
+AcDbSolid::AcDbSolid() {
+  addSubclass("AcDbTrace");
+  for (int k = 0; k < 4; ++k) setPoint("AcDbTrace", 10 + k, AcGePoint3d());
+}
+AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcDbSolid() {
+  const AcGePoint3d* p[] = {&p0, &p1, &p2, &p3};
+  for (int k = 0; k < 4; ++k) setPoint("AcDbTrace", 10 + k, *p[k]);
+}
+Acad::ErrorStatus AcDbSolid::getPointAt(int index, AcGePoint3d& p) const {
+  if (index < 0 || index > 3) return Acad::eInvalidIndex;
+  p = pointOf("AcDbTrace", 10 + index);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSolid::setPointAt(int index, const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  if (index < 0 || index > 3) return Acad::eInvalidIndex;
+  setPoint("AcDbTrace", 10 + index, p);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbSolid::normal() const { return pointOf("AcDbTrace", 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (int k = 0; k < 4; ++k) e.addPoint(pointOf("AcDbTrace", 10 + k));
+  return Acad::eOk;
+}
+
+// ---- hatch ---------------------------------------------------------------------------
+
+AcDbHatch::AcDbHatch() {
+  addSubclass("AcDbHatch");
+  setPoint("AcDbHatch", 10, AcGePoint3d());
+  setPoint("AcDbHatch", 210, kZ);
+  setText("AcDbHatch", 2, L"SOLID");
+  setInt("AcDbHatch", 70, 1);
+  setInt("AcDbHatch", 71, 0);
+  setInt("AcDbHatch", 91, 0);
+  setInt("AcDbHatch", 75, 1);
+  setInt("AcDbHatch", 76, 1);
+  setInt("AcDbHatch", 98, 0);
+}
+std::wstring AcDbHatch::patternName() const { return textOf("AcDbHatch", 2); }
+AcDbHatch::HatchPatternType AcDbHatch::patternType() const {
+  return static_cast<HatchPatternType>(intOf("AcDbHatch", 76, 1));
+}
+Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name) {
+  NW_WRITE_GUARD;
+  if (!name) return Acad::eInvalidInput;
+  setText("AcDbHatch", 2, name);
+  setInt("AcDbHatch", 76, type);
+  setInt("AcDbHatch", 70, nw::cad::sameName(std::wstring_view(name), L"SOLID") ? 1 : 0);
+  return Acad::eOk;
+}
+double AcDbHatch::patternScale() const { return realOf("AcDbHatch", 41, 1); }
+Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
+  NW_WRITE_GUARD;
+  if (!(scale > 0)) return Acad::eInvalidInput;
+  setReal("AcDbHatch", 41, scale);
+  return Acad::eOk;
+}
+double AcDbHatch::patternAngle() const { return realOf("AcDbHatch", 52, 0) * kDegree; }
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
+  NW_WRITE_GUARD;
+  setReal("AcDbHatch", 52, angle / kDegree);
+  return Acad::eOk;
+}
+double AcDbHatch::patternSpace() const { return realOf("AcDbHatch", 41, 1); }
+bool AcDbHatch::isSolidFill() const { return intOf("AcDbHatch", 70, 0) == 1; }
+bool AcDbHatch::associative() const { return intOf("AcDbHatch", 71, 0) == 1; }
+int AcDbHatch::numLoops() const { return static_cast<int>(intOf("AcDbHatch", 91, 0)); }
+std::vector<int> AcDbHatch::nwLoopTypes() const {
+  std::vector<int> types;
+  for (const Group& g : sectionGroups("AcDbHatch"))
+    if (g.code == 92) types.push_back(static_cast<int>(nw::parseInteger(g.value).value_or(0)));
+  return types;
+}
+int AcDbHatch::numPatternDefinitions() const { return static_cast<int>(intOf("AcDbHatch", 78, 0)); }
+double AcDbHatch::elevation() const { return pointOf("AcDbHatch", 10).z; }
+AcGeVector3d AcDbHatch::normal() const { return pointOf("AcDbHatch", 210, kZ).asVector(); }
+
+// ---- text and attributes -------------------------------------------------------------
+
+namespace {
+constexpr const char* kText = "AcDbText";
+}
+
+AcDbText::AcDbText() {
+  addSubclass(kText);
+  setPoint(kText, 10, AcGePoint3d());
+  setReal(kText, 40, 0.2);
+  setText(kText, 1, L"");
+}
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height, double rotation)
+    : AcDbText() {
+  setPoint(kText, 10, position);
+  if (height > 0) setReal(kText, 40, height);
+  setText(kText, 1, text ? text : L"");
+  if (rotation != 0) setReal(kText, 50, rotation / kDegree);
+  if (!style.isNull()) {
+    AcDbTextStyleTableRecord* record = nullptr;
+    if (acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
+      setText(kText, 7, record->name());
+      record->close();
+    }
+  }
+}
+AcGePoint3d AcDbText::position() const { return pointOf(kText, 10); }
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kText, 10, p);
+  return Acad::eOk;
+}
+AcGePoint3d AcDbText::alignmentPoint() const { return pointOf(kText, 11, position()); }
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kText, 11, p);
+  return Acad::eOk;
+}
+std::wstring AcDbText::textString() const { return textOf(kText, 1); }
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
+  NW_WRITE_GUARD;
+  setText(kText, 1, text ? text : L"");
+  return Acad::eOk;
+}
+double AcDbText::height() const { return realOf(kText, 40, 0); }
+Acad::ErrorStatus AcDbText::setHeight(double h) {
+  NW_WRITE_GUARD;
+  if (!(h > 0)) return Acad::eInvalidInput;
+  setReal(kText, 40, h);
+  return Acad::eOk;
+}
+double AcDbText::rotation() const { return realOf(kText, 50, 0) * kDegree; }
+Acad::ErrorStatus AcDbText::setRotation(double r) {
+  NW_WRITE_GUARD;
+  setReal(kText, 50, r / kDegree);
+  return Acad::eOk;
+}
+double AcDbText::widthFactor() const { return realOf(kText, 41, 1); }
+Acad::ErrorStatus AcDbText::setWidthFactor(double w) {
+  NW_WRITE_GUARD;
+  setReal(kText, 41, w);
+  return Acad::eOk;
+}
+double AcDbText::oblique() const { return realOf(kText, 51, 0) * kDegree; }
+AcDbObjectId AcDbText::textStyle() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Style, textOf(kText, 7, L"Standard")) : AcDbObjectId();
+}
+Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) {
+  NW_WRITE_GUARD;
+  AcDbTextStyleTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, style, AcDb::kForRead); s != Acad::eOk) return s;
+  setText(kText, 7, record->name());
+  record->close();
+  return Acad::eOk;
+}
+int AcDbText::horizontalMode() const { return static_cast<int>(intOf(kText, 72, 0)); }
+Acad::ErrorStatus AcDbText::setHorizontalMode(int mode) {
+  NW_WRITE_GUARD;
+  setInt(kText, 72, mode);
+  return Acad::eOk;
+}
+int AcDbText::verticalMode() const {
+  const char* sub = verticalModeCode() == 74 ? (AcDbAttribute::cast(this) ? "AcDbAttribute" : "AcDbAttributeDefinition") : kText;
+  const Group* g = findGroup(sub, verticalModeCode());
+  if (!g && verticalModeCode() == 73) g = findGroup(kText, 73, 0);
+  return g ? static_cast<int>(nw::parseInteger(g->value).value_or(0)) : 0;
+}
+Acad::ErrorStatus AcDbText::setVerticalMode(int mode) {
+  NW_WRITE_GUARD;
+  const char* sub = verticalModeCode() == 74 ? (AcDbAttribute::cast(this) ? "AcDbAttribute" : "AcDbAttributeDefinition") : kText;
+  setInt(sub, verticalModeCode(), mode);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbText::normal() const { return pointOf(kText, 210, kZ).asVector(); }
+double AcDbText::thickness() const { return realOf(kText, 39, 0); }
+Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& e) const {
+  AcGePoint3d p = position();
+  double h = height(), w = h * widthFactor() * 0.6 * static_cast<double>(textString().size()), r = rotation();
+  AcGeVector3d along(std::cos(r), std::sin(r), 0), up(-std::sin(r), std::cos(r), 0);
+  e = extentsOf({p, p + along * w, p + up * h, p + along * w + up * h});
+  return Acad::eOk;
+}
+
+AcDbAttributeDefinition::AcDbAttributeDefinition() {
+  addSubclass("AcDbAttributeDefinition");
+  setText("AcDbAttributeDefinition", 3, L"");
+  setText("AcDbAttributeDefinition", 2, L"");
+  setInt("AcDbAttributeDefinition", 70, 0);
+}
+std::wstring AcDbAttributeDefinition::tag() const { return textOf("AcDbAttributeDefinition", 2); }
+Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* t) {
+  NW_WRITE_GUARD;
+  setText("AcDbAttributeDefinition", 2, t ? t : L"");
+  return Acad::eOk;
+}
+std::wstring AcDbAttributeDefinition::prompt() const { return textOf("AcDbAttributeDefinition", 3); }
+Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* p) {
+  NW_WRITE_GUARD;
+  setText("AcDbAttributeDefinition", 3, p ? p : L"");
+  return Acad::eOk;
+}
+bool AcDbAttributeDefinition::isInvisible() const { return intOf("AcDbAttributeDefinition", 70, 0) & 1; }
+bool AcDbAttributeDefinition::isConstant() const { return intOf("AcDbAttributeDefinition", 70, 0) & 2; }
+bool AcDbAttributeDefinition::isVerifiable() const { return intOf("AcDbAttributeDefinition", 70, 0) & 4; }
+bool AcDbAttributeDefinition::isPreset() const { return intOf("AcDbAttributeDefinition", 70, 0) & 8; }
+bool AcDbAttributeDefinition::isMTextAttributeDefinition() const { return findGroup("AcDbMText", 1) != nullptr; }
+
+AcDbAttribute::AcDbAttribute() {
+  addSubclass("AcDbAttribute");
+  setText("AcDbAttribute", 2, L"");
+  setInt("AcDbAttribute", 70, 0);
+}
+std::wstring AcDbAttribute::tag() const { return textOf("AcDbAttribute", 2); }
+Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* t) {
+  NW_WRITE_GUARD;
+  setText("AcDbAttribute", 2, t ? t : L"");
+  return Acad::eOk;
+}
+bool AcDbAttribute::isInvisible() const { return intOf("AcDbAttribute", 70, 0) & 1; }
+Acad::ErrorStatus AcDbAttribute::setInvisible(bool invisible) {
+  NW_WRITE_GUARD;
+  long long f = intOf("AcDbAttribute", 70, 0);
+  setInt("AcDbAttribute", 70, invisible ? (f | 1) : (f & ~1LL));
+  return Acad::eOk;
+}
+bool AcDbAttribute::isConstant() const { return intOf("AcDbAttribute", 70, 0) & 2; }
+bool AcDbAttribute::isMTextAttribute() const { return findGroup("AcDbMText", 1) != nullptr; }
+
+// ---- MText ---------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kMText = "AcDbMText";
+}
+
+AcDbMText::AcDbMText() {
+  addSubclass(kMText);
+  setPoint(kMText, 10, AcGePoint3d());
+  setReal(kMText, 40, 0.2);
+  setReal(kMText, 41, 0);
+  setInt(kMText, 71, kTopLeft);
+  setInt(kMText, 72, kByStyle);
+  setText(kMText, 1, L"");
+}
+std::wstring AcDbMText::contents() const {
+  std::wstring out;
+  for (const Group& g : sectionGroups(kMText))
+    if (g.code == 3) out += nw::dxf::decodeValue(g.value);
+  const Group* last = findGroup(kMText, 1);
+  if (last) out += nw::dxf::decodeValue(last->value);
+  return out;
+}
+Acad::ErrorStatus AcDbMText::setContents(const ACHAR* text) {
+  NW_WRITE_GUARD;
+  std::wstring all = text ? text : L"";
+  removeGroups(kMText, 3);
+  removeGroups(kMText, 1);
+  // DXF keeps 250-character chunks in groups 3 and the rest in group 1.
+  while (all.size() > 250) {
+    appendGroup(kMText, 3, nw::dxf::encodeValue(all.substr(0, 250)));
+    all.erase(0, 250);
+  }
+  appendGroup(kMText, 1, nw::dxf::encodeValue(all));
+  return Acad::eOk;
+}
+std::wstring AcDbMText::text() const {
+  std::wstring in = contents(), out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    wchar_t c = in[i];
+    if (c == L'{' || c == L'}') continue;
+    if (c != L'\\' || i + 1 >= in.size()) {
+      out += c;
+      continue;
+    }
+    wchar_t code = in[++i];
+    switch (code) {
+      case L'P': out += L'\n'; break;
+      case L'~': out += L' '; break;
+      case L'\\': case L'{': case L'}': out += code; break;
+      case L'f': case L'F': case L'H': case L'W': case L'Q': case L'T': case L'A': case L'C': case L'c': case L'p':
+      case L'S': {
+        std::size_t end = in.find(L';', i);
+        if (code == L'S' && end != std::wstring::npos) {
+          std::wstring stack = in.substr(i + 1, end - i - 1);
+          for (wchar_t s : stack) out += (s == L'^' || s == L'#') ? L'/' : s;
+        }
+        i = end == std::wstring::npos ? in.size() : end;
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+AcGePoint3d AcDbMText::location() const { return pointOf(kMText, 10); }
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kMText, 10, p);
+  return Acad::eOk;
+}
+double AcDbMText::textHeight() const { return realOf(kMText, 40, 0); }
+Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
+  NW_WRITE_GUARD;
+  if (!(h > 0)) return Acad::eInvalidInput;
+  setReal(kMText, 40, h);
+  return Acad::eOk;
+}
+double AcDbMText::width() const { return realOf(kMText, 41, 0); }
+Acad::ErrorStatus AcDbMText::setWidth(double w) {
+  NW_WRITE_GUARD;
+  setReal(kMText, 41, w);
+  return Acad::eOk;
+}
+AcDbMText::AttachmentPoint AcDbMText::attachment() const { return static_cast<AttachmentPoint>(intOf(kMText, 71, 1)); }
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) {
+  NW_WRITE_GUARD;
+  setInt(kMText, 71, a);
+  return Acad::eOk;
+}
+AcDbMText::FlowDirection AcDbMText::flowDirection() const { return static_cast<FlowDirection>(intOf(kMText, 72, 1)); }
+Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection f) {
+  NW_WRITE_GUARD;
+  setInt(kMText, 72, f);
+  return Acad::eOk;
+}
+double AcDbMText::rotation() const {
+  if (findGroup(kMText, 11)) {
+    AcGeVector3d d = direction();
+    return std::atan2(d.y, d.x);
+  }
+  return realOf(kMText, 50, 0);
+}
+Acad::ErrorStatus AcDbMText::setRotation(double r) {
+  NW_WRITE_GUARD;
+  removeGroups(kMText, 11);
+  removeGroups(kMText, 21);
+  removeGroups(kMText, 31);
+  setReal(kMText, 50, r);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbMText::direction() const {
+  if (findGroup(kMText, 11)) return pointOf(kMText, 11).asVector();
+  double r = realOf(kMText, 50, 0);
+  return AcGeVector3d(std::cos(r), std::sin(r), 0);
+}
+AcGeVector3d AcDbMText::normal() const { return pointOf(kMText, 210, kZ).asVector(); }
+AcDbObjectId AcDbMText::textStyle() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Style, textOf(kMText, 7, L"Standard")) : AcDbObjectId();
+}
+Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
+  NW_WRITE_GUARD;
+  AcDbTextStyleTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, style, AcDb::kForRead); s != Acad::eOk) return s;
+  setText(kMText, 7, record->name());
+  record->close();
+  return Acad::eOk;
+}
+double AcDbMText::actualHeight() const {
+  double h = realOf(kMText, 43, 0);
+  if (h > 0) return h;
+  std::wstring t = text();
+  return textHeight() * (1 + static_cast<double>(std::count(t.begin(), t.end(), L'\n'))) * 1.666 * lineSpacingFactor();
+}
+double AcDbMText::actualWidth() const {
+  double w = realOf(kMText, 42, 0);
+  return w > 0 ? w : width();
+}
+double AcDbMText::lineSpacingFactor() const { return realOf(kMText, 44, 1); }
+Acad::ErrorStatus AcDbMText::getBoundingPoints(std::vector<AcGePoint3d>& points) const {
+  double w = actualWidth(), h = actualHeight();
+  int a = attachment();
+  double dx = (a - 1) % 3 == 0 ? 0 : (a - 1) % 3 == 1 ? -w / 2 : -w;
+  double dy = (a - 1) / 3 == 0 ? 0 : (a - 1) / 3 == 1 ? h / 2 : h;
+  AcGeVector3d along = direction().normal(), up = normal().crossProduct(along).normal();
+  AcGePoint3d topLeft = location() + along * dx + up * dy;
+  points = {topLeft, topLeft + along * w, topLeft - up * h, topLeft + along * w - up * h};
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& e) const {
+  std::vector<AcGePoint3d> points;
+  getBoundingPoints(points);
+  e = AcDbExtents();
+  for (const auto& p : points) e.addPoint(p);
+  return Acad::eOk;
+}
+
+// ---- block reference -----------------------------------------------------------------
+
+namespace {
+constexpr const char* kInsert = "AcDbBlockReference";
+}
+
+AcDbBlockReference::AcDbBlockReference() {
+  addSubclass(kInsert);
+  setText(kInsert, 2, L"");
+  setPoint(kInsert, 10, AcGePoint3d());
+}
+AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId record) : AcDbBlockReference() {
+  setPoint(kInsert, 10, position);
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, record, AcDb::kForRead) == Acad::eOk) {
+    setText(kInsert, 2, block->name());
+    block->close();
+  }
+}
+AcDbObjectId AcDbBlockReference::blockTableRecord() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::BlockRecord, textOf(kInsert, 2)) : AcDbObjectId();
+}
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId record) {
+  NW_WRITE_GUARD;
+  AcDbBlockTableRecord* block = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(block, record, AcDb::kForRead); s != Acad::eOk) return s;
+  setText(kInsert, 2, block->name());
+  block->close();
+  return Acad::eOk;
+}
+AcGePoint3d AcDbBlockReference::position() const { return pointOf(kInsert, 10); }
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kInsert, 10, p);
+  return Acad::eOk;
+}
+AcGeScale3d AcDbBlockReference::scaleFactors() const {
+  return AcGeScale3d(realOf(kInsert, 41, 1), realOf(kInsert, 42, 1), realOf(kInsert, 43, 1));
+}
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
+  NW_WRITE_GUARD;
+  if (s.sx == 0 || s.sy == 0 || s.sz == 0) return Acad::eInvalidInput;
+  setReal(kInsert, 41, s.sx);
+  setReal(kInsert, 42, s.sy);
+  setReal(kInsert, 43, s.sz);
+  return Acad::eOk;
+}
+double AcDbBlockReference::rotation() const { return realOf(kInsert, 50, 0) * kDegree; }
+Acad::ErrorStatus AcDbBlockReference::setRotation(double r) {
+  NW_WRITE_GUARD;
+  setReal(kInsert, 50, r / kDegree);
+  return Acad::eOk;
+}
+AcGeVector3d AcDbBlockReference::normal() const { return pointOf(kInsert, 210, kZ).asVector(); }
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
+  NW_WRITE_GUARD;
+  setPoint(kInsert, 210, AcGePoint3d(n.x, n.y, n.z));
+  return Acad::eOk;
+}
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+  AcGePoint3d origin;
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+    origin = block->origin();
+    block->close();
+  }
+  AcGeMatrix3d ocs = AcGeMatrix3d::planeToWorld(normal());
+  return ocs * AcGeMatrix3d::translation(position().asVector()) * AcGeMatrix3d::rotation(rotation(), AcGeVector3d::kZAxis) *
+         AcGeMatrix3d::scaling(scaleFactors()) * AcGeMatrix3d::translation(-origin.asVector());
+}
+Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  AcGeVector3d x(m(0, 0), m(1, 0), m(2, 0)), y(m(0, 1), m(1, 1), m(2, 1)), z(m(0, 2), m(1, 2), m(2, 2));
+  double sx = x.length(), sy = y.length(), sz = z.length();
+  if (sx == 0 || sy == 0 || sz == 0) return Acad::eInvalidInput;
+  AcGeVector3d n = x.crossProduct(y).normal();
+  AcGeMatrix3d toOcs = AcGeMatrix3d::planeToWorld(n);
+  // World axis x in the entity's OCS gives the rotation.
+  AcGeVector3d ax(toOcs(0, 0), toOcs(1, 0), toOcs(2, 0)), ay(toOcs(0, 1), toOcs(1, 1), toOcs(2, 1));
+  double rot = std::atan2(x.dotProduct(ay), x.dotProduct(ax));
+  AcGePoint3d origin(m(0, 3), m(1, 3), m(2, 3));
+  AcGePoint3d ocsOrigin(origin.asVector().dotProduct(ax), origin.asVector().dotProduct(ay), origin.asVector().dotProduct(n));
+  setPoint(kInsert, 10, ocsOrigin);
+  setReal(kInsert, 41, sx);
+  setReal(kInsert, 42, sy);
+  setReal(kInsert, 43, z.dotProduct(n) < 0 ? -sz : sz);
+  setReal(kInsert, 50, rot / kDegree);
+  if (!n.isEqualTo(AcGeVector3d::kZAxis)) setPoint(kInsert, 210, AcGePoint3d(n.x, n.y, n.z));
+  return Acad::eOk;
+}
+std::vector<AcDbObjectId> AcDbBlockReference::nwAttributeIds() const {
+  std::vector<AcDbObjectId> out;
+  AcDbStub* stub = objectId().stub();
+  if (!stub) return out;
+  auto& subs = stub->database->nwImpl().subentities;
+  auto it = subs.find(stub);
+  if (it == subs.end()) return out;
+  for (AcDbObjectId id : it->second)
+    if (!id.isErased() && stub->database->nwImpl().dxfNameOf(id.stub()) == "ATTRIB") out.push_back(id);
+  return out;
+}
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
+  AcDbObjectId id;
+  return appendAttribute(id, attribute);
+}
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute) {
+  Acad::ErrorStatus status = nw::cad::appendSubentity(this, id, attribute);
+  if (status == Acad::eOk) setInt(kInsert, 66, 1);
+  return status;
+}
+std::wstring AcDbBlockReference::nwEffectiveName() const {
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockTableRecord(), AcDb::kForRead) != Acad::eOk) return textOf(kInsert, 2);
+  std::wstring name = block->name();
+  AcDbObjectId source;
+  bool in = false;
+  for (const Group& g : block->nwXdataGroups()) {
+    if (g.code == 1001) in = g.value == "AcDbBlockRepBTag";
+    else if (in && g.code == 1005) {
+      std::uint64_t h = 0;
+      if (nw::dxf::parseHandle(g.value, h)) source = database()->nwImpl().idOf(h);
+    }
+  }
+  block->close();
+  AcDbBlockTableRecord* dynamic = nullptr;
+  if (!source.isNull() && acdbOpenObject(dynamic, source, AcDb::kForRead) == Acad::eOk) {
+    name = dynamic->name();
+    dynamic->close();
+  }
+  return name;
+}
+bool AcDbBlockReference::nwIsDynamicBlock() const { return nwEffectiveName() != textOf(kInsert, 2); }
+int AcDbBlockReference::columnCount() const { return static_cast<int>(intOf(kInsert, 70, 1)); }
+int AcDbBlockReference::rowCount() const { return static_cast<int>(intOf(kInsert, 71, 1)); }
+Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockTableRecord(), AcDb::kForRead) != Acad::eOk) return Acad::eInvalidExtents;
+  std::vector<AcDbObjectId> ids = block->nwEntityIds();
+  block->close();
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbExtents part;
+    if (!AcDbAttributeDefinition::cast(entity) && entity->getGeomExtents(part) == Acad::eOk) e.addExt(part);
+    entity->close();
+  }
+  if (e.isEmpty()) return Acad::eInvalidExtents;
+  e.transformBy(blockTransform());
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  AcGePoint3d origin;
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+    origin = block->origin();
+    block->close();
+  }
+  return setBlockTransform(m * blockTransform() * AcGeMatrix3d::translation(origin.asVector()));
+}
+
+// ---- dimensions ----------------------------------------------------------------------
+
+namespace {
+constexpr const char* kDim = "AcDbDimension";
+}
+
+namespace nw::cad {
+int dimVarCode(std::wstring_view name);
+const char* dimVarDefault(std::wstring_view name);
+}  // namespace nw::cad
+
+#define NW_DEFINE_DIMENSION(CLASS, TYPE, SUBCLASS)      \
+  CLASS::CLASS() {                                      \
+    addSubclass(kDim);                                  \
+    setText(kDim, 2, L"");                              \
+    setPoint(kDim, 10, AcGePoint3d());                  \
+    setPoint(kDim, 11, AcGePoint3d());                  \
+    setInt(kDim, 70, TYPE);                             \
+    setText(kDim, 3, L"Standard");                      \
+    addSubclass(SUBCLASS);                              \
+  }
+NW_DEFINE_DIMENSION(AcDbRotatedDimension, 32, "AcDbAlignedDimension")
+NW_DEFINE_DIMENSION(AcDbAlignedDimension, 33, "AcDbAlignedDimension")
+NW_DEFINE_DIMENSION(AcDb2LineAngularDimension, 34, "AcDb2LineAngularDimension")
+NW_DEFINE_DIMENSION(AcDbDiametricDimension, 35, "AcDbDiametricDimension")
+NW_DEFINE_DIMENSION(AcDbRadialDimension, 36, "AcDbRadialDimension")
+NW_DEFINE_DIMENSION(AcDb3PointAngularDimension, 37, "AcDb3PointAngularDimension")
+NW_DEFINE_DIMENSION(AcDbOrdinateDimension, 38, "AcDbOrdinateDimension")
+NW_DEFINE_DIMENSION(AcDbArcDimension, 37, "AcDbArcDimension")
+NW_DEFINE_DIMENSION(AcDbRadialDimensionLarge, 40, "AcDbRadialDimensionLarge")
+#undef NW_DEFINE_DIMENSION
+
+int AcDbDimension::dimensionType() const { return static_cast<int>(intOf(kDim, 70, 0) & 7); }
+AcDbObjectId AcDbDimension::dimensionBlockId() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::BlockRecord, textOf(kDim, 2)) : AcDbObjectId();
+}
+AcDbObjectId AcDbDimension::dimensionStyle() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Dimstyle, textOf(kDim, 3, L"Standard")) : AcDbObjectId();
+}
+Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId style) {
+  NW_WRITE_GUARD;
+  AcDbDimStyleTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, style, AcDb::kForRead); s != Acad::eOk) return s;
+  setText(kDim, 3, record->name());
+  record->close();
+  return Acad::eOk;
+}
+std::wstring AcDbDimension::dimensionText() const { return textOf(kDim, 1); }
+Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text) {
+  NW_WRITE_GUARD;
+  setText(kDim, 1, text ? text : L"");
+  return Acad::eOk;
+}
+AcGePoint3d AcDbDimension::textPosition() const { return pointOf(kDim, 11); }
+Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kDim, 11, p);
+  return Acad::eOk;
+}
+AcGePoint3d AcDbDimension::dimLinePoint() const { return pointOf(kDim, 10); }
+double AcDbDimension::measurement() const { return realOf(kDim, 42, -1); }
+double AcDbDimension::textRotation() const { return realOf(kDim, 53, 0) * kDegree; }
+AcGeVector3d AcDbDimension::normal() const { return pointOf(kDim, 210, kZ).asVector(); }
+
+namespace {
+// The DSTYLE overrides: pairs of 1070 (code) and a value group inside the "ACAD" xdata.
+std::vector<std::pair<int, Group>> dimOverrides(const GroupList& xdata) {
+  std::vector<std::pair<int, Group>> out;
+  bool inAcad = false, inStyle = false;
+  for (std::size_t i = 0; i < xdata.size(); ++i) {
+    const Group& g = xdata[i];
+    if (g.code == 1001) inAcad = g.value == "ACAD", inStyle = false;
+    else if (inAcad && g.code == 1000 && g.value == "DSTYLE") inStyle = true;
+    else if (inStyle && g.code == 1002 && g.value == "}") inStyle = false;
+    else if (inStyle && g.code == 1070 && i + 1 < xdata.size()) {
+      out.push_back({static_cast<int>(nw::parseInteger(g.value).value_or(0)), xdata[i + 1]});
+      ++i;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool AcDbDimension::nwVar(std::wstring_view name, Group& value) const {
+  int code = nw::cad::dimVarCode(name);
+  if (code == 0) return false;
+  for (const auto& [c, v] : dimOverrides(nwXdataGroups()))
+    if (c == code) {
+      value = Group{code, v.value};
+      return true;
+    }
+  AcDbDimStyleTableRecord* style = nullptr;
+  if (acdbOpenObject(style, dimensionStyle(), AcDb::kForRead) == Acad::eOk) {
+    bool found = style->nwGetVar(name, value);
+    style->close();
+    if (found) return true;
+  }
+  value = Group{code, nw::cad::dimVarDefault(name)};
+  return true;
+}
+double AcDbDimension::dimReal(std::wstring_view name) const {
+  Group g;
+  return nwVar(name, g) ? nw::parseDouble(g.value).value_or(0) : 0;
+}
+int AcDbDimension::dimInt(std::wstring_view name) const {
+  Group g;
+  return nwVar(name, g) ? static_cast<int>(nw::parseInteger(g.value).value_or(0)) : 0;
+}
+AcCmColor AcDbDimension::dimclrt() const {
+  AcCmColor c;
+  c.setColorIndex(static_cast<Adesk::UInt16>(dimInt(L"DIMCLRT")));
+  return c;
+}
+AcCmColor AcDbDimension::dimclre() const {
+  AcCmColor c;
+  c.setColorIndex(static_cast<Adesk::UInt16>(dimInt(L"DIMCLRE")));
+  return c;
+}
+AcDbObjectId AcDbDimension::dimtxsty() const {
+  Group g;
+  std::uint64_t h = 0;
+  if (!nwVar(L"DIMTXSTY", g) || !database() || !nw::dxf::parseHandle(g.value, h)) return AcDbObjectId();
+  return database()->nwImpl().idOf(h);
+}
+Acad::ErrorStatus AcDbDimension::nwSetOverride(std::wstring_view name, std::string_view value) {
+  NW_WRITE_GUARD;
+  int code = nw::cad::dimVarCode(name);
+  if (code == 0) return Acad::eInvalidInput;
+  auto overrides = dimOverrides(nwXdataGroups());
+  bool replaced = false;
+  for (auto& [c, v] : overrides)
+    if (c == code) v.value = std::string(value), replaced = true;
+  if (!replaced) {
+    int valueCode = 1070;
+    switch (nw::dxf::valueKind(code)) {
+      case nw::dxf::ValueKind::Real: valueCode = 1040; break;
+      case nw::dxf::ValueKind::Handle: valueCode = 1005; break;
+      case nw::dxf::ValueKind::Text: valueCode = 1000; break;
+      default: break;
+    }
+    overrides.push_back({code, Group{valueCode, std::string(value)}});
+  }
+  resbuf* head = acutNewRb(1001);
+  head->resval.rstring = new ACHAR[5];
+  std::wcscpy(head->resval.rstring, L"ACAD");
+  resbuf* tail = head;
+  auto add = [&](int c, const std::wstring& text, long long number, bool isText) {
+    resbuf* rb = acutNewRb(c);
+    if (isText) {
+      rb->resval.rstring = new ACHAR[text.size() + 1];
+      std::wcscpy(rb->resval.rstring, text.c_str());
+    } else if (c == 1040) {
+      rb->resval.rreal = nw::parseDouble(text).value_or(0);
+    } else {
+      rb->resval.rint = static_cast<short>(number);
+    }
+    tail->rbnext = rb;
+    tail = rb;
+  };
+  add(1000, L"DSTYLE", 0, true);
+  add(1002, L"{", 0, true);
+  for (const auto& [c, v] : overrides) {
+    add(1070, L"", c, false);
+    bool isText = v.code == 1000 || v.code == 1005;
+    add(v.code, nw::cad::wide(v.value), nw::parseInteger(v.value).value_or(0), isText);
+  }
+  add(1002, L"}", 0, true);
+  Acad::ErrorStatus status = setXData(head);
+  acutRelRb(head);
+  return status;
+}
+Acad::ErrorStatus AcDbDimension::setDimclrt(const AcCmColor& c) { return nwSetOverride(L"DIMCLRT", std::to_string(c.colorIndex())); }
+std::string AcDbDimension::realText(double v) { return nw::cad::realText(v); }
+
+// ---- leaders, multilines, tables -----------------------------------------------------
+
+AcDbLeader::AcDbLeader() {
+  addSubclass("AcDbLeader");
+  setText("AcDbLeader", 3, L"Standard");
+  setInt("AcDbLeader", 71, 1);
+  setInt("AcDbLeader", 72, 0);
+  setInt("AcDbLeader", 76, 0);
+}
+int AcDbLeader::numVertices() const { return countCode(sectionGroups("AcDbLeader"), 10); }
+AcGePoint3d AcDbLeader::vertexAt(int index) const {
+  AcGePoint3d p;
+  nthPoint(sectionGroups("AcDbLeader"), 10, index, p);
+  return p;
+}
+Acad::ErrorStatus AcDbLeader::appendVertex(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  GroupList section = sectionGroups("AcDbLeader");
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < section.size(); ++i)
+    if (section[i].code == 10 || section[i].code == 20 || section[i].code == 30 || section[i].code == 76) at = i + 1;
+  section.insert(section.begin() + static_cast<std::ptrdiff_t>(at),
+                 {{10, nw::cad::realText(p.x)}, {20, nw::cad::realText(p.y)}, {30, nw::cad::realText(p.z)}});
+  for (Group& g : section)
+    if (g.code == 76) g.value = std::to_string(countCode(section, 10));
+  replaceSection("AcDbLeader", section);
+  return Acad::eOk;
+}
+bool AcDbLeader::hasArrowHead() const { return intOf("AcDbLeader", 71, 1) != 0; }
+bool AcDbLeader::isSplined() const { return intOf("AcDbLeader", 72, 0) != 0; }
+AcDbObjectId AcDbLeader::dimensionStyle() const {
+  AcDbDatabase* db = database();
+  return db ? db->nwImpl().findRecord(nw::cad::TableKind::Dimstyle, textOf("AcDbLeader", 3, L"Standard")) : AcDbObjectId();
+}
+AcDbObjectId AcDbLeader::annotationObjId() const { return idOf("AcDbLeader", 340); }
+Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (int i = 0; i < numVertices(); ++i) e.addPoint(vertexAt(i));
+  return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+
+AcDbMLeader::AcDbMLeader() { addSubclass("AcDbMLeader"); }
+AcDbObjectId AcDbMLeader::MLeaderStyle() const { return idOf("AcDbMLeader", 340); }
+std::wstring AcDbMLeader::nwTextContents() const { return textOf("AcDbMLeader", 304); }
+double AcDbMLeader::textHeight() const { return realOf("AcDbMLeader", 41, 0); }
+AcDbObjectId AcDbMLeader::arrowSymbolId() const { return idOf("AcDbMLeader", 342); }
+double AcDbMLeader::scale() const { return realOf("AcDbMLeader", 40, 1); }
+
+AcDbMline::AcDbMline() {
+  addSubclass("AcDbMline");
+  setText("AcDbMline", 2, L"STANDARD");
+  setReal("AcDbMline", 40, 1);
+  setInt("AcDbMline", 70, 0);
+  setInt("AcDbMline", 71, 1);
+  setInt("AcDbMline", 72, 0);
+  setInt("AcDbMline", 73, 2);
+}
+AcDbObjectId AcDbMline::style() const { return idOf("AcDbMline", 340); }
+std::wstring AcDbMline::styleName() const { return textOf("AcDbMline", 2); }
+double AcDbMline::scale() const { return realOf("AcDbMline", 40, 1); }
+int AcDbMline::justification() const { return static_cast<int>(intOf("AcDbMline", 70, 0)); }
+int AcDbMline::numVertices() const { return static_cast<int>(intOf("AcDbMline", 72, 0)); }
+AcGePoint3d AcDbMline::vertexAt(int index) const {
+  AcGePoint3d p;
+  nthPoint(sectionGroups("AcDbMline"), 11, index, p);
+  return p;
+}
+bool AcDbMline::isClosed() const { return (intOf("AcDbMline", 71, 0) & 2) != 0; }
+AcGeVector3d AcDbMline::normal() const { return pointOf("AcDbMline", 210, kZ).asVector(); }
+
+AcDbTable::AcDbTable() { addSubclass("AcDbTable"); }
+int AcDbTable::numRows() const { return static_cast<int>(intOf("AcDbTable", 91, 0)); }
+int AcDbTable::numColumns() const { return static_cast<int>(intOf("AcDbTable", 92, 0)); }
+std::wstring AcDbTable::textString(int row, int column) const {
+  int wanted = row * numColumns() + column, cell = -1;
+  GroupList section = sectionGroups("AcDbTable");
+  for (const Group& g : section) {
+    if (g.code == 171) ++cell;
+    if (cell == wanted && (g.code == 1 || g.code == 302)) return nw::dxf::decodeValue(g.value);
+    if (cell > wanted) break;
+  }
+  return {};
+}
+AcDbObjectId AcDbTable::tableStyle() const { return idOf("AcDbTable", 342); }
+
+// ---- viewport ------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kViewport = "AcDbViewport";
+}
+
+AcDbViewport::AcDbViewport() {
+  addSubclass(kViewport);
+  setPoint(kViewport, 10, AcGePoint3d());
+  setReal(kViewport, 40, 1);
+  setReal(kViewport, 41, 1);
+  setInt(kViewport, 68, 1);
+  setInt(kViewport, 69, 2);
+  setPoint(kViewport, 12, AcGePoint3d(), false);
+  setReal(kViewport, 45, 1);
+  setInt(kViewport, 90, 0x8060);
+}
+AcGePoint3d AcDbViewport::centerPoint() const { return pointOf(kViewport, 10); }
+Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kViewport, 10, p);
+  return Acad::eOk;
+}
+double AcDbViewport::width() const { return realOf(kViewport, 40, 0); }
+Acad::ErrorStatus AcDbViewport::setWidth(double w) {
+  NW_WRITE_GUARD;
+  setReal(kViewport, 40, w);
+  return Acad::eOk;
+}
+double AcDbViewport::height() const { return realOf(kViewport, 41, 0); }
+Acad::ErrorStatus AcDbViewport::setHeight(double h) {
+  NW_WRITE_GUARD;
+  setReal(kViewport, 41, h);
+  return Acad::eOk;
+}
+AcGePoint2d AcDbViewport::viewCenter() const {
+  AcGePoint3d p = pointOf(kViewport, 12);
+  return AcGePoint2d(p.x, p.y);
+}
+Acad::ErrorStatus AcDbViewport::setViewCenter(const AcGePoint2d& p) {
+  NW_WRITE_GUARD;
+  setPoint(kViewport, 12, AcGePoint3d(p.x, p.y, 0), false);
+  return Acad::eOk;
+}
+double AcDbViewport::viewHeight() const { return realOf(kViewport, 45, 0); }
+Acad::ErrorStatus AcDbViewport::setViewHeight(double h) {
+  NW_WRITE_GUARD;
+  setReal(kViewport, 45, h);
+  return Acad::eOk;
+}
+AcGePoint3d AcDbViewport::viewTarget() const { return pointOf(kViewport, 17); }
+AcGeVector3d AcDbViewport::viewDirection() const { return pointOf(kViewport, 16, kZ).asVector(); }
+double AcDbViewport::twistAngle() const { return realOf(kViewport, 51, 0); }
+int AcDbViewport::number() const { return static_cast<int>(intOf(kViewport, 69, 0)); }
+int AcDbViewport::statusFlags() const { return static_cast<int>(intOf(kViewport, 90, 0)); }
+bool AcDbViewport::isOn() const { return (statusFlags() & 0x20000) == 0 && intOf(kViewport, 68, 1) > 0; }
+double AcDbViewport::customScale() const {
+  double h = viewHeight();
+  return h != 0 ? height() / h : 1;
+}
+std::vector<AcDbObjectId> AcDbViewport::nwFrozenLayers() const {
+  std::vector<AcDbObjectId> out;
+  for (int i = 0;; ++i) {
+    const Group* g = findGroup(kViewport, 341, i);
+    if (!g) break;
+    out.push_back(idOf(kViewport, 341, i));
+  }
+  return out;
+}
+bool AcDbViewport::isLayerFrozenInViewport(AcDbObjectId layer) const {
+  auto frozen = nwFrozenLayers();
+  return std::find(frozen.begin(), frozen.end(), layer) != frozen.end();
+}
+Acad::ErrorStatus AcDbViewport::getGeomExtents(AcDbExtents& e) const {
+  AcGePoint3d c = centerPoint();
+  double w = width() / 2, h = height() / 2;
+  e = extentsOf({AcGePoint3d(c.x - w, c.y - h, c.z), AcGePoint3d(c.x + w, c.y + h, c.z)});
+  return Acad::eOk;
+}
+
+// ---- images, OLE, solids, block markers ----------------------------------------------
+
+AcGePoint3d AcDbRasterImage::insertionPoint() const { return pointOf("", 10); }
+AcDbObjectId AcDbRasterImage::imageDefId() const { return idOf("", 340); }
+AcGePoint3d AcDbOle2Frame::upperLeft() const { return pointOf("AcDbOle2Frame", 10); }
+AcGePoint3d AcDbOle2Frame::lowerRight() const { return pointOf("AcDbOle2Frame", 11); }
+
+AcDb3dSolid::AcDb3dSolid() {
+  addSubclass("AcDbModelerGeometry");
+  setInt("AcDbModelerGeometry", 70, 1);
+}
+std::wstring AcDb3dSolid::nwModelerData() const {
+  std::wstring out;
+  for (const Group& g : sectionGroups("AcDbModelerGeometry"))
+    if (g.code == 1 || g.code == 3) out += nw::dxf::decodeValue(g.value) + L"\n";
+  return out;
+}
+
+AcDbBlockBegin::AcDbBlockBegin() {
+  addSubclass("AcDbBlockBegin");
+  setText("AcDbBlockBegin", 2, L"");
+  setInt("AcDbBlockBegin", 70, 0);
+  setPoint("AcDbBlockBegin", 10, AcGePoint3d());
+  setText("AcDbBlockBegin", 3, L"");
+  setText("AcDbBlockBegin", 1, L"");
+}
+std::wstring AcDbBlockBegin::nwName() const { return textOf("AcDbBlockBegin", 2); }
+void AcDbBlockBegin::nwSetName(const std::wstring& name) {
+  setText("AcDbBlockBegin", 2, name);
+  if (findGroup("AcDbBlockBegin", 3)) setText("AcDbBlockBegin", 3, name);
+}
+AcGePoint3d AcDbBlockBegin::nwOrigin() const { return pointOf("AcDbBlockBegin", 10); }
+void AcDbBlockBegin::nwSetOrigin(const AcGePoint3d& origin) { setPoint("AcDbBlockBegin", 10, origin); }
+std::wstring AcDbBlockBegin::nwPathName() const { return textOf("AcDbBlockBegin", 1); }
+void AcDbBlockBegin::nwSetPathName(const std::wstring& path) { setText("AcDbBlockBegin", 1, path); }
+std::wstring AcDbBlockBegin::nwDescription() const { return textOf("AcDbBlockBegin", 4); }
+void AcDbBlockBegin::nwSetDescription(const std::wstring& text) { setText("AcDbBlockBegin", 4, text); }
+void AcDbBlockBegin::nwSetFlags(int flags) { setInt("AcDbBlockBegin", 70, flags); }
+
+AcDbBlockEnd::AcDbBlockEnd() { addSubclass("AcDbBlockEnd"); }

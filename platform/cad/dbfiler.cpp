@@ -1,0 +1,158 @@
+#include "platform/cad/dbfiler.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "platform/cad/dbmain.h"
+#include "platform/win/codepage.h"
+
+Acad::ErrorStatus AcDbDwgFiler::dwgVersion(AcDb::AcDbDwgVersion& version, AcDb::MaintenanceReleaseVersion& maintenance) const {
+  version = AcDb::kDHL_CURRENT;
+  maintenance = 0;
+  return Acad::eOk;
+}
+
+namespace nw::cad {
+
+Acad::ErrorStatus NwBufferFiler::put(const void* data, std::size_t size) {
+  if (size) bytes_.append(static_cast<const char*>(data), size);
+  position_ = bytes_.size();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::get(void* data, std::size_t size) {
+  if (position_ + size > bytes_.size()) return status_ = Acad::eEndOfFile;
+  if (size) std::memcpy(data, bytes_.data() + position_, size);
+  position_ += size;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
+
+Acad::ErrorStatus NwBufferFiler::readId(AcDbObjectId* id) {
+  AcDbHandle handle;
+  if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
+  *id = AcDbObjectId();
+  if (!handle.isNull() && database_) database_->getAcDbObjectId(*id, true, handle);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::writeAcDbHandle(const AcDbHandle& h) {
+  std::uint64_t v = h.value();
+  return put(&v, 8);
+}
+
+Acad::ErrorStatus NwBufferFiler::readAcDbHandle(AcDbHandle* h) {
+  std::uint64_t v = 0;
+  if (Acad::ErrorStatus s = get(&v, 8); s != Acad::eOk) return s;
+  *h = AcDbHandle(v);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::writeString(const ACHAR* text) {
+  std::string units = nw::toUtf16LeBytes(text ? text : L"");
+  auto count = static_cast<std::uint32_t>(units.size() / 2);
+  put(&count, 4);
+  return put(units.data(), units.size());
+}
+
+Acad::ErrorStatus NwBufferFiler::readString(AcString& text) {
+  std::uint32_t count = 0;
+  if (Acad::ErrorStatus s = get(&count, 4); s != Acad::eOk) return s;
+  if (count > (bytes_.size() - position_) / 2) return status_ = Acad::eEndOfFile;
+  std::u16string units(count, u'\0');
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto lo = static_cast<unsigned char>(bytes_[position_ + 2 * i]);
+    auto hi = static_cast<unsigned char>(bytes_[position_ + 2 * i + 1]);
+    units[i] = static_cast<char16_t>(lo | (hi << 8));
+  }
+  position_ += count * 2;
+  text = AcString(nw::fromUtf16(units));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::readString(ACHAR** text) {
+  AcString value;
+  if (Acad::ErrorStatus s = readString(value); s != Acad::eOk) return s;
+  *text = new ACHAR[value.length() + 1];
+  std::wmemcpy(*text, value.kwszPtr(), value.length() + 1);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::writeBChunk(const ads_binary& chunk) {
+  std::uint32_t length = chunk.clen > 0 ? static_cast<std::uint32_t>(chunk.clen) : 0;
+  put(&length, 4);
+  return put(chunk.buf, length);
+}
+
+Acad::ErrorStatus NwBufferFiler::readBChunk(ads_binary* chunk) {
+  std::uint32_t length = 0;
+  if (Acad::ErrorStatus s = get(&length, 4); s != Acad::eOk) return s;
+  if (length > bytes_.size() - position_ || length > 32767) return status_ = Acad::eEndOfFile;
+  chunk->clen = static_cast<short>(length);
+  chunk->buf = new char[length + 1];
+  return get(chunk->buf, length);
+}
+
+Acad::ErrorStatus NwBufferFiler::writeBool(bool v) {
+  std::uint8_t b = v ? 1 : 0;
+  return put(&b, 1);
+}
+
+Acad::ErrorStatus NwBufferFiler::readBool(bool* v) {
+  std::uint8_t b = 0;
+  Acad::ErrorStatus s = get(&b, 1);
+  *v = b != 0;
+  return s;
+}
+
+Acad::ErrorStatus NwBufferFiler::readBoolean(Adesk::Boolean* v) { return readBool(v); }
+
+Acad::ErrorStatus NwBufferFiler::writePoint2d(const AcGePoint2d& p) {
+  writeDouble(p.x);
+  return writeDouble(p.y);
+}
+Acad::ErrorStatus NwBufferFiler::readPoint2d(AcGePoint2d* p) {
+  readDouble(&p->x);
+  return readDouble(&p->y);
+}
+Acad::ErrorStatus NwBufferFiler::writePoint3d(const AcGePoint3d& p) {
+  writeDouble(p.x);
+  writeDouble(p.y);
+  return writeDouble(p.z);
+}
+Acad::ErrorStatus NwBufferFiler::readPoint3d(AcGePoint3d* p) {
+  readDouble(&p->x);
+  readDouble(&p->y);
+  return readDouble(&p->z);
+}
+Acad::ErrorStatus NwBufferFiler::writeVector2d(const AcGeVector2d& v) {
+  writeDouble(v.x);
+  return writeDouble(v.y);
+}
+Acad::ErrorStatus NwBufferFiler::readVector2d(AcGeVector2d* v) {
+  readDouble(&v->x);
+  return readDouble(&v->y);
+}
+Acad::ErrorStatus NwBufferFiler::writeVector3d(const AcGeVector3d& v) {
+  writeDouble(v.x);
+  writeDouble(v.y);
+  return writeDouble(v.z);
+}
+Acad::ErrorStatus NwBufferFiler::readVector3d(AcGeVector3d* v) {
+  readDouble(&v->x);
+  readDouble(&v->y);
+  return readDouble(&v->z);
+}
+Acad::ErrorStatus NwBufferFiler::writeScale3d(const AcGeScale3d& s) {
+  writeDouble(s.sx);
+  writeDouble(s.sy);
+  return writeDouble(s.sz);
+}
+Acad::ErrorStatus NwBufferFiler::readScale3d(AcGeScale3d* s) {
+  readDouble(&s->sx);
+  readDouble(&s->sy);
+  return readDouble(&s->sz);
+}
+
+}  // namespace nw::cad

@@ -1,0 +1,127 @@
+// Inside of AcDbDatabase (platform use only): object stubs, the handle table, the loaded file.
+//
+// Every object of a database has one stub, stable for the database's life. A stub read from a
+// file first holds only the span of its DXF tags in the loaded text; the typed object is made
+// when it is first opened (or eagerly for tables and block records), so loading a large drawing
+// costs one pass over the file and a stub per object.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/cad/dbmain.h"
+#include "platform/cad/dxf/dxftags.h"
+
+struct AcDbStub {
+  AcDbDatabase* database = nullptr;
+  std::uint64_t handle = 0;
+  std::uint64_t ownerHandle = 0;
+  std::unique_ptr<AcDbObject> object;  // null until materialized
+  std::uint32_t tagBegin = 0;          // span of raw tags after the (0, type) tag
+  std::uint32_t tagCount = 0;
+  std::uint32_t line = 0;              // line of the (0, type) tag in the file, 0 for new objects
+  std::uint16_t dxfName = 0;           // index into DatabaseImpl::dxfNames
+  std::uint16_t readers = 0;
+  bool writer = false;
+  bool notifying = false;
+  bool erased = false;
+  bool isEntity = false;
+};
+
+namespace nw::cad {
+
+enum class TableKind { Vport, Ltype, Layer, Style, View, Ucs, Appid, Dimstyle, BlockRecord, Count };
+
+// DXF table name ("LAYER") and record DXF name of a table kind.
+const char* tableName(TableKind kind);
+
+struct HeaderVar {
+  std::string name;  // "$ACADVER"
+  GroupList groups;
+};
+
+struct RawSection {
+  std::string name;
+  GroupList groups;
+};
+
+class DatabaseImpl {
+ public:
+  explicit DatabaseImpl(AcDbDatabase* owner) : owner_(owner) {}
+  AcDbDatabase* owner() const { return owner_; }
+
+  // Stubs and handles.
+  AcDbStub* newStub(std::uint64_t handle, std::string_view dxfName);
+  AcDbStub* stubOf(std::uint64_t handle) const;
+  AcDbObjectId idOf(std::uint64_t handle) const { return AcDbObjectId(stubOf(handle)); }
+  std::uint64_t allocateHandle() { return nextHandle++; }
+  std::uint16_t nameIndex(std::string_view dxfName);
+  const std::string& dxfNameOf(const AcDbStub* stub) const { return dxfNames[stub->dxfName]; }
+  // Makes the typed object of a stub from its tags. False (with lastError) when it cannot.
+  bool materialize(AcDbStub* stub);
+  // Takes ownership of a new object: a stub with a fresh handle, open for write.
+  AcDbObjectId addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity);
+  // Text of a raw tag's value.
+  std::string_view value(const dxf::RawTag& tag) const { return std::string_view(text.data() + tag.offset, tag.length); }
+  void noteModified() { ++modificationCount; }
+  void repair(std::uint32_t line, const std::string& what);
+  // Re-binds objects of a class that was registered or removed.
+  void rebindClass(const AcRxClass* cls, bool registered);
+
+  // Header.
+  HeaderVar* headerVar(std::string_view name);
+  const HeaderVar* headerVar(std::string_view name) const;
+  void setHeaderVar(std::string_view name, GroupList groups);
+
+  // Structure.
+  AcDbObjectId table(TableKind kind) const { return tables[static_cast<int>(kind)]; }
+  AcDbObjectId findRecord(TableKind kind, std::wstring_view name) const;
+  AcDbObjectId dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const;
+  void buildDefaultDrawing();
+
+  std::wstring fileName;
+  std::wstring lastError;
+  std::vector<std::wstring> repairLog;
+  bool documentless = false;
+  std::string originalVersion = "AC1032";
+  std::string lastSavedVersion;
+  std::string text;  // the loaded file as UTF-8
+  std::vector<dxf::RawTag> tags;
+  std::deque<AcDbStub> stubs;
+  std::unordered_map<std::uint64_t, AcDbStub*> byHandle;
+  std::vector<std::string> dxfNames;
+  std::unordered_map<std::string, std::uint16_t> dxfNameIndex;
+  std::uint64_t nextHandle = 1;
+  std::vector<HeaderVar> header;
+  GroupList classes;                 // the CLASSES section's groups as read
+  std::vector<RawSection> extraSections;  // sections this model does not type (THUMBNAILIMAGE, …)
+  AcDbObjectId tables[static_cast<int>(TableKind::Count)];
+  AcDbObjectId namedObjects;
+  std::vector<AcDbObjectId> objectsOrder;  // the OBJECTS section, in drawing order
+  // Sub-entities (VERTEX, ATTRIB, SEQEND) of complex entities, in order.
+  std::unordered_map<AcDbStub*, std::vector<AcDbObjectId>> subentities;
+  int modificationCount = 0;
+
+ private:
+  AcDbDatabase* owner_;
+};
+
+// Text helpers shared by the model.
+std::string utf8(std::wstring_view text);
+std::wstring wide(std::string_view utf8Text);
+// Unicode simple case folding comparison of names.
+bool sameName(std::wstring_view a, std::wstring_view b);
+bool sameName(std::string_view a, std::string_view b);
+std::string realText(double value);
+std::string handleText(AcDbObjectId id);
+
+// The class to make for a DXF name ("LINE"); a proxy class when none is registered.
+AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bool isEntity);
+// All databases alive (for class registration changes).
+std::vector<DatabaseImpl*>& liveDatabases();
+
+}  // namespace nw::cad

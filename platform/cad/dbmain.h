@@ -1,0 +1,401 @@
+// The drawing database: AcDbDatabase, database objects, entities and opening objects by id.
+//
+// A database holds one drawing: its header variables, symbol tables, named-objects dictionary
+// and the objects they reach, each with a handle kept across saves. Drawings are read from and
+// written to DXF (ASCII R12..R2018; R2018 written by default). What this model does not type is
+// kept as DXF groups and written back unchanged, so a load-save-load loses nothing.
+//
+// Objects are reached by AcDbObjectId and opened with acdbOpenObject for read (many readers),
+// write (one writer, no readers) or notify, and must be closed (AcDbObject::close) by the
+// opener. Opening fails with eWasOpenForWrite (83) when the object is open for write, with
+// eWasOpenForRead (82) when a write is asked while readers hold it, with eWasErased for an
+// erased object (unless asked to open erased ones), eNullObjectId for a null id. A database owns
+// its objects; an object created with new is owned by the caller until it is appended to a
+// database (appendAcDbEntity, a table's add, a dictionary's setAt, addAcDbObject), after which
+// it is open for write and the caller closes it.
+//
+// Every object files its whole state through dwgOutFields/dwgInFields (see dbfiler.h). For the
+// platform's classes the filed sequence is: owner (soft pointer id), the reactor count (Int32)
+// and reactors (soft pointer ids), the extension dictionary (hard ownership id), then the
+// object's DXF groups in file order, each as Int16 group code and the value by its kind (text
+// String, real Double, 16-bit Int16, 32-bit Int32, 64-bit Int64, bool Bool, handles as the id
+// kind of the code: 330 soft pointer, 340 hard pointer, 350 soft owner, 360 hard owner, binary
+// BChunk), ended by Int16 -1, then the xdata the same way ended by Int16 -1. The sequence is
+// deterministic: no addresses, no unordered containers, no locale.
+//
+// Databases are used from the host's main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/acadstrc.h"
+#include "platform/cad/acdb.h"
+#include "platform/cad/adsdef.h"
+#include "platform/cad/dbcolor.h"
+#include "platform/cad/dbfiler.h"
+#include "platform/cad/dbid.h"
+#include "platform/cad/gegeom.h"
+#include "platform/cad/rxobject.h"
+
+class AcDbDatabase;
+class AcDbDictionary;
+class AcDbBlockTable;
+class AcDbLayerTable;
+class AcDbLinetypeTable;
+class AcDbTextStyleTable;
+class AcDbDimStyleTable;
+class AcDbRegAppTable;
+class AcDbViewTable;
+class AcDbViewportTable;
+class AcDbUCSTable;
+class AcDbBlockTableRecord;
+struct SecurityParams;
+
+namespace nw::cad {
+class DatabaseImpl;
+class DxfReader;
+class DxfWriter;
+// One DXF group of an object: the code and the value as DXF text (UTF-8).
+struct Group {
+  int code = 0;
+  std::string value;
+};
+using GroupList = std::vector<Group>;
+}  // namespace nw::cad
+
+// Extents: the smallest box holding a set of points; empty until the first point.
+class AcDbExtents {
+ public:
+  AcDbExtents() = default;
+  AcDbExtents(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint) : min_(minPoint), max_(maxPoint), empty_(false) {}
+  AcGePoint3d minPoint() const { return min_; }
+  AcGePoint3d maxPoint() const { return max_; }
+  bool isEmpty() const { return empty_; }
+  void addPoint(const AcGePoint3d& p);
+  void addExt(const AcDbExtents& other);
+  void transformBy(const AcGeMatrix3d& m);
+
+ private:
+  AcGePoint3d min_, max_;
+  bool empty_ = true;
+};
+
+class AcDbObject : public AcRxObject {
+  NW_RX_DECLARE_MEMBERS(AcDbObject)
+
+ public:
+  AcDbObject();
+  ~AcDbObject() override;
+  AcDbObject(const AcDbObject&) = delete;
+  AcDbObject& operator=(const AcDbObject&) = delete;
+
+  AcDbObjectId objectId() const;
+  AcDbObjectId ownerId() const;
+  Acad::ErrorStatus setOwnerId(AcDbObjectId owner);
+  AcDbHandle getHandle() const { return objectId().handle(); }
+  void getAcDbHandle(AcDbHandle& handle) const { handle = getHandle(); }
+  AcDbDatabase* database() const;
+  bool isNewObject() const { return objectId().isNull(); }
+
+  // Ends this opener's access. A non-resident object cannot be closed (eNotInDatabase).
+  Acad::ErrorStatus close();
+  Acad::ErrorStatus upgradeOpen();    // read -> write; eHadMultipleReaders with other readers
+  Acad::ErrorStatus downgradeOpen();  // write -> read
+  bool isReadEnabled() const;
+  bool isWriteEnabled() const;
+  bool isNotifyEnabled() const;
+  // eOk when open for write (or not yet in a database), else eNotOpenForWrite.
+  Acad::ErrorStatus assertWriteEnabled() const;
+  Acad::ErrorStatus assertReadEnabled() const;
+
+  // Erases (true) or restores (false). Requires write access; subErase may refuse.
+  Acad::ErrorStatus erase(bool erasing = true);
+  bool isErased() const;
+
+  // Extended data: the chain of all applications' data (1001 name, then its groups), or of one
+  // application when appName is given; null when there is none. The caller releases the chain.
+  resbuf* xData(const ACHAR* appName = nullptr) const;
+  // Replaces the data of each application named (1001) in the chain; an application with no
+  // groups after its name loses its data. The application names must be registered
+  // (eRegappIdNotFound otherwise). Requires write access.
+  Acad::ErrorStatus setXData(const resbuf* xdata);
+
+  AcDbObjectId extensionDictionary() const;
+  Acad::ErrorStatus createExtensionDictionary();
+  Acad::ErrorStatus releaseExtensionDictionary();
+  Acad::ErrorStatus addPersistentReactor(AcDbObjectId reactor);
+  Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactor);
+  std::vector<AcDbObjectId> nwPersistentReactors() const;
+
+  // Files the object: its handle (writeAcDbHandle), then dwgOutFields.
+  Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer);
+  virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
+
+  // The DXF group list the drawing writer uses for this object (after the type and handle),
+  // and what the model keeps of it. For tests and checksums over DXF data.
+  const nw::cad::GroupList& nwGroups() const { return groups_; }
+  const nw::cad::GroupList& nwXdataGroups() const { return xdata_; }
+
+ protected:
+  // Called by erase(); a class may refuse (return a status other than eOk).
+  virtual Acad::ErrorStatus subErase(bool erasing) { return Acad::eOk; }
+
+  // Typed access to this object's DXF groups within one subclass section ("AcDbLine"). An
+  // object without subclass markers (R12) searches all its groups. nth counts repeats.
+  const nw::cad::Group* findGroup(std::string_view subclass, int code, int nth = 0) const;
+  nw::cad::Group& ensureGroup(std::string_view subclass, int code, int nth = 0);
+  std::wstring textOf(std::string_view subclass, int code, std::wstring_view fallback = {}) const;
+  double realOf(std::string_view subclass, int code, double fallback = 0) const;
+  long long intOf(std::string_view subclass, int code, long long fallback = 0) const;
+  AcGePoint3d pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback = AcGePoint3d()) const;
+  AcDbObjectId idOf(std::string_view subclass, int code, int nth = 0) const;
+  void setText(std::string_view subclass, int code, std::wstring_view value);
+  void setReal(std::string_view subclass, int code, double value);
+  void setInt(std::string_view subclass, int code, long long value);
+  void setPoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ = true);
+  void setId(std::string_view subclass, int code, AcDbObjectId id, int nth = 0);
+  void removeGroups(std::string_view subclass, int code);
+  // Appends a group at the end of the subclass section (creating the section when missing).
+  void appendGroup(std::string_view subclass, int code, std::string value);
+  // The groups of one subclass section, in order, and their replacement.
+  nw::cad::GroupList sectionGroups(std::string_view subclass) const;
+  void replaceSection(std::string_view subclass, const nw::cad::GroupList& groups);
+  // Starts a new object's group list with a subclass marker.
+  void addSubclass(std::string_view subclass);
+
+  nw::cad::GroupList groups_;
+
+ private:
+  friend class nw::cad::DatabaseImpl;
+  friend class nw::cad::DxfReader;
+  friend class nw::cad::DxfWriter;
+  friend class AcDbDatabase;
+  AcDbStub* stub_ = nullptr;
+  nw::cad::GroupList appData_;  // 102 groups of other applications, kept as read
+  nw::cad::GroupList xdata_;
+  std::vector<AcDbObjectId> reactors_;
+  AcDbObjectId extensionDictionary_;
+};
+
+class AcDbEntity : public AcDbObject {
+  NW_RX_DECLARE_MEMBERS(AcDbEntity)
+
+ public:
+  AcDbEntity();
+  AcDbObjectId blockId() const { return ownerId(); }
+
+  AcCmColor color() const;
+  Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+  Adesk::UInt16 colorIndex() const;
+  Acad::ErrorStatus setColorIndex(Adesk::UInt16 index, bool doSubents = true);
+  // Layer by name (the record must exist) or id.
+  std::wstring layer() const;
+  AcDbObjectId layerId() const;
+  Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
+  Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
+  std::wstring linetype() const;  // "BYLAYER" when none is set
+  AcDbObjectId linetypeId() const;
+  Acad::ErrorStatus setLinetype(const ACHAR* name, bool doSubents = true);
+  Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
+  double linetypeScale() const;
+  Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+  AcDb::LineWeight lineWeight() const;  // kLnWtByLayer when none is set
+  Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
+  std::wstring plotStyleName() const;
+  AcDb::Visibility visibility() const;
+  Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, bool doSubents = true);
+  // Transparency as DXF group 440 stores it (0 = by layer).
+  Adesk::UInt32 transparency() const;
+  Acad::ErrorStatus setTransparency(Adesk::UInt32 value);
+  bool isInPaperSpace() const;
+  // Group 67: the entity belongs to a paper space (set when appended to one).
+  void nwSetInPaperSpace(bool paper);
+
+  // Geometric extents of the entity's own geometry (eInvalidExtents when it has none known).
+  virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+  virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform);
+  Acad::ErrorStatus recordGraphicsModified(bool setModified = true);
+  Acad::ErrorStatus highlight() const { return Acad::eOk; }
+  Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
+};
+
+// An object the model does not type (a class no application registered, or a platform object
+// kept as groups). Its groups are written back unchanged.
+class AcDbProxyObject : public AcDbObject {
+  NW_RX_DECLARE_MEMBERS(AcDbProxyObject)
+ public:
+  // The DXF name the object had in its drawing.
+  std::wstring originalDxfName() const;
+};
+
+class AcDbProxyEntity : public AcDbEntity {
+  NW_RX_DECLARE_MEMBERS(AcDbProxyEntity)
+ public:
+  std::wstring originalDxfName() const;
+};
+
+// Opens an object (see the header comment for the statuses). On success `object` points to it
+// until it is closed.
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+
+// Opens an object as T; eNotThatKindOfClass (and nothing open) when it is not a T.
+template <typename T>
+Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+  object = nullptr;
+  AcDbObject* opened = nullptr;
+  Acad::ErrorStatus status = acdbOpenAcDbObject(opened, id, mode, openErased);
+  if (status != Acad::eOk) return status;
+  T* typed = T::cast(opened);
+  if (!typed) {
+    opened->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  object = typed;
+  return Acad::eOk;
+}
+
+// Group-code kind of a DXF group code.
+AcDb::DwgDataType acdbGroupCodeToType(int code);
+
+class AcDbDatabase {
+ public:
+  // Share modes of readDwgFile.
+  enum OpenMode { kForReadAndReadShare = 1, kForReadAndWriteNoShare = 2, kForReadAndAllShare = 3, kTryForReadShare = 4 };
+
+  // buildDefaultDrawing: the standard tables and records (layer "0", linetypes ByBlock,
+  // ByLayer and Continuous, style "Standard", dimension style "Standard", model and paper
+  // space with their layouts, the named-objects dictionary). Without it the database is empty
+  // until readDwgFile fills it. noDocument marks a side database no document owns.
+  explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+  ~AcDbDatabase();
+  AcDbDatabase(const AcDbDatabase&) = delete;
+  AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+
+  // Reads a DXF drawing (the database must be empty: built without a default drawing).
+  // Missing file: eFileNotFound (76); unreadable: eFileAccessErr (72); binary DWG or binary DXF:
+  // eUnsupportedFileFormat with a message saying to save it as ASCII DXF; damaged DXF:
+  // eBadDxfFile with file name and line. Safe repairs are noted in nwRepairLog().
+  Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode shareMode = kForReadAndReadShare,
+                                bool allowCPConversion = false, const wchar_t* password = nullptr);
+  // Kept for callers: the whole file is read by readDwgFile.
+  Acad::ErrorStatus closeInput(bool closeFile = false) { return Acad::eOk; }
+
+  // Saves atomically as DXF of the version (R2018 by default). With bBakAndRename, an existing
+  // file is kept as "<name>.bak" (extension replaced). On failure the file on disk is unchanged.
+  Acad::ErrorStatus saveAs(const ACHAR* fileName, const SecurityParams* security = nullptr);
+  Acad::ErrorStatus saveAs(const ACHAR* fileName, bool bBakAndRename, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
+                           const SecurityParams* security = nullptr);
+  Acad::ErrorStatus dxfOut(const ACHAR* fileName, int precision = 16, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
+                           bool saveThumbnailImage = false);
+  // The file last read or saved ("" for a new database).
+  Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
+  // The text of the last failure, with file and line, e.g. "a.dxf line 12: expected a group code".
+  std::wstring nwLastError() const;
+  // Repairs made while reading, one line each ("a.dxf line 40: …; removed").
+  std::vector<std::wstring> nwRepairLog() const;
+  bool nwIsDocumentless() const;
+  // The drawing as DXF text of the version, as saveAs writes it.
+  std::string nwDxfText(AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT) const;
+
+  AcDbObjectId blockTableId() const;
+  AcDbObjectId layerTableId() const;
+  AcDbObjectId linetypeTableId() const;
+  AcDbObjectId textStyleTableId() const;
+  AcDbObjectId dimStyleTableId() const;
+  AcDbObjectId regAppTableId() const;
+  AcDbObjectId viewTableId() const;
+  AcDbObjectId viewportTableId() const;
+  AcDbObjectId UCSTableId() const;
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getTextStyleTable(AcDbTextStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewTable(AcDbViewTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewportTable(AcDbViewportTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getUCSTable(AcDbUCSTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return getBlockTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return getLayerTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return getLinetypeTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return getTextStyleTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return getDimStyleTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return getRegAppTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewTable*& t, AcDb::OpenMode m) { return getViewTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return getViewportTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return getUCSTable(t, m); }
+
+  AcDbObjectId namedObjectsDictionaryId() const;
+  Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode = AcDb::kForRead);
+  // Entries of the named-objects dictionary; null when the drawing has none.
+  AcDbObjectId layoutDictionaryId() const;
+  AcDbObjectId groupDictionaryId() const;
+  AcDbObjectId mLStyleDictionaryId() const;
+  AcDbObjectId mleaderStyleDictionaryId() const;
+  AcDbObjectId plotSettingsDictionaryId() const;
+
+  // The object of a handle. With createIfNotFound a stub id is made for a handle not in use.
+  Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
+                                    Adesk::UInt32 xRefId = 0);
+  // Adds an object with no owner yet (it gets a handle; the database owns it, open for write).
+  Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object);
+  Adesk::Int32 approxNumObjects() const;
+  AcDbHandle handseed() const;
+
+  // Model space's block record, and the space new entities go to (model or current paper).
+  AcDbObjectId modelSpaceId() const;
+  AcDbObjectId paperSpaceId() const;
+  AcDbObjectId currentSpaceId() const;
+
+  // Header variables by name ("$CLAYER" or "CLAYER"): the groups as stored.
+  bool nwHeaderVar(std::wstring_view name, nw::cad::GroupList& groups) const;
+  void nwSetHeaderVar(std::wstring_view name, const nw::cad::GroupList& groups);
+  std::wstring nwHeaderText(std::wstring_view name, std::wstring_view fallback = {}) const;
+  double nwHeaderReal(std::wstring_view name, double fallback = 0) const;
+  long long nwHeaderInt(std::wstring_view name, long long fallback = 0) const;
+  void nwSetHeaderText(std::wstring_view name, int code, std::wstring_view value);
+  void nwSetHeaderReal(std::wstring_view name, double value);
+  void nwSetHeaderInt(std::wstring_view name, int code, long long value);
+
+  AcDbObjectId clayer() const;
+  Acad::ErrorStatus setClayer(AcDbObjectId layer);
+  AcDbObjectId celtype() const;
+  Acad::ErrorStatus setCeltype(AcDbObjectId linetype);
+  AcCmColor cecolor() const;
+  Acad::ErrorStatus setCecolor(const AcCmColor& color);
+  AcDb::LineWeight celweight() const;
+  Acad::ErrorStatus setCelweight(AcDb::LineWeight weight);
+  AcDbObjectId textstyle() const;
+  AcDbObjectId dimstyle() const;
+  AcDb::UnitsValue insunits() const;
+  Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
+  AcDb::LineWeight lwdefault() const;
+  bool measurement() const;  // true: metric
+  bool tilemode() const;
+  double ltscale() const;
+  double dimtxt() const;
+  double dimscale() const;
+  Adesk::Int16 luprec() const;
+  bool lineWeightDisplay() const;
+  Acad::ErrorStatus setLineWeightDisplay(bool display);
+  // The drawing's version as read (AC1032 → kDHL_3200, …), and of the last save.
+  AcDb::AcDbDwgVersion originalFileVersion() const;
+  AcDb::AcDbDwgVersion originalFileSavedByVersion() const;
+  AcDb::AcDbDwgVersion lastSavedAsVersion() const;
+  // Count of changes since the last read or save (the DBMOD flag's source).
+  int nwModificationCount() const;
+
+  nw::cad::DatabaseImpl& nwImpl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<nw::cad::DatabaseImpl> impl_;
+};
+
+// The DXF version text ("AC1032") of a save format; an unknown format gives "".
+const char* acdbDxfVersionOf(AcDb::AcDbDwgVersion version);

@@ -1,0 +1,612 @@
+// AcDbObject and AcDbEntity: open state, erase, groups, xdata, filing.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/rxbuiltins.h"
+#include "platform/win/numtext.h"
+
+using nw::cad::Group;
+using nw::cad::GroupList;
+
+NW_RX_DEFINE_MEMBERS(AcDbObject)
+NW_RX_DEFINE_MEMBERS(AcDbEntity)
+NW_RX_DEFINE_MEMBERS(AcDbProxyObject)
+NW_RX_DEFINE_MEMBERS(AcDbProxyEntity)
+
+// ---- ids and handles -------------------------------------------------------------------
+
+AcDbHandle::AcDbHandle(const ACHAR* hexText) {
+  std::uint64_t value = 0;
+  if (hexText && nw::dxf::parseHandle(nw::cad::utf8(hexText), value)) value_ = value;
+}
+
+std::wstring AcDbHandle::text() const { return nw::cad::wide(nw::dxf::handleText(value_)); }
+
+bool AcDbHandle::getIntoAsciiBuffer(ACHAR* buffer, std::size_t size) const {
+  std::wstring t = text();
+  if (!buffer || size <= t.size()) return false;
+  std::wcsncpy(buffer, t.c_str(), size);
+  return true;
+}
+
+bool AcDbObjectId::isErased() const { return stub_ && stub_->erased; }
+AcDbHandle AcDbObjectId::handle() const { return stub_ ? AcDbHandle(stub_->handle) : AcDbHandle(); }
+AcDbDatabase* AcDbObjectId::database() const { return stub_ ? stub_->database : nullptr; }
+
+const ACHAR* AcDbObjectId::objectClassName() const {
+  if (!stub_) return L"";
+  if (!stub_->object && !stub_->database->nwImpl().materialize(stub_)) return L"";
+  return stub_->object->isA()->name();
+}
+
+// ---- opening -------------------------------------------------------------------------
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  object = nullptr;
+  AcDbStub* stub = id.stub();
+  if (!stub) return Acad::eNullObjectId;
+  if (stub->erased && !openErased) return Acad::eWasErased;
+  if (!stub->object && !stub->database->nwImpl().materialize(stub)) return Acad::eUnknownHandle;
+  switch (mode) {
+    case AcDb::kForRead:
+      if (stub->writer) return Acad::eWasOpenForWrite;
+      ++stub->readers;
+      break;
+    case AcDb::kForWrite:
+      if (stub->writer) return Acad::eWasOpenForWrite;
+      if (stub->readers > 0) return Acad::eWasOpenForRead;
+      // An undo journal snapshots the filed state here, before the first change.
+      stub->writer = true;
+      break;
+    case AcDb::kForNotify:
+      if (stub->notifying) return Acad::eWasOpenForNotify;
+      stub->notifying = true;
+      break;
+  }
+  object = stub->object.get();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  return acdbOpenObject(entity, id, mode, openErased);
+}
+
+AcDb::DwgDataType acdbGroupCodeToType(int code) {
+  if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
+    return AcDb::kDwg3Real;
+  if (code >= 280 && code <= 289) return AcDb::kDwgInt8;
+  if (code >= 330 && code <= 339) return AcDb::kDwgSoftPointerId;
+  if (code >= 340 && code <= 349) return AcDb::kDwgHardPointerId;
+  if (code >= 350 && code <= 359) return AcDb::kDwgSoftOwnershipId;
+  if (code >= 360 && code <= 369) return AcDb::kDwgHardOwnershipId;
+  switch (nw::dxf::valueKind(code)) {
+    case nw::dxf::ValueKind::Text: return AcDb::kDwgText;
+    case nw::dxf::ValueKind::Real: return AcDb::kDwgReal;
+    case nw::dxf::ValueKind::Int16: return AcDb::kDwgInt16;
+    case nw::dxf::ValueKind::Int32: return AcDb::kDwgInt32;
+    case nw::dxf::ValueKind::Int64: return AcDb::kDwgInt64;
+    case nw::dxf::ValueKind::Bool: return AcDb::kDwgInt8;
+    case nw::dxf::ValueKind::Handle: return AcDb::kDwgHandle;
+    case nw::dxf::ValueKind::Binary: return AcDb::kDwgBChunk;
+    default: return AcDb::kDwgNotRecognized;
+  }
+}
+
+// ---- AcDbObject ----------------------------------------------------------------------
+
+AcDbObject::AcDbObject() = default;
+AcDbObject::~AcDbObject() = default;
+
+AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(stub_); }
+
+AcDbObjectId AcDbObject::ownerId() const {
+  return stub_ && stub_->ownerHandle ? stub_->database->nwImpl().idOf(stub_->ownerHandle) : AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+  if (!stub_) return Acad::eNotInDatabase;
+  stub_->ownerHandle = owner.handle().value();
+  return Acad::eOk;
+}
+
+AcDbDatabase* AcDbObject::database() const { return stub_ ? stub_->database : nullptr; }
+
+Acad::ErrorStatus AcDbObject::close() {
+  if (!stub_) return Acad::eNotInDatabase;
+  if (stub_->notifying) {
+    stub_->notifying = false;
+    if (!stub_->writer && stub_->readers == 0) return Acad::eOk;
+  }
+  if (stub_->writer) {
+    stub_->writer = false;
+    stub_->database->nwImpl().noteModified();
+    return Acad::eOk;
+  }
+  if (stub_->readers > 0) {
+    --stub_->readers;
+    return Acad::eOk;
+  }
+  return Acad::eNotOpenForRead;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  if (!stub_) return Acad::eOk;
+  if (stub_->writer) return Acad::eOk;
+  if (stub_->readers == 0) return Acad::eNotOpenForRead;
+  if (stub_->readers > 1) return Acad::eHadMultipleReaders;
+  stub_->readers = 0;
+  stub_->writer = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+  if (!stub_) return Acad::eOk;
+  if (!stub_->writer) return Acad::eNotOpenForWrite;
+  stub_->writer = false;
+  stub_->readers = 1;
+  stub_->database->nwImpl().noteModified();
+  return Acad::eOk;
+}
+
+bool AcDbObject::isReadEnabled() const { return !stub_ || stub_->readers > 0 || stub_->writer; }
+bool AcDbObject::isWriteEnabled() const { return !stub_ || stub_->writer; }
+bool AcDbObject::isNotifyEnabled() const { return stub_ && stub_->notifying; }
+Acad::ErrorStatus AcDbObject::assertWriteEnabled() const { return isWriteEnabled() ? Acad::eOk : Acad::eNotOpenForWrite; }
+Acad::ErrorStatus AcDbObject::assertReadEnabled() const { return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead; }
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  if (!stub_) return Acad::eNotInDatabase;
+  if (!stub_->writer) return Acad::eNotOpenForWrite;
+  if (stub_->erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  Acad::ErrorStatus status = subErase(erasing);
+  if (status != Acad::eOk) return status;
+  stub_->erased = erasing;
+  auto& impl = stub_->database->nwImpl();
+  auto subs = impl.subentities.find(stub_);
+  if (subs != impl.subentities.end())
+    for (AcDbObjectId sub : subs->second) sub.stub()->erased = erasing;
+  impl.noteModified();
+  return Acad::eOk;
+}
+
+bool AcDbObject::isErased() const { return stub_ && stub_->erased; }
+
+// ---- groups --------------------------------------------------------------------------
+
+namespace {
+
+bool hasSubclass(const GroupList& groups, std::string_view subclass) {
+  for (const Group& g : groups)
+    if (g.code == 100 && g.value == subclass) return true;
+  return false;
+}
+
+}  // namespace
+
+const Group* AcDbObject::findGroup(std::string_view subclass, int code, int nth) const {
+  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  bool in = whole;
+  for (const Group& g : groups_) {
+    if (g.code == 100 && !whole) {
+      in = g.value == subclass;
+      continue;
+    }
+    if (in && g.code == code && nth-- == 0) return &g;
+  }
+  return nullptr;
+}
+
+Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
+  if (const Group* g = findGroup(subclass, code, nth)) return const_cast<Group&>(*g);
+  appendGroup(subclass, code, std::string());
+  return const_cast<Group&>(*findGroup(subclass, code, nth));
+}
+
+void AcDbObject::appendGroup(std::string_view subclass, int code, std::string value) {
+  bool anyMarker = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.code == 100; });
+  if (subclass.empty() || !anyMarker) {
+    groups_.push_back({code, std::move(value)});
+    return;
+  }
+  std::size_t insertAt = groups_.size();
+  bool found = false;
+  for (std::size_t i = 0; i < groups_.size() && !found; ++i) {
+    if (groups_[i].code != 100 || groups_[i].value != subclass) continue;
+    std::size_t j = i + 1;
+    while (j < groups_.size() && groups_[j].code != 100) ++j;
+    insertAt = j;
+    found = true;
+  }
+  if (!found) {
+    groups_.push_back({100, std::string(subclass)});
+    insertAt = groups_.size();
+  }
+  groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(insertAt), Group{code, std::move(value)});
+}
+
+void AcDbObject::addSubclass(std::string_view subclass) { groups_.push_back({100, std::string(subclass)}); }
+
+std::wstring AcDbObject::textOf(std::string_view subclass, int code, std::wstring_view fallback) const {
+  const Group* g = findGroup(subclass, code);
+  return g ? nw::dxf::decodeValue(g->value) : std::wstring(fallback);
+}
+
+double AcDbObject::realOf(std::string_view subclass, int code, double fallback) const {
+  const Group* g = findGroup(subclass, code);
+  if (!g) return fallback;
+  return nw::parseDouble(g->value).value_or(fallback);
+}
+
+long long AcDbObject::intOf(std::string_view subclass, int code, long long fallback) const {
+  const Group* g = findGroup(subclass, code);
+  if (!g) return fallback;
+  return nw::parseInteger(g->value).value_or(fallback);
+}
+
+AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {
+  const Group* x = findGroup(subclass, code);
+  if (!x) return fallback;
+  std::size_t i = static_cast<std::size_t>(x - groups_.data());
+  AcGePoint3d p(nw::parseDouble(x->value).value_or(0), 0, 0);
+  if (i + 1 < groups_.size() && groups_[i + 1].code == code + 10) p.y = nw::parseDouble(groups_[i + 1].value).value_or(0);
+  if (i + 2 < groups_.size() && groups_[i + 2].code == code + 20) p.z = nw::parseDouble(groups_[i + 2].value).value_or(0);
+  return p;
+}
+
+AcDbObjectId AcDbObject::idOf(std::string_view subclass, int code, int nth) const {
+  const Group* g = findGroup(subclass, code, nth);
+  std::uint64_t handle = 0;
+  if (!g || !stub_ || !nw::dxf::parseHandle(g->value, handle) || handle == 0) return AcDbObjectId();
+  return stub_->database->nwImpl().idOf(handle);
+}
+
+void AcDbObject::setText(std::string_view subclass, int code, std::wstring_view value) {
+  ensureGroup(subclass, code).value = nw::dxf::encodeValue(value);
+}
+
+void AcDbObject::setReal(std::string_view subclass, int code, double value) {
+  ensureGroup(subclass, code).value = nw::cad::realText(value);
+}
+
+void AcDbObject::setInt(std::string_view subclass, int code, long long value) {
+  ensureGroup(subclass, code).value = std::to_string(value);
+}
+
+void AcDbObject::setPoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ) {
+  const Group* x = findGroup(subclass, code);
+  if (!x) {
+    appendGroup(subclass, code, nw::cad::realText(p.x));
+    x = findGroup(subclass, code);
+  }
+  std::size_t i = static_cast<std::size_t>(x - groups_.data());
+  groups_[i].value = nw::cad::realText(p.x);
+  auto place = [&](std::size_t at, int c, double v) {
+    if (at < groups_.size() && groups_[at].code == c) {
+      groups_[at].value = nw::cad::realText(v);
+    } else {
+      groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(at), Group{c, nw::cad::realText(v)});
+    }
+  };
+  place(i + 1, code + 10, p.y);
+  if (withZ) place(i + 2, code + 20, p.z);
+}
+
+void AcDbObject::setId(std::string_view subclass, int code, AcDbObjectId id, int nth) {
+  ensureGroup(subclass, code, nth).value = nw::dxf::handleText(id.handle().value());
+}
+
+void AcDbObject::removeGroups(std::string_view subclass, int code) {
+  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  bool in = whole;
+  GroupList kept;
+  kept.reserve(groups_.size());
+  for (Group& g : groups_) {
+    if (g.code == 100 && !whole) in = g.value == subclass;
+    if (in && g.code == code) continue;
+    kept.push_back(std::move(g));
+  }
+  groups_ = std::move(kept);
+}
+
+GroupList AcDbObject::sectionGroups(std::string_view subclass) const {
+  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  bool in = whole;
+  GroupList out;
+  for (const Group& g : groups_) {
+    if (g.code == 100 && !whole) {
+      in = g.value == subclass;
+      continue;
+    }
+    if (in) out.push_back(g);
+  }
+  return out;
+}
+
+void AcDbObject::replaceSection(std::string_view subclass, const GroupList& groups) {
+  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  GroupList out;
+  bool in = whole, placed = false;
+  for (const Group& g : groups_) {
+    if (g.code == 100 && !whole) {
+      if (in && !placed) out.insert(out.end(), groups.begin(), groups.end()), placed = true;
+      in = g.value == subclass;
+      out.push_back(g);
+      continue;
+    }
+    if (!in) out.push_back(g);
+  }
+  if (!placed) {
+    if (!whole && !hasSubclass(out, subclass)) out.push_back({100, std::string(subclass)});
+    out.insert(out.end(), groups.begin(), groups.end());
+  }
+  groups_ = std::move(out);
+}
+
+// ---- xdata ---------------------------------------------------------------------------
+
+namespace nw::cad {
+// Result buffers of groups (shared with xrecords and entget).
+resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
+GroupList resbufToGroups(const resbuf* chain);
+}  // namespace nw::cad
+
+resbuf* AcDbObject::xData(const ACHAR* appName) const {
+  if (!appName || !*appName) return nw::cad::groupsToResbuf(database(), xdata_);
+  GroupList selected;
+  bool in = false;
+  for (const Group& g : xdata_) {
+    if (g.code == 1001) in = nw::cad::sameName(nw::dxf::decodeValue(g.value), appName);
+    if (in) selected.push_back(g);
+  }
+  return selected.empty() ? nullptr : nw::cad::groupsToResbuf(database(), selected);
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  GroupList incoming = nw::cad::resbufToGroups(xdata);
+  if (incoming.empty() || incoming.front().code != 1001) return Acad::eInvalidInput;
+  // Split the incoming groups per application, check registration, then replace.
+  std::vector<std::pair<std::wstring, GroupList>> apps;
+  for (Group& g : incoming) {
+    if (g.code == 1001) apps.push_back({nw::dxf::decodeValue(g.value), {}});
+    apps.back().second.push_back(std::move(g));
+  }
+  if (AcDbDatabase* db = database()) {
+    for (const auto& [name, groups] : apps)
+      if (db->nwImpl().findRecord(nw::cad::TableKind::Appid, name).isNull()) return Acad::eRegappIdNotFound;
+  }
+  for (const auto& [name, groups] : apps) {
+    GroupList kept;
+    bool in = false;
+    for (const Group& g : xdata_) {
+      if (g.code == 1001) in = nw::cad::sameName(nw::dxf::decodeValue(g.value), name);
+      if (!in) kept.push_back(g);
+    }
+    if (groups.size() > 1) kept.insert(kept.end(), groups.begin(), groups.end());
+    xdata_ = std::move(kept);
+  }
+  return Acad::eOk;
+}
+
+// ---- extension dictionary and reactors -----------------------------------------------
+
+AcDbObjectId AcDbObject::extensionDictionary() const { return extensionDictionary_; }
+
+Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+  if (!stub_) return Acad::eNotInDatabase;
+  if (!stub_->writer) return Acad::eNotOpenForWrite;
+  if (!extensionDictionary_.isNull() && !extensionDictionary_.isErased()) return Acad::eAlreadyInDb;
+  auto dictionary = std::make_unique<AcDbDictionary>();
+  AcDbObjectId id = stub_->database->nwImpl().addObject(std::move(dictionary), objectId(), false);
+  id.stub()->object->addPersistentReactor(objectId());
+  id.stub()->object->close();
+  extensionDictionary_ = id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (extensionDictionary_.isNull()) return Acad::eOk;
+  AcDbDictionary* dictionary = nullptr;
+  if (acdbOpenObject(dictionary, extensionDictionary_, AcDb::kForWrite) == Acad::eOk) {
+    bool empty = dictionary->numEntries() == 0;
+    if (empty) dictionary->erase();
+    dictionary->close();
+    if (!empty) return Acad::eInvalidInput;
+  }
+  extensionDictionary_.setNull();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::addPersistentReactor(AcDbObjectId reactor) {
+  if (std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end()) reactors_.push_back(reactor);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactor) {
+  reactors_.erase(std::remove(reactors_.begin(), reactors_.end(), reactor), reactors_.end());
+  return Acad::eOk;
+}
+
+std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors_; }
+
+// ---- filing --------------------------------------------------------------------------
+
+namespace {
+
+AcDbObjectId resolve(AcDbDatabase* db, const std::string& value) {
+  std::uint64_t handle = 0;
+  if (!db || !nw::dxf::parseHandle(value, handle) || handle == 0) return AcDbObjectId();
+  AcDbObjectId id;
+  db->getAcDbObjectId(id, true, AcDbHandle(handle));
+  return id;
+}
+
+Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const GroupList& groups) {
+  for (const Group& g : groups) {
+    filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+    using nw::dxf::ValueKind;
+    switch (nw::dxf::valueKind(g.code)) {
+      case ValueKind::Real: filer->writeDouble(nw::parseDouble(g.value).value_or(0)); break;
+      case ValueKind::Int16: filer->writeInt16(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0))); break;
+      case ValueKind::Int32: filer->writeInt32(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0))); break;
+      case ValueKind::Int64: filer->writeInt64(nw::parseInteger(g.value).value_or(0)); break;
+      case ValueKind::Bool: filer->writeBool(nw::parseInteger(g.value).value_or(0) != 0); break;
+      case ValueKind::Handle:
+        if (g.code >= 330 && g.code <= 339) filer->writeSoftPointerId(resolve(db, g.value));
+        else if (g.code >= 350 && g.code <= 359) filer->writeSoftOwnershipId(resolve(db, g.value));
+        else if (g.code >= 360 && g.code <= 369) filer->writeHardOwnershipId(resolve(db, g.value));
+        else if ((g.code >= 340 && g.code <= 349) || g.code >= 390) filer->writeHardPointerId(resolve(db, g.value));
+        else {
+          std::uint64_t h = 0;
+          nw::dxf::parseHandle(g.value, h);
+          filer->writeAcDbHandle(AcDbHandle(h));
+        }
+        break;
+      case ValueKind::Binary: {
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < g.value.size(); i += 2)
+          bytes += static_cast<char>(std::stoi(g.value.substr(i, 2), nullptr, 16));
+        ads_binary chunk{0, nullptr};
+        chunk.clen = static_cast<short>(bytes.size());
+        chunk.buf = bytes.data();
+        filer->writeBChunk(chunk);
+        break;
+      }
+      default: filer->writeString(nw::cad::wide(g.value).c_str()); break;
+    }
+  }
+  filer->writeInt16(-1);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
+  groups.clear();
+  for (;;) {
+    Adesk::Int16 code = 0;
+    if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
+    if (code == -1) return Acad::eOk;
+    Group g{code, {}};
+    using nw::dxf::ValueKind;
+    switch (nw::dxf::valueKind(code)) {
+      case ValueKind::Real: {
+        double v = 0;
+        filer->readDouble(&v);
+        g.value = nw::cad::realText(v);
+        break;
+      }
+      case ValueKind::Int16: {
+        Adesk::Int16 v = 0;
+        filer->readInt16(&v);
+        g.value = std::to_string(v);
+        break;
+      }
+      case ValueKind::Int32: {
+        Adesk::Int32 v = 0;
+        filer->readInt32(&v);
+        g.value = std::to_string(v);
+        break;
+      }
+      case ValueKind::Int64: {
+        Adesk::Int64 v = 0;
+        filer->readInt64(&v);
+        g.value = std::to_string(v);
+        break;
+      }
+      case ValueKind::Bool: {
+        bool v = false;
+        filer->readBool(&v);
+        g.value.assign(1, v ? '1' : '0');
+        break;
+      }
+      case ValueKind::Handle: {
+        AcDbObjectId id;
+        AcDbHandle h;
+        if (code >= 330 && code <= 339) filer->readSoftPointerId(&id), h = id.handle();
+        else if (code >= 350 && code <= 359) filer->readSoftOwnershipId(&id), h = id.handle();
+        else if (code >= 360 && code <= 369) filer->readHardOwnershipId(&id), h = id.handle();
+        else if ((code >= 340 && code <= 349) || code >= 390) filer->readHardPointerId(&id), h = id.handle();
+        else filer->readAcDbHandle(&h);
+        g.value = nw::dxf::handleText(h.value());
+        break;
+      }
+      case ValueKind::Binary: {
+        ads_binary chunk{0, nullptr};
+        filer->readBChunk(&chunk);
+        static const char* kHex = "0123456789ABCDEF";
+        for (int i = 0; i < chunk.clen; ++i) {
+          auto b = static_cast<unsigned char>(chunk.buf[i]);
+          g.value += kHex[b >> 4];
+          g.value += kHex[b & 15];
+        }
+        delete[] chunk.buf;
+        break;
+      }
+      default: {
+        AcString text;
+        filer->readString(text);
+        g.value = nw::cad::utf8(text.str());
+        break;
+      }
+    }
+    groups.push_back(std::move(g));
+  }
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbObject::dwgOut(AcDbDwgFiler* filer) const {
+  filer->writeAcDbHandle(getHandle());
+  return dwgOutFields(filer);
+}
+
+Acad::ErrorStatus AcDbObject::dwgIn(AcDbDwgFiler* filer) {
+  AcDbHandle handle;
+  filer->readAcDbHandle(&handle);
+  return dwgInFields(filer);
+}
+
+Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (!filer->nwFilesBaseParts()) return Acad::eOk;
+  filer->writeSoftPointerId(ownerId());
+  filer->writeInt32(static_cast<Adesk::Int32>(reactors_.size()));
+  for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
+  filer->writeHardOwnershipId(extensionDictionary_);
+  fileOutGroups(filer, database(), groups_);
+  return fileOutGroups(filer, database(), xdata_);
+}
+
+Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
+  if (!filer->nwFilesBaseParts()) return Acad::eOk;
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  AcDbObjectId owner;
+  filer->readSoftPointerId(&owner);
+  if (stub_) stub_->ownerHandle = owner.handle().value();
+  Adesk::Int32 count = 0;
+  filer->readInt32(&count);
+  reactors_.clear();
+  for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+    AcDbObjectId r;
+    if (filer->readSoftPointerId(&r) != Acad::eOk) return Acad::eFilerError;
+    reactors_.push_back(r);
+  }
+  filer->readHardOwnershipId(&extensionDictionary_);
+  if (Acad::ErrorStatus s = fileInGroups(filer, groups_); s != Acad::eOk) return s;
+  return fileInGroups(filer, xdata_);
+}
+
+// ---- proxies -------------------------------------------------------------------------
+
+std::wstring AcDbProxyObject::originalDxfName() const {
+  AcDbStub* s = objectId().stub();
+  return s ? nw::cad::wide(s->database->nwImpl().dxfNameOf(s)) : std::wstring();
+}
+
+std::wstring AcDbProxyEntity::originalDxfName() const {
+  AcDbStub* s = objectId().stub();
+  return s ? nw::cad::wide(s->database->nwImpl().dxfNameOf(s)) : std::wstring();
+}

@@ -1,0 +1,36 @@
+// The DXF document loader and writer (platform use only): file sections to and from a
+// database, and one object's group list to and from its typed object.
+//
+// Reading ties the tag layer to the model: HEADER variables and CLASSES are kept as groups,
+// TABLES, BLOCKS, ENTITIES and OBJECTS become stubs (typed objects are made on first open),
+// other sections are kept and written back. Repairs are explicit and logged on the database.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/cad/dbimpl.h"
+
+namespace nw::cad {
+
+class DxfReader {
+ public:
+  // Fills an empty database from a DXF file's bytes. False with impl.lastError on failure.
+  static bool read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName);
+  // Gives a new typed object its groups (those after the (0, type) tag). False when an
+  // application class could not read its part (the object is then left to the caller).
+  static bool loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls);
+
+ private:
+  class Loader;
+};
+
+class DxfWriter {
+ public:
+  // The whole drawing as DXF of a version ("AC1032").
+  static std::string write(const DatabaseImpl& impl, const std::string& acadver);
+  // One typed object's groups after its (0, type) tag, as the file gets them.
+  static GroupList objectGroups(const AcDbObject& object);
+};
+
+}  // namespace nw::cad

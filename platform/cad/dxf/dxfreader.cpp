@@ -1,0 +1,514 @@
+// Reading a DXF file into a database: sections, tables, blocks, entities, objects.
+#include <cstring>
+
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxfpartfiler.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/win/numtext.h"
+
+namespace nw::cad {
+namespace {
+
+// The $ACADVER value, found in the header before the tags are split (the encoding of the
+// rest depends on it).
+std::string findAcadver(std::string_view bytes) {
+  std::size_t at = bytes.substr(0, 1 << 16).find("$ACADVER");
+  if (at == std::string_view::npos) return "AC1009";
+  std::size_t p = at;
+  for (int lines = 0; lines < 3 && p != std::string_view::npos; ++lines) p = bytes.find('\n', p + 1);
+  if (p == std::string_view::npos) return "AC1009";
+  std::size_t start = bytes.rfind('\n', p - 1);
+  std::string_view v = bytes.substr(start + 1, p - start - 1);
+  while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.remove_suffix(1);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  return std::string(v);
+}
+
+AcRxClass* tableClass(TableKind kind) {
+  switch (kind) {
+    case TableKind::Vport: return AcDbViewportTable::desc();
+    case TableKind::Ltype: return AcDbLinetypeTable::desc();
+    case TableKind::Layer: return AcDbLayerTable::desc();
+    case TableKind::Style: return AcDbTextStyleTable::desc();
+    case TableKind::View: return AcDbViewTable::desc();
+    case TableKind::Ucs: return AcDbUCSTable::desc();
+    case TableKind::Appid: return AcDbRegAppTable::desc();
+    case TableKind::Dimstyle: return AcDbDimStyleTable::desc();
+    default: return AcDbBlockTable::desc();
+  }
+}
+
+}  // namespace
+
+class DxfReader::Loader {
+ public:
+  Loader(DatabaseImpl& impl, std::string name) : impl_(impl), name_(std::move(name)), tags_(impl.tags) {}
+
+  bool run() {
+    std::size_t n = tags_.size();
+    while (i_ < n) {
+      if (tags_[i_].code == 999) {
+        ++i_;
+        continue;
+      }
+      if (!is(i_, 0, "SECTION")) {
+        if (is(i_, 0, "EOF")) break;
+        return fail(i_, "expected SECTION, found " + describe(i_));
+      }
+      if (i_ + 1 >= n || tags_[i_ + 1].code != 2) return fail(i_ + 1 < n ? i_ + 1 : i_, "a section without a name");
+      std::string section(value(i_ + 1));
+      i_ += 2;
+      bool ok = section == "HEADER"     ? header()
+                : section == "CLASSES"  ? classes()
+                : section == "TABLES"   ? tables()
+                : section == "BLOCKS"   ? blocks()
+                : section == "ENTITIES" ? entities()
+                : section == "OBJECTS"  ? objects()
+                                        : rawSection(section);
+      if (!ok) return false;
+    }
+    if (i_ >= n && !sawEof()) impl_.repair(0, "the file has no EOF marker; read up to its end");
+    finish();
+    return true;
+  }
+
+ private:
+  std::string_view value(std::size_t i) const { return impl_.value(tags_[i]); }
+  bool is(std::size_t i, int code, std::string_view v) const {
+    return i < tags_.size() && tags_[i].code == code && value(i) == v;
+  }
+  std::uint32_t line(std::size_t i) const { return static_cast<std::uint32_t>(dxf::lineOfTag(i)); }
+  std::string describe(std::size_t i) const {
+    return "(" + std::to_string(tags_[i].code) + ", \"" + std::string(value(i).substr(0, 40)) + "\")";
+  }
+  bool fail(std::size_t i, const std::string& what) {
+    impl_.lastError = wide(name_) + L" line " + std::to_wstring(line(i)) + L": " + wide(what);
+    return false;
+  }
+  bool sawEof() const { return !tags_.empty() && tags_.back().code == 0 && value(tags_.size() - 1) == "EOF"; }
+  // The end of the record starting at i (the next tag with code 0).
+  std::size_t recordEnd(std::size_t i) const {
+    std::size_t j = i + 1;
+    while (j < tags_.size() && tags_[j].code != 0) ++j;
+    return j;
+  }
+  bool endOfSection(std::size_t i, const char* section) {
+    if (i >= tags_.size()) return fail(tags_.size() - 1, std::string("the file ends inside section ") + section);
+    return true;
+  }
+
+  bool header() {
+    for (;;) {
+      if (!endOfSection(i_, "HEADER")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      if (tags_[i_].code != 9) return fail(i_, "expected a header variable (group 9), found " + describe(i_));
+      HeaderVar var{std::string(value(i_)), {}};
+      ++i_;
+      while (i_ < tags_.size() && tags_[i_].code != 9 && tags_[i_].code != 0) {
+        var.groups.push_back({tags_[i_].code, std::string(value(i_))});
+        ++i_;
+      }
+      impl_.header.push_back(std::move(var));
+    }
+  }
+
+  bool classes() {
+    for (;;) {
+      if (!endOfSection(i_, "CLASSES")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      impl_.classes.push_back({tags_[i_].code, std::string(value(i_))});
+      ++i_;
+    }
+  }
+
+  bool rawSection(const std::string& section) {
+    RawSection raw{section, {}};
+    for (;;) {
+      if (!endOfSection(i_, section.c_str())) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        impl_.extraSections.push_back(std::move(raw));
+        return true;
+      }
+      raw.groups.push_back({tags_[i_].code, std::string(value(i_))});
+      ++i_;
+    }
+  }
+
+  // Handle and owner of a record (before its first subclass marker, outside 102 groups).
+  void scanHead(std::size_t begin, std::size_t end, std::uint64_t& handle, std::uint64_t& owner) const {
+    handle = owner = 0;
+    bool inGroup = false, ownerSeen = false;
+    for (std::size_t j = begin + 1; j < end; ++j) {
+      int code = tags_[j].code;
+      if (code == 100) break;
+      if (code == 102) {
+        inGroup = !value(j).empty() && value(j)[0] == '{';
+      } else if ((code == 5 || code == 105) && handle == 0) {
+        dxf::parseHandle(value(j), handle);
+      } else if (code == 330 && !inGroup && !ownerSeen) {
+        dxf::parseHandle(value(j), owner);
+        ownerSeen = true;
+      }
+    }
+  }
+
+  // A stub for the record [begin, end); duplicate handles get a fresh one (noted).
+  AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity) {
+    std::uint64_t handle = 0, owner = 0;
+    scanHead(begin, end, handle, owner);
+    if (handle && impl_.stubOf(handle)) {
+      std::uint64_t fresh = 0;
+      AcDbStub* stub = impl_.newStub(fresh, value(begin));
+      pendingHandles_.push_back(stub);
+      impl_.repair(line(begin), "handle " + dxf::handleText(handle) + " is used twice; the later " +
+                                    std::string(value(begin)) + " gets a new handle");
+      fill(stub, begin, end, owner, isEntity);
+      return stub;
+    }
+    AcDbStub* stub = impl_.newStub(handle, value(begin));
+    if (!handle) pendingHandles_.push_back(stub);
+    fill(stub, begin, end, owner, isEntity);
+    return stub;
+  }
+
+  void fill(AcDbStub* stub, std::size_t begin, std::size_t end, std::uint64_t owner, bool isEntity) {
+    stub->tagBegin = static_cast<std::uint32_t>(begin + 1);
+    stub->tagCount = static_cast<std::uint32_t>(end - begin - 1);
+    stub->line = line(begin);
+    stub->ownerHandle = owner;
+    stub->isEntity = isEntity;
+  }
+
+  // Makes the typed object of a stub with a given class (tables, records).
+  void materializeAs(AcDbStub* stub, AcRxClass* cls) {
+    GroupList groups;
+    for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
+      const dxf::RawTag& tag = tags_[stub->tagBegin + k];
+      groups.push_back({tag.code, std::string(impl_.value(tag))});
+    }
+    std::unique_ptr<AcDbObject> object(AcDbObject::cast(cls->create()));
+    object->stub_ = stub;
+    DxfReader::loadGroups(*object, std::move(groups), cls);
+    stub->object = std::move(object);
+  }
+
+  std::string recordName(std::size_t begin, std::size_t end) const {
+    for (std::size_t j = begin + 1; j < end; ++j)
+      if (tags_[j].code == 2) return std::string(value(j));
+    return {};
+  }
+
+  bool tables() {
+    for (;;) {
+      if (!endOfSection(i_, "TABLES")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      if (!is(i_, 0, "TABLE")) return fail(i_, "expected TABLE, found " + describe(i_));
+      std::size_t end = recordEnd(i_);
+      std::string name = recordName(i_, end);
+      int kind = -1;
+      for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
+        if (name == tableName(static_cast<TableKind>(k))) kind = k;
+      if (kind < 0) return fail(i_, "unknown table \"" + name + "\"");
+      AcDbStub* tableStub = makeStub(i_, end, false);
+      materializeAs(tableStub, tableClass(static_cast<TableKind>(kind)));
+      impl_.tables[kind] = AcDbObjectId(tableStub);
+      auto* table = static_cast<AcDbSymbolTable*>(tableStub->object.get());
+      i_ = end;
+      for (;;) {
+        if (!endOfSection(i_, "TABLES")) return false;
+        if (is(i_, 0, "ENDTAB")) {
+          ++i_;
+          break;
+        }
+        if (tags_[i_].code != 0) return fail(i_, "expected a table record, found " + describe(i_));
+        std::size_t recEnd = recordEnd(i_);
+        AcDbStub* record = makeStub(i_, recEnd, false);
+        if (!record->ownerHandle) record->ownerHandle = tableStub->handle;
+        impl_.materialize(record);
+        table->records_.push_back(AcDbObjectId(record));
+        i_ = recEnd;
+      }
+    }
+  }
+
+  AcDbBlockTableRecord* blockRecord(AcDbObjectId id) const {
+    return id.isNull() || !id.stub()->object ? nullptr : AcDbBlockTableRecord::cast(id.stub()->object.get());
+  }
+
+  // The block record a BLOCK names; a missing one is made (noted).
+  AcDbObjectId recordForBlock(std::size_t begin, const std::string& name, std::uint64_t owner) {
+    AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, wide(name));
+    if (!id.isNull()) return id;
+    AcDbObjectId tableId = impl_.table(TableKind::BlockRecord);
+    if (tableId.isNull()) {
+      AcDbStub* tableStub = impl_.newStub(0, "TABLE");
+      pendingHandles_.push_back(tableStub);
+      auto table = std::make_unique<AcDbBlockTable>();
+      table->stub_ = tableStub;
+      table->groups_ = {{2, "BLOCK_RECORD"}, {100, "AcDbSymbolTable"}, {70, "0"}};
+      tableStub->object = std::move(table);
+      impl_.tables[static_cast<int>(TableKind::BlockRecord)] = tableId = AcDbObjectId(tableStub);
+    } else {
+      impl_.repair(line(begin), "block \"" + name + "\" has no block record; one was added");
+    }
+    AcDbStub* stub = impl_.newStub(owner && !impl_.stubOf(owner) ? owner : 0, "BLOCK_RECORD");
+    if (!stub->handle) pendingHandles_.push_back(stub);
+    stub->ownerHandle = tableId.handle().value();
+    auto record = std::make_unique<AcDbBlockTableRecord>();
+    record->stub_ = stub;
+    record->groups_ = {{100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, name}, {70, "0"}, {280, "1"}, {281, "0"}};
+    stub->object = std::move(record);
+    static_cast<AcDbSymbolTable*>(tableId.stub()->object.get())->records_.push_back(AcDbObjectId(stub));
+    return AcDbObjectId(stub);
+  }
+
+  // Reads one entity (and the sub-entities of a complex one) into `owner`'s list.
+  bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list) {
+    std::size_t end = recordEnd(i_);
+    std::string_view type = value(i_);
+    AcDbStub* stub = makeStub(i_, end, true);
+    if (!owner.isNull()) stub->ownerHandle = owner.handle().value();
+    checkGeometry(stub, type);
+    list.push_back(AcDbObjectId(stub));
+    bool complex = type == "POLYLINE";
+    if (type == "INSERT")
+      for (std::size_t j = i_ + 1; j < end; ++j)
+        if (tags_[j].code == 66 && nw::parseInteger(value(j)).value_or(0) == 1) complex = true;
+    i_ = end;
+    if (!complex) return true;
+    std::vector<AcDbObjectId>& subs = impl_.subentities[stub];
+    for (;;) {
+      if (i_ >= tags_.size()) return fail(tags_.size() - 1, "the file ends inside a " + std::string(type));
+      std::string_view sub = value(i_);
+      if (sub != "VERTEX" && sub != "ATTRIB" && sub != "SEQEND") {
+        impl_.repair(line(i_), std::string(type) + " without SEQEND; one was added");
+        AcDbStub* seqend = impl_.newStub(0, "SEQEND");
+        pendingHandles_.push_back(seqend);
+        seqend->isEntity = true;
+        auto object = std::make_unique<AcDbSequenceEnd>();
+        object->stub_ = seqend;
+        object->groups_ = {{100, "AcDbEntity"}, {8, "0"}};
+        seqend->object = std::move(object);
+        seqend->ownerHandle = stub->handle;
+        subs.push_back(AcDbObjectId(seqend));
+        return true;
+      }
+      std::size_t subEnd = recordEnd(i_);
+      AcDbStub* subStub = makeStub(i_, subEnd, true);
+      subStub->ownerHandle = stub->handle;
+      subs.push_back(AcDbObjectId(subStub));
+      i_ = subEnd;
+      if (sub == "SEQEND") return true;
+    }
+  }
+
+  // Safe repairs of geometry that cannot be drawn.
+  void checkGeometry(AcDbStub* stub, std::string_view type) {
+    if (type != "CIRCLE" && type != "ARC") return;
+    for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
+      const dxf::RawTag& tag = tags_[stub->tagBegin + k];
+      if (tag.code != 40) continue;
+      double radius = nw::parseDouble(impl_.value(tag)).value_or(0);
+      if (radius <= 0) {
+        stub->erased = true;
+        impl_.repair(stub->line, std::string(type) + " " + dxf::handleText(stub->handle) + " has radius " +
+                                     std::string(impl_.value(tag)) + "; it was removed");
+      }
+      return;
+    }
+  }
+
+  bool blocks() {
+    for (;;) {
+      if (!endOfSection(i_, "BLOCKS")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      if (!is(i_, 0, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
+      std::size_t end = recordEnd(i_);
+      std::uint64_t handle = 0, owner = 0;
+      scanHead(i_, end, handle, owner);
+      std::string name = recordName(i_, end);
+      AcDbObjectId recordId = recordForBlock(i_, name, owner);
+      AcDbBlockTableRecord* record = blockRecord(recordId);
+      AcDbStub* begin = makeStub(i_, end, true);
+      begin->ownerHandle = recordId.handle().value();
+      record->blockBegin_ = AcDbObjectId(begin);
+      i_ = end;
+      for (;;) {
+        if (!endOfSection(i_, "BLOCKS")) return false;
+        if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
+        if (is(i_, 0, "ENDBLK")) {
+          std::size_t blkEnd = recordEnd(i_);
+          AcDbStub* blockEnd = makeStub(i_, blkEnd, true);
+          blockEnd->ownerHandle = recordId.handle().value();
+          record->blockEnd_ = AcDbObjectId(blockEnd);
+          i_ = blkEnd;
+          break;
+        }
+        if (is(i_, 0, "ENDSEC") || is(i_, 0, "BLOCK")) return fail(i_, "block \"" + name + "\" has no ENDBLK");
+        if (!entity(recordId, record->entities_)) return false;
+      }
+    }
+  }
+
+  bool entities() {
+    AcDbObjectId model = impl_.findRecord(TableKind::BlockRecord, L"*Model_Space");
+    AcDbObjectId paper = impl_.findRecord(TableKind::BlockRecord, L"*Paper_Space");
+    if (model.isNull()) model = recordForBlock(i_, "*Model_Space", 0);
+    for (;;) {
+      if (!endOfSection(i_, "ENTITIES")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
+      std::size_t end = recordEnd(i_);
+      bool paperSpace = false;
+      std::uint64_t handle = 0, owner = 0;
+      scanHead(i_, end, handle, owner);
+      for (std::size_t j = i_ + 1; j < end; ++j)
+        if (tags_[j].code == 67) paperSpace = nw::parseInteger(value(j)).value_or(0) == 1;
+      AcDbObjectId space = paperSpace ? paper : model;
+      if (owner && blockRecord(impl_.idOf(owner))) space = impl_.idOf(owner);
+      if (space.isNull()) {
+        paper = recordForBlock(i_, "*Paper_Space", 0);
+        space = paper;
+      }
+      if (!entity(space, blockRecord(space)->entities_)) return false;
+    }
+  }
+
+  bool objects() {
+    for (;;) {
+      if (!endOfSection(i_, "OBJECTS")) return false;
+      if (is(i_, 0, "ENDSEC")) {
+        ++i_;
+        return true;
+      }
+      if (tags_[i_].code != 0) return fail(i_, "expected an object, found " + describe(i_));
+      std::size_t end = recordEnd(i_);
+      AcDbStub* stub = makeStub(i_, end, false);
+      AcDbObjectId id(stub);
+      if (impl_.namedObjects.isNull()) impl_.namedObjects = id;
+      impl_.objectsOrder.push_back(id);
+      i_ = end;
+    }
+  }
+
+  void finish() {
+    for (AcDbStub* stub : pendingHandles_) {
+      stub->handle = impl_.allocateHandle();
+      impl_.byHandle[stub->handle] = stub;
+    }
+    impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
+                                ? impl_.headerVar("$ACADVER")->groups.front().value
+                                : "AC1009";
+    if (const HeaderVar* seed = impl_.headerVar("$HANDSEED"); seed && !seed->groups.empty()) {
+      std::uint64_t value = 0;
+      if (dxf::parseHandle(seed->groups.front().value, value) && value > impl_.nextHandle) impl_.nextHandle = value;
+    }
+  }
+
+  DatabaseImpl& impl_;
+  std::string name_;
+  const std::vector<dxf::RawTag>& tags_;
+  std::size_t i_ = 0;
+  std::vector<AcDbStub*> pendingHandles_;
+};
+
+bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {
+  std::string acadver = findAcadver(bytes);
+  impl.text = dxf::toUtf8Buffer(bytes, dxf::versionIsUtf8(acadver));
+  dxf::TagList list = dxf::readTags(impl.text, displayName);
+  if (!list) {
+    impl.lastError = wide(list.error);
+    return false;
+  }
+  if (list.tags.empty()) {
+    impl.lastError = wide(displayName) + L" line 1: the file holds no DXF data";
+    return false;
+  }
+  impl.tags = std::move(list.tags);
+  return Loader(impl, displayName).run();
+}
+
+bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls) {
+  DatabaseImpl* impl = object.stub_ ? &object.stub_->database->nwImpl() : nullptr;
+  auto idOf = [&](const std::string& text) {
+    std::uint64_t handle = 0;
+    AcDbObjectId id;
+    if (impl && dxf::parseHandle(text, handle) && handle) impl->owner()->getAcDbObjectId(id, true, AcDbHandle(handle));
+    return id;
+  };
+  std::size_t i = 0, n = groups.size();
+  bool ownerSeen = false;
+  object.appData_.clear();
+  object.reactors_.clear();
+  object.extensionDictionary_.setNull();
+  while (i < n) {
+    const Group& g = groups[i];
+    if (g.code == 5 || g.code == 105) {
+      ++i;
+    } else if (g.code == 102 && !g.value.empty() && g.value[0] == '{') {
+      std::size_t j = i + 1;
+      while (j < n && !(groups[j].code == 102 && groups[j].value == "}")) ++j;
+      if (g.value == "{ACAD_REACTORS") {
+        for (std::size_t k = i + 1; k < j; ++k)
+          if (groups[k].code == 330) object.reactors_.push_back(idOf(groups[k].value));
+      } else if (g.value == "{ACAD_XDICTIONARY") {
+        for (std::size_t k = i + 1; k < j; ++k)
+          if (groups[k].code == 360) object.extensionDictionary_ = idOf(groups[k].value);
+      } else {
+        object.appData_.insert(object.appData_.end(), groups.begin() + static_cast<std::ptrdiff_t>(i),
+                               groups.begin() + static_cast<std::ptrdiff_t>(std::min(j + 1, n)));
+      }
+      i = std::min(j + 1, n);
+    } else if (g.code == 330 && !ownerSeen) {
+      ownerSeen = true;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  std::size_t xdata = i;
+  while (xdata < n && groups[xdata].code != 1001) ++xdata;
+  GroupList body(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(i)),
+                 std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)));
+  object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)),
+                       std::make_move_iterator(groups.end()));
+  if (cls->isBuiltIn()) {
+    object.groups_ = std::move(body);
+    return true;
+  }
+  std::string marker = utf8(cls->name());
+  std::size_t split = 0;
+  while (split < body.size() && !(body[split].code == 100 && body[split].value == marker)) ++split;
+  if (split == body.size()) return false;  // no part of the class: kept as a proxy
+  GroupList part(body.begin() + static_cast<std::ptrdiff_t>(std::min(split + 1, body.size())), body.end());
+  body.resize(split);
+  object.groups_ = std::move(body);
+  DxfPartFiler filer(impl ? impl->owner() : nullptr, std::move(part));
+  AcDbStub* stub = object.stub_;
+  bool wasWriter = stub && stub->writer;
+  if (stub) stub->writer = true;
+  Acad::ErrorStatus status = object.dwgInFields(&filer);
+  if (stub) stub->writer = wasWriter;
+  return status == Acad::eOk && filer.filerStatus() == Acad::eOk;
+}
+
+}  // namespace nw::cad

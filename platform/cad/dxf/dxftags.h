@@ -1,0 +1,65 @@
+// The DXF tag layer: group codes and values, knowing nothing of entities.
+//
+// A DXF file is a sequence of tags, each a group-code line and a value line. TagReader splits a
+// whole file's bytes into tags in place (values are views into the bytes, no copies), records
+// where each tag starts so errors can name the line, and checks that numeric codes carry
+// numbers. Handle values are kept as text (drawings of other programs put names there). TagWriter formats tags into a byte string without the process locale.
+// Binary DXF and binary DWG files are recognised and refused with a message naming the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nw::dxf {
+
+// The value kind a group code carries (DXF reference ranges).
+enum class ValueKind : std::uint8_t { Text, Real, Int16, Int32, Int64, Bool, Handle, Binary, Invalid };
+
+ValueKind valueKind(int code);
+
+// A tag whose value lives elsewhere (the file's bytes): offset and length in that buffer.
+struct RawTag {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  std::int32_t code = 0;
+};
+
+// Result of splitting a file: the tags and, on failure, a message naming file and line.
+struct TagList {
+  std::vector<RawTag> tags;
+  std::string error;  // empty on success, e.g. "a.dxf line 12: expected a group code"
+  explicit operator bool() const { return error.empty(); }
+};
+
+// What the first bytes say the file is.
+enum class FileKind { AsciiDxf, BinaryDxf, BinaryDwg };
+FileKind detectFileKind(std::string_view bytes);
+
+// Splits `bytes` into tags. `displayName` is used in messages. Line endings may be LF or CR LF.
+// Every value of a numeric code must be a number. REQUIRES: bytes.size() < 4 GiB.
+TagList readTags(std::string_view bytes, std::string_view displayName);
+
+// The 1-based line number at which tag `index` of a readTags result starts (its code line).
+inline std::size_t lineOfTag(std::size_t index) { return index * 2 + 1; }
+
+// Formats tags: the code right-aligned in three columns as AutoCAD writes it, then the value.
+class TagWriter {
+ public:
+  void write(int code, std::string_view value);
+  void writeInt(int code, long long value);
+  void writeReal(int code, double value);
+  void writeHandle(int code, std::uint64_t handle);
+  std::string& bytes() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+// Hex text of a handle as DXF writes it (upper case, no leading zeros, "0" for none).
+std::string handleText(std::uint64_t handle);
+// Parses a hex handle; false when the text is not hex or is too long.
+bool parseHandle(std::string_view text, std::uint64_t& handle);
+
+}  // namespace nw::dxf

@@ -1,0 +1,115 @@
+#include "platform/cad/dxf/dxftext.h"
+
+#include <algorithm>
+
+#include "platform/win/codepage.h"
+
+namespace nw::dxf {
+
+bool versionIsUtf8(std::string_view acadver) {
+  return acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver >= "AC1021";
+}
+
+std::string toUtf8Buffer(std::string_view bytes, bool fileIsUtf8) {
+  bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii || fileIsUtf8) return std::string(bytes);
+  return nw::toUtf8(nw::fromAnsi(bytes));
+}
+
+namespace {
+int hexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+}  // namespace
+
+namespace {
+std::wstring caretDecoded(std::wstring text) {
+  if (text.find(L'^') == std::wstring::npos) return text;
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'^' && i + 1 < text.size()) {
+      wchar_t next = text[i + 1];
+      if (next == L' ') {
+        out += L'^', ++i;
+        continue;
+      }
+      if (next >= L'@' && next <= L'_') {
+        out += static_cast<wchar_t>(next - L'@'), ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+}  // namespace
+
+std::wstring decodeValue(std::string_view utf8) {
+  std::wstring text = caretDecoded(nw::fromAnsi(utf8));
+  if (text.find(L"\\U+") == std::wstring::npos) return text;
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\\' && i + 7 <= text.size() && text.compare(i, 3, L"\\U+") == 0) {
+      int value = 0;
+      bool ok = true;
+      for (std::size_t k = i + 3; k < i + 7; ++k) {
+        int d = hexDigit(text[k]);
+        ok = ok && d >= 0;
+        value = value * 16 + std::max(d, 0);
+      }
+      if (ok) {
+        out += static_cast<wchar_t>(value);
+        i += 6;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string encodeValue(std::wstring_view text) {
+  std::wstring escaped;
+  escaped.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == L'^') {
+      escaped += L"^ ";
+    } else if (c < 0x20) {
+      escaped += L'^';
+      escaped += static_cast<wchar_t>(c + L'@');
+    } else {
+      escaped += c;
+    }
+  }
+  return nw::toUtf8(escaped);
+}
+
+std::string toCodePageOutput(std::string_view utf8) {
+  bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(utf8);
+  std::wstring text = nw::fromAnsi(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  static const char* kHex = "0123456789ABCDEF";
+  for (wchar_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (auto byte = nw::toCp1252(std::wstring_view(&c, 1))) {
+      out += *byte;
+      continue;
+    }
+    unsigned value = static_cast<unsigned>(c) > 0xFFFF ? 0xFFFD : static_cast<unsigned>(c);
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
+  }
+  return out;
+}
+
+}  // namespace nw::dxf

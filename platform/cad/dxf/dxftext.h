@@ -1,0 +1,29 @@
+// Text values of DXF files: code pages and the "\U+XXXX" escapes.
+//
+// Files before R2007 (AC1021) are 8-bit in their $DWGCODEPAGE; later files are UTF-8. Inside,
+// the loaded file is kept as UTF-8 bytes; values become std::wstring only when a caller asks.
+// Characters a pre-R2007 code page cannot hold are written as "\U+XXXX", as AutoCAD does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nw::dxf {
+
+// True when a drawing of this $ACADVER ("AC1018", …) stores text as UTF-8.
+bool versionIsUtf8(std::string_view acadver);
+
+// The file's bytes as UTF-8: unchanged for UTF-8 versions and pure ASCII, otherwise decoded as
+// the ANSI code page (valid UTF-8 kept, other bytes as Windows-1252).
+std::string toUtf8Buffer(std::string_view bytes, bool fileIsUtf8);
+
+// A value (UTF-8 bytes) as text, with "\U+XXXX" escapes and the caret escapes of control
+// characters ("^J" line feed, "^ " a caret) resolved.
+std::wstring decodeValue(std::string_view utf8);
+// Text as a value: UTF-8 bytes, control characters and carets caret-escaped (a value is one line).
+std::string encodeValue(std::wstring_view text);
+
+// A whole UTF-8 output in Windows-1252 with "\U+XXXX" for characters outside the code page.
+std::string toCodePageOutput(std::string_view utf8);
+
+}  // namespace nw::dxf

@@ -1,0 +1,229 @@
+// Writing a database as DXF.
+#include <algorithm>
+#include <array>
+
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxfpartfiler.h"
+#include "platform/cad/dxf/dxftext.h"
+
+namespace nw::cad {
+namespace {
+
+class Writer {
+ public:
+  Writer(const DatabaseImpl& impl, std::string acadver) : impl_(impl), acadver_(std::move(acadver)) {}
+
+  std::string run() {
+    out_.reserve(impl_.text.size() + (1 << 16));
+    header();
+    if (acadver_ >= "AC1012") classes();
+    tables();
+    blocks();
+    entities();
+    if (acadver_ >= "AC1012") objects();
+    for (const RawSection& section : impl_.extraSections) {
+      tag(0, "SECTION");
+      tag(2, section.name);
+      groups(section.groups);
+      tag(0, "ENDSEC");
+    }
+    tag(0, "EOF");
+    return dxf::versionIsUtf8(acadver_) ? std::move(out_) : dxf::toCodePageOutput(out_);
+  }
+
+ private:
+  void tag(int code, std::string_view value) {
+    static const std::array<std::string, 1072> kCodes = [] {
+      std::array<std::string, 1072> codes;
+      for (int c = 0; c < 1072; ++c) {
+        std::string digits = std::to_string(c);
+        codes[c] = std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits + "\n";
+      }
+      return codes;
+    }();
+    if (code >= 0 && code < 1072) {
+      out_ += kCodes[code];
+    } else {
+      out_ += std::to_string(code);
+      out_ += '\n';
+    }
+    out_ += value;
+    out_ += '\n';
+  }
+  void groups(const GroupList& list) {
+    for (const Group& g : list) tag(g.code, g.value);
+  }
+
+  void header() {
+    tag(0, "SECTION");
+    tag(2, "HEADER");
+    std::string seed = dxf::handleText(impl_.nextHandle);
+    bool wroteVersion = false, wroteSeed = false, wroteCodePage = false;
+    auto writeVar = [&](const std::string& name, const GroupList& values) {
+      tag(9, name);
+      groups(values);
+    };
+    for (const HeaderVar& var : impl_.header) {
+      if (var.name == "$ACADVER") {
+        writeVar(var.name, {{1, acadver_}});
+        wroteVersion = true;
+      } else if (var.name == "$HANDSEED") {
+        writeVar(var.name, {{5, seed}});
+        wroteSeed = true;
+      } else if (var.name == "$DWGCODEPAGE") {
+        // Output is UTF-8 (R2007 on) or Windows-1252 with \U+ escapes (earlier versions).
+        writeVar(var.name, {{3, "ANSI_1252"}});
+        wroteCodePage = true;
+      } else {
+        writeVar(var.name, var.groups);
+      }
+    }
+    if (!wroteVersion) writeVar("$ACADVER", {{1, acadver_}});
+    if (!wroteCodePage) writeVar("$DWGCODEPAGE", {{3, "ANSI_1252"}});
+    if (!wroteSeed) writeVar("$HANDSEED", {{5, seed}});
+    tag(0, "ENDSEC");
+  }
+
+  void classes() {
+    tag(0, "SECTION");
+    tag(2, "CLASSES");
+    groups(impl_.classes);
+    // Application classes with objects in the drawing that the section does not name yet.
+    std::vector<const AcRxClass*> written;
+    for (const AcDbStub& stub : impl_.stubs) {
+      if (!stub.object || stub.erased) continue;
+      const AcRxClass* cls = stub.object->isA();
+      if (cls->isBuiltIn() || std::find(written.begin(), written.end(), cls) != written.end()) continue;
+      written.push_back(cls);
+      std::string dxfName = utf8(cls->dxfName());
+      bool known = false;
+      for (const Group& g : impl_.classes)
+        if (g.code == 1 && sameName(g.value, dxfName)) known = true;
+      if (known) continue;
+      tag(0, "CLASS");
+      tag(1, dxfName);
+      tag(2, utf8(cls->name()));
+      tag(3, utf8(cls->appName()));
+      tag(90, std::to_string(cls->proxyFlags()));
+      tag(91, "0");
+      tag(280, "0");
+      tag(281, stub.isEntity ? "1" : "0");
+    }
+    tag(0, "ENDSEC");
+  }
+
+  void object(AcDbObjectId id) {
+    const AcDbStub* stub = id.stub();
+    if (!stub || stub->erased) return;
+    tag(0, impl_.dxfNameOf(stub));
+    if (stub->object) {
+      groups(DxfWriter::objectGroups(*stub->object));
+    } else {
+      for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
+        const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
+        tag(t.code, impl_.value(t));
+      }
+    }
+    auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub));
+    if (subs != impl_.subentities.end())
+      for (AcDbObjectId sub : subs->second) object(sub);
+  }
+
+  const AcDbSymbolTable* table(TableKind kind) const {
+    AcDbObjectId id = impl_.table(kind);
+    return id.isNull() ? nullptr : static_cast<const AcDbSymbolTable*>(id.stub()->object.get());
+  }
+
+  void tables() {
+    tag(0, "SECTION");
+    tag(2, "TABLES");
+    for (TableKind kind : {TableKind::Vport, TableKind::Ltype, TableKind::Layer, TableKind::Style, TableKind::View,
+                           TableKind::Ucs, TableKind::Appid, TableKind::Dimstyle, TableKind::BlockRecord}) {
+      const AcDbSymbolTable* t = table(kind);
+      if (!t) continue;
+      if (kind == TableKind::BlockRecord && acadver_ < "AC1012") continue;
+      object(t->objectId());
+      for (AcDbObjectId record : t->nwRecordIds()) object(record);
+      tag(0, "ENDTAB");
+    }
+    tag(0, "ENDSEC");
+  }
+
+  static bool isSpace(const std::wstring& name) { return sameName(name, L"*Model_Space") || sameName(name, L"*Paper_Space"); }
+
+  void blocks() {
+    tag(0, "SECTION");
+    tag(2, "BLOCKS");
+    if (const AcDbSymbolTable* t = table(TableKind::BlockRecord)) {
+      for (AcDbObjectId id : t->nwRecordIds()) {
+        const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
+        if (!record) continue;
+        object(record->blockBeginId());
+        if (!isSpace(record->name()))
+          for (AcDbObjectId entity : record->nwEntityIds()) object(entity);
+        object(record->blockEndId());
+      }
+    }
+    tag(0, "ENDSEC");
+  }
+
+  void entities() {
+    tag(0, "SECTION");
+    tag(2, "ENTITIES");
+    for (const wchar_t* space : {L"*Model_Space", L"*Paper_Space"}) {
+      AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, space);
+      if (id.isNull()) continue;
+      const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
+      for (AcDbObjectId entity : record->nwEntityIds()) object(entity);
+    }
+    tag(0, "ENDSEC");
+  }
+
+  void objects() {
+    tag(0, "SECTION");
+    tag(2, "OBJECTS");
+    for (AcDbObjectId id : impl_.objectsOrder) object(id);
+    tag(0, "ENDSEC");
+  }
+
+  const DatabaseImpl& impl_;
+  std::string acadver_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver) { return Writer(impl, acadver).run(); }
+
+GroupList DxfWriter::objectGroups(const AcDbObject& object) {
+  GroupList out;
+  const AcDbStub* stub = object.stub_;
+  const DatabaseImpl* impl = stub ? &stub->database->nwImpl() : nullptr;
+  bool dimstyle = impl && impl->dxfNameOf(stub) == "DIMSTYLE";
+  out.push_back({dimstyle ? 105 : 5, dxf::handleText(stub ? stub->handle : 0)});
+  if (!object.reactors_.empty()) {
+    out.push_back({102, "{ACAD_REACTORS"});
+    for (AcDbObjectId r : object.reactors_) out.push_back({330, handleText(r)});
+    out.push_back({102, "}"});
+  }
+  if (!object.extensionDictionary_.isNull() && !object.extensionDictionary_.isErased()) {
+    out.push_back({102, "{ACAD_XDICTIONARY"});
+    out.push_back({360, handleText(object.extensionDictionary_)});
+    out.push_back({102, "}"});
+  }
+  out.insert(out.end(), object.appData_.begin(), object.appData_.end());
+  out.push_back({330, dxf::handleText(stub ? stub->ownerHandle : 0)});
+  out.insert(out.end(), object.groups_.begin(), object.groups_.end());
+  const AcRxClass* cls = object.isA();
+  if (!cls->isBuiltIn()) {
+    out.push_back({100, utf8(cls->name())});
+    DxfPartFiler filer(stub ? stub->database : nullptr);
+    object.dwgOutFields(&filer);
+    out.insert(out.end(), filer.groups().begin(), filer.groups().end());
+  }
+  out.insert(out.end(), object.xdata_.begin(), object.xdata_.end());
+  return out;
+}
+
+}  // namespace nw::cad

@@ -1,0 +1,16 @@
+// The platform's class descriptors (platform use only): desc()/isA() of each built-in class
+// look their descriptor up once in the class registry.
+#pragma once
+
+#include "platform/cad/rxobject.h"
+
+namespace nw::cad {
+AcRxClass* builtinClass(const ACHAR* name);
+}
+
+#define NW_RX_DEFINE_MEMBERS(CLASS)                                          \
+  AcRxClass* CLASS::desc() {                                                 \
+    static AcRxClass* const cls = nw::cad::builtinClass(L## #CLASS);         \
+    return cls;                                                              \
+  }                                                                          \
+  AcRxClass* CLASS::isA() const { return desc(); }

@@ -1,0 +1,7 @@
+// The class library's common controls: list view, tree view, tab control and progress bar.
+#pragma once
+
+#include "platform/ui/listctrl.h"
+#include "platform/ui/progressctrl.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/treectrl.h"

@@ -1,0 +1,156 @@
+#include "platform/ui/dialog.h"
+
+#include "platform/ui/controlfactory.h"
+#include "platform/ui/ddx.h"
+#include "platform/ui/messageloop.h"
+
+namespace nw::ui {
+
+RECT dialogUnitsToPixels(short x, short y, short cx, short cy) {
+  auto px = [](int v) { return static_cast<LONG>(v * 6 / 4); };
+  auto py = [](int v) { return static_cast<LONG>(v * 13 / 8); };
+  return RECT{px(x), py(y), px(x + cx), py(y + cy)};
+}
+
+}  // namespace nw::ui
+
+namespace {
+
+// Destroys the modal window and enables the owner again, also when the loop ends by an
+// exception (then a failure inside the destroy handlers is dropped: the first error counts).
+class ModalScope {
+ public:
+  ModalScope(CDialog& dialog, CWnd* owner) : dialog_(dialog), owner_(owner) {
+    if (owner_ != nullptr) ownerWasDisabled_ = owner_->EnableWindow(FALSE) != FALSE;
+  }
+  ~ModalScope() {
+    try {
+      dialog_.DestroyWindow();
+    } catch (...) {
+    }
+    if (owner_ != nullptr && !ownerWasDisabled_) owner_->EnableWindow(TRUE);
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  CDialog& dialog_;
+  CWnd* owner_;
+  bool ownerWasDisabled_ = false;
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, &CDialog::OnOK)
+  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent)
+    : template_(&dialogTemplate), parentForCreate_(parent) {}
+
+BOOL CDialog::createFromTemplate(CWnd* parent) {
+  const nw::ui::DialogTemplate& t = *template_;
+  const RECT rect = nw::ui::dialogUnitsToPixels(t.x, t.y, t.cx, t.cy);
+  const std::wstring caption(t.caption);
+  if (!CWnd::Create(L"#32770", caption.c_str(), t.style & ~WS_VISIBLE, rect, parent, 0)) return FALSE;
+  // As on Windows, the dialog hears its size before its controls exist.
+  SendMessage(WM_SIZE, SIZE_RESTORED,
+              MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
+  for (const nw::ui::ControlTemplate& c : t.controls) {
+    std::unique_ptr<CWnd> control = nw::ui::makeControl(c.className);
+    const std::wstring className(c.className);
+    const std::wstring text(c.caption);
+    const DWORD style = c.style | WS_CHILD | (c.hidden ? 0 : WS_VISIBLE);
+    control->Create(className.c_str(), text.c_str(), style, nw::ui::dialogUnitsToPixels(c.x, c.y, c.cx, c.cy),
+                    this, static_cast<UINT>(c.id));
+    control->ModifyStyleEx(0, c.exStyle);
+    adoptChild(std::move(control));
+  }
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (template_ == nullptr || m_hWnd != nullptr) return -1;
+  if (!createFromTemplate(parentForCreate_)) return -1;
+  modal_ = true;
+  ended_ = false;
+  result_ = -1;
+  CWnd* owner = parentForCreate_ != nullptr ? parentForCreate_->GetTopLevelParent() : nullptr;
+  {
+    ModalScope scope(*this, owner);
+    if (OnInitDialog() && m_hWnd != nullptr && !ended_) {
+      for (CWnd* child : children()) {
+        if ((child->GetStyle() & WS_TABSTOP) != 0 && child->IsWindowEnabled()) {
+          child->SetFocus();
+          break;
+        }
+      }
+    }
+    if (m_hWnd != nullptr && !ended_) {
+      ShowWindow(SW_SHOW);
+      nw::ui::runModalLoop(*this, [this] { return ended_; });
+    }
+    if (m_hWnd != nullptr) DestroyWindow();
+  }
+  modal_ = false;
+  return result_;
+}
+
+BOOL CDialog::Create(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent) {
+  template_ = &dialogTemplate;
+  parentForCreate_ = parent;
+  return CreateModeless(parent);
+}
+
+BOOL CDialog::CreateModeless(CWnd* parent) {
+  if (template_ == nullptr || m_hWnd != nullptr) return FALSE;
+  parentForCreate_ = parent;
+  if (!createFromTemplate(parent)) return FALSE;
+  modal_ = false;
+  ended_ = false;
+  result_ = -1;
+  OnInitDialog();
+  if (m_hWnd != nullptr && (template_->style & WS_VISIBLE) != 0) ShowWindow(SW_SHOW);
+  return m_hWnd != nullptr ? TRUE : FALSE;
+}
+
+void CDialog::EndDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (!modal_) ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::defaultClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const CUserException&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control != nullptr) control->SetFocus();
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const {
+  *rect = nw::ui::dialogUnitsToPixels(static_cast<short>(rect->left), static_cast<short>(rect->top),
+                                      static_cast<short>(rect->right - rect->left),
+                                      static_cast<short>(rect->bottom - rect->top));
+}

@@ -1,0 +1,53 @@
+// CDialog: a dialog made from its template, run modally (DoModal) or modeless (Create).
+//
+// DoModal creates the window and its controls from the template, calls OnInitDialog (whose
+// base moves member values into the controls with UpdateData(FALSE)), shows the window,
+// disables the owner, and runs a modal loop that takes driver steps until EndDialog. The
+// window is then destroyed, the owner enabled again, and the EndDialog code returned (-1 when
+// the window could not be made or went away without EndDialog). IDOK runs OnOK (UpdateData(TRUE),
+// then EndDialog(IDOK) when the data are valid); IDCANCEL and closing the window run OnCancel.
+// A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it.
+// UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
+#pragma once
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/wnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+ public:
+  CDialog() = default;
+  explicit CDialog(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
+
+  virtual INT_PTR DoModal();
+  // Creates the dialog modeless from its template (the constructor's when none is given).
+  BOOL Create(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
+  BOOL CreateModeless(CWnd* parent = nullptr);
+  void EndDialog(int result);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* dx) {}
+  void GotoDlgCtrl(CWnd* control);
+  void MapDialogRect(LPRECT rect) const;
+
+  UINT templateId() const override { return template_ != nullptr ? template_->id : 0; }
+  bool isModal() const override { return modal_; }
+  const nw::ui::DialogTemplate* dialogTemplate() const { return template_; }
+
+ protected:
+  void defaultClose() override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL createFromTemplate(CWnd* parent);
+
+  const nw::ui::DialogTemplate* template_ = nullptr;
+  CWnd* parentForCreate_ = nullptr;
+  bool modal_ = false;
+  bool ended_ = false;
+  int result_ = -1;
+};

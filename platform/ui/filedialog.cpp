@@ -1,0 +1,124 @@
+#include "platform/ui/filedialog.h"
+
+#include <filesystem>
+
+#include "platform/ui/msgbox.h"
+
+namespace nw::ui {
+namespace {
+
+std::wstring withDefaultExtension(const std::wstring& path, const std::wstring& extension) {
+  if (extension.empty()) return path;
+  const std::filesystem::path p(path);
+  if (p.has_extension()) return path;
+  return path + L"." + extension;
+}
+
+}  // namespace
+
+std::vector<FileFilter> parseFileFilter(const std::wstring& filter) {
+  std::vector<std::wstring> parts;
+  std::size_t start = 0;
+  while (start < filter.size()) {
+    const std::size_t bar = filter.find(L'|', start);
+    if (bar == std::wstring::npos) {
+      parts.push_back(filter.substr(start));
+      break;
+    }
+    parts.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<FileFilter> filters;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty() && parts[i + 1].empty()) break;
+    filters.push_back({parts[i], parts[i + 1]});
+  }
+  return filters;
+}
+
+std::vector<std::wstring> askFile(const FileDialogOptions& options) {
+  for (;;) {
+    UiDriver& driver = requireUiDriver(describeFileRequest(options.request));
+    std::vector<std::wstring> paths = driver.answerFile(options.request);
+    for (std::wstring& path : paths) path = withDefaultExtension(path, options.request.defaultExtension);
+    if (paths.empty() || options.request.open || !options.overwritePrompt || !std::filesystem::exists(paths.front()))
+      return paths;
+    const std::wstring name = std::filesystem::path(paths.front()).filename().wstring();
+    const std::wstring caption = options.request.title.empty() ? L"Save As" : options.request.title;
+    const std::wstring question = name + L" already exists.\nDo you want to replace it?";
+    if (MessageBoxW(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES) return paths;
+  }
+}
+
+std::optional<std::wstring> askFolder(const FolderRequest& request) {
+  return requireUiDriver(describeFolderRequest(request)).answerFolder(request);
+}
+
+}  // namespace nw::ui
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags,
+                         LPCTSTR filter, CWnd*, DWORD, BOOL)
+    : open_(openFileDialog != FALSE),
+      defaultExtension_(defaultExtension != nullptr ? defaultExtension : L""),
+      fileName_(fileName != nullptr ? fileName : L""),
+      filter_(filter != nullptr ? filter : L"") {
+  m_ofn.Flags = flags;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  nw::ui::FileDialogOptions options;
+  nw::ui::FileRequest& r = options.request;
+  r.open = open_;
+  r.title = m_ofn.lpstrTitle != nullptr ? m_ofn.lpstrTitle : (open_ ? L"Open" : L"Save As");
+  r.initialFolder = m_ofn.lpstrInitialDir != nullptr ? m_ofn.lpstrInitialDir : L"";
+  r.fileName = fileName_;
+  r.defaultExtension = defaultExtension_;
+  r.filters = nw::ui::parseFileFilter(filter_);
+  r.multiSelect = (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+  r.mustExist = open_ && (m_ofn.Flags & OFN_FILEMUSTEXIST) != 0;
+  options.overwritePrompt = !open_ && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0;
+  chosen_ = nw::ui::askFile(options);
+  return chosen_.empty() ? IDCANCEL : IDOK;
+}
+
+std::wstring CFileDialog::GetPathName() const { return chosen_.empty() ? std::wstring() : chosen_.front(); }
+
+std::wstring CFileDialog::GetFileName() const {
+  return std::filesystem::path(GetPathName()).filename().wstring();
+}
+
+std::wstring CFileDialog::GetFileExt() const {
+  const std::wstring ext = std::filesystem::path(GetPathName()).extension().wstring();
+  return ext.empty() ? ext : ext.substr(1);
+}
+
+std::wstring CFileDialog::GetFileTitle() const { return std::filesystem::path(GetPathName()).stem().wstring(); }
+
+std::wstring CFileDialog::GetFolderPath() const {
+  return std::filesystem::path(GetPathName()).parent_path().wstring();
+}
+
+POSITION CFileDialog::GetStartPosition() const {
+  return chosen_.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(1));
+}
+
+std::wstring CFileDialog::GetNextPathName(POSITION& position) const {
+  const std::size_t index = reinterpret_cast<std::uintptr_t>(position) - 1;
+  if (index >= chosen_.size()) {
+    position = nullptr;
+    return {};
+  }
+  position = index + 1 < chosen_.size() ? reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(index + 2)) : nullptr;
+  return chosen_[index];
+}
+
+CFolderPickerDialog::CFolderPickerDialog(LPCTSTR folder, DWORD, CWnd*, DWORD, BOOL)
+    : initialFolder_(folder != nullptr ? folder : L"") {}
+
+INT_PTR CFolderPickerDialog::DoModal() {
+  nw::ui::FolderRequest request{title != nullptr ? title : L"Select Folder", initialFolder_};
+  std::optional<std::wstring> chosen = nw::ui::askFolder(request);
+  if (!chosen) return IDCANCEL;
+  chosen_ = *chosen;
+  return IDOK;
+}

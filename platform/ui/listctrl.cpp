@@ -1,0 +1,447 @@
+#include "platform/ui/listctrl.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/render.h"
+#include "platform/ui/steps.h"
+
+namespace {
+
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+
+std::wstring colourText(COLORREF c) {
+  wchar_t buffer[8];
+  std::swprintf(buffer, 8, L"#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buffer;
+}
+
+struct CellPaint {
+  COLORREF text = CLR_DEFAULT;
+  COLORREF back = CLR_DEFAULT;
+  bool bold = false;
+  bool operator==(const CellPaint&) const = default;
+};
+
+std::wstring paintText(const CellPaint& p) {
+  std::wstring out;
+  if (p.text != CLR_DEFAULT) out += L" colour " + colourText(p.text);
+  if (p.back != CLR_DEFAULT) out += L" background " + colourText(p.back);
+  if (p.bold) out += L" bold";
+  return out.empty() ? out : L" {" + out.substr(1) + L"}";
+}
+
+}  // namespace
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create(WC_LISTVIEWW, L"", style, rect, parent, id);
+}
+
+int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, int) {
+  column = std::clamp(column, 0, columnCount());
+  state_.columns.insert(state_.columns.begin() + column, Column{heading != nullptr ? heading : L"", format, width});
+  return column;
+}
+
+BOOL CListCtrl::DeleteColumn(int column) {
+  if (column < 0 || column >= columnCount()) return FALSE;
+  state_.columns.erase(state_.columns.begin() + column);
+  for (Row& row : state_.rows)
+    if (static_cast<int>(row.texts.size()) > column && column > 0) row.texts.erase(row.texts.begin() + column);
+  return TRUE;
+}
+
+std::wstring CListCtrl::columnHeading(int column) const {
+  return column >= 0 && column < columnCount() ? state_.columns[static_cast<std::size_t>(column)].heading : std::wstring();
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= columnCount()) return FALSE;
+  state_.columns[static_cast<std::size_t>(column)].width = width;
+  return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int column) const {
+  return column >= 0 && column < columnCount() ? state_.columns[static_cast<std::size_t>(column)].width : 0;
+}
+
+int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(index, text, 0); }
+
+int CListCtrl::InsertItem(int index, LPCTSTR text, int image) {
+  LVITEM item;
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.iItem = index;
+  item.pszText = const_cast<LPTSTR>(text);
+  item.iImage = image;
+  return InsertItem(&item);
+}
+
+int CListCtrl::InsertItem(const LVITEM* item) {
+  if (item == nullptr || item->iSubItem != 0) return -1;
+  const int index = std::clamp(item->iItem, 0, GetItemCount());
+  Row row;
+  row.texts.push_back((item->mask & LVIF_TEXT) != 0 && item->pszText != nullptr ? item->pszText : L"");
+  if ((item->mask & LVIF_PARAM) != 0) row.data = static_cast<DWORD_PTR>(item->lParam);
+  if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
+  if ((state_.extendedStyle & LVS_EX_CHECKBOXES) != 0) row.state = kUnchecked;
+  if ((item->mask & LVIF_STATE) != 0) row.state = (row.state & ~item->stateMask) | (item->state & item->stateMask);
+  state_.rows.insert(state_.rows.begin() + index, std::move(row));
+  if (state_.selectionMark >= index) ++state_.selectionMark;
+  return index;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item) {
+  if (item == nullptr || !valid(item->iItem)) return FALSE;
+  if ((item->mask & LVIF_TEXT) != 0 && !SetItemText(item->iItem, item->iSubItem, item->pszText)) return FALSE;
+  Row& row = state_.rows[static_cast<std::size_t>(item->iItem)];
+  if ((item->mask & LVIF_PARAM) != 0) row.data = static_cast<DWORD_PTR>(item->lParam);
+  if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
+  if ((item->mask & LVIF_STATE) != 0) changeState(item->iItem, item->state, item->stateMask);
+  return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const {
+  if (item == nullptr || !valid(item->iItem)) return FALSE;
+  const Row& row = state_.rows[static_cast<std::size_t>(item->iItem)];
+  if ((item->mask & LVIF_TEXT) != 0) GetItemText(item->iItem, item->iSubItem, item->pszText, item->cchTextMax);
+  if ((item->mask & LVIF_PARAM) != 0) item->lParam = static_cast<LPARAM>(row.data);
+  if ((item->mask & LVIF_IMAGE) != 0) item->iImage = row.image;
+  if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteItem(int index) {
+  if (!valid(index)) return FALSE;
+  NMLISTVIEW info;
+  info.iItem = index;
+  info.lParam = static_cast<LPARAM>(state_.rows[static_cast<std::size_t>(index)].data);
+  notifyParent(info.hdr, LVN_DELETEITEM);
+  if (!valid(index)) return FALSE;
+  state_.rows.erase(state_.rows.begin() + index);
+  if (state_.selectionMark == index) state_.selectionMark = -1;
+  else if (state_.selectionMark > index) --state_.selectionMark;
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  NMLISTVIEW info;
+  notifyParent(info.hdr, LVN_DELETEALLITEMS);
+  state_.rows.clear();
+  state_.selectionMark = -1;
+  return TRUE;
+}
+
+BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
+  if (!valid(index) || subItem < 0 || (subItem > 0 && subItem >= std::max(columnCount(), 1))) return FALSE;
+  Row& row = state_.rows[static_cast<std::size_t>(index)];
+  if (static_cast<int>(row.texts.size()) <= subItem) row.texts.resize(static_cast<std::size_t>(subItem) + 1);
+  row.texts[static_cast<std::size_t>(subItem)] = text != nullptr ? text : L"";
+  return TRUE;
+}
+
+std::wstring CListCtrl::GetItemText(int index, int subItem) const {
+  if (!valid(index) || subItem < 0) return {};
+  const Row& row = state_.rows[static_cast<std::size_t>(index)];
+  return subItem < static_cast<int>(row.texts.size()) ? row.texts[static_cast<std::size_t>(subItem)] : std::wstring();
+}
+
+int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int length) const {
+  if (buffer == nullptr || length <= 0) return 0;
+  const std::wstring text = GetItemText(index, subItem);
+  const int n = std::min(static_cast<int>(text.size()), length - 1);
+  std::copy_n(text.begin(), n, buffer);
+  buffer[n] = L'\0';
+  return n;
+}
+
+BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
+  if (!valid(index)) return FALSE;
+  state_.rows[static_cast<std::size_t>(index)].data = data;
+  return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int index) const {
+  return valid(index) ? state_.rows[static_cast<std::size_t>(index)].data : 0;
+}
+
+void CListCtrl::changeState(int index, UINT state, UINT mask) {
+  if ((state & mask & LVIS_SELECTED) != 0 && (GetStyle() & LVS_SINGLESEL) != 0) {
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (i != index && (state_.rows[static_cast<std::size_t>(i)].state & LVIS_SELECTED) != 0) changeState(i, 0, LVIS_SELECTED);
+  }
+  if ((state & mask & LVIS_FOCUSED) != 0) {
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (i != index && (state_.rows[static_cast<std::size_t>(i)].state & LVIS_FOCUSED) != 0) changeState(i, 0, LVIS_FOCUSED);
+  }
+  if (!valid(index)) return;
+  Row& row = state_.rows[static_cast<std::size_t>(index)];
+  const UINT old = row.state;
+  row.state = (old & ~mask) | (state & mask);
+  if (row.state == old) return;
+  NMLISTVIEW info;
+  info.iItem = index;
+  info.uNewState = row.state;
+  info.uOldState = old;
+  info.uChanged = LVIF_STATE;
+  info.lParam = static_cast<LPARAM>(row.data);
+  notifyParent(info.hdr, LVN_ITEMCHANGED);
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
+  if (index == -1) {
+    for (int i = 0; i < GetItemCount(); ++i) changeState(i, state, mask);
+    return TRUE;
+  }
+  if (!valid(index)) return FALSE;
+  changeState(index, state, mask);
+  return TRUE;
+}
+
+UINT CListCtrl::GetItemState(int index, UINT mask) const {
+  return valid(index) ? state_.rows[static_cast<std::size_t>(index)].state & mask : 0;
+}
+
+BOOL CListCtrl::SetCheck(int index, BOOL check) {
+  return SetItemState(index, check ? kChecked : kUnchecked, LVIS_STATEIMAGEMASK);
+}
+
+BOOL CListCtrl::GetCheck(int index) const {
+  return GetItemState(index, LVIS_STATEIMAGEMASK) == kChecked ? TRUE : FALSE;
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const {
+  const UINT wanted = (flags & LVNI_SELECTED ? LVIS_SELECTED : 0) | (flags & LVNI_FOCUSED ? LVIS_FOCUSED : 0);
+  const int step = (flags & LVNI_ABOVE) != 0 ? -1 : 1;
+  for (int i = start < 0 ? (step > 0 ? 0 : GetItemCount() - 1) : start + step; valid(i); i += step)
+    if ((state_.rows[static_cast<std::size_t>(i)].state & wanted) == wanted) return i;
+  return -1;
+}
+
+POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+  const int first = GetNextItem(-1, LVNI_SELECTED);
+  return first < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(first) + 1);
+}
+
+int CListCtrl::GetNextSelectedItem(POSITION& position) const {
+  const int index = static_cast<int>(reinterpret_cast<std::uintptr_t>(position)) - 1;
+  const int next = GetNextItem(index, LVNI_SELECTED);
+  position = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(next) + 1);
+  return index;
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+  return static_cast<UINT>(std::count_if(state_.rows.begin(), state_.rows.end(),
+                                         [](const Row& r) { return (r.state & LVIS_SELECTED) != 0; }));
+}
+
+int CListCtrl::SetSelectionMark(int index) {
+  const int old = state_.selectionMark;
+  state_.selectionMark = index;
+  return old;
+}
+
+BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData) {
+  if (compare == nullptr) return FALSE;
+  // A merge sort that stays in bounds whatever the callback answers.
+  std::vector<Row>& rows = state_.rows;
+  std::vector<Row> merged(rows.size());
+  for (std::size_t width = 1; width < rows.size(); width *= 2) {
+    for (std::size_t lo = 0; lo < rows.size(); lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, rows.size());
+      const std::size_t hi = std::min(lo + 2 * width, rows.size());
+      std::size_t a = lo, b = mid, out = lo;
+      while (a < mid && b < hi) {
+        const bool takeB = compare(static_cast<LPARAM>(rows[b].data), static_cast<LPARAM>(rows[a].data),
+                                   static_cast<LPARAM>(sortData)) < 0;
+        merged[out++] = std::move(takeB ? rows[b++] : rows[a++]);
+      }
+      while (a < mid) merged[out++] = std::move(rows[a++]);
+      while (b < hi) merged[out++] = std::move(rows[b++]);
+    }
+    rows.swap(merged);
+  }
+  return TRUE;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+  const DWORD old = state_.extendedStyle;
+  state_.extendedStyle = style;
+  if ((style & LVS_EX_CHECKBOXES) != 0 && (old & LVS_EX_CHECKBOXES) == 0) {
+    for (Row& row : state_.rows)
+      if ((row.state & LVIS_STATEIMAGEMASK) == 0) row.state |= kUnchecked;
+  }
+  return old;
+}
+
+BOOL CListCtrl::SetTextColor(COLORREF color) {
+  state_.textColor = color;
+  return TRUE;
+}
+
+BOOL CListCtrl::SetBkColor(COLORREF color) {
+  state_.backColor = color;
+  return TRUE;
+}
+
+BOOL CListCtrl::SetTextBkColor(COLORREF color) {
+  state_.textBackColor = color;
+  return TRUE;
+}
+
+std::wstring CListCtrl::renderValue() {
+  return std::to_wstring(GetItemCount()) + L" rows, " + std::to_wstring(GetSelectedCount()) + L" selected";
+}
+
+void CListCtrl::renderDetails(std::vector<std::wstring>& lines) {
+  if (!state_.columns.empty()) {
+    std::wstring header = L"  columns:";
+    for (std::size_t c = 0; c < state_.columns.size(); ++c)
+      header += (c == 0 ? L" " : L" | ") + nw::ui::quoteText(state_.columns[c].heading);
+    lines.push_back(header);
+  }
+  nw::ui::PaintRecord paint;
+  NMLVCUSTOMDRAW draw;
+  draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+  draw.nmcd.hdc = reinterpret_cast<HDC>(&paint);
+  const bool itemDraw = (notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_NOTIFYITEMDRAW) != 0;
+  const bool checkBoxes = (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0;
+  const int columns = std::max(columnCount(), 1);
+  for (int i = 0; i < GetItemCount(); ++i) {
+    const Row& row = state_.rows[static_cast<std::size_t>(i)];
+    CellPaint rowPaint;
+    std::vector<CellPaint> cells(static_cast<std::size_t>(columns));
+    if (itemDraw) {
+      draw = NMLVCUSTOMDRAW{};
+      paint = nw::ui::PaintRecord{};
+      draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+      draw.nmcd.hdc = reinterpret_cast<HDC>(&paint);
+      draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
+      draw.nmcd.uItemState = ((row.state & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) != 0 ? CDIS_FOCUS : 0);
+      draw.nmcd.lItemlParam = static_cast<LPARAM>(row.data);
+      const LRESULT answer = notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW);
+      rowPaint = CellPaint{draw.clrText, draw.clrTextBk, paint.bold};
+      std::fill(cells.begin(), cells.end(), rowPaint);
+      if (valid(i) && (answer & CDRF_NOTIFYSUBITEMDRAW) != 0) {
+        for (int c = 0; c < columns; ++c) {
+          draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+          draw.iSubItem = c;
+          notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW);
+          cells[static_cast<std::size_t>(c)] = CellPaint{draw.clrText, draw.clrTextBk, paint.bold};
+        }
+      }
+    }
+    if (!valid(i)) break;
+    const bool uniform = std::all_of(cells.begin(), cells.end(), [&](const CellPaint& p) { return p == cells.front(); });
+    std::wstring line = (row.state & LVIS_SELECTED) != 0 ? L"* " : L"  ";
+    line += std::to_wstring(i);
+    if (checkBoxes) line += (row.state & LVIS_STATEIMAGEMASK) == kChecked ? L" [x]" : L" [ ]";
+    for (int c = 0; c < columns; ++c) {
+      line += (c == 0 ? L" " : L" | ") + nw::ui::quoteText(GetItemText(i, c));
+      if (!uniform) line += paintText(cells[static_cast<std::size_t>(c)]);
+    }
+    if (uniform) line += paintText(cells.front());
+    lines.push_back(line);
+  }
+}
+
+int CListCtrl::resolveRow(const nw::ui::ItemRef& item) const {
+  std::vector<std::wstring> labels;
+  for (const Row& row : state_.rows) labels.push_back(row.texts.empty() ? std::wstring() : row.texts.front());
+  return nw::ui::resolveItem(item, labels, "row");
+}
+
+void CListCtrl::selectOnly(const std::vector<int>& rows) {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (std::find(rows.begin(), rows.end(), i) == rows.end()) changeState(i, 0, LVIS_SELECTED);
+  for (int i : rows) changeState(i, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+LRESULT CListCtrl::notifyItem(UINT code, int index, int subItem, nw::ui::Modifiers modifiers) {
+  NMITEMACTIVATE info;
+  info.iItem = index;
+  info.iSubItem = subItem;
+  info.uKeyFlags = (modifiers.alt ? LVKF_ALT : 0) | (modifiers.control ? LVKF_CONTROL : 0) | (modifiers.shift ? LVKF_SHIFT : 0);
+  info.lParam = valid(index) ? static_cast<LPARAM>(state_.rows[static_cast<std::size_t>(index)].data) : 0;
+  return notifyParent(info.hdr, code);
+}
+
+void CListCtrl::userSelect(const nw::ui::ItemPath& items) {
+  if ((GetStyle() & LVS_SINGLESEL) != 0 && items.size() != 1) refuse("takes one row (single selection)");
+  std::vector<int> rows;
+  for (const nw::ui::ItemRef& item : items) rows.push_back(resolveRow(item));
+  selectOnly(rows);
+  changeState(rows.back(), LVIS_FOCUSED, LVIS_FOCUSED);
+  state_.selectionMark = rows.back();
+}
+
+void CListCtrl::userCheck(bool checked, const nw::ui::ItemPath& items) {
+  if ((state_.extendedStyle & LVS_EX_CHECKBOXES) == 0) refuse("has no check boxes");
+  if (items.empty()) refuse("needs the rows to check");
+  std::vector<int> rows;
+  for (const nw::ui::ItemRef& item : items) rows.push_back(resolveRow(item));
+  for (int row : rows) SetCheck(row, checked ? TRUE : FALSE);
+}
+
+void CListCtrl::userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) {
+  if (items.size() > 2 || (items.size() == 2 && !items[1].index)) refuse("takes a row and an optional column number");
+  const HWND self = m_hWnd;
+  int index = -1;
+  const int column = items.size() == 2 ? *items[1].index : 0;
+  if (!items.empty()) {
+    index = resolveRow(items.front());
+    if (column >= std::max(columnCount(), 1)) refuse("has no column " + std::to_string(column));
+    const bool single = (GetStyle() & LVS_SINGLESEL) != 0;
+    if (!single && modifiers.control) {
+      changeState(index, GetItemState(index, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
+    } else if (!single && modifiers.shift && valid(state_.selectionMark)) {
+      std::vector<int> range;
+      for (int i = std::min(state_.selectionMark, index); i <= std::max(state_.selectionMark, index); ++i) range.push_back(i);
+      selectOnly(range);
+    } else {
+      selectOnly({index});
+      state_.selectionMark = index;
+    }
+    if (::IsWindow(self)) changeState(index, LVIS_FOCUSED, LVIS_FOCUSED);
+  } else {
+    selectOnly({});
+  }
+  if (!::IsWindow(self)) return;
+  notifyItem(NM_CLICK, index, column, modifiers);
+  if (doubleClick && ::IsWindow(self)) notifyItem(NM_DBLCLK, index, column, modifiers);
+}
+
+void CListCtrl::userClickHeader(int column) {
+  if (column < 0 || column >= columnCount()) refuse("has no column " + std::to_string(column));
+  if ((GetStyle() & LVS_NOSORTHEADER) != 0) refuse("has headers that take no clicks");
+  NMLISTVIEW info;
+  info.iItem = -1;
+  info.iSubItem = column;
+  notifyParent(info.hdr, LVN_COLUMNCLICK);
+}
+
+void CListCtrl::userEditLabel(const nw::ui::ItemPath& items, const std::wstring& text) {
+  if ((GetStyle() & LVS_EDITLABELS) == 0) refuse("has no editable labels (no LVS_EDITLABELS)");
+  if (items.size() != 1) refuse("takes one row to edit");
+  const int index = resolveRow(items.front());
+  NMLVDISPINFO begin;
+  begin.item.iItem = index;
+  begin.item.mask = LVIF_TEXT | LVIF_PARAM;
+  std::wstring current = GetItemText(index, 0);
+  begin.item.pszText = current.data();
+  begin.item.lParam = static_cast<LPARAM>(GetItemData(index));
+  if (notifyParent(begin.hdr, LVN_BEGINLABELEDIT) != 0) return;
+  NMLVDISPINFO end = begin;
+  std::wstring edited = text;
+  end.item.pszText = edited.data();
+  end.item.cchTextMax = static_cast<int>(edited.size()) + 1;
+  if (notifyParent(end.hdr, LVN_ENDLABELEDIT) != 0 && valid(index)) SetItemText(index, 0, text.c_str());
+}
+
+void CListCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
+  NMLVKEYDOWN info;
+  info.wVKey = static_cast<WORD>(virtualKey);
+  const HWND self = m_hWnd;
+  notifyParent(info.hdr, LVN_KEYDOWN);
+  if (::IsWindow(self)) CWnd::userKey(virtualKey, modifiers);
+}

@@ -1,0 +1,60 @@
+// The message loop of a UI thread: posted messages, timers, the idle step and modal loops.
+//
+// The host calls runIdle() whenever it waits (after each command, between script lines). It
+// runs, in order: the messages posted to the calling thread's windows before the call (messages
+// for destroyed windows are dropped), the timers that are due on the platform clock (one
+// WM_TIMER each; a timer that is late fires once, not once per missed period), and, when no
+// modal loop runs, the driver's steps for open modeless windows.
+//
+// A modal loop (DoModal, a blocking progress) runs until its window ends: each turn runs the
+// idle step, then asks the driver for the next step. Loops nest: a dialog opened from a handler
+// of a modal dialog runs its own loop inside.
+//
+// REQUIRES: called on the thread that owns the windows.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "platform/ui/winuser.h"
+
+class CWnd;
+
+namespace nw::ui {
+
+// One idle step; true when anything ran.
+bool runIdle();
+// Runs runIdle until nothing is left to run (bounded: a timer that is always due stops it).
+void runIdleUntilQuiet();
+// Number of posted messages waiting for the calling thread.
+std::size_t pendingMessageCount();
+// Runs the modal loop of `window` until `ended()` is true or the window is gone.
+void runModalLoop(CWnd& window, const std::function<bool()>& ended);
+// Number of modal loops running on this thread.
+int modalDepth();
+
+}  // namespace nw::ui
+
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt;
+};
+using LPMSG = MSG*;
+
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+
+// A posted message for `hWnd` (any window when null) in the range (all when both are 0). With
+// an empty queue, due timers are generated as WM_TIMER and the driver's modeless steps run, so
+// a pump built on PeekMessage sees the user's clicks.
+BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMessage);
+inline BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMessage) {
+  return PeekMessageW(msg, hWnd, filterMin, filterMax, removeMessage);
+}
+LRESULT DispatchMessageW(const MSG* msg);
+inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
+inline BOOL TranslateMessage(const MSG*) { return FALSE; }

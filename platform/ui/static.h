@@ -1,0 +1,14 @@
+// CStatic: a label. Its text is its caption; SS_NOTIFY statics tell the parent of clicks
+// (STN_CLICKED, STN_DBLCLK).
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+class CStatic : public CWnd {
+ public:
+  BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+  using CWnd::Create;
+
+  void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
+  bool takesFocus() const override { return false; }
+};

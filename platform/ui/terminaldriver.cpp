@@ -1,0 +1,57 @@
+#include "platform/ui/terminaldriver.h"
+
+#include <poll.h>
+
+#include <string>
+
+#include "platform/win/codepage.h"
+
+namespace nw::ui {
+
+TerminalDriver::TerminalDriver(std::istream& in, std::ostream& out, int pollFd)
+    : in_(in), out_(out), pollFd_(pollFd) {}
+
+std::optional<Step> TerminalDriver::readStep(bool prompt) {
+  for (;;) {
+    if (prompt) out_ << "> " << std::flush;
+    std::string line;
+    if (!std::getline(in_, line)) return std::nullopt;
+    ++lineNumber_;
+    if (isBlankStepLine(line)) continue;
+    try {
+      return parseStep(line, "input:" + std::to_string(lineNumber_));
+    } catch (const StepSyntaxError& e) {
+      out_ << e.what() << "\n";
+      prompt = true;
+    }
+  }
+}
+
+std::optional<Step> TerminalDriver::nextStep(const Situation& situation) {
+  if (pending_) {
+    std::optional<Step> step = std::move(pending_);
+    pending_.reset();
+    return step;
+  }
+  out_ << toUtf8(situation());
+  return readStep(true);
+}
+
+const Step* TerminalDriver::peekStep() {
+  if (pending_) return &*pending_;
+  if (pollFd_ < 0) return nullptr;
+  pollfd fd{pollFd_, POLLIN, 0};
+  if (::poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) return nullptr;
+  pending_ = readStep(false);
+  return pending_ ? &*pending_ : nullptr;
+}
+
+void TerminalDriver::stepRejected(const Step& step, const std::string& reason, const Situation&) {
+  out_ << step.where << ": " << reason << "\n";
+}
+
+void TerminalDriver::stepsExhausted(const Situation& situation) {
+  fail("input ended while this waits for an answer:\n" + toUtf8(situation()));
+}
+
+}  // namespace nw::ui

@@ -1,0 +1,102 @@
+// CTreeCtrl: a tree of items with texts, item data, states (selected, expanded, bold, check
+// state image: 1 unchecked, 2 checked with TVS_CHECKBOXES) and one caret item.
+//
+// SelectItem and the user's selection send TVN_SELCHANGING (TRUE keeps the old item) and
+// TVN_SELCHANGED, with TVC_UNKNOWN or TVC_BYMOUSE as the action. Expand from the program does not
+// notify, as on Windows; the user's expansions (selecting a hidden item opens its parents, a
+// double click toggles an item the parent does not handle) send TVN_ITEMEXPANDING and
+// TVN_ITEMEXPANDED. A check-box click sends NM_CLICK before the state changes, as Windows does.
+// Label edits (TVS_EDITLABELS) change the text only when TVN_ENDLABELEDIT answers TRUE.
+// Handles stay valid until their item is deleted and are never reused.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/ui/wnd.h"
+
+struct NMTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+
+class CTreeCtrl : public CWnd {
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  using CWnd::Create;
+
+  HTREEITEM InsertItem(LPCTSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+  HTREEITEM InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                       HTREEITEM after = TVI_LAST);
+  HTREEITEM InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state, UINT stateMask,
+                       LPARAM data, HTREEITEM parent, HTREEITEM after);
+  BOOL DeleteItem(HTREEITEM item);
+  BOOL DeleteAllItems() { return DeleteItem(TVI_ROOT); }
+  UINT GetCount() const { return static_cast<UINT>(state_.nodes.size()); }
+  std::wstring GetItemText(HTREEITEM item) const;
+  BOOL SetItemText(HTREEITEM item, LPCTSTR text);
+  DWORD_PTR GetItemData(HTREEITEM item) const;
+  BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
+  BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+  BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+  UINT GetItemState(HTREEITEM item, UINT mask) const;
+  BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+  BOOL GetCheck(HTREEITEM item) const;
+  BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
+  BOOL ItemHasChildren(HTREEITEM item) const;
+  HTREEITEM GetRootItem() const;
+  HTREEITEM GetChildItem(HTREEITEM item) const;
+  HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+  HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
+  HTREEITEM GetParentItem(HTREEITEM item) const;
+  HTREEITEM GetNextItem(HTREEITEM item, UINT code) const;
+  HTREEITEM GetSelectedItem() const { return state_.caret; }
+  BOOL SelectItem(HTREEITEM item);
+  BOOL Expand(HTREEITEM item, UINT code);
+  BOOL EnsureVisible(HTREEITEM item);
+  // Orders the children of `item` (TVI_ROOT: the top level) by text, without case.
+  BOOL SortChildren(HTREEITEM item);
+
+  std::wstring renderValue() override;
+  void renderDetails(std::vector<std::wstring>& lines) override;
+  void userSelect(const nw::ui::ItemPath& items) override;
+  void userCheck(bool checked, const nw::ui::ItemPath& items) override;
+  void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
+  void userEditLabel(const nw::ui::ItemPath& items, const std::wstring& text) override;
+  void userKey(UINT virtualKey, nw::ui::Modifiers modifiers) override;
+
+ protected:
+  void takeStateFrom(CWnd& from) override { state_ = dynamic_cast<CTreeCtrl&>(from).state_; }
+  void resetState() override { state_ = {}; }
+
+ private:
+  struct Node {
+    std::wstring text;
+    DWORD_PTR data = 0;
+    UINT state = 0;
+    int image = 0;
+    int selectedImage = 0;
+    std::uintptr_t parent = 0;  // 0: top level
+    std::vector<std::uintptr_t> children;
+  };
+  struct State {
+    std::map<std::uintptr_t, Node> nodes;
+    std::vector<std::uintptr_t> roots;
+    std::uintptr_t nextId = 1;
+    HTREEITEM caret = nullptr;
+  };
+  const Node* node(HTREEITEM item) const;
+  Node* node(HTREEITEM item);
+  std::vector<std::uintptr_t>& siblingsOf(std::uintptr_t parent);
+  const std::vector<std::uintptr_t>& siblingsOf(std::uintptr_t parent) const;
+  void erase(std::uintptr_t id);
+  BOOL select(HTREEITEM item, UINT action);
+  void userExpand(HTREEITEM item, UINT code);
+  HTREEITEM resolvePath(const nw::ui::ItemPath& path) const;
+  NMTREEVIEW describe(HTREEITEM item) const;
+  void renderNode(std::uintptr_t id, int depth, std::vector<std::wstring>& lines) const;
+
+  State state_;
+};

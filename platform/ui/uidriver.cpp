@@ -1,0 +1,367 @@
+#include "platform/ui/uidriver.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/ui/messageloop.h"
+#include "platform/ui/render.h"
+#include "platform/ui/windowtable.h"
+#include "platform/ui/wnd.h"
+#include "platform/win/clock.h"
+#include "platform/win/codepage.h"
+
+namespace nw::ui {
+namespace {
+
+UiDriver* installedDriver = nullptr;
+thread_local Modifiers heldModifiers;
+
+// A step that does not fit what is open.
+class StepMismatch : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void mismatch(const std::wstring& reason) { throw StepMismatch(toUtf8(reason)); }
+
+// Holds the modifiers of a gesture for GetKeyState while it runs.
+class HeldModifiers {
+ public:
+  explicit HeldModifiers(Modifiers m) : previous_(heldModifiers) { heldModifiers = m; }
+  ~HeldModifiers() { heldModifiers = previous_; }
+  HeldModifiers(const HeldModifiers&) = delete;
+  HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+ private:
+  Modifiers previous_;
+};
+
+bool windowMatches(const CWnd& window, const Step& step) {
+  if (step.windowId) return window.templateId() == *step.windowId;
+  return window.windowText() == step.windowTitle;
+}
+
+std::wstring stepWindowName(const Step& step) {
+  return step.windowId ? std::to_wstring(*step.windowId) : quoteText(step.windowTitle);
+}
+
+bool isDescendant(const CWnd* window, const CWnd* ancestor) {
+  for (const CWnd* w = window; w != nullptr; w = w->GetParent())
+    if (w == ancestor) return true;
+  return false;
+}
+
+// The window or the child dialog inside it that the step names.
+CWnd* findNamedWindow(CWnd& root, const Step& step) {
+  if (windowMatches(root, step)) return &root;
+  for (CWnd* child : root.children()) {
+    if (child->children().empty()) continue;
+    if (CWnd* found = findNamedWindow(*child, step)) return found;
+  }
+  return nullptr;
+}
+
+bool isGesture(StepKind kind) {
+  switch (kind) {
+    case StepKind::SetText: case StepKind::Check: case StepKind::Uncheck: case StepKind::Select:
+    case StepKind::Click: case StepKind::DoubleClick: case StepKind::EditLabel: case StepKind::Key:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string located(const Step& step, const std::string& reason) {
+  return step.where + ": step '" + toUtf8(step.line) + "': " + reason;
+}
+
+}  // namespace
+
+template <class Apply>
+auto UiDriver::takeStep(const Situation& situation, Apply apply) {
+  if (failure_) throw UnexpectedUi(*failure_);
+  for (;;) {
+    std::optional<Step> step = nextStep(situation);
+    if (!step) stepsExhausted(situation);
+    try {
+      return apply(*step);
+    } catch (const StepMismatch& e) {
+      stepRejected(*step, e.what(), situation);
+    } catch (const GestureRefused& e) {
+      stepRejected(*step, e.what(), situation);
+    }
+  }
+}
+
+void UiDriver::fail(const std::string& message) {
+  if (!failure_) failure_ = message;
+  throw UnexpectedUi(message);
+}
+
+void UiDriver::stepRejected(const Step& step, const std::string& reason, const Situation& situation) {
+  fail(located(step, reason) + "\n" + toUtf8(situation()));
+}
+
+void UiDriver::stepsExhausted(const Situation& situation) {
+  fail("no step left for what is open:\n" + toUtf8(situation()));
+}
+
+CWnd* UiDriver::currentTarget(CWnd* modal) const {
+  CWnd* target = CWnd::FromHandle(target_);
+  if (modal == nullptr) return target;
+  return target != nullptr && isDescendant(target, modal) ? target : modal;
+}
+
+void UiDriver::applyWindowStep(const Step& step, CWnd* modal) {
+  if (modal != nullptr) {
+    CWnd* found = findNamedWindow(*modal, step);
+    if (found == nullptr)
+      mismatch(L"window " + stepWindowName(step) + L" is not open; the open window is " +
+               std::to_wstring(modal->templateId()) + L" " + quoteText(modal->windowText()));
+    target_ = found->GetSafeHwnd();
+    return;
+  }
+  for (CWnd* window : detail::threadWindows()) {
+    if (window->templateId() != 0 && windowMatches(*window, step)) {
+      target_ = window->GetSafeHwnd();
+      return;
+    }
+  }
+  mismatch(L"window " + stepWindowName(step) + L" is not open");
+}
+
+void UiDriver::applyGesture(const Step& step, CWnd& window) {
+  if (step.kind == StepKind::Close) {
+    window.SendMessage(WM_CLOSE);
+    return;
+  }
+  CWnd* control = window.findDescendant(step.control);
+  if (control == nullptr)
+    mismatch(L"window " + std::to_wstring(window.templateId()) + L" has no control " +
+             controlName(step.control));
+  if (!control->IsWindowEnabled()) mismatch(L"control " + controlName(step.control) + L" is disabled");
+  if (!control->IsWindowVisible()) mismatch(L"control " + controlName(step.control) + L" is hidden");
+  HeldModifiers held(step.modifiers);
+  if (control->takesFocus()) control->SetFocus();
+  switch (step.kind) {
+    case StepKind::SetText: control->userSetText(step.text); break;
+    case StepKind::Check: control->userCheck(true, step.items); break;
+    case StepKind::Uncheck: control->userCheck(false, step.items); break;
+    case StepKind::Select: control->userSelect(step.items); break;
+    case StepKind::Click:
+      if (step.header) control->userClickHeader(*step.header);
+      else control->userClick(step.items, step.modifiers, false);
+      break;
+    case StepKind::DoubleClick: control->userClick(step.items, step.modifiers, true); break;
+    case StepKind::EditLabel: control->userEditLabel(step.items, step.text); break;
+    case StepKind::Key: control->userKey(step.key, step.modifiers); break;
+    default: break;
+  }
+}
+
+void UiDriver::driveModal(CWnd& window) {
+  const HWND modal = window.GetSafeHwnd();
+  takeStep([&window] { return renderWindow(window); }, [&](const Step& step) {
+    CWnd* live = CWnd::FromHandle(modal);
+    if (live == nullptr) return;
+    if (step.kind == StepKind::Window) {
+      applyWindowStep(step, live);
+    } else if (step.kind == StepKind::Wait) {
+      Clock::sleep(static_cast<std::uint32_t>(step.count));
+      runIdle();
+    } else if (isGesture(step.kind) || step.kind == StepKind::Close) {
+      applyGesture(step, *currentTarget(live));
+    } else {
+      mismatch(L"this step answers no window; window " + std::to_wstring(live->templateId()) + L" " +
+               quoteText(live->windowText()) + L" is open");
+    }
+  });
+}
+
+int UiDriver::answerMessageBox(const MessageBoxRequest& request) {
+  return takeStep([&request] { return describeMessageBox(request); }, [&](const Step& step) {
+    if (step.kind != StepKind::MessageBox) mismatch(L"a message box is open");
+    if (std::find(request.buttons.begin(), request.buttons.end(), step.button) == request.buttons.end())
+      mismatch(L"the message box has no " + buttonName(step.button) + L" button");
+    if (!step.text.empty() && request.text.find(step.text) == std::wstring::npos)
+      mismatch(L"the message box does not say " + quoteText(step.text));
+    return step.button;
+  });
+}
+
+std::vector<std::wstring> UiDriver::answerFile(const FileRequest& request) {
+  return takeStep([&request] { return describeFileRequest(request); }, [&](const Step& step) {
+    if (step.kind != StepKind::File) mismatch(L"a file dialog is open");
+    if (step.paths.size() > 1 && !request.multiSelect) mismatch(L"the file dialog takes one file");
+    if (request.mustExist) {
+      for (const std::wstring& path : step.paths) {
+        const bool found = std::filesystem::exists(path) ||
+                           (!request.defaultExtension.empty() && !std::filesystem::path(path).has_extension() &&
+                            std::filesystem::exists(path + L"." + request.defaultExtension));
+        if (!found) mismatch(L"the file " + quoteText(path) + L" does not exist");
+      }
+    }
+    return step.paths;
+  });
+}
+
+std::optional<std::wstring> UiDriver::answerFolder(const FolderRequest& request) {
+  return takeStep([&request] { return describeFolderRequest(request); }, [&](const Step& step) -> std::optional<std::wstring> {
+    if (step.kind != StepKind::Folder) mismatch(L"a folder picker is open");
+    if (step.paths.empty()) return std::nullopt;
+    return step.paths.front();
+  });
+}
+
+std::optional<std::wstring> UiDriver::answerPrompt(const PromptRequest& request) {
+  return takeStep([&request] { return describePrompt(request); }, [&](const Step& step) -> std::optional<std::wstring> {
+    if (step.kind != StepKind::Prompt) mismatch(L"a command-line prompt waits");
+    if (step.paths.empty()) return std::nullopt;
+    return step.paths.front();
+  });
+}
+
+std::optional<std::vector<std::wstring>> UiDriver::answerPick(const PickRequest& request) {
+  return takeStep([&request] { return describePick(request); },
+                  [&](const Step& step) -> std::optional<std::vector<std::wstring>> {
+                    if (step.kind != StepKind::Pick) mismatch(L"an entity selection waits");
+                    if (step.paths.empty()) return std::nullopt;
+                    if (step.paths.size() > 1 && !request.multiple) mismatch(L"the prompt takes one entity");
+                    return step.paths;
+                  });
+}
+
+UINT UiDriver::answerPopupMenu(const PopupMenuRequest& request) {
+  return takeStep([&request] { return describePopupMenu(request); }, [&](const Step& step) -> UINT {
+    if (step.kind != StepKind::Menu) mismatch(L"a popup menu is open");
+    if (!step.menuId && step.text.empty()) return 0;
+    for (const MenuItemView& item : request.items) {
+      if (step.menuId ? item.id == *step.menuId : item.text == step.text) {
+        if (!item.enabled) mismatch(L"the menu command is greyed");
+        return item.id;
+      }
+    }
+    mismatch(L"the menu has no such command");
+  });
+}
+
+bool UiDriver::takeProgressCancel(int stepsDone) {
+  if (failure_) throw UnexpectedUi(*failure_);
+  const Step* next = peekStep();
+  if (next == nullptr || next->kind != StepKind::Cancel || stepsDone < next->count) return false;
+  nextStep([] { return std::wstring(); });
+  return true;
+}
+
+bool UiDriver::takeModelessStep() {
+  if (failure_) throw UnexpectedUi(*failure_);
+  const Step* next = peekStep();
+  if (next == nullptr) return false;
+  if (next->kind == StepKind::Window) {
+    bool open = false;
+    for (CWnd* window : detail::threadWindows())
+      open = open || (window->templateId() != 0 && windowMatches(*window, *next));
+    if (!open) return false;
+  } else if (isGesture(next->kind) || next->kind == StepKind::Close) {
+    if (CWnd::FromHandle(target_) == nullptr) return false;
+  } else if (next->kind != StepKind::Wait) {
+    return false;
+  }
+  CWnd* target = CWnd::FromHandle(target_);
+  takeStep([target] { return target != nullptr ? renderWindow(*target) : std::wstring(); }, [&](const Step& step) {
+    if (step.kind == StepKind::Window) {
+      applyWindowStep(step, nullptr);
+    } else if (step.kind == StepKind::Wait) {
+      Clock::sleep(static_cast<std::uint32_t>(step.count));
+    } else {
+      CWnd* window = CWnd::FromHandle(target_);
+      if (window == nullptr) mismatch(L"the window named last is closed");
+      applyGesture(step, *window);
+    }
+  });
+  return true;
+}
+
+std::wstring describePrompt(const PromptRequest& request) {
+  std::wstring text = L"prompt " + quoteText(request.prompt);
+  if (!request.keywords.empty()) {
+    text += L"\n  keywords:";
+    for (const std::wstring& keyword : request.keywords) text += L" " + keyword;
+  }
+  return text;
+}
+
+std::wstring describePick(const PickRequest& request) {
+  return L"entity selection " + quoteText(request.prompt) + (request.multiple ? L" (several)" : L" (one)");
+}
+
+ScopedUiDriver::ScopedUiDriver(UiDriver& driver) : previous_(installedDriver) { installedDriver = &driver; }
+ScopedUiDriver::~ScopedUiDriver() { installedDriver = previous_; }
+
+UiDriver* currentUiDriver() { return installedDriver; }
+
+UiDriver& requireUiDriver(const std::wstring& situation) {
+  if (installedDriver == nullptr) throw UnexpectedUi("no UI driver is installed for:\n" + toUtf8(situation));
+  return *installedDriver;
+}
+
+UINT askPopupMenu(const PopupMenuRequest& request) {
+  return requireUiDriver(describePopupMenu(request)).answerPopupMenu(request);
+}
+
+std::optional<std::wstring> askPrompt(const PromptRequest& request) {
+  return requireUiDriver(describePrompt(request)).answerPrompt(request);
+}
+
+std::optional<std::vector<std::wstring>> askPick(const PickRequest& request) {
+  return requireUiDriver(describePick(request)).answerPick(request);
+}
+
+std::wstring describeMessageBox(const MessageBoxRequest& request) {
+  std::wstring icon;
+  switch (request.type & MB_ICONMASK) {
+    case MB_ICONERROR: icon = L" (error)"; break;
+    case MB_ICONQUESTION: icon = L" (question)"; break;
+    case MB_ICONWARNING: icon = L" (warning)"; break;
+    case MB_ICONINFORMATION: icon = L" (information)"; break;
+    default: break;
+  }
+  std::wstring text = L"message box " + quoteText(request.caption) + icon + L": " + quoteText(request.text) + L"\n  buttons:";
+  for (int id : request.buttons) text += L" " + buttonName(id);
+  return text;
+}
+
+std::wstring describeFileRequest(const FileRequest& request) {
+  std::wstring text = std::wstring(request.open ? L"open" : L"save") + L" file dialog " + quoteText(request.title);
+  if (!request.initialFolder.empty()) text += L"\n  folder: " + quoteText(request.initialFolder);
+  if (!request.fileName.empty()) text += L"\n  file name: " + quoteText(request.fileName);
+  for (const FileFilter& filter : request.filters) text += L"\n  filter: " + filter.name + L" " + filter.patterns;
+  if (request.multiSelect) text += L"\n  several files may be chosen";
+  return text;
+}
+
+std::wstring describeFolderRequest(const FolderRequest& request) {
+  std::wstring text = L"folder picker " + quoteText(request.title);
+  if (!request.initialFolder.empty()) text += L"\n  folder: " + quoteText(request.initialFolder);
+  return text;
+}
+
+std::wstring describePopupMenu(const PopupMenuRequest& request) {
+  std::wstring text = L"popup menu";
+  for (const MenuItemView& item : request.items) {
+    text += L"\n  " + std::to_wstring(item.id) + L" " + quoteText(item.text);
+    if (item.checked) text += L" (checked)";
+    if (!item.enabled) text += L" (greyed)";
+  }
+  return text;
+}
+
+}  // namespace nw::ui
+
+SHORT GetKeyState(int virtualKey) {
+  const nw::ui::Modifiers& m = nw::ui::heldModifiers;
+  const bool down = (virtualKey == static_cast<int>(VK_SHIFT) && m.shift) ||
+                    (virtualKey == static_cast<int>(VK_CONTROL) && m.control) ||
+                    (virtualKey == static_cast<int>(VK_MENU) && m.alt);
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}

@@ -1,0 +1,27 @@
+// Window geometry types: points, sizes and rectangles in pixels or dialog units.
+//
+// Plain aggregates as the Windows calls pass them; windows here are models, so geometry is
+// kept and reported but never drawn.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+};
+using LPPOINT = POINT*;
+
+struct SIZE {
+  LONG cx = 0;
+  LONG cy = 0;
+};
+
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+};
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;

@@ -1,0 +1,15 @@
+// Case-insensitive comparison of names (registry keys and values, file names, INI sections).
+//
+// Unicode simple case folding (ICU's default folding, one code point to one), independent of
+// the process locale. Texts that a "C" locale compare asks for are not handled here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nw {
+
+std::wstring foldCase(std::wstring_view text);
+bool equalsNoCase(std::wstring_view a, std::wstring_view b);
+
+}  // namespace nw

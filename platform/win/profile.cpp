@@ -1,0 +1,285 @@
+#include "platform/win/profile.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/casefold.h"
+#include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::wstring_view kBlanks = L" \t";
+
+std::wstring_view trim(std::wstring_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::wstring_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// One line of the file with what it means.
+struct Line {
+  enum class Kind { Section, Entry, Other } kind = Kind::Other;
+  std::wstring text;   // the line as read (without its line end)
+  std::wstring name;   // section or key name
+  std::wstring value;  // the entry's value, trimmed
+};
+
+struct IniFile {
+  std::vector<Line> lines;
+  bool utf16 = false;
+  bool crlf = true;
+
+  // Index of the section's header line, or size().
+  std::size_t findSection(std::wstring_view name) const {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == Line::Kind::Section && nw::equalsNoCase(lines[i].name, name)) return i;
+    return lines.size();
+  }
+  // One past the section's last line.
+  std::size_t sectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != Line::Kind::Section) ++i;
+    return i;
+  }
+};
+
+Line parseLine(std::wstring text) {
+  Line line;
+  const std::wstring_view t = trim(text);
+  if (!t.empty() && t.front() == L'[') {
+    const auto close = t.find(L']');
+    line.kind = Line::Kind::Section;
+    line.name = std::wstring(trim(t.substr(1, close == std::wstring_view::npos ? std::wstring_view::npos : close - 1)));
+  } else if (!t.empty() && t.front() != L';') {
+    const auto eq = t.find(L'=');
+    if (eq != std::wstring_view::npos) {
+      line.kind = Line::Kind::Entry;
+      line.name = std::wstring(trim(t.substr(0, eq)));
+      line.value = std::wstring(trim(t.substr(eq + 1)));
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+std::wstring unquoted(const std::wstring& value) {
+  if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+// Reads the file; nullopt when it does not exist or cannot be read.
+std::optional<IniFile> readIni(const fs::path& path) {
+  std::string bytes;
+  if (path.empty() || !nw::readFile(path, bytes)) return std::nullopt;
+  IniFile ini;
+  std::wstring text;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    ini.utf16 = true;
+    std::u16string units((bytes.size() - 2) / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+      units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                       (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+    text = nw::fromUtf16(units);
+  } else {
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    text = nw::fromAnsi(bytes);
+  }
+  ini.crlf = text.find(L'\n') == std::wstring::npos || text.find(L"\r\n") != std::wstring::npos;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    ini.lines.push_back(parseLine(std::move(line)));
+    start = end + 1;
+  }
+  return ini;
+}
+
+bool writeIni(const fs::path& path, const IniFile& ini) {
+  std::wstring text;
+  for (const auto& line : ini.lines) {
+    text += line.text;
+    text += ini.crlf ? L"\r\n" : L"\n";
+  }
+  std::string bytes;
+  if (ini.utf16)
+    bytes = "\xFF\xFE" + nw::toUtf16LeBytes(text);
+  else
+    bytes = nw::toUtf8(text);
+  const nw::FileStatus status = nw::writeFileAtomic(path, bytes);
+  if (!status) SetLastError(nw::errorFromErrno(status.error));
+  return static_cast<bool>(status);
+}
+
+fs::path resolveIni(LPCWSTR fileName, bool forWrite) {
+  if (!fileName || !*fileName) return {};
+  const nw::ResolvedPath r = forWrite ? nw::resolveForCreate(std::wstring_view(fileName))
+                                      : nw::resolveExisting(std::wstring_view(fileName));
+  if (!r) SetLastError(r.error);
+  return r.path;
+}
+
+// Copies one text; cut to bufferChars − 1 characters.
+DWORD copyText(const std::wstring& text, LPWSTR buffer, DWORD bufferChars) {
+  if (!buffer || bufferChars == 0) return 0;
+  const std::size_t n = std::min<std::size_t>(text.size(), bufferChars - 1);
+  std::wmemcpy(buffer, text.data(), n);
+  buffer[n] = L'\0';
+  return static_cast<DWORD>(n);
+}
+
+// Copies zero-ended texts and the closing zero; a list that does not fit is cut, giving
+// bufferChars − 2.
+DWORD copyList(const std::vector<std::wstring>& texts, LPWSTR buffer, DWORD bufferChars) {
+  if (!buffer || bufferChars == 0) return 0;
+  std::wstring all;
+  for (const auto& t : texts) {
+    all += t;
+    all += L'\0';
+  }
+  if (all.size() + 1 <= bufferChars) {
+    std::wmemcpy(buffer, all.data(), all.size());
+    buffer[all.size()] = L'\0';
+    return static_cast<DWORD>(all.size());
+  }
+  if (bufferChars < 2) {
+    buffer[0] = L'\0';
+    return 0;
+  }
+  std::wmemcpy(buffer, all.data(), bufferChars - 2);
+  buffer[bufferChars - 2] = L'\0';
+  buffer[bufferChars - 1] = L'\0';
+  return bufferChars - 2;
+}
+
+std::vector<std::wstring> sectionNames(const IniFile& ini) {
+  std::vector<std::wstring> names;
+  for (const auto& line : ini.lines)
+    if (line.kind == Line::Kind::Section) names.push_back(line.name);
+  return names;
+}
+
+// The value of one key, unquoted; nullopt when the file, section or key is missing.
+std::optional<std::wstring> lookup(const IniFile& ini, std::wstring_view section, std::wstring_view key) {
+  const std::size_t header = ini.findSection(section);
+  if (header == ini.lines.size()) return std::nullopt;
+  for (std::size_t i = header + 1; i < ini.sectionEnd(header); ++i)
+    if (ini.lines[i].kind == Line::Kind::Entry && nw::equalsNoCase(ini.lines[i].name, key))
+      return unquoted(ini.lines[i].value);
+  return std::nullopt;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD bufferChars,
+                               LPCWSTR fileName) {
+  const std::optional<IniFile> ini = readIni(resolveIni(fileName, false));
+  if (!section) return copyList(ini ? sectionNames(*ini) : std::vector<std::wstring>{}, buffer, bufferChars);
+  if (ini) {
+    const std::size_t header = ini->findSection(section);
+    if (header < ini->lines.size()) {
+      const std::size_t end = ini->sectionEnd(header);
+      if (!key) {
+        std::vector<std::wstring> keys;
+        for (std::size_t i = header + 1; i < end; ++i)
+          if (ini->lines[i].kind == Line::Kind::Entry) keys.push_back(ini->lines[i].name);
+        return copyList(keys, buffer, bufferChars);
+      }
+    }
+    if (key)
+      if (const auto value = lookup(*ini, section, key)) return copyText(*value, buffer, bufferChars);
+  }
+  if (!key) return copyList({}, buffer, bufferChars);
+  std::wstring fallback = defaultValue ? defaultValue : L"";
+  fallback.erase(fallback.find_last_not_of(kBlanks) + 1);
+  return copyText(fallback, buffer, bufferChars);
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
+  const auto ini = readIni(resolveIni(fileName, false));
+  const auto value = ini && section && key ? lookup(*ini, section, key) : std::nullopt;
+  if (!value) return static_cast<UINT>(defaultValue);
+  const std::wstring_view text(*value);
+  std::size_t digits = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
+  while (digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9') ++digits;
+  const auto number = nw::parseInteger(text.substr(0, digits));
+  return number ? static_cast<UINT>(*number) : 0;
+}
+
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName) {
+  std::vector<std::wstring> entries;
+  if (const auto ini = readIni(resolveIni(fileName, false)); ini && section) {
+    const std::size_t header = ini->findSection(section);
+    if (header < ini->lines.size())
+      for (std::size_t i = header + 1; i < ini->sectionEnd(header); ++i)
+        if (ini->lines[i].kind == Line::Kind::Entry) entries.push_back(ini->lines[i].name + L"=" + ini->lines[i].value);
+  }
+  return copyList(entries, buffer, bufferChars);
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName) {
+  return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, bufferChars, fileName);
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  if (!section) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const fs::path path = resolveIni(fileName, true);
+  if (path.empty()) return FALSE;
+  std::error_code ec;
+  const bool fileExists = fs::exists(path, ec);
+  std::optional<IniFile> read = readIni(path);
+  if (fileExists && !read) {
+    SetLastError(ERROR_CANTREAD);
+    return FALSE;
+  }
+  IniFile ini = read ? std::move(*read) : IniFile{};
+  const std::size_t header = ini.findSection(section);
+  const bool haveSection = header < ini.lines.size();
+  if (!key) {
+    if (!haveSection) return TRUE;
+    ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(header),
+                    ini.lines.begin() + static_cast<std::ptrdiff_t>(ini.sectionEnd(header)));
+    return writeIni(path, ini) ? TRUE : FALSE;
+  }
+  std::size_t at = ini.lines.size();
+  if (haveSection) {
+    const std::size_t end = ini.sectionEnd(header);
+    for (std::size_t i = header + 1; i < end && at == ini.lines.size(); ++i)
+      if (ini.lines[i].kind == Line::Kind::Entry && nw::equalsNoCase(ini.lines[i].name, key)) at = i;
+    if (at == ini.lines.size() && !value) return TRUE;
+    if (!value) {
+      ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(at));
+      return writeIni(path, ini) ? TRUE : FALSE;
+    }
+    const std::wstring text = std::wstring(key) + L"=" + value;
+    if (at < ini.lines.size()) {
+      ini.lines[at] = parseLine(text);
+    } else {
+      // After the section's last entry, before blank lines that separate it from the next.
+      std::size_t insert = end;
+      while (insert > header + 1 && trim(ini.lines[insert - 1].text).empty()) --insert;
+      ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insert), parseLine(text));
+    }
+  } else {
+    if (!value) return TRUE;
+    ini.lines.push_back(parseLine(L"[" + std::wstring(section) + L"]"));
+    ini.lines.push_back(parseLine(std::wstring(key) + L"=" + value));
+  }
+  return writeIni(path, ini) ? TRUE : FALSE;
+}

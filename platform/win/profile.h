@@ -1,0 +1,26 @@
+// INI files under the Windows profile calls (GetPrivateProfileStringW and the rest).
+//
+// Windows semantics: section and key names match without case, the first of duplicate
+// sections or keys wins; a value is trimmed of surrounding blanks and of one pair of matching
+// quotes ("…" or '…'); a missing file or entry gives the default (its trailing blanks
+// removed); a null section lists the section names, a null key the keys of the section, as
+// zero-ended texts followed by a second zero. A result that does not fit is cut: the return
+// is then size − 1 (single text) or size − 2 (lists). Files are read as UTF-16LE when they
+// start with its byte-order mark, else as the ANSI code page (UTF-8, Windows-1252 fallback).
+// Writes keep every other line (comments included), the file's encoding and its line ends
+// (CR LF for a new file), and replace the file atomically; WritePrivateProfileStringW with a
+// null key removes the section, with a null value the key. A file name is resolved like any
+// path (a bare name is taken in the current folder).
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD bufferChars,
+                               LPCWSTR fileName);
+// The value read as a decimal integer (leading digits, optional sign); a value that does not
+// start with a number gives 0, a missing one the default.
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
+// The section's "key=value" lines, each ended by a zero, the list by a second one.
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName);
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName);
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);

@@ -1,0 +1,73 @@
+// End-to-end tests of nwhost: the plug-in loads, drawings open, commands run, failures are
+// reported on one line and leave the disk unchanged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/testenv.h"
+
+namespace {
+
+using nwtest::RunResult;
+
+RunResult nwhost(const std::vector<std::string>& args) { return nwtest::runProgram(nwtest::binDir() / "nwhost", args); }
+
+std::filesystem::path corpusDrawing(const char* name) { return nwtest::corpusDir() / name; }
+
+size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+size_t filesIn(const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder)) return 0;
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(NwHost, OpensADrawingRunsAPluginCommandAndSaves) {
+  nwtest::TempDir out;
+  const auto result = nwhost({"-c", "QVSTEST", "--save-as", out.path().string(), corpusDrawing("colors.dxf").string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(std::filesystem::exists(out / "colors.dxf"));
+  // What it saved opens again.
+  const auto again = nwhost({"--summary", (out / "colors.dxf").string()});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.out.find("colors.dxf"), std::string::npos);
+}
+
+TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
+  nwtest::TempDir work;
+  nwtest::writeText(work / "truncated.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n");
+  nwtest::writeText(work / "binary.dwg", std::string("AC1032\0\0\0\0\0\0\0\x1f", 14) + std::string(200, '\x7f'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {"unknown command", {"-c", "NOSUCHCOMMAND", corpusDrawing("colors.dxf").string()}, "NOSUCHCOMMAND"},
+      {"missing file", {(work / "missing.dxf").string()}, "missing.dxf"},
+      {"damaged file", {(work / "truncated.dxf").string()}, "truncated.dxf"},
+      {"binary DWG", {(work / "binary.dwg").string()}, "binary.dwg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto out = work / "out";
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--save-as", out.string()});
+    const auto before = nwtest::readText(work / "truncated.dxf");
+    const auto result = nwhost(args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+    EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+    EXPECT_EQ(filesIn(out), 0u);
+    EXPECT_EQ(nwtest::readText(work / "truncated.dxf"), before);
+  }
+}
+
+TEST(NwHost, CommandLineErrors) {
+  EXPECT_EQ(nwhost({"--help"}).exitCode, 0);
+  const auto bad = nwhost({"--no-such-option"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos);
+  EXPECT_EQ(nwhost({"--save-as"}).exitCode, 2);
+}
+
+}  // namespace

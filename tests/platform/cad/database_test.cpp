@@ -1,0 +1,79 @@
+#include "platform/cad/dbmain.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/win/codepage.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+std::wstring wpath(const std::filesystem::path& p) { return p.wstring(); }
+
+TEST(Database, ReadsEveryCorpusDrawing) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir())) {
+    if (entry.path().extension() != ".dxf") continue;
+    ++files;
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(wpath(entry.path()).c_str()), Acad::eOk) << entry.path() << ": " << nw::toUtf8(db.nwLastError());
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks), Acad::eOk);
+    EXPECT_TRUE(blocks->has(ACDB_MODEL_SPACE)) << entry.path();
+    blocks->close();
+    EXPECT_FALSE(db.layerTableId().isNull());
+  }
+  EXPECT_GT(files, 20);
+}
+
+TEST(Database, MissingAndBinaryFilesFailClearly) {
+  nwtest::TempDir dir;
+  AcDbDatabase db(false, true);
+  EXPECT_EQ(db.readDwgFile(wpath(dir / "none.dxf").c_str()), Acad::eFileNotFound);
+  nwtest::writeText(dir / "a.dwg", std::string("AC1032\0\0\0\x01\x02", 11));
+  EXPECT_EQ(db.readDwgFile(wpath(dir / "a.dwg").c_str()), Acad::eUnsupportedFileFormat);
+  EXPECT_NE(db.nwLastError().find(L"is a binary DWG file; save it as DXF"), std::wstring::npos);
+  nwtest::writeText(dir / "b.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25));
+  EXPECT_EQ(db.readDwgFile(wpath(dir / "b.dxf").c_str()), Acad::eUnsupportedFileFormat);
+  EXPECT_NE(db.nwLastError().find(L"binary DXF"), std::wstring::npos);
+}
+
+TEST(Database, DamagedDrawingsGiveLineNumbersAndNoCrash) {
+  nwtest::TempDir dir;
+  std::string good = nwtest::readText(nwtest::corpusDir() / "small_r14.dxf");
+  struct Case {
+    std::string name, text, error;
+  } cases[] = {
+      {"truncated.dxf", good.substr(0, good.size() / 2), "truncated.dxf line "},
+      {"code.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n", "code.dxf line 8: group code 10 needs a number"},
+      {"empty.dxf", "", "empty.dxf line 1"},
+      {"nosection.dxf", "  0\nLINE\n  0\nEOF\n", "nosection.dxf line 1: expected SECTION"},
+  };
+  for (const Case& c : cases) {
+    nwtest::writeText(dir / c.name, c.text);
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(wpath(dir / c.name).c_str()), Acad::eBadDxfFile) << c.name;
+    EXPECT_EQ(nw::toUtf8(db.nwLastError()).substr(0, c.error.size()), c.error) << nw::toUtf8(db.nwLastError());
+  }
+}
+
+TEST(Database, RepairsAreNoted) {
+  AcDbDatabase circles(false, true);
+  ASSERT_EQ(circles.readDwgFile(wpath(nwtest::corpusDir() / "circle_radius_le_0.dxf").c_str()), Acad::eOk);
+  ASSERT_FALSE(circles.nwRepairLog().empty());
+  EXPECT_NE(circles.nwRepairLog().front().find(L"has radius"), std::wstring::npos);
+  AcDbDatabase layouts(false, true);
+  ASSERT_EQ(layouts.readDwgFile(wpath(nwtest::corpusDir() / "layout_missing_block_record.dxf").c_str()), Acad::eOk);
+  bool noted = false;
+  for (const auto& line : layouts.nwRepairLog()) noted = noted || line.find(L"has no block record") != std::wstring::npos;
+  EXPECT_TRUE(noted);
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(layouts.getBlockTable(blocks), Acad::eOk);
+  EXPECT_TRUE(blocks->has(L"*PAPER_SPACE0"));
+  blocks->close();
+}
+
+}  // namespace

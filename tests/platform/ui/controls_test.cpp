@@ -1,0 +1,131 @@
+// Gestures on the richer controls reach the parent's handlers, and DDX reads them back.
+#include <gtest/gtest.h>
+
+#include "platform/ui/afxcmn.h"
+#include "platform/ui/afxwin.h"
+#include "platform/ui/scripteddriver.h"
+
+namespace {
+
+inline constexpr nw::ui::ControlTemplate kControls[] = {
+    {2001, L"ComboBox", L"", CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 80, 60},
+    {2002, L"Button", L"Metric", BS_AUTORADIOBUTTON | WS_GROUP, 0, 20, 60, 10},
+    {2003, L"Button", L"Imperial", BS_AUTORADIOBUTTON, 0, 32, 60, 10},
+    {2004, L"SysListView32", L"", LVS_REPORT | LVS_EDITLABELS, 0, 45, 150, 60},
+    {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_GROUP, 100, 110, 50, 14},
+};
+inline constexpr nw::ui::DialogTemplate kTemplate{235, L"Ranges", WS_POPUP | WS_CAPTION, 0, 0, 160, 130, kControls};
+
+int CALLBACK_compareByName(LPARAM a, LPARAM b, LPARAM descending) {
+  const auto* x = reinterpret_cast<const std::wstring*>(a);
+  const auto* y = reinterpret_cast<const std::wstring*>(b);
+  const int order = x->compare(*y);
+  return descending ? -order : order;
+}
+
+class CRangesDlg : public CDialog {
+ public:
+  CRangesDlg() : CDialog(kTemplate) {}
+  int colour = -1;
+  int units = -1;
+  int comboChanges = 0;
+  int checkChanges = 0;
+  int sortedColumn = -1;
+  std::wstring clicked;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, 2004, list_);
+    DDX_CBIndex(dx, 2001, colour);
+    DDX_Radio(dx, 2002, units);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(2001));
+    combo->AddString(L"Red");
+    combo->AddString(L"Blue");
+    combo->AddString(L"green");
+    list_.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    list_.InsertColumn(0, L"Name");
+    for (const std::wstring& name : names_) {
+      const int row = list_.InsertItem(list_.GetItemCount(), name.c_str());
+      list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(&name));
+    }
+    UpdateData(FALSE);
+    return TRUE;
+  }
+  void OnColour() { ++comboChanges; }
+  void OnItemChanged(NMHDR* header, LRESULT*) {
+    const auto* info = reinterpret_cast<NMLISTVIEW*>(header);
+    if (((info->uNewState ^ info->uOldState) & LVIS_STATEIMAGEMASK) != 0) ++checkChanges;
+  }
+  void OnColumnClick(NMHDR* header, LRESULT*) {
+    sortedColumn = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+    list_.SortItems(&CALLBACK_compareByName, 0);
+  }
+  void OnDoubleClick(NMHDR* header, LRESULT*) {
+    clicked = list_.GetItemText(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem, 0);
+  }
+  void OnEndLabelEdit(NMHDR* header, LRESULT* result) {
+    const auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    *result = std::wstring(info->item.pszText).empty() ? FALSE : TRUE;
+  }
+
+ public:
+  CListCtrl list_;
+
+ private:
+  const std::wstring names_[3] = {L"Walls", L"Doors", L"Roofs"};
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRangesDlg, CDialog)
+  ON_CBN_SELCHANGE(2001, &CRangesDlg::OnColour)
+  ON_NOTIFY(LVN_ITEMCHANGED, 2004, &CRangesDlg::OnItemChanged)
+  ON_NOTIFY(LVN_COLUMNCLICK, 2004, &CRangesDlg::OnColumnClick)
+  ON_NOTIFY(NM_DBLCLK, 2004, &CRangesDlg::OnDoubleClick)
+  ON_NOTIFY(LVN_ENDLABELEDIT, 2004, &CRangesDlg::OnEndLabelEdit)
+END_MESSAGE_MAP()
+
+TEST(ControlsTest, ComboRadioAndListViewGestures) {
+  CRangesDlg dialog;
+  nw::ui::ScriptedDriver driver{R"(
+      select 2001 "green"
+      check 2003
+      check 2004 "Roofs"
+      click 2004 header 0
+      dblclick 2004 1
+      edit 2004 2 to "Walls 2"
+      edit 2004 0 to ""
+      click IDOK)"};
+  nw::ui::ScopedUiDriver installed(driver);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  driver.finish();
+  EXPECT_EQ(dialog.comboChanges, 1);
+  EXPECT_EQ(dialog.colour, 1);  // sorted: Blue, green, Red
+  EXPECT_EQ(dialog.units, 1);
+  EXPECT_EQ(dialog.checkChanges, 1);
+  EXPECT_EQ(dialog.sortedColumn, 0);
+  EXPECT_EQ(dialog.clicked, L"Roofs");  // after sorting: Doors, Roofs, Walls
+}
+
+TEST(ControlsTest, ListViewSelectionAndCheckState) {
+  CRangesDlg dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  CListCtrl& list = dialog.list_;
+  nw::ui::ScriptedDriver driver{"window 235", "click 2004 0", "click 2004 2 +shift", "click 2004 1 +ctrl"};
+  nw::ui::ScopedUiDriver installed(driver);
+  dialog.ShowWindow(SW_SHOW);
+  nw::ui::runIdle();
+  driver.finish();
+  std::vector<int> selected;
+  for (POSITION p = list.GetFirstSelectedItemPosition(); p != nullptr;) selected.push_back(list.GetNextSelectedItem(p));
+  EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
+  EXPECT_FALSE(list.GetCheck(0));
+  list.SetCheck(0);
+  EXPECT_TRUE(list.GetCheck(0));
+  dialog.DestroyWindow();
+}
+
+}  // namespace

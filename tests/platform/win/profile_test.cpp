@@ -1,0 +1,117 @@
+#include "platform/win/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+class Profile : public testing::Test {
+ protected:
+  void SetUp() override {
+    nwtest::writeText(dir / "AutoCAD.cfg",
+                      "; settings of the data source\r\n"
+                      "[General]\r\n"
+                      "  Standard =  \"Metric 2024\"  \r\n"
+                      "Timeout=250ms\r\n"
+                      "Quoted='it'\r\n"
+                      "\r\n"
+                      "[Layers]\r\n"
+                      "1=Walls\r\n"
+                      "2=Doors\r\n"
+                      "[general]\r\n"
+                      "Standard=shadowed\r\n");
+    file = nw::wideFromPath(dir / "autocad.CFG");
+  }
+  std::wstring get(const wchar_t* section, const wchar_t* key, const wchar_t* fallback = L"none") {
+    wchar_t buffer[256];
+    GetPrivateProfileStringW(section, key, fallback, buffer, 256, file.c_str());
+    return buffer;
+  }
+  nwtest::TempDir dir;
+  std::wstring file;
+};
+
+TEST_F(Profile, ReadsWithWindowsSemantics) {
+  EXPECT_EQ(get(L"GENERAL", L"standard"), L"Metric 2024");
+  EXPECT_EQ(get(L"General", L"Quoted"), L"it");
+  EXPECT_EQ(get(L"General", L"Missing", L"default  "), L"default");
+  EXPECT_EQ(get(L"Nowhere", L"x", nullptr), L"");
+  EXPECT_EQ(GetPrivateProfileIntW(L"General", L"Timeout", 7, file.c_str()), 250u);
+  EXPECT_EQ(GetPrivateProfileIntW(L"General", L"Standard", 7, file.c_str()), 0u);
+  EXPECT_EQ(GetPrivateProfileIntW(L"General", L"Missing", 7, file.c_str()), 7u);
+
+  wchar_t cut[5];
+  EXPECT_EQ(GetPrivateProfileStringW(L"General", L"Standard", L"", cut, 5, file.c_str()), 4u);
+  EXPECT_EQ(std::wstring(cut), L"Metr");
+
+  wchar_t list[64];
+  DWORD n = GetPrivateProfileSectionNamesW(list, 64, file.c_str());
+  EXPECT_EQ(std::wstring(list, n), std::wstring(L"General\0Layers\0general\0", 23));
+  n = GetPrivateProfileStringW(L"Layers", nullptr, L"", list, 64, file.c_str());
+  EXPECT_EQ(std::wstring(list, n), std::wstring(L"1\0" L"2\0", 4));
+  n = GetPrivateProfileSectionW(L"layers", list, 64, file.c_str());
+  EXPECT_EQ(std::wstring(list, n), std::wstring(L"1=Walls\0" L"2=Doors\0", 16));
+  n = GetPrivateProfileSectionW(L"layers", list, 6, file.c_str());
+  EXPECT_EQ(n, 4u);  // a list cut to size - 2
+  EXPECT_EQ(list[4], L'\0');
+  EXPECT_EQ(list[5], L'\0');
+
+  const std::wstring missing = nw::wideFromPath(dir / "none.ini");
+  EXPECT_EQ(GetPrivateProfileIntW(L"a", L"b", 3, missing.c_str()), 3u);
+}
+
+TEST_F(Profile, WritesKeepOtherLinesAndTheLineEnds) {
+  ASSERT_TRUE(WritePrivateProfileStringW(L"general", L"TIMEOUT", L"500", file.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"Added", L"yes", file.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Layers", L"1", nullptr, file.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"New", L"k", L"v", file.c_str()));
+  EXPECT_EQ(nwtest::readText(dir / "AutoCAD.cfg"),
+            "; settings of the data source\r\n"
+            "[General]\r\n"
+            "  Standard =  \"Metric 2024\"  \r\n"
+            "TIMEOUT=500\r\n"
+            "Quoted='it'\r\n"
+            "Added=yes\r\n"
+            "\r\n"
+            "[Layers]\r\n"
+            "2=Doors\r\n"
+            "[general]\r\n"
+            "Standard=shadowed\r\n"
+            "[New]\r\n"
+            "k=v\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"LAYERS", nullptr, nullptr, file.c_str()));
+  EXPECT_EQ(get(L"Layers", L"2"), L"none");
+  EXPECT_EQ(get(L"New", L"k"), L"v");
+}
+
+TEST_F(Profile, NewFilesAndUnicodeFiles) {
+  const std::wstring fresh = nw::wideFromPath(dir / "fresh.ini");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"name", L"\u00e9l\u00e8ve", fresh.c_str()));
+  EXPECT_EQ(nwtest::readText(dir / "fresh.ini"), "[S]\r\nname=\xc3\xa9l\xc3\xa8ve\r\n");
+  // A UTF-16 file stays UTF-16.
+  nwtest::writeText(dir / "wide.ini", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x01\x4e\r\0\n\0", 22));
+  const std::wstring wide = nw::wideFromPath(dir / "wide.ini");
+  wchar_t buffer[16];
+  GetPrivateProfileStringW(L"a", L"K", L"", buffer, 16, wide.c_str());
+  EXPECT_EQ(std::wstring(buffer), L"\u4e01");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"A", L"j", L"x", wide.c_str()));
+  EXPECT_EQ(nwtest::readText(dir / "wide.ini").substr(0, 2), "\xFF\xFE");
+  GetPrivateProfileStringW(L"a", L"J", L"", buffer, 16, wide.c_str());
+  EXPECT_EQ(std::wstring(buffer), L"x");
+}
+
+TEST_F(Profile, AFailedWriteLeavesTheFile) {
+  const std::string before = nwtest::readText(dir / "AutoCAD.cfg");
+  nw::WriteFaults::crashBeforeRename(true);
+  EXPECT_FALSE(WritePrivateProfileStringW(L"General", L"Timeout", L"1", file.c_str()));
+  nw::WriteFaults::reset();
+  EXPECT_EQ(nwtest::readText(dir / "AutoCAD.cfg"), before);
+  EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "tests/support/checkscripts.h"
+
+namespace nwtest {
+
+std::filesystem::path checkScript(const std::string& name) { return sourceDir() / "tests" / "checks" / name; }
+
+RunResult dxfAudit(const std::filesystem::path& file, bool strict) {
+  if (strict) return runPython(checkScript("dxf_audit.py"), {"--strict", file.string()});
+  return runPython(checkScript("dxf_audit.py"), {file.string()});
+}
+
+RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved) {
+  return runPython(checkScript("dxf_compare.py"), {original.string(), saved.string()});
+}
+
+RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
+  if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});
+  return runPython(checkScript("xlsx_dump.py"), {file.string()});
+}
+
+}  // namespace nwtest

@@ -1,0 +1,24 @@
+// The Python check scripts of tests/checks, run with Debian's /usr/bin/python3.
+//
+// Each returns the script's RunResult: exit 0 = pass, 1 = differences or audit errors (listed
+// one a line in out), 2 = a file could not be read.
+//   dxfAudit:   dxf_audit.py [--strict] FILE — ezdxf readfile + audit (strict: fixes fail too)
+//   dxfCompare: dxf_compare.py ORIGINAL SAVED — entities by handle, counts per type and layer,
+//               table records
+//   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/testenv.h"
+
+namespace nwtest {
+
+std::filesystem::path checkScript(const std::string& name);  // tests/checks/<name> of the source tree
+
+RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
+RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
+RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
+
+}  // namespace nwtest

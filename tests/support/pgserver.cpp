@@ -1,0 +1,145 @@
+#include "tests/support/pgserver.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "tests/support/testenv.h"
+
+namespace nwtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// The folder holding initdb and pg_ctl: the newest /usr/lib/postgresql/<n>/bin, else PATH.
+std::optional<fs::path> findServerBin() {
+  std::vector<std::pair<int, fs::path>> versions;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
+    const fs::path bin = entry.path() / "bin";
+    const std::string name = entry.path().filename().string();
+    if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && !name.empty() &&
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      versions.emplace_back(std::atoi(name.c_str()), bin);
+  }
+  if (!versions.empty()) return std::max_element(versions.begin(), versions.end())->second;
+  const char* path = std::getenv("PATH");
+  std::string list = path ? path : "";
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    const fs::path dir = list.substr(start, end - start);
+    if (!dir.empty() && ::access((dir / "initdb").c_str(), X_OK) == 0 && ::access((dir / "pg_ctl").c_str(), X_OK) == 0)
+      return dir;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// A server program run as the server's owner: the postgres user when we are root.
+RunResult runServerProgram(const fs::path& program, std::vector<std::string> args) {
+  if (!runningAsRoot()) return runProgram(program, args, {"LC_ALL=C"});
+  std::vector<std::string> wrapped = {"--reuid=postgres", "--regid=postgres", "--clear-groups", "--", program.string()};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  return runProgram(kSetpriv, wrapped, {"LC_ALL=C"});
+}
+
+fs::path clientProgram(const fs::path& serverBin, const char* name) {
+  if (::access((serverBin / name).c_str(), X_OK) == 0) return serverBin / name;
+  return fs::path("/usr/bin") / name;
+}
+
+std::string describe(const RunResult& r) { return "exit " + std::to_string(r.exitCode) + ": " + r.err + r.out; }
+
+}  // namespace
+
+std::optional<std::string> pgUnavailableReason() {
+  if (!findServerBin()) return "the PostgreSQL server programs (initdb, pg_ctl) are not installed";
+  if (runningAsRoot() && !::getpwnam("postgres"))
+    return "running as root and there is no 'postgres' user to run the server as";
+  if (runningAsRoot() && ::access(kSetpriv, X_OK) != 0) return "running as root and setpriv is missing";
+  return std::nullopt;
+}
+
+PostgresServer& PostgresServer::shared() {
+  static PostgresServer server;
+  return server;
+}
+
+PostgresServer::PostgresServer() {
+  if (const auto reason = pgUnavailableReason()) throw std::runtime_error("no PostgreSQL server: " + *reason);
+  bin_ = *findServerBin();
+  // /tmp, not $TMPDIR: the server user must reach the folder, and the socket path must stay short.
+  std::string pattern = "/tmp/nwpg-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create the PostgreSQL folder");
+  folder_ = pattern;
+  try {
+    start();
+  } catch (...) {
+    stop();
+    throw;
+  }
+}
+
+PostgresServer::~PostgresServer() { stop(); }
+
+void PostgresServer::start() {
+  if (runningAsRoot()) {
+    const passwd* owner = ::getpwnam("postgres");
+    if (!owner || ::chown(folder_.c_str(), owner->pw_uid, owner->pw_gid) != 0)
+      throw std::runtime_error("cannot hand " + folder_.string() + " to the postgres user");
+  }
+  const fs::path data = folder_ / "data";
+  const RunResult init = runServerProgram(bin_ / "initdb", {"-D", data.string(), "-U", user(), "-A", "trust", "-E", "UTF8",
+                                                             "--locale=C", "--no-sync", "--no-instructions"});
+  if (init.exitCode != 0) throw std::runtime_error("initdb failed, " + describe(init));
+  const std::string settings =
+      "\n# throw-away test server: local socket only\n"
+      "listen_addresses = ''\n"
+      "unix_socket_directories = '" + folder_.string() + "'\n"
+      "port = " + std::to_string(port_) + "\n"
+      "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
+  const fs::path conf = data / "postgresql.conf";
+  writeText(conf, readText(conf) + settings);
+  const RunResult started =
+      runServerProgram(bin_ / "pg_ctl", {"-D", data.string(), "-l", (folder_ / "server.log").string(), "-w", "-t", "60", "start"});
+  if (started.exitCode != 0)
+    throw std::runtime_error("pg_ctl start failed, " + describe(started) + "\n" + readText(folder_ / "server.log"));
+  running_ = true;
+  const RunResult created = runProgram(clientProgram(bin_, "createdb"),
+                                       {"-h", folder_.string(), "-p", std::to_string(port_), "-U", user(), database()});
+  if (created.exitCode != 0) throw std::runtime_error("createdb failed, " + describe(created));
+}
+
+void PostgresServer::stop() {
+  if (running_) {
+    runServerProgram(bin_ / "pg_ctl", {"-D", (folder_ / "data").string(), "-m", "immediate", "-w", "stop"});
+    running_ = false;
+  }
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+}
+
+std::string PostgresServer::odbcConnectString() const {
+  return "DRIVER={PostgreSQL Unicode};Servername=" + folder_.string() + ";Port=" + std::to_string(port_) +
+         ";Database=" + database() + ";UID=" + user() + ";";
+}
+
+std::string PostgresServer::psql(const std::string& sql) const {
+  const RunResult r = runProgram(clientProgram(bin_, "psql"), {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h",
+                                                               folder_.string(), "-p", std::to_string(port_), "-U", user(),
+                                                               "-d", database(), "-c", sql});
+  if (r.exitCode != 0) throw std::runtime_error("psql failed, " + describe(r));
+  return r.out;
+}
+
+}  // namespace nwtest
