@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,13 +23,29 @@
 namespace nwhost {
 namespace {
 
-// One line on stderr. A UI failure carries the text of the open window after its first line:
-// that goes to stdout, so the error stays one line and the window can still be read.
+// One line on stderr. A UI failure carries the text of what was open on the lines after its
+// reason: the error line joins them (cut to a readable length) and stdout gets them in full.
 void reportFailure(const std::string& subject, const std::wstring& why) {
+  constexpr std::size_t kMaxLine = 400;
   const std::string text = nw::toUtf8(why);
-  const auto end = text.find('\n');
-  std::fprintf(stderr, "nwhost: %s: %s\n", subject.c_str(), text.substr(0, end).c_str());
-  if (end != std::string::npos) std::fprintf(stdout, "%s\n", text.substr(end + 1).c_str());
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string part = text.substr(start, end - start);
+    const auto first = part.find_first_not_of(" \t\r");
+    if (first != std::string::npos) {
+      part = part.substr(first, part.find_last_not_of(" \t\r") - first + 1);
+      line += (line.empty() ? "" : " | ") + part;
+    }
+    start = end + 1;
+  }
+  if (line.size() > kMaxLine) line = std::string(nw::utf8Prefix(line, kMaxLine)) + "...";
+  if (text.find('\n') != std::string::npos) {
+    std::fprintf(stdout, "%s\n", text.c_str());
+    std::fflush(stdout);
+  }
+  std::fprintf(stderr, "nwhost: %s: %s\n", subject.c_str(), line.c_str());
 }
 
 std::string quoted(const std::wstring& text) { return "\"" + nw::toUtf8(text) + "\""; }
@@ -39,6 +56,9 @@ bool openDrawings(const HostOptions& options) {
       reportFailure(drawing.string(), acDocManager->lastOpenError());
       return false;
     }
+    // Repairs made while reading are not failures, but the user hears of each.
+    for (const auto& repair : acDocManager->curDocument()->database()->nwRepairLog())
+      std::printf("nwhost: note: %s\n", nw::toUtf8(repair).c_str());
   }
   return true;
 }

@@ -6,7 +6,8 @@
 
 namespace Acad {
 
-enum ErrorStatus {
+// A fixed underlying type: statuses of other modules (the command stack's 3006 …) are values too.
+enum ErrorStatus : int {
   eOk = 0,
   eNotImplementedYet = 1,
   eNotApplicable = 2,

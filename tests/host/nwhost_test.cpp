@@ -71,3 +71,57 @@ TEST(NwHost, CommandLineErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's own test application, loaded with --plugin.
+std::vector<std::string> withTestPlugin(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--plugin", (nwtest::binDir() / "nwhost_testplugin.so").string()});
+  return args;
+}
+
+TEST(NwHostUi, AnswersFileAnswersDialogsAndMustBeUsedUp) {
+  nwtest::TempDir work;
+  nwtest::writeText(work / "yes.txt", "# the question is answered\nmsgbox yes \"Replace\"\n");
+  nwtest::writeText(work / "two.txt", "msgbox no\nmsgbox yes\n");
+  nwtest::writeText(work / "bad.txt", "msgbox yes\nfrobnicate 12\n");
+
+  const auto answered = nwhost(withTestPlugin({"--answers", (work / "yes.txt").string(), "-c", "NWTASK"}));
+  EXPECT_EQ(answered.exitCode, 0) << answered.err;
+  EXPECT_NE(answered.out.find("answer: yes"), std::string::npos) << answered.out;
+
+  const auto leftOver = nwhost(withTestPlugin({"--answers", (work / "two.txt").string(), "-c", "NWTASK"}));
+  EXPECT_EQ(leftOver.exitCode, 1);
+  EXPECT_EQ(lineCount(leftOver.err), 1u) << leftOver.err;
+
+  const auto bad = nwhost(withTestPlugin({"--answers", (work / "bad.txt").string(), "-c", "NWTASK"}));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("bad.txt:2"), std::string::npos) << bad.err;
+}
+
+TEST(NwHostUi, UnansweredMessageBoxFailsTheCommandWithItsText) {
+  const auto result = nwhost(withTestPlugin({"-c", "NWTASK"}));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("NWTASK"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Replace the drawing?"), std::string::npos) << result.err;
+}
+
+TEST(NwHostFaults, FailingAndFaultingCommandsAreReportedAndSaveNothing) {
+  nwtest::TempDir out;
+  const auto drawing = corpusDrawing("colors.dxf").string();
+
+  const auto failed = nwhost(withTestPlugin({"--save-as", out.path().string(), "-c", "NWTTHROW", drawing}));
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("the standard is not loaded"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("colors.dxf"), std::string::npos) << failed.err;
+
+  const auto faulted = nwhost(withTestPlugin({"--save-as", out.path().string(), "-c", "NWTFAULT", drawing}));
+  EXPECT_NE(faulted.exitCode, 0);
+  EXPECT_NE(faulted.err.find("SIGSEGV"), std::string::npos) << faulted.err;
+  EXPECT_NE(faulted.err.find("NWTFAULT"), std::string::npos) << faulted.err;
+  EXPECT_NE(faulted.err.find("colors.dxf"), std::string::npos) << faulted.err;
+  EXPECT_EQ(filesIn(out.path()), 0u);
+}
+
+}  // namespace

@@ -292,6 +292,17 @@ TEST_F(Registry, ConcurrentWritersKeepEveryValue) {
 // A writer killed at any moment leaves a whole value: the last one written or the one before.
 TEST_F(Registry, AWriterKilledMidWriteLeavesAWholeValue) {
   const std::string keyPath = "Software\\Kelnor Software\\Normwright\\Churn";
+  // A whole value exists before the first writer starts, however slowly it comes up.
+  {
+    Key k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Kelnor Software\\Normwright\\Churn", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &k.handle, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring first = L"1:x";
+    ASSERT_EQ(RegSetValueExW(k.handle, L"Value", 0, REG_SZ, reinterpret_cast<const BYTE*>(first.c_str()),
+                             static_cast<DWORD>((first.size() + 1) * sizeof(WCHAR))),
+              ERROR_SUCCESS);
+  }
   for (int round = 0; round < 5; ++round) {
     HANDLE writer = nw::startProcess(wintest::helper(), {L"reg-churn", L"HKCU", nw::fromAnsi(keyPath), L"Value"});
     ASSERT_NE(writer, nullptr);
