@@ -1,5 +1,5 @@
 // The ODBC data source administrator, opened with a chosen file-DSN folder.
-#include <cstdio>
+#include <exception>
 #include <string>
 
 #include "kelnorlib/libtext.h"
@@ -7,6 +7,7 @@
 #include "kelnorlib/qzdbwin.h"
 #include "platform/win/fileops.h"
 #include "platform/win/registry.h"
+#include "platform/ui/msgbox.h"
 
 namespace {
 
@@ -43,8 +44,13 @@ int qzDBWin_openDsnkeeperW(const wchar_t* dsnFolder, const wchar_t* workingFolde
   }
   if (workingFolder) SetCurrentDirectoryW(workingFolder);
   std::string error;
-  // No message box layer lies beneath this library: the installer's text goes to stderr.
-  if (!kn::openDataSourceAdministrator(error)) std::fprintf(stderr, "Normwright: %s\n", error.c_str());
+  if (!kn::openDataSourceAdministrator(error)) {
+    try {
+      MessageBoxW(static_cast<HWND>(parentWindow), kn::widen(error.c_str()).c_str(), L"Normwright", MB_OK);
+    } catch (const std::exception&) {
+      // Nobody can answer the box (no UI driver): the failure stays a message not shown.
+    }
+  }
   if (restore && status == ERROR_SUCCESS) {
     status = RegOpenKeyExW(HKEY_CURRENT_USER, kFileDsnKey, 0, KEY_ALL_ACCESS, &key);
     if (status == ERROR_SUCCESS) {

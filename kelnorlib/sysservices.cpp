@@ -15,6 +15,7 @@
 #include "platform/win/profile.h"
 #include "platform/win/registry.h"
 #include "platform/win/shellfolders.h"
+#include "platform/ui/wnd.h"
 
 namespace kn {
 namespace {
@@ -142,8 +143,12 @@ int knWinAPI_readRegistryValue(wchar_t* out, const wchar_t* root, const wchar_t*
 }
 
 int knWinAPI_resizeWindow(void* window, int width, int height) {
-  // This library has no window layer beneath it: the request is refused.
-  return kFailure;
+  CWnd* target = window ? CWnd::FromHandle(static_cast<HWND>(window)) : nullptr;
+  if (target == nullptr) return kFailure;
+  RECT place{};
+  target->GetWindowRect(&place);
+  target->MoveWindow(place.left, place.top, width, height);
+  return 0;
 }
 
 int knWinAPI_setCurrentDirA(const char* path) { return path ? knWinAPI_setCurrentDirW(widen(path).c_str()) : 0; }

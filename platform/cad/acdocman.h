@@ -3,9 +3,17 @@
 // A document owns its drawing database, read from a DXF file (or new). Opening a document
 // makes it current and active; closing the current one makes the previous one current. The
 // host registers a listener that tells loaded applications when a drawing has loaded and when
-// it is about to unload (kLoadDwgMsg / kUnloadDwgMsg). Used from the host's main thread only.
+// it is about to unload (kLoadDwgMsg / kUnloadDwgMsg); document reactors hear of documents
+// created, becoming current and closing, and editor reactors of beginDocClose and
+// databaseToBeDestroyed.
+//
+// sendStringToExecute queues text on a document; it runs when the current command ends (or at
+// the host's idle, CommandProcessor::runQueued), while that document is current. inputPending
+// is negative while text is queued, and with curDocument may be called from worker threads.
+// Everything else is used from the host's main thread only.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +21,7 @@
 
 #include "platform/cad/acadstrc.h"
 #include "platform/cad/adesk.h"
+#include "platform/cad/eddocstate.h"
 
 class AcDbDatabase;
 
@@ -42,6 +51,11 @@ class AcApDocument {
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
   bool isReadOnly() const { return false; }
+  // True when no command runs and nothing is queued.
+  bool isQuiescent() const;
+  // The editor's state of this document (queued input, document variables, pickfirst).
+  nw::ed::DocumentEditorState& nwEditorState() { return editorState_; }
+  const nw::ed::DocumentEditorState& nwEditorState() const { return editorState_; }
 
  private:
   friend class AcApDocManager;
@@ -49,6 +63,20 @@ class AcApDocument {
   std::wstring fileName_;
   std::wstring title_;
   std::vector<AcAp::DocLockMode> locks_;  // nested locks, innermost last
+  nw::ed::DocumentEditorState editorState_;
+};
+
+class AcApDocManagerReactor {
+ public:
+  virtual ~AcApDocManagerReactor() = default;
+  virtual void documentCreated(AcApDocument* document) {}
+  virtual void documentToBeDestroyed(AcApDocument* document) {}
+  virtual void documentBecameCurrent(AcApDocument* document) {}
+  virtual void documentActivated(AcApDocument* document) {}
+  virtual void documentToBeActivated(AcApDocument* document) {}
+  virtual void documentLockModeChanged(AcApDocument* document, AcAp::DocLockMode myPreviousMode,
+                                       AcAp::DocLockMode myCurrentMode, AcAp::DocLockMode currentMode,
+                                       const ACHAR* globalCommandName) {}
 };
 
 class AcApDocumentIterator {
@@ -65,8 +93,8 @@ class AcApDocumentIterator {
 
 class AcApDocManager {
  public:
-  AcApDocument* curDocument() const { return current_; }
-  AcApDocument* mdiActiveDocument() const { return current_; }
+  AcApDocument* curDocument() const { return current_.load(); }
+  AcApDocument* mdiActiveDocument() const { return current_.load(); }
   int documentCount() const { return static_cast<int>(documents_.size()); }
   std::unique_ptr<AcApDocumentIterator> newAcApDocumentIterator() const;
 
@@ -84,6 +112,19 @@ class AcApDocManager {
   Acad::ErrorStatus unlockDocument(AcApDocument* document);
   AcApDocument* document(const AcDbDatabase* database) const;
 
+  // Queues text on the document's command line (see the header comment). Activating makes the
+  // document current first. Echo prints the text when it runs.
+  Acad::ErrorStatus sendStringToExecute(AcApDocument* document, const ACHAR* text, bool activate = true,
+                                        bool wrapUpInactiveDoc = false, bool echoString = true);
+  // Negative while the document has queued text, else 0.
+  int inputPending(AcApDocument* document = nullptr) const;
+  bool isApplicationContext() const;
+  // Runs the function now (the host's main thread is the application context).
+  void executeInApplicationContext(void (*function)(void*), void* data);
+
+  void addReactor(AcApDocManagerReactor* reactor);
+  void removeReactor(AcApDocManagerReactor* reactor);
+
   const std::wstring& lastOpenError() const { return lastOpenError_; }
 
   // Host hook: told after a document loaded (true) and before one unloads (false).
@@ -96,9 +137,13 @@ class AcApDocManager {
  private:
   AcApDocument* adopt(std::unique_ptr<AcApDocument> document);
   std::vector<std::unique_ptr<AcApDocument>> documents_;  // in order of opening
-  AcApDocument* current_ = nullptr;
+  void notify(void (AcApDocManagerReactor::*event)(AcApDocument*), AcApDocument* document);
+  void makeCurrent(AcApDocument* document);
+  std::atomic<AcApDocument*> current_{nullptr};
+  std::vector<AcApDocManagerReactor*> reactors_;
   std::wstring lastOpenError_;
   DocumentListener listener_;
+  int newDrawings_ = 0;
 };
 
 // The host's document manager.

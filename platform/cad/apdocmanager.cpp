@@ -2,20 +2,11 @@
 #include <filesystem>
 
 #include "platform/cad/acdocman.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/edinput.h"
 #include "platform/win/faulthandler.h"
-
-namespace {
-
-// The current document's database becomes the working database, and its file names the
-// drawing in a crash report.
-void makeCurrent(AcApDocument* document) {
-  acdbHostApplicationServices()->setWorkingDatabase(document ? document->database() : nullptr);
-  nw::setFaultContextDrawing(document ? std::wstring_view(document->fileName()) : std::wstring_view());
-}
-
-}  // namespace
 
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
     : database_(std::move(database)),
@@ -28,6 +19,32 @@ AcAp::DocLockMode AcApDocument::myLockMode() const { return locks_.empty() ? AcA
 
 AcAp::DocLockMode AcApDocument::lockMode(bool) const { return myLockMode(); }
 
+bool AcApDocument::isQuiescent() const {
+  return nw::ed::commandProcessor().activeCommand().empty() && !editorState_.hasQueued();
+}
+
+// The current document's database becomes the working database, and its file names the
+// drawing in a crash report.
+void AcApDocManager::makeCurrent(AcApDocument* document) {
+  const bool changed = current_.load() != document;
+  current_ = document;
+  acdbHostApplicationServices()->setWorkingDatabase(document ? document->database() : nullptr);
+  nw::setFaultContextDrawing(document ? std::wstring_view(document->fileName()) : std::wstring_view());
+  if (changed && document) notify(&AcApDocManagerReactor::documentBecameCurrent, document);
+}
+
+void AcApDocManager::notify(void (AcApDocManagerReactor::*event)(AcApDocument*), AcApDocument* document) {
+  const std::vector<AcApDocManagerReactor*> told = reactors_;
+  for (AcApDocManagerReactor* reactor : told)
+    if (std::find(reactors_.begin(), reactors_.end(), reactor) != reactors_.end()) (reactor->*event)(document);
+}
+
+void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
+  if (reactor && std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end()) reactors_.push_back(reactor);
+}
+
+void AcApDocManager::removeReactor(AcApDocManagerReactor* reactor) { std::erase(reactors_, reactor); }
+
 std::unique_ptr<AcApDocumentIterator> AcApDocManager::newAcApDocumentIterator() const {
   std::vector<AcApDocument*> list;
   for (const auto& document : documents_) list.push_back(document.get());
@@ -36,10 +53,12 @@ std::unique_ptr<AcApDocumentIterator> AcApDocManager::newAcApDocumentIterator() 
 
 AcApDocument* AcApDocManager::adopt(std::unique_ptr<AcApDocument> document) {
   documents_.push_back(std::move(document));
-  current_ = documents_.back().get();
-  makeCurrent(current_);
-  if (listener_) listener_(*current_, true);
-  return current_;
+  AcApDocument* adopted = documents_.back().get();
+  notify(&AcApDocManagerReactor::documentCreated, adopted);
+  makeCurrent(adopted);
+  notify(&AcApDocManagerReactor::documentActivated, adopted);
+  if (listener_) listener_(*adopted, true);
+  return adopted;
 }
 
 Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* fileName) {
@@ -59,8 +78,18 @@ Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* fileName) 
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcApDocManager::appContextNewDocument(const ACHAR*) {
-  adopt(std::make_unique<AcApDocument>(std::make_unique<AcDbDatabase>(true, false), L"Drawing1.dxf"));
+Acad::ErrorStatus AcApDocManager::appContextNewDocument(const ACHAR* templateName) {
+  if (templateName && *templateName) {
+    auto database = std::make_unique<AcDbDatabase>(false, false);
+    if (Acad::ErrorStatus status = database->readDwgFile(templateName); status != Acad::eOk) {
+      lastOpenError_ = database->nwLastError();
+      return status;
+    }
+    adopt(std::make_unique<AcApDocument>(std::move(database), L"Drawing" + std::to_wstring(++newDrawings_) + L".dxf"));
+    return Acad::eOk;
+  }
+  adopt(std::make_unique<AcApDocument>(std::make_unique<AcDbDatabase>(true, false),
+                                       L"Drawing" + std::to_wstring(++newDrawings_) + L".dxf"));
   return Acad::eOk;
 }
 
@@ -68,32 +97,40 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* document) {
   const auto it = std::find_if(documents_.begin(), documents_.end(),
                                [&](const auto& owned) { return owned.get() == document; });
   if (it == documents_.end()) return Acad::eInvalidInput;
+  AcDbDatabase* database = document->database();
+  acedEditor->nwNotify([&](AcEditorReactor& reactor) { reactor.beginDocClose(database); });
+  acedEditor->nwNotify([&](AcEditorReactor& reactor) { reactor.beginClose(database); });
   if (listener_) listener_(*document, false);
+  notify(&AcApDocManagerReactor::documentToBeDestroyed, document);
+  acedEditor->nwNotify([&](AcEditorReactor& reactor) { reactor.databaseToBeDestroyed(database); });
   std::unique_ptr<AcApDocument> closing = std::move(*it);
   documents_.erase(it);
-  if (current_ == document) {
-    current_ = documents_.empty() ? nullptr : documents_.back().get();
-    makeCurrent(current_);
-  }
+  if (current_.load() == document) makeCurrent(documents_.empty() ? nullptr : documents_.back().get());
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* document, AcAp::DocLockMode mode, bool) {
+Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* document, AcAp::DocLockMode mode, bool activate) {
   if (!document || !this->document(document->database())) return Acad::eInvalidInput;
-  current_ = document;
   makeCurrent(document);
+  if (activate) notify(&AcApDocManagerReactor::documentActivated, document);
   if (mode != AcAp::kNone) return lockDocument(document, mode);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* document, bool) {
-  return setCurDocument(document);
+  if (!document || !this->document(document->database())) return Acad::eInvalidInput;
+  notify(&AcApDocManagerReactor::documentToBeActivated, document);
+  return setCurDocument(document, AcAp::kNone, true);
 }
 
-Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::DocLockMode mode, const ACHAR*,
-                                               const ACHAR*, bool) {
+Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::DocLockMode mode,
+                                               const ACHAR* globalCommandName, const ACHAR*, bool) {
   if (!document) return Acad::eInvalidInput;
+  const AcAp::DocLockMode before = document->myLockMode();
   document->locks_.push_back(mode);
+  const std::vector<AcApDocManagerReactor*> told = reactors_;
+  for (AcApDocManagerReactor* reactor : told)
+    reactor->documentLockModeChanged(document, before, mode, mode, globalCommandName ? globalCommandName : L"");
   return Acad::eOk;
 }
 
@@ -107,6 +144,26 @@ AcApDocument* AcApDocManager::document(const AcDbDatabase* database) const {
   for (const auto& document : documents_)
     if (document->database() == database) return document.get();
   return nullptr;
+}
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* document, const ACHAR* text, bool activate,
+                                                      bool, bool echoString) {
+  if (!document || !this->document(document->database()) || !text) return Acad::eInvalidInput;
+  if (activate && document != curDocument()) activateDocument(document);
+  if (echoString) acutPrintf(L"%s", text);
+  document->nwEditorState().enqueue({nw::ed::QueuedInput::Kind::Text, text});
+  return Acad::eOk;
+}
+
+int AcApDocManager::inputPending(AcApDocument* document) const {
+  if (!document) document = curDocument();
+  return document ? -document->nwEditorState().queuedChars() : 0;
+}
+
+bool AcApDocManager::isApplicationContext() const { return nw::ed::commandProcessor().activeCommand().empty(); }
+
+void AcApDocManager::executeInApplicationContext(void (*function)(void*), void* data) {
+  if (function) function(data);
 }
 
 void AcApDocManager::closeAll() {

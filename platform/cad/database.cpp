@@ -46,14 +46,21 @@ bool sameName(std::wstring_view a, std::wstring_view b) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
+  bool ascii = true;
   if (a.size() == b.size()) {
-    bool ascii = true, equal = true;
-    for (std::size_t i = 0; i < a.size() && equal; ++i) {
-      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-      ascii = ascii && x < 0x80 && y < 0x80;
-      equal = (x < 0x80 && y < 0x80) ? std::tolower(x) == std::tolower(y) : true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      if (x >= 0x80 || y >= 0x80 || x == '\\' || y == '\\' || x == '^' || y == '^') {
+        ascii = false;
+        break;
+      }
+      if (std::tolower(x) != std::tolower(y)) return false;
     }
-    if (ascii) return equal;
+    if (ascii) return true;
+  } else {
+    for (char c : a) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '^';
+    for (char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '^';
+    if (ascii) return false;
   }
   return sameName(wide(a), wide(b));
 }
@@ -109,9 +116,11 @@ bool DatabaseImpl::materialize(AcDbStub* stub) {
     groups.push_back({tag.code, std::string(value(tag))});
   }
   AcRxClass* cls = classForDxfName(dxfNameOf(stub), groups, stub->isEntity);
-  std::unique_ptr<AcDbObject> object(AcDbObject::cast(cls->create()));
-  object->stub_ = stub;
-  if (!DxfReader::loadGroups(*object, groups, cls)) {
+  std::unique_ptr<AcRxObject> made(cls->create());
+  std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
+  if (object) (void)made.release();
+  if (object) object->stub_ = stub;
+  if (!object || !DxfReader::loadGroups(*object, groups, cls)) {
     AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
     object.reset(AcDbObject::cast(proxy->create()));
     object->stub_ = stub;
@@ -150,8 +159,10 @@ void DatabaseImpl::rebindClass(const AcRxClass* cls, bool registered) {
     GroupList groups = DxfWriter::objectGroups(*stub.object);
     AcRxClass* target = registered ? const_cast<AcRxClass*>(cls)
                                    : (stub.isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc());
-    std::unique_ptr<AcDbObject> object(AcDbObject::cast(target->create()));
+    std::unique_ptr<AcRxObject> made(target->create());
+    std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
     if (!object) continue;
+    (void)made.release();
     object->stub_ = &stub;
     if (!DxfReader::loadGroups(*object, groups, target)) continue;
     stub.object = std::move(object);
@@ -269,7 +280,7 @@ AcDbDatabase::~AcDbDatabase() {
   if (acdbHostApplicationServices()->workingDatabase() == this) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
-Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, bool, const wchar_t*) {
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shareMode, bool, const wchar_t*) {
   DatabaseImpl& impl = *impl_;
   if (!fileName || !*fileName) {
     impl.lastError = L"no file name given";
@@ -278,8 +289,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, boo
   std::filesystem::path path(fileName);
   std::string displayName = path.filename().string();
   if (!impl.stubs.empty()) {
-    impl.lastError = path.wstring() + L": the database already holds a drawing";
-    return Acad::eInvalidInput;
+    // A database holding only its untouched default drawing is emptied for the file.
+    if (impl.modificationCount != 0 || !impl.fileName.empty()) {
+      impl.lastError = path.wstring() + L": the database already holds a drawing";
+      return Acad::eInvalidInput;
+    }
+    resetImpl();
+    return readDwgFile(fileName, shareMode);
   }
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
@@ -287,6 +303,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, boo
     return Acad::eFileNotFound;
   }
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)) + 1);
   nw::FileStatus read = nw::readFile(path, bytes);
   if (!read) {
     impl.lastError = nw::cad::wide(read.message);
@@ -303,18 +320,23 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, boo
       break;
   }
   impl.fileName = path.wstring();
-  if (!nw::cad::DxfReader::read(impl, bytes, displayName)) {
-    // A failed read leaves the database empty, as it was.
-    auto fresh = std::make_unique<DatabaseImpl>(this);
-    fresh->lastError = impl.lastError;
-    fresh->documentless = impl.documentless;
-    auto& live = nw::cad::liveDatabases();
-    std::replace(live.begin(), live.end(), impl_.get(), fresh.get());
-    impl_ = std::move(fresh);
+  if (!nw::cad::DxfReader::read(impl, std::move(bytes), displayName)) {
+    // A failed read leaves the database empty.
+    std::wstring error = impl.lastError;
+    resetImpl();
+    impl_->lastError = error;
     return Acad::eBadDxfFile;
   }
   impl.modificationCount = 0;
   return Acad::eOk;
+}
+
+void AcDbDatabase::resetImpl() {
+  auto fresh = std::make_unique<DatabaseImpl>(this);
+  fresh->documentless = impl_->documentless;
+  auto& live = nw::cad::liveDatabases();
+  std::replace(live.begin(), live.end(), impl_.get(), fresh.get());
+  impl_ = std::move(fresh);
 }
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, const SecurityParams*) {

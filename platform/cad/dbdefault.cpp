@@ -1040,7 +1040,7 @@ EOF
 }  // namespace
 
 void DatabaseImpl::buildDefaultDrawing() {
-  DxfReader::read(*this, kDefaultDrawing, "default drawing");
+  DxfReader::read(*this, std::string(kDefaultDrawing), "default drawing");
   originalVersion = "AC1032";
 }
 

@@ -277,7 +277,8 @@ class AcDbDatabase {
   AcDbDatabase(const AcDbDatabase&) = delete;
   AcDbDatabase& operator=(const AcDbDatabase&) = delete;
 
-  // Reads a DXF drawing (the database must be empty: built without a default drawing).
+  // Reads a DXF drawing into an empty database (built without a default drawing, or holding
+  // only its untouched default drawing; eInvalidInput otherwise).
   // Missing file: eFileNotFound (76); unreadable: eFileAccessErr (72); binary DWG or binary DXF:
   // eUnsupportedFileFormat with a message saying to save it as ASCII DXF; damaged DXF:
   // eBadDxfFile with file name and line. Safe repairs are noted in nwRepairLog().
@@ -394,6 +395,7 @@ class AcDbDatabase {
   nw::cad::DatabaseImpl& nwImpl() const { return *impl_; }
 
  private:
+  void resetImpl();
   std::unique_ptr<nw::cad::DatabaseImpl> impl_;
 };
 

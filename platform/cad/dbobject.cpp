@@ -401,7 +401,9 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (!stub_->writer) return Acad::eNotOpenForWrite;
   if (!extensionDictionary_.isNull() && !extensionDictionary_.isErased()) return Acad::eAlreadyInDb;
   auto dictionary = std::make_unique<AcDbDictionary>();
-  AcDbObjectId id = stub_->database->nwImpl().addObject(std::move(dictionary), objectId(), false);
+  auto& impl = stub_->database->nwImpl();
+  AcDbObjectId id = impl.addObject(std::move(dictionary), objectId(), false);
+  impl.objectsOrder.push_back(id);
   id.stub()->object->addPersistentReactor(objectId());
   id.stub()->object->close();
   extensionDictionary_ = id;

@@ -118,9 +118,14 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const {
   id.setNull();
   if (!name) return Acad::eInvalidInput;
+  // Names compare as stored (UTF-8 groups), which avoids decoding every record's name.
+  std::string wanted = nw::dxf::encodeValue(name);
   for (AcDbObjectId record : records_) {
     if (record.isErased() && !getErasedRecord) continue;
-    if (nw::cad::sameName(recordName(record), name)) {
+    AcDbStub* stub = record.stub();
+    if (!stub->object && !stub->database->nwImpl().materialize(stub)) continue;
+    const auto* r = AcDbSymbolTableRecord::cast(stub->object.get());
+    if (r && nw::cad::sameName(r->nwStoredName(), wanted)) {
       id = record;
       return Acad::eOk;
     }
@@ -185,6 +190,11 @@ std::vector<AcDbObjectId> AcDbSymbolTable::nwRecordIds(bool includeErased) const
 std::wstring AcDbSymbolTable::nwTableName() const { return textOf("", 2); }
 
 // ---- records -------------------------------------------------------------------------
+
+std::string_view AcDbSymbolTableRecord::nwStoredName() const {
+  const Group* g = findGroup("", 2);
+  return g ? std::string_view(g->value) : std::string_view();
+}
 
 std::wstring AcDbSymbolTableRecord::name() const {
   const Group* g = findGroup("", 2);

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/dbmain.h"
@@ -79,6 +80,8 @@ class AcDbSymbolTableRecord : public AcDbObject {
   Acad::ErrorStatus getName(const ACHAR*& name) const;
   Acad::ErrorStatus getName(std::wstring& name) const;
   std::wstring name() const;
+  // The name as the drawing stores it (UTF-8 DXF text).
+  std::string_view nwStoredName() const;
   // Renames; eDuplicateRecordName when another record of the table has the name.
   Acad::ErrorStatus setName(const ACHAR* name);
   bool isDependent() const;  // an xref-dependent name "xref|name"

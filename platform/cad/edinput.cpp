@@ -1,8 +1,13 @@
 #include "platform/cad/edinput.h"
 
 #include <exception>
+#include <functional>
 
 #include "platform/cad/accmd.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/aced.h"
+#include "platform/cad/edhostcmds.h"
+#include "platform/cad/lisp/lispengine.h"
 #include "platform/win/codepage.h"
 #include "platform/win/faulthandler.h"
 
@@ -12,6 +17,48 @@ namespace {
 constexpr wchar_t kEscape = 0x1B;
 
 bool endsToken(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\r'; }
+bool isSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
+
+std::wstring upper(std::wstring_view text) {
+  std::wstring result(text);
+  for (auto& c : result) c = static_cast<wchar_t>(std::towupper(c));
+  return result;
+}
+
+// "_LINE", ".LINE" and "'ZOOM" (transparent) all name LINE/ZOOM here.
+std::wstring_view bareName(std::wstring_view name) {
+  while (!name.empty() && (name.front() == L'_' || name.front() == L'.' || name.front() == L'\''))
+    name.remove_prefix(1);
+  return name;
+}
+
+// A command found by name: its global name and how to run it.
+struct ResolvedCommand {
+  std::wstring globalName;
+  std::function<void()> run;
+};
+
+std::optional<ResolvedCommand> resolve(const std::wstring& name) {
+  const bool builtInOnly = name.find(L'.') != std::wstring::npos && name.find(L'.') < 2;
+  if (!builtInOnly) {
+    if (AcEdCommand* command = acedRegCmds->lookupCmd(name.c_str()))
+      return ResolvedCommand{command->globalName(), command->functionAddr()};
+  }
+  const std::wstring bare(bareName(name));
+  if (const HostCommand* host = findHostCommand(bare)) return ResolvedCommand{host->name, host->run};
+  if (nw::lisp::hasCommandFunction(bare)) {
+    return ResolvedCommand{upper(bare), [bare] {
+                             const auto result = nw::lisp::callCommandFunction(bare);
+                             if (result.cancelled) throw CommandCancelled{};
+                             if (!result.ok) throw std::runtime_error(nw::toUtf8(result.error));
+                           }};
+  }
+  return std::nullopt;
+}
+
+void notifyCommand(const std::wstring& name, void (AcEditorReactor::*event)(const ACHAR*)) {
+  acedEditor->nwNotify([&](AcEditorReactor& reactor) { (reactor.*event)(name.c_str()); });
+}
 
 }  // namespace
 
@@ -24,6 +71,11 @@ void InputQueue::push(std::wstring_view text) {
       pending_.push_back(text[i]);
     }
   }
+}
+
+void InputQueue::pushToken(std::wstring_view text) {
+  pending_.insert(pending_.end(), text.begin(), text.end());
+  pending_.push_back(L'\n');
 }
 
 std::optional<InputToken> InputQueue::next() {
@@ -56,44 +108,195 @@ std::optional<InputToken> InputQueue::nextLine() {
     token.text.push_back(pending_.front());
     pending_.pop_front();
   }
-  if (!pending_.empty() && pending_.front() != kEscape) pending_.pop_front();
+  if (!pending_.empty() && pending_.front() != kEscape) {
+    const wchar_t end = pending_.front();
+    pending_.pop_front();
+    if (end == L'\r' && !pending_.empty() && pending_.front() == L'\n') pending_.pop_front();
+  }
   token.kind = token.text.empty() ? InputToken::Kind::Enter : InputToken::Kind::Text;
   return token;
 }
 
+std::optional<InputToken> InputQueue::nextExpression() {
+  if (pending_.empty()) return std::nullopt;
+  InputToken token;
+  token.kind = InputToken::Kind::Text;
+  int depth = 0;
+  bool inString = false, inComment = false;
+  while (!pending_.empty()) {
+    const wchar_t c = pending_.front();
+    if (c == kEscape) {
+      pending_.pop_front();
+      token.kind = InputToken::Kind::Cancel;
+      token.text.clear();
+      return token;
+    }
+    pending_.pop_front();
+    token.text.push_back(c);
+    if (inComment) {
+      if (c == L'\n') inComment = false;
+    } else if (inString) {
+      if (c == L'\\' && !pending_.empty() && pending_.front() != kEscape) {
+        token.text.push_back(pending_.front());
+        pending_.pop_front();
+      } else if (c == L'"') {
+        inString = false;
+      }
+    } else if (c == L'"') {
+      inString = true;
+    } else if (c == L';') {
+      inComment = true;
+    } else if (c == L'(') {
+      ++depth;
+    } else if (c == L')' && --depth <= 0) {
+      break;
+    }
+  }
+  // The expression's own line end (or blank) is part of it.
+  if (!pending_.empty() && endsToken(pending_.front())) pending_.pop_front();
+  return token;
+}
+
+InputQueue& CommandProcessor::innermost() { return sources_.empty() ? input_ : *sources_.back(); }
+
+std::optional<InputToken> CommandProcessor::nextToken(bool wholeLine) {
+  InputQueue& source = innermost();
+  return wholeLine ? source.nextLine() : source.next();
+}
+
+bool CommandProcessor::hasPendingInput() const { return !(sources_.empty() ? input_ : *sources_.back()).empty(); }
+
+void CommandProcessor::noteCancelled() {
+  if (!cancelled_.empty()) cancelled_.back() = true;
+}
+
+const std::wstring& CommandProcessor::activeCommand() const {
+  static const std::wstring none;
+  return active_.empty() ? none : active_.back();
+}
+
+std::wstring CommandProcessor::activeCommandNames() const {
+  std::wstring names;
+  for (const auto& name : active_) names += (names.empty() ? L"" : L"'") + name;
+  return names;
+}
+
+int CommandProcessor::cmdActive() const {
+  int bits = 0;
+  if (!active_.empty()) bits |= 1;
+  if (active_.size() > 1) bits |= 2;
+  if (lispDepth_ > 0) bits |= 32;
+  return bits;
+}
+
 std::vector<CommandOutcome> CommandProcessor::execute(std::wstring_view text) {
   input_.push(text);
+  auto outcomes = runFrom(input_, true);
+  auto queued = runQueued();
+  outcomes.insert(outcomes.end(), queued.begin(), queued.end());
+  return outcomes;
+}
+
+std::vector<CommandOutcome> CommandProcessor::runNested(InputQueue& answers) {
+  sources_.push_back(&answers);
   std::vector<CommandOutcome> outcomes;
-  while (auto token = input_.next()) {
-    if (token->kind != InputToken::Kind::Text) continue;  // Enter or ESC at the command prompt
-    outcomes.push_back(runOne(token->text));
+  try {
+    outcomes = runFrom(answers, false);
+  } catch (...) {
+    sources_.pop_back();
+    throw;
+  }
+  sources_.pop_back();
+  return outcomes;
+}
+
+std::vector<CommandOutcome> CommandProcessor::runQueued() {
+  std::vector<CommandOutcome> outcomes;
+  while (active_.empty()) {
+    AcApDocument* document = acDocManager->curDocument();
+    if (!document || !document->nwEditorState().hasQueued()) break;
+    QueuedInput queued = document->nwEditorState().dequeue();
+    if (queued.kind == QueuedInput::Kind::Lisp) {
+      outcomes.push_back(runLispLine(queued.text));
+      continue;
+    }
+    InputQueue text(queued.text);
+    sources_.push_back(&text);
+    auto more = runFrom(text, true);
+    sources_.pop_back();
+    outcomes.insert(outcomes.end(), more.begin(), more.end());
   }
   return outcomes;
+}
+
+std::vector<CommandOutcome> CommandProcessor::runFrom(InputQueue& source, bool topLevel) {
+  std::vector<CommandOutcome> outcomes;
+  while (!source.empty()) {
+    while (!source.empty() && isSpace(source.peek())) source.next();  // Enter at the prompt
+    if (source.empty()) break;
+    std::optional<InputToken> token = source.peek() == L'(' ? source.nextExpression() : source.next();
+    if (!token || token->kind != InputToken::Kind::Text) continue;  // ESC at the prompt
+    if (token->text.find_first_not_of(L')') == std::wstring::npos) continue;  // closes nothing
+    CommandOutcome outcome = token->text.front() == L'(' ? runLispLine(token->text) : runOne(token->text);
+    const bool failed = !outcome.succeeded && !outcome.cancelled;
+    outcomes.push_back(std::move(outcome));
+    if (failed) {
+      source.clear();  // the rest of the text answered this command's prompts
+      break;
+    }
+    if (topLevel && active_.empty()) {
+      auto queued = runQueued();
+      outcomes.insert(outcomes.end(), queued.begin(), queued.end());
+    }
+  }
+  return outcomes;
+}
+
+CommandOutcome CommandProcessor::runLispLine(const std::wstring& expression) {
+  CommandOutcome outcome;
+  outcome.command = expression;
+  const auto result = nw::lisp::evaluateCommandLine(expression);
+  outcome.succeeded = result.ok;
+  outcome.cancelled = result.cancelled;
+  outcome.message = result.cancelled ? L"cancelled" : result.error;
+  return outcome;
 }
 
 CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
   CommandOutcome outcome;
   outcome.command = name;
-  AcEdCommand* command = acedRegCmds->lookupCmd(name.c_str());
+  std::optional<ResolvedCommand> command = resolve(name);
   if (!command) {
-    outcome.message = L"unknown command";
-    input_.clear();  // the rest of the text answered this command's prompts
+    const std::wstring global = upper(bareName(name));
+    outcome.message = L"Unknown command \"" + global + L"\".";
+    acutPrintf(L"\n%s", outcome.message.c_str());
+    acedEditor->nwNotify([&](AcEditorReactor& reactor) { reactor.unknownCommand(global.c_str(), nullptr); });
+    notifyCommand(global, &AcEditorReactor::commandWillStart);
+    notifyCommand(global, &AcEditorReactor::commandFailed);
     return outcome;
   }
-  active_ = command->globalName();
-  nw::setFaultContextCommand(active_);
+  active_.push_back(command->globalName);
+  cancelled_.push_back(false);
+  nw::setFaultContextCommand(active_.back());
+  notifyCommand(command->globalName, &AcEditorReactor::commandWillStart);
   try {
-    command->functionAddr()();
-    outcome.succeeded = true;
+    command->run();
+    outcome.succeeded = !cancelled_.back();
+    outcome.cancelled = cancelled_.back();
+    if (outcome.cancelled) outcome.message = L"cancelled";
   } catch (const CommandCancelled&) {
+    outcome.cancelled = true;
     outcome.message = L"cancelled";
-    input_.clear();
   } catch (const std::exception& e) {
     outcome.message = nw::fromAnsi(e.what());
-    input_.clear();
   }
-  active_.clear();
-  nw::setFaultContextCommand({});
+  active_.pop_back();
+  cancelled_.pop_back();
+  nw::setFaultContextCommand(activeCommand());
+  notifyCommand(command->globalName, outcome.succeeded   ? &AcEditorReactor::commandEnded
+                                     : outcome.cancelled ? &AcEditorReactor::commandCancelled
+                                                         : &AcEditorReactor::commandFailed);
+  if (outcome.cancelled) acutPrintf(L"\n*Cancel*");
   return outcome;
 }
 

@@ -309,6 +309,7 @@ void CRecordset::MoveNext() {
 
 void CRecordset::Close() {
   if (stmt_ != nullptr) {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
     stmt_ = nullptr;
   }

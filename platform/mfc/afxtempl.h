@@ -22,8 +22,8 @@
 #include "platform/mfc/afxobj.h"
 #include "platform/mfc/afxstr.h"
 
-struct NwPositionTag;
-using POSITION = NwPositionTag*;
+struct POSITION__;
+using POSITION = POSITION__*;
 
 #ifndef BEFORE_START_POSITION
 #define BEFORE_START_POSITION (reinterpret_cast<POSITION>(-1L))

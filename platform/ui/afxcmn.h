@@ -1,7 +1,8 @@
-// The class library's common controls: list view, tree view, tab control and progress bar.
+// The class library's common controls: list view, tree view, tab control, progress bar and rich edit.
 #pragma once
 
 #include "platform/ui/listctrl.h"
 #include "platform/ui/progressctrl.h"
+#include "platform/ui/richedit.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"

@@ -38,6 +38,11 @@ void TerminalProgress::step(const std::wstring& currentItem) {
   pump();
 }
 
+void TerminalProgress::show(int done, const std::wstring& currentItem) {
+  done_ = std::max(done, 0);
+  draw(currentItem);
+}
+
 void TerminalProgress::pump() {
   runIdle();
   UiDriver* driver = currentUiDriver();

@@ -33,6 +33,9 @@ class TerminalProgress {
   void start(int total, const std::wstring& title);
   // One item is done; `currentItem` is shown after the count.
   void step(const std::wstring& currentItem);
+  // Shows `done` items as done, with `currentItem` after the count, without pumping (for owners
+  // that count themselves and pump at their own points).
+  void show(int done, const std::wstring& currentItem);
   // Runs the pump without counting an item.
   void pump();
   // Ends the bar (a new line on the terminal). Also done by the destructor.

@@ -135,8 +135,9 @@ TEST_P(Database, CursorIdsAreReusedAndLimitedToThree) {
   // Disconnecting closes every cursor: none of them counts towards the limit afterwards.
   qzDBWin_disconnectDatabase();
   ASSERT_EQ(qzDBWin_attachDatabaseW(connect_.c_str()), 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(qzDBWin_openCursorWithIDT(&d, sql), 0);
-  for (int16_t id = 1; id < 8; ++id) qzDBWin_closeCursorWithID(id);
+  int16_t ids[3] = {};
+  for (auto& id : ids) EXPECT_EQ(qzDBWin_openCursorWithIDT(&id, sql), 0);
+  for (auto id : ids) EXPECT_EQ(qzDBWin_closeCursorWithID(id), 1);
 }
 
 TEST_P(Database, EmptyQueryFetchesNothingAndLeavesDescriptor) {
@@ -258,6 +259,66 @@ TEST(DatabaseConnection, AttachParsesDriverAndReattachCloses) {
   EXPECT_EQ(qzDBWin_attachDatabaseW(L"DRIVER=NoSuchDriver"), -1);
   EXPECT_EQ(qzDBWin_isConnected(), 0);
   EXPECT_EQ(qzDBWin_getActiveDatabaseW(given, nullptr), 0);
+}
+
+TEST(DatabaseConnection, CopyBetweenDatabasesKeepsCallersConnection) {
+  nwtest::TempDir dir;
+  std::wstring source = L"DRIVER=SQLite3;Database=" + (dir.path() / "s.db").wstring();
+  std::wstring target = L"DRIVER=SQLite3;Database=" + (dir.path() / "t.db").wstring();
+  ASSERT_EQ(qzDBWin_attachDatabaseW(target.c_str()), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"Table_A\" (\"Old\" INTEGER)"), 0);
+  ASSERT_EQ(qzDBWin_attachDatabaseW(source.c_str()), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"Table_A\" (\"Name\" VARCHAR(20))"), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"INSERT INTO \"Table_A\" VALUES ('it''s')"), 0);
+  wchar_t error[1024] = L"";
+  ASSERT_EQ(qzDBWin_copyTableExtW(source.c_str(), L"Table_A", target.c_str(), L"Table_A", nullptr, error), 0) << error;
+  wchar_t given[256];
+  qzDBWin_getActiveDatabaseW(given, nullptr);
+  EXPECT_EQ(std::wstring(given), source);  // the caller's connection is back
+  ASSERT_EQ(qzDBWin_attachDatabaseW(target.c_str()), 0);
+  SQLDA description{};
+  ASSERT_EQ(qzDBWin_describeTableW(&description, L"Table_A"), 0);
+  EXPECT_EQ(std::wstring(description.namesW[0]), L"Name");
+  EXPECT_EQ(std::wstring(description.valuesW[0]), L"it's");
+  qzDBWin_freeSQLDADescriptorW(&description);
+
+  // A destination that cannot be attached: its password never shows in the message.
+  std::wstring secret = L"DRIVER=NoSuchDriver;UID=me;PWD={se;cret}";
+  EXPECT_NE(qzDBWin_copyTableExtW(source.c_str(), L"Table_A", secret.c_str(), L"Table_A", nullptr, error), 0);
+  EXPECT_EQ(std::wstring(error).find(L"se;cret"), std::wstring::npos) << error;
+  EXPECT_NE(std::wstring(error).find(L"PWD=***"), std::wstring::npos) << error;
+  qzDBWin_disconnectDatabase();
+}
+
+TEST(DatabaseConnection, CreateTableFromDescriptor) {
+  nwtest::TempDir dir;
+  std::wstring connect = L"DRIVER=SQLite3;Database=" + (dir.path() / "c.db").wstring();
+  ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
+  SQLDA columns{};
+  columns.count = 4;
+  ASSERT_NE(qzDBWin_allocateSQLDW(&columns), nullptr);
+  const wchar_t* names[] = {L"X", L"A", L"B", L"C"};
+  int16_t types[] = {-11, 12, -1, 4}, sizes[] = {16, 50, -1, 10}, nulls[] = {1, 1, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    columns.namesW[i] = static_cast<wchar_t*>(malloc((wcslen(names[i]) + 1) * sizeof(wchar_t)));
+    wcscpy(columns.namesW[i], names[i]);
+    columns.types[i] = types[i];
+    columns.precisions[i] = sizes[i];
+    columns.nullabilities[i] = nulls[i];
+  }
+  wchar_t error[1024] = L"";
+  ASSERT_EQ(qzDBWin_createTableFromSqlData(L"T", &columns, nullptr, error), 0) << error;
+  qzDBWin_freeSQLDADescriptorW(&columns);
+  SQLDA description{};
+  ASSERT_EQ(qzDBWin_describeTableW(&description, L"T"), 0);
+  ASSERT_EQ(description.count, 3);  // the GUID column has no definition and is left out
+  EXPECT_EQ(std::wstring(description.namesW[0]), L"A");
+  qzDBWin_freeSQLDADescriptorW(&description);
+  EXPECT_NE(qzDBWin_processSQLW(L"INSERT INTO \"T\" (\"A\") VALUES ('x')"), 0);  // C is NOT NULL
+  // A model that cannot be described is a failure, never a created table.
+  EXPECT_NE(qzDBWin_createTableW(L"U", L"NoSuchTable", nullptr, error), 0);
+  EXPECT_EQ(qzDBWin_findTableW(L"U"), 0);
+  qzDBWin_disconnectDatabase();
 }
 
 TEST(DatabaseConnection, FileDsnConnectString) {

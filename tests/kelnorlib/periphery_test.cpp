@@ -14,7 +14,10 @@
 #include "kelnorlib/knsystem.h"
 #include "kelnorlib/knwinapi.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/ui/scripteddriver.h"
+#include "platform/ui/uidriver.h"
 #include "platform/win/codepage.h"
+#include "platform/win/registry.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -197,6 +200,24 @@ TEST(JetDataSources, ConnectStringAndFileDsnOnSqlite) {
   nwtest::writeText(templ, "");
   EXPECT_EQ(qzDBWin_createJetConnectStr(out, 1024, nw::fromAnsi(templ).c_str(), db.c_str()), 1);
   EXPECT_EQ(std::wstring(out), L"");
+}
+
+TEST(JetDataSources, AdministratorRestoresTheFileDsnFolder) {
+  const wchar_t* key = L"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
+  HKEY handle = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr), 0);
+  std::wstring before = L"/srv/dsn";
+  RegSetValueExW(handle, L"DefaultDSNDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(before.c_str()),
+                 static_cast<DWORD>((before.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(handle);
+  // The administrator cannot open here; its message box is answered.
+  nw::ui::ScriptedDriver driver{"msgbox ok"};
+  nw::ui::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(qzDBWin_openDsnkeeperW(L"/tmp/other", nullptr, nullptr), 0);
+  EXPECT_NO_THROW(driver.finish());
+  wchar_t value[256] = L"";
+  EXPECT_EQ(knWinAPI_readRegistryValue(value, L"HKCU", key, L"DefaultDSNDir", 256, 0), 0);
+  EXPECT_EQ(std::wstring(value), before);
 }
 
 TEST(Regex, CompileMatchAndErrors) {

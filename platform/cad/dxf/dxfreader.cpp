@@ -345,6 +345,7 @@ class DxfReader::Loader {
       std::string name = recordName(i_, end);
       AcDbObjectId recordId = recordForBlock(i_, name, owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
+      if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
       AcDbStub* begin = makeStub(i_, end, true);
       begin->ownerHandle = recordId.handle().value();
       record->blockBegin_ = AcDbObjectId(begin);
@@ -389,7 +390,9 @@ class DxfReader::Loader {
         paper = recordForBlock(i_, "*Paper_Space", 0);
         space = paper;
       }
-      if (!entity(space, blockRecord(space)->entities_)) return false;
+      AcDbBlockTableRecord* record = blockRecord(space);
+      if (!record) return fail(i_, "the drawing has no usable model or paper space block record");
+      if (!entity(space, record->entities_)) return false;
     }
   }
 
@@ -431,9 +434,9 @@ class DxfReader::Loader {
   std::vector<AcDbStub*> pendingHandles_;
 };
 
-bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {
+bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& displayName) {
   std::string acadver = findAcadver(bytes);
-  impl.text = dxf::toUtf8Buffer(bytes, dxf::versionIsUtf8(acadver));
+  impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(bytes, false);
   dxf::TagList list = dxf::readTags(impl.text, displayName);
   if (!list) {
     impl.lastError = wide(list.error);

@@ -148,7 +148,9 @@ TagList readTags(std::string_view bytes, std::string_view displayName) {
       default:
         break;
     }
-    result.tags.push_back(RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint32_t>(value.size()), code});
+    if (value.size() > 0xFFFF) return fail(line + 1, "a value of " + std::to_string(value.size()) + " bytes is too long for DXF");
+    result.tags.push_back(RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint16_t>(value.size()),
+                                 static_cast<std::int16_t>(code)});
     line += 2;
     p = veol ? veol + 1 : end;
   }

@@ -20,10 +20,12 @@ enum class ValueKind : std::uint8_t { Text, Real, Int16, Int32, Int64, Bool, Han
 ValueKind valueKind(int code);
 
 // A tag whose value lives elsewhere (the file's bytes): offset and length in that buffer.
+// Eight bytes, so a large drawing's tags take less room than its text. DXF values are at most
+// a few thousand bytes; a longer line is refused as damaged.
 struct RawTag {
   std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  std::int32_t code = 0;
+  std::uint16_t length = 0;
+  std::int16_t code = 0;
 };
 
 // Result of splitting a file: the tags and, on failure, a message naming file and line.

@@ -60,6 +60,13 @@ TEST(Database, DamagedDrawingsGiveLineNumbersAndNoCrash) {
   }
 }
 
+TEST(Database, ReadsIntoAnUntouchedDefaultDrawingOnly) {
+  std::filesystem::path file = nwtest::corpusDir() / "small_r14.dxf";
+  AcDbDatabase fresh;
+  EXPECT_EQ(fresh.readDwgFile(wpath(file).c_str()), Acad::eOk);
+  EXPECT_EQ(fresh.readDwgFile(wpath(file).c_str()), Acad::eInvalidInput);
+}
+
 TEST(Database, RepairsAreNoted) {
   AcDbDatabase circles(false, true);
   ASSERT_EQ(circles.readDwgFile(wpath(nwtest::corpusDir() / "circle_radius_le_0.dxf").c_str()), Acad::eOk);

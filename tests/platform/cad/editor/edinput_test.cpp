@@ -43,9 +43,8 @@ TEST_F(CommandLine, FailuresAreReportedAndDropTheRestOfTheInput) {
     const wchar_t* text;
     const wchar_t* message;
   } cases[] = {
-      {L"NOSUCH TAKE2 a b", L"unknown command"},
+      {L"NOSUCH TAKE2 a b", L"Unknown command \"NOSUCH\"."},
       {L"FAILS TAKE2 a b", L"the layer table is locked"},
-      {L"TAKE2 ^C TAKE2 a b", L"cancelled"},
   };
   for (const auto& c : cases) {
     seen.clear();
@@ -55,6 +54,14 @@ TEST_F(CommandLine, FailuresAreReportedAndDropTheRestOfTheInput) {
     EXPECT_EQ(outcomes[0].message, c.message);
     EXPECT_TRUE(nw::ed::commandProcessor().input().empty());
   }
+}
+
+TEST_F(CommandLine, EscapeCancelsTheCommandAndTheInputGoesOnAtTheCommandPrompt) {
+  const auto outcomes = nw::ed::commandProcessor().execute(L"TAKE2 ^C^CTAKE2 a b");
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_TRUE(outcomes[0].cancelled);
+  EXPECT_TRUE(outcomes[1].succeeded);
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"a", L"b"}));
 }
 
 TEST_F(CommandLine, CommandStackRulesForNamesAndGroups) {

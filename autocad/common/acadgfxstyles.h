@@ -1,0 +1,35 @@
+// The host layer: linetypes, text styles and fonts. Names and ids of linetype and text style
+// records, a text style's font and setting it, the fonts named in multiline text, and degrees
+// to radians. Conventions as in acadgfxdocs.h; "database or null" means null stands for the
+// working database.
+//
+// A text style's font is its TrueType typeface, or for a style without one its font file name
+// with ".shx" appended when the name has no extension of its own.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/cad/dbsymtb.h"
+#include "platform/mfc/afx.h"
+
+// The linetype of that name (without case); null when there is none.
+AcDbObjectId AcadGfxGetLinetypeId(CString linetypeName, AcDbDatabase* databaseOrNull);
+// The name of the linetype record with that id; empty when the table has none.
+CString AcadGfxGetLinetypeName(AcDbDatabase* database, AcDbObjectId linetypeId);
+CString AcadGfxFindLinetypeName(AcDbObjectId linetypeId, AcDbDatabase* databaseOrNull);
+// Any symbol table record's name; empty for a null id.
+CString AcadGfxGetSymbolRecordName(AcDbObjectId recordId);
+AcDbObjectId AcadGfxGetTextStyleId(CString styleName, AcDbDatabase* databaseOrNull);
+// Under the database's document lock, in table order.
+std::vector<CString> AcadGfxGetTextStyleNames(AcDbDatabase* database);
+std::vector<std::pair<AcDbObjectId, CString>> AcadGfxGetTextStyleList(AcDbDatabase* database);
+CString AcadGfxGetTextStyleFontFile(AcDbObjectId textStyleId);
+// A name holding ".shx" after its first character becomes the style's font file; any other
+// becomes its typeface with the style's bold, italic, character set and pitch kept.
+bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName);
+// Appends the fonts named by the contents' font codes ("\fArial|b0|i0;", "\Ftxt.shx;"), each
+// once without regard to case; a code without "|" or ";" after it ends the search.
+void GetMTextFontNames(CString contents, std::vector<CString>& fontNames);
+// x / 360 * 2 pi.
+double DegreesToRadians(double degrees);

@@ -1,0 +1,218 @@
+#include "autocad/common/messagedialogs.h"
+
+#include <cwchar>
+
+#include "platform/ui/acui.h"
+
+namespace {
+
+constexpr DWORD kResizableFrame = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_SYSMENU;
+constexpr DWORD kFixedFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU;
+constexpr DWORD kRichEditStyle = ES_MULTILINE | ES_READONLY | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL | WS_BORDER;
+constexpr DWORD kEditStyle = ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER;
+
+constexpr nw::ui::ControlTemplate kRichControls[] = {
+    {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
+    {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
+    {AcadMultiLineRichEditDlg::kRichEditId, L"RichEdit20W", L"", kRichEditStyle, 7, 14, 323, 159},
+};
+constexpr nw::ui::DialogTemplate kRichTemplate{
+    AcadMultiLineRichEditDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kRichControls};
+
+constexpr nw::ui::ControlTemplate kQuestionControls[] = {
+    {IDOK, L"Button", L"Yes", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
+    {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
+    {AcadMultiLineRichEditYesNoDlg::kQuestionId, L"Static", L"", SS_LEFT, 7, 160, 250, 24},
+    {AcadMultiLineRichEditDlg::kRichEditId, L"RichEdit20W", L"", kRichEditStyle, 7, 14, 323, 159},
+};
+constexpr nw::ui::DialogTemplate kQuestionTemplate{
+    AcadMultiLineRichEditYesNoDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kQuestionControls};
+
+constexpr nw::ui::ControlTemplate kLinesControls[] = {
+    {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 116, 196, 50, 14},
+    {AcadMultiLinesDlg::kEditId, L"Edit", L"", kEditStyle, 7, 14, 273, 159},
+};
+constexpr nw::ui::DialogTemplate kLinesTemplate{
+    AcadMultiLinesDlg::kTemplateId, L"Dialog", kFixedFrame, 0, 0, 287, 217, kLinesControls};
+
+constexpr nw::ui::ControlTemplate kLinesYesNoControls[] = {
+    {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
+    {IDOK, L"Button", L"Yes", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
+    {AcadMultiLinesDlgYN::kEditId, L"Edit", L"", kEditStyle, 7, 14, 273, 159},
+};
+constexpr nw::ui::DialogTemplate kLinesYesNoTemplate{
+    AcadMultiLinesDlgYN::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 287, 201, kLinesYesNoControls};
+
+const nw::ui::DialogTemplate& richTemplate(UINT id) {
+  return id == AcadMultiLineRichEditYesNoDlg::kTemplateId ? kQuestionTemplate : kRichTemplate;
+}
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+Size windowSize(const CWnd& window) {
+  RECT rect;
+  window.GetWindowRect(&rect);
+  return {static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top)};
+}
+
+// Moves a control to (x, y); with width and height given it is sized too. Missing controls are
+// skipped.
+void place(CWnd& dialog, int id, int x, int y, int width = -1, int height = -1) {
+  CWnd* control = dialog.GetDlgItem(id);
+  if (control == nullptr) return;
+  const Size size = windowSize(*control);
+  control->MoveWindow(x, y, width >= 0 ? width : size.width, height >= 0 ? height : size.height);
+}
+
+Size controlSize(CWnd& dialog, int id) {
+  CWnd* control = dialog.GetDlgItem(id);
+  return control != nullptr ? windowSize(*control) : Size{};
+}
+
+std::unique_ptr<RichTextRun> makeRun(int start, int end, DWORD mask, COLORREF color, DWORD effects, int height) {
+  auto run = std::make_unique<RichTextRun>();
+  *run = RichTextRun{start, end, mask, color, effects, height};
+  return run;
+}
+
+}  // namespace
+
+std::unique_ptr<RichTextRun> MakeRedTextRun(int start, int end) {
+  return makeRun(start, end, CFM_COLOR, 0x0000FF, CFE_AUTOBACKCOLOR, 0);
+}
+
+std::unique_ptr<RichTextRun> MakeBoldTextRun(int start, int end, bool red) {
+  const DWORD mask = CFM_UNDERLINE | CFM_BOLD | (red ? CFM_COLOR : 0);
+  return makeRun(start, end, mask, red ? 0x0000FF : 0, CFE_AUTOBACKCOLOR | CFE_UNDERLINE | CFE_BOLD, 0);
+}
+
+std::unique_ptr<RichTextRun> MakeTitleTextRun(int start, int end) {
+  return makeRun(start, end, CFM_SIZE | CFM_FACE | CFM_UNDERLINE | CFM_BOLD, 0xFFFFFF, CFE_UNDERLINE | CFE_BOLD, 320);
+}
+
+BEGIN_MESSAGE_MAP(AcadMultiLineRichEditDlg, CDialog)
+  ON_MESSAGE(WM_ACAD_KEEPFOCUS, &AcadMultiLineRichEditDlg::OnKeepFocus)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+AcadMultiLineRichEditDlg::AcadMultiLineRichEditDlg(CWnd* parent) : CDialog(kRichTemplate, parent) {}
+
+AcadMultiLineRichEditDlg::AcadMultiLineRichEditDlg(UINT templateId, CWnd* parent)
+    : CDialog(richTemplate(templateId), parent) {}
+
+CRichEditCtrl* AcadMultiLineRichEditDlg::RichEdit() { return dynamic_cast<CRichEditCtrl*>(GetDlgItem(kRichEditId)); }
+
+BOOL AcadMultiLineRichEditDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(title);
+  if (CRichEditCtrl* rich = RichEdit()) {
+    CHARFORMAT face;
+    face.dwMask = CFM_FACE;
+    std::wcscpy(face.szFaceName, L"Courier New");
+    rich->SetDefaultCharFormat(face);
+    rich->SetWindowText(text);
+    for (const auto& run : runs) {
+      if (run->start < 0) continue;
+      rich->SetSel(run->start, run->end);
+      CHARFORMAT format;
+      rich->GetSelectionCharFormat(format);
+      format.cbSize = sizeof(CHARFORMAT);
+      if (run->mask != 0) format.dwMask = run->mask;
+      format.crTextColor = run->color;
+      if (run->effects != 0) format.dwEffects = run->effects;
+      if (run->height > 0) format.yHeight = run->height;
+      rich->SetSelectionCharFormat(format);
+      rich->SetSel(0, 0);
+    }
+  }
+  if (hideNo) {
+    if (CWnd* no = GetDlgItem(IDCANCEL)) no->ShowWindow(SW_HIDE);
+  }
+  const bool sized = width != 0 && height != 0;
+  MoveWindow(100, 100, sized ? width : 500, sized ? height : 400);
+  ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void AcadMultiLineRichEditDlg::OnSize(UINT type, int, int) {
+  if (type != SIZE_RESTORED) return;
+  const Size window = windowSize(*this);
+  const Size button = controlSize(*this, IDOK);
+  place(*this, kRichEditId, 7, 14, window.width - 31, window.height - 118);
+  const int y = window.height - button.height - 52;
+  place(*this, IDOK, window.width / 2 - button.width / 2, y);
+  place(*this, IDCANCEL, window.width / 2 + 16, y);
+}
+
+BEGIN_MESSAGE_MAP(AcadMultiLineRichEditYesNoDlg, AcadMultiLineRichEditDlg)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+AcadMultiLineRichEditYesNoDlg::AcadMultiLineRichEditYesNoDlg(CWnd* parent)
+    : AcadMultiLineRichEditDlg(kTemplateId, parent) {}
+
+BOOL AcadMultiLineRichEditYesNoDlg::OnInitDialog() {
+  AcadMultiLineRichEditDlg::OnInitDialog();
+  SetDlgItemText(kQuestionId, question);
+  if (okOnly) {
+    if (CWnd* no = GetDlgItem(IDCANCEL)) no->ShowWindow(SW_HIDE);
+    SetDlgItemText(IDOK, L"Ok");
+  }
+  return TRUE;
+}
+
+void AcadMultiLineRichEditYesNoDlg::OnSize(UINT type, int, int) {
+  if (type != SIZE_RESTORED) return;
+  const Size window = windowSize(*this);
+  const Size button = controlSize(*this, IDOK);
+  place(*this, kRichEditId, 7, 14, window.width - 21, window.height - 118);
+  place(*this, kQuestionId, 7, window.height - 94);
+  place(*this, IDOK, window.width - button.width - 12, window.height - 94);
+  if (okOnly) return;
+  place(*this, IDCANCEL, window.width - button.width - 12, window.height - 104 + button.height + 13);
+  if (CWnd* no = GetDlgItem(IDCANCEL)) no->ShowWindow(SW_SHOW);
+}
+
+BEGIN_MESSAGE_MAP(AcadMultiLinesDlg, CDialog)
+  ON_MESSAGE(WM_ACAD_KEEPFOCUS, &AcadMultiLinesDlg::OnKeepFocus)
+END_MESSAGE_MAP()
+
+AcadMultiLinesDlg::AcadMultiLinesDlg(CWnd* parent) : CDialog(kLinesTemplate, parent) {}
+
+void AcadMultiLinesDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kEditId, edit); }
+
+BOOL AcadMultiLinesDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(title);
+  edit.SetWindowText(text);
+  return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(AcadMultiLinesDlgYN, CDialog)
+  ON_MESSAGE(WM_ACAD_KEEPFOCUS, &AcadMultiLinesDlgYN::OnKeepFocus)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+AcadMultiLinesDlgYN::AcadMultiLinesDlgYN(CWnd* parent) : CDialog(kLinesYesNoTemplate, parent) {}
+
+void AcadMultiLinesDlgYN::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kEditId, edit); }
+
+BOOL AcadMultiLinesDlgYN::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(title);
+  edit.SetWindowText(text);
+  return TRUE;
+}
+
+void AcadMultiLinesDlgYN::OnSize(UINT type, int, int) {
+  if (type != SIZE_RESTORED) return;
+  const Size window = windowSize(*this);
+  const Size button = controlSize(*this, IDOK);
+  place(*this, kEditId, 7, 14, window.width - 21, window.height - 118);
+  const int y = window.height - button.height - 52;
+  place(*this, IDOK, window.width / 2 - button.width - 16, y);
+  place(*this, IDCANCEL, window.width / 2 + 16, y);
+}

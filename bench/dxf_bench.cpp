@@ -1,0 +1,109 @@
+// Load and save speed of the DXF layer against ezdxf, and peak memory against the file size.
+//
+// Usage: nwcad_bench [--large FILE] [DRAWING...]
+// With no drawings, the largest corpus drawing is used; --large names a drawing made by
+// make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist). For
+// each drawing it prints our load and save times, ezdxf.readfile's time, the ratio (goal: at
+// least 30), and our peak memory over the file size (goal: at most 3). Each measurement runs in
+// its own process so peak memory is that drawing's alone.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cad/dbmain.h"
+
+namespace {
+
+long peakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Child mode: load and save one drawing, print "load_ms save_ms peak_kb baseline_kb".
+int measure(const std::string& file) {
+  long baseline = peakKb();
+  auto t0 = std::chrono::steady_clock::now();
+  AcDbDatabase db(false, true);
+  if (db.readDwgFile(std::filesystem::path(file).wstring().c_str()) != Acad::eOk) return 2;
+  auto t1 = std::chrono::steady_clock::now();
+  long peak = peakKb();
+  std::filesystem::path saved = std::filesystem::temp_directory_path() / ("nwcad_bench_" + std::to_string(getpid()) + ".dxf");
+  if (db.saveAs(saved.wstring().c_str()) != Acad::eOk) return 3;
+  auto t2 = std::chrono::steady_clock::now();
+  std::filesystem::remove(saved);
+  std::printf("%.3f %.3f %ld %ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
+              std::chrono::duration<double, std::milli>(t2 - t1).count(), peak, baseline);
+  return 0;
+}
+
+// Runs a program and returns its standard output.
+std::string run(const std::vector<std::string>& argv) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+void bench(const std::string& self, const std::string& file) {
+  double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
+  double load = 0, save = 0;
+  long peak = 0, baseline = 0;
+  if (std::sscanf(run({self, "--measure", file}).c_str(), "%lf %lf %ld %ld", &load, &save, &peak, &baseline) != 4) {
+    std::printf("%s: our reader failed\n", file.c_str());
+    return;
+  }
+  std::string script = "import sys,time,ezdxf\nt=time.perf_counter()\nezdxf.readfile(sys.argv[1])\nprint(time.perf_counter()-t)\n";
+  double ezdxfSeconds = std::atof(run({"/usr/bin/python3", "-c", script, file}).c_str());
+  double memoryRatio = static_cast<double>(peak - baseline) / 1024.0 / fileMb;
+  std::printf("%s (%.1f MB)\n", std::filesystem::path(file).filename().c_str(), fileMb);
+  std::printf("  load %.1f ms, save %.1f ms, ezdxf.readfile %.1f ms\n", load, save, ezdxfSeconds * 1000);
+  std::printf("  speed-up %.1fx (goal >= 30x), peak memory %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
+              ezdxfSeconds * 1000 / load, memoryRatio, save / load);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
+  std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--large" && i + 1 < argc) {
+      std::string large = argv[++i];
+      if (!std::filesystem::exists(large)) {
+        std::printf("making %s with ezdxf …\n", large.c_str());
+        run({"/usr/bin/python3", (source / "make_large_dxf.py").string(), large});
+      }
+      files.push_back(large);
+    } else {
+      files.emplace_back(argv[i]);
+    }
+  }
+  if (files.empty()) files.push_back((source / "../../shared/corpus/dxf/3_us_main.dxf").string());
+  for (const auto& f : files) bench(self, f);
+  return 0;
+}

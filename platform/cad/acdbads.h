@@ -1,0 +1,18 @@
+// Entity names and entget-style group lists of the platform's C interface.
+//
+// An ads_name names a database object: acdbGetAdsName/acdbGetObjectId convert between names
+// and ids. acdbEntGet gives an object's DXF groups as a result-buffer chain: (-1 . name),
+// (0 . type), (330 . owner), (5 . handle), then the object's own groups in file order (points as
+// one 3-real buffer, references as entity names); acdbEntGetX adds, after a -3 marker, the xdata
+// of the applications named in `apps` ("*" for all). The caller releases the chain (acutRelRb).
+// Null is returned for a null, erased or unknown name.
+#pragma once
+
+#include "platform/cad/acadstrc.h"
+#include "platform/cad/adsdef.h"
+#include "platform/cad/dbid.h"
+
+Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id);
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
+resbuf* acdbEntGet(const ads_name name);
+resbuf* acdbEntGetX(const ads_name name, const resbuf* apps);

@@ -1,0 +1,64 @@
+// Entity names and entget group lists.
+#include "platform/cad/acdbads.h"
+
+#include <cwchar>
+
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dxf/dxftext.h"
+
+namespace nw::cad {
+resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
+}
+
+Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
+  name[0] = reinterpret_cast<std::int64_t>(id.stub());
+  name[1] = 0;
+  return id.isNull() ? Acad::eNullObjectId : Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+  id = AcDbObjectId(reinterpret_cast<AcDbStub*>(name[0]));
+  return id.isNull() ? Acad::eNullObjectId : Acad::eOk;
+}
+
+resbuf* acdbEntGet(const ads_name name) { return acdbEntGetX(name, nullptr); }
+
+resbuf* acdbEntGetX(const ads_name name, const resbuf* apps) {
+  AcDbObjectId id;
+  if (acdbGetObjectId(id, name) != Acad::eOk || id.isErased()) return nullptr;
+  AcDbObject* object = nullptr;
+  if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return nullptr;
+  AcDbStub* stub = id.stub();
+  const nw::cad::DatabaseImpl& impl = stub->database->nwImpl();
+  nw::cad::GroupList head = {{0, impl.dxfNameOf(stub)},
+                              {330, nw::dxf::handleText(stub->ownerHandle)},
+                              {5, nw::dxf::handleText(stub->handle)}};
+  resbuf* self = acutNewRb(-1);
+  acdbGetAdsName(self->resval.rlname, id);
+  resbuf* tail = self;
+  auto append = [&](resbuf* chain) {
+    tail->rbnext = chain;
+    while (tail->rbnext) tail = tail->rbnext;
+  };
+  append(nw::cad::groupsToResbuf(stub->database, head));
+  append(nw::cad::groupsToResbuf(stub->database, object->nwGroups()));
+  if (apps) {
+    nw::cad::GroupList xdata;
+    bool in = false;
+    for (const nw::cad::Group& g : object->nwXdataGroups()) {
+      if (g.code == 1001) {
+        in = false;
+        std::wstring app = nw::dxf::decodeValue(g.value);
+        for (const resbuf* a = apps; a; a = a->rbnext)
+          if (a->resval.rstring && (std::wcscmp(a->resval.rstring, L"*") == 0 || nw::cad::sameName(app, a->resval.rstring))) in = true;
+      }
+      if (in) xdata.push_back(g);
+    }
+    if (!xdata.empty()) {
+      append(acutNewRb(-3));
+      append(nw::cad::groupsToResbuf(stub->database, xdata));
+    }
+  }
+  object->close();
+  return self;
+}

@@ -1,0 +1,23 @@
+// The commands the host itself implements (LINE, CIRCLE, QSAVE, ZOOM, …), each taking its
+// input from the command line's tokens or the UI driver, as registered commands do.
+//
+// Drawing commands create their entities in the current space of the current document with
+// CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
+// (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
+// host. QSAVE saves the current drawing atomically under its name, keeping a ".bak". QUIT
+// closes every document without saving and drops the pending input.
+#pragma once
+
+#include <string_view>
+
+namespace nw::ed {
+
+struct HostCommand {
+  const wchar_t* name;  // the global name, upper case
+  void (*run)();
+};
+
+// The host command of that name (no prefixes, any case), or null.
+const HostCommand* findHostCommand(std::wstring_view name);
+
+}  // namespace nw::ed

@@ -1,0 +1,655 @@
+#include "platform/cad/edselect.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <memory>
+
+#include "platform/cad/acdocman.h"
+#include "platform/cad/aced.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
+#include "platform/cad/edprompt.h"
+#include "platform/cad/edsysvar.h"
+#include "platform/cad/edtrans.h"
+#include "platform/ui/uidriver.h"
+#include "platform/win/numtext.h"
+
+namespace nw::ed {
+namespace {
+
+constexpr std::int64_t kSelectionTag = 0x5353;  // "SS": marks a selection-set name
+constexpr double kAperture = 1e-6;             // how far from an extent a picked point may lie
+
+struct SelectionSets {
+  std::map<std::int64_t, std::vector<AcDbObjectId>> sets;
+  std::int64_t next = 1;
+  std::vector<AcDbObjectId> previous;
+};
+
+SelectionSets& selections() {
+  static SelectionSets state;
+  return state;
+}
+
+AcDbDatabase* database() { return acdbHostApplicationServices()->workingDatabase(); }
+
+std::wstring upper(std::wstring_view text) {
+  std::wstring result(text);
+  for (auto& c : result) c = static_cast<wchar_t>(std::towupper(c));
+  return result;
+}
+
+std::vector<AcDbObjectId> entitiesOf(AcDbObjectId space) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, space, AcDb::kForRead) != Acad::eOk) return {};
+  std::vector<AcDbObjectId> ids = record->nwEntityIds();
+  record->close();
+  return ids;
+}
+
+// Every layout's entities: model space first, then the paper spaces in table order.
+std::vector<AcDbObjectId> allLayoutEntities(AcDbDatabase& db) {
+  std::vector<AcDbObjectId> ids = entitiesOf(db.modelSpaceId());
+  AcDbBlockTable* table = nullptr;
+  if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+  for (AcDbObjectId recordId : table->nwRecordIds()) {
+    if (recordId == db.modelSpaceId()) continue;
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) continue;
+    const bool layout = record->isLayout();
+    record->close();
+    if (layout) {
+      auto more = entitiesOf(recordId);
+      ids.insert(ids.end(), more.begin(), more.end());
+    }
+  }
+  table->close();
+  return ids;
+}
+
+bool onVisibleLayer(const AcDbEntity& entity) {
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, entity.layerId(), AcDb::kForRead) != Acad::eOk) return true;
+  const bool visible = !layer->isFrozen() && !layer->isOff();
+  layer->close();
+  return visible;
+}
+
+// ---- Wildcards (wcmatch): * ? # @ . [set] [~set] ` escapes, ~ negates, ',' separates.
+
+bool matchOne(std::wstring_view pattern, std::wstring_view text) {
+  if (pattern.empty()) return text.empty();
+  const wchar_t p = pattern.front();
+  if (p == L'*') {
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      if (matchOne(pattern.substr(1), text.substr(i))) return true;
+    return false;
+  }
+  if (text.empty()) return false;
+  const wchar_t c = static_cast<wchar_t>(std::towupper(text.front()));
+  std::size_t used = 1;
+  bool ok = false;
+  switch (p) {
+    case L'?': ok = true; break;
+    case L'#': ok = std::iswdigit(c); break;
+    case L'@': ok = std::iswalpha(c); break;
+    case L'.': ok = !std::iswalnum(c); break;
+    case L'`':
+      if (pattern.size() < 2) return false;
+      ok = static_cast<wchar_t>(std::towupper(pattern[1])) == c;
+      used = 2;
+      break;
+    case L'[': {
+      const auto close = pattern.find(L']', 2);
+      if (close == std::wstring_view::npos) return false;
+      std::wstring_view set = pattern.substr(1, close - 1);
+      const bool negate = set.starts_with(L"~");
+      if (negate) set.remove_prefix(1);
+      bool in = false;
+      for (std::size_t i = 0; i < set.size(); ++i) {
+        const wchar_t low = static_cast<wchar_t>(std::towupper(set[i]));
+        if (i + 2 < set.size() && set[i + 1] == L'-') {
+          in = in || (c >= low && c <= static_cast<wchar_t>(std::towupper(set[i + 2])));
+          i += 2;
+        } else {
+          in = in || c == low;
+        }
+      }
+      ok = in != negate;
+      used = close + 1;
+      break;
+    }
+    default: ok = static_cast<wchar_t>(std::towupper(p)) == c;
+  }
+  return ok && matchOne(pattern.substr(used), text.substr(1));
+}
+
+bool wildcardMatch(std::wstring_view patterns, std::wstring_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= patterns.size(); ++i) {
+    if (i < patterns.size() && patterns[i] == L'`') {
+      ++i;
+      continue;
+    }
+    if (i == patterns.size() || patterns[i] == L',') {
+      std::wstring_view one = patterns.substr(start, i - start);
+      const bool negate = one.starts_with(L"~");
+      if (negate) one.remove_prefix(1);
+      if (matchOne(one, text) != negate) return true;
+      start = i + 1;
+    }
+  }
+  return false;
+}
+
+// ---- Filters: a resbuf list of groups, with -4 "<AND" "<OR" "<NOT" "<XOR" blocks and
+// relational operators before numeric groups.
+
+std::wstring dxfTypeOf(const AcDbEntity& entity) {
+  if (const auto* proxy = AcDbProxyEntity::cast(&entity)) return proxy->originalDxfName();
+  return entity.isA() ? entity.isA()->dxfName() : L"";
+}
+
+std::wstring blockNameOf(const AcDbEntity& entity) {
+  const AcDbBlockReference* reference = AcDbBlockReference::cast(&entity);
+  if (!reference) return L"";
+  AcDbSymbolTableRecord* record = nullptr;
+  if (acdbOpenObject(record, reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return L"";
+  std::wstring name = record->name();
+  record->close();
+  return name;
+}
+
+// The entity's value of a group as text, if it has one.
+std::optional<std::wstring> groupText(const AcDbEntity& entity, int code) {
+  switch (code) {
+    case 0: return dxfTypeOf(entity);
+    case 8: return entity.layer();
+    case 6: return entity.linetype();
+    case 62: return std::to_wstring(entity.colorIndex());
+    case 370: return std::to_wstring(static_cast<int>(entity.lineWeight()));
+    case 67: return std::wstring(entity.isInPaperSpace() ? L"1" : L"0");
+    case 2:
+      if (auto name = blockNameOf(entity); !name.empty()) return name;
+      break;
+    default: break;
+  }
+  for (const auto& g : entity.nwGroups())
+    if (g.code == code) return nw::cad::wide(g.value);
+  return std::nullopt;
+}
+
+std::wstring filterText(const resbuf& rb) {
+  switch (acdbGroupCodeToType(rb.restype)) {
+    case AcDb::kDwgReal: return nw::formatDoubleW(rb.resval.rreal, 'g', 17);
+    case AcDb::kDwgInt16:
+    case AcDb::kDwgInt8: return std::to_wstring(rb.resval.rint);
+    case AcDb::kDwgInt32: return std::to_wstring(rb.resval.rlong);
+    default: return rb.resval.rstring ? rb.resval.rstring : L"";
+  }
+}
+
+bool compareNumbers(const std::wstring& op, double value, double wanted) {
+  if (op == L"*") return true;
+  if (op == L"=") return value == wanted;
+  if (op == L"!=" || op == L"/=" || op == L"<>") return value != wanted;
+  if (op == L"<") return value < wanted;
+  if (op == L"<=") return value <= wanted;
+  if (op == L">") return value > wanted;
+  if (op == L">=") return value >= wanted;
+  return false;
+}
+
+bool testGroup(const AcDbEntity& entity, const resbuf& rb, const std::wstring& op) {
+  const auto have = groupText(entity, rb.restype);
+  const AcDb::DwgDataType kind = acdbGroupCodeToType(rb.restype);
+  if (kind == AcDb::kDwgText || kind == AcDb::kDwgHandle || rb.restype == 0 || rb.restype == 8 ||
+      rb.restype == 6 || rb.restype == 2) {
+    return have && wildcardMatch(filterText(rb), *have);
+  }
+  if (kind == AcDb::kDwg3Real) return have.has_value();
+  const auto value = have ? nw::parseDouble(*have) : std::nullopt;
+  const auto wanted = nw::parseDouble(filterText(rb));
+  if (!value || !wanted) return false;
+  return compareNumbers(op.empty() ? L"=" : op, *value, *wanted);
+}
+
+// Evaluates groups from rb up to the end of the current block; advances rb past it.
+bool evaluate(const AcDbEntity& entity, const resbuf*& rb, const std::wstring& mode) {
+  bool result = mode != L"OR" && mode != L"XOR";
+  int trueCount = 0;
+  std::wstring op;
+  while (rb) {
+    if (rb->restype == -4) {
+      const std::wstring text = upper(rb->resval.rstring ? rb->resval.rstring : L"");
+      rb = rb->rbnext;
+      if (text.starts_with(L"<")) {
+        const std::wstring inner = text.substr(1);
+        bool value = evaluate(entity, rb, inner);
+        if (inner == L"NOT") value = !value;
+        if (mode == L"OR") result = result || value;
+        else if (mode == L"XOR") trueCount += value;
+        else result = result && value;
+        continue;
+      }
+      if (text.ends_with(L">")) break;  // the end of this block
+      op = text;
+      continue;
+    }
+    const bool value = testGroup(entity, *rb, op);
+    op.clear();
+    rb = rb->rbnext;
+    if (mode == L"OR") result = result || value;
+    else if (mode == L"XOR") trueCount += value;
+    else result = result && value;
+  }
+  if (mode == L"XOR") return trueCount == 1;
+  return result;
+}
+
+bool passesFilter(const AcDbEntity& entity, const resbuf* filter) {
+  if (!filter) return true;
+  const resbuf* rb = filter;
+  return evaluate(entity, rb, L"AND");
+}
+
+// ---- Geometry tests on extents (in the WCS, looking down Z).
+
+struct Box {
+  double minX, minY, maxX, maxY;
+};
+
+std::optional<Box> boxOf(const AcDbEntity& entity) {
+  AcDbExtents extents;
+  if (entity.getGeomExtents(extents) != Acad::eOk || extents.isEmpty()) return std::nullopt;
+  return Box{extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y};
+}
+
+using Polygon = std::vector<AcGePoint2d>;
+
+bool pointInPolygon(const AcGePoint2d& p, const Polygon& polygon) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const auto& a = polygon[i];
+    const auto& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+double cross(const AcGePoint2d& o, const AcGePoint2d& a, const AcGePoint2d& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool segmentsCross(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c, const AcGePoint2d& d) {
+  const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+Polygon corners(const Box& box) {
+  return {{box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
+}
+
+bool boxInsidePolygon(const Box& box, const Polygon& polygon) {
+  const Polygon c = corners(box);
+  if (!std::all_of(c.begin(), c.end(), [&](const AcGePoint2d& p) { return pointInPolygon(p, polygon); })) return false;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const auto& a = polygon[i];
+    const auto& b = polygon[(i + 1) % polygon.size()];
+    for (std::size_t k = 0; k < 4; ++k)
+      if (segmentsCross(a, b, c[k], c[(k + 1) % 4])) return false;
+  }
+  return true;
+}
+
+bool boxTouchesPolygon(const Box& box, const Polygon& polygon) {
+  const Polygon c = corners(box);
+  if (std::any_of(c.begin(), c.end(), [&](const AcGePoint2d& p) { return pointInPolygon(p, polygon); })) return true;
+  for (const auto& p : polygon)
+    if (p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY) return true;
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    for (std::size_t k = 0; k < 4; ++k)
+      if (segmentsCross(polygon[i], polygon[(i + 1) % polygon.size()], c[k], c[(k + 1) % 4])) return true;
+  return false;
+}
+
+Polygon rectangle(const AcGePoint3d& a, const AcGePoint3d& b) {
+  const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// Entities of the current space on visible layers that pass the filter and the test.
+template <class Test>
+std::vector<AcDbObjectId> selectInCurrentSpace(const resbuf* filter, Test test) {
+  std::vector<AcDbObjectId> result;
+  AcDbDatabase* db = database();
+  if (!db) return result;
+  for (AcDbObjectId id : entitiesOf(db->currentSpaceId())) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (onVisibleLayer(*entity) && passesFilter(*entity, filter) && test(*entity)) result.push_back(id);
+    entity->close();
+  }
+  return result;
+}
+
+std::vector<AcDbObjectId> byPolygon(const Polygon& polygon, bool crossing, const resbuf* filter) {
+  return selectInCurrentSpace(filter, [&](const AcDbEntity& entity) {
+    const auto box = boxOf(entity);
+    return box && (crossing ? boxTouchesPolygon(*box, polygon) : boxInsidePolygon(*box, polygon));
+  });
+}
+
+AcDbObjectId lastEntity() {
+  AcDbDatabase* db = database();
+  if (!db) return {};
+  AcDbObjectId last;
+  for (AcDbObjectId id : allLayoutEntities(*db))
+    if (last.isNull() || last.handle() < id.handle()) last = id;
+  return last;
+}
+
+std::vector<AcDbObjectId> filtered(const std::vector<AcDbObjectId>& ids, const resbuf* filter) {
+  std::vector<AcDbObjectId> result;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (passesFilter(*entity, filter)) result.push_back(id);
+    entity->close();
+  }
+  return result;
+}
+
+std::optional<AcGePoint3d> nextPointToken() {
+  auto token = commandProcessor().nextToken();
+  if (!token || token->kind != InputToken::Kind::Text) return std::nullopt;
+  auto point = parsePointText(token->text);
+  return point ? std::optional(ucsToWcs(*point)) : std::nullopt;
+}
+
+}  // namespace
+
+void toAdsName(AcDbObjectId id, ads_name name) {
+  name[0] = reinterpret_cast<std::int64_t>(id.stub());
+  name[1] = 0;
+}
+
+AcDbObjectId fromAdsName(const ads_name name) {
+  if (!name || name[1] != 0) return {};
+  return AcDbObjectId(reinterpret_cast<AcDbStub*>(name[0]));
+}
+
+AcDbObjectId entityOfHandle(std::wstring_view handleText) {
+  AcDbDatabase* db = database();
+  if (!db) return {};
+  const AcDbHandle handle(std::wstring(handleText).c_str());
+  AcDbObjectId id;
+  if (handle.isNull() || db->getAcDbObjectId(id, false, handle) != Acad::eOk || id.isErased()) return {};
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) return {};
+  entity->close();
+  return id;
+}
+
+AcDbObjectId entityAtPoint(const AcGePoint3d& point) {
+  const auto hits = selectInCurrentSpace(nullptr, [&](const AcDbEntity& entity) {
+    const auto box = boxOf(entity);
+    return box && point.x >= box->minX - kAperture && point.x <= box->maxX + kAperture &&
+           point.y >= box->minY - kAperture && point.y <= box->maxY + kAperture;
+  });
+  return hits.empty() ? AcDbObjectId() : hits.back();
+}
+
+std::optional<std::vector<AcDbObjectId>> pickEntities(const std::wstring& prompt, bool single) {
+  std::vector<AcDbObjectId> picked;
+  auto add = [&](const std::vector<AcDbObjectId>& ids) {
+    for (AcDbObjectId id : ids)
+      if (!id.isNull() && std::find(picked.begin(), picked.end(), id) == picked.end()) picked.push_back(id);
+  };
+  while (!single || picked.empty()) {
+    auto token = commandProcessor().nextToken();
+    if (!token) {
+      auto handles = nw::ui::askPick({prompt, !single});
+      if (!handles) return std::nullopt;
+      for (const auto& handle : *handles) {
+        const AcDbObjectId id = entityOfHandle(handle);
+        if (id.isNull()) acutPrintf(L"\nNo entity has the handle %s.", handle.c_str());
+        add({id});
+      }
+      break;
+    }
+    if (token->kind == InputToken::Kind::Cancel) return std::nullopt;
+    if (token->kind == InputToken::Kind::Enter) break;
+    const std::wstring word = upper(token->text);
+    if (word.starts_with(L"#")) {
+      add({entityOfHandle(word.substr(1))});
+    } else if (word == L"L" || word == L"LAST") {
+      add({lastEntity()});
+    } else if (word == L"ALL") {
+      add(selectInCurrentSpace(nullptr, [](const AcDbEntity&) { return true; }));
+    } else if (word == L"P" || word == L"PREVIOUS") {
+      add(filtered(selections().previous, nullptr));
+    } else if (word == L"W" || word == L"C") {
+      auto first = nextPointToken();
+      auto second = first ? nextPointToken() : std::nullopt;
+      if (!second) {
+        acutPrintf(L"\nTwo corners are needed.");
+        continue;
+      }
+      add(byPolygon(rectangle(*first, *second), word == L"C", nullptr));
+    } else if (auto point = parsePointText(token->text)) {
+      const AcDbObjectId id = entityAtPoint(ucsToWcs(*point));
+      if (id.isNull()) acutPrintf(L"\n0 found");
+      add({id});
+    } else {
+      acutPrintf(L"\nInvalid selection \"%s\".", token->text.c_str());
+    }
+  }
+  return picked;
+}
+
+void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name selection) {
+  std::vector<AcDbObjectId> unique;
+  for (AcDbObjectId id : ids)
+    if (!id.isNull() && std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+  const std::int64_t number = selections().next++;
+  selections().sets[number] = unique;
+  selections().previous = unique;
+  selection[0] = number;
+  selection[1] = kSelectionTag;
+}
+
+const std::vector<AcDbObjectId>* selectionSet(const ads_name selection) {
+  if (!selection || selection[1] != kSelectionTag) return nullptr;
+  const auto it = selections().sets.find(selection[0]);
+  return it == selections().sets.end() ? nullptr : &it->second;
+}
+
+}  // namespace nw::ed
+
+namespace {
+
+std::vector<AcGePoint3d> pointChain(const void* pt) {
+  std::vector<AcGePoint3d> points;
+  for (const auto* rb = static_cast<const resbuf*>(pt); rb; rb = rb->rbnext)
+    if (rb->restype == RTPOINT || rb->restype == RT3DPOINT)
+      points.push_back(nw::ed::ucsToWcs({rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                         rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]}));
+  return points;
+}
+
+AcGePoint3d pointArg(const void* pt) {
+  const auto* p = static_cast<const double*>(pt);
+  return nw::ed::ucsToWcs({p[0], p[1], p[2]});
+}
+
+nw::ed::DocumentEditorState* currentState() {
+  AcApDocument* document = acDocManager->curDocument();
+  return document ? &document->nwEditorState() : nullptr;
+}
+
+}  // namespace
+
+int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name selection) {
+  using namespace nw::ed;
+  if (!selection) return RTERROR;
+  AcDbDatabase* db = database();
+  if (!db) return RTERROR;
+  const std::wstring m = upper(mode ? mode : L"");
+  std::vector<AcDbObjectId> ids;
+  if (m.empty() || m == L":S" || m == L"_:S") {
+    auto picked = pickEntities(L"Select objects:", !m.empty());
+    if (!picked) {
+      commandProcessor().noteCancelled();
+      return RTCAN;
+    }
+    ids = filtered(*picked, filter);
+  } else if (m == L"X" || m == L"_X") {
+    ids = filtered(allLayoutEntities(*db), filter);
+  } else if (m == L"A" || m == L"_A") {
+    ids = selectInCurrentSpace(filter, [](const AcDbEntity&) { return true; });
+  } else if (m == L"I" || m == L"_I") {
+    if (auto* state = currentState()) ids = filtered(state->pickfirst, filter);
+  } else if (m == L"L" || m == L"_L") {
+    ids = filtered({lastEntity()}, filter);
+  } else if (m == L"P" || m == L"_P") {
+    ids = filtered(selections().previous, filter);
+  } else if ((m == L"W" || m == L"C" || m == L"_W" || m == L"_C") && pt1 && pt2) {
+    ids = byPolygon(rectangle(pointArg(pt1), pointArg(pt2)), m.back() == L'C', filter);
+  } else if (m == L"WP" || m == L"CP" || m == L"_WP" || m == L"_CP") {
+    const auto points = pointChain(pt1);
+    if (points.size() < 3) return RTERROR;
+    Polygon polygon;
+    for (const auto& p : points) polygon.push_back({p.x, p.y});
+    ids = byPolygon(polygon, m.back() == L'P' && m[m.size() - 2] == L'C', filter);
+  } else {
+    return RTERROR;
+  }
+  std::erase_if(ids, [](AcDbObjectId id) { return id.isNull() || id.isErased(); });
+  if (ids.empty()) return RTERROR;
+  newSelectionSet(ids, selection);
+  return RTNORM;
+}
+
+int acedSSFree(const ads_name selection) {
+  if (!nw::ed::selectionSet(selection)) return RTERROR;
+  nw::ed::selections().sets.erase(selection[0]);
+  return RTNORM;
+}
+
+int acedSSLength(const ads_name selection, Adesk::Int32* length) {
+  const auto* set = nw::ed::selectionSet(selection);
+  if (!set || !length) return RTERROR;
+  *length = static_cast<Adesk::Int32>(set->size());
+  return RTNORM;
+}
+
+int acedSSName(const ads_name selection, Adesk::Int32 index, ads_name entity) {
+  const auto* set = nw::ed::selectionSet(selection);
+  if (!set || index < 0 || static_cast<std::size_t>(index) >= set->size()) return RTERROR;
+  nw::ed::toAdsName((*set)[index], entity);
+  return RTNORM;
+}
+
+int acedSSAdd(const ads_name entity, const ads_name selection, ads_name result) {
+  std::vector<AcDbObjectId> ids;
+  if (selection) {
+    const auto* set = nw::ed::selectionSet(selection);
+    if (!set) return RTERROR;
+    ids = *set;
+  }
+  if (entity) {
+    const AcDbObjectId id = nw::ed::fromAdsName(entity);
+    if (id.isNull()) return RTERROR;
+    ids.push_back(id);
+  }
+  if (selection && result && selection[0] == result[0] && selection[1] == result[1]) {
+    nw::ed::selections().sets[selection[0]] = ids;
+    std::vector<AcDbObjectId>& kept = nw::ed::selections().sets[selection[0]];
+    std::vector<AcDbObjectId> unique;
+    for (AcDbObjectId id : kept)
+      if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    kept = unique;
+    return RTNORM;
+  }
+  nw::ed::newSelectionSet(ids, result);
+  return RTNORM;
+}
+
+int acedSSDel(const ads_name entity, const ads_name selection) {
+  if (!nw::ed::selectionSet(selection)) return RTERROR;
+  auto& set = nw::ed::selections().sets[selection[0]];
+  const auto before = set.size();
+  std::erase(set, nw::ed::fromAdsName(entity));
+  return set.size() == before ? RTERROR : RTNORM;
+}
+
+int acedSSMemb(const ads_name entity, const ads_name selection) {
+  const auto* set = nw::ed::selectionSet(selection);
+  if (!set) return RTERROR;
+  return std::find(set->begin(), set->end(), nw::ed::fromAdsName(entity)) != set->end() ? RTNORM : RTERROR;
+}
+
+int acedSSSetFirst(const ads_name pickfirst, const ads_name) {
+  auto* state = currentState();
+  if (!state) return RTERROR;
+  std::vector<AcDbObjectId> ids;
+  if (pickfirst) {
+    const auto* set = nw::ed::selectionSet(pickfirst);
+    if (!set) return RTERROR;
+    ids = *set;
+  }
+  state->pickfirst = ids;
+  acedEditor->nwNotify([](AcEditorReactor& reactor) { reactor.pickfirstModified(); });
+  return RTNORM;
+}
+
+int acedSSGetFirst(resbuf** gripSet, resbuf** pickSet) {
+  auto* state = currentState();
+  if (gripSet) *gripSet = nullptr;
+  if (!pickSet) return RTNORM;
+  *pickSet = nullptr;
+  if (!state || state->pickfirst.empty()) return RTNORM;
+  *pickSet = acutNewRb(RTPICKS);
+  nw::ed::newSelectionSet(state->pickfirst, (*pickSet)->resval.rlname);
+  return RTNORM;
+}
+
+int acdbEntLast(ads_name entity) {
+  const AcDbObjectId id = nw::ed::lastEntity();
+  if (id.isNull()) return RTERROR;
+  nw::ed::toAdsName(id, entity);
+  return RTNORM;
+}
+
+int acdbEntNext(const ads_name entity, ads_name next) {
+  AcDbDatabase* db = nw::ed::database();
+  if (!db || !next) return RTERROR;
+  auto ids = nw::ed::allLayoutEntities(*db);
+  std::erase_if(ids, [](AcDbObjectId id) { return id.isErased(); });
+  auto it = ids.begin();
+  if (entity && (entity[0] || entity[1])) {
+    it = std::find(ids.begin(), ids.end(), nw::ed::fromAdsName(entity));
+    if (it == ids.end()) return RTERROR;
+    ++it;
+  }
+  if (it == ids.end()) return RTERROR;
+  nw::ed::toAdsName(*it, next);
+  return RTNORM;
+}
+
+int acdbEntDel(const ads_name entity) {
+  AcDbEntity* opened = nullptr;
+  const AcDbObjectId id = nw::ed::fromAdsName(entity);
+  if (id.isNull()) return RTERROR;
+  const bool erased = id.isErased();
+  if (acdbOpenAcDbEntity(opened, id, AcDb::kForWrite, true) != Acad::eOk) return RTERROR;
+  const Acad::ErrorStatus status = opened->erase(!erased);
+  opened->close();
+  return status == Acad::eOk ? RTNORM : RTERROR;
+}

@@ -1,0 +1,53 @@
+// System variables in three scopes, with AutoCAD's documented defaults:
+//  - drawing: kept in the drawing's header through the database (CLAYER, CECOLOR, CELTYPE,
+//    CELWEIGHT, LWDEFAULT, LWUNITS, LUPREC, INSUNITS, MEASUREMENT, TILEMODE, CANNOSCALE,
+//    DIMTXT, DIMCEN, USERI1-5, USERR1-5, EXTMIN/EXTMAX, …), saved with it;
+//  - document: held by the open document, not saved (USERS1-USERS5, DBMOD, UNDOMARKS,
+//    CMDACTIVE, CMDNAMES, LASTPOINT, CVPORT, …);
+//  - profile: in the registry store under the current profile, kept across sessions
+//    (TRUSTEDPATHS, CPROFILE, WSCURRENT, LOGFILENAME, LOGFILEMODE, …).
+// Names are matched without case. Read-only variables refuse writes; a value of the wrong
+// type, an unknown name or a value out of range is refused. A change tells the editor
+// reactors (sysVarWillChange, then sysVarChanged). Drawing and document variables need a
+// current document (without one they are unknown). Used from the host's main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cad/adsdef.h"
+#include "platform/cad/eddocstate.h"
+
+namespace nw::ed {
+
+enum class VarScope { Drawing, Document, Profile };
+
+struct VarInfo {
+  const wchar_t* name;
+  VarScope scope;
+  short type;  // RTSHORT, RTLONG, RTREAL, RTSTR, RTPOINT or RT3DPOINT
+  bool readOnly;
+};
+
+const VarInfo* findSysVar(std::wstring_view name);
+std::optional<VarValue> getSysVar(std::wstring_view name);
+// RTNORM, or RTERROR (unknown, read-only, wrong type, out of range).
+int setSysVar(std::wstring_view name, const VarValue& value);
+// Sets a read-only variable's value where the host keeps it (document and profile scopes).
+void setSysVarInternal(std::wstring_view name, const VarValue& value);
+
+// Typed reads with a fallback for an unknown or mistyped variable.
+int sysVarInt(std::wstring_view name, int fallback = 0);
+double sysVarReal(std::wstring_view name, double fallback = 0);
+std::wstring sysVarText(std::wstring_view name, std::wstring_view fallback = {});
+AcGePoint3d sysVarPoint(std::wstring_view name);
+
+// Conversions between a value and a result buffer of the variable's type.
+bool toResbuf(const VarInfo& info, const VarValue& value, resbuf& result);
+std::optional<VarValue> fromResbuf(const VarInfo& info, const resbuf& value);
+
+// The profile's registry key below HKEY_CURRENT_USER (for the host's own profile settings).
+std::wstring profileKey();
+
+}  // namespace nw::ed

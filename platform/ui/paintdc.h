@@ -1,0 +1,147 @@
+// CDC: a device context that records what is drawn instead of making pixels, so owner-drawn
+// controls and custom painting are checked by what they drew (rectangles filled, lines, texts
+// with their colours and places, focus rectangles).
+//
+// A pen (CPen) gives lines their colour; texts take the text colour set last. Text extents are
+// those of a fixed-pitch font: each character is 60 % of the font's height wide (the height
+// given by SelectObject(CFont*), 13 pixels without one). CDC::FromHandle turns the HDC of an
+// owner-draw or custom-draw request made with recordingHandle() back into its CDC.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/commctrl.h"
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr int PS_SOLID = 0;
+
+class CPen {
+ public:
+  CPen() = default;
+  CPen(int style, int width, COLORREF color) : color(color), width(width) {}
+  BOOL CreatePen(int style, int penWidth, COLORREF penColor) {
+    color = penColor;
+    width = penWidth;
+    return TRUE;
+  }
+  COLORREF color = 0;
+  int width = 1;
+};
+
+class CFont {
+ public:
+  BOOL CreateFontW(int fontHeight, const wchar_t* face, int fontWeight = 400, bool fontUnderline = false) {
+    height = fontHeight;
+    faceName = face != nullptr ? face : L"";
+    weight = fontWeight;
+    underline = fontUnderline;
+    return TRUE;
+  }
+  int height = -13;
+  int weight = 400;
+  bool underline = false;
+  std::wstring faceName;
+};
+
+struct PaintOp {
+  enum class Kind { FillRect, Line, Text, FocusRect };
+  Kind kind = Kind::FillRect;
+  RECT rect;             // FillRect, Text (the text's box), FocusRect
+  POINT from, to;        // Line
+  COLORREF color = 0;    // fill, pen or text colour
+  std::wstring text;     // Text
+  UINT format = 0;       // Text: DT_ flags
+};
+
+class CDC {
+ public:
+  virtual ~CDC() = default;
+  static CDC* FromHandle(HDC hdc) { return reinterpret_cast<CDC*>(hdc); }
+  HDC recordingHandle() { return reinterpret_cast<HDC>(this); }
+  HDC GetSafeHdc() { return recordingHandle(); }
+
+  void FillSolidRect(const RECT& rect, COLORREF color);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF GetTextColor() const { return textColor_; }
+  COLORREF SetBkColor(COLORREF color);
+  COLORREF GetBkColor() const { return backColor_; }
+  int SetBkMode(int mode);
+  CPen* SelectObject(CPen* pen);
+  CFont* SelectObject(CFont* font);
+  POINT MoveTo(int x, int y);
+  BOOL LineTo(int x, int y);
+  int DrawText(const std::wstring& text, RECT* rect, UINT format);
+  void DrawFocusRect(const RECT* rect);
+  SIZE GetTextExtent(const std::wstring& text) const;
+
+  const std::vector<PaintOp>& ops() const { return ops_; }
+  void clearOps() { ops_.clear(); }
+
+ protected:
+  void record(PaintOp op) { ops_.push_back(std::move(op)); }
+
+ private:
+  std::vector<PaintOp> ops_;
+  COLORREF textColor_ = 0;
+  COLORREF backColor_ = 0xFFFFFF;
+  int backMode_ = OPAQUE;
+  CPen defaultPen_;
+  CPen* pen_ = &defaultPen_;
+  CFont* font_ = nullptr;
+  POINT position_;
+};
+
+// Owner-draw request of a button, list or combo item (WM_DRAWITEM).
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem;
+  ULONG_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+// System colours (GetSysColor indexes) with the classic Windows values.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+COLORREF GetSysColor(int index);

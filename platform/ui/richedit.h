@@ -1,0 +1,91 @@
+// CRichEditCtrl: the rich edit control (window class "RichEdit20W") as a model: its text, the
+// selection and the character formats set on ranges of it.
+//
+// Positions count characters as the control does: a CR LF pair in the text is one character.
+// A format set on the selection is kept as a run (start, end, format) in the order set; the
+// format at a position is the default format with every run covering it applied in order (a
+// run applies the fields its mask names). Read-only controls take no typing from the user.
+// The text rendering shows the text and, indented, each run's range and mask.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/wnd.h"
+
+inline constexpr const wchar_t* RICHEDIT_CLASSW = L"RichEdit20W";
+
+// Character format mask (CFM_) and effect (CFE_) bits.
+constexpr DWORD CFM_BOLD = 0x00000001;
+constexpr DWORD CFM_ITALIC = 0x00000002;
+constexpr DWORD CFM_UNDERLINE = 0x00000004;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFE_BOLD = 0x0001;
+constexpr DWORD CFE_ITALIC = 0x0002;
+constexpr DWORD CFE_UNDERLINE = 0x0004;
+constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
+constexpr DWORD CFE_AUTOBACKCOLOR = 0x04000000;
+
+struct CHARFORMATW {
+  UINT cbSize = sizeof(CHARFORMATW);
+  DWORD dwMask = 0;
+  DWORD dwEffects = 0;
+  LONG yHeight = 0;  // twips
+  LONG yOffset = 0;
+  COLORREF crTextColor = 0;
+  BYTE bCharSet = 0;
+  BYTE bPitchAndFamily = 0;
+  wchar_t szFaceName[32] = {};
+};
+using CHARFORMAT = CHARFORMATW;
+
+class CRichEditCtrl : public CWnd {
+ public:
+  struct Run {
+    long start = 0;
+    long end = 0;
+    CHARFORMAT format;
+  };
+
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  using CWnd::Create;
+
+  BOOL SetDefaultCharFormat(CHARFORMAT& format);
+  DWORD GetDefaultCharFormat(CHARFORMAT& format) const;
+  // Clamped to the text; end -1 means the end of the text.
+  void SetSel(long start, long end);
+  void GetSel(long& start, long& end) const;
+  // The format at the selection's start; returns its mask.
+  DWORD GetSelectionCharFormat(CHARFORMAT& format) const;
+  BOOL SetSelectionCharFormat(CHARFORMAT& format);
+  BOOL SetReadOnly(BOOL readOnly = TRUE);
+  // Characters as the control counts them (CR LF as one).
+  long GetTextLength() const;
+
+  // The model, for tests and the rendering.
+  const std::vector<Run>& runs() const { return state_.runs; }
+  CHARFORMAT formatAt(long position) const;
+  // The characters of [start, end) as the control counts positions.
+  std::wstring textRange(long start, long end) const;
+
+  std::wstring renderValue() override;
+  void renderDetails(std::vector<std::wstring>& lines) override;
+  void userSetText(const std::wstring& text) override;
+
+ protected:
+  void takeStateFrom(CWnd& from) override { state_ = dynamic_cast<CRichEditCtrl&>(from).state_; }
+  void resetState() override { state_ = {}; }
+
+ private:
+  struct State {
+    CHARFORMAT defaultFormat;
+    long selStart = 0;
+    long selEnd = 0;
+    std::vector<Run> runs;
+  };
+  // The control's characters: the text with each CR LF pair as one CR.
+  std::wstring controlText() const;
+  State state_;
+};

@@ -1,0 +1,25 @@
+// Fuzz target of the DXF reader: any bytes either load or fail with a message, never crash;
+// a drawing that loads also opens every object and writes itself out again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dxf/dxfio.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  AcDbDatabase db(false, true);
+  nw::cad::DatabaseImpl& impl = db.nwImpl();
+  if (!nw::cad::DxfReader::read(impl, std::string(reinterpret_cast<const char*>(data), size), "fuzz.dxf")) {
+    if (impl.lastError.empty()) __builtin_trap();  // a failure must say why
+    return 0;
+  }
+  for (AcDbStub& stub : impl.stubs) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, AcDbObjectId(&stub), AcDb::kForRead, true) == Acad::eOk) object->close();
+  }
+  std::string out = db.nwDxfText();
+  AcDbDatabase again(false, true);
+  nw::cad::DxfReader::read(again.nwImpl(), std::move(out), "fuzz-saved.dxf");
+  return 0;
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
+#include "platform/win/codepage.h"
+#include "platform/ui/scripteddriver.h"
+#include "tests/platform/cad/editor/editorfixture.h"
+
+namespace {
+
+using nwtest::EditorTest;
+
+class Prompts : public EditorTest {
+ protected:
+  void type(const std::wstring& text) { nw::ed::commandProcessor().input().push(text); }
+};
+
+TEST_F(Prompts, TokensFirstThenTheDriver) {
+  nw::ui::ScriptedDriver driver({"prompt \"2.5\"", "prompt \"4,5\"", "prompt cancel"});
+  nw::ui::ScopedUiDriver installed(driver);
+  type(L"1.5 ");
+  double real = 0;
+  EXPECT_EQ(acedGetReal(L"Value:", &real), RTNORM);
+  EXPECT_EQ(real, 1.5);
+  EXPECT_EQ(acedGetReal(L"Value:", &real), RTNORM);  // no token left: the driver answers
+  EXPECT_EQ(real, 2.5);
+  ads_point point;
+  EXPECT_EQ(acedGetPoint(nullptr, L"Point:", point), RTNORM);
+  EXPECT_EQ(point[0], 4);
+  EXPECT_EQ(point[1], 5);
+  int integer = 0;
+  EXPECT_EQ(acedGetInt(L"Count:", &integer), RTCAN);
+  driver.finish();
+}
+
+TEST_F(Prompts, AnswersByKind) {
+  struct Case {
+    const wchar_t* typed;
+    int flags;
+    const wchar_t* keywords;
+    int status;
+    double value;  // the real read, when RTNORM
+    const wchar_t* keyword;
+  } cases[] = {
+      {L"3 ", 0, nullptr, RTNORM, 3, L""},
+      {L"\n", 0, nullptr, RTNONE, 0, L""},
+      {L"\n7 ", RSG_NONULL, nullptr, RTNORM, 7, L""},  // Enter refused: asked again
+      {L"-1 2 ", RSG_NONEG, nullptr, RTNORM, 2, L""},
+      {L"0 x 5 ", RSG_NOZERO, nullptr, RTNORM, 5, L""},  // zero and text refused
+      {L"^C", 0, nullptr, RTCAN, 0, L""},
+      {L"d ", 0, L"Diameter", RTKWORD, 0, L"Diameter"},
+      {L"_x ", 0, L"Fin _eXit", RTKWORD, 0, L"eXit"},
+      {L"dia ", 0, L"Diameter", RTKWORD, 0, L"Diameter"},
+      {L"abc ", RSG_OTHER, nullptr, RTKWORD, 0, L"abc"},
+  };
+  for (const auto& c : cases) {
+    nw::ed::commandProcessor().input().clear();
+    type(c.typed);
+    acedInitGet(c.flags, c.keywords);
+    double value = 0;
+    EXPECT_EQ(acedGetReal(L"Value:", &value), c.status) << nw::toUtf8(c.typed);
+    if (c.status == RTNORM) {
+      EXPECT_EQ(value, c.value) << nw::toUtf8(c.typed);
+    }
+    if (c.status == RTKWORD) {
+      ACHAR keyword[64];
+      acedGetInput(keyword, 64);
+      EXPECT_STREQ(keyword, c.keyword) << nw::toUtf8(c.typed);
+    }
+  }
+}
+
+TEST_F(Prompts, StringsPointsAndDistances) {
+  type(L"two words\nword rest 3,4 @1,1 @2<90 10 ");
+  ACHAR text[64];
+  EXPECT_EQ(acedGetString(1, L"Text:", text, 64), RTNORM);
+  EXPECT_STREQ(text, L"two words");
+  EXPECT_EQ(acedGetString(0, L"Word:", text, 64), RTNORM);
+  EXPECT_STREQ(text, L"word");
+  EXPECT_EQ(acedGetString(0, L"Word:", text, 3), RTNORM);
+  EXPECT_STREQ(text, L"re");  // cut to the buffer
+  ads_point p;
+  ASSERT_EQ(acedGetPoint(nullptr, L"Point:", p), RTNORM);
+  EXPECT_EQ(p[0], 3);
+  ASSERT_EQ(acedGetPoint(nullptr, L"Point:", p), RTNORM);  // relative to LASTPOINT
+  EXPECT_EQ(p[0], 4);
+  EXPECT_EQ(p[1], 5);
+  ads_point base = {0, 0, 0};
+  ASSERT_EQ(acedGetPoint(base, L"Point:", p), RTNORM);
+  EXPECT_NEAR(p[0], 0, 1e-12);
+  EXPECT_NEAR(p[1], 2, 1e-12);
+  double distance = 0;
+  ASSERT_EQ(acedGetDist(base, L"Distance:", &distance), RTNORM);
+  EXPECT_EQ(distance, 10);
+}
+
+TEST_F(Prompts, KeywordPromptAndFileDialog) {
+  nw::ui::ScriptedDriver driver({"file \"/tmp/plan.dxf\"", "file cancel"});
+  nw::ui::ScopedUiDriver installed(driver);
+  type(L"Y ");
+  acedInitGet(0, L"Yes No");
+  ACHAR keyword[16];
+  EXPECT_EQ(acedGetKword(L"Sure? [Yes/No]:", keyword, 16), RTNORM);
+  EXPECT_STREQ(keyword, L"Yes");
+  resbuf* chosen = nullptr;
+  ASSERT_EQ(acedGetFileNavDialog(L"Save", L"plan", L"dxf", L"", NW_FILED_SAVE, &chosen), RTNORM);
+  EXPECT_STREQ(chosen->resval.rstring, L"/tmp/plan.dxf");
+  acutRelRb(chosen);
+  resbuf single;
+  EXPECT_EQ(acedGetFileD(L"Open", L"", L"dxf", 0, &single), RTCAN);
+  driver.finish();
+}
+
+}  // namespace

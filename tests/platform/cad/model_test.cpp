@@ -1,0 +1,339 @@
+// The object model: open states, erase, tables, entities, xdata, custom classes and filing.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cad/acdbads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+// An application class filing one item of every kind, as the plug-in's classes do.
+class NwTestMark : public AcDbObject {
+ public:
+  static AcRxClass* desc() { return acrxFindClass(L"NwTestMark"); }
+  AcRxClass* isA() const override { return desc(); }
+  static NwTestMark* cast(const AcRxObject* o) { return AcRxObject::castTo<NwTestMark>(const_cast<AcRxObject*>(o)); }
+  static AcRxObject* make() { return new NwTestMark; }
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    if (Acad::ErrorStatus s = AcDbObject::dwgOutFields(filer); s != Acad::eOk) return s;
+    filer->writeString(name.c_str());
+    filer->writeInt32(count);
+    filer->writeInt16(small);
+    filer->writeDouble(scale);
+    filer->writePoint3d(at);
+    filer->writeBytes(bytes, sizeof bytes);
+    filer->writeBool(flag);
+    filer->writeHardPointerId(layer);
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+    if (Acad::ErrorStatus s = AcDbObject::dwgInFields(filer); s != Acad::eOk) return s;
+    AcString text;
+    filer->readString(text);
+    name = text.str();
+    filer->readInt32(&count);
+    filer->readInt16(&small);
+    filer->readDouble(&scale);
+    filer->readPoint3d(&at);
+    filer->readBytes(bytes, sizeof bytes);
+    filer->readBool(&flag);
+    filer->readHardPointerId(&layer);
+    return filer->filerStatus();
+  }
+
+  std::wstring name = L"Größe\r\nline two";
+  Adesk::Int32 count = 42;
+  Adesk::Int16 small = -7;
+  double scale = 0.1;
+  AcGePoint3d at{1.5, -2.25, 1e-300};
+  unsigned char bytes[5] = {0, 1, 0xFE, 0x7F, 0x80};
+  bool flag = true;
+  AcDbObjectId layer;
+};
+
+class Model : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cls_ = newAcRxClass(L"NwTestMark", L"AcDbObject", 33, 155, 0, &NwTestMark::make, L"NWTESTMARK", L"Normwright");
+    ASSERT_NE(cls_, nullptr);
+  }
+  void TearDown() override { deleteAcRxClass(acrxFindClass(L"NwTestMark")); }
+  AcRxClass* cls_ = nullptr;
+};
+
+std::string filed(AcDbObjectId id, AcDbDatabase* db) {
+  AcDbObject* object = nullptr;
+  EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead), Acad::eOk);
+  if (!object) return {};
+  nw::cad::NwBufferFiler filer(db);
+  object->dwgOut(&filer);
+  object->close();
+  return filer.bytes();
+}
+
+AcDbObjectId addLine(AcDbDatabase& db, const AcGePoint3d& a, const AcGePoint3d& b) {
+  AcDbBlockTable* blocks = nullptr;
+  db.getBlockTable(blocks);
+  AcDbBlockTableRecord* model = nullptr;
+  blocks->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
+  blocks->close();
+  AcDbObjectId id;
+  auto* line = new AcDbLine(a, b);
+  EXPECT_EQ(model->appendAcDbEntity(id, line), Acad::eOk);
+  line->close();
+  model->close();
+  return id;
+}
+
+TEST_F(Model, OpenStatesFollowThePlatform) {
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, {0, 0, 0}, {1, 1, 0});
+  AcDbLine* writer = nullptr;
+  ASSERT_EQ(acdbOpenObject(writer, id, AcDb::kForWrite), Acad::eOk);
+  AcDbLine* other = nullptr;
+  EXPECT_EQ(acdbOpenObject(other, id, AcDb::kForWrite), Acad::eWasOpenForWrite);
+  EXPECT_EQ(acdbOpenObject(other, id, AcDb::kForRead), Acad::eWasOpenForWrite);
+  writer->close();
+  AcDbLine* reader = nullptr;
+  ASSERT_EQ(acdbOpenObject(reader, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(acdbOpenObject(other, id, AcDb::kForWrite), Acad::eWasOpenForRead);
+  EXPECT_EQ(reader->setStartPoint({5, 5, 5}), Acad::eNotOpenForWrite);
+  ASSERT_EQ(reader->upgradeOpen(), Acad::eOk);
+  EXPECT_EQ(reader->setStartPoint({5, 5, 5}), Acad::eOk);
+  EXPECT_EQ(reader->erase(), Acad::eOk);
+  reader->close();
+  EXPECT_EQ(acdbOpenObject(other, id, AcDb::kForRead), Acad::eWasErased);
+  ASSERT_EQ(acdbOpenObject(other, id, AcDb::kForWrite, true), Acad::eOk);
+  EXPECT_EQ(other->erase(false), Acad::eOk);
+  other->close();
+  AcDbCircle* wrongKind = nullptr;
+  EXPECT_EQ(acdbOpenObject(wrongKind, id, AcDb::kForRead), Acad::eNotThatKindOfClass);
+  EXPECT_EQ(acdbOpenObject(wrongKind, AcDbObjectId(), AcDb::kForRead), Acad::eNullObjectId);
+  AcDbObjectId byHandle;
+  ASSERT_EQ(db.getAcDbObjectId(byHandle, false, id.handle()), Acad::eOk);
+  EXPECT_EQ(byHandle, id);
+  EXPECT_LT(id.handle(), db.handseed());
+}
+
+TEST_F(Model, TablesLookUpWithoutCaseAndSkipErasedRecords) {
+  AcDbDatabase db;
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  auto* walls = new AcDbLayerTableRecord();
+  ASSERT_EQ(walls->setName(L"Wände"), Acad::eOk);
+  AcCmColor red;
+  red.setColorIndex(1);
+  walls->setColor(red);
+  walls->setLineWeight(AcDb::kLnWt050);
+  walls->setDescription(L"Außenwände");
+  AcDbObjectId wallsId;
+  ASSERT_EQ(layers->add(wallsId, walls), Acad::eOk);
+  walls->close();
+  auto* duplicate = new AcDbLayerTableRecord();
+  duplicate->setName(L"WÄNDE");
+  EXPECT_EQ(layers->add(duplicate), Acad::eDuplicateRecordName);
+  delete duplicate;
+  AcDbObjectId found;
+  EXPECT_EQ(layers->getAt(L"wände", found), Acad::eOk);
+  EXPECT_EQ(found, wallsId);
+  layers->close();
+
+  nwtest::TempDir dir;
+  ASSERT_EQ(db.saveAs((dir / "t.dxf").wstring().c_str()), Acad::eOk);
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile((dir / "t.dxf").wstring().c_str()), Acad::eOk);
+  AcDbLayerTable* reread = nullptr;
+  ASSERT_EQ(again.getLayerTable(reread), Acad::eOk);
+  AcDbLayerTableRecord* record = nullptr;
+  ASSERT_EQ(reread->getAt(L"WÄNDE", record, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(record->color().colorIndex(), 1);
+  EXPECT_EQ(record->lineWeight(), AcDb::kLnWt050);
+  EXPECT_EQ(record->description(), L"Außenwände");
+  EXPECT_EQ(record->erase(), Acad::eOk);
+  record->close();
+  for (auto it = reread->newIterator(); !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getRecordId(id);
+    EXPECT_NE(id, wallsId);
+    EXPECT_FALSE(id.isErased());
+  }
+  EXPECT_FALSE(reread->has(L"Wände"));
+  reread->close();
+}
+
+TEST_F(Model, EntitiesKeepTheirPropertiesThroughASave) {
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, {1, 2, 3}, {4, 5, 6});
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  AcCmColor rgb;
+  rgb.setRGB(10, 20, 30);
+  line->setColor(rgb);
+  line->setLineWeight(AcDb::kLnWt035);
+  line->setLinetype(L"Continuous");
+  EXPECT_EQ(line->setLayer(L"no such layer"), Acad::eKeyNotFound);
+  line->close();
+  nwtest::TempDir dir;
+  std::filesystem::path file = dir / "e.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  nwtest::RunResult audit = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_audit.py", {file.string()});
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbObjectId reread;
+  ASSERT_EQ(again.getAcDbObjectId(reread, false, id.handle()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(line, reread, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(line->startPoint(), AcGePoint3d(1, 2, 3));
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 5, 6));
+  EXPECT_TRUE(line->color().isByColor());
+  EXPECT_EQ(line->color().rgb(), 0x0A141Eu);
+  EXPECT_EQ(line->lineWeight(), AcDb::kLnWt035);
+  EXPECT_EQ(line->linetype(), L"Continuous");
+  EXPECT_EQ(line->layer(), L"0");
+  line->close();
+}
+
+TEST_F(Model, CustomObjectAndXrecordKeepTheirFiledData) {
+  AcDbDatabase db;
+  AcDbRegAppTable* apps = nullptr;
+  ASSERT_EQ(db.getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+  auto* app = new AcDbRegAppTableRecord();
+  app->setName(L"NWTEST");
+  ASSERT_EQ(apps->add(app), Acad::eOk);
+  app->close();
+  apps->close();
+
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  auto* mark = new NwTestMark();
+  mark->layer = db.layerTableId();
+  AcDbObjectId markId, xrecordId;
+  ASSERT_EQ(nod->setAt(L"NwMark", mark, markId), Acad::eOk);
+  nw::ResbufList xdata(acutNewRb(1001));
+  xdata->resval.rstring = new ACHAR[7];
+  std::wcscpy(xdata->resval.rstring, L"NWTEST");
+  xdata->rbnext = acutNewRb(1000);
+  xdata->rbnext->resval.rstring = new ACHAR[6];
+  std::wcscpy(xdata->rbnext->resval.rstring, L"hello");
+  xdata->rbnext->rbnext = acutNewRb(1040);
+  xdata->rbnext->rbnext->resval.rreal = 2.5;
+  ASSERT_EQ(mark->setXData(xdata.get()), Acad::eOk);
+  mark->close();
+  auto* xrecord = new AcDbXrecord();
+  ASSERT_EQ(nod->setAt(L"NWX_LASTSAVEUSER", xrecord, xrecordId), Acad::eOk);
+  nw::ResbufList data(acutNewRb(1));
+  data->resval.rstring = new ACHAR[5];
+  std::wcscpy(data->resval.rstring, L"jane");
+  data->rbnext = acutNewRb(10);
+  data->rbnext->resval.rpoint[0] = 1, data->rbnext->resval.rpoint[1] = 2, data->rbnext->resval.rpoint[2] = 3;
+  data->rbnext->rbnext = acutNewRb(70);
+  data->rbnext->rbnext->resval.rint = 12;
+  ASSERT_EQ(xrecord->setFromRbChain(*data), Acad::eOk);
+  xrecord->close();
+  nod->close();
+  std::string markBytes = filed(markId, &db), xrecordBytes = filed(xrecordId, &db);
+  ASSERT_FALSE(markBytes.empty());
+
+  nwtest::TempDir dir;
+  std::filesystem::path file = dir / "custom.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  nwtest::RunResult audit = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_audit.py", {file.string()});
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbObjectId markAgain, xrecordAgain;
+  ASSERT_EQ(again.getAcDbObjectId(markAgain, false, markId.handle()), Acad::eOk);
+  ASSERT_EQ(again.getAcDbObjectId(xrecordAgain, false, xrecordId.handle()), Acad::eOk);
+  EXPECT_EQ(filed(markAgain, &again), markBytes);
+  EXPECT_EQ(filed(xrecordAgain, &again), xrecordBytes);
+  NwTestMark* reread = nullptr;
+  ASSERT_EQ(acdbOpenObject(reread, markAgain, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(reread->name, L"Größe\r\nline two");
+  EXPECT_EQ(reread->at, AcGePoint3d(1.5, -2.25, 1e-300));
+  reread->close();
+
+  // Without its class the object is kept as groups and comes back when the class returns.
+  deleteAcRxClass(acrxFindClass(L"NwTestMark"));
+  EXPECT_STREQ(markAgain.objectClassName(), L"AcDbProxyObject");
+  std::filesystem::path second = dir / "second.dxf";
+  ASSERT_EQ(again.saveAs(second.wstring().c_str()), Acad::eOk);
+  ASSERT_NE(newAcRxClass(L"NwTestMark", L"AcDbObject", 33, 155, 0, &NwTestMark::make, L"NWTESTMARK", L"Normwright"), nullptr);
+  EXPECT_STREQ(markAgain.objectClassName(), L"NwTestMark");
+  AcDbDatabase third(false, true);
+  ASSERT_EQ(third.readDwgFile(second.wstring().c_str()), Acad::eOk);
+  AcDbObjectId markThird;
+  ASSERT_EQ(third.getAcDbObjectId(markThird, false, markId.handle()), Acad::eOk);
+  EXPECT_EQ(filed(markThird, &third), markBytes);
+}
+
+TEST_F(Model, SaveIsAtomicAndKeepsABackup) {
+  nwtest::TempDir dir;
+  std::filesystem::path file = dir / "a.dxf";
+  AcDbDatabase db;
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  std::string first = nwtest::readText(file);
+  addLine(db, {0, 0, 0}, {9, 9, 0});
+  ASSERT_EQ(db.saveAs(file.wstring().c_str(), true, AcDb::kDHL_1800), Acad::eOk);
+  EXPECT_EQ(nwtest::readText(dir / "a.bak"), first);
+  std::string second = nwtest::readText(file);
+  EXPECT_NE(second.find("AC1018"), std::string::npos);
+  nw::WriteFaults::failWriteAt(1, ENOSPC);
+  EXPECT_NE(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  nw::WriteFaults::reset();
+  EXPECT_EQ(nwtest::readText(file), second);
+  EXPECT_EQ(db.saveAs(file.wstring().c_str(), false, static_cast<AcDb::AcDbDwgVersion>(99)), Acad::eInvalidDwgVersion);
+}
+
+TEST_F(Model, EntGetListsGroupsAndRequestedXdata) {
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, {1, 2, 3}, {4, 5, 6});
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  nw::ResbufList xdata(acutNewRb(1001));
+  xdata->resval.rstring = new ACHAR[5];
+  std::wcscpy(xdata->resval.rstring, L"ACAD");
+  xdata->rbnext = acutNewRb(1070);
+  xdata->rbnext->resval.rint = 7;
+  ASSERT_EQ(line->setXData(xdata.get()), Acad::eOk);
+  line->close();
+  ads_name name;
+  ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+  nw::ResbufList apps(acutNewRb(RTSTR));
+  apps->resval.rstring = new ACHAR[2];
+  std::wcscpy(apps->resval.rstring, L"*");
+  nw::ResbufList list(acdbEntGetX(name, apps.get()));
+  ASSERT_TRUE(list);
+  bool sawType = false, sawStart = false, sawMarker = false, sawXdata = false;
+  for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+    if (rb->restype == 0) sawType = std::wcscmp(rb->resval.rstring, L"LINE") == 0;
+    if (rb->restype == 10) sawStart = rb->resval.rpoint[0] == 1 && rb->resval.rpoint[1] == 2 && rb->resval.rpoint[2] == 3;
+    if (rb->restype == -3) sawMarker = true;
+    if (rb->restype == 1070) sawXdata = sawMarker && rb->resval.rint == 7;
+  }
+  EXPECT_TRUE(sawType && sawStart && sawXdata);
+  AcDbObjectId back;
+  EXPECT_EQ(acdbGetObjectId(back, name), Acad::eOk);
+  EXPECT_EQ(back, id);
+}
+
+TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {
+  auto db = std::make_unique<AcDbDatabase>();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), db.get());
+  db.reset();
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The off-screen renderer: picture files, cameras, and decoded-pixel checks that line work,
+// fills and text land where the entities are, in their colours and lineweights.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/render/bmpfile.h"
+#include "platform/cad/render/offscreenview.h"
+#include "platform/cad/render/pngfile.h"
+#include "platform/win/codepage.h"
+#include "tests/platform/cad/render/pixelcheck.h"
+#include "tests/platform/cad/render/testdrawing.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using nw::render::OffscreenView;
+using nw::render::RgbImage;
+using nw::render::ViewCamera;
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0x000000;
+
+std::filesystem::path scriptPath(const char* name) { return nwtest::sourceDir() / "tests/platform/cad/render" / name; }
+
+// A plan camera over the world rectangle, exactly filling an image of the same aspect.
+ViewCamera planCamera(double minX, double minY, double maxX, double maxY) {
+  ViewCamera camera;
+  camera.target = AcGePoint3d((minX + maxX) / 2, (minY + maxY) / 2, 0);
+  camera.position = camera.target + AcGeVector3d(0, 0, 1);
+  camera.fieldWidth = maxX - minX;
+  camera.fieldHeight = maxY - minY;
+  return camera;
+}
+
+using Drawing = nwtest::TestDrawing;
+
+RgbImage snapshot(const std::vector<AcDbObjectId>& ids, const ViewCamera& camera, int width, int height,
+                  std::uint32_t background = kBlack) {
+  OffscreenView view(width, height);
+  view.setBackground(background);
+  view.setCamera(camera);
+  for (AcDbObjectId id : ids) view.add(id);
+  RgbImage image(width, height);
+  EXPECT_TRUE(view.snapshot(image));
+  return image;
+}
+
+TEST(PictureFiles, BmpRoundTripsAndDecodesIndependently) {
+  RgbImage image(5, 3, 0xFF102030u);  // odd width: rows are padded
+  image.setPixel(0, 0, 0xFFFF0000u);
+  image.setPixel(4, 2, 0xFF00FF00u);
+  image.setPixel(2, 1, 0xFF0000FFu);
+  nwtest::TempDir dir;
+  ASSERT_TRUE(nw::render::writeBmp(image, dir / "a.bmp"));
+  auto back = nw::render::readBmp(dir / "a.bmp");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), image.pixels());
+  auto run = nwtest::runPython(scriptPath("read_bmp.py"), {(dir / "a.bmp").string(), "0,0", "4,2", "2,1", "1,1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "5 3\nFF0000\n00FF00\n0000FF\n102030\n");
+
+  std::string bytes = nw::render::encodeBmp(image);
+  EXPECT_FALSE(nw::render::decodeBmp(bytes.substr(0, bytes.size() - 1)));
+  EXPECT_FALSE(nw::render::decodeBmp("GIF89a"));
+  EXPECT_FALSE(nw::render::writeBmp(RgbImage(), dir / "empty.bmp"));
+}
+
+TEST(PictureFiles, PngRoundTripsThroughCairo) {
+  RgbImage image(7, 4, 0xFFFFFFFFu);
+  image.setPixel(6, 3, 0xFF123456u);
+  nwtest::TempDir dir;
+  ASSERT_TRUE(nw::render::writePng(image, dir / "a.png"));
+  auto back = nw::render::readPng(dir / "a.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), image.pixels());
+  EXPECT_FALSE(nw::render::readPng(dir / "missing.png"));
+}
+
+TEST(ViewCameraTest, PlanAndIsometricBases) {
+  auto plan = nw::render::viewBasisOf(AcGeVector3d(0, 0, 1));
+  EXPECT_TRUE(plan.right.isEqualTo(AcGeVector3d(1, 0, 0)));
+  EXPECT_TRUE(plan.up.isEqualTo(AcGeVector3d(0, 1, 0)));
+  auto iso = nw::render::viewBasisOf(AcGeVector3d(1, 1, 1));
+  EXPECT_NEAR(iso.direction.length(), 1, 1e-12);
+  EXPECT_NEAR(iso.right.dotProduct(iso.direction), 0, 1e-12);
+  EXPECT_NEAR(iso.up.z, std::sqrt(2.0 / 3.0), 1e-12);  // z stays up on the picture
+
+  nw::render::PixelMapping mapping(planCamera(0, 0, 100, 50), 200, 100);
+  AcGePoint2d corner = mapping.toPixel(AcGePoint3d(0, 50, 0));
+  EXPECT_NEAR(corner.x, 0, 1e-9);
+  EXPECT_NEAR(corner.y, 0, 1e-9);
+  EXPECT_NEAR(mapping.unitsPerPixel(), 0.5, 1e-12);
+}
+
+TEST(Renderer, LineWorkLandsInColourAndWeight) {
+  Drawing drawing;
+  auto* thin = new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(90, 10, 0));
+  thin->setColorIndex(1);
+  auto* heavy = new AcDbLine(AcGePoint3d(10, 30, 0), AcGePoint3d(90, 30, 0));
+  heavy->setColorIndex(3);
+  heavy->setLineWeight(AcDb::kLnWt100);
+  auto* circle = new AcDbCircle(AcGePoint3d(50, 70, 0), AcGeVector3d(0, 0, 1), 20);
+  circle->setColorIndex(5);
+  AcDbObjectId thinId = drawing.add(thin), heavyId = drawing.add(heavy), circleId = drawing.add(circle);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+
+  RgbImage image = snapshot({thinId, heavyId, circleId}, camera, 200, 200);
+  // Line work is drawn without smoothing, so pixels hold the entities' exact colours.
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  auto green = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kGreen; });
+  auto blue = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kBlue; });
+  EXPECT_TRUE(nwtest::boxesAgree(red, nwtest::boxOfExtents(mapping, 10, 10, 90, 10), 2));
+  EXPECT_TRUE(nwtest::boxesAgree(blue, nwtest::boxOfExtents(mapping, 30, 50, 70, 90), 2));
+  EXPECT_LE(red.height(), 1);  // the default weight is one pixel
+  EXPECT_GE(green.height(), 3);  // 1.00 mm is four pixels
+  EXPECT_LE(green.height(), 5);
+
+  // The same entities on a white background: index 7 draws black there, white on black.
+  auto* plain = new AcDbLine(AcGePoint3d(10, 50, 0), AcGePoint3d(90, 50, 0));
+  plain->setColorIndex(7);
+  AcDbObjectId plainId = drawing.add(plain);
+  EXPECT_GT(nwtest::countWhere(snapshot({plainId}, camera, 200, 200, kWhite), [](auto p) { return p == kBlack; }), 100);
+  EXPECT_GT(nwtest::countWhere(snapshot({plainId}, camera, 200, 200, kBlack), [](auto p) { return p == kWhite; }), 100);
+}
+
+TEST(Renderer, PolylineWidthsBulgesAndSolidHatchFill) {
+  Drawing drawing;
+  auto* wide = new AcDbPolyline;
+  wide->addVertexAt(0, AcGePoint2d(10, 80), 0, 6, 6);
+  wide->addVertexAt(1, AcGePoint2d(90, 80), 0, 6, 6);
+  wide->setColorIndex(1);
+  auto* arc = new AcDbPolyline;  // clockwise from (10,40) to (50,40): a half circle over the top
+  arc->addVertexAt(0, AcGePoint2d(10, 40), -1);
+  arc->addVertexAt(1, AcGePoint2d(50, 40));
+  arc->setColorIndex(3);
+  AcDbObjectId wideId = drawing.add(wide), arcId = drawing.add(arc);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({wideId, arcId}, camera, 200, 200);
+  auto band = nwtest::boxWhere(image, [](auto p) { return p == kRed; });
+  EXPECT_TRUE(nwtest::boxesAgree(band, nwtest::boxOfExtents(mapping, 10, 77, 90, 83), 2));
+  auto bulge = nwtest::boxWhere(image, [](auto p) { return p == kGreen; });
+  EXPECT_TRUE(nwtest::boxesAgree(bulge, nwtest::boxOfExtents(mapping, 10, 40, 50, 60), 2));
+}
+
+TEST(Renderer, TextIsPlacedRotatedAndScaled) {
+  Drawing drawing;
+  auto* flat = new AcDbText(AcGePoint3d(10, 10, 0), L"HELLO", AcDbObjectId::kNull, 10, 0);
+  auto* upright = new AcDbText(AcGePoint3d(90, 20, 0), L"HELLO", AcDbObjectId::kNull, 10, M_PI / 2);
+  AcDbObjectId flatId = drawing.add(flat), uprightId = drawing.add(upright);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 400, 400);
+  auto box = nwtest::boxOfNonBackground(snapshot({flatId}, camera, 400, 400), kBlack);
+  ASSERT_FALSE(box.empty);
+  // Capital letters stand on the baseline and reach the text height.
+  AcGePoint2d baseline = mapping.toPixel(AcGePoint3d(10, 10, 0)), top = mapping.toPixel(AcGePoint3d(10, 20, 0));
+  EXPECT_NEAR(box.maxY, baseline.y, 2);
+  EXPECT_NEAR(box.minY, top.y, 2);
+  // The first letter starts after its side bearing (a tenth of the font size).
+  EXPECT_GE(box.minX, baseline.x);
+  EXPECT_LE(box.minX, baseline.x + 8);
+  EXPECT_GT(box.width(), 3 * box.height());  // five letters of about 0.7 height each
+
+  auto turned = nwtest::boxOfNonBackground(snapshot({uprightId}, camera, 400, 400), kBlack);
+  EXPECT_GT(turned.height(), 3 * turned.width());
+  AcGePoint2d anchor = mapping.toPixel(AcGePoint3d(90, 20, 0));
+  EXPECT_LE(turned.maxY, anchor.y);  // the text runs upwards from its position
+  EXPECT_GE(turned.maxY, anchor.y - 8);
+  EXPECT_NEAR(turned.maxX, anchor.x, 2);   // letters stand left of the rotated baseline
+}
+
+TEST(Renderer, BlockReferencesNestWithByBlockColourAndAttributes) {
+  Drawing drawing;
+  auto* square = new AcDbPolyline;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) square->addVertexAt(square->numVerts(), AcGePoint2d(x, y));
+  square->setClosed(true);
+  AcCmColor byBlock;
+  byBlock.setColorMethod(AcCm::kByBlock);
+  square->setColor(byBlock);
+  AcDbObjectId inner = drawing.addBlock(L"INNER", {square});
+  auto* nested = new AcDbBlockReference(AcGePoint3d(5, 5, 0), inner);
+  nested->setColor(byBlock);
+  AcDbObjectId outer = drawing.addBlock(L"OUTER", {nested});
+  auto* reference = new AcDbBlockReference(AcGePoint3d(20, 30, 0), outer);
+  reference->setScaleFactors(AcGeScale3d(2, 2, 1));
+  reference->setColorIndex(1);
+  AcDbObjectId referenceId = drawing.add(reference);
+  {
+    AcDbBlockReference* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, referenceId, AcDb::kForWrite), Acad::eOk);
+    auto* attribute = new AcDbAttribute;
+    attribute->setPosition(AcGePoint3d(20, 80, 0));
+    attribute->setHeight(5);
+    attribute->setTextString(L"TAG");
+    attribute->setTag(L"T");
+    attribute->setColorIndex(5);
+    ASSERT_EQ(open->appendAttribute(attribute), Acad::eOk);
+    attribute->close();
+    open->close();
+  }
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({referenceId}, camera, 200, 200);
+  // The square lands at 20 + 2 * (5..15), 30 + 2 * (5..15), red through two ByBlock levels.
+  EXPECT_TRUE(nwtest::boxesAgree(nwtest::boxWhere(image, [](auto p) { return p == kRed; }),
+                                 nwtest::boxOfExtents(mapping, 30, 40, 50, 60), 2));
+  auto attribute = nwtest::boxWhere(image, [](auto p) { return (p & 0xFF) > 128 && (p >> 16) < 100; });
+  ASSERT_FALSE(attribute.empty);
+  EXPECT_NEAR(attribute.maxY, mapping.toPixel(AcGePoint3d(20, 80, 0)).y, 2);
+
+  AcDbExtents extents = nw::render::drawnExtents(referenceId);
+  EXPECT_NEAR(extents.minPoint().x, 20, 1e-9);  // the attribute's left edge
+  EXPECT_NEAR(extents.maxPoint().y, 85, 0.5);
+}
+
+TEST(Renderer, AnUnreadableDrawableFailsTheSnapshot) {
+  Drawing drawing;
+  AcDbObjectId id = drawing.add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  AcDbEntity* held = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(held, id, AcDb::kForWrite), Acad::eOk);
+  OffscreenView view(10, 10);
+  view.add(id);
+  RgbImage image(10, 10);
+  EXPECT_FALSE(view.snapshot(image));
+  held->close();
+  EXPECT_TRUE(view.snapshot(image));
+  RgbImage wrongSize(11, 10);
+  EXPECT_FALSE(view.snapshot(wrongSize));
+}
+
+// Corpus drawings: each model-space entity drawn alone lands where ezdxf says it is.
+struct CorpusCase {
+  const char* file;
+  double lineTolerance;  // pixels, for geometry
+  double textTolerance;  // for texts, whose fonts differ between the two measurers
+};
+
+class CorpusPictures : public ::testing::TestWithParam<CorpusCase> {};
+
+TEST_P(CorpusPictures, EntitiesLandWhereTheirExtentsAre) {
+  const CorpusCase& c = GetParam();
+  std::filesystem::path file = nwtest::corpusDir() / c.file;
+  auto run = nwtest::runPython(scriptPath("entity_extents.py"), {file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto database = std::make_unique<AcDbDatabase>(false, true);
+  ASSERT_EQ(database->readDwgFile(file.wstring().c_str()), Acad::eOk) << database->nwLastError();
+
+  struct Reference {
+    std::string type;
+    double minX, minY, maxX, maxY;
+  };
+  std::map<std::string, Reference> references;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  std::istringstream lines(run.out);
+  std::string handle;
+  Reference r;
+  while (lines >> handle >> r.type >> r.minX >> r.minY >> r.maxX >> r.maxY) {
+    references[handle] = r;
+    minX = std::min(minX, r.minX), minY = std::min(minY, r.minY), maxX = std::max(maxX, r.maxX), maxY = std::max(maxY, r.maxY);
+  }
+  ASSERT_FALSE(references.empty());
+  const int size = 800;
+  double side = std::max(maxX - minX, maxY - minY) * 1.1;
+  ViewCamera camera = planCamera((minX + maxX - side) / 2, (minY + maxY - side) / 2, (minX + maxX + side) / 2,
+                                 (minY + maxY + side) / 2);
+  nw::render::PixelMapping mapping(camera, size, size);
+
+  int checked = 0;
+  for (AcDbObjectId id : [&] {
+         AcDbBlockTableRecord* space = nullptr;
+         acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead);
+         auto ids = space->nwEntityIds();
+         space->close();
+         return ids;
+       }()) {
+    auto found = references.find(nw::toUtf8(id.handle().text()));
+    if (found == references.end()) continue;
+    const Reference& ref = found->second;
+    bool isText = ref.type == "TEXT" || ref.type == "MTEXT" || ref.type == "INSERT";
+    auto actual = nwtest::boxOfNonBackground(snapshot({id}, camera, size, size), kBlack);
+    auto expected = nwtest::boxOfExtents(mapping, ref.minX, ref.minY, ref.maxX, ref.maxY);
+    double tolerance = isText ? std::max(c.textTolerance, 0.2 * std::max(expected.width(), expected.height()))
+                              : c.lineTolerance;
+    EXPECT_TRUE(nwtest::boxesAgree(actual, expected, tolerance))
+        << c.file << " " << found->first << " " << ref.type << ": drawn " << actual.minX << "," << actual.minY << " - "
+        << actual.maxX << "," << actual.maxY << ", expected " << expected.minX << "," << expected.minY << " - "
+        << expected.maxX << "," << expected.maxY;
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(references.size()));
+
+  // The whole space as one drawable covers the union.
+  auto whole = nwtest::boxOfNonBackground(snapshot({database->modelSpaceId()}, camera, size, size), kBlack);
+  EXPECT_TRUE(nwtest::boxesAgree(whole, nwtest::boxOfExtents(mapping, minX, minY, maxX, maxY), c.textTolerance * 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictures,
+                         ::testing::Values(CorpusCase{"colors.dxf", 3, 6}, CorpusCase{"text_alignments.dxf", 3, 6},
+                                           CorpusCase{"hatches_1.dxf", 3, 6}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+TEST(Renderer, HatchesFillTheirBoundaries) {
+  auto database = std::make_unique<AcDbDatabase>(false, true);
+  std::filesystem::path file = nwtest::corpusDir() / "hatches_1.dxf";
+  ASSERT_EQ(database->readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  auto ids = space->nwEntityIds();
+  space->close();
+  int solid = 0, patterned = 0;
+  for (AcDbObjectId id : ids) {
+    AcDbHatch* hatch = nullptr;
+    if (acdbOpenObject(hatch, id, AcDb::kForRead) != Acad::eOk) continue;
+    bool isSolid = hatch->isSolidFill();
+    hatch->close();
+    AcDbExtents extents = nw::render::drawnExtents(id);
+    ASSERT_FALSE(extents.isEmpty());
+    auto camera = nw::render::fitCamera(extents, AcGeVector3d::kZAxis, 1.0);
+    RgbImage image = snapshot({id}, camera, 100, 100);
+    // A solid fill covers most of its box; pattern lines cover part of it, not none.
+    double covered = nwtest::countWhere(image, [](auto p) { return p != kBlack; }) / 10000.0;
+    if (isSolid) {
+      ++solid;
+      EXPECT_GT(covered, 0.3) << nw::toUtf8(id.handle().text());
+    } else {
+      ++patterned;
+      EXPECT_GT(covered, 0.02) << nw::toUtf8(id.handle().text());
+      EXPECT_LT(covered, 0.9) << nw::toUtf8(id.handle().text());
+    }
+  }
+  EXPECT_GT(solid + patterned, 0);
+}
+
+}  // namespace
