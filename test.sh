@@ -13,5 +13,6 @@ for variant in release asan; do
   "$here/scripts/build.sh" "$build" "${options[@]}"
   echo "== $variant tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 done

@@ -26,7 +26,8 @@ long peakKb() {
   return usage.ru_maxrss;
 }
 
-// Child mode: load and save one drawing, print "load_ms save_ms peak_kb baseline_kb".
+// Child mode: load and save one drawing, print "load_ms save_ms peak_kb baseline_kb
+// serialise_ms" (the last: making the DXF text without writing and flushing the file).
 int measure(const std::string& file) {
   long baseline = peakKb();
   auto t0 = std::chrono::steady_clock::now();
@@ -37,9 +38,11 @@ int measure(const std::string& file) {
   std::filesystem::path saved = std::filesystem::temp_directory_path() / ("nwcad_bench_" + std::to_string(getpid()) + ".dxf");
   if (db.saveAs(saved.wstring().c_str()) != Acad::eOk) return 3;
   auto t2 = std::chrono::steady_clock::now();
+  std::string text = db.nwDxfText();
+  auto t3 = std::chrono::steady_clock::now();
   std::filesystem::remove(saved);
-  std::printf("%.3f %.3f %ld %ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
-              std::chrono::duration<double, std::milli>(t2 - t1).count(), peak, baseline);
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::printf("%.3f %.3f %ld %ld %.3f\n", ms(t0, t1), ms(t1, t2), peak, baseline, ms(t2, t3));
   return 0;
 }
 
@@ -69,9 +72,9 @@ std::string run(const std::vector<std::string>& argv) {
 
 void bench(const std::string& self, const std::string& file) {
   double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
-  double load = 0, save = 0;
+  double load = 0, save = 0, serialise = 0;
   long peak = 0, baseline = 0;
-  if (std::sscanf(run({self, "--measure", file}).c_str(), "%lf %lf %ld %ld", &load, &save, &peak, &baseline) != 4) {
+  if (std::sscanf(run({self, "--measure", file}).c_str(), "%lf %lf %ld %ld %lf", &load, &save, &peak, &baseline, &serialise) != 5) {
     std::printf("%s: our reader failed\n", file.c_str());
     return;
   }
@@ -79,7 +82,8 @@ void bench(const std::string& self, const std::string& file) {
   double ezdxfSeconds = std::atof(run({"/usr/bin/python3", "-c", script, file}).c_str());
   double memoryRatio = static_cast<double>(peak - baseline) / 1024.0 / fileMb;
   std::printf("%s (%.1f MB)\n", std::filesystem::path(file).filename().c_str(), fileMb);
-  std::printf("  load %.1f ms, save %.1f ms, ezdxf.readfile %.1f ms\n", load, save, ezdxfSeconds * 1000);
+  std::printf("  load %.1f ms, save %.1f ms (of which %.1f ms making the text, the rest writing and flushing), "
+              "ezdxf.readfile %.1f ms\n", load, save, serialise, ezdxfSeconds * 1000);
   std::printf("  speed-up %.1fx (goal >= 30x), peak memory %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
 }

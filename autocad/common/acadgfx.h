@@ -9,9 +9,11 @@
 #include "autocad/common/acadgfxhost.h"       // system variables, workspaces, version switch
 #include "autocad/common/acadgfxlayers.h"     // layers
 #include "autocad/common/acadgfxlayouts.h"    // layouts and spaces
+#include "autocad/common/acadgfxplacements.h" // watermark and marker placements
 #include "autocad/common/acadgfxselection.h"  // pickfirst selection and area selection
 #include "autocad/common/acadgfxstyles.h"     // linetypes, text styles and fonts
 #include "autocad/common/acadgfxunits.h"      // units and annotation scales
 #include "autocad/common/acadgfxxrefs.h"      // xrefs and xref records
 #include "autocad/common/crcaccumulator.h"    // entity checksums
+#include "autocad/common/layerfilters.h"      // layer filter trees
 #include "autocad/common/namepatterns.h"      // name patterns

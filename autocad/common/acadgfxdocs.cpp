@@ -378,6 +378,14 @@ int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint,
   }
 }
 
+int AcadGfxUcsToWcs(const AcGePoint3d& point, AcGePoint3d& result) {
+  try {
+    return acadgfx::TransformPoint(point, acadgfx::CoordinateSystem::Ucs, acadgfx::CoordinateSystem::World, result);
+  } catch (...) {
+    return RTERROR;
+  }
+}
+
 bool AcadGfxEraseObject(AcDbObjectId id) {
   try {
     Opened<AcDbObject> object;

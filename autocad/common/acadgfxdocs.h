@@ -59,6 +59,9 @@ AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported);
 // 1 with the entity's geometric extents, 0 (outputs unchanged) when it has none.
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
 
+// The point of the current UCS in world coordinates; the host's result code (5100 RTNORM).
+int AcadGfxUcsToWcs(const AcGePoint3d& point, AcGePoint3d& result);
+
 // Opens for write, erases, closes; false for an id that cannot be opened for write (also an
 // erased one).
 bool AcadGfxEraseObject(AcDbObjectId id);

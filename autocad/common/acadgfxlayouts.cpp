@@ -5,6 +5,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
@@ -248,6 +249,7 @@ AcDbViewportTableRecord* AcadGfxOpenActiveViewport() {
   try {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (!database) return nullptr;
+    acedVports2VportTableRecords();
     Opened<AcDbViewportTable> table;
     if (database->getViewportTable(table.out(), AcDb::kForRead) != Acad::eOk) return nullptr;
     AcDbViewportTableRecord* active = nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -46,16 +47,9 @@ void AppendMemberIds(SelectionSet& set, std::vector<AcDbObjectId>& ids) {
 }
 
 AcGePoint3d WorldToUcs(const AcGePoint3d& point) {
-  resbuf world{};
-  world.restype = RTSHORT;
-  world.resval.rint = 0;
-  resbuf ucs{};
-  ucs.restype = RTSHORT;
-  ucs.resval.rint = 1;
-  const ads_point in = {point.x, point.y, point.z};
-  ads_point out = {point.x, point.y, point.z};
-  if (acedTrans(in, &world, &ucs, 0, out) != RTNORM) return point;
-  return AcGePoint3d(out[0], out[1], out[2]);
+  AcGePoint3d ucs = point;
+  acadgfx::TransformPoint(point, acadgfx::CoordinateSystem::World, acadgfx::CoordinateSystem::Ucs, ucs);
+  return ucs;
 }
 
 }  // namespace
@@ -77,6 +71,7 @@ bool AcadGfxClearImpliedSelection() {
     SelectionSet set;
     if (GetPickfirst(set) == RTERROR) return false;
     acedSSSetFirst(nullptr, nullptr);
+    acedUpdateDisplay();
     return true;
   } catch (...) {
     return false;

@@ -1,6 +1,7 @@
 #include "autocad/common/acadgfxsupport.h"
 
 #include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
 
 namespace acadgfx {
 
@@ -35,6 +36,20 @@ DocumentLock::DocumentLock(AcDbDatabase* database) {
 
 DocumentLock::~DocumentLock() {
   if (document_) acDocManager->unlockDocument(document_);
+}
+
+int TransformPoint(const AcGePoint3d& point, CoordinateSystem from, CoordinateSystem to, AcGePoint3d& result) {
+  resbuf fromSystem{};
+  fromSystem.restype = RTSHORT;
+  fromSystem.resval.rint = static_cast<short>(from);
+  resbuf toSystem{};
+  toSystem.restype = RTSHORT;
+  toSystem.resval.rint = static_cast<short>(to);
+  const ads_point in = {point.x, point.y, point.z};
+  ads_point out = {point.x, point.y, point.z};
+  const int status = acedTrans(in, &fromSystem, &toSystem, 0, out);
+  if (status == RTNORM) result = AcGePoint3d(out[0], out[1], out[2]);
+  return status;
 }
 
 CString HandleText(const AcDbHandle& handle) {

@@ -22,7 +22,7 @@ class Opened {
   ~Opened() { reset(); }
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
-  // Opens `id` as T in `mode`; false (nothing held) on failure.
+  // Opens `id` as T in `mode`; the host's status (nothing held on failure).
   Acad::ErrorStatus open(AcDbObjectId id, AcDb::OpenMode mode) {
     reset();
     return acdbOpenObject(object_, id, mode);
@@ -83,6 +83,11 @@ class DocumentLock {
   AcApDocument* document_ = nullptr;
   bool granted_ = true;
 };
+
+// Coordinate systems of the host's point transform.
+enum class CoordinateSystem { World = 0, Ucs = 1 };
+// The point transformed between the systems (acedTrans, as a point); the host's result code.
+int TransformPoint(const AcGePoint3d& point, CoordinateSystem from, CoordinateSystem to, AcGePoint3d& result);
 
 // The handle as the host writes it (upper-case hex); empty for the null handle.
 CString HandleText(const AcDbHandle& handle);

@@ -1,6 +1,7 @@
 #include "autocad/common/acadgfxunits.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "autocad/common/acadgfxgeometry.h"
@@ -31,8 +32,11 @@ constexpr double kUnitMetres[] = {
 };
 constexpr int kUnitCount = static_cast<int>(sizeof kUnitMetres / sizeof kUnitMetres[0]);
 
-// The stored form a scale factor is compared in (see the header).
-double ComparableScale(double x) { return x < 1 ? RoundToDecimals(1 / x, 2) : RoundToDecimals(x, 3); }
+// The stored form a scale factor is compared in (see the header): which units are 1, and the
+// other units rounded.
+std::pair<bool, double> ComparableScale(double x) {
+  return x < 1 ? std::pair(false, RoundToDecimals(1 / x, 2)) : std::pair(true, RoundToDecimals(x, 3));
+}
 
 // Calls visit(scale) for each annotation scale of the drawing until it returns true.
 template <typename Visit>
@@ -122,7 +126,7 @@ double AcadGfxGetBlockReferenceUnitScale(AcDbDatabase* database, const AcDbBlock
 CString AcadGfxFindAnnotationScale(double x, bool makeCurrent, AcDbDatabase* database) {
   try {
     if (!(x > 0) || !database) return CString();
-    const double wanted = ComparableScale(x);
+    const std::pair<bool, double> wanted = ComparableScale(x);
     CString found;
     FindScale(database, [&](AcDbAnnotationScale* scale) {
       const double factor = scale->scale();

@@ -136,8 +136,12 @@ bool ICommands::KeyinListContains(const CString& command) const {
 }
 
 ICommandsMapping& Commands::lookups() {
+  if (mapping) return *mapping;
+  // Nothing maps, so nothing is worth caching: the caches stay empty.
   static EmptyMapping empty;
-  return mapping ? *mapping : empty;
+  empty.colorNameCache.clear();
+  empty.colorIndexCache.clear();
+  return empty;
 }
 
 CString Commands::MapKeyinToCommand(CString keyin) {

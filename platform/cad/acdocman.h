@@ -113,7 +113,8 @@ class AcApDocManager {
   AcApDocument* document(const AcDbDatabase* database) const;
 
   // Queues text on the document's command line (see the header comment). Activating makes the
-  // document current first. Echo prints the text when it runs.
+  // document current first; text for a document that is not current waits until it is. Echo
+  // prints the text on the command line as it is queued.
   Acad::ErrorStatus sendStringToExecute(AcApDocument* document, const ACHAR* text, bool activate = true,
                                         bool wrapUpInactiveDoc = false, bool echoString = true);
   // Negative while the document has queued text, else 0.

@@ -11,8 +11,12 @@
 #include <cstddef>
 
 #include "platform/cad/acdbads.h"
+#include "platform/cad/acutads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbid.h"
+#include "platform/cad/gegeom.h"
+
+class AcDbViewport;
 
 // ---- Prompts (edprompt.cpp)
 // Flags and keywords ("Yes No _Y N": a local and, after '_', a global list) for the next prompt.
@@ -31,8 +35,8 @@ int acedGetDist(const ads_point base, const ACHAR* prompt, ads_real* result);
 // An angle in the current angle units' degrees, returned in radians.
 int acedGetAngle(const ads_point base, const ACHAR* prompt, ads_real* result);
 int acedGetKword(const ACHAR* prompt, ACHAR* result, std::size_t length);
-// A file chosen in the UI driver's file dialog: result is RTSTR with the path (caller releases
-// the text with acutRelRb on a copy, or delete[] on rstring).
+// A file chosen in the UI driver's file dialog: result becomes RTSTR with the path, a new[]
+// text the caller releases (delete[] or acutDelBuffer). RTCAN when the dialog was cancelled.
 int acedGetFileD(const ACHAR* title, const ACHAR* defaultName, const ACHAR* extensions, int flags, resbuf* result);
 // As acedGetFileD; the chosen files as a new RTSTR chain (released with acutRelRb).
 int acedGetFileNavDialog(const ACHAR* title, const ACHAR* defaultName, const ACHAR* extensions,
@@ -44,6 +48,24 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint);
 // transform is the identity and refStack null (nested containers are not reported).
 int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point pickPoint, int pickFlag, ads_matrix transform,
                  resbuf** refStack);
+
+// ---- View (edview.cpp): this host draws nothing, so display updates succeed and do nothing.
+void acutDelBuffer(ACHAR*& buffer);  // releases an acutNewString text and nulls the pointer
+// The palette colour of an index as a Windows COLORREF (0x00BBGGRR).
+Adesk::UInt32 acedGetRGB(int color);
+int acedUpdateDisplay();
+void acedUpdateDisplayPause(bool pause);
+bool acedIsUpdateDisplayPaused();
+int acedRedraw(const ads_name entity, int mode);
+Acad::ErrorStatus acedVports2VportTableRecords();
+Acad::ErrorStatus acedVportTableRecords2Vports();
+// The paper-space viewport entity numbered CVPORT (null on the model tab).
+AcDbObjectId acedActiveViewportId();
+Acad::ErrorStatus acedSetCurrentVPort(int number);
+Acad::ErrorStatus acedSetCurrentVPort(const AcDbViewport* viewport);
+// The current UCS (axes and origin) from the header, and its replacement.
+Acad::ErrorStatus acedGetCurrentUCS(AcGeMatrix3d& matrix);
+Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& matrix);
 
 // ---- Command-line print (edprint.cpp)
 // Formats like the class library's CString::Format (%s takes a wide text) and prints on stdout.

@@ -140,6 +140,10 @@ class AcDbObject : public AcRxObject {
   // and what the model keeps of it. For tests and checksums over DXF data.
   const nw::cad::GroupList& nwGroups() const { return groups_; }
   const nw::cad::GroupList& nwXdataGroups() const { return xdata_; }
+  // Every group the drawing writer writes for this object after its (0, type) tag: handle,
+  // reactors, extension dictionary, owner, the class's groups, an application class's own part
+  // and the xdata. Stable across saves, so checksums over DXF data can use it.
+  nw::cad::GroupList nwDxfGroups() const;
 
  protected:
   // Called by erase(); a class may refuse (return a status other than eOk).

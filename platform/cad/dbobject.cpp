@@ -5,6 +5,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/rxbuiltins.h"
 #include "platform/win/numtext.h"
@@ -600,6 +601,8 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus s = fileInGroups(filer, groups_); s != Acad::eOk) return s;
   return fileInGroups(filer, xdata_);
 }
+
+nw::cad::GroupList AcDbObject::nwDxfGroups() const { return nw::cad::DxfWriter::objectGroups(*this); }
 
 // ---- proxies -------------------------------------------------------------------------
 

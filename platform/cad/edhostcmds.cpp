@@ -261,6 +261,34 @@ void plineCommand() {
   appendEntity(std::move(polyline));
 }
 
+// A straight leader through the points; text lines after it become an MText at its end.
+void leaderCommand() {
+  std::vector<AcGePoint3d> points{requiredPoint(L"Specify leader start point:")};
+  points.push_back(requiredPoint(L"Specify next point:", &points.back()));
+  for (;;) {
+    const PointAnswer next = pointPrompt(L"Specify next point or <Annotation>:", nullptr, &points.back());
+    if (!next.point) break;
+    points.push_back(*next.point);
+  }
+  auto leader = std::make_unique<AcDbLeader>();
+  for (const auto& p : points) leader->appendVertex(p);
+  appendEntity(std::move(leader));
+  std::wstring contents;
+  for (;;) {
+    const std::wstring line = textPrompt(contents.empty() ? L"Enter first line of annotation text:" : L"Enter next line of annotation text:");
+    if (line.empty()) break;
+    contents += (contents.empty() ? L"" : L"\\P") + line;
+  }
+  if (contents.empty()) return;
+  auto mtext = std::make_unique<AcDbMText>();
+  mtext->setLocation(points.back());
+  mtext->setTextHeight(sysVarReal(L"TEXTSIZE", 0.2));
+  mtext->setAttachment(AcDbMText::kMiddleLeft);
+  mtext->setTextStyle(currentDrawing().textstyle());
+  mtext->setContents(contents.c_str());
+  appendEntity(std::move(mtext));
+}
+
 void insertCommand() {
   std::wstring name = textPrompt(L"Enter block name:", false);
   if (name.empty()) fail(L"no block name given");
@@ -364,7 +392,7 @@ void xrefCommand() {
 constexpr HostCommand kCommands[] = {
     {L"LINE", lineCommand},       {L"CIRCLE", circleCommand}, {L"ARC", arcCommand},
     {L"TEXT", textCommand},       {L"MTEXT", mtextCommand},   {L"-MTEXT", mtextCommand},
-    {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"QSAVE", qsaveCommand},
+    {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand}, {L"QSAVE", qsaveCommand},
     {L"QUIT", quitCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},

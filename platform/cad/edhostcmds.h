@@ -4,8 +4,11 @@
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
-// host. QSAVE saves the current drawing atomically under its name, keeping a ".bak". QUIT
-// closes every document without saving and drops the pending input.
+// host. TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
+// empty one. -INSERT inserts a block of the drawing (no attribute prompts). QSAVE saves the
+// current drawing atomically under its name (asking for one when it has none), keeping a
+// ".bak" while ISAVEBAK is 1. QUIT closes every document without saving and drops the pending
+// input. MSPACE/PSPACE set CVPORT and fail on the model tab (TILEMODE 1).
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "platform/cad/edinput.h"
 
+#include <cwctype>
 #include <exception>
 #include <functional>
 

@@ -1,5 +1,5 @@
-// Command-line print: what the host's command line shows goes to stdout (and to the command-line
-// log file while LOGFILEMODE is 1). Safe from worker threads: each print is one locked write.
+// Command-line print: what the host's command line shows goes to stdout. Safe from worker
+// threads: each print is one locked write.
 #pragma once
 
 #include <span>

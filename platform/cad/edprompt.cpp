@@ -1,6 +1,7 @@
 // Prompts: each takes the pending command-line token first and asks the UI driver when none is
 // left. A token that does not fit the prompt is reported and the prompt asks again.
 #include <cmath>
+#include <filesystem>
 #include <cwchar>
 #include <cwctype>
 #include <numbers>
@@ -17,6 +18,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/uidriver.h"
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -214,7 +216,13 @@ nw::ui::FileDialogOptions fileDialog(const ACHAR* title, const ACHAR* defaultNam
   nw::ui::FileDialogOptions options;
   options.request.open = !(flags & NW_FILED_SAVE);
   options.request.title = title ? title : L"";
-  options.request.fileName = defaultName ? defaultName : L"";
+  // A default naming an existing folder is where the dialog starts.
+  const std::wstring given = defaultName ? defaultName : L"";
+  std::error_code error;
+  if (!given.empty() && std::filesystem::is_directory(nw::fromWindowsPath(given), error))
+    options.request.initialFolder = given;
+  else
+    options.request.fileName = given;
   options.request.multiSelect = (flags & NW_FILED_MULTIPLE) != 0;
   options.request.mustExist = options.request.open;
   options.overwritePrompt = !options.request.open;
@@ -226,6 +234,8 @@ nw::ui::FileDialogOptions fileDialog(const ACHAR* title, const ACHAR* defaultNam
     if (!extension.empty()) {
       if (options.request.defaultExtension.empty()) options.request.defaultExtension = extension;
       patterns += (patterns.empty() ? L"*." : L";*.") + extension;
+      // Drawings are DXF files on this host.
+      if (extension == L"dwg" || extension == L"DWG") patterns += L";*.dxf";
     }
     if (end == std::wstring_view::npos) break;
     rest.remove_prefix(end + 1);

@@ -327,7 +327,8 @@ std::vector<Variable> makeVariables() {
                             return color && drawing()->setCecolor(*color) == Acad::eOk;
                           }));
   vars.push_back(computed({L"CANNOSCALEVALUE", VarScope::Drawing, RTREAL, true}, []() -> std::optional<VarValue> {
-    return VarValue(scaleRatio(sysVarText(L"CANNOSCALE", L"1:1")).value_or(1.0));
+    const double ratio = scaleRatio(sysVarText(L"CANNOSCALE", L"1:1")).value_or(1.0);
+    return std::optional<VarValue>(std::in_place, std::in_place_type<double>, ratio);
   }));
   vars.push_back(computed({L"DBMOD", VarScope::Document, RTSHORT, true},
                           [] { return VarValue(drawing()->nwModificationCount() > 0 ? 1 : 0); }));

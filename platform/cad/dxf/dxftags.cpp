@@ -1,12 +1,14 @@
 #include "platform/cad/dxf/dxftags.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/win/numtext.h"
 
 namespace nw::dxf {
 
-ValueKind valueKind(int code) {
+namespace {
+ValueKind kindOfCode(int code) {
   if (code < 0) return ValueKind::Invalid;
   if (code <= 9) return ValueKind::Text;
   if (code <= 59) return ValueKind::Real;
@@ -46,6 +48,16 @@ ValueKind valueKind(int code) {
   if (code == 1071) return ValueKind::Int32;
   return ValueKind::Invalid;
 }
+}  // namespace
+
+ValueKind valueKind(int code) {
+  static const auto kTable = [] {
+    std::array<ValueKind, 1072> table{};
+    for (int c = 0; c < 1072; ++c) table[c] = kindOfCode(c);
+    return table;
+  }();
+  return code >= 0 && code < 1072 ? kTable[code] : ValueKind::Invalid;
+}
 
 FileKind detectFileKind(std::string_view bytes) {
   static constexpr std::string_view kBinaryDxf("AutoCAD Binary DXF\r\n\x1a\0", 22);
@@ -61,6 +73,12 @@ FileKind detectFileKind(std::string_view bytes) {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// DXF lines are short: a plain loop beats memchr's set-up cost on them.
+const char* findNewline(const char* p, const char* end) {
+  while (p < end && *p != '\n') ++p;
+  return p < end ? p : nullptr;
+}
 
 // A cheap shape check of a number (the full parse happens when the value is used).
 bool looksNumeric(std::string_view v, bool integer) {
@@ -98,7 +116,7 @@ std::string shown(std::string_view v) {
 
 TagList readTags(std::string_view bytes, std::string_view displayName) {
   TagList result;
-  result.tags.reserve(bytes.size() / 12);
+  result.tags.reserve(bytes.size() / 16);
   const char* base = bytes.data();
   const char* end = base + bytes.size();
   const char* p = base;
@@ -108,7 +126,7 @@ TagList readTags(std::string_view bytes, std::string_view displayName) {
     return result;
   };
   while (p < end) {
-    const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* eol = findNewline(p, end);
     const char* codeEnd = eol ? eol : end;
     const char* q = p;
     while (q < codeEnd && isBlank(*q)) ++q;
@@ -125,7 +143,7 @@ TagList readTags(std::string_view bytes, std::string_view displayName) {
     if (negative) code = -code;
     if (!eol || eol + 1 >= end) return fail(line, "the file ends after group code " + std::to_string(code));
     const char* v = eol + 1;
-    const char* veol = static_cast<const char*>(std::memchr(v, '\n', end - v));
+    const char* veol = findNewline(v, end);
     const char* vend = veol ? veol : end;
     const char* vtrim = vend;
     if (vtrim > v && vtrim[-1] == '\r') --vtrim;

@@ -51,7 +51,10 @@ class Reader {
     const wchar_t c = text_[pos_];
     if (c == L'(') {
       ++pos_;
-      return readList();
+      if (++depth_ > kMaxNesting) throw LispError(L"too deeply nested input");
+      Value list = readList();
+      --depth_;
+      return list;
     }
     if (c == L')') {
       ++pos_;
@@ -146,8 +149,11 @@ class Reader {
     return Value::symbol(atom);
   }
 
+  static constexpr int kMaxNesting = 200;  // keeps reading, printing and comparing off deep stacks
+
   std::wstring_view text_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 std::wstring realText(double value) {

@@ -47,12 +47,13 @@ class GroupCursor {
 
 AcGePoint3d at0(AcGePoint2d p) { return {p.x, p.y, 0}; }
 
-// An edge-defined arc, direction flag 73: clockwise arcs are stored mirrored.
+// An edge-defined arc. A clockwise arc (flag 73 = 0) stores the complements (360 - angle) of
+// its angles: it covers the counter-clockwise sweep from -end to -start, walked backwards.
 void appendArc(Loop& loop, AcGePoint2d centre, double rx, AcGeVector3d major, double ratio, double start, double end, bool ccw) {
   if (!ccw) {
-    start = -start;
-    end = -end;
-    std::swap(start, end);
+    double from = -end, to = -start;
+    start = from;
+    end = to;
   }
   while (end <= start) end += 2 * M_PI;
   AcGeVector3d minor = AcGeVector3d(-major.y, major.x, 0) * ratio;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 

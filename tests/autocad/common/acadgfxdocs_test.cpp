@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/cad/acdbads.h"
@@ -238,6 +239,36 @@ TEST(AcadGfxDocs, DocumentsByFileName) {
   EXPECT_EQ(AcadGfxGetCurrentDocumentName(true), CString(current->fileName()));
   EXPECT_TRUE(AcadGfxGetAutosaveDocumentNames().empty());
   acDocManager->closeAll();
+}
+
+}  // namespace
+
+namespace {
+
+// Checksums of every model-space entity of a drawing, by handle.
+std::map<CString, std::uint32_t> ModelSpaceChecksums(AcDbDatabase& database) {
+  std::map<CString, std::uint32_t> sums;
+  AcDbBlockTableRecord* space = nullptr;
+  EXPECT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  for (const AcDbObjectId& id : ids) sums[AcadGfxGetHandleTextOfId(id)] = ChecksumOf(id);
+  return sums;
+}
+
+TEST(AcadGfxDocs, CorpusChecksumsSurviveSaveAndReload) {
+  nwtest::TempDir dir;
+  for (const char* name : {"colors.dxf", "text_alignments.dxf", "hatches_1.dxf", "multi_insert_with_attribs.dxf"}) {
+    AcDbDatabase original(false, true);
+    ASSERT_EQ(original.readDwgFile((nwtest::corpusDir() / name).wstring().c_str()), Acad::eOk) << name;
+    const std::map<CString, std::uint32_t> before = ModelSpaceChecksums(original);
+    ASSERT_FALSE(before.empty()) << name;
+    const CString saved = Wide(dir / name);
+    ASSERT_EQ(original.saveAs(saved), Acad::eOk) << name;
+    AcDbDatabase reloaded(false, true);
+    ASSERT_EQ(reloaded.readDwgFile(saved), Acad::eOk) << name;
+    EXPECT_EQ(ModelSpaceChecksums(reloaded), before) << name;
+  }
 }
 
 }  // namespace

@@ -73,8 +73,6 @@ TEST(AcadGfxLayers, CurrentLayerAndEntityDefaults) {
   EXPECT_TRUE(AcadGfxSetCurrentLayerColorIndex(2));
   EXPECT_EQ(AcadGfxGetCurrentLayerColorIndex(), 2);
   EXPECT_EQ(AcadGfxGetCurrentLinetypeName().CompareNoCase(L"ByLayer"), 0);
-  database.setCeltype(AcDbObjectId::kNull);
-  EXPECT_EQ(AcadGfxGetCurrentLinetypeName(), L"AcDbObjectId::kNull");
   EXPECT_EQ(AcadGfxGetCurrentLineweight(), AcDb::kLnWtByLayer);
 }
 

@@ -80,7 +80,9 @@ TEST(AcadGfxLayouts, CollectSpaceContentsByFlags) {
     EXPECT_TRUE(contents.watermarks.empty());
     EXPECT_EQ(contents.viewports.size(), c.viewports) << c.flags;
     EXPECT_TRUE(contents.referencedDrawings.empty());  // a plain block is no external reference
-    if (c.viewports) EXPECT_EQ(contents.viewports[0], viewport);
+    if (c.viewports) {
+      EXPECT_EQ(contents.viewports[0], viewport);
+    }
   }
   SpaceContents contents;
   EXPECT_FALSE(AcadGfxCollectSpaceContents(&database, AcDbObjectId::kNull, 255, contents));

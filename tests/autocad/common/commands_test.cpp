@@ -20,7 +20,6 @@ namespace {
 struct RecordingHost {
   std::vector<CString> sent;
   std::vector<CString> printed;
-  nw::ui::ScriptedDriver driver{};
   ScopedCommandLineHost scope{CommandLineHost{
       [this](AcApDocument*, const CString& text) {
         sent.push_back(text);
@@ -117,6 +116,8 @@ TEST(ProgramStateRecord, NoRightsBeforeLoginAndTheLockEndsWithItsReason) {
 
 TEST(TempBatchFile, RefusesControlCharactersAndQuotesEveryValue) {
   nwtest::TempDir temp;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous != nullptr ? previous : "";
   setenv("TMPDIR", temp.path().c_str(), 1);
   const auto batch = temp / "Normwright.bat";
   for (const wchar_t* bad : {L"a\rb", L"a\nb", L"a\tb", L"a\x1b" L"b", L"a\x85" L"b", L"a\"b"}) {
@@ -126,7 +127,8 @@ TEST(TempBatchFile, RefusesControlCharactersAndQuotesEveryValue) {
   EXPECT_EQ(RunViaTempBatchFile(L"tr\nue", {}), 0);
   EXPECT_EQ(RunViaTempBatchFile(L"true", {L"Title", L"/docs/a b.pdf"}), 1);
   EXPECT_EQ(nwtest::readText(batch), "@echo off\r\ntrue \"Title\" \"/docs/a b.pdf\"\r\n");
-  unsetenv("TMPDIR");
+  if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 TEST(WindowPlacement, SavedUnderTheNameRestoredByTitle) {

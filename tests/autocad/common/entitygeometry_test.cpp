@@ -75,10 +75,14 @@ TEST(EntityGeometry, BlockRecordsByNameAndReferenceExtents) {
   EXPECT_FALSE(AcadGfxOpenBlockRecord(drawing.database(), L"Window"));
   EXPECT_FALSE(AcadGfxOpenBlockRecord(nullptr, L"Door"));
 
-  AcDbBlockReference reference(AcGePoint3d(10, 10, 0), block);
-  reference.setScaleFactors(AcGeScale3d(3));
+  auto* placed = new AcDbBlockReference(AcGePoint3d(10, 10, 0), block);
+  placed->setScaleFactors(AcGeScale3d(3));
+  AcDbObjectId referenceId = drawing.add(placed);
+  AcDbBlockReference* reference = nullptr;
+  ASSERT_EQ(acdbOpenObject(reference, referenceId, AcDb::kForRead), Acad::eOk);
   AcGePoint3d lo, hi;
-  ASSERT_EQ(GetBlockReferenceExtentCorners(&reference, lo, hi), 1);
+  EXPECT_EQ(GetBlockReferenceExtentCorners(reference, lo, hi), 1);
+  reference->close();
   EXPECT_NEAR(hi.x, 16, 1e-9);
   EXPECT_NEAR(hi.y, 13, 1e-9);
 }

@@ -108,7 +108,7 @@ TEST(EntityImages, ElementInItsSurroundingsBeforeAndAfter) {
     // The element is framed: its circle is centred in the picture.
     auto red = nwtest::boxWhere(*entity, [](auto p) { return p == kRed; });
     EXPECT_NEAR((red.minX + red.maxX) / 2, 30, 1.5);
-    EXPECT_NEAR(red.width(), 60.0 / (2 << n) * 2, 2);  // a field of 20 or 40 for a circle of 10
+    EXPECT_NEAR(red.width(), 60.0 / (2 << n), 2);  // a field of 20 or 40 for a circle of 10
   }
 
   // An empty zoom list renders exactly the setups given, and leaves them as they were.
@@ -275,7 +275,10 @@ TEST(BlockImages, SizeDefaultModelSpaceByTitleAndMissingBlocks) {
 TEST(BitmapFiles, LongPathsAreRefused) {
   nwtest::TempDir dir;
   RgbImage image(4, 4);
-  CString folder = text(dir.path()) + L"/";
+  // A long folder keeps the file name itself within the file system's limit.
+  fs::path deep = dir / std::string(100, 'f');
+  fs::create_directories(deep);
+  CString folder = text(deep) + L"/";
   auto pathOfLength = [&](int length) { return folder + CString(L'x', length - folder.GetLength() - 4) + L".bmp"; };
   EXPECT_FALSE(SaveImageAsBmp(image, pathOfLength(255)));
   EXPECT_TRUE(SaveImageAsBmp(image, pathOfLength(254)));
@@ -283,7 +286,7 @@ TEST(BitmapFiles, LongPathsAreRefused) {
   EXPECT_EQ(CreateRgbImage(4, 3, 32)->height(), 3);
 }
 
-// Real drawings: an element's picture shows it at the centre, its surroundings without it.
+// Real drawings: an element's picture alone shows it at the centre, filling the zoomed field.
 TEST(EntityImages, CorpusElementsAreFramedAtTheCentre) {
   for (const char* file : {"colors.dxf", "text_alignments.dxf", "hatches_1.dxf"}) {
     auto database = std::make_unique<AcDbDatabase>(false, true);
@@ -295,24 +298,20 @@ TEST(EntityImages, CorpusElementsAreFramedAtTheCentre) {
     nwtest::TempDir dir;
     int checked = 0;
     for (AcDbObjectId id : ids) {
-      const ACHAR* kind = id.objectClassName();
-      if (std::wstring(kind) != L"AcDbHatch" && std::wstring(kind) != L"AcDbText" && std::wstring(kind) != L"AcDbMText") continue;
+      std::wstring kind = id.objectClassName();
+      if (kind != L"AcDbHatch" && kind != L"AcDbText" && kind != L"AcDbMText" && kind != L"AcDbBlockReference") continue;
       FeaturePreviewRequest request = requestFor(dir, 100);
-      request.elementHandle = handleOf(id);
+      request.handles = {handleOf(id)};
       std::vector<ImageViewSetup> setups;
-      ASSERT_EQ(AcadGfxGetEntityImages(database.get(), request, {1.25}, setups), 1) << file;
-      auto entity = nw::render::readBmp(request.lastEntityImagePath.str());
-      ASSERT_TRUE(entity);
-      // Element plus surroundings, with the surroundings painted out of the way: the pixels
-      // that differ between the two pictures are the element's, centred.
-      auto background = nw::render::readBmp(request.lastBackgroundImagePath.str());
-      nwtest::PixelBox changed;
-      for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-          if (entity->pixel(x, y) != background->pixel(x, y)) changed.add(x, y);
-      ASSERT_FALSE(changed.empty) << file << " " << nw::toUtf8(request.elementHandle.str());
-      EXPECT_NEAR((changed.minX + changed.maxX) / 2, 49.5, 6) << file << " " << nw::toUtf8(request.elementHandle.str());
-      EXPECT_GE(std::max(changed.width(), changed.height()), 60) << file << " " << nw::toUtf8(request.elementHandle.str());
+      ASSERT_EQ(AcadGfxGetDetachedEntityImages(database.get(), request, {1.25}, setups, false), 1) << file;
+      auto image = nw::render::readBmp(request.lastEntityImagePath.str());
+      ASSERT_TRUE(image);
+      auto drawn = nwtest::boxOfNonBackground(*image, kBlack);
+      std::string name = std::string(file) + " " + nw::toUtf8(request.handles[0].str());
+      ASSERT_FALSE(drawn.empty) << name;
+      EXPECT_NEAR((drawn.minX + drawn.maxX) / 2, 49.5, 2) << name;
+      EXPECT_NEAR((drawn.minY + drawn.maxY) / 2, 49.5, 2) << name;
+      EXPECT_NEAR(std::max(drawn.width(), drawn.height()), 80, 5) << name;  // 1 / 1.25 of the side
       ++checked;
     }
     EXPECT_GT(checked, 0) << file;

@@ -328,6 +328,28 @@ TEST_F(Model, EntGetListsGroupsAndRequestedXdata) {
   EXPECT_EQ(back, id);
 }
 
+TEST_F(Model, OlderVersionsSaveInTheirCodePage) {
+  AcDbDatabase db;
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  auto* layer = new AcDbLayerTableRecord();
+  layer->setName(L"Größe Ω");
+  ASSERT_EQ(layers->add(layer), Acad::eOk);
+  layer->close();
+  layers->close();
+  nwtest::TempDir dir;
+  std::filesystem::path file = dir / "r2004.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str(), false, AcDb::kDHL_1800), Acad::eOk);
+  std::string bytes = nwtest::readText(file);
+  EXPECT_NE(bytes.find("Gr\xF6\xDF" "e \\U+03A9"), std::string::npos);  // Windows-1252 and an escape
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbLayerTable* reread = nullptr;
+  ASSERT_EQ(again.getLayerTable(reread), Acad::eOk);
+  EXPECT_TRUE(reread->has(L"größe ω"));
+  reread->close();
+}
+
 TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {
   auto db = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());

@@ -45,6 +45,7 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
   run(L"_PLINE 0,0 @5,0 @0,5 c ");
   run(L"_TEXT 1,1 2.5 0 Hello world\n");
   run(L"_MTEXT 0,20 W 30 First line\nSecond line\n\n");
+  run(L"_LEADER 0,0 5,5 10,5  Note\n\n");
   run(L"(command \"_zoom\" \"extents\") (command \"_regenall\") (command \"_view\" \"sW\") (command \"_plan\" \"C\") ");
   run(L"_QSAVE ");
   acDocManager->closeAll();
@@ -75,7 +76,10 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
       EXPECT_DOUBLE_EQ(text->height(), 2.5);
     }
     if (auto* mtext = AcDbMText::cast(entity)) {
-      EXPECT_EQ(mtext->contents(), L"First line\\PSecond line");
+      EXPECT_TRUE(mtext->contents() == L"First line\\PSecond line" || mtext->contents() == L"Note");
+    }
+    if (auto* leader = AcDbLeader::cast(entity)) {
+      EXPECT_EQ(leader->numVertices(), 3);
     }
     entity->close();
   }
@@ -84,8 +88,17 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                                                 {L"AcDbArc", 1},
                                                 {L"AcDbPolyline", 1},
                                                 {L"AcDbText", 1},
-                                                {L"AcDbMText", 1}}));
+                                                {L"AcDbLeader", 1},
+                                                {L"AcDbMText", 2}}));
   EXPECT_TRUE(std::filesystem::exists(folder / "drawn.bak"));
+  nwtest::writeText(folder / "audit.py",
+                    "import sys, ezdxf\n"
+                    "doc = ezdxf.readfile(sys.argv[1])\n"
+                    "auditor = doc.audit()\n"
+                    "print(len(auditor.errors), sorted(e.dxftype() for e in doc.modelspace()))\n");
+  const auto audit = nwtest::runPython(folder / "audit.py", {(folder / "drawn.dxf").string()});
+  EXPECT_EQ(audit.exitCode, 0) << audit.err;
+  EXPECT_EQ(audit.out, "0 ['ARC', 'CIRCLE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'MTEXT', 'MTEXT', 'TEXT']\n");
 }
 
 TEST_F(HostCommands, FailuresNameTheCommand) {

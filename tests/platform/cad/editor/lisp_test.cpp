@@ -49,6 +49,7 @@ TEST_F(Lisp, Expressions) {
 }
 
 TEST_F(Lisp, ErrorsAreMessagesNeverCrashes) {
+  const std::wstring deeplyNested(100000, L'(');
   struct Case {
     const wchar_t* text;
     const wchar_t* error;
@@ -62,6 +63,7 @@ TEST_F(Lisp, ErrorsAreMessagesNeverCrashes) {
       {L"(command \"NOSUCHCMD\")", L"Unknown command \"NOSUCHCMD\"."},
       {L"(setvar \"DBMOD\" 1)", L"AutoCAD variable setting rejected: \"DBMOD\" 1"},
       {L"(defun deep (n) (deep (1+ n))) (deep 0)", L"too deep recursion"},
+      {deeplyNested.c_str(), L"too deeply nested input"},
   };
   for (const auto& c : cases) {
     const auto outcome = nw::lisp::evaluateText(c.text);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cad/acedads.h"
+#include "platform/cad/gegeom.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/codepage.h"
 #include "platform/ui/scripteddriver.h"
@@ -109,6 +110,34 @@ TEST_F(Prompts, KeywordPromptAndFileDialog) {
   resbuf single;
   EXPECT_EQ(acedGetFileD(L"Open", L"", L"dxf", 0, &single), RTCAN);
   driver.finish();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Prompts, UcsTransformsAndTypedPoints) {
+  // The UCS: origin (10,0,0), X along world Y.
+  AcGeMatrix3d ucs = AcGeMatrix3d::translation({10, 0, 0}) * AcGeMatrix3d::rotation(1.5707963267948966, {0, 0, 1});
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  AcGeMatrix3d back;
+  ASSERT_EQ(acedGetCurrentUCS(back), Acad::eOk);
+  EXPECT_NEAR(back(1, 0), 1, 1e-12);
+  resbuf ucsCode, worldCode;
+  ucsCode.restype = worldCode.restype = RTSHORT;
+  ucsCode.resval.rint = 1;
+  worldCode.resval.rint = 0;
+  const ads_point p = {1, 2, 0};
+  ads_point world, again;
+  ASSERT_EQ(acedTrans(p, &ucsCode, &worldCode, 0, world), RTNORM);
+  EXPECT_NEAR(world[0], 8, 1e-12);
+  EXPECT_NEAR(world[1], 1, 1e-12);
+  ASSERT_EQ(acedTrans(world, &worldCode, &ucsCode, 0, again), RTNORM);
+  EXPECT_NEAR(again[0], 1, 1e-12);
+  EXPECT_NEAR(again[1], 2, 1e-12);
+  ASSERT_EQ(acedTrans(p, &ucsCode, &worldCode, 1, world), RTNORM);  // a displacement: no origin
+  EXPECT_NEAR(world[0], -2, 1e-12);
+  EXPECT_EQ(acedGetRGB(1), 0x0000FFu);  // red as COLORREF
 }
 
 }  // namespace

@@ -65,6 +65,20 @@ class Selection : public nwtest::EditorTest {
   AcDbObjectId lineA_, lineB_, circle_, frozen_, red_;
 };
 
+// Filter lists; the operator texts of -4 groups are released here, since acutRelRb leaves
+// negative codes alone.
+struct FilterDeleter {
+  void operator()(resbuf* chain) const {
+    for (resbuf* rb = chain; rb; rb = rb->rbnext)
+      if (rb->restype == -4) {
+        delete[] rb->resval.rstring;
+        rb->resval.rstring = nullptr;
+      }
+    acutRelRb(chain);
+  }
+};
+using FilterList = std::unique_ptr<resbuf, FilterDeleter>;
+
 resbuf* filter(std::initializer_list<std::pair<short, const wchar_t*>> groups) {
   resbuf *head = nullptr, *tail = nullptr;
   for (auto [code, text] : groups) {
@@ -79,18 +93,18 @@ resbuf* filter(std::initializer_list<std::pair<short, const wchar_t*>> groups) {
 
 TEST_F(Selection, FiltersOnTheWholeDrawing) {
   ads_name set;
-  nw::ResbufList lines(filter({{0, L"LINE"}}));
+  FilterList lines(filter({{0, L"LINE"}}));
   EXPECT_EQ(members(acedSSGet(L"X", nullptr, nullptr, lines.get(), set), set),
             (std::set<AcDbObjectId>{lineA_, lineB_, red_}));
-  nw::ResbufList circlesOnZero(filter({{0, L"CIRCLE"}, {8, L"0,FRO*"}}));
+  FilterList circlesOnZero(filter({{0, L"CIRCLE"}, {8, L"0,FRO*"}}));
   EXPECT_EQ(members(acedSSGet(L"X", nullptr, nullptr, circlesOnZero.get(), set), set),
             (std::set<AcDbObjectId>{circle_, frozen_}));  // "X" includes frozen layers
-  nw::ResbufList redOrCircle(filter({{-4, L"<OR"}, {62, L"1"}, {0, L"CIRCLE"}, {-4, L"OR>"}}));
+  FilterList redOrCircle(filter({{-4, L"<OR"}, {62, L"1"}, {0, L"CIRCLE"}, {-4, L"OR>"}}));
   EXPECT_EQ(members(acedSSGet(L"A", nullptr, nullptr, redOrCircle.get(), set), set),
             (std::set<AcDbObjectId>{circle_, red_}));  // "A" leaves the frozen layer out
-  nw::ResbufList notLine(filter({{-4, L"<NOT"}, {0, L"LINE"}, {-4, L"NOT>"}, {8, L"~FROZEN"}}));
+  FilterList notLine(filter({{-4, L"<NOT"}, {0, L"LINE"}, {-4, L"NOT>"}, {8, L"~FROZEN"}}));
   EXPECT_EQ(members(acedSSGet(L"X", nullptr, nullptr, notLine.get(), set), set), (std::set<AcDbObjectId>{circle_}));
-  nw::ResbufList none(filter({{0, L"HATCH"}}));
+  FilterList none(filter({{0, L"HATCH"}}));
   EXPECT_EQ(acedSSGet(L"X", nullptr, nullptr, none.get(), set), RTERROR);
 }
 

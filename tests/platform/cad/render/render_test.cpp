@@ -233,18 +233,9 @@ TEST(Renderer, AnUnreadableDrawableFailsTheSnapshot) {
   EXPECT_FALSE(view.snapshot(wrongSize));
 }
 
-// Corpus drawings: each model-space entity drawn alone lands where ezdxf says it is.
-struct CorpusCase {
-  const char* file;
-  double lineTolerance;  // pixels, for geometry
-  double textTolerance;  // for texts, whose fonts differ between the two measurers
-};
-
-class CorpusPictures : public ::testing::TestWithParam<CorpusCase> {};
-
-TEST_P(CorpusPictures, EntitiesLandWhereTheirExtentsAre) {
-  const CorpusCase& c = GetParam();
-  std::filesystem::path file = nwtest::corpusDir() / c.file;
+// Each model-space entity of a drawing, drawn alone, lands where ezdxf says it is; the whole
+// space drawn as one object covers them all.
+void checkEntitiesLandWhereEzdxfSays(const std::filesystem::path& file, double lineTolerance, double textTolerance) {
   auto run = nwtest::runPython(scriptPath("entity_extents.py"), {file.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto database = std::make_unique<AcDbDatabase>(false, true);
@@ -270,38 +261,71 @@ TEST_P(CorpusPictures, EntitiesLandWhereTheirExtentsAre) {
                                  (minY + maxY + side) / 2);
   nw::render::PixelMapping mapping(camera, size, size);
 
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  auto ids = space->nwEntityIds();
+  space->close();
   int checked = 0;
-  for (AcDbObjectId id : [&] {
-         AcDbBlockTableRecord* space = nullptr;
-         acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead);
-         auto ids = space->nwEntityIds();
-         space->close();
-         return ids;
-       }()) {
+  for (AcDbObjectId id : ids) {
     auto found = references.find(nw::toUtf8(id.handle().text()));
     if (found == references.end()) continue;
     const Reference& ref = found->second;
     bool isText = ref.type == "TEXT" || ref.type == "MTEXT" || ref.type == "INSERT";
     auto actual = nwtest::boxOfNonBackground(snapshot({id}, camera, size, size), kBlack);
     auto expected = nwtest::boxOfExtents(mapping, ref.minX, ref.minY, ref.maxX, ref.maxY);
-    double tolerance = isText ? std::max(c.textTolerance, 0.2 * std::max(expected.width(), expected.height()))
-                              : c.lineTolerance;
+    double tolerance = isText ? std::max(textTolerance, 0.2 * std::max(expected.width(), expected.height())) : lineTolerance;
     EXPECT_TRUE(nwtest::boxesAgree(actual, expected, tolerance))
-        << c.file << " " << found->first << " " << ref.type << ": drawn " << actual.minX << "," << actual.minY << " - "
-        << actual.maxX << "," << actual.maxY << ", expected " << expected.minX << "," << expected.minY << " - "
+        << file.filename() << " " << found->first << " " << ref.type << ": drawn " << actual.minX << "," << actual.minY
+        << " - " << actual.maxX << "," << actual.maxY << ", expected " << expected.minX << "," << expected.minY << " - "
         << expected.maxX << "," << expected.maxY;
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(references.size()));
 
-  // The whole space as one drawable covers the union.
   auto whole = nwtest::boxOfNonBackground(snapshot({database->modelSpaceId()}, camera, size, size), kBlack);
-  EXPECT_TRUE(nwtest::boxesAgree(whole, nwtest::boxOfExtents(mapping, minX, minY, maxX, maxY), c.textTolerance * 2));
+  EXPECT_TRUE(nwtest::boxesAgree(whole, nwtest::boxOfExtents(mapping, minX, minY, maxX, maxY), textTolerance * 2));
+}
+
+struct CorpusCase {
+  const char* file;
+  double lineTolerance;  // pixels, for geometry
+  double textTolerance;  // for texts, whose fonts differ between the two measurers
+};
+
+class CorpusPictures : public ::testing::TestWithParam<CorpusCase> {};
+
+TEST_P(CorpusPictures, EntitiesLandWhereTheirExtentsAre) {
+  checkEntitiesLandWhereEzdxfSays(nwtest::corpusDir() / GetParam().file, GetParam().lineTolerance, GetParam().textTolerance);
+}
+
+TEST(Renderer, PatternAndEdgeBoundaryHatches) {
+  nwtest::TempDir dir;
+  auto made = nwtest::runPython(scriptPath("make_hatches.py"), {(dir / "hatches.dxf").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  checkEntitiesLandWhereEzdxfSays(dir / "hatches.dxf", 3, 6);
+
+  // The pattern hatch is lines at 45 degrees, not a fill: along a row, red and black alternate.
+  auto database = std::make_unique<AcDbDatabase>(false, true);
+  ASSERT_EQ(database->readDwgFile((dir / "hatches.dxf").wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbObjectId pattern = space->nwEntityIds().front();
+  space->close();
+  RgbImage image = snapshot({pattern}, planCamera(0, 0, 10, 10), 100, 100);
+  double covered = nwtest::countWhere(image, [](auto p) { return p == kRed; }) / 10000.0;
+  EXPECT_GT(covered, 0.05);
+  EXPECT_LT(covered, 0.5);
+  int changes = 0;
+  for (int x = 1; x < 100; ++x) changes += (image.pixel(x, 50) == image.pixel(x - 1, 50)) ? 0 : 1;
+  // ANSI31 at scale 0.5: lines 1.5875 apart, so 2.245 apart along a row: 4 or 5 lines crossed.
+  EXPECT_GE(changes, 8);
+  EXPECT_LE(changes, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictures,
                          ::testing::Values(CorpusCase{"colors.dxf", 3, 6}, CorpusCase{"text_alignments.dxf", 3, 6},
-                                           CorpusCase{"hatches_1.dxf", 3, 6}),
+                                           CorpusCase{"hatches_1.dxf", 3, 6},
+                                           CorpusCase{"clockwise_arcs_hatch.dxf", 3, 6}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
