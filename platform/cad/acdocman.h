@@ -5,7 +5,8 @@
 // host registers a listener that tells loaded applications when a drawing has loaded and when
 // it is about to unload (kLoadDwgMsg / kUnloadDwgMsg); document reactors hear of documents
 // created, becoming current and closing, and editor reactors of beginDocClose and
-// databaseToBeDestroyed.
+// databaseToBeDestroyed. The outermost lock taken from application context (no command
+// running) is one undo group of the document's drawing.
 //
 // sendStringToExecute queues text on a document; it runs when the current command ends (or at
 // the host's idle, CommandProcessor::runQueued), while that document is current. inputPending

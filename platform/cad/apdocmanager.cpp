@@ -4,6 +4,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/faulthandler.h"
@@ -127,6 +128,8 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
                                                const ACHAR* globalCommandName, const ACHAR*, bool) {
   if (!document) return Acad::eInvalidInput;
   const AcAp::DocLockMode before = document->myLockMode();
+  // The outermost lock taken from application context is one undo group.
+  if (document->locks_.empty() && isApplicationContext()) document->database()->nwUndo().beginGroup();
   document->locks_.push_back(mode);
   const std::vector<AcApDocManagerReactor*> told = reactors_;
   for (AcApDocManagerReactor* reactor : told)
@@ -137,6 +140,7 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
 Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* document) {
   if (!document || document->locks_.empty()) return Acad::eNotApplicable;
   document->locks_.pop_back();
+  if (document->locks_.empty()) document->database()->nwUndo().endGroup();
   return Acad::eOk;
 }
 

@@ -7,7 +7,9 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dbtrans.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
@@ -139,7 +141,9 @@ AcDbObjectId DatabaseImpl::addObject(std::unique_ptr<AcDbObject> object, AcDbObj
   object->stub_ = stub;
   stub->object = std::move(object);
   stub->writer = true;
+  journal.noteAdded(stub);
   noteModified();
+  notifyObjectAppended(*this, stub->object.get());
   return AcDbObjectId(stub);
 }
 
@@ -182,6 +186,7 @@ const HeaderVar* DatabaseImpl::headerVar(std::string_view name) const {
 }
 
 void DatabaseImpl::setHeaderVar(std::string_view name, GroupList groups) {
+  journal.noteHeaderChange(std::string(name));
   if (HeaderVar* v = headerVar(name)) {
     v->groups = std::move(groups);
   } else {
@@ -272,9 +277,12 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument) : impl_(st
   impl_->documentless = noDocument;
   nw::cad::liveDatabases().push_back(impl_.get());
   if (buildDefaultDrawing) impl_->buildDefaultDrawing();
+  acdbTransactionManagerInstance()->nwEnroll(*impl_);
 }
 
 AcDbDatabase::~AcDbDatabase() {
+  nw::cad::notifyGoodbye(*impl_);
+  acdbTransactionManagerInstance()->nwForget(*impl_);
   auto& live = nw::cad::liveDatabases();
   live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
   if (acdbHostApplicationServices()->workingDatabase() == this) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
@@ -302,6 +310,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     impl.lastError = path.wstring() + L": file not found";
     return Acad::eFileNotFound;
   }
+  if (Acad::ErrorStatus held = impl.fileHold.acquire(path.wstring(), static_cast<nw::cad::ShareMode>(shareMode));
+      held != Acad::eOk) {
+    impl.lastError = path.wstring() + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
+                                                                            : L": the file is in use with a share mode that denies this access");
+    return held;
+  }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)) + 1);
   nw::FileStatus read = nw::readFile(path, bytes);
@@ -328,15 +342,42 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     return Acad::eBadDxfFile;
   }
   impl.modificationCount = 0;
+  // Reading is not a change to undo or to abort.
+  impl.journal.clear();
   return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDbDatabase::closeInput(bool closeFile) {
+  if (closeFile) impl_->fileHold.release();
+  return Acad::eOk;
+}
+
+bool AcDbDatabase::nwHoldAsDocument() { return impl_->fileHold.becomeDocument(); }
+
+void AcDbDatabase::addReactor(AcDbDatabaseReactor* reactor) {
+  auto& reactors = impl_->reactors;
+  if (reactor && std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) reactors.push_back(reactor);
+}
+
+void AcDbDatabase::removeReactor(AcDbDatabaseReactor* reactor) {
+  auto& reactors = impl_->reactors;
+  reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+}
+
+bool AcDbDatabase::undoRecording() const { return impl_->journal.undoRecording(); }
+void AcDbDatabase::disableUndoRecording(bool disable) { impl_->journal.setUndoRecording(!disable); }
+nw::cad::UndoJournal& AcDbDatabase::nwUndo() const { return impl_->journal; }
 
 void AcDbDatabase::resetImpl() {
   auto fresh = std::make_unique<DatabaseImpl>(this);
   fresh->documentless = impl_->documentless;
+  fresh->reactors = impl_->reactors;
+  fresh->journal.setUndoRecording(impl_->journal.undoRecording());
   auto& live = nw::cad::liveDatabases();
   std::replace(live.begin(), live.end(), impl_.get(), fresh.get());
+  acdbTransactionManagerInstance()->nwForget(*impl_);
   impl_ = std::move(fresh);
+  acdbTransactionManagerInstance()->nwEnroll(*impl_);
 }
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, const SecurityParams*) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/cad/adesk.h"
 
@@ -69,6 +70,27 @@ using AcDbHardOwnershipId = AcDbObjectId;
 using AcDbSoftOwnershipId = AcDbObjectId;
 using AcDbHardPointerId = AcDbObjectId;
 using AcDbSoftPointerId = AcDbObjectId;
+
+// A list of ids in the shape ObjectARX callers use (append, length, at), also a std::vector.
+class AcDbObjectIdArray : public std::vector<AcDbObjectId> {
+ public:
+  using std::vector<AcDbObjectId>::vector;
+  int length() const { return static_cast<int>(size()); }
+  bool isEmpty() const { return empty(); }
+  AcDbObjectIdArray& append(AcDbObjectId id) {
+    push_back(id);
+    return *this;
+  }
+  bool contains(AcDbObjectId id) const;
+  AcDbObjectId& at(int index) { return (*this)[static_cast<std::size_t>(index)]; }
+  const AcDbObjectId& at(int index) const { return (*this)[static_cast<std::size_t>(index)]; }
+};
+
+inline bool AcDbObjectIdArray::contains(AcDbObjectId id) const {
+  for (AcDbObjectId each : *this)
+    if (each == id) return true;
+  return false;
+}
 
 template <>
 struct std::hash<AcDbObjectId> {

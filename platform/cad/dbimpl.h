@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbopenfiles.h"
+#include "platform/cad/dbundo.h"
 #include "platform/cad/dxf/dxftags.h"
+
+class AcDbDatabaseReactor;
 
 struct AcDbStub {
   AcDbDatabase* database = nullptr;
@@ -105,6 +109,9 @@ class DatabaseImpl {
   // Sub-entities (VERTEX, ATTRIB, SEQEND) of complex entities, in order.
   std::unordered_map<AcDbStub*, std::vector<AcDbObjectId>> subentities;
   int modificationCount = 0;
+  UndoJournal journal{*this};
+  std::vector<AcDbDatabaseReactor*> reactors;  // not owned; removed by their owners
+  OpenFileHold fileHold;                       // the file read, held with its share mode
 
  private:
   AcDbDatabase* owner_;

@@ -52,10 +52,14 @@ class AcDbViewTable;
 class AcDbViewportTable;
 class AcDbUCSTable;
 class AcDbBlockTableRecord;
+class AcDbDatabaseReactor;
+class AcDbIdMapping;
 struct SecurityParams;
 
 namespace nw::cad {
 class DatabaseImpl;
+class UndoJournal;
+class DeepCloner;
 class DxfReader;
 class DxfWriter;
 // One DXF group of an object: the code and the value as DXF text (UTF-8).
@@ -179,6 +183,7 @@ class AcDbObject : public AcRxObject {
   friend class nw::cad::DxfReader;
   friend class nw::cad::DxfWriter;
   friend class AcDbDatabase;
+  friend class nw::cad::DeepCloner;
   AcDbStub* stub_ = nullptr;
   nw::cad::GroupList appData_;  // 102 groups of other applications, kept as read
   nw::cad::GroupList xdata_;
@@ -288,8 +293,48 @@ class AcDbDatabase {
   // eBadDxfFile with file name and line. Safe repairs are noted in nwRepairLog().
   Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode shareMode = kForReadAndReadShare,
                                 bool allowCPConversion = false, const wchar_t* password = nullptr);
-  // Kept for callers: the whole file is read by readDwgFile.
-  Acad::ErrorStatus closeInput(bool closeFile = false) { return Acad::eOk; }
+  // The whole file is read by readDwgFile; with closeFile the file's hold (its share mode) is
+  // released, else it is held until the database is destroyed (see dbopenfiles.h).
+  Acad::ErrorStatus closeInput(bool closeFile = false);
+  // The document manager marks the drawing a document opened: others reading it then get
+  // eFileSharingViolation (433). False when another holder's share mode denies it.
+  bool nwHoldAsDocument();
+
+  // Database reactors (not owned; see dbreactor.h).
+  void addReactor(AcDbDatabaseReactor* reactor);
+  void removeReactor(AcDbDatabaseReactor* reactor);
+  // Undo recording (on by default). While off, changes are not journalled for UNDO.
+  bool undoRecording() const;
+  void disableUndoRecording(bool disable);
+  // The undo journal (see dbundo.h), for the editor's UNDO command and document locks.
+  nw::cad::UndoJournal& nwUndo() const;
+
+  // Copies objects of this database into owner (see dbclone.h for what is copied and how
+  // references and duplicate records are treated). deepCloneObjects keeps a record the owner
+  // table already has (as kDrcIgnore). Deferred translation is not needed here: every id is
+  // translated when its object is copied.
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
+                                     bool deferXlation = false);
+  Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
+                                       AcDb::DuplicateRecordCloning drc, bool deferXlation = false);
+  // New documentless databases the caller deletes: the whole drawing; the entities of ids in
+  // a default drawing's model space with $INSBASE at basePoint; or one block's entities with
+  // its origin as $INSBASE.
+  Acad::ErrorStatus wblock(AcDbDatabase*& output);
+  Acad::ErrorStatus wblock(AcDbDatabase*& output, const AcDbObjectIdArray& ids, const AcGePoint3d& basePoint,
+                           AcDb::DuplicateRecordCloning drc = AcDb::kDrcIgnore);
+  Acad::ErrorStatus wblock(AcDbDatabase*& output, AcDbObjectId blockId);
+  // Inserts source's model space as a new block `name` (origin = source's $INSBASE;
+  // eDuplicateRecordName when the name is taken), or into this model space transformed. The
+  // records its entities use are found here by name or copied. The source is never changed,
+  // whatever preserveSourceDatabase says.
+  Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool preserveSourceDatabase = true);
+  Acad::ErrorStatus insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool preserveSourceDatabase = true);
+  // Removes from ids every object something refers to (by handle, or by name as layers,
+  // linetypes, text and dimension styles and blocks are named), and the records a drawing
+  // always keeps (layer "0", the layouts' blocks, the current layer, style …). What is left
+  // can be erased.
+  Acad::ErrorStatus purge(AcDbObjectIdArray& ids);
 
   // Saves atomically as DXF of the version (R2018 by default). With bBakAndRename, an existing
   // file is kept as "<name>.bak" (extension replaced). On failure the file on disk is unchanged.

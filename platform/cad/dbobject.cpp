@@ -4,6 +4,7 @@
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -60,7 +61,8 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
     case AcDb::kForWrite:
       if (stub->writer) return Acad::eWasOpenForWrite;
       if (stub->readers > 0) return Acad::eWasOpenForRead;
-      // An undo journal snapshots the filed state here, before the first change.
+      // The journal snapshots the filed state here, before the first change.
+      stub->database->nwImpl().journal.noteOpenForWrite(stub);
       stub->writer = true;
       break;
     case AcDb::kForNotify:
@@ -125,6 +127,7 @@ Acad::ErrorStatus AcDbObject::close() {
   if (stub_->writer) {
     stub_->writer = false;
     stub_->database->nwImpl().noteModified();
+    nw::cad::notifyObjectModified(stub_->database->nwImpl(), this);
     return Acad::eOk;
   }
   if (stub_->readers > 0) {
@@ -139,6 +142,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (stub_->writer) return Acad::eOk;
   if (stub_->readers == 0) return Acad::eNotOpenForRead;
   if (stub_->readers > 1) return Acad::eHadMultipleReaders;
+  stub_->database->nwImpl().journal.noteOpenForWrite(stub_);
   stub_->readers = 0;
   stub_->writer = true;
   return Acad::eOk;
@@ -171,6 +175,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (subs != impl.subentities.end())
     for (AcDbObjectId sub : subs->second) sub.stub()->erased = erasing;
   impl.noteModified();
+  nw::cad::notifyObjectErased(impl, this, erasing);
   return Acad::eOk;
 }
 

@@ -1061,3 +1061,52 @@ std::vector<std::wstring> AcDbDimStyleTableRecord::nwVarNames() {
   for (const DimVar& v : kDimVars) names.emplace_back(v.name);
   return names;
 }
+
+// ---- filing of the member lists ---------------------------------------------------------
+
+namespace {
+
+Acad::ErrorStatus fileOutIds(AcDbDwgFiler* filer, const std::vector<AcDbObjectId>& ids) {
+  filer->writeInt32(static_cast<Adesk::Int32>(ids.size()));
+  for (AcDbObjectId id : ids) filer->writeHardOwnershipId(id);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus fileInIds(AcDbDwgFiler* filer, std::vector<AcDbObjectId>& ids) {
+  Adesk::Int32 count = 0;
+  if (Acad::ErrorStatus s = filer->readInt32(&count); s != Acad::eOk) return s;
+  std::vector<AcDbObjectId> read;
+  for (Adesk::Int32 i = 0; i < count; ++i) {
+    AcDbObjectId id;
+    if (Acad::ErrorStatus s = filer->readHardOwnershipId(&id); s != Acad::eOk) return s;
+    read.push_back(id);
+  }
+  ids = std::move(read);
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (Acad::ErrorStatus s = AcDbObject::dwgOutFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
+  return fileOutIds(filer, records_);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
+  if (Acad::ErrorStatus s = AcDbObject::dwgInFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
+  return fileInIds(filer, records_);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (Acad::ErrorStatus s = AcDbSymbolTableRecord::dwgOutFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
+  fileOutIds(filer, entities_);
+  filer->writeHardOwnershipId(blockBegin_);
+  return filer->writeHardOwnershipId(blockEnd_);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (Acad::ErrorStatus s = AcDbSymbolTableRecord::dwgInFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
+  if (Acad::ErrorStatus s = fileInIds(filer, entities_); s != Acad::eOk) return s;
+  filer->readHardOwnershipId(&blockBegin_);
+  return filer->readHardOwnershipId(&blockEnd_);
+}

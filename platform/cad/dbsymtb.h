@@ -66,6 +66,11 @@ class AcDbSymbolTable : public AcDbObject {
   // The DXF table name ("LAYER", "BLOCK_RECORD", …).
   std::wstring nwTableName() const;
 
+  // Files AcDbObject's sequence, then the record count (Int32) and the records in order (hard
+  // ownership ids, erased ones included).
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
  private:
   friend class nw::cad::DatabaseImpl;
   friend class nw::cad::DxfReader;
@@ -163,6 +168,11 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus getSortentsTable(AcDbObjectId& table, bool createIfNecessary = false);
   AcDbObjectId blockBeginId() const;
   AcDbObjectId blockEndId() const;
+
+  // Files AcDbObject's sequence, then the entity count (Int32) and the entities in drawing
+  // order (hard ownership ids, erased ones included), then the BLOCK and ENDBLK objects.
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
 
  private:
   friend class nw::cad::DatabaseImpl;

@@ -11,6 +11,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edselect.h"
@@ -261,6 +262,85 @@ void plineCommand() {
   appendEntity(std::move(polyline));
 }
 
+void pointCommand() { appendEntity(std::make_unique<AcDbPoint>(requiredPoint(L"Specify a point:"))); }
+
+// A closed lightweight polyline through the corners.
+void appendClosedPolyline(const std::vector<AcGePoint3d>& corners) {
+  auto polyline = std::make_unique<AcDbPolyline>();
+  for (unsigned i = 0; i < corners.size(); ++i) polyline->addVertexAt(i, AcGePoint2d(corners[i].x, corners[i].y));
+  polyline->setClosed(true);
+  appendEntity(std::move(polyline));
+}
+
+void rectangCommand() {
+  const AcGePoint3d a = requiredPoint(L"Specify first corner point:");
+  const AcGePoint3d b = requiredPoint(L"Specify other corner point:", &a);
+  appendClosedPolyline({a, {b.x, a.y, a.z}, b, {a.x, b.y, a.z}});
+}
+
+void polygonCommand() {
+  int sides = 4;
+  acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+  if (checked(acedGetInt(L"Enter number of sides <4>:", &sides)) == RTNONE) sides = 4;
+  if (sides < 3 || sides > 1024) fail(L"a polygon needs 3 to 1024 sides");
+  const AcGePoint3d center = requiredPoint(L"Specify center of polygon:");
+  const std::wstring mode = keywordPrompt(L"Enter an option [Inscribed in circle/Circumscribed about circle] <I>:",
+                                          L"Inscribed Circumscribed", L"Inscribed");
+  const double radius = distancePrompt(L"Specify radius of circle:", &center, std::nullopt, RSG_NOZERO | RSG_NONEG);
+  // Circumscribed: the radius reaches the middle of a side.
+  const double reach = mode == L"Circumscribed" ? radius / std::cos(std::numbers::pi / sides) : radius;
+  const double start = mode == L"Circumscribed" ? std::numbers::pi / sides - std::numbers::pi / 2 : -std::numbers::pi / 2;
+  std::vector<AcGePoint3d> corners;
+  for (int i = 0; i < sides; ++i) {
+    const double a = start + 2 * std::numbers::pi * i / sides;
+    corners.emplace_back(center.x + reach * std::cos(a), center.y + reach * std::sin(a), center.z);
+  }
+  appendClosedPolyline(corners);
+}
+
+void ellipseCommand() {
+  const PointAnswer first = pointPrompt(L"Specify axis endpoint of ellipse or [Center]:", L"Center", nullptr, RSG_NONULL);
+  AcGePoint3d center, axisEnd;
+  if (first.keyword == L"Center") {
+    center = requiredPoint(L"Specify center of ellipse:");
+    axisEnd = requiredPoint(L"Specify endpoint of axis:", &center);
+  } else {
+    const AcGePoint3d other = requiredPoint(L"Specify other endpoint of axis:", &*first.point);
+    center = AcGePoint3d((first.point->x + other.x) / 2, (first.point->y + other.y) / 2, (first.point->z + other.z) / 2);
+    axisEnd = other;
+  }
+  const AcGeVector3d major = axisEnd - center;
+  const double minor = distancePrompt(L"Specify distance to other axis:", &center, std::nullopt, RSG_NOZERO | RSG_NONEG);
+  if (major.length() == 0) fail(L"the ellipse's axis has no length");
+  AcGeVector3d majorAxis = major;
+  double ratio = minor / major.length();
+  if (ratio > 1) {  // the given distance is the longer half-axis
+    majorAxis = AcGeVector3d(-major.y, major.x, 0).normal() * minor;
+    ratio = 1 / ratio;
+  }
+  appendEntity(std::make_unique<AcDbEllipse>(center, AcGeVector3d(0, 0, 1), majorAxis, ratio));
+}
+
+void splineCommand() {
+  std::vector<AcGePoint3d> points{requiredPoint(L"Specify first point:")};
+  for (;;) {
+    const PointAnswer next = pointPrompt(L"Enter next point:", nullptr, &points.back());
+    if (!next.point) break;
+    points.push_back(*next.point);
+  }
+  if (points.size() < 2) fail(L"a spline needs two points");
+  appendEntity(std::make_unique<AcDbSpline>(points));
+}
+
+// A 2D solid: its third and fourth points are given crosswise, as the command takes them.
+void solidCommand() {
+  const AcGePoint3d p0 = requiredPoint(L"Specify first point:");
+  const AcGePoint3d p1 = requiredPoint(L"Specify second point:", &p0);
+  const AcGePoint3d p2 = requiredPoint(L"Specify third point:", &p1);
+  const PointAnswer fourth = pointPrompt(L"Specify fourth point or <exit>:", nullptr, &p2);
+  appendEntity(std::make_unique<AcDbSolid>(p0, p1, p2, fourth.point.value_or(p2)));
+}
+
 // A straight leader through the points; text lines after it become an MText at its end.
 void leaderCommand() {
   std::vector<AcGePoint3d> points{requiredPoint(L"Specify leader start point:")};
@@ -311,6 +391,32 @@ void insertCommand() {
   reference->setRotation(rotation);
   appendEntity(std::move(reference));
   setSysVar(L"INSNAME", name);
+}
+
+// UNDO on the drawing's journal: a number of groups, Mark, Back, BEgin/End; Auto and Control
+// take their option and change nothing.
+void undoCommand() {
+  AcDbDatabase& db = currentDrawing();
+  nw::cad::UndoJournal& journal = db.nwUndo();
+  acedInitGet(RSG_NOZERO | RSG_NONEG, L"Auto Control BEgin End Mark Back");
+  int count = 1;
+  const int status = checked(acedGetInt(L"Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>:", &count));
+  const std::wstring option = status == RTKWORD ? keywordOf() : L"";
+  if (option == L"Mark") {
+    journal.setMark();
+  } else if (option == L"Back") {
+    if (!journal.undoBack()) acutPrintf(L"\nEverything has been undone");
+  } else if (option == L"BEgin") {
+    journal.beginGroup();
+  } else if (option == L"End") {
+    journal.endGroup();
+  } else if (option == L"Auto") {
+    keywordPrompt(L"Enter UNDO Auto mode [ON/OFF] <ON>:", L"ON OFF", L"ON");
+  } else if (option == L"Control") {
+    keywordPrompt(L"Enter an UNDO control option [All/None/One/Combine/Layer] <All>:", L"All None One Combine Layer", L"All");
+  } else if (journal.undoGroups(status == RTNONE ? 1 : count) == 0) {
+    acutPrintf(L"\nNothing to undo");
+  }
 }
 
 void qsaveCommand() {
@@ -392,8 +498,10 @@ void xrefCommand() {
 constexpr HostCommand kCommands[] = {
     {L"LINE", lineCommand},       {L"CIRCLE", circleCommand}, {L"ARC", arcCommand},
     {L"TEXT", textCommand},       {L"MTEXT", mtextCommand},   {L"-MTEXT", mtextCommand},
-    {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand}, {L"QSAVE", qsaveCommand},
-    {L"QUIT", quitCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
+    {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand},
+    {L"POINT", pointCommand},     {L"RECTANG", rectangCommand}, {L"POLYGON", polygonCommand},
+    {L"ELLIPSE", ellipseCommand}, {L"SPLINE", splineCommand}, {L"SOLID", solidCommand}, {L"QSAVE", qsaveCommand},
+    {L"QUIT", quitCommand},       {L"UNDO", undoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},
     {L"MSPACE", mspaceCommand},   {L"PSPACE", pspaceCommand}, {L"-XREF", xrefCommand},

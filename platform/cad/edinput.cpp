@@ -7,6 +7,7 @@
 #include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/edhostcmds.h"
 #include "platform/cad/lisp/lispengine.h"
 #include "platform/win/codepage.h"
@@ -56,6 +57,24 @@ std::optional<ResolvedCommand> resolve(const std::wstring& name) {
   }
   return std::nullopt;
 }
+
+// One command is one undo group of the current drawing (nested commands join it). The group is
+// closed on the same database, unless the command closed that drawing.
+class UndoGroup {
+ public:
+  UndoGroup() : document_(acDocManager->curDocument()) {
+    if (document_) document_->database()->nwUndo().beginGroup();
+  }
+  ~UndoGroup() {
+    for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step())
+      if (it->document() == document_) document_->database()->nwUndo().endGroup();
+  }
+  UndoGroup(const UndoGroup&) = delete;
+  UndoGroup& operator=(const UndoGroup&) = delete;
+
+ private:
+  AcApDocument* document_;
+};
 
 void notifyCommand(const std::wstring& name, void (AcEditorReactor::*event)(const ACHAR*)) {
   acedEditor->nwNotify([&](AcEditorReactor& reactor) { (reactor.*event)(name.c_str()); });
@@ -191,6 +210,7 @@ int CommandProcessor::cmdActive() const {
 }
 
 std::vector<CommandOutcome> CommandProcessor::execute(std::wstring_view text) {
+  openCommandLineLogIfEnabled();
   input_.push(text);
   auto outcomes = runFrom(input_, true);
   auto queued = runQueued();
@@ -278,6 +298,7 @@ CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
   }
   active_.push_back(command->globalName);
   cancelled_.push_back(false);
+  std::optional<UndoGroup> undoGroup(std::in_place);
   nw::setFaultContextCommand(active_.back());
   notifyCommand(command->globalName, &AcEditorReactor::commandWillStart);
   try {
@@ -291,6 +312,7 @@ CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
   } catch (const std::exception& e) {
     outcome.message = nw::fromAnsi(e.what());
   }
+  undoGroup.reset();
   active_.pop_back();
   cancelled_.pop_back();
   nw::setFaultContextCommand(activeCommand());

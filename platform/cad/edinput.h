@@ -12,6 +12,7 @@
 // the host's own commands, then as LISP functions named "C:<name>". Every command fires the
 // editor reactors' commandWillStart and then commandEnded, commandCancelled or commandFailed
 // with its global name (an unknown name too: it fails with "Unknown command "NAME".").
+// Each command is one undo group of the current drawing; nested commands join the outer one.
 //
 // Nested runs (acedCommandS, LISP's `command`) read their own tokens: a prompt reads only the
 // innermost input, and asks the UI driver when it is used up. When a command ends at the

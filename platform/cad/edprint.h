@@ -1,7 +1,9 @@
-// Command-line print: what the host's command line shows goes to stdout. Safe from worker
-// threads: each print is one locked write.
+// Command-line print: what the host's command line shows goes to stdout, and to the
+// command-line log file (LOGFILENAME) while LOGFILEMODE is 1. Safe from worker threads: each
+// print is one locked write.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -10,6 +12,11 @@
 
 namespace nw::ed {
 void printCommandLine(std::wstring_view text);
+// Starts appending prints to the file (its folder is created), or stops with an empty path.
+// False when the file cannot be opened.
+bool setCommandLineLog(const std::filesystem::path& path);
+// Opens the log when LOGFILEMODE is 1 and it is not open yet (main thread).
+void openCommandLineLogIfEnabled();
 }  // namespace nw::ed
 
 template <class... Args>

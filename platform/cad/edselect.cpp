@@ -557,24 +557,20 @@ int acedSSName(const ads_name selection, Adesk::Int32 index, ads_name entity) {
 }
 
 int acedSSAdd(const ads_name entity, const ads_name selection, ads_name result) {
-  std::vector<AcDbObjectId> ids;
-  if (selection) {
-    const auto* set = nw::ed::selectionSet(selection);
-    if (!set) return RTERROR;
-    ids = *set;
+  const AcDbObjectId id = entity ? nw::ed::fromAdsName(entity) : AcDbObjectId();
+  if (entity && id.isNull()) return RTERROR;
+  if (!selection) {
+    nw::ed::newSelectionSet({id}, result);
+    return RTNORM;
   }
-  if (entity) {
-    const AcDbObjectId id = nw::ed::fromAdsName(entity);
-    if (id.isNull()) return RTERROR;
-    ids.push_back(id);
-  }
-  if (selection && result && selection[0] == result[0] && selection[1] == result[1]) {
-    nw::ed::selections().sets[selection[0]] = ids;
+  const auto* set = nw::ed::selectionSet(selection);
+  if (!set) return RTERROR;
+  std::vector<AcDbObjectId> ids = *set;
+  if (!id.isNull()) ids.push_back(id);
+  if (result && selection[0] == result[0] && selection[1] == result[1]) {
+    // Adding to the set itself keeps its name.
     std::vector<AcDbObjectId>& kept = nw::ed::selections().sets[selection[0]];
-    std::vector<AcDbObjectId> unique;
-    for (AcDbObjectId id : kept)
-      if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
-    kept = unique;
+    if (!id.isNull() && std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
     return RTNORM;
   }
   nw::ed::newSelectionSet(ids, result);

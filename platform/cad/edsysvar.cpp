@@ -15,7 +15,9 @@
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edinput.h"
+#include "platform/cad/edprint.h"
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/registry.h"
 #include "platform/win/shellfolders.h"
 
@@ -347,7 +349,8 @@ std::vector<Variable> makeVariables() {
     return VarValue(folder.empty() ? folder : folder + L"/");
   }));
   // Document scope.
-  vars.push_back(documentVar(L"UNDOMARKS", RTSHORT, 0, true));
+  vars.push_back(computed({L"UNDOMARKS", VarScope::Document, RTSHORT, true},
+                          [] { return VarValue(drawing()->nwUndo().markCount()); }));
   vars.push_back(documentVar(L"LASTPOINT", RT3DPOINT, AcGePoint3d()));
   vars.push_back(documentVar(L"CVPORT", RTSHORT, 2));
   vars.push_back(documentVar(L"VIEWCTR", RT3DPOINT, AcGePoint3d(), true));
@@ -360,7 +363,15 @@ std::vector<Variable> makeVariables() {
   }));
   vars.push_back(profileVar(L"WSCURRENT", RTSTR, std::wstring(L"Drafting & Annotation")));
   vars.push_back(profileVar(L"TRUSTEDPATHS", RTSTR, std::wstring()));
-  vars.push_back(profileVar(L"LOGFILEMODE", RTSHORT, 0));
+  {
+    Variable logMode = profileVar(L"LOGFILEMODE", RTSHORT, 0);
+    logMode.valid = intRange(0, 1);
+    logMode.set = [](const VarValue& v) {
+      if (!regSetText(profileKey(), L"LOGFILEMODE", valueText(v))) return false;
+      return setCommandLineLog(std::get<int>(v) ? nw::pathFromWide(sysVarText(L"LOGFILENAME")) : std::filesystem::path());
+    };
+    vars.push_back(std::move(logMode));
+  }
   vars.push_back(profileVar(
       L"LOGFILEPATH", RTSTR,
       (nw::specialFolder(nw::SpecialFolder::LocalAppData) / L"Normwright" / L"Host" / L"Logs").wstring() + L"/"));

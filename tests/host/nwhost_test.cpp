@@ -99,6 +99,14 @@ TEST(NwHostUi, AnswersFileAnswersDialogsAndMustBeUsedUp) {
   EXPECT_NE(bad.err.find("bad.txt:2"), std::string::npos) << bad.err;
 }
 
+TEST(NwHostUi, InteractiveShowsTheBoxAndReadsTheAnswerFromTheTerminal) {
+  const auto result = nwtest::runProgram(nwtest::binDir() / "nwhost", withTestPlugin({"--interactive", "-c", "NWTASK"}),
+                                         {}, "msgbox no\n");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("Replace the drawing?"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("answer: no"), std::string::npos) << result.out;
+}
+
 TEST(NwHostUi, UnansweredMessageBoxFailsTheCommandWithItsText) {
   const auto result = nwhost(withTestPlugin({"-c", "NWTASK"}));
   EXPECT_EQ(result.exitCode, 1);

@@ -57,6 +57,8 @@ std::vector<AcGePoint2d> clipPolygon(std::vector<AcGePoint2d> polygon, double mi
   return polygon;
 }
 
+bool finite(AcGePoint2d p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 }  // namespace
 
 CairoCanvas::CairoCanvas(cairo_t* cr, const PixelMapping& mapping, int width, int height)
@@ -72,7 +74,7 @@ void CairoCanvas::setColour(std::uint32_t rgb) {
 }
 
 void CairoCanvas::strokeSegment(AcGePoint2d a, AcGePoint2d b) {
-  if (!clipSegment(a, b, guardMinX_, guardMinY_, guardMaxX_, guardMaxY_)) return;
+  if (!finite(a) || !finite(b) || !clipSegment(a, b, guardMinX_, guardMinY_, guardMaxX_, guardMaxY_)) return;
   cairo_move_to(cr_, a.x, a.y);
   cairo_line_to(cr_, b.x, b.y);
 }
@@ -85,14 +87,17 @@ void CairoCanvas::strokePolyline(const std::vector<AcGePoint3d>& points, bool cl
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
   if (points.size() == 1) {
     AcGePoint2d p = mapping_.toPixel(points[0]);
-    if (p.x < guardMinX_ || p.x > guardMaxX_ || p.y < guardMinY_ || p.y > guardMaxY_) return;
+    if (!finite(p) || p.x < guardMinX_ || p.x > guardMaxX_ || p.y < guardMinY_ || p.y > guardMaxY_) return;
     cairo_arc(cr_, p.x, p.y, std::max(0.5, pen.widthPixels / 2), 0, 2 * M_PI);
     cairo_fill(cr_);
     return;
   }
   std::vector<AcGePoint2d> pixels;
   pixels.reserve(points.size() + 1);
-  for (const auto& p : points) pixels.push_back(mapping_.toPixel(p));
+  // Damaged geometry (a coordinate that is not a number) is left out, not handed to cairo.
+  for (const auto& p : points)
+    if (AcGePoint2d q = mapping_.toPixel(p); finite(q)) pixels.push_back(q);
+  if (pixels.empty()) return;
   if (closed) pixels.push_back(pixels.front());
   // Whole runs inside the guard band keep their joins; others are stroked segment by segment.
   bool inside = std::all_of(pixels.begin(), pixels.end(), [&](AcGePoint2d p) {
@@ -110,7 +115,8 @@ void CairoCanvas::strokePolyline(const std::vector<AcGePoint3d>& points, bool cl
 void CairoCanvas::appendLoopPath(const Loop& loop) {
   std::vector<AcGePoint2d> pixels;
   pixels.reserve(loop.size());
-  for (const auto& p : loop) pixels.push_back(mapping_.toPixel(p));
+  for (const auto& p : loop)
+    if (AcGePoint2d q = mapping_.toPixel(p); finite(q)) pixels.push_back(q);
   pixels = clipPolygon(std::move(pixels), guardMinX_, guardMinY_, guardMaxX_, guardMaxY_);
   if (pixels.size() < 3) return;
   cairo_move_to(cr_, pixels[0].x, pixels[0].y);
@@ -144,7 +150,7 @@ void CairoCanvas::drawText(const TextRun& run) {
   AcGePoint2d x = mapping_.vectorToPixel(run.xAxis), y = mapping_.vectorToPixel(run.yAxis);
   // Text too small to read is a smudge; text whose glyphs exceed the guard band is off-image.
   double size = std::hypot(y.x, y.y);
-  if (size < 0.5 || size > kGuard || run.text.empty()) return;
+  if (!(size >= 0.5 && size <= kGuard) || !finite(origin) || !finite(x) || run.text.empty()) return;
   if (origin.x < guardMinX_ || origin.x > guardMaxX_ || origin.y < guardMinY_ || origin.y > guardMaxY_) return;
   cairo_save(cr_);
   // Font y grows downwards in cairo, so the frame's y axis is negated.

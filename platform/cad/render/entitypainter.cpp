@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
+#include "platform/cad/dbdict.h"
+#include "platform/cad/render/dashing.h"
 #include "platform/cad/render/fonts.h"
 #include "platform/cad/render/hatchdata.h"
 #include "platform/cad/render/tessellate.h"
@@ -72,7 +75,7 @@ std::vector<std::wstring> splitLines(const std::wstring& text) {
 
 }  // namespace
 
-EntityPainter::EntityPainter(Canvas& canvas, std::uint32_t backgroundRgb) : canvas_(canvas), backgroundRgb_(backgroundRgb) {
+EntityPainter::EntityPainter(Canvas& canvas, std::uint32_t backgroundRgb) : canvas_(canvas) {
   double luminance = 0.299 * ((backgroundRgb >> 16) & 0xFF) + 0.587 * ((backgroundRgb >> 8) & 0xFF) + 0.114 * (backgroundRgb & 0xFF);
   foregroundRgb_ = luminance > 127 ? 0x000000 : 0xFFFFFF;
 }
@@ -101,27 +104,35 @@ void EntityPainter::drawEntity(const AcDbEntity& entity) {
   draw(entity, top);
 }
 
-bool EntityPainter::drawRecord(AcDbObjectId recordId, const Context& context) {
+void EntityPainter::drawRecord(AcDbObjectId recordId, const Context& context) {
   AcDbBlockTableRecord* record = nullptr;
   if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) {
     complete_ = false;
-    return false;
+    return;
   }
+  // The block's draw order, when it keeps one, decides what covers what.
   std::vector<AcDbObjectId> ids = record->nwEntityIds();
+  AcDbObjectId sortTable;
+  if (record->getSortentsTable(sortTable, false) == Acad::eOk) {
+    AcDbSortentsTable* table = nullptr;
+    if (acdbOpenObject(table, sortTable, AcDb::kForRead) == Acad::eOk) {
+      std::vector<AcDbObjectId> ordered;
+      if (table->getFullDrawOrder(ordered) == Acad::eOk && ordered.size() == ids.size()) ids = std::move(ordered);
+      table->close();
+    }
+  }
   record->close();
   for (AcDbObjectId id : ids) drawById(id, context);
-  return true;
 }
 
-bool EntityPainter::drawById(AcDbObjectId id, const Context& context) {
+void EntityPainter::drawById(AcDbObjectId id, const Context& context) {
   AcDbEntity* entity = nullptr;
   if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) {
     complete_ = false;
-    return false;
+    return;
   }
   draw(*entity, context);
   entity->close();
-  return true;
 }
 
 const EntityPainter::LayerLook& EntityPainter::layerLook(AcDbObjectId layer) {
@@ -134,6 +145,7 @@ const EntityPainter::LayerLook& EntityPainter::layerLook(AcDbObjectId layer) {
     look.isLayerZero = record->name() == L"0";
     look.color = record->color();
     look.weight = record->lineWeight();
+    look.linetype = record->linetypeObjectId();
     record->close();
   } else {
     look.color.setColorIndex(7);
@@ -180,9 +192,37 @@ std::wstring EntityPainter::typefaceOf(AcDbObjectId style) {
   return typefaces_.emplace(style, typeface).first->second;
 }
 
+AcDbObjectId EntityPainter::resolveLinetype(const AcDbEntity& entity, const LayerLook& layer, const Context& context) const {
+  std::wstring name = entity.linetype();
+  for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  if (name == L"BYLAYER") return layer.linetype;
+  if (name == L"BYBLOCK") return context.byBlockLinetype;
+  return entity.linetypeId();
+}
+
+const std::vector<double>& EntityPainter::dashesOf(AcDbObjectId linetype) {
+  auto found = linetypes_.find(linetype);
+  if (found != linetypes_.end()) return found->second;
+  std::vector<double> dashes;
+  AcDbLinetypeTableRecord* record = nullptr;
+  if (acdbOpenObject(record, linetype, AcDb::kForRead) == Acad::eOk) {
+    for (int i = 0; i < record->numDashes(); ++i) dashes.push_back(record->dashLengthAt(i));
+    record->close();
+  }
+  return linetypes_.emplace(linetype, std::move(dashes)).first->second;
+}
+
 void EntityPainter::stroke(std::vector<AcGePoint3d> points, bool closed, const Pen& pen, const AcGeMatrix3d& toWorld) {
   for (auto& p : points) p.transformBy(toWorld);
-  canvas_.strokePolyline(points, closed, pen);
+  double period = 0;
+  for (double d : dashes_) period += std::fabs(d);
+  const double upp = canvas_.unitsPerPixel();
+  if (upp == 0 || period < 3 * upp || points.size() < 2) {
+    canvas_.strokePolyline(points, closed, pen);
+    return;
+  }
+  if (closed) points.push_back(points.front());
+  for (const auto& piece : dashPolyline(points, dashes_)) canvas_.strokePolyline(piece, false, pen);
 }
 
 void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
@@ -192,6 +232,13 @@ void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
   if (layer.hidden) return;
   Pen pen{resolveRgb(entity.color(), layer, context), resolvePixels(entity.lineWeight(), layer, context, entity)};
   const AcGeMatrix3d& m = context.transform;
+  const AcDbObjectId linetype = resolveLinetype(entity, layer, context);
+  {
+    AcDbDatabase* database = entity.database();
+    double scale = (database ? database->ltscale() : 1.0) * entity.linetypeScale() * linearScale(m);
+    dashes_ = dashesOf(linetype);
+    for (double& d : dashes_) d *= scale;
+  }
 
   if (auto* line = AcDbLine::cast(&entity)) {
     stroke({line->startPoint(), line->endPoint()}, false, pen, m);
@@ -200,15 +247,13 @@ void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
     stroke(ellipsePoints(circle->center(), AcGeVector3d(r, 0, 0), AcGeVector3d(0, r, 0), 0, 2 * M_PI), true, pen,
            ocsToWorld(m, circle->normal()));
   } else if (auto* arc = AcDbArc::cast(&entity)) {
-    double r = arc->radius(), start = arc->startAngle(), end = arc->endAngle();
-    while (end <= start) end += 2 * M_PI;
+    double r = arc->radius(), start = arc->startAngle(), end = start + sweepOf(start, arc->endAngle());
     stroke(ellipsePoints(arc->center(), AcGeVector3d(r, 0, 0), AcGeVector3d(0, r, 0), start, end), false, pen,
            ocsToWorld(m, arc->normal()));
   } else if (auto* ellipse = AcDbEllipse::cast(&entity)) {
     AcGeVector3d major = ellipse->majorAxis();
     AcGeVector3d minor = ellipse->normal().normal().crossProduct(major) * ellipse->radiusRatio();
-    double start = ellipse->startAngle(), end = ellipse->endAngle();
-    while (end <= start) end += 2 * M_PI;
+    double start = ellipse->startAngle(), end = start + sweepOf(start, ellipse->endAngle());
     stroke(ellipsePoints(ellipse->center(), major, minor, start, end), ellipse->isClosed(), pen, m);
   } else if (auto* spline = AcDbSpline::cast(&entity)) {
     std::vector<AcGePoint3d> controls(static_cast<std::size_t>(std::max(0, spline->numControlPoints())));
@@ -277,11 +322,12 @@ void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
   } else if (auto* mtext = AcDbMText::cast(&entity)) {
     drawMText(*mtext, pen, context);
   } else if (auto* reference = AcDbBlockReference::cast(&entity)) {
-    drawBlockReference(*reference, pen, context);
+    drawBlockReference(*reference, pen, linetype, context);
   } else if (auto* dimension = AcDbDimension::cast(&entity)) {
     Context inner = context;
     inner.byBlockRgb = pen.rgb;
     inner.byBlockPixels = pen.widthPixels;
+    inner.byBlockLinetype = linetype;
     inner.blockLayer = layerId;
     inner.depth = context.depth + 1;
     if (!dimension->dimensionBlockId().isNull()) drawRecord(dimension->dimensionBlockId(), inner);
@@ -371,6 +417,7 @@ void EntityPainter::drawHatch(const AcDbHatch& hatch, const Pen& pen, const Cont
   for (const HatchPatternLine& line : data.patternLines) {
     const double ux = std::cos(line.angle), uy = std::sin(line.angle), nx = -uy, ny = ux;
     const double step = line.offset.x * nx + line.offset.y * ny;  // distance between lines
+    if (!std::isfinite(step) || !std::isfinite(line.base.x) || !std::isfinite(line.base.y)) continue;
     if (std::fabs(step) * pixelsPerUnit < 2) {
       // Lines closer than two pixels blend into a fill.
       canvas_.fillArea(worldLoops, pen.rgb);
@@ -522,8 +569,10 @@ void EntityPainter::drawMText(const AcDbMText& text, const Pen& pen, const Conte
   }
 }
 
-void EntityPainter::drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, const Context& context) {
+void EntityPainter::drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, AcDbObjectId linetype,
+                                       const Context& context) {
   Context inner = context;
+  inner.byBlockLinetype = linetype;
   inner.byBlockRgb = pen.rgb;
   inner.byBlockPixels = pen.widthPixels;
   inner.blockLayer = effectiveLayer(reference, context);

@@ -5,8 +5,11 @@
 // references (nested, with their attributes), dimensions (through their blocks), leaders and
 // multilines. Colours resolve ByLayer (the layer's, or the inserting reference's for layer "0"
 // inside a block) and ByBlock (the inserting reference's); index 7 is drawn in the contrast
-// colour of the background. Lineweights become pixel widths (0.25 mm one pixel). Invisible
-// entities and entities on layers that are off or frozen are not drawn.
+// colour of the background. Lineweights become pixel widths (0.25 mm one pixel); linetype
+// dashes (by entity, layer or block, scaled by LTSCALE, the entity's scale and the reference's)
+// are drawn when their pattern spans at least three pixels, else the line is continuous. Invisible
+// entities and entities on layers that are off or frozen are not drawn. A block's entities
+// are drawn in its draw order (its sort table) when it keeps one.
 //
 // Entities are opened for read while they are drawn; one that cannot be opened makes the call
 // return false (what was drawn stays drawn). Used from the host's main thread only.
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
@@ -23,6 +27,7 @@ namespace nw::render {
 
 class EntityPainter {
  public:
+  // The background decides the contrast colour of index 7 (black on light, white on dark).
   EntityPainter(Canvas& canvas, std::uint32_t backgroundRgb);
 
   // Draws one entity by id, or every entity of a block table record by its id.
@@ -40,6 +45,7 @@ class EntityPainter {
     std::uint32_t byBlockRgb = 0;
     double byBlockPixels = 1;
     AcDbObjectId blockLayer;  // the inserting reference's layer, for layer "0"
+    AcDbObjectId byBlockLinetype;
     int depth = 0;
   };
   struct LayerLook {
@@ -47,12 +53,13 @@ class EntityPainter {
     bool isLayerZero = false;
     AcCmColor color;
     AcDb::LineWeight weight = AcDb::kLnWtByLwDefault;
+    AcDbObjectId linetype;
   };
 
-  bool drawRecord(AcDbObjectId record, const Context& context);
-  bool drawById(AcDbObjectId id, const Context& context);
+  void drawRecord(AcDbObjectId record, const Context& context);
+  void drawById(AcDbObjectId id, const Context& context);
   void draw(const AcDbEntity& entity, const Context& context);
-  void drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, const Context& context);
+  void drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, AcDbObjectId linetype, const Context& context);
   void drawHatch(const AcDbHatch& hatch, const Pen& pen, const Context& context);
   void drawText(const AcDbText& text, const std::wstring& string, const Pen& pen, const Context& context);
   void drawMText(const AcDbMText& text, const Pen& pen, const Context& context);
@@ -65,13 +72,17 @@ class EntityPainter {
   std::uint32_t resolveRgb(const AcCmColor& color, const LayerLook& layer, const Context& context) const;
   double resolvePixels(AcDb::LineWeight weight, const LayerLook& layer, const Context& context, const AcDbEntity& entity) const;
   std::wstring typefaceOf(AcDbObjectId style);
+  AcDbObjectId resolveLinetype(const AcDbEntity& entity, const LayerLook& layer, const Context& context) const;
+  // The dash lengths of a linetype record (empty for continuous ones).
+  const std::vector<double>& dashesOf(AcDbObjectId linetype);
 
   Canvas& canvas_;
-  std::uint32_t backgroundRgb_;
-  std::uint32_t foregroundRgb_;
+  std::uint32_t foregroundRgb_;  // what index 7 means on the background
   bool complete_ = true;
   std::map<AcDbObjectId, LayerLook> layers_;
   std::map<AcDbObjectId, std::wstring> typefaces_;
+  std::map<AcDbObjectId, std::vector<double>> linetypes_;
+  std::vector<double> dashes_;  // of the entity being drawn, in drawing units
 };
 
 }  // namespace nw::render

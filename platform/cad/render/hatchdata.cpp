@@ -55,7 +55,7 @@ void appendArc(Loop& loop, AcGePoint2d centre, double rx, AcGeVector3d major, do
     start = from;
     end = to;
   }
-  while (end <= start) end += 2 * M_PI;
+  end = start + sweepOf(start, end);
   AcGeVector3d minor = AcGeVector3d(-major.y, major.x, 0) * ratio;
   std::vector<AcGePoint3d> points = ellipsePoints(at0(centre), major * rx, minor * rx, start, end);
   if (!ccw) std::reverse(points.begin(), points.end());

@@ -6,7 +6,9 @@
 // an image of the view's size. The objects are opened for read while they are painted.
 //
 // renderObjects is the one-call form: it fits the camera to what the objects draw (plan or
-// isometric view, with a margin) and returns the picture. Save it with writeBmp / writePng.
+// isometric view, with a margin) and returns the picture: pass entity ids, a block definition's
+// record id, or a space (database->modelSpaceId(), a layout's block record). Save the picture
+// with writeBmp / writePng.
 // Used from the host's main thread only.
 #pragma once
 

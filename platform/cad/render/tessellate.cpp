@@ -9,9 +9,16 @@ constexpr double kStepAngle = M_PI / 90;  // 2 degrees
 constexpr int kSamplesPerSpan = 16;
 }  // namespace
 
+double sweepOf(double start, double end) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return 0;
+  double sweep = std::fmod(end - start, 2 * M_PI);
+  return sweep <= 0 ? sweep + 2 * M_PI : sweep;
+}
+
 std::vector<AcGePoint3d> ellipsePoints(const AcGePoint3d& centre, const AcGeVector3d& major, const AcGeVector3d& minor,
                                        double start, double end) {
-  int steps = std::clamp(static_cast<int>(std::ceil((end - start) / kStepAngle)), 1, 720);
+  double wanted = std::ceil((end - start) / kStepAngle);
+  int steps = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, 720.0)) : 1;
   std::vector<AcGePoint3d> points;
   points.reserve(steps + 1);
   for (int i = 0; i <= steps; ++i) {

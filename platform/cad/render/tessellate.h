@@ -8,6 +8,9 @@
 
 namespace nw::render {
 
+// The counter-clockwise sweep from angle start to angle end, in (0, 2 pi]; 0 for angles that
+// are not finite.
+double sweepOf(double start, double end);
 // centre + cos(t) * major + sin(t) * minor for t from start to end (end > start).
 std::vector<AcGePoint3d> ellipsePoints(const AcGePoint3d& centre, const AcGeVector3d& major, const AcGeVector3d& minor,
                                        double start, double end);

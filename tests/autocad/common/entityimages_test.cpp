@@ -74,9 +74,9 @@ TEST(ImageViewSetups, ZoomStepsShareTheCameraAndScaleTheField) {
   EXPECT_EQ(setups[1].up, setups[0].up);
 
   AcDbExtents point(AcGePoint3d(3, 3, 0), AcGePoint3d(3, 3, 0));
-  for (const auto& s : ImageViewSetupsForExtents(point, {1.0, 5.0}, AcGeVector3d::kZAxis)) {
-    EXPECT_DOUBLE_EQ(s.fieldWidth / (s.fieldWidth == 2e-11 ? 1 : 5), 2e-11);
-  }
+  auto tiny = ImageViewSetupsForExtents(point, {1.0, 5.0}, AcGeVector3d::kZAxis);
+  EXPECT_DOUBLE_EQ(tiny[0].fieldWidth, 2e-11);
+  EXPECT_DOUBLE_EQ(tiny[1].fieldHeight, 1e-10);
 
   auto iso = ImageViewSetupsForExtents(extents, {1.0}, AcGeVector3d(1, 1, 1));
   AcGeVector3d look = iso[0].position - iso[0].target;
@@ -122,6 +122,23 @@ TEST(EntityImages, ElementInItsSurroundingsBeforeAndAfter) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[1].fieldWidth, setups[1].fieldWidth);
   EXPECT_EQ(nw::render::readBmp(again.entityImagePaths[0].str())->pixels(), before->pixels());
+}
+
+TEST(EntityImages, PointLikeElementDrawsAtTheCentreOfATinyField) {
+  Scene scene;
+  AcDbObjectId point = scene.drawing.add(new AcDbPoint(AcGePoint3d(100, 100, 0)));
+  nwtest::TempDir dir;
+  FeaturePreviewRequest request = requestFor(dir, 21);
+  request.handles = {handleOf(point)};
+  std::vector<ImageViewSetup> setups;
+  ASSERT_EQ(AcadGfxGetDetachedEntityImages(scene.drawing.database(), request, {1.0, 2.0}, setups, false), 1);
+  EXPECT_DOUBLE_EQ(setups[1].fieldWidth, 4e-11);
+  auto image = nw::render::readBmp(request.lastEntityImagePath.str());
+  ASSERT_TRUE(image);
+  auto drawn = nwtest::boxOfNonBackground(*image, kBlack);
+  ASSERT_FALSE(drawn.empty);
+  EXPECT_NEAR((drawn.minX + drawn.maxX) / 2, 10, 1);
+  EXPECT_LE(drawn.width(), 2);
 }
 
 TEST(EntityImages, UnknownHandleGivesZeroAndWritesNothing) {
@@ -270,6 +287,17 @@ TEST(BlockImages, SizeDefaultModelSpaceByTitleAndMissingBlocks) {
   EXPECT_TRUE(AcadGfxGetBlockImageFromFile(image, text(dir / "Plan.dxf"), L"BAR", 40, 40));
   EXPECT_FALSE(AcadGfxGetBlockImageFromFile(image, text(dir / "none.dxf"), L"BAR", 40, 40));
   TearDownOffscreenView();
+}
+
+TEST(ActiveViewport, ReadsTheActiveRecord) {
+  Scene scene;
+  double height = 0, width = 0, twist = 1;
+  AcGePoint3d target(9, 9, 9);
+  AcGeVector3d direction;
+  ASSERT_TRUE(GetActiveViewportView(scene.drawing.database(), height, width, target, direction, twist, false));
+  EXPECT_TRUE(direction.isEqualTo(AcGeVector3d(0, 0, 1)));
+  EXPECT_GT(height, 0);
+  EXPECT_FALSE(GetActiveViewportView(nullptr, height, width, target, direction, twist, false));
 }
 
 TEST(BitmapFiles, LongPathsAreRefused) {

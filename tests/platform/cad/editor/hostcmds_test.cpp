@@ -46,6 +46,7 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
   run(L"_TEXT 1,1 2.5 0 Hello world\n");
   run(L"_MTEXT 0,20 W 30 First line\nSecond line\n\n");
   run(L"_LEADER 0,0 5,5 10,5  Note\n\n");
+  run(L"_POINT 3,3 _RECTANG 0,0 4,2 _POLYGON 6 0,0 C 1 _ELLIPSE C 0,0 10,0 4 _SPLINE 0,0 1,1 2,0  _SOLID 0,0 1,0 0,1 1,1 ");
   run(L"(command \"_zoom\" \"extents\") (command \"_regenall\") (command \"_view\" \"sW\") (command \"_plan\" \"C\") ");
   run(L"_QSAVE ");
   acDocManager->closeAll();
@@ -68,8 +69,11 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
       EXPECT_NEAR(arc->radius(), 5, 1e-9);
     }
     if (auto* polyline = AcDbPolyline::cast(entity)) {
-      EXPECT_EQ(polyline->numVerts(), 3u);
+      EXPECT_TRUE(polyline->numVerts() == 3u || polyline->numVerts() == 4u || polyline->numVerts() == 6u);
       EXPECT_TRUE(polyline->isClosed());
+    }
+    if (auto* ellipse = AcDbEllipse::cast(entity)) {
+      EXPECT_NEAR(ellipse->radiusRatio(), 0.4, 1e-12);
     }
     if (auto* text = AcDbText::cast(entity)) {
       EXPECT_EQ(text->textString(), L"Hello world");
@@ -86,7 +90,11 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
   EXPECT_EQ(kinds, (std::map<std::wstring, int>{{L"AcDbLine", 3},
                                                 {L"AcDbCircle", 1},
                                                 {L"AcDbArc", 1},
-                                                {L"AcDbPolyline", 1},
+                                                {L"AcDbPolyline", 3},
+                                                {L"AcDbPoint", 1},
+                                                {L"AcDbEllipse", 1},
+                                                {L"AcDbSpline", 1},
+                                                {L"AcDbSolid", 1},
                                                 {L"AcDbText", 1},
                                                 {L"AcDbLeader", 1},
                                                 {L"AcDbMText", 2}}));
@@ -98,7 +106,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                     "print(len(auditor.errors), sorted(e.dxftype() for e in doc.modelspace()))\n");
   const auto audit = nwtest::runPython(folder / "audit.py", {(folder / "drawn.dxf").string()});
   EXPECT_EQ(audit.exitCode, 0) << audit.err;
-  EXPECT_EQ(audit.out, "0 ['ARC', 'CIRCLE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'MTEXT', 'MTEXT', 'TEXT']\n");
+  EXPECT_EQ(audit.out, "0 ['ARC', 'CIRCLE', 'ELLIPSE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
+            "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'SOLID', 'SPLINE', 'TEXT']\n");
 }
 
 TEST_F(HostCommands, FailuresNameTheCommand) {
@@ -148,6 +157,30 @@ TEST_F(HostCommands, InsertAndSpaces) {
   EXPECT_EQ(nw::ed::sysVarInt(L"CVPORT"), 1);
   run(L"_MSPACE ");
   EXPECT_EQ(nw::ed::sysVarInt(L"CVPORT"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
+  run(L"_LINE 0,0 10,0  ");
+  run(L"(command \"_undo\" \"M\") ");
+  EXPECT_EQ(nw::ed::sysVarInt(L"UNDOMARKS"), 1);
+  run(L"_CIRCLE 0,0 1 _CIRCLE 5,5 2 ");
+  EXPECT_EQ(modelSpace().size(), 3u);
+  run(L"_UNDO B ");
+  EXPECT_EQ(nw::ed::sysVarInt(L"UNDOMARKS"), 0);
+  const auto afterBack = modelSpace();
+  ASSERT_EQ(afterBack.size(), 1u);
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, afterBack[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(AcDbLine::cast(entity) != nullptr);
+  entity->close();
+  run(L"_UNDO 1 ");
+  EXPECT_TRUE(modelSpace().empty());
+  run(L"_UNDO BE _LINE 0,0 1,1  _LINE 1,1 2,2  _UNDO E _UNDO  ");  // one group for both lines
+  EXPECT_TRUE(modelSpace().empty());
 }
 
 }  // namespace

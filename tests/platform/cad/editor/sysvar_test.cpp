@@ -97,3 +97,22 @@ TEST_F(SystemVariables, FilesAreFoundOnTheSupportPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemVariables, CommandLineLogWhileLogFileModeIsOn) {
+  nwtest::TempDir folder;
+  ASSERT_EQ(nw::ed::setSysVar(L"LOGFILEPATH", folder.path().wstring() + L"/logs/"), RTNORM);
+  const std::wstring log = nw::ed::sysVarText(L"LOGFILENAME");
+  EXPECT_EQ(std::filesystem::path(log).parent_path(), folder / "logs");
+  EXPECT_EQ(std::filesystem::path(log).extension(), ".log");
+  acutPrintf(L"\nbefore");
+  ASSERT_EQ(nw::ed::setSysVar(L"LOGFILEMODE", 1), RTNORM);
+  acutPrintf(L"\n%s %d", L"logged", 7);
+  ASSERT_EQ(nw::ed::setSysVar(L"LOGFILEMODE", 0), RTNORM);
+  acutPrintf(L"\nafter");
+  EXPECT_EQ(nwtest::readText(log), "\nlogged 7");
+  EXPECT_EQ(nw::ed::setSysVar(L"LOGFILEMODE", 2), RTERROR);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/render/bmpfile.h"
@@ -128,6 +129,45 @@ TEST(Renderer, LineWorkLandsInColourAndWeight) {
   EXPECT_GT(nwtest::countWhere(snapshot({plainId}, camera, 200, 200, kBlack), [](auto p) { return p == kWhite; }), 100);
 }
 
+TEST(Renderer, LinetypeDashesAndTheirScale) {
+  Drawing drawing;
+  {
+    AcDbLinetypeTable* table = nullptr;
+    ASSERT_EQ(acdbOpenObject(table, drawing.database()->linetypeTableId(), AcDb::kForWrite), Acad::eOk);
+    auto* dashed = new AcDbLinetypeTableRecord;
+    dashed->setName(L"DASHED2");
+    dashed->setNumDashes(2);
+    dashed->setDashLengthAt(0, 2);
+    dashed->setDashLengthAt(1, -1);
+    dashed->setPatternLength(3);
+    ASSERT_EQ(table->add(dashed), Acad::eOk);
+    dashed->close();
+    table->close();
+  }
+  auto* coarse = new AcDbLine(AcGePoint3d(5, 50, 0), AcGePoint3d(95, 50, 0));
+  coarse->setLinetype(L"DASHED2");
+  auto* fine = new AcDbLine(AcGePoint3d(5, 20, 0), AcGePoint3d(95, 20, 0));
+  fine->setLinetype(L"DASHED2");
+  fine->setLinetypeScale(0.1);
+  AcDbObjectId coarseId = drawing.add(coarse), fineId = drawing.add(fine);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  // Dashes along the line: runs of white in the rows next to it (a one-pixel line on a pixel
+  // border lands in one of them).
+  auto runsAlong = [](const RgbImage& image, int row) {
+    int most = 0;
+    for (int y : {row - 1, row}) {
+      int runs = 0;
+      for (int x = 1; x < image.width(); ++x)
+        runs += (image.pixel(x, y) & 0xFFFFFF) == kWhite && (image.pixel(x - 1, y) & 0xFFFFFF) != kWhite;
+      most = std::max(most, runs);
+    }
+    return most;
+  };
+  RgbImage image = snapshot({coarseId, fineId}, camera, 200, 200);
+  EXPECT_NEAR(runsAlong(image, 100), 30, 1);  // 90 units of 2-on 1-off
+  EXPECT_EQ(runsAlong(image, 160), 1);        // a pattern finer than three pixels draws whole
+}
+
 TEST(Renderer, PolylineWidthsBulgesAndSolidHatchFill) {
   Drawing drawing;
   auto* wide = new AcDbPolyline;
@@ -218,6 +258,30 @@ TEST(Renderer, BlockReferencesNestWithByBlockColourAndAttributes) {
   EXPECT_NEAR(extents.maxPoint().y, 85, 0.5);
 }
 
+TEST(Renderer, ABlocksDrawOrderDecidesWhatCovers) {
+  Drawing drawing;
+  auto square = [](double x, int colour) {
+    auto* solid = new AcDbSolid(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 10, 0, 0), AcGePoint3d(x, 10, 0), AcGePoint3d(x + 10, 10, 0));
+    solid->setColorIndex(static_cast<Adesk::UInt16>(colour));
+    return solid;
+  };
+  AcDbObjectId first = drawing.add(square(0, 1));
+  drawing.add(square(5, 3));
+  ViewCamera camera = planCamera(0, 0, 15, 10);
+  auto middle = [&] { return snapshot({drawing.database()->modelSpaceId()}, camera, 150, 100).pixel(75, 50) & 0xFFFFFF; };
+  EXPECT_EQ(middle(), kGreen);  // drawn later, on top
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, drawing.database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId tableId;
+  ASSERT_EQ(space->getSortentsTable(tableId, true), Acad::eOk);
+  space->close();
+  AcDbSortentsTable* table = nullptr;
+  ASSERT_EQ(acdbOpenObject(table, tableId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(table->moveToTop({first}), Acad::eOk);
+  table->close();
+  EXPECT_EQ(middle(), kRed);
+}
+
 TEST(Renderer, AnUnreadableDrawableFailsTheSnapshot) {
   Drawing drawing;
   AcDbObjectId id = drawing.add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
@@ -270,6 +334,8 @@ void checkEntitiesLandWhereEzdxfSays(const std::filesystem::path& file, double l
     auto found = references.find(nw::toUtf8(id.handle().text()));
     if (found == references.end()) continue;
     const Reference& ref = found->second;
+    // Texts are measured by two different font models (ezdxf estimates glyph widths), so their
+    // boxes may differ in length by a fraction of their size; placement and height agree.
     bool isText = ref.type == "TEXT" || ref.type == "MTEXT" || ref.type == "INSERT";
     auto actual = nwtest::boxOfNonBackground(snapshot({id}, camera, size, size), kBlack);
     auto expected = nwtest::boxOfExtents(mapping, ref.minX, ref.minY, ref.maxX, ref.maxY);

@@ -1,0 +1,491 @@
+// Deep clone, wblock clone, wblock, insert and purge.
+#include "platform/cad/dbclone.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/win/numtext.h"
+
+// ---- AcDbIdMapping -------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
+  if (!change(pair)) pairs_.push_back(pair);
+  return Acad::eOk;
+}
+
+bool AcDbIdMapping::compute(AcDbIdPair& pair) const {
+  for (const AcDbIdPair& p : pairs_)
+    if (p.key() == pair.key()) {
+      pair = p;
+      return true;
+    }
+  return false;
+}
+
+bool AcDbIdMapping::change(const AcDbIdPair& pair) {
+  for (AcDbIdPair& p : pairs_)
+    if (p.key() == pair.key()) {
+      p = pair;
+      return true;
+    }
+  return false;
+}
+
+bool AcDbIdMapping::del(AcDbObjectId key) {
+  auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const AcDbIdPair& p) { return p.key() == key; });
+  if (it == pairs_.end()) return false;
+  pairs_.erase(it);
+  return true;
+}
+
+namespace nw::cad {
+
+// One cloning run from a source database into a destination (maybe the same database).
+class DeepCloner {
+ public:
+  DeepCloner(AcDbDatabase& source, AcDbDatabase& dest, AcDbIdMapping& map, AcDb::DuplicateRecordCloning drc)
+      : source_(source.nwImpl()), dest_(dest.nwImpl()), map_(map), drc_(drc) {
+    map_.nwStart(&source, &dest, drc);
+  }
+
+  Acad::ErrorStatus clonePrimaries(const AcDbObjectIdArray& ids, AcDbObjectId owner);
+
+ private:
+  class Filer;
+  bool crossDatabase() const { return &source_ != &dest_; }
+  AcDbObjectId mapped(AcDbObjectId key) const {
+    AcDbIdPair pair(key, AcDbObjectId(), false);
+    return map_.compute(pair) ? pair.value() : AcDbObjectId();
+  }
+  AcDbObject* sourceObject(AcDbObjectId id) {
+    AcDbStub* stub = id.stub();
+    if (!stub || stub->database != source_.owner() || !source_.materialize(stub)) return nullptr;
+    return stub->object.get();
+  }
+  std::unique_ptr<AcDbObject> blankLike(const AcDbObject& source) {
+    std::unique_ptr<AcRxObject> made(source.isA()->create());
+    std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
+    if (object) (void)made.release();
+    return object;
+  }
+  Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner, bool primary);
+  Acad::ErrorStatus cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary, AcDbObjectId& clone);
+  AcDbObjectId cloneOwned(AcDbObjectId id);
+  AcDbObjectId translate(AcDbObjectId id, bool ownership);
+  AcDbObjectId recordInDestination(AcDbObjectId record);
+  void fileInto(AcDbObject& source, AcDbStub* clone);
+  void bindNamedRecords(AcDbObject& clone);
+  void cloneSubentities(AcDbStub* source, AcDbStub* clone);
+  TableKind tableKindOf(AcDbObjectId table) const {
+    for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
+      if (source_.tables[k] == table) return static_cast<TableKind>(k);
+    return TableKind::Count;
+  }
+
+  DatabaseImpl& source_;
+  DatabaseImpl& dest_;
+  AcDbIdMapping& map_;
+  AcDb::DuplicateRecordCloning drc_;
+};
+
+// Reads a source's filed state into its clone, translating every id through the cloner.
+class DeepCloner::Filer : public NwBufferFiler {
+ public:
+  Filer(DeepCloner& cloner, AcDb::FilerType type) : NwBufferFiler(cloner.dest_.owner(), type), cloner_(cloner) {}
+  Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* id) override { return read(id, true); }
+  Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, true); }
+  Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, false); }
+  Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, false); }
+
+ private:
+  Acad::ErrorStatus read(AcDbObjectId* id, bool ownership) {
+    AcDbHandle handle;
+    if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
+    *id = cloner_.translate(cloner_.source_.idOf(handle.value()), ownership);
+    return Acad::eOk;
+  }
+  DeepCloner& cloner_;
+};
+
+namespace {
+
+// Runs f on the object of id open for write, whether or not its opener already has it so.
+template <typename F>
+Acad::ErrorStatus withWritable(AcDbObjectId id, F f) {
+  AcDbStub* stub = id.stub();
+  if (!stub) return Acad::eNullObjectId;
+  if (stub->writer && stub->object) {
+    f(*stub->object);
+    return Acad::eOk;
+  }
+  AcDbObject* object = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenAcDbObject(object, id, AcDb::kForWrite); s != Acad::eOk) return s;
+  f(*object);
+  return object->close();
+}
+
+}  // namespace
+
+Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbObjectId owner) {
+  if (owner.isNull()) return Acad::eNullObjectId;
+  if (owner.database() != dest_.owner()) return Acad::eWrongDatabase;
+  for (AcDbObjectId id : ids) {
+    if (id.database() != source_.owner()) return Acad::eWrongDatabase;
+    // The source owner becomes the destination owner, as for every primary.
+    AcDbObject* object = sourceObject(id);
+    if (!object) return Acad::eNullObjectId;
+    AcDbObjectId sourceOwner = object->ownerId();
+    if (!sourceOwner.isNull() && mapped(sourceOwner).isNull()) map_.assign(AcDbIdPair(sourceOwner, owner, false, false, true));
+  }
+  for (AcDbObjectId id : ids) {
+    if (!mapped(id).isNull()) continue;
+    if (Acad::ErrorStatus s = clonePrimary(id, owner, true); s != Acad::eOk) return s;
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner, bool primary) {
+  AcDbObject* object = sourceObject(id);
+  if (!object) return Acad::eNullObjectId;
+  if (id.isErased()) return Acad::eWasErased;
+  AcDbStub* ownerStub = owner.stub();
+  if (!dest_.materialize(ownerStub)) return Acad::eNullObjectId;
+  AcDbObject& ownerObject = *ownerStub->object;
+  AcDbObjectId clone;
+  if (AcDbSymbolTable::cast(&ownerObject) && AcDbSymbolTableRecord::cast(object)) {
+    return cloneRecord(*object, id, owner, primary, clone);
+  }
+  std::unique_ptr<AcDbObject> blank = blankLike(*object);
+  if (!blank) return Acad::eNotThatKindOfClass;
+  Acad::ErrorStatus status = Acad::eOk;
+  if (auto* entity = AcDbEntity::cast(blank.get()); entity && AcDbBlockTableRecord::cast(&ownerObject)) {
+    status = withWritable(owner, [&](AcDbObject& o) {
+      status = static_cast<AcDbBlockTableRecord&>(o).appendAcDbEntity(clone, entity);
+      if (status == Acad::eOk) (void)blank.release();
+    });
+  } else if (AcDbDictionary::cast(&ownerObject)) {
+    std::wstring name;
+    if (auto* dictionary = AcDbDictionary::cast(sourceObject(object->ownerId()))) dictionary->nameAt(id, name);
+    if (name.empty()) name = L"*A" + std::to_wstring(dest_.nextHandle);
+    status = withWritable(owner, [&](AcDbObject& o) {
+      AcDbObject* raw = blank.get();
+      status = static_cast<AcDbDictionary&>(o).setAt(name.c_str(), raw, clone);
+      if (status == Acad::eOk) (void)blank.release();
+    });
+  } else {
+    clone = dest_.addObject(std::move(blank), owner, false);
+    dest_.objectsOrder.push_back(clone);
+  }
+  if (status != Acad::eOk) return status;
+  map_.assign(AcDbIdPair(id, clone, true, primary, true));
+  fileInto(*object, clone.stub());
+  clone.stub()->ownerHandle = owner.handle().value();
+  return clone.stub()->object->close();
+}
+
+Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary,
+                                          AcDbObjectId& clone) {
+  std::wstring name = static_cast<AcDbSymbolTableRecord&>(record).name();
+  auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
+  AcDbObjectId existing;
+  if (destTable.getAt(name.c_str(), existing) == Acad::eOk) {
+    clone = existing;
+    if (drc_ != AcDb::kDrcReplace || existing == id) {
+      map_.assign(AcDbIdPair(id, existing, false, primary, true));
+      return Acad::eOk;
+    }
+    map_.assign(AcDbIdPair(id, existing, true, primary, true));
+    return withWritable(existing, [&](AcDbObject& target) {
+      std::vector<AcDbObjectId> replaced;
+      if (auto* block = AcDbBlockTableRecord::cast(&target)) {
+        replaced = block->nwEntityIds();
+        replaced.push_back(block->blockBeginId());
+        replaced.push_back(block->blockEndId());
+      }
+      fileInto(record, existing.stub());
+      existing.stub()->ownerHandle = table.handle().value();
+      for (AcDbObjectId old : replaced) withWritable(old, [](AcDbObject& o) { o.erase(); });
+    });
+  }
+  std::unique_ptr<AcDbObject> blank = blankLike(record);
+  auto* blankRecord = AcDbSymbolTableRecord::cast(blank.get());
+  if (!blankRecord) return Acad::eNotThatKindOfClass;
+  blankRecord->setName(name.c_str());
+  Acad::ErrorStatus status = Acad::eOk;
+  withWritable(table, [&](AcDbObject& t) {
+    status = static_cast<AcDbSymbolTable&>(t).add(clone, blankRecord);
+    if (status == Acad::eOk) (void)blank.release();
+  });
+  if (status != Acad::eOk) return status;
+  map_.assign(AcDbIdPair(id, clone, true, primary, true));
+  // The block begin and end made by add give way to the source's.
+  std::vector<AcDbObjectId> made;
+  if (auto* block = AcDbBlockTableRecord::cast(clone.stub()->object.get())) made = {block->blockBeginId(), block->blockEndId()};
+  fileInto(record, clone.stub());
+  for (AcDbObjectId old : made) {
+    old.stub()->erased = true;
+    old.stub()->object.reset();
+  }
+  return clone.stub()->object->close();
+}
+
+AcDbObjectId DeepCloner::cloneOwned(AcDbObjectId id) {
+  AcDbObject* object = sourceObject(id);
+  if (!object) return AcDbObjectId();
+  std::unique_ptr<AcDbObject> blank = blankLike(*object);
+  if (!blank) return AcDbObjectId();
+  AcDbObjectId owner = translate(object->ownerId(), false);
+  bool entity = id.stub()->isEntity;
+  AcDbObjectId clone = dest_.addObject(std::move(blank), owner, entity);
+  if (!entity) dest_.objectsOrder.push_back(clone);
+  map_.assign(AcDbIdPair(id, clone, true, false, true));
+  fileInto(*object, clone.stub());
+  clone.stub()->erased = id.isErased();
+  clone.stub()->object->close();
+  return clone;
+}
+
+AcDbObjectId DeepCloner::translate(AcDbObjectId id, bool ownership) {
+  if (id.isNull()) return id;
+  if (AcDbObjectId done = mapped(id); !done.isNull()) return done;
+  if (ownership) return cloneOwned(id);
+  if (!crossDatabase()) return id;
+  AcDbObject* object = sourceObject(id);
+  if (object && AcDbSymbolTableRecord::cast(object)) return recordInDestination(id);
+  return AcDbObjectId();
+}
+
+AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
+  AcDbObject* object = sourceObject(record);
+  if (!object) return AcDbObjectId();
+  TableKind kind = tableKindOf(object->ownerId());
+  if (kind == TableKind::Count) return AcDbObjectId();
+  AcDbObjectId clone;
+  // Records the copies depend on keep the target's record of the same name.
+  AcDb::DuplicateRecordCloning drc = drc_;
+  drc_ = AcDb::kDrcIgnore;
+  cloneRecord(*object, record, dest_.table(kind), false, clone);
+  drc_ = drc;
+  return clone;
+}
+
+void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
+  NwBufferFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  source.dwgOutFields(&out);
+  Filer in(*this, out.filerType());
+  in.setBytes(out.bytes());
+  bool writer = clone->writer;
+  clone->writer = true;
+  AcDbObject& object = *clone->object;
+  object.dwgInFields(&in);
+  object.removePersistentReactor(AcDbObjectId());
+  clone->writer = writer;
+  clone->dxfName = dest_.nameIndex(source_.dxfNameOf(source.objectId().stub()));
+  if (crossDatabase()) bindNamedRecords(object);
+  cloneSubentities(source.objectId().stub(), clone);
+}
+
+void DeepCloner::bindNamedRecords(AcDbObject& clone) {
+  const std::string& dxfName = dest_.dxfNameOf(clone.objectId().stub());
+  std::vector<std::pair<int, TableKind>> named;
+  if (AcDbEntity::cast(&clone)) named = {{8, TableKind::Layer}, {6, TableKind::Ltype}};
+  if (dxfName == "LAYER") named = {{6, TableKind::Ltype}};
+  if (dxfName == "INSERT") named.push_back({2, TableKind::BlockRecord});
+  if (dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB") named.push_back({7, TableKind::Style});
+  if (dxfName == "DIMENSION" || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
+  for (auto [code, kind] : named) {
+    const Group* group = clone.findGroup({}, code);
+    if (!group || group->value.empty()) continue;
+    AcDbObjectId record = source_.findRecord(kind, wide(group->value));
+    if (!record.isNull()) translate(record, false);
+  }
+}
+
+void DeepCloner::cloneSubentities(AcDbStub* source, AcDbStub* clone) {
+  auto it = source_.subentities.find(source);
+  if (it == source_.subentities.end()) return;
+  std::vector<AcDbObjectId> subs = it->second;
+  std::vector<AcDbObjectId> clones;
+  for (AcDbObjectId sub : subs) {
+    AcDbObjectId copy = translate(sub, true);
+    if (!copy.isNull()) clones.push_back(copy);
+  }
+  dest_.subentities[clone] = std::move(clones);
+}
+
+}  // namespace nw::cad
+
+using nw::cad::DeepCloner;
+using nw::cad::TableKind;
+
+// ---- AcDbDatabase --------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map, bool) {
+  if (owner.isNull()) return Acad::eNullObjectId;
+  DeepCloner cloner(*this, *owner.database(), map, AcDb::kDrcIgnore);
+  return cloner.clonePrimaries(ids, owner);
+}
+
+Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
+                                                   AcDb::DuplicateRecordCloning drc, bool) {
+  if (owner.isNull()) return Acad::eNullObjectId;
+  DeepCloner cloner(*this, *owner.database(), map, drc);
+  return cloner.clonePrimaries(ids, owner);
+}
+
+Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output) {
+  output = nullptr;
+  auto copy = std::make_unique<AcDbDatabase>(false, true);
+  if (!nw::cad::DxfReader::read(copy->nwImpl(), nwDxfText(), "wblock")) return Acad::eInvalidInput;
+  copy->nwImpl().journal.clear();
+  copy->nwImpl().modificationCount = 0;
+  output = copy.release();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, const AcDbObjectIdArray& ids, const AcGePoint3d& basePoint,
+                                       AcDb::DuplicateRecordCloning drc) {
+  output = nullptr;
+  auto copy = std::make_unique<AcDbDatabase>(true, true);
+  AcDbIdMapping map;
+  if (Acad::ErrorStatus s = wblockCloneObjects(ids, copy->modelSpaceId(), map, drc); s != Acad::eOk) return s;
+  copy->nwSetHeaderVar(L"$INSBASE", {{10, nw::cad::realText(basePoint.x)}, {20, nw::cad::realText(basePoint.y)},
+                                     {30, nw::cad::realText(basePoint.z)}});
+  output = copy.release();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, AcDbObjectId blockId) {
+  output = nullptr;
+  AcDbBlockTableRecord* block = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(block, blockId, AcDb::kForRead); s != Acad::eOk) return s;
+  std::vector<AcDbObjectId> entities = block->nwEntityIds();
+  AcGePoint3d origin = block->origin();
+  block->close();
+  return wblock(output, AcDbObjectIdArray(entities.begin(), entities.end()), origin, AcDb::kDrcIgnore);
+}
+
+namespace {
+
+AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
+  AcDbObjectIdArray ids;
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return ids;
+  for (AcDbObjectId id : space->nwEntityIds()) ids.append(id);
+  space->close();
+  return ids;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool) {
+  blockId.setNull();
+  if (!source || !name || !*name) return Acad::eInvalidInput;
+  if (source == this) return Acad::eWrongDatabase;
+  AcDbBlockTable* blocks = nullptr;
+  if (Acad::ErrorStatus s = getBlockTable(blocks, AcDb::kForWrite); s != Acad::eOk) return s;
+  if (blocks->has(name)) {
+    blocks->close();
+    return Acad::eDuplicateRecordName;
+  }
+  auto* block = new AcDbBlockTableRecord;
+  block->setName(name);
+  Acad::ErrorStatus status = blocks->add(blockId, block);
+  blocks->close();
+  if (status != Acad::eOk) {
+    delete block;
+    return status;
+  }
+  nw::cad::GroupList base;
+  AcGePoint3d origin;
+  if (source->nwHeaderVar(L"$INSBASE", base))
+    for (const nw::cad::Group& g : base) {
+      double v = nw::parseDouble(g.value).value_or(0);
+      if (g.code == 10) origin.x = v;
+      if (g.code == 20) origin.y = v;
+      if (g.code == 30) origin.z = v;
+    }
+  block->setOrigin(origin);
+  block->close();
+  AcDbIdMapping map;
+  return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
+}
+
+Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool) {
+  if (!source) return Acad::eInvalidInput;
+  if (source == this) return Acad::eWrongDatabase;
+  AcDbIdMapping map;
+  if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
+      s != Acad::eOk)
+    return s;
+  for (const AcDbIdPair& pair : map.nwPairs()) {
+    if (!pair.isPrimary() || !pair.isCloned()) continue;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, pair.value(), AcDb::kForWrite) != Acad::eOk) continue;
+    entity->transformBy(transform);
+    entity->close();
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
+  nw::cad::DatabaseImpl& impl = *impl_;
+  // Names and handles every live object refers to.
+  std::set<std::pair<TableKind, std::wstring>, std::less<>> names;
+  std::set<std::uint64_t> handles;
+  auto useName = [&](TableKind kind, const std::string& value) {
+    if (!value.empty()) names.insert({kind, nw::cad::wide(value)});
+  };
+  for (AcDbStub& stub : impl.stubs) {
+    if (stub.erased || !stub.handle || !impl.materialize(&stub)) continue;
+    const AcDbObject& object = *stub.object;
+    const std::string& dxfName = impl.dxfNameOf(&stub);
+    for (const nw::cad::Group& g : object.nwGroups()) {
+      if (nw::dxf::valueKind(g.code) == nw::dxf::ValueKind::Handle && g.code != 5 && g.code != 105 && g.code != 330) {
+        std::uint64_t h = 0;
+        if (nw::dxf::parseHandle(g.value, h)) handles.insert(h);
+      }
+      if (stub.isEntity && g.code == 8) useName(TableKind::Layer, g.value);
+      if ((stub.isEntity || dxfName == "LAYER") && g.code == 6) useName(TableKind::Ltype, g.value);
+      if (dxfName == "INSERT" && g.code == 2) useName(TableKind::BlockRecord, g.value);
+      if ((dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB" || dxfName == "DIMSTYLE") &&
+          (g.code == 7 || g.code == 340))
+        useName(TableKind::Style, g.value);
+      if ((dxfName == "DIMENSION" || dxfName == "LEADER") && g.code == 3) useName(TableKind::Dimstyle, g.value);
+    }
+  }
+  // Records a drawing always keeps, and the current ones.
+  const std::pair<TableKind, const wchar_t*> kept[] = {
+      {TableKind::Layer, L"0"},          {TableKind::Layer, L"Defpoints"},   {TableKind::Ltype, L"ByLayer"},
+      {TableKind::Ltype, L"ByBlock"},    {TableKind::Ltype, L"Continuous"},  {TableKind::Style, L"Standard"},
+      {TableKind::Dimstyle, L"Standard"}};
+  for (auto [kind, name] : kept) names.insert({kind, name});
+  names.insert({TableKind::Layer, nwHeaderText(L"$CLAYER", L"0")});
+  names.insert({TableKind::Ltype, nwHeaderText(L"$CELTYPE", L"ByLayer")});
+  names.insert({TableKind::Style, nwHeaderText(L"$TEXTSTYLE", L"Standard")});
+  names.insert({TableKind::Dimstyle, nwHeaderText(L"$DIMSTYLE", L"Standard")});
+  auto referenced = [&](AcDbObjectId id) {
+    if (handles.count(id.handle().value())) return true;
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return true;
+    bool used = false;
+    if (auto* record = AcDbSymbolTableRecord::cast(object)) {
+      std::wstring name = record->name();
+      for (int k = 0; k < static_cast<int>(TableKind::Count) && !used; ++k) {
+        if (impl.tables[k] != record->ownerId()) continue;
+        for (const auto& [kind, used_name] : names)
+          if (kind == static_cast<TableKind>(k) && nw::cad::sameName(used_name, name)) used = true;
+      }
+      if (auto* block = AcDbBlockTableRecord::cast(object)) used = used || block->isLayout();
+    }
+    object->close();
+    return used;
+  };
+  ids.erase(std::remove_if(ids.begin(), ids.end(), referenced), ids.end());
+  return Acad::eOk;
+}

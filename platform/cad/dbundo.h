@@ -1,0 +1,115 @@
+// The undo journal of one drawing database.
+//
+// The journal records, before each change, what the change overwrites: an object's filed state
+// (dwgOutFields through NwBufferFiler as an undo filer, with its erased flag and the list of its
+// sub-entities) when it is first opened for write, an object's arrival when it is added, and a
+// header variable's groups when it is set. Undoing restores those states in reverse order, so
+// the same handles come back with byte-identical filed states: erased objects return, added
+// objects go (their handles are free again and $HANDSEED falls back).
+//
+// Changes are journalled only while a group is open (one command, or one outermost document
+// lock taken from application context: the editor calls beginGroup/endGroup) or while a
+// transaction is active (see dbtrans.h), and only when undo recording is on for undo purposes:
+// with recording disabled a change is still kept for a transaction's abort, never for UNDO.
+// Nested beginGroup/endGroup pairs make one group. Marks ("UNDO M") sit between groups.
+//
+// UNDO maps onto the journal as follows (the editor's UNDO command runs inside its own group,
+// which these calls set aside while they work):
+//   "M"      setMark()                      UNDOMARKS is markCount()
+//   "B"      undoBack()                     back to the newest mark (removed), or everything
+//   n        undoGroups(n)                  n groups; marks crossed on the way are removed
+//   "BE"/"E" beginGroup()/endGroup()
+// Databases are used from the host's main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/cad/dbmain.h"
+
+struct AcDbStub;
+
+namespace nw::cad {
+
+class DatabaseImpl;
+
+class UndoJournal {
+ public:
+  explicit UndoJournal(DatabaseImpl& database) : database_(database) {}
+  UndoJournal(const UndoJournal&) = delete;
+  UndoJournal& operator=(const UndoJournal&) = delete;
+
+  // ---- groups and marks (the editor's side) ----
+  void beginGroup();
+  void endGroup();  // without a matching beginGroup it does nothing
+  int groupDepth() const { return depth_; }
+  void setMark();
+  int markCount() const;
+  // Undoes up to n groups; returns how many were undone (0 when there was nothing to undo).
+  int undoGroups(int n);
+  // Undoes back to the newest mark and removes it. Returns false when there was no mark, in
+  // which case everything journalled was undone ("Everything has been undone").
+  bool undoBack();
+  // Undo recording (AcDbDatabase::disableUndoRecording): while off, changes are not undoable.
+  void setUndoRecording(bool on) { undoRecording_ = on; }
+  bool undoRecording() const { return undoRecording_; }
+
+  // Forgets everything journalled (a drawing just read starts with nothing to undo).
+  void clear();
+
+  // ---- positions for transactions ----
+  std::size_t position() const { return changes_.size(); }
+  // Reverts every change journalled after position, undoable or not.
+  void rollBackTo(std::size_t position);
+  // While a transaction is active every change is journalled.
+  void enterTransaction();
+  void leaveTransaction();
+  bool inTransaction() const { return transactions_ > 0; }
+
+  // ---- hooks the database calls before a change ----
+  bool recording() const { return (depth_ > 0 && undoRecording_) || transactions_ > 0; }
+  void noteOpenForWrite(AcDbStub* stub);
+  void noteAdded(AcDbStub* stub);
+  void noteHeaderChange(const std::string& name);
+
+ private:
+  enum class ChangeKind { ObjectState, Added, Header };
+  struct Change {
+    ChangeKind kind = ChangeKind::ObjectState;
+    bool undoable = true;
+    AcDbStub* stub = nullptr;
+    std::string bytes;  // the filed state (ObjectState)
+    bool erased = false;
+    std::vector<std::pair<AcDbObjectId, bool>> subentities;  // ids and their erased flags
+    std::string headerName;
+    bool headerExisted = false;
+    GroupList headerGroups;
+  };
+  struct Entry {
+    std::size_t begin;  // first change of the group
+    bool mark;
+  };
+
+  void startSegment() { seen_.clear(); }
+  void ensureGroupForChange();
+  void revert(Change& change);
+  // Undoes the newest group (setting aside an empty open group). False when none is left.
+  bool undoNewestGroup(bool& crossedMark);
+  template <typename Step>
+  void withOpenGroupSetAside(Step step);
+
+  DatabaseImpl& database_;
+  std::vector<Change> changes_;
+  std::vector<Entry> entries_;
+  std::unordered_set<AcDbStub*> seen_;  // objects snapshotted in the current segment
+  int depth_ = 0;
+  int transactions_ = 0;
+  bool implicitOpen_ = false;  // a group opened for changes made outside any group
+  bool undoRecording_ = true;
+};
+
+}  // namespace nw::cad

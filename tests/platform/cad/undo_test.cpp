@@ -1,0 +1,202 @@
+// The undo journal, transactions and database reactors.
+#include <gtest/gtest.h>
+
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbmain.h"
+#include "platform/cad/dbreactor.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dbtrans.h"
+#include "platform/cad/dbundo.h"
+
+namespace {
+
+AcDbObjectId appendLine(AcDbDatabase& db, double x) {
+  AcDbBlockTableRecord* space = nullptr;
+  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* line = new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 1, 1, 0));
+  AcDbObjectId id;
+  EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+  line->close();
+  space->close();
+  return id;
+}
+
+// Modifies one entity, erases another, adds a third and a layer, and sets a header variable.
+struct Edits {
+  AcDbObjectId added;
+};
+
+Edits editDrawing(AcDbDatabase& db, AcDbObjectId modify, AcDbObjectId erase) {
+  AcDbLine* line = nullptr;
+  EXPECT_EQ(acdbOpenObject(line, modify, AcDb::kForWrite), Acad::eOk);
+  line->setEndPoint(AcGePoint3d(50, 60, 0));
+  line->setColorIndex(3);
+  line->close();
+  AcDbEntity* gone = nullptr;
+  EXPECT_EQ(acdbOpenObject(gone, erase, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(gone->erase(), Acad::eOk);
+  gone->close();
+  Edits edits{appendLine(db, 100)};
+  AcDbLayerTable* layers = nullptr;
+  EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  auto* layer = new AcDbLayerTableRecord;
+  layer->setName(L"NEW");
+  EXPECT_EQ(layers->add(layer), Acad::eOk);
+  layer->close();
+  layers->close();
+  db.setCelweight(AcDb::kLnWt050);
+  return edits;
+}
+
+class Journal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first = appendLine(db, 0);
+    second = appendLine(db, 10);
+    spare = appendLine(db, 90);
+    before = db.nwDxfText();
+  }
+  AcDbDatabase db{true, true};
+  AcDbObjectId first, second, spare;
+  std::string before;
+};
+
+TEST_F(Journal, AbortedTransactionLeavesTheDatabaseAsBefore) {
+  AcDbDatabase other(true, true);
+  std::string otherBefore = other.nwDxfText();
+  AcDbTransactionManager* tm = actrTransactionManager;
+  tm->startTransaction();
+  AcDbLine* viaTransaction = nullptr;
+  ASSERT_EQ(tm->getObject(viaTransaction, spare, AcDb::kForRead), Acad::eOk);
+  AcDbObject* again = nullptr;
+  ASSERT_EQ(tm->getObject(again, spare, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(again, viaTransaction);
+  viaTransaction->setStartPoint(AcGePoint3d(-5, -5, 0));
+  Edits edits = editDrawing(db, first, second);  // objects opened directly
+  appendLine(other, 3);
+  EXPECT_EQ(tm->numActiveTransactions(), 1);
+  EXPECT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(tm->numActiveTransactions(), 0);
+  EXPECT_EQ(db.nwDxfText(), before);
+  EXPECT_EQ(other.nwDxfText(), otherBefore);
+  EXPECT_FALSE(second.isErased());
+  AcDbObject* added = nullptr;
+  EXPECT_EQ(acdbOpenAcDbObject(added, edits.added, AcDb::kForRead), Acad::eWasErased);
+  EXPECT_EQ(tm->abortTransaction(), Acad::eNotApplicable);
+}
+
+TEST_F(Journal, NestedTransactionsAbortOnlyTheirOwnChanges) {
+  AcDbTransactionManager* tm = actrTransactionManager;
+  tm->startTransaction();
+  appendLine(db, 20);
+  std::string afterOuterEdit = db.nwDxfText();
+  tm->startTransaction();
+  editDrawing(db, first, second);
+  EXPECT_EQ(tm->numActiveTransactions(), 2);
+  tm->abortTransaction();
+  EXPECT_EQ(db.nwDxfText(), afterOuterEdit);
+  tm->startTransaction();
+  appendLine(db, 30);
+  tm->endTransaction();
+  EXPECT_NE(db.nwDxfText(), afterOuterEdit);
+  tm->abortTransaction();
+  EXPECT_EQ(db.nwDxfText(), before);
+}
+
+std::string filedState(AcDbObjectId id) {
+  AcDbObject* object = nullptr;
+  EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead, true), Acad::eOk);
+  nw::cad::NwBufferFiler filer(id.database(), AcDb::kUndoFiler);
+  object->dwgOutFields(&filer);
+  object->close();
+  return filer.bytes();
+}
+
+TEST_F(Journal, UndoBackToAMarkRestoresHandlesAndFiledStates) {
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  std::string firstFiled = filedState(first);
+  undo.setMark();
+  EXPECT_EQ(undo.markCount(), 1);
+  AcDbHandle seed = db.handseed();
+  // Three commands, the middle one with a nested group.
+  undo.beginGroup();
+  editDrawing(db, first, second);
+  undo.endGroup();
+  undo.beginGroup();
+  undo.beginGroup();
+  AcDbObjectId third = appendLine(db, 40);
+  undo.endGroup();
+  undo.endGroup();
+  undo.beginGroup();
+  db.setCelweight(AcDb::kLnWt100);
+  undo.endGroup();
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  EXPECT_EQ(db.celweight(), AcDb::kLnWt050);
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  EXPECT_TRUE(third.isErased());
+  EXPECT_FALSE(first.isErased());
+  // The UNDO command runs inside a group of its own.
+  undo.beginGroup();
+  EXPECT_TRUE(undo.undoBack());
+  undo.endGroup();
+  EXPECT_EQ(undo.markCount(), 0);
+  EXPECT_EQ(db.nwDxfText(), before);
+  EXPECT_EQ(filedState(first), firstFiled);
+  EXPECT_FALSE(second.isErased());
+  EXPECT_EQ(db.handseed(), seed);
+  // What happened outside any group (the set-up) is not journalled.
+  EXPECT_EQ(undo.undoGroups(1), 0);
+  EXPECT_FALSE(undo.undoBack());
+}
+
+TEST_F(Journal, UndoStepsCrossMarksAndSkipUnrecordedChanges) {
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  AcDbObjectId kept = appendLine(db, 70);
+  undo.endGroup();
+  std::string withKept = db.nwDxfText();
+  undo.setMark();
+  undo.beginGroup();
+  db.disableUndoRecording(true);
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenObject(entity, first, AcDb::kForWrite), Acad::eOk);
+  entity->erase();
+  entity->close();
+  db.disableUndoRecording(false);
+  undo.endGroup();
+  EXPECT_EQ(undo.undoGroups(5), 1);  // the erase was not recorded; the mark is crossed
+  EXPECT_EQ(undo.markCount(), 0);
+  EXPECT_TRUE(first.isErased());
+  EXPECT_TRUE(kept.isErased());
+}
+
+struct CountingReactor : AcDbDatabaseReactor {
+  void objectAppended(const AcDbDatabase*, const AcDbObject*) override { ++appended; }
+  void objectModified(const AcDbDatabase*, const AcDbObject*) override { ++modified; }
+  void objectErased(const AcDbDatabase*, const AcDbObject*, bool erased) override { erased ? ++erasedCount : ++unerased; }
+  void goodbye(const AcDbDatabase*) override { ++goodbyes; }
+  int appended = 0, modified = 0, erasedCount = 0, unerased = 0, goodbyes = 0;
+};
+
+TEST(DatabaseReactor, SeesAppendModifyEraseAndGoodbye) {
+  CountingReactor reactor;
+  {
+    AcDbDatabase db(true, true);
+    db.addReactor(&reactor);
+    int modifications = db.nwModificationCount();
+    AcDbObjectId id = appendLine(db, 0);  // the line and model space are closed after writing
+    EXPECT_EQ(reactor.appended, 1);
+    EXPECT_EQ(reactor.modified, 2);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->erase(false);
+    entity->close();
+    EXPECT_EQ(reactor.erasedCount, 1);
+    EXPECT_EQ(reactor.unerased, 1);
+    EXPECT_GT(db.nwModificationCount(), modifications);
+  }
+  EXPECT_EQ(reactor.goodbyes, 1);
+}
+
+}  // namespace
