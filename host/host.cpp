@@ -67,7 +67,9 @@ bool runCommands(const HostOptions& options) {
   for (const auto& text : options.commands) {
     auto outcomes = nw::ed::commandProcessor().execute(text);
     try {
-      nw::ui::runIdleUntilQuiet();  // posted messages and timers the commands left
+      // Posted messages and timers the commands left, then the text they queued.
+      nw::ui::runIdleUntilQuiet();
+      for (auto& outcome : nw::ed::commandProcessor().runQueued()) outcomes.push_back(std::move(outcome));
     } catch (const nw::ui::UiDriverError& e) {
       outcomes.push_back({L"(idle)", false, nw::fromAnsi(e.what())});
     }
