@@ -53,64 +53,41 @@ std::wstring recordName(AcDbObjectId id) {
 
 // ---- iterators -----------------------------------------------------------------------
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool skipErased)
-    : ids_(std::move(ids)), skipErased_(skipErased) {
+namespace nw::cad {
+
+IdCursor::IdCursor(std::vector<AcDbObjectId> ids, bool skipErased) : ids_(std::move(ids)), skipErased_(skipErased) {
   skip();
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipErased) {
+void IdCursor::start(bool atBeginning, bool skipErased) {
   skipErased_ = skipErased;
   index_ = atBeginning ? 0 : ids_.size();
   skip();
 }
 
-void AcDbSymbolTableIterator::step(bool, bool skipErased) {
+void IdCursor::step(bool, bool skipErased) {
   skipErased_ = skipErased;
   if (!done()) ++index_;
   skip();
 }
 
-void AcDbSymbolTableIterator::skip() {
+void IdCursor::skip() {
   while (skipErased_ && index_ < ids_.size() && ids_[index_].isErased()) ++index_;
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+Acad::ErrorStatus IdCursor::currentId(AcDbObjectId& id) const {
   if (done()) return Acad::eInvalidIndex;
   id = ids_[index_];
   return Acad::eOk;
 }
 
-AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool skipErased)
-    : ids_(std::move(ids)), skipErased_(skipErased) {
-  skip();
-}
-
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipErased) {
-  skipErased_ = skipErased;
-  index_ = atBeginning ? 0 : ids_.size();
-  skip();
-}
-
-void AcDbBlockTableRecordIterator::step(bool, bool skipErased) {
-  skipErased_ = skipErased;
-  if (!done()) ++index_;
-  skip();
-}
-
-void AcDbBlockTableRecordIterator::skip() {
-  while (skipErased_ && index_ < ids_.size() && ids_[index_].isErased()) ++index_;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
-  if (done()) return Acad::eInvalidIndex;
-  id = ids_[index_];
-  return Acad::eOk;
-}
+}  // namespace nw::cad
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased) const {
   entity = nullptr;
-  if (done()) return Acad::eInvalidIndex;
-  return acdbOpenObject(entity, ids_[index_], mode, openErased);
+  AcDbObjectId id;
+  if (const auto status = currentId(id); status != Acad::eOk) return status;
+  return acdbOpenObject(entity, id, mode, openErased);
 }
 
 // ---- tables --------------------------------------------------------------------------

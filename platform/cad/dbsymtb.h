@@ -18,25 +18,41 @@
 class AcDbSymbolTableRecord;
 class AcDbBlockTableRecordIterator;
 
-class AcDbSymbolTableIterator {
+namespace nw::cad {
+
+// A forward walk over a list of ids taken when the walk began, optionally skipping the erased
+// ones: the common part of the table and block-record iterators.
+class IdCursor {
  public:
-  AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool skipErased);
+  IdCursor(std::vector<AcDbObjectId> ids, bool skipErased);
   void start(bool atBeginning = true, bool skipErased = true);
   bool done() const { return index_ >= ids_.size(); }
   void step(bool forward = true, bool skipErased = true);
-  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-  template <typename R>
-  Acad::ErrorStatus getRecord(R*& record, AcDb::OpenMode mode = AcDb::kForRead, bool openErased = false) const {
-    record = nullptr;
-    if (done()) return Acad::eInvalidIndex;
-    return acdbOpenObject(record, ids_[index_], mode, openErased);
-  }
+
+ protected:
+  // eInvalidIndex when the walk is done.
+  Acad::ErrorStatus currentId(AcDbObjectId& id) const;
 
  private:
   void skip();
   std::vector<AcDbObjectId> ids_;
   std::size_t index_ = 0;
   bool skipErased_ = true;
+};
+
+}  // namespace nw::cad
+
+class AcDbSymbolTableIterator : public nw::cad::IdCursor {
+ public:
+  using IdCursor::IdCursor;
+  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const { return currentId(id); }
+  template <typename R>
+  Acad::ErrorStatus getRecord(R*& record, AcDb::OpenMode mode = AcDb::kForRead, bool openErased = false) const {
+    record = nullptr;
+    AcDbObjectId id;
+    if (const auto status = currentId(id); status != Acad::eOk) return status;
+    return acdbOpenObject(record, id, mode, openErased);
+  }
 };
 
 class AcDbSymbolTable : public AcDbObject {
@@ -185,20 +201,11 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   mutable std::wstring pathBuffer_;
 };
 
-class AcDbBlockTableRecordIterator {
+class AcDbBlockTableRecordIterator : public nw::cad::IdCursor {
  public:
-  AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool skipErased);
-  void start(bool atBeginning = true, bool skipErased = true);
-  bool done() const { return index_ >= ids_.size(); }
-  void step(bool forward = true, bool skipErased = true);
-  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+  using IdCursor::IdCursor;
+  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const { return currentId(id); }
   Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode = AcDb::kForRead, bool openErased = false) const;
-
- private:
-  void skip();
-  std::vector<AcDbObjectId> ids_;
-  std::size_t index_ = 0;
-  bool skipErased_ = true;
 };
 
 class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
