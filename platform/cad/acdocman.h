@@ -25,6 +25,7 @@
 #include "platform/cad/eddocstate.h"
 
 class AcDbDatabase;
+class AcDbTransactionManager;
 
 namespace AcAp {
 enum DocLockMode {
@@ -52,6 +53,8 @@ class AcApDocument {
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
   bool isReadOnly() const { return false; }
+  // The process's transaction manager (dbtrans.h), as every document shares it.
+  AcDbTransactionManager* transactionManager() const;
   // True when no command runs and nothing is queued.
   bool isQuiescent() const;
   // The editor's state of this document (queued input, document variables, pickfirst).

@@ -6,6 +6,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbtrans.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/faulthandler.h"
 
@@ -19,6 +20,8 @@ AcApDocument::~AcApDocument() = default;
 AcAp::DocLockMode AcApDocument::myLockMode() const { return locks_.empty() ? AcAp::kNotLocked : locks_.back(); }
 
 AcAp::DocLockMode AcApDocument::lockMode(bool) const { return myLockMode(); }
+
+AcDbTransactionManager* AcApDocument::transactionManager() const { return acdbTransactionManagerInstance(); }
 
 bool AcApDocument::isQuiescent() const {
   return nw::ed::commandProcessor().activeCommand().empty() && !editorState_.hasQueued();
@@ -74,6 +77,11 @@ Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* fileName) 
   if (status != Acad::eOk) {
     lastOpenError_ = database->nwLastError();
     return status;
+  }
+  // A document's drawing is held, so side reads of it see that a document has it open.
+  if (!database->nwHoldAsDocument()) {
+    lastOpenError_ = std::filesystem::path(path).filename().wstring() + L": the drawing is open in another program";
+    return Acad::eFileSharingViolation;
   }
   adopt(std::make_unique<AcApDocument>(std::move(database), path));
   return Acad::eOk;

@@ -405,6 +405,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename
     impl.lastError = nw::cad::wide(status.message);
     return status.error == ENOSPC ? Acad::eFileSystemErr : Acad::eFileAccessErr;
   }
+  // A held drawing is held again as the file now on disk (the save replaced it).
+  if (impl.fileHold.held()) impl.fileHold.acquire(path.wstring(), impl.fileHold.mode());
   impl.fileName = path.wstring();
   impl.lastSavedVersion = acadver;
   impl.modificationCount = 0;

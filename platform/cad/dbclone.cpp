@@ -73,7 +73,7 @@ class DeepCloner {
     if (object) (void)made.release();
     return object;
   }
-  Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner, bool primary);
+  Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner);
   Acad::ErrorStatus cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary, AcDbObjectId& clone);
   AcDbObjectId cloneOwned(AcDbObjectId id);
   AcDbObjectId translate(AcDbObjectId id, bool ownership);
@@ -91,6 +91,7 @@ class DeepCloner {
   DatabaseImpl& dest_;
   AcDbIdMapping& map_;
   AcDb::DuplicateRecordCloning drc_;
+  std::vector<AcDbStub*> filing_;  // the copies being filled, innermost last: owners of what they own
 };
 
 // Reads a source's filed state into its clone, translating every id through the cloner.
@@ -144,12 +145,12 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
   }
   for (AcDbObjectId id : ids) {
     if (!mapped(id).isNull()) continue;
-    if (Acad::ErrorStatus s = clonePrimary(id, owner, true); s != Acad::eOk) return s;
+    if (Acad::ErrorStatus s = clonePrimary(id, owner); s != Acad::eOk) return s;
   }
   return Acad::eOk;
 }
 
-Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner, bool primary) {
+Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner) {
   AcDbObject* object = sourceObject(id);
   if (!object) return Acad::eNullObjectId;
   if (id.isErased()) return Acad::eWasErased;
@@ -158,7 +159,7 @@ Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner, 
   AcDbObject& ownerObject = *ownerStub->object;
   AcDbObjectId clone;
   if (AcDbSymbolTable::cast(&ownerObject) && AcDbSymbolTableRecord::cast(object)) {
-    return cloneRecord(*object, id, owner, primary, clone);
+    return cloneRecord(*object, id, owner, true, clone);
   }
   std::unique_ptr<AcDbObject> blank = blankLike(*object);
   if (!blank) return Acad::eNotThatKindOfClass;
@@ -182,7 +183,7 @@ Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner, 
     dest_.objectsOrder.push_back(clone);
   }
   if (status != Acad::eOk) return status;
-  map_.assign(AcDbIdPair(id, clone, true, primary, true));
+  map_.assign(AcDbIdPair(id, clone, true, true, true));
   fileInto(*object, clone.stub());
   clone.stub()->ownerHandle = owner.handle().value();
   return clone.stub()->object->close();
@@ -192,6 +193,12 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
                                           AcDbObjectId& clone) {
   std::wstring name = static_cast<AcDbSymbolTableRecord&>(record).name();
   auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
+  // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own.
+  auto* sourceBlock = AcDbBlockTableRecord::cast(&record);
+  if (sourceBlock && sourceBlock->isAnonymous() && !sourceBlock->isLayout()) {
+    std::wstring prefix = name.substr(0, 2);
+    for (int n = 1; destTable.has(name.c_str()); ++n) name = prefix + std::to_wstring(n);
+  }
   AcDbObjectId existing;
   if (destTable.getAt(name.c_str(), existing) == Acad::eOk) {
     clone = existing;
@@ -231,6 +238,8 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
     old.stub()->erased = true;
     old.stub()->object.reset();
   }
+  auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
+  if (copied.name() != name) copied.setName(name.c_str());
   return clone.stub()->object->close();
 }
 
@@ -239,12 +248,14 @@ AcDbObjectId DeepCloner::cloneOwned(AcDbObjectId id) {
   if (!object) return AcDbObjectId();
   std::unique_ptr<AcDbObject> blank = blankLike(*object);
   if (!blank) return AcDbObjectId();
-  AcDbObjectId owner = translate(object->ownerId(), false);
+  // An owned object's owner is the copy that owns it, whatever the source's pointer said.
+  AcDbObjectId owner = filing_.empty() ? translate(object->ownerId(), false) : AcDbObjectId(filing_.back());
   bool entity = id.stub()->isEntity;
   AcDbObjectId clone = dest_.addObject(std::move(blank), owner, entity);
   if (!entity) dest_.objectsOrder.push_back(clone);
   map_.assign(AcDbIdPair(id, clone, true, false, true));
   fileInto(*object, clone.stub());
+  clone.stub()->ownerHandle = owner.handle().value();
   clone.stub()->erased = id.isErased();
   clone.stub()->object->close();
   return clone;
@@ -282,12 +293,14 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;
+  filing_.push_back(clone);
   object.dwgInFields(&in);
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = dest_.nameIndex(source_.dxfNameOf(source.objectId().stub()));
   if (crossDatabase()) bindNamedRecords(object);
   cloneSubentities(source.objectId().stub(), clone);
+  filing_.pop_back();
 }
 
 void DeepCloner::bindNamedRecords(AcDbObject& clone) {
@@ -298,11 +311,17 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
   if (dxfName == "INSERT") named.push_back({2, TableKind::BlockRecord});
   if (dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB") named.push_back({7, TableKind::Style});
   if (dxfName == "DIMENSION" || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
+  if (dxfName == "DIMENSION") named.push_back({2, TableKind::BlockRecord});
   for (auto [code, kind] : named) {
     const Group* group = clone.findGroup({}, code);
     if (!group || group->value.empty()) continue;
     AcDbObjectId record = source_.findRecord(kind, wide(group->value));
-    if (!record.isNull()) translate(record, false);
+    if (record.isNull()) continue;
+    AcDbObjectId target = translate(record, false);
+    // The copy names the target's record as the target spells it (an anonymous block is
+    // renamed when it is copied).
+    auto* targetRecord = target.isNull() ? nullptr : AcDbSymbolTableRecord::cast(target.stub()->object.get());
+    if (targetRecord) const_cast<Group*>(group)->value = std::string(targetRecord->nwStoredName());
   }
 }
 

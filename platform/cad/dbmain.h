@@ -20,7 +20,9 @@
 // object's DXF groups in file order, each as Int16 group code and the value by its kind (text
 // String, real Double, 16-bit Int16, 32-bit Int32, 64-bit Int64, bool Bool, handles as the id
 // kind of the code: 330 soft pointer, 340 hard pointer, 350 soft owner, 360 hard owner, binary
-// BChunk), ended by Int16 -1, then the xdata the same way ended by Int16 -1. The sequence is
+// BChunk), ended by Int16 -1, then the xdata the same way ended by Int16 -1. An undo filer
+// (kUndoFiler) gets each group as Int16 code, Int32 length and the value's UTF-8 DXF text, so
+// an undo restores the text exactly as read. The sequence is
 // deterministic: no addresses, no unordered containers, no locale.
 //
 // Databases are used from the host's main thread only.

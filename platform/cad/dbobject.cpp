@@ -454,7 +454,34 @@ AcDbObjectId resolve(AcDbDatabase* db, const std::string& value) {
   return id;
 }
 
+// An undo filer keeps each group's value text as it is (an Int32 length and the UTF-8 bytes),
+// so undoing gives back the very text a drawing was read with; other filers file typed values.
+Acad::ErrorStatus fileOutVerbatim(AcDbDwgFiler* filer, const GroupList& groups) {
+  for (const Group& g : groups) {
+    filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+    filer->writeInt32(static_cast<Adesk::Int32>(g.value.size()));
+    filer->writeBytes(g.value.data(), g.value.size());
+  }
+  filer->writeInt16(-1);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus fileInVerbatim(AcDbDwgFiler* filer, GroupList& groups) {
+  groups.clear();
+  for (;;) {
+    Adesk::Int16 code = 0;
+    if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
+    if (code == -1) return Acad::eOk;
+    Adesk::Int32 size = 0;
+    if (Acad::ErrorStatus s = filer->readInt32(&size); s != Acad::eOk || size < 0) return Acad::eFilerError;
+    Group g{code, std::string(static_cast<std::size_t>(size), '\0')};
+    if (Acad::ErrorStatus s = filer->readBytes(g.value.data(), g.value.size()); s != Acad::eOk) return s;
+    groups.push_back(std::move(g));
+  }
+}
+
 Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const GroupList& groups) {
+  if (filer->filerType() == AcDb::kUndoFiler) return fileOutVerbatim(filer, groups);
   for (const Group& g : groups) {
     filer->writeInt16(static_cast<Adesk::Int16>(g.code));
     using nw::dxf::ValueKind;
@@ -493,6 +520,7 @@ Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const Gro
 }
 
 Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
+  if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
   groups.clear();
   for (;;) {
     Adesk::Int16 code = 0;

@@ -16,19 +16,16 @@ namespace {
 constexpr off_t kMarkerBase = static_cast<off_t>(0x7FFF0000) << 16;
 enum Marker : off_t { kReadAccess = 0, kWriteAccess = 1, kDenyRead = 2, kDenyWrite = 3, kDocument = 4 };
 
-struct Plan {
-  std::vector<Marker> takes;
-};
-
-Plan planOf(ShareMode mode) {
+// The markers a hold of the mode takes: its accesses, its denials, and whether it is a document's.
+std::vector<Marker> markersOf(ShareMode mode) {
   switch (mode) {
-    case ShareMode::NoShare: return {{kReadAccess, kDenyRead, kDenyWrite}};
-    case ShareMode::AllShare: return {{kReadAccess}};
-    case ShareMode::Document: return {{kReadAccess, kWriteAccess, kDenyWrite, kDocument}};
+    case ShareMode::NoShare: return {kReadAccess, kDenyRead, kDenyWrite};
+    case ShareMode::AllShare: return {kReadAccess};
+    case ShareMode::Document: return {kReadAccess, kWriteAccess, kDenyWrite, kDocument};
     case ShareMode::ReadShare:
     case ShareMode::TryReadShare: break;
   }
-  return {{kReadAccess, kDenyWrite}};
+  return {kReadAccess, kDenyWrite};
 }
 
 // The marker whose hold by another conflicts with taking `marker`.
@@ -60,7 +57,7 @@ bool heldByOther(int fd, Marker marker) {
 }
 
 Acad::ErrorStatus conflictOf(int fd, ShareMode mode) {
-  for (Marker marker : planOf(mode).takes) {
+  for (Marker marker : markersOf(mode)) {
     if (marker == kDocument || !heldByOther(fd, opposite(marker))) continue;
     return heldByOther(fd, kDocument) ? Acad::eFileSharingViolation : Acad::eFileAccessErr;
   }
@@ -68,7 +65,7 @@ Acad::ErrorStatus conflictOf(int fd, ShareMode mode) {
 }
 
 bool take(int fd, ShareMode mode) {
-  for (Marker marker : planOf(mode).takes) {
+  for (Marker marker : markersOf(mode)) {
     struct flock lock = markerLock(marker, F_RDLCK);
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) return false;
   }

@@ -177,6 +177,7 @@ void UndoJournal::noteHeaderChange(const std::string& name) {
 
 void UndoJournal::revert(Change& change) {
   DatabaseImpl& db = database_;
+  reverting_ = true;
   switch (change.kind) {
     case ChangeKind::ObjectState: {
       AcDbStub* stub = change.stub;
@@ -203,9 +204,6 @@ void UndoJournal::revert(Change& change) {
     case ChangeKind::Added: {
       AcDbStub* stub = change.stub;
       stub->erased = true;
-      stub->writer = false;
-      stub->readers = 0;
-      stub->object.reset();
       if (db.stubOf(stub->handle) == stub) db.byHandle.erase(stub->handle);
       if (stub->handle + 1 == db.nextHandle) db.nextHandle = stub->handle;
       db.objectsOrder.erase(std::remove(db.objectsOrder.begin(), db.objectsOrder.end(), AcDbObjectId(stub)),
@@ -226,6 +224,7 @@ void UndoJournal::revert(Change& change) {
       break;
     }
   }
+  reverting_ = false;
   db.noteModified();
 }
 

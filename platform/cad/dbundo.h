@@ -5,7 +5,8 @@
 // sub-entities) when it is first opened for write, an object's arrival when it is added, and a
 // header variable's groups when it is set. Undoing restores those states in reverse order, so
 // the same handles come back with byte-identical filed states: erased objects return, added
-// objects go (their handles are free again and $HANDSEED falls back).
+// objects go (erased for good, their handles free again and $HANDSEED falls back; an opener
+// still holding one can close it).
 //
 // Changes are journalled only while a group is open (one command, or one outermost document
 // lock taken from application context: the editor calls beginGroup/endGroup) or while a
@@ -71,7 +72,7 @@ class UndoJournal {
   bool inTransaction() const { return transactions_ > 0; }
 
   // ---- hooks the database calls before a change ----
-  bool recording() const { return (depth_ > 0 && undoRecording_) || transactions_ > 0; }
+  bool recording() const { return !reverting_ && ((depth_ > 0 && undoRecording_) || transactions_ > 0); }
   void noteOpenForWrite(AcDbStub* stub);
   void noteAdded(AcDbStub* stub);
   void noteHeaderChange(const std::string& name);
@@ -110,6 +111,7 @@ class UndoJournal {
   int transactions_ = 0;
   bool implicitOpen_ = false;  // a group opened for changes made outside any group
   bool undoRecording_ = true;
+  bool reverting_ = false;  // changes reactors make while an undo restores are not journalled
 };
 
 }  // namespace nw::cad

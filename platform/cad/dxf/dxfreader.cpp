@@ -166,7 +166,15 @@ class DxfReader::Loader {
   AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity) {
     std::uint64_t handle = 0, owner = 0;
     scanHead(begin, end, handle, owner);
-    if (handle && impl_.stubOf(handle)) {
+    AcDbStub* existing = handle ? impl_.stubOf(handle) : nullptr;
+    // A record named before it appears (an extension dictionary, a reactor) already has a stub
+    // without content: the record fills that stub rather than counting as a second one.
+    if (existing && !existing->object && existing->tagCount == 0 && impl_.dxfNameOf(existing).empty()) {
+      existing->dxfName = impl_.nameIndex(value(begin));
+      fill(existing, begin, end, owner, isEntity);
+      return existing;
+    }
+    if (existing) {
       std::uint64_t fresh = 0;
       AcDbStub* stub = impl_.newStub(fresh, value(begin));
       pendingHandles_.push_back(stub);

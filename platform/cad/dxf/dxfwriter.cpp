@@ -120,8 +120,15 @@ class Writer {
     if (stub->object) {
       groups(DxfWriter::objectGroups(*stub->object));
     } else {
+      // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
+      bool handleWritten = false;
       for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
         const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
+        if (!handleWritten && (t.code == 5 || t.code == 105)) {
+          handleWritten = true;
+          tag(t.code, dxf::handleText(stub->handle));
+          continue;
+        }
         tag(t.code, impl_.value(t));
       }
     }

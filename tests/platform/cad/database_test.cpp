@@ -83,4 +83,18 @@ TEST(Database, RepairsAreNoted) {
   blocks->close();
 }
 
+// An extension dictionary is named by its owner before it appears in the OBJECTS section: that
+// is a forward reference, not a second object with the same handle.
+TEST(Database, ForwardReferencesKeepTheirHandles) {
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(wpath(nwtest::corpusDir() / "wipeout_door.dxf").c_str()), Acad::eOk);
+  for (const auto& line : db.nwRepairLog()) EXPECT_EQ(line.find(L"used twice"), std::wstring::npos) << nw::toUtf8(line);
+  AcDbObjectId id;
+  ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0xE6)), Acad::eOk);
+  AcDbObject* dictionary = nullptr;
+  ASSERT_EQ(acdbOpenObject(dictionary, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(dictionary->isA()->name(), L"AcDbDictionary");
+  dictionary->close();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Load -> save -> load of the corpus, checked by an independent reader (ezdxf) and LibreCAD.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/cad/dbmain.h"
@@ -12,11 +13,35 @@ namespace {
 std::filesystem::path checks() { return nwtest::sourceDir() / "tests" / "checks"; }
 
 // Lines of the comparer's report that are expected: ezdxf adds the standard arrow blocks
-// ("_ORIGIN", …) to drawings older than R2000 when it reads them, and drawings we repaired
-// lose the entities that could not be kept.
-bool expectedDifference(const std::string& line, const std::string& acadver, bool repaired) {
-  if (acadver < "AC1015" && line.rfind("block_records record '_", 0) == 0) return true;
-  return repaired;
+// ("_ORIGIN", …) with their entities to drawings older than R2000 when it reads them, and an
+// entity that a noted repair removed is missing from the save. Nothing else may differ.
+bool expectedDifference(const std::string& line, const std::string& acadver,
+                        const std::vector<std::wstring>& repairs) {
+  const bool missingEntity = line.rfind("entity #", 0) == 0 && line.find("is missing from the saved file") != std::string::npos;
+  if (acadver < "AC1015" && (line.rfind("block_records record '_", 0) == 0 || line.rfind("_", 0) == 0 ||
+                             (missingEntity && line.find(" in _") != std::string::npos)))
+    return true;
+  // "<block>: <TYPE> on layer <L>: <n> before, <m> after": as many fewer as repairs removed.
+  int before = 0, after = 0;
+  char type[64] = "";
+  const auto colon = line.find(": ");
+  if (colon != std::string::npos &&
+      std::sscanf(line.c_str() + colon + 2, "%63s on layer %*s %d before, %d after", type, &before, &after) == 3) {
+    int removed = 0;
+    for (const auto& repair : repairs) {
+      const std::string text = nw::toUtf8(repair);
+      if (text.find(std::string(" ") + type + " ") != std::string::npos && text.find("removed") != std::string::npos)
+        ++removed;
+    }
+    return removed > 0 && before - after == removed;
+  }
+  if (!missingEntity) return false;
+  const std::string handle = line.substr(8, line.find(' ', 8) - 8);
+  for (const auto& repair : repairs) {
+    const std::string text = nw::toUtf8(repair);
+    if (text.find(" " + handle + " ") != std::string::npos && text.find("removed") != std::string::npos) return true;
+  }
+  return false;
 }
 
 TEST(RoundTrip, CorpusSurvivesSaveAndReload) {
@@ -42,9 +67,9 @@ TEST(RoundTrip, CorpusSurvivesSaveAndReload) {
     if (compare.exitCode == 0) continue;
     ASSERT_EQ(compare.exitCode, 1) << compare.out << compare.err;
     std::istringstream lines(compare.out);
-    bool repaired = !db.nwRepairLog().empty();
+    const auto repairs = db.nwRepairLog();
     for (std::string line; std::getline(lines, line);)
-      EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repaired)) << line;
+      EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repairs)) << line;
   }
 }
 

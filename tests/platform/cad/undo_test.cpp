@@ -7,6 +7,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtrans.h"
 #include "platform/cad/dbundo.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -83,6 +84,34 @@ TEST_F(Journal, AbortedTransactionLeavesTheDatabaseAsBefore) {
   AcDbObject* added = nullptr;
   EXPECT_EQ(acdbOpenAcDbObject(added, edits.added, AcDb::kForRead), Acad::eWasErased);
   EXPECT_EQ(tm->abortTransaction(), Acad::eNotApplicable);
+}
+
+TEST(JournalOnFiles, AbortOnEveryCorpusDrawingLeavesItsTextAsRead) {
+  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir())) {
+    if (entry.path().extension() != ".dxf") continue;
+    std::string name = entry.path().filename().string();
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(entry.path().wstring().c_str()), Acad::eOk) << name;
+    std::string before = db.nwDxfText();
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> ids = space->nwEntityIds();
+    space->close();
+    if (ids.size() < 2) continue;
+    actrTransactionManager->startTransaction();
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, ids[0], AcDb::kForWrite), Acad::eOk);
+    entity->setColorIndex(6);
+    entity->setLayer(L"0");
+    entity->close();
+    ASSERT_EQ(acdbOpenObject(entity, ids[1], AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+    appendLine(db, 1);
+    db.setCelweight(AcDb::kLnWt200);
+    actrTransactionManager->abortTransaction();
+    EXPECT_TRUE(db.nwDxfText() == before) << name;  // the texts are too long to print
+  }
 }
 
 TEST_F(Journal, NestedTransactionsAbortOnlyTheirOwnChanges) {
