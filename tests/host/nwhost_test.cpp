@@ -16,6 +16,15 @@ std::filesystem::path corpusDrawing(const char* name) { return nwtest::corpusDir
 
 size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// The test sandbox has no product key: the plug-in says so once at load and stays loaded with
+// only its load check. These answers expect that notice.
+std::vector<std::string> expectingNoProductKey(const nwtest::TempDir& work, std::vector<std::string> args) {
+  const auto answers = work / "no-product-key.txt";
+  nwtest::writeText(answers, "msgbox ok \"No application entry in the registry\"\n");
+  args.insert(args.begin(), {"--answers", answers.string()});
+  return args;
+}
+
 size_t filesIn(const std::filesystem::path& folder) {
   if (!std::filesystem::exists(folder)) return 0;
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -23,12 +32,13 @@ size_t filesIn(const std::filesystem::path& folder) {
 
 TEST(NwHost, OpensADrawingRunsAPluginCommandAndSaves) {
   nwtest::TempDir out;
-  const auto result = nwhost({"-c", "QVSTEST", "--save-as", out.path().string(), corpusDrawing("colors.dxf").string()});
+  const auto result =
+      nwhost(expectingNoProductKey(out, {"-c", "QVSTEST", "--save-as", out.path().string(), corpusDrawing("colors.dxf").string()}));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(std::filesystem::exists(out / "colors.dxf"));
   // What it saved opens again.
-  const auto again = nwhost({"--summary", (out / "colors.dxf").string()});
+  const auto again = nwhost(expectingNoProductKey(out, {"--summary", (out / "colors.dxf").string()}));
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_NE(again.out.find("colors.dxf"), std::string::npos);
 }
@@ -52,6 +62,7 @@ TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
     const auto out = work / "out";
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), {"--save-as", out.string()});
+    args = expectingNoProductKey(work, args);
     const auto before = nwtest::readText(work / "truncated.dxf");
     const auto result = nwhost(args);
     EXPECT_EQ(result.exitCode, 1);
@@ -130,6 +141,73 @@ TEST(NwHostFaults, FailingAndFaultingCommandsAreReportedAndSaveNothing) {
   EXPECT_NE(faulted.err.find("NWTFAULT"), std::string::npos) << faulted.err;
   EXPECT_NE(faulted.err.find("colors.dxf"), std::string::npos) << faulted.err;
   EXPECT_EQ(filesIn(out.path()), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A product key in the sandboxed machine registry naming folders made in the test.
+void writeProductKey(const std::string& server, const std::string& client, const std::string& timeout) {
+  const std::filesystem::path key =
+      std::filesystem::path(std::getenv("NORMWRIGHT_MACHINE_DIR")) / "Software/Kelnor Software/Normwright/AutoCAD";
+  std::filesystem::create_directories(key);
+  nwtest::writeText(key / ".values", "REG_SZ\tServer_Dir\t" + server + "\nREG_SZ\tClient_Dir\t" + client + "\n" +
+                                         timeout + "\n");
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(NwHostStartup, PreparedRegistryStartsQuietlyAndDrawingsGetTheRegisteredApplicationOnce) {
+  nwtest::TempDir work;
+  std::filesystem::create_directories(work / "server/config");
+  std::filesystem::create_directories(work / "client/config");
+  writeProductKey((work / "server").string(), (work / "client").string(), "REG_DWORD\tServerCheckTimeout\t10000");
+
+  const auto first = nwhost({"-c", "QVSTEST", "--save-as", (work / "once").string(), corpusDrawing("colors.dxf").string()});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const auto again = nwhost({"-c", "QVSTEST", "--save-as", (work / "twice").string(), (work / "once/colors.dxf").string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(occurrences(nwtest::readText(work / "twice/colors.dxf"), "\nNormwright\n"), 1u);
+
+  // A users file that another workstation holds is reported, and start-up goes on.
+  std::filesystem::create_directories(work / "server/users");
+  nwtest::writeText(work / "server/users/normwright.plf", "");
+  nwtest::writeText(work / "locked.txt", "msgbox ok \"Password file is locked.\"\n");
+  const auto locked = nwhost({"--answers", (work / "locked.txt").string(), "-c", "QVSTEST",
+                              corpusDrawing("colors.dxf").string()});
+  EXPECT_EQ(locked.exitCode, 0) << locked.err;
+  EXPECT_TRUE(std::filesystem::exists(work / "server/users/normwright.plf"));
+}
+
+TEST(NwHostStartup, UnusableRootsAreReportedAndThePluginStaysLoaded) {
+  nwtest::TempDir work;
+  std::filesystem::create_directories(work / "server");
+  std::filesystem::create_directories(work / "client");
+  struct Case {
+    const char* name;
+    std::string server, client, timeout;
+    const char* message;
+  } cases[] = {
+      {"empty server root", "", (work / "client").string(), "", "Server root directory not found in registry."},
+      {"missing server folder", (work / "nowhere").string(), (work / "client").string(), "",
+       "Server path is inaccessible or write-protected"},
+      {"missing client folder", (work / "server").string(), (work / "nowhere").string(),
+       "REG_SZ\tServerCheckTimeout\tnot a number", "Client root directory not found in registry."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeProductKey(c.server, c.client, c.timeout);
+    nwtest::writeText(work / "answers.txt", std::string("msgbox ok \"") + c.message + "\"\n");
+    const auto result = nwhost({"--answers", (work / "answers.txt").string(), "-c", "QVSTEST",
+                                corpusDrawing("colors.dxf").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+  }
 }
 
 }  // namespace

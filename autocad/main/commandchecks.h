@@ -1,0 +1,15 @@
+// The checks every command handler makes before it acts: a logged-in user, and a bit of the
+// logged-in user's privilege word. A failed check shows its message (title "Normwright", OK)
+// and answers false; the handler then does nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nw::plugin {
+
+bool RequireLogin(bool loggedIn);
+// `word` names the privilege in the message ("Conform", "Create Reports", "Draft" …).
+bool RequirePrivilege(bool loggedIn, std::uint32_t privileges, std::uint32_t bit, const std::wstring& word);
+
+}  // namespace nw::plugin

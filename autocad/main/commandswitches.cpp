@@ -1,0 +1,63 @@
+#include "autocad/main/commandswitches.h"
+
+namespace nw::plugin {
+
+namespace {
+
+std::wstring Trimmed(const std::wstring& text) {
+  const auto first = text.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring::npos) return {};
+  return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+bool HasSwitch(const std::wstring& commandLine, const std::wstring& word) {
+  const size_t at = commandLine.find(word);
+  return at != std::wstring::npos && at >= 1;
+}
+
+std::wstring FileDsnOverride(const std::wstring& commandLine) {
+  const size_t at = commandLine.find(L"/d ");
+  if (at == std::wstring::npos) return {};
+  const size_t start = at + 3;
+  const size_t end = commandLine.find(L'/', start);
+  return Trimmed(commandLine.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+}
+
+std::wstring LispStringContents(const std::wstring& text) {
+  std::wstring escaped;
+  for (wchar_t c : text) {
+    if (c == L'\\' || c == L'"') escaped += L'\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::optional<std::vector<std::wstring>> SilentReportExpressions(const std::wstring& commandLine) {
+  const size_t at = commandLine.find(L"silentreport");
+  if (at == std::wstring::npos) return std::nullopt;
+  const size_t open = commandLine.find(L'<', at);
+  const size_t close = commandLine.find(L'>', at);
+  if (open == std::wstring::npos || close == std::wstring::npos || close < open) return std::nullopt;
+  std::vector<std::wstring> items;
+  const std::wstring inner = commandLine.substr(open + 1, close - open - 1);
+  for (size_t start = 0;;) {
+    const size_t comma = inner.find(L',', start);
+    items.push_back(inner.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    if (comma == std::wstring::npos) break;
+    start = comma + 1;
+  }
+  if (items.size() < 3) return std::nullopt;
+  return std::vector<std::wstring>{
+      L"(command \"qvsdbsilentconnect\" \"" + LispStringContents(items[0]) + L"\" \"" + LispStringContents(items[1]) +
+          L"\" \"\")\n",
+      L"(command \"qvsreportexecsilent\" \"" + LispStringContents(items[2]) + L"\")\n",
+      L"(command \"qvsquit\")\n"};
+}
+
+std::vector<std::wstring> LoadAndRunExpressions(const std::wstring& lispFile, const std::wstring& function) {
+  return {L"(load \"" + LispStringContents(lispFile) + L"\" )\n", L"(" + function + L")\n"};
+}
+
+}  // namespace nw::plugin

@@ -1,0 +1,28 @@
+// The switches of the host's command line that steer the plug-in: "nonormwright",
+// "silentreport<user,password,report>", "silent" (each counted only after position 0, the
+// program path) and "/d <folder>" (anywhere). Pure text functions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nw::plugin {
+
+bool HasSwitch(const std::wstring& commandLine, const std::wstring& word);
+
+// The text after "/d " up to the next "/" (or the end), trimmed; empty without the switch.
+std::wstring FileDsnOverride(const std::wstring& commandLine);
+
+// `text` as the contents of a LISP string: backslashes doubled, double quotes escaped.
+std::wstring LispStringContents(const std::wstring& text);
+
+// The login, report and quit expressions of a silent report run, each ended by a line feed;
+// nothing when the command line has no well-formed "silentreport<a,b,c>" part.
+std::optional<std::vector<std::wstring>> SilentReportExpressions(const std::wstring& commandLine);
+
+// `(load "<file>" )` and `(<function>)`, each ended by a line feed; the file is written as a
+// LISP string's contents.
+std::vector<std::wstring> LoadAndRunExpressions(const std::wstring& lispFile, const std::wstring& function);
+
+}  // namespace nw::plugin

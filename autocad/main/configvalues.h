@@ -1,0 +1,35 @@
+// Reading values of the plug-in's configuration files (INI files, section "Normwright").
+//
+// ReadProfileValue asks the profile functions for a key; a continued key also collects the
+// later lines "KEY >rest" (or "KEY>rest") of the file, joined with ";". ExpandConfigMacros
+// replaces "$(name)" references from the same section (values of two or more characters) or
+// the environment; a reference that expands to nothing empties the whole value. The value
+// forms: IsOnValue ("1", "ON", "YES", "TRUE" without case), IsOffValue (the inverted keys'
+// "0", "OFF", "NO", "FALSE"). ParseCertificationLevels gives a strictly increasing list ending
+// at 100 or more, or nothing for a malformed text. All functions are pure apart from the file
+// and environment reads; none reports to the user.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nw::plugin {
+
+inline constexpr const wchar_t* kConfigSection = L"Normwright";
+
+// 1 with the file's non-empty value (plus continuation lines when `continued`); otherwise 0 with
+// `value` = `defaultValue`, which is written back into the file when `writeBack` is set.
+// REQUIRES: section, key and file are not empty.
+int ReadProfileValue(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
+                     std::wstring& value, const std::wstring& file, bool writeBack, bool continued);
+
+std::wstring ExpandConfigMacros(const std::wstring& value, const std::wstring& file);
+
+bool IsOnValue(const std::wstring& value);
+bool IsOffValue(const std::wstring& value);
+
+// Empty optional for a malformed text (the caller prints the error).
+std::optional<std::vector<double>> ParseCertificationLevels(const std::wstring& text);
+
+}  // namespace nw::plugin

@@ -1,0 +1,232 @@
+#include "autocad/main/usersfile.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kelnorlib/knmath.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/numtext.h"
+
+namespace nw::plugin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPbkdf2Iterations = 200000;
+constexpr const wchar_t* kHashPrefix = L"pbkdf2$";
+
+std::wstring Replaced(const std::wstring& path, const std::wstring& with) {
+  if (path.find(L".pwl") == std::wstring::npos) return {};
+  std::wstring result = path;
+  for (size_t at = result.find(L".pwl"); at != std::wstring::npos; at = result.find(L".pwl", at + with.size()))
+    result.replace(at, 4, with);
+  return result;
+}
+
+std::wstring Upper(std::wstring text) {
+  for (auto& c : text) c = static_cast<wchar_t>(std::towupper(c));
+  return text;
+}
+
+std::wstring CheckValueText(const std::wstring& text) {
+  return std::to_wstring(static_cast<std::int32_t>(knMath_encodeStringW(text.c_str())));
+}
+
+std::vector<std::wstring> Split(const std::wstring& line) {
+  std::vector<std::wstring> fields;
+  for (size_t start = 0;;) {
+    const size_t end = line.find(L';', start);
+    fields.push_back(line.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    if (end == std::wstring::npos) return fields;
+    start = end + 1;
+  }
+}
+
+std::string Hex(const unsigned char* bytes, size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 15];
+  }
+  return text;
+}
+
+std::string Pbkdf2(const std::wstring& password, const std::string& saltHex, int iterations) {
+  const std::string secret = nw::toUtf8(password);
+  unsigned char key[32];
+  if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),
+                        reinterpret_cast<const unsigned char*>(saltHex.data()), static_cast<int>(saltHex.size()),
+                        iterations, EVP_sha256(), sizeof key, key) != 1)
+    return {};
+  return Hex(key, sizeof key);
+}
+
+bool Ask(const std::wstring& path) {
+  const std::wstring text = L"WARNING: Couldn't read the user profile file:\n '" + path +
+                            L"'\n\nThe file may be being written to by another user. Retry ?";
+  return MessageBoxW(nullptr, text.c_str(), L"Normwright", MB_RETRYCANCEL | MB_ICONQUESTION) == IDRETRY;
+}
+
+}  // namespace
+
+std::wstring LockFilePath(const std::wstring& usersFile) { return Replaced(usersFile, L".plf"); }
+std::wstring ScratchFilePath(const std::wstring& usersFile) { return Replaced(usersFile, L".tmp"); }
+
+bool IsLockFresh(long long lockAgeSeconds) { return lockAgeSeconds <= kLockFreshSeconds; }
+
+int CheckUsersFileLock(const std::wstring& usersFile) {
+  const std::wstring lock = LockFilePath(usersFile);
+  std::error_code ec;
+  if (lock.empty() || !fs::exists(lock, ec)) return 0;
+  const std::wstring scratch = ScratchFilePath(usersFile);
+  if (!nw::writeFileAtomic(scratch, "")) return 0;
+  const auto now = fs::last_write_time(scratch, ec);
+  const auto locked = fs::last_write_time(lock, ec);
+  fs::remove(scratch, ec);
+  if (ec) return 0;
+  const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - locked).count();
+  if (IsLockFresh(age)) return kUsersFileLocked;
+  fs::remove(lock, ec);
+  return 0;
+}
+
+void RemoveUsersFileLock(const std::wstring& usersFile) {
+  const std::wstring lock = LockFilePath(usersFile);
+  std::error_code ec;
+  if (!lock.empty()) fs::remove(lock, ec);
+}
+
+int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines) {
+  if (CheckUsersFileLock(path) == kUsersFileLocked) return kUsersFileLocked;
+  users.clear();
+  if (rejectedLines) *rejectedLines = 0;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return kUsersFileMissing;
+  std::ifstream in;
+  for (in.open(fs::path(path), std::ios::binary); !in; in.open(fs::path(path), std::ios::binary))
+    if (!Ask(path)) return kUsersFileCancelled;
+  const std::wstring all = nw::fromAnsi(std::string(std::istreambuf_iterator<char>(in), {}));
+  for (size_t start = 0; start < all.size();) {
+    size_t end = all.find(L'\n', start);
+    if (end == std::wstring::npos) end = all.size();
+    std::wstring line = all.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    std::vector<std::wstring> f = Split(line);
+    f.resize(std::max<size_t>(f.size(), 18));
+    std::wstring signedPart = f[0];
+    for (int i = 1; i < 13; ++i) signedPart += L";" + f[i];
+    if (!line.empty() && f[13] != CheckValueText(signedPart)) {
+      if (rejectedLines) ++*rejectedLines;
+      continue;
+    }
+    UserRecord user;
+    user.login = f[0];
+    user.fullName = f[2];
+    user.password = f[4];
+    user.passwordLength = static_cast<int>(nw::parseInteger(std::wstring_view(f[5])).value_or(0));
+    user.privileges = static_cast<std::uint32_t>(nw::parseInteger(std::wstring_view(f[6])).value_or(0));
+    user.featureDataSource = f[7];
+    user.reportDataSource = f[8];
+    user.markerBlock = Upper(f[9]);
+    user.watermarkBlock = Upper(f[10]);
+    user.lockedFeatureTables = f[11];
+    user.blockLibrary = f[12];
+    if (user.privileges & 0x2) user.privileges |= 0x1000;
+    if (!(user.privileges & 0x8)) user.privileges &= ~0x4u;
+    users.push_back(std::move(user));
+  }
+  return kUsersFileOk;
+}
+
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
+  const fs::path target(path);
+  std::error_code ec;
+  if (!fs::exists(target, ec) && !fs::exists(target.parent_path(), ec) &&
+      !fs::create_directory(target.parent_path(), ec)) {
+    MessageBoxW(nullptr, L"Error creating directory for .pwl file. \r\nValidate USERSFILELOCATION in AutoCAD.cfg file !!!",
+                L"Error", MB_OK | MB_ICONERROR);
+    return kUsersFileFailed;
+  }
+  const std::wstring lock = LockFilePath(path);
+  while (!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked)
+    if (!Ask(path)) return kUsersFileCancelled;
+  if (!lock.empty() && !nw::writeFileAtomic(lock, "")) return kUsersFileFailed;
+  std::wstring text;
+  for (auto& user : users) {
+    user.markerBlock = Upper(user.markerBlock);
+    user.watermarkBlock = Upper(user.watermarkBlock);
+    const std::wstring first = user.login + L";" + std::to_wstring(knMath_encodeStringW(user.login.c_str())) + L";" + user.fullName + L";" +
+                               std::to_wstring(knMath_encodeStringW(user.fullName.c_str())) + L";" + user.password +
+                               L";" + std::to_wstring(user.passwordLength) + L";" + std::to_wstring(user.privileges) +
+                               L";" + user.featureDataSource + L";" + user.reportDataSource + L";" + user.markerBlock +
+                               L";" + user.watermarkBlock + L";" + user.lockedFeatureTables + L";" + user.blockLibrary;
+    const std::wstring second = L"MARKER;;";
+    text += first + L";" + CheckValueText(first) + L";" + second + L";" + CheckValueText(second) + L"\r\n";
+  }
+  const auto status = nw::writeFileAtomic(target, nw::toUtf8(text));
+  RemoveUsersFileLock(path);
+  return status ? kUsersFileOk : kUsersFileFailed;
+}
+
+std::wstring HashPassword(const std::wstring& password) {
+  unsigned char salt[16];
+  if (RAND_bytes(salt, sizeof salt) != 1) return {};
+  const std::string saltHex = Hex(salt, sizeof salt);
+  return kHashPrefix + std::to_wstring(kPbkdf2Iterations) + L"$" + nw::fromAnsi(saltHex) + L"$" +
+         nw::fromAnsi(Pbkdf2(password, saltHex, kPbkdf2Iterations));
+}
+
+bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade) {
+  needsUpgrade = false;
+  if (user.password.starts_with(kHashPrefix)) {
+    const auto parts = [&] {
+      std::vector<std::wstring> p;
+      for (size_t start = 0;;) {
+        const size_t end = user.password.find(L'$', start);
+        p.push_back(user.password.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) return p;
+        start = end + 1;
+      }
+    }();
+    if (parts.size() != 4) return false;
+    const auto iterations = nw::parseInteger(std::wstring_view(parts[1]));
+    if (!iterations || *iterations < 1 || *iterations > 10000000) return false;
+    const std::string expected = nw::toUtf8(parts[3]);
+    const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
+    return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+  }
+  const auto check = nw::parseInteger(std::wstring_view(user.password));
+  if (!check || *check == 0 || static_cast<int>(typed.size()) != user.passwordLength) return false;
+  if (static_cast<std::uint32_t>(*check) != knMath_encodeStringW(typed.c_str())) return false;
+  needsUpgrade = true;
+  return true;
+}
+
+const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
+                           bool& upgraded) {
+  upgraded = false;
+  for (auto& user : users) {
+    if (user.login != login) continue;
+    bool needsUpgrade = false;
+    if (!PasswordMatches(user, typed, needsUpgrade)) continue;
+    if (needsUpgrade) {
+      user.password = HashPassword(typed);
+      upgraded = true;
+    }
+    return &user;
+  }
+  return nullptr;
+}
+
+}  // namespace nw::plugin

@@ -1,0 +1,61 @@
+// The users file (.pwl): one line per user, 18 fields separated by ";", CR LF line ends; its
+// lock file (.plf, the path with every ".pwl" replaced) and the scratch file (.tmp) that
+// measures the lock's age on the file server's clock.
+//
+// Passwords are kept as a salted PBKDF2-SHA256 text ("pbkdf2$<iterations>$<salt>$<hash>", hex)
+// in the password field; an old file's unsalted check value is still accepted once and
+// replaced on the next successful login (FindUser reports it; the caller saves). Lines whose
+// check value (field 14) does not match their fields are left out on reading and counted.
+// Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled, 32870 locked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nw::plugin {
+
+inline constexpr int kUsersFileOk = 0;
+inline constexpr int kUsersFileFailed = 0x8000;
+inline constexpr int kUsersFileMissing = 32868;
+inline constexpr int kUsersFileCancelled = 32869;
+inline constexpr int kUsersFileLocked = 32870;
+inline constexpr int kLockFreshSeconds = 300;
+
+struct UserRecord {
+  std::wstring login;
+  std::wstring fullName;
+  std::wstring password;  // the stored form: PBKDF2 text, or an old check value in decimal
+  int passwordLength = 0;
+  std::uint32_t privileges = 0;
+  std::wstring featureDataSource;
+  std::wstring reportDataSource;
+  std::wstring markerBlock = L"marker";
+  std::wstring watermarkBlock;
+  std::wstring lockedFeatureTables;
+  std::wstring blockLibrary;
+};
+
+std::wstring LockFilePath(const std::wstring& usersFile);     // empty when the path has no ".pwl"
+std::wstring ScratchFilePath(const std::wstring& usersFile);  // empty when the path has no ".pwl"
+
+// A lock is fresh while at most 300 seconds old.
+bool IsLockFresh(long long lockAgeSeconds);
+// 32870 for a fresh lock file, else 0; a stale one is deleted.
+int CheckUsersFileLock(const std::wstring& usersFile);
+void RemoveUsersFileLock(const std::wstring& usersFile);
+
+// `rejectedLines` counts lines whose check value does not match (left out).
+int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines = nullptr);
+// Takes the lock file while it writes, and refuses while another holder's fresh lock exists.
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
+
+std::wstring HashPassword(const std::wstring& password);
+// True when `typed` is the record's password; `needsUpgrade` when it matched an old check value.
+bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade);
+// The first record with exactly this login and this password. On an old-form match the record
+// in `users` gets the new form (the caller writes the file).
+const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
+                           bool& upgraded);
+
+}  // namespace nw::plugin

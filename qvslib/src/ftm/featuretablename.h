@@ -1,0 +1,11 @@
+// The rule for a feature table's name before it reaches a statement: 1 to 32 characters, no
+// space, no apostrophe, and the database table names built from it ("Table_", "iTable_" … plus
+// the name) are identifiers the SQL dialect accepts. The same rule holds for names typed by a
+// user and for names that come from a drawing's brand, a file or the settings.
+#pragma once
+
+#include "platform/mfc/afxstr.h"
+
+inline constexpr int kMaxFeatureTableNameLength = 32;
+
+bool IsValidFeatureTableName(const CString& name);

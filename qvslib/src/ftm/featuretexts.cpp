@@ -1,0 +1,174 @@
+#include "qvslib/src/ftm/featuretexts.h"
+
+#include "qvslib/src/ftm/elementclass.h"
+
+namespace {
+
+CString ColourWord(int colour) {
+  if (colour == 256) return L"ByLayer";
+  if (colour == 0) return L"ByBlock";
+  CString word;
+  word.Format(L"%d", colour);
+  return word;
+}
+
+CString WeightWord(int weight, bool realForm) {
+  if (weight == -1) return L"ByLayer";
+  if (weight == -2) return L"ByBlock";
+  if (weight == -3) return L"Default";
+  CString word;
+  if (realForm)
+    word.Format(L"%04.2f", weight / 100.0);
+  else
+    word.Format(L"%d", weight);
+  return word;
+}
+
+CString Token(const wchar_t* format, const CString& value) {
+  CString token;
+  token.Format(format, value.GetString());
+  return token;
+}
+
+CString NumberToken(const wchar_t* format, double value) {
+  CString token;
+  token.Format(format, value);
+  return token;
+}
+
+CString IntToken(const wchar_t* format, int value) {
+  CString token;
+  token.Format(format, value);
+  return token;
+}
+
+CString SizeTokens(double height, double width, bool checkHeight, bool checkWidth) {
+  if (!checkWidth) return checkHeight ? NumberToken(L" th=%.3f", height) : CString();
+  if (checkHeight && height == width) return NumberToken(L" tx=%.3f", height);
+  CString tokens = NumberToken(L" tw=%.3f", width);
+  if (checkHeight) tokens += NumberToken(L" th=%.3f", height);
+  return tokens;
+}
+
+CString StyleToken(const wchar_t* key, const CString& style) {
+  if (style.CompareNoCase(L"Standard") == 0) return CString(L" ") + key + L"=none";
+  return CString(L" ") + key + L"='" + style + L"'";
+}
+
+}  // namespace
+
+CString GetSymbologySummaryText(FeatureSymbology* symbology, bool full) {
+  if (!symbology) return {};
+  const FeatureSymbology& s = *symbology;
+  auto& rec = symbology->rec;
+  const CString label = ElementClassLabel(s.iElementClass);
+  SetText(rec.elm.cTypeNameA, label);
+  const auto on = [&s](int slot) { return s.Check(slot) != 0; };
+  const CString la = on(bCheckLevel) ? Token(L" la='%s'", TextOf(rec.cLevelNameA)) : CString();
+  const CString col = on(bCheckColour) ? L" col=" + ColourWord(rec.iColour) : CString();
+  const CString lwInt = on(bCheckWeight) ? L" lw=" + WeightWord(rec.iWeight, false) : CString();
+  const CString lt = on(bCheckStyle) ? Token(L" lt='%s'", TextOf(rec.cLineStyleNameA)) : CString();
+  const auto& text = rec.elm.text;
+  const auto& dimText = rec.elm.dim.data.text;
+  switch (s.iElementClass) {
+    case FEATURETYPE_CELL: {
+      const CString name = TextOf(rec.elm.cell.cCellNameA);
+      CString summary = name.IsEmpty() ? label : label + L": '" + name + L"'";
+      if (full) summary += la + col + lwInt + lt;
+      return summary;
+    }
+    case FEATURETYPE_TEXT: {
+      CString summary = label + L":" + la + col + lt;
+      if (on(bCheckTextStyle)) summary += StyleToken(L"st", TextOf(text.cTextStyleNameA));
+      if (on(bCheckFont)) summary += IntToken(L" ft=%d", text.iFontNum);
+      summary += SizeTokens(text.dFontSizeY, text.dFontSizeX, on(bCheckTextHeight), on(bCheckTextWidth));
+      if (full) {
+        summary += lwInt;
+        if (on(bCheckLineSpacing) && text.dLineSpacing > 0) {
+          const bool relative = text.iLSOption == 0 && on(bCheckTextHeight);
+          summary += NumberToken(L" ls=%.3f", relative ? text.dLineSpacing * text.dFontSizeY : text.dLineSpacing);
+        }
+      }
+      return summary;
+    }
+    case FEATURETYPE_COMMAND: return L"Command";
+    case FEATURETYPE_SEPARATOR: return L" ";
+    case FEATURETYPE_DIMENSION: {
+      CString summary = label + L":" + la + col + lwInt + lt;
+      if (on(bCheckDimStyle)) summary += StyleToken(L"dst", TextOf(rec.elm.dim.cDimStyleNameA));
+      if (on(bCheckDimFont)) summary += IntToken(L" ft=%d", dimText.iFontNum);
+      summary += SizeTokens(dimText.dHeight, dimText.dWidth, on(bCheckDimTextHeight), on(bCheckDimTextWidth));
+      if (full) {
+        if (on(bCheckDimTextOrientation))
+          summary += dimText.iOrientation == 0 ? L" o=il" : dimText.iOrientation == 1 ? L" o=ab" : L" o=hz";
+        if (on(bCheckDimTextJustification))
+          summary += dimText.iJustification == 1 ? L" j=l" : dimText.iJustification == 2 ? L" j=c" : L" j=r";
+        if (on(bCheckDimTextColour)) summary += L" txcol=" + ColourWord(static_cast<int>(dimText.uiColour));
+        if (on(bCheckDimTextWeight)) summary += L" txlw=" + WeightWord(static_cast<int>(dimText.uiWeight), false);
+      }
+      return summary;
+    }
+    default: {
+      CString summary = label + L":" + la + col;
+      if (on(bCheckWeight)) summary += L" lw=" + WeightWord(rec.iWeight, true);
+      summary += lt;
+      if (on(bCheckClass)) summary += IntToken(L" class=%d", rec.elm.props.iClass);
+      if (s.iElementClass == FEATURETYPE_SHAPE && full && on(bCheckFillType)) {
+        if (rec.elm.shape.iFillType == 0)
+          summary += L"NoFill";
+        else if (on(bCheckFillColour))
+          summary += IntToken(L"Fill=%d", rec.elm.shape.iFillColour);
+        else
+          summary += L"Filled";
+      }
+      return summary;
+    }
+  }
+}
+
+bool SymbologyTextCoversChecks(const FeatureSymbology& symbology, const CString& text) {
+  const std::pair<int, const wchar_t*> tokens[] = {
+      {bCheckLevel, L" la='"}, {bCheckColour, L" col="}, {bCheckWeight, L" lw="}, {bCheckStyle, L" lt='"}};
+  bool anyOn = false;
+  for (const auto& [slot, token] : tokens) {
+    if (symbology.Check(slot) == 0) continue;
+    anyOn = true;
+    if (text.Find(token) < 0) return false;
+  }
+  return anyOn;
+}
+
+bool Feature::SetNameFromSymbology(bool full) {
+  const CString summary = GetSymbologySummaryText(&Symbology, full);
+  if (summary.IsEmpty()) return false;
+  Name = summary;
+  return true;
+}
+
+CString Feature::GetDescription(bool withType) const {
+  const FeatureSymbology& s = Symbology;
+  const auto& rec = s.rec;
+  CString text;
+  if (withType) {
+    const CString typeName = RawElementTypeName(rec.elm.iType);
+    if (!typeName.IsEmpty()) text += typeName + L";";
+    text += L"Object type: " + ElementClassLabel(s.iElementClass);
+  }
+  const auto separator = [&text] { return text.IsEmpty() ? CString() : CString(L", "); };
+  if (s.Check(bCheckLevel)) text += separator() + L"Layer: " + TextOf(rec.cLevelNameA) + L"\r\n";
+  if (s.iElementClass == FEATURETYPE_CELL) {
+    const CString name = TextOf(rec.elm.cell.cCellNameA);
+    const CString library = TextOf(rec.elm.cell.cCellLibNameA);
+    if (!name.IsEmpty()) text += L"Block Name: " + name;
+    if (!library.IsEmpty()) text += L"Cell lib name: " + library + L",";
+  }
+  if (s.Check(bCheckColour)) text += L"Color: " + ColourWord(rec.iColour);
+  if (s.Check(bCheckWeight)) {
+    const CString weight = rec.iWeight == -1 ? CString(L"ByLayer") : rec.iWeight == -2 ? CString(L"ByBlock") : IntToken(L"%d", rec.iWeight);
+    text += separator() + L"Weight: " + weight;
+  }
+  if (s.Check(bCheckStyle)) text += separator() + L"Style: " + TextOf(rec.cLineStyleNameA);
+  if (s.Check(bCheckClass)) text += separator() + IntToken(L"\r\nClass: %d", rec.elm.props.iClass);
+  if (s.Check(bCheckLineStyleScale)) text += separator() + NumberToken(L"Linetype scale: %.3f", rec.elm.props.dUDLScale);
+  return text;
+}

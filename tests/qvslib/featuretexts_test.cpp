@@ -1,0 +1,59 @@
+#include "qvslib/src/ftm/featuretexts.h"
+
+#include <gtest/gtest.h>
+
+#include "qvslib/src/ftm/elementclass.h"
+
+TEST(FeatureTexts, SummariesByClass) {
+  Feature text;
+  SymbologyRecord record;
+  record.elm.iType = 17;
+  SetText(record.cLevelNameA, L"A-TEXT");
+  record.iColour = 256;
+  record.iWeight = 35;
+  record.elm.text.dFontSizeX = 2.5;
+  record.elm.text.dFontSizeY = 2.5;
+  text.SetSymbology(record);
+  text.Symbology.Check(bCheckTextWidth) = 1;
+  const CString summary = GetSymbologySummaryText(&text.Symbology, true);
+  EXPECT_EQ(summary, CString(L"Text: la='A-TEXT' col=ByLayer lt='0' st=none ft=0 tx=2.500 lw=35"));
+  EXPECT_EQ(summary.Find(L" tw="), -1);
+  EXPECT_EQ(TextOf(text.Symbology.rec.elm.cTypeNameA), CString(L"Text"));
+  EXPECT_TRUE(SymbologyTextCoversChecks(text.Symbology, summary));
+  EXPECT_FALSE(SymbologyTextCoversChecks(text.Symbology, L"My own name"));
+  EXPECT_TRUE(text.SetNameFromSymbology(false));
+  EXPECT_EQ(text.Name, CString(L"Text: la='A-TEXT' col=ByLayer lt='0' st=none ft=0 tx=2.500"));
+
+  Feature linear;
+  record.elm.iType = 3;
+  linear.SetSymbology(record);
+  EXPECT_NE(GetSymbologySummaryText(&linear.Symbology, false).Find(L" lw=0.35"), -1);
+  Feature block;
+  record.elm.iType = 2;
+  SetText(record.elm.cell.cCellNameA, L"DOOR");
+  block.SetSymbology(record);
+  EXPECT_EQ(GetSymbologySummaryText(&block.Symbology, false), CString(L"Block: 'DOOR'"));
+  EXPECT_NE(GetSymbologySummaryText(&block.Symbology, true).Find(L" lw=35"), -1);
+
+  FeatureSymbology separator;
+  separator.iElementClass = FEATURETYPE_SEPARATOR;
+  EXPECT_EQ(GetSymbologySummaryText(&separator, true), CString(L" "));
+  FeatureSymbology command;
+  command.iElementClass = FEATURETYPE_COMMAND;
+  EXPECT_EQ(GetSymbologySummaryText(&command, true), CString(L"Command"));
+  EXPECT_EQ(GetSymbologySummaryText(nullptr, true), CString());
+  EXPECT_FALSE(SymbologyTextCoversChecks(command, L" la=' col= lw= lt='"));
+}
+
+TEST(FeatureTexts, Description) {
+  Feature block;
+  SymbologyRecord record;
+  record.elm.iType = 2;
+  SetText(record.cLevelNameA, L"A-DOOR");
+  record.iColour = 3;
+  record.iWeight = -1;
+  SetText(record.elm.cell.cCellNameA, L"DOOR");
+  block.SetSymbology(record);
+  EXPECT_EQ(block.GetDescription(true),
+            CString(L"Cell;Object type: Block, Layer: A-DOOR\r\nBlock Name: DOORColor: 3, Weight: ByLayer, Style: 0"));
+}
