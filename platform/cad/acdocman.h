@@ -52,7 +52,9 @@ class AcApDocument {
   const ACHAR* docTitle() const { return title_.c_str(); }
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
-  bool isReadOnly() const { return false; }
+  // True when another program's document held the drawing when this one opened it: the
+  // drawing may be saved elsewhere, not over its own file.
+  bool isReadOnly() const { return readOnly_; }
   // The process's transaction manager (dbtrans.h), as every document shares it.
   AcDbTransactionManager* transactionManager() const;
   // True when no command runs and nothing is queued.
@@ -66,6 +68,7 @@ class AcApDocument {
   std::unique_ptr<AcDbDatabase> database_;
   std::wstring fileName_;
   std::wstring title_;
+  bool readOnly_ = false;
   std::vector<AcAp::DocLockMode> locks_;  // nested locks, innermost last
   nw::ed::DocumentEditorState editorState_;
 };

@@ -73,17 +73,23 @@ Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* fileName) 
   }
   auto database = std::make_unique<AcDbDatabase>(false, false);
   const std::wstring path = std::filesystem::absolute(std::filesystem::path(fileName)).lexically_normal().wstring();
-  const Acad::ErrorStatus status = database->readDwgFile(path.c_str());
+  Acad::ErrorStatus status = database->readDwgFile(path.c_str());
+  // A drawing another document holds opens read-only, as the CAD program does.
+  bool readOnly = status == Acad::eFileSharingViolation;
+  if (readOnly) {
+    database = std::make_unique<AcDbDatabase>(false, false);
+    status = database->readDwgFile(path.c_str(), AcDbDatabase::kForReadAndAllShare);
+  }
   if (status != Acad::eOk) {
     lastOpenError_ = database->nwLastError();
     return status;
   }
-  // A document's drawing is held, so side reads of it see that a document has it open.
-  if (!database->nwHoldAsDocument()) {
-    lastOpenError_ = std::filesystem::path(path).filename().wstring() + L": the drawing is open in another program";
-    return Acad::eFileSharingViolation;
-  }
-  adopt(std::make_unique<AcApDocument>(std::move(database), path));
+  // A document's drawing is held, so side reads of it see that a document has it open; while
+  // another reader denies writing, the document stays read-only on its read hold.
+  if (!readOnly) readOnly = !database->nwHoldAsDocument();
+  auto document = std::make_unique<AcApDocument>(std::move(database), path);
+  document->readOnly_ = readOnly;
+  adopt(std::move(document));
   return Acad::eOk;
 }
 

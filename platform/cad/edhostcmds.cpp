@@ -425,7 +425,7 @@ void qsaveCommand() {
   const ACHAR* current = nullptr;
   db.getFilename(current);
   std::wstring fileName = current && *current ? current : L"";
-  if (fileName.empty()) {
+  if (fileName.empty() || document.isReadOnly()) {
     resbuf* chosen = nullptr;
     if (checked(acedGetFileNavDialog(L"Save Drawing As", document.docTitle(), L"dxf", L"", NW_FILED_SAVE, &chosen)) != RTNORM)
       return;

@@ -184,3 +184,25 @@ TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing another document holds (here or in another host) opens read-only, not at all is
+// not an answer: two hosts can look at one drawing.
+TEST_F(HostCommands, ADrawingAnotherDocumentHoldsOpensReadOnly) {
+  nwtest::TempDir folder;
+  const std::wstring file = (folder / "shared.dxf").wstring();
+  ASSERT_EQ(db().saveAs(file.c_str()), Acad::eOk);
+  acDocManager->closeAll();
+  ASSERT_EQ(acDocManager->appContextOpenDocument(file.c_str()), Acad::eOk);
+  AcApDocument* first = acDocManager->curDocument();
+  ASSERT_EQ(acDocManager->appContextOpenDocument(file.c_str()), Acad::eOk);
+  AcApDocument* second = acDocManager->curDocument();
+  EXPECT_FALSE(first->isReadOnly());
+  EXPECT_TRUE(second->isReadOnly());
+  // A side read that would deny writing sees that a document has the drawing.
+  AcDbDatabase side(false, true);
+  EXPECT_EQ(side.readDwgFile(file.c_str(), AcDbDatabase::kForReadAndReadShare), Acad::eFileSharingViolation);
+}
+
+}  // namespace
