@@ -8,7 +8,9 @@ namespace nwhost {
 
 LoadedPlugin::LoadedPlugin(const std::filesystem::path& path) : path_(path) {
   // RTLD_NOW: a missing symbol is an error now, not a crash in the middle of a command.
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // RTLD_NODELETE: the code stays mapped after unloading, so a worker thread the plug-in
+  // started (the server probe may outlive its time-out) can still end safely.
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) {
     const char* reason = ::dlerror();
     throw std::runtime_error("cannot load plug-in \"" + path.string() + "\": " + (reason ? reason : "unknown"));

@@ -3,8 +3,6 @@
 // Start-up reads the registry roots; without them the plug-in stays loaded with only its load
 // check command QVSTEST. Every drawing load gives the drawing the registered application
 // "Normwright" (once) unless the command line says "nonormwright".
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/faulthandler.h"
+#include "platform/win/process.h"
 
 namespace {
 
@@ -43,15 +42,6 @@ struct Lifecycle {
 Lifecycle& State() {
   static Lifecycle state;
   return state;
-}
-
-// The process command line, its arguments joined by spaces as the host's command line reads.
-std::wstring ProcessCommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (auto& c : bytes)
-    if (c == '\0') c = ' ';
-  return nw::fromAnsi(bytes);
 }
 
 // QVSTEST: a command that does nothing, used to check that the plug-in is loaded.
@@ -105,7 +95,7 @@ void InitializeApplication() {
 
 void OnLoadApplication() {
   auto& state = State();
-  state.settings.fileDsnOverride = nw::plugin::FileDsnOverride(ProcessCommandLine());
+  state.settings.fileDsnOverride = nw::plugin::FileDsnOverride(std::wstring(GetCommandLineW()));
   acedRegCmds->addCommand(kCommandGroup, L"QVSTEST", L"QVSTEST", ACRX_CMD::kMODAL, CmdTest);
   InitializeApplication();
   nw::plugin::InstallFaultTexts();
@@ -121,7 +111,7 @@ void OnUnloadApplication() {
 
 void OnDrawingLoaded() {
   auto& state = State();
-  const std::wstring commandLine = ProcessCommandLine();
+  const std::wstring commandLine = std::wstring(GetCommandLineW());
   if (nw::plugin::HasSwitch(commandLine, L"nonormwright")) {
     ads_queueexpr(L"(command \"_menuunload\" \"NORMWRIGHT\")");
     ads_queueexpr(L"(command \"_arx\" \"U\" \"NORMWRIGHT\")");

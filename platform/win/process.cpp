@@ -405,4 +405,16 @@ DWORD GetProcessId(HANDLE process) {
   return p ? static_cast<DWORD>(p->pid()) : 0;
 }
 
+LPCWSTR GetCommandLineW() {
+  static const std::wstring commandLine = [] {
+    std::string bytes;
+    nw::readFile("/proc/self/cmdline", bytes);
+    while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+    for (char& c : bytes)
+      if (c == '\0') c = ' ';
+    return nw::fromAnsi(bytes);
+  }();
+  return commandLine.c_str();
+}
+
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }

@@ -58,6 +58,9 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetProcessId(HANDLE process);
 DWORD GetCurrentProcessId();
+// The process's command line: its arguments joined by blanks, read once from /proc/self/cmdline
+// ("ANSI" text). The text lives as long as the process.
+LPCWSTR GetCommandLineW();
 
 namespace nw {
 
