@@ -1,26 +1,17 @@
 #include "autocad/common/dialoglayout.h"
 
-namespace {
-
-struct Extent {
-  int width = 0;
-  int height = 0;
-};
-
-Extent extentOf(const CWnd& window) {
+WindowExtent WindowExtentOf(const CWnd& window) {
   RECT rect;
   window.GetWindowRect(&rect);
   return {static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top)};
 }
-
-}  // namespace
 
 std::unique_ptr<DialogLayoutAnchor> MakeDialogLayoutAnchor(CWnd& dialog, int controlId, int flags) {
   CWnd* control = dialog.GetDlgItem(controlId);
   if (control == nullptr) return nullptr;
   RECT rect;
   control->GetWindowRect(&rect);
-  const Extent size = extentOf(dialog);
+  const WindowExtent size = WindowExtentOf(dialog);
   auto anchor = std::make_unique<DialogLayoutAnchor>();
   anchor->left = rect.left;
   anchor->top = rect.top;
@@ -41,7 +32,7 @@ DialogLayoutAnchor* DialogLayout::AddControl(CWnd& dialog, int controlId, int fl
 }
 
 void DialogLayout::Apply(CWnd& dialog, bool showAll) const {
-  const Extent size = extentOf(dialog);
+  const WindowExtent size = WindowExtentOf(dialog);
   const int centre = (size.width + 1) / 2;
   for (const auto& anchor : anchors_) {
     CWnd* control = dialog.GetDlgItem(anchor->controlId);

@@ -16,6 +16,13 @@
 
 #include "platform/ui/wnd.h"
 
+// Width and height of a window's rectangle.
+struct WindowExtent {
+  int width = 0;
+  int height = 0;
+};
+WindowExtent WindowExtentOf(const CWnd& window);
+
 struct DialogLayoutAnchor {
   int controlId = -1;
   int flags = -1;

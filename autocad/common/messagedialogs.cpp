@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "autocad/common/dialoglayout.h"
 #include "platform/ui/acui.h"
 
 namespace {
@@ -47,29 +48,19 @@ const nw::ui::DialogTemplate& richTemplate(UINT id) {
   return id == AcadMultiLineRichEditYesNoDlg::kTemplateId ? kQuestionTemplate : kRichTemplate;
 }
 
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-
-Size windowSize(const CWnd& window) {
-  RECT rect;
-  window.GetWindowRect(&rect);
-  return {static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top)};
-}
 
 // Moves a control to (x, y); with width and height given it is sized too. Missing controls are
 // skipped.
 void place(CWnd& dialog, int id, int x, int y, int width = -1, int height = -1) {
   CWnd* control = dialog.GetDlgItem(id);
   if (control == nullptr) return;
-  const Size size = windowSize(*control);
+  const WindowExtent size = WindowExtentOf(*control);
   control->MoveWindow(x, y, width >= 0 ? width : size.width, height >= 0 ? height : size.height);
 }
 
-Size controlSize(CWnd& dialog, int id) {
+WindowExtent controlSize(CWnd& dialog, int id) {
   CWnd* control = dialog.GetDlgItem(id);
-  return control != nullptr ? windowSize(*control) : Size{};
+  return control != nullptr ? WindowExtentOf(*control) : WindowExtent{};
 }
 
 std::unique_ptr<RichTextRun> makeRun(int start, int end, DWORD mask, COLORREF color, DWORD effects, int height) {
@@ -139,8 +130,8 @@ BOOL AcadMultiLineRichEditDlg::OnInitDialog() {
 
 void AcadMultiLineRichEditDlg::OnSize(UINT type, int, int) {
   if (type != SIZE_RESTORED) return;
-  const Size window = windowSize(*this);
-  const Size button = controlSize(*this, IDOK);
+  const WindowExtent window = WindowExtentOf(*this);
+  const WindowExtent button = controlSize(*this, IDOK);
   place(*this, kRichEditId, 7, 14, window.width - 31, window.height - 118);
   const int y = window.height - button.height - 52;
   place(*this, IDOK, window.width / 2 - button.width / 2, y);
@@ -166,8 +157,8 @@ BOOL AcadMultiLineRichEditYesNoDlg::OnInitDialog() {
 
 void AcadMultiLineRichEditYesNoDlg::OnSize(UINT type, int, int) {
   if (type != SIZE_RESTORED) return;
-  const Size window = windowSize(*this);
-  const Size button = controlSize(*this, IDOK);
+  const WindowExtent window = WindowExtentOf(*this);
+  const WindowExtent button = controlSize(*this, IDOK);
   place(*this, kRichEditId, 7, 14, window.width - 21, window.height - 118);
   place(*this, kQuestionId, 7, window.height - 94);
   place(*this, IDOK, window.width - button.width - 12, window.height - 94);
@@ -180,9 +171,12 @@ BEGIN_MESSAGE_MAP(AcadMultiLinesDlg, CDialog)
   ON_MESSAGE(WM_ACAD_KEEPFOCUS, &AcadMultiLinesDlg::OnKeepFocus)
 END_MESSAGE_MAP()
 
-AcadMultiLinesDlg::AcadMultiLinesDlg(CWnd* parent) : CDialog(kLinesTemplate, parent) {}
+AcadMultiLinesDlg::AcadMultiLinesDlg(CWnd* parent) : AcadMultiLinesDlg(kLinesTemplate, kEditId, parent) {}
 
-void AcadMultiLinesDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kEditId, edit); }
+AcadMultiLinesDlg::AcadMultiLinesDlg(const nw::ui::DialogTemplate& dialogTemplate, int editId, CWnd* parent)
+    : CDialog(dialogTemplate, parent), editId_(editId) {}
+
+void AcadMultiLinesDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, editId_, edit); }
 
 BOOL AcadMultiLinesDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -191,26 +185,16 @@ BOOL AcadMultiLinesDlg::OnInitDialog() {
   return TRUE;
 }
 
-BEGIN_MESSAGE_MAP(AcadMultiLinesDlgYN, CDialog)
-  ON_MESSAGE(WM_ACAD_KEEPFOCUS, &AcadMultiLinesDlgYN::OnKeepFocus)
+BEGIN_MESSAGE_MAP(AcadMultiLinesDlgYN, AcadMultiLinesDlg)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-AcadMultiLinesDlgYN::AcadMultiLinesDlgYN(CWnd* parent) : CDialog(kLinesYesNoTemplate, parent) {}
-
-void AcadMultiLinesDlgYN::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kEditId, edit); }
-
-BOOL AcadMultiLinesDlgYN::OnInitDialog() {
-  CDialog::OnInitDialog();
-  SetWindowText(title);
-  edit.SetWindowText(text);
-  return TRUE;
-}
+AcadMultiLinesDlgYN::AcadMultiLinesDlgYN(CWnd* parent) : AcadMultiLinesDlg(kLinesYesNoTemplate, kEditId, parent) {}
 
 void AcadMultiLinesDlgYN::OnSize(UINT type, int, int) {
   if (type != SIZE_RESTORED) return;
-  const Size window = windowSize(*this);
-  const Size button = controlSize(*this, IDOK);
+  const WindowExtent window = WindowExtentOf(*this);
+  const WindowExtent button = controlSize(*this, IDOK);
   place(*this, kEditId, 7, 14, window.width - 21, window.height - 118);
   const int y = window.height - button.height - 52;
   place(*this, IDOK, window.width / 2 - button.width - 16, y);

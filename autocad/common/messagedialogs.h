@@ -90,25 +90,24 @@ class AcadMultiLinesDlg : public CDialog {
   CEdit edit;
 
  protected:
+  // A variant of the dialog with its own template and edit control id.
+  AcadMultiLinesDlg(const nw::ui::DialogTemplate& dialogTemplate, int editId, CWnd* parent);
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
   DECLARE_MESSAGE_MAP()
+
+ private:
+  int editId_;
 };
 
-class AcadMultiLinesDlgYN : public CDialog {
+// The plain-text dialog with Yes and No, resizable.
+class AcadMultiLinesDlgYN : public AcadMultiLinesDlg {
  public:
   static constexpr UINT kTemplateId = 4088;
   static constexpr int kEditId = 4167;
 
   explicit AcadMultiLinesDlgYN(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* dx) override;
-
-  CString title;
-  CString text;
-  CEdit edit;
 
  protected:
-  afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };
