@@ -13,6 +13,7 @@
 #include "host/drawingsummary.h"
 #include "host/pluginloader.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/answersdriver.h"
@@ -138,6 +139,11 @@ int runHostSession(const HostOptions& options) {
   std::optional<nw::ui::ScopedUiDriver> installed;
   if (driver) installed.emplace(*driver);
 
+  // The product values a CAD installer leaves in the registry, which the plug-in reads at load.
+  // A machine registry the user may not write (the default /etc/normwright) keeps what the
+  // installation wrote, so a failure here is only noted.
+  if (const long status = nw::cad::registerHostProduct(hostFolder().wstring()); status != ERROR_SUCCESS)
+    std::printf("nwhost: note: the product key could not be written (error %ld)\n", status);
   LoadedPlugin plugin(options.plugin ? *options.plugin : defaultPluginPath());
   acDocManager->setDocumentListener([&plugin](AcApDocument&, bool loaded) {
     plugin.send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);

@@ -34,10 +34,12 @@ AcRx::AppRetCode LoadedPlugin::send(AcRx::AppMsgCode message, void* argument) {
   return entryPoint_(message, argument ? argument : handle_);
 }
 
-std::filesystem::path defaultPluginPath() {
+std::filesystem::path hostFolder() {
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : self.parent_path()) / "normwright.so";
+  return ec ? std::filesystem::current_path() : self.parent_path();
 }
+
+std::filesystem::path defaultPluginPath() { return hostFolder() / "normwright.so"; }
 
 }  // namespace nwhost

@@ -30,7 +30,10 @@ class LoadedPlugin {
   AcRxEntryPointFn entryPoint_ = nullptr;
 };
 
-// normwright.so in the folder of the running nwhost.
+// The folder of the running nwhost, which is also the host's install folder (default drawings,
+// support files); the current folder when the program's path cannot be read.
+std::filesystem::path hostFolder();
+// normwright.so in hostFolder().
 std::filesystem::path defaultPluginPath();
 
 }  // namespace nwhost

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql
   postgresql sqlite3
   libpugixml-dev libxlsxwriter-dev libpcre2-dev libboost-dev libcairo2-dev libzip-dev libfreexl-dev
-  libssl-dev libicu-dev zlib1g-dev fontconfig fonts-dejavu-core
+  libssl-dev libicu-dev zlib1g-dev fontconfig libfontconfig-dev fonts-dejavu-core
   python3 python3-ezdxf python3-openpyxl librecad xvfb xauth
 )
 

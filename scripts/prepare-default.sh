@@ -18,9 +18,10 @@ dsn="$server/dsn/Standards.dsn"
 [ -f "$dsn" ] || printf '[ODBC]\nDRIVER=SQLite3\nDATABASE=%s\n' "$db" > "$dsn"
 
 # Configuration files of the server and the client (section named after the product).
-for cfg in "$server/config/AutoCAD.cfg" "$client/config/AutoCAD_Client.cfg"; do
-  [ -f "$cfg" ] || printf '[Normwright]\n' > "$cfg"
-done
+[ -f "$server/config/AutoCAD.cfg" ] || printf '[Normwright]\nFileDSN_Dir=%s\n' "$server/dsn" > "$server/config/AutoCAD.cfg"
+[ -f "$client/config/AutoCAD_Client.cfg" ] || printf '[Normwright]\n' > "$client/config/AutoCAD_Client.cfg"
+# The commands mapping between the standard's vocabulary and the host's.
+[ -f "$server/config/commands.mapping" ] || cp "$(dirname "$0")/../data/default/commands.mapping" "$server/config/commands.mapping"
 
 # The product key under the local machine (value file format: see platform/win/registry.h).
 key="$work/registry/machine/Software/Kelnor Software/Normwright/AutoCAD"

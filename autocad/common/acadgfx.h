@@ -5,6 +5,7 @@
 #pragma once
 
 #include "autocad/common/acadgfxblocks.h"     // blocks, references and attributes
+#include "autocad/common/acadgfxblocksizes.h" // block statistics and block file sizes
 #include "autocad/common/acadgfxdocs.h"       // documents, databases, handles, entity data
 #include "autocad/common/acadgfxhost.h"       // system variables, workspaces, version switch
 #include "autocad/common/acadgfxlayers.h"     // layers

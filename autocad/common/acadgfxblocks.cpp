@@ -5,6 +5,8 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "platform/cad/dbclone.h"
+#include "platform/cad/dbdynblk.h"
 #include "platform/ui/msgbox.h"
 
 using acadgfx::Opened;
@@ -44,7 +46,13 @@ void ForEachAttribute(const AcDbBlockReference* reference, AcDb::OpenMode mode, 
 
 CString AcadGfxGetBlockName(const AcDbBlockReference* reference) {
   try {
-    return reference ? CString(reference->nwEffectiveName()) : CString();
+    if (!reference) return CString();
+    // The dynamic view only reads the reference; the host's constructor is not const-correct.
+    const AcDbDynBlockReference dynamic(const_cast<AcDbBlockReference*>(reference));
+    if (dynamic.isDynamicBlock()) return dynamic.effectiveName();
+    Opened<AcDbBlockTableRecord> block;
+    if (block.open(reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return CString();
+    return block->name();
   } catch (...) {
     return CString();
   }
@@ -115,6 +123,31 @@ void AcadGfxEraseBlockContents(AcDbDatabase* database, CString blockName) {
   }
 }
 
+bool AcadGfxCloneBlock(AcDbDatabase* source, CString blockName, AcDbDatabase* target) {
+  try {
+    if (!source || !target) return false;
+    const AcDbObjectId blockId = BlockIdOf(source, blockName);
+    if (blockId.isNull()) return false;
+    AcDbObjectIdArray ids;
+    ids.append(blockId);
+    AcDbIdMapping map;
+    return source->wblockCloneObjects(ids, target->blockTableId(), map, AcDb::kDrcIgnore, false) == Acad::eOk;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool AcadGfxImportBlockFromFile(CString drawingPath, CString blockName, AcDbDatabase* target) {
+  try {
+    Acad::ErrorStatus status = Acad::eOk;
+    const std::unique_ptr<AcDbDatabase> side =
+        acadgfx::ReadSideDatabase(drawingPath, AcDbDatabase::kForReadAndReadShare, status);
+    return side && AcadGfxCloneBlock(side.get(), blockName, target);
+  } catch (...) {
+    return false;
+  }
+}
+
 std::vector<AcDbObjectId> AcadGfxGetBlockReferenceIds(AcDbObjectId blockId) {
   std::vector<AcDbObjectId> ids;
   try {
@@ -139,10 +172,8 @@ AcGeScale3d AcadGfxGetBlockReferenceScale(AcDbObjectId referenceId) {
 std::vector<AcDbObjectId> AcadGfxGetDynamicBlockReferenceIds(AcDbDatabase* database, CString blockName) {
   std::vector<AcDbObjectId> ids;
   try {
-    Opened<AcDbBlockTableRecord> dynamicBlock;
-    if (dynamicBlock.open(BlockIdOf(database, blockName), AcDb::kForRead) != Acad::eOk) return ids;
-    const CString dynamicName = dynamicBlock->name();
-    dynamicBlock.reset();
+    const AcDbObjectId dynamicBlockId = BlockIdOf(database, blockName);
+    if (dynamicBlockId.isNull()) return ids;
     std::vector<AcDbObjectId> layoutIds, blockIds;
     std::vector<CString> names;
     AcadGfxGetLayoutLists(database, layoutIds, names, blockIds);
@@ -151,9 +182,11 @@ std::vector<AcDbObjectId> AcadGfxGetDynamicBlockReferenceIds(AcDbDatabase* datab
       if (layoutBlock.open(layoutBlockId, AcDb::kForRead) != Acad::eOk) continue;
       for (const AcDbObjectId& id : layoutBlock->nwEntityIds()) {
         Opened<AcDbBlockReference> reference;
-        if (reference.open(id, AcDb::kForRead) != Acad::eOk) continue;
-        if (reference->nwIsDynamicBlock() && dynamicName.CompareNoCase(reference->nwEffectiveName().c_str()) == 0)
-          ids.push_back(id);
+        Acad::ErrorStatus status = reference.open(id, AcDb::kForRead);
+        if (status == Acad::eWasOpenForWrite) status = reference.open(id, AcDb::kForWrite);
+        if (status != Acad::eOk) continue;
+        const AcDbDynBlockReference dynamic(reference.get());
+        if (dynamic.isDynamicBlock() && dynamic.dynamicBlockTableRecord() == dynamicBlockId) ids.push_back(id);
       }
     }
   } catch (...) {

@@ -33,6 +33,13 @@ bool AcadGfxIsBlockUniformlyScaled(AcDbDatabase* database, CString blockName);
 bool AcadGfxRenameBlock(AcDbDatabase* database, CString oldName, CString newName);
 // Erases every entity of the named block definition; the definition stays.
 void AcadGfxEraseBlockContents(AcDbDatabase* database, CString blockName);
+// Copies the named block definition, with the records its entities use, into the target
+// (wblock cloning). A block of that name already in the target stays as it is, and that counts
+// as success. False when the source has no such block or the copy fails.
+bool AcadGfxCloneBlock(AcDbDatabase* source, CString blockName, AcDbDatabase* target);
+// AcadGfxCloneBlock from a drawing file read into a side database (others may read it too);
+// false when the drawing cannot be read.
+bool AcadGfxImportBlockFromFile(CString drawingPath, CString blockName, AcDbDatabase* target);
 // All references to the block, indirect ones (through nested blocks) included.
 std::vector<AcDbObjectId> AcadGfxGetBlockReferenceIds(AcDbObjectId blockId);
 // The reference's scale factors; (0,0,0) when it cannot be opened.

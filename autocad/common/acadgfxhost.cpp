@@ -4,17 +4,19 @@
 #include <optional>
 
 #include "platform/cad/acdocman.h"
+#include "platform/cad/dbapserv.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/lisp/lispquote.h"
 #include "platform/win/fileops.h"
+#include "platform/win/registry.h"
 
 namespace {
 
-// A system variable's value; the text of a string variable is released with the buffer.
+// A system variable's value; the host's copy of a string value is freed (acutDelBuffer) with it.
 struct SysVar {
   SysVar() = default;
   ~SysVar() {
-    if (value.restype == RTSTR) delete[] value.resval.rstring;
+    if (value.restype == RTSTR) acutDelBuffer(value.resval.rstring);
   }
   SysVar(const SysVar&) = delete;
   SysVar& operator=(const SysVar&) = delete;
@@ -45,6 +47,24 @@ bool ReadPoint(const wchar_t* name, AcGePoint3d& point) {
 }
 
 CString JoinPath(const CString& folder, const wchar_t* name) { return folder + L"/" + name; }
+
+// A text value of the host product's machine key; empty when it cannot be read.
+CString ProductValue(const wchar_t* name) {
+  const ACHAR* productKey = acdbHostApplicationServices()->getMachineRegistryProductRootKey();
+  HKEY key = nullptr;
+  if (!productKey || RegOpenKeyExW(HKEY_LOCAL_MACHINE, productKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return CString();
+  // The value buffer holds 260 bytes of UTF-16, counted in characters whatever WCHAR's size.
+  constexpr DWORD kBufferChars = 260 / 2;
+  WCHAR buffer[kBufferChars] = {};
+  DWORD type = 0;
+  DWORD bytes = sizeof buffer;
+  const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &bytes);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_SZ) return CString();
+  buffer[kBufferChars - 1] = L'\0';
+  return buffer;
+}
 
 }  // namespace
 
@@ -169,5 +189,33 @@ bool AcadGfxIsBuildFolder(CString folder) {
            GetFileAttributesW(JoinPath(folder, L"normwright.so")) != INVALID_FILE_ATTRIBUTES;
   } catch (...) {
     return false;
+  }
+}
+
+CString AcadGfxGetProductName() {
+  try {
+    return ProductValue(L"ProductName");
+  } catch (...) {
+    return CString();
+  }
+}
+
+CString AcadGfxGetProductLocation() {
+  try {
+    return ProductValue(L"Location");
+  } catch (...) {
+    return CString();
+  }
+}
+
+CString AcadGfxGetProductNameShort() {
+  try {
+    CString name = AcadGfxGetProductName();
+    const int dash = name.Find(L"-");
+    if (dash > 0) name = name.Left(dash).TrimRight();
+    const int blank = name.ReverseFind(L' ');
+    return blank < 0 ? CString() : name.Mid(blank + 1);
+  } catch (...) {
+    return CString();
   }
 }

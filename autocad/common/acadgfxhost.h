@@ -1,5 +1,5 @@
 // The host layer: the host environment. System variables as text and by type, the drawing
-// extents, workspaces and the current profile, and loading the plug-in's LISP file to switch
+// extents, workspaces and the current profile, the host product's name and folder, and loading the plug-in's LISP file to switch
 // to another build. Conventions as in acadgfxdocs.h.
 //
 // LISP text built here quotes every path with the host's one LISP string escaper, so a path
@@ -24,6 +24,16 @@ bool AcadGfxSetCurrentWorkspace(CString workspaceName);
 CString AcadGfxGetCurrentProfileName();
 // EXTMIN and EXTMAX; each point stored only when read as a point. True only when both were.
 bool AcadGfxGetDrawingExtents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
+// The values "ProductName" and "Location" (the host's install folder) of the host product's
+// registry key under HKEY_LOCAL_MACHINE (the machine product root key the host application
+// services report); empty when the key or value cannot be read or the value does not fit 260
+// bytes of UTF-16 (129 characters).
+CString AcadGfxGetProductName();
+CString AcadGfxGetProductLocation();
+// The word after the last blank of the product name cut before its first "-" (after the first
+// character) and trailing blanks: the release year of "AutoCAD 2020 - English". Empty for a
+// name without a blank.
+CString AcadGfxGetProductNameShort();
 // "AutoCAD Classic", "2D Drafting & Annotation", "3D Basics", "3D Modeling".
 std::vector<CString> AcadGfxGetStandardWorkspaceNames();
 

@@ -1,8 +1,11 @@
 #include "autocad/common/acadgfxlayers.h"
 
+#include <memory>
+
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "qvslib/src/ftm/linetyperecord.h"
 
 using acadgfx::DatabaseOrWorking;
 using acadgfx::DocumentLock;
@@ -38,7 +41,9 @@ CString Upper(CString text) {
   return text;
 }
 
-// The linetype of the target with that name, or a new one carrying the source's definition.
+// The linetype of the target with that name, or a new one carrying the source's comments and
+// whole definition (dashes with their embedded shapes and texts, whose styles are found or made
+// in the target).
 AcDbObjectId TargetLinetype(AcDbLinetypeTable* targetLinetypes, const AcDbLinetypeTableRecord* source, bool& failed) {
   failed = false;
   const std::wstring name = source->name();
@@ -48,18 +53,16 @@ AcDbObjectId TargetLinetype(AcDbLinetypeTable* targetLinetypes, const AcDbLinety
     failed = existing.open(id, AcDb::kForWrite) != Acad::eOk;
     return id;
   }
-  auto* linetype = new AcDbLinetypeTableRecord();
+  auto linetype = std::make_unique<AcDbLinetypeTableRecord>();
   linetype->setName(name.c_str());
   linetype->setComments(source->comments().c_str());
-  linetype->setNumDashes(source->numDashes());
-  for (int i = 0; i < source->numDashes(); ++i) linetype->setDashLengthAt(i, source->dashLengthAt(i));
-  linetype->setPatternLength(source->patternLength());
-  if (targetLinetypes->add(id, linetype) != Acad::eOk) {
-    delete linetype;
+  LinetypeRecord::ApplyDefinition(*linetype, LinetypeRecord::WriteDefinition(*source, nullptr),
+                                  targetLinetypes->database());
+  if (targetLinetypes->add(id, linetype.get()) != Acad::eOk) {
     failed = true;
     return AcDbObjectId::kNull;
   }
-  linetype->close();
+  linetype.release()->close();
   return id;
 }
 

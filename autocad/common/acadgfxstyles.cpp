@@ -1,15 +1,45 @@
 #include "autocad/common/acadgfxstyles.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/filepaths.h"
 #include "autocad/common/textlists.h"
+#include "platform/cad/acedads.h"
 
 using acadgfx::DatabaseOrWorking;
 using acadgfx::Opened;
 
 namespace {
+
+// A host string (acutNewString), freed with acutDelBuffer when the holder goes.
+struct HostString {
+  HostString() = default;
+  ~HostString() { acutDelBuffer(text); }
+  HostString(const HostString&) = delete;
+  HostString& operator=(const HostString&) = delete;
+  ACHAR* text = nullptr;
+};
+
+// A style's TrueType font; an empty typeface when it has none or it cannot be read.
+struct StyleFont {
+  CString typeface;
+  bool bold = false;
+  bool italic = false;
+  int charset = 0;
+  int pitch = 0;
+  int family = 0;
+};
+
+StyleFont FontOf(const AcDbTextStyleTableRecord* style) {
+  StyleFont font;
+  HostString typeface;
+  if (GetTextStyleFontString(style, typeface.text, font.bold, font.italic, font.charset, font.pitch, font.family) ==
+      Acad::eOk)
+    font.typeface = typeface.text;
+  return font;
+}
 
 template <typename Table>
 AcDbObjectId RecordIdOf(AcDbDatabase* database, const CString& name) {
@@ -105,16 +135,73 @@ CString AcadGfxGetTextStyleFontFile(AcDbObjectId textStyleId) {
   try {
     Opened<AcDbTextStyleTableRecord> style;
     if (style.open(textStyleId, AcDb::kForRead) != Acad::eOk) return CString();
-    std::wstring typeface;
-    bool bold = false, italic = false;
-    int charset = 0, pitchAndFamily = 0;
-    if (style->font(typeface, bold, italic, charset, pitchAndFamily) == Acad::eOk && !typeface.empty()) return typeface;
-    CString file = style->fileName();
-    if (!file.IsEmpty() && GetPathExtension(file).IsEmpty()) file += L".shx";
-    return file;
+    const StyleFont font = FontOf(style.get());
+    if (!font.typeface.IsEmpty()) return font.typeface;
+    HostString file;
+    if (GetTextStyleFileNameString(style.get(), file.text) != Acad::eOk) return CString();
+    CString name = file.text;
+    if (!name.IsEmpty() && GetPathExtension(name).IsEmpty()) name += L".shx";
+    return name;
   } catch (...) {
     return CString();
   }
+}
+
+Acad::ErrorStatus GetTextStyleFileNameString(const AcDbTextStyleTableRecord* style, ACHAR*& fileName) {
+  fileName = nullptr;
+  try {
+    if (!style) return Acad::eNullObjectPointer;
+    fileName = acutNewString(style->fileName().c_str());
+    return Acad::eOk;
+  } catch (...) {
+    acutDelBuffer(fileName);
+    return Acad::eInvalidInput;
+  }
+}
+
+Acad::ErrorStatus GetTextStyleFontString(const AcDbTextStyleTableRecord* style, ACHAR*& typeface, bool& bold,
+                                         bool& italic, int& charset, int& pitch, int& family) {
+  typeface = nullptr;
+  try {
+    if (!style) return Acad::eNullObjectPointer;
+    std::wstring face;
+    int pitchAndFamily = 0;
+    const Acad::ErrorStatus status = style->font(face, bold, italic, charset, pitchAndFamily);
+    if (status != Acad::eOk) return status;
+    pitch = pitchAndFamily & 0x03;
+    family = pitchAndFamily & 0xF0;
+    typeface = acutNewString(face.c_str());
+    return Acad::eOk;
+  } catch (...) {
+    acutDelBuffer(typeface);
+    return Acad::eInvalidInput;
+  }
+}
+
+int CollectFontFamilyName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) {
+  reinterpret_cast<std::vector<CString>*>(list)->push_back(font->lfFaceName);
+  return 1;
+}
+
+std::vector<CString> AcadGfxGetFontNames() {
+  std::vector<CString> names;
+  try {
+    // The host's main window has no device context of its own here; the screen's lists the
+    // same families.
+    const std::unique_ptr<HDC__, void (*)(HDC)> dc(::GetDC(nullptr), [](HDC hdc) { ::ReleaseDC(nullptr, hdc); });
+    LOGFONTW allFamilies;
+    allFamilies.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(dc.get(), &allFamilies, CollectFontFamilyName, reinterpret_cast<LPARAM>(&names), 0);
+    ACHAR supportPath[4096] = {};
+    if (acedGetEnv(L"ACAD", supportPath, 4096) != RTNORM) return names;
+    std::vector<CString> folders;
+    SplitString(supportPath, L";", folders);
+    for (const CString& folder : folders)
+      if (!folder.IsEmpty()) ListFileNamesByExtension(names, folder, L"shx");
+    SortStringVector(names, true);
+  } catch (...) {
+  }
+  return names;
 }
 
 bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName) {
@@ -122,11 +209,8 @@ bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName) {
     Opened<AcDbTextStyleTableRecord> style;
     if (style.open(textStyleId, AcDb::kForWrite) != Acad::eOk) return false;
     if (fontName.Find(L".shx") > 0) return style->setFileName(fontName) == Acad::eOk;
-    std::wstring typeface;
-    bool bold = false, italic = false;
-    int charset = 0, pitchAndFamily = 0;
-    style->font(typeface, bold, italic, charset, pitchAndFamily);
-    return style->setFont(fontName, bold, italic, charset, pitchAndFamily) == Acad::eOk;
+    const StyleFont font = FontOf(style.get());
+    return style->setFont(fontName, font.bold, font.italic, font.charset, font.pitch | font.family) == Acad::eOk;
   } catch (...) {
     return false;
   }

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cad/adsdef.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afx.h"
+#include "platform/ui/wingdi.h"
 
 // The linetype of that name (without case); null when there is none.
 AcDbObjectId AcadGfxGetLinetypeId(CString linetypeName, AcDbDatabase* databaseOrNull);
@@ -25,6 +27,22 @@ AcDbObjectId AcadGfxGetTextStyleId(CString styleName, AcDbDatabase* databaseOrNu
 std::vector<CString> AcadGfxGetTextStyleNames(AcDbDatabase* database);
 std::vector<std::pair<AcDbObjectId, CString>> AcadGfxGetTextStyleList(AcDbDatabase* database);
 CString AcadGfxGetTextStyleFontFile(AcDbObjectId textStyleId);
+// The style's font file name as a host string (acutNewString) the caller frees with
+// acutDelBuffer; null with a status other than eOk when it cannot be read.
+Acad::ErrorStatus GetTextStyleFileNameString(const AcDbTextStyleTableRecord* style, ACHAR*& fileName);
+// The style's TrueType typeface (empty for a shape-font style) as a host string the caller
+// frees with acutDelBuffer, with its bold and italic flags, character set, pitch (low two bits
+// of the pitch-and-family byte) and family (its high four bits).
+Acad::ErrorStatus GetTextStyleFontString(const AcDbTextStyleTableRecord* style, ACHAR*& typeface, bool& bold,
+                                         bool& italic, int& charset, int& pitch, int& family);
+// The fonts a user can choose: the system's font family names (EnumFontFamiliesExW, every
+// family once), then the ".shx" files of every folder of the host's support path (a file in
+// two folders is listed twice), all sorted without case. Without the support path the family
+// names alone come back, in enumeration order and unsorted.
+std::vector<CString> AcadGfxGetFontNames();
+// The font-family callback of AcadGfxGetFontNames: appends the face name to the
+// std::vector<CString> that `list` points at; answers 1 (continue).
+int CollectFontFamilyName(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM list);
 // A name holding ".shx" after its first character becomes the style's font file; any other
 // becomes its typeface with the style's bold, italic, character set and pitch kept.
 bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName);

@@ -9,6 +9,7 @@
 #include "autocad/common/numbers.h"
 #include "autocad/common/textlists.h"
 #include "platform/cad/dbdict.h"
+#include "platform/cad/dbdictcontext.h"
 
 using acadgfx::Opened;
 
@@ -121,6 +122,29 @@ double AcadGfxGetBlockReferenceUnitScale(AcDbDatabase* database, const AcDbBlock
   } catch (...) {
     return 1.0;
   }
+}
+
+bool AcadGfxAddAnnotationScale(CString scaleName, double x, bool makeCurrent, AcDbDatabase* database) {
+  try {
+    if (!(x > 0) || !database) return false;
+    AcDbObjectContextManager manager(database);
+    AcDbObjectContextCollection* collection = manager.contextCollection(ACDB_ANNOTATIONSCALES_COLLECTION);
+    if (!collection) return false;
+    const auto [paperIsOne, units] = ComparableScale(x);
+    AcDbAnnotationScale scale;
+    if (scale.setName(scaleName.GetString()) != Acad::eOk || scale.setPaperUnits(paperIsOne ? units : 1.0) != Acad::eOk ||
+        scale.setDrawingUnits(paperIsOne ? 1.0 : units) != Acad::eOk)
+      return false;
+    AcDbObjectId added;
+    if (collection->addContext(&scale, added) != Acad::eOk) return false;
+    return !makeCurrent || collection->setCurrentContext(added) == Acad::eOk;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool AcadGfxAddAnnotationScaleToWorkingDatabase(CString scaleName, double x, bool makeCurrent) {
+  return AcadGfxAddAnnotationScale(scaleName, x, makeCurrent, acdbHostApplicationServices()->workingDatabase());
 }
 
 CString AcadGfxFindAnnotationScale(double x, bool makeCurrent, AcDbDatabase* database) {

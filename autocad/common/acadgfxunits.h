@@ -33,6 +33,11 @@ double AcadGfxGetBlockRecordUnitScale(AcDbDatabase* database, const AcDbBlockTab
 double AcadGfxGetBlockUnitScale(AcDbDatabase* database, CString blockName);
 double AcadGfxGetBlockReferenceUnitScale(AcDbDatabase* database, const AcDbBlockReference* reference);
 
+// Adds the annotation scale `scaleName` for x (x ≥ 1: paper units x to 3 decimals, drawing
+// units 1; else paper units 1, drawing units 1/x to 2 decimals), made current (CANNOSCALE) when
+// asked; false when x is not above 0 or the drawing refuses the scale (a name it has already).
+bool AcadGfxAddAnnotationScale(CString scaleName, double x, bool makeCurrent, AcDbDatabase* database);
+bool AcadGfxAddAnnotationScaleToWorkingDatabase(CString scaleName, double x, bool makeCurrent);
 // The name of the first annotation scale equal to x (see above), made current (CANNOSCALE)
 // when asked; empty when none is, or x is not above 0.
 CString AcadGfxFindAnnotationScale(double x, bool makeCurrent, AcDbDatabase* database);

@@ -11,7 +11,7 @@
 #include "autocad/common/taggedtext.h"
 #include "autocad/common/textlists.h"
 #include "platform/win/numtext.h"
-#include "platform/win/pathresolve.h"
+#include "platform/cad/dbxref.h"
 
 using acadgfx::Opened;
 
@@ -29,37 +29,34 @@ CString FullPathOf(const CString& path, const CString& folder) {
   return path.Left(1) == L"." ? ResolveRelativePath(path, folder) : path;
 }
 
-std::int32_t StatusOf(const AcDbBlockTableRecord* block, const CString& fullPath, const CString& folder) {
-  std::vector<AcDbObjectId> references;
-  block->getBlockReferenceIds(references, true, false);
-  if (references.empty()) return 3;
-  const CString onDisk = GetPathFolderOrEmpty(fullPath).IsEmpty() && !folder.IsEmpty()
-                             ? ResolveRelativePath(fullPath, folder)
-                             : fullPath;
-  return nw::resolveExisting(std::wstring_view(onDisk.str())) ? 1 : 4;
-}
+CString FolderOf(AcDbDatabase* database) { return GetPathFolder(AcadGfxGetDatabaseFileName(database)); }
 
-// The xref block records of the drawing with their paths resolved against `folder`.
+// The drawing's xrefs as the host's xref graph lists them (nested ones included, the drawing
+// itself left out). Paths of the drawing's own xrefs are resolved against `folder`, those of a
+// nested xref against the folder of the xref drawing that refers to it, where its file lies. A
+// node whose block record cannot be opened is left out.
 std::vector<XrefNode> XrefNodes(AcDbDatabase* database, const CString& folder) {
+  AcDbXrefGraph graph;
+  if (!database || acdbGetHostDwgXrefGraph(database, graph, false) != Acad::eOk)
+    throw std::runtime_error("the xref graph cannot be read");
   std::vector<XrefNode> nodes;
-  Opened<AcDbBlockTable> table;
-  if (!database || database->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk)
-    throw std::runtime_error("the block table cannot be read");
-  for (const AcDbObjectId& id : table->nwRecordIds()) {
+  for (int i = 1; i < graph.numNodes(); ++i) {
+    const AcDbXrefGraphNode* graphNode = graph.xrefNode(i);
+    if (!graphNode) continue;
     Opened<AcDbBlockTableRecord> block;
-    if (block.open(id, AcDb::kForRead) != Acad::eOk || !block->isFromExternalReference()) continue;
+    if (block.open(graphNode->btrId(), AcDb::kForRead) != Acad::eOk) continue;
     XrefNode node;
-    node.name = block->name();
-    node.blockId = id;
+    node.name = graphNode->name();
+    node.blockId = graphNode->btrId();
     node.path = block->pathName();
-    node.fullPath = FullPathOf(node.path, folder);
-    node.status = StatusOf(block.get(), node.fullPath, folder);
+    AcDbDatabase* referring = block->database();
+    node.fullPath = FullPathOf(node.path, referring == database ? folder : FolderOf(referring));
+    node.status = graphNode->xrefStatus();
     nodes.push_back(node);
   }
   return nodes;
 }
 
-CString FolderOf(AcDbDatabase* database) { return GetPathFolder(AcadGfxGetDatabaseFileName(database)); }
 
 // Markup in a value is escaped so that it cannot end or open an element; plain values keep
 // their form.

@@ -3,9 +3,10 @@
 // status; XrefInfo is the record the certification code stores per xref, written and read as
 // the tagged-text element "xRefNode". Conventions as in acadgfxdocs.h.
 //
-// The walk visits the drawing's xref block records in table order (nested xrefs appear there
-// as the host attaches them). Status numbers are the host's: 1 resolved, 3 unreferenced (no
-// reference to the block), 4 file not found, 5 unresolved.
+// The walk visits the host's xref graph of the drawing: its own xrefs in block-table order,
+// then the nested ones (xrefs of its xrefs) depth first; a nested xref's path is resolved
+// against the folder of the xref drawing that refers to it. Status numbers are the host's: 1 resolved, 2
+// unloaded, 3 unreferenced (no reference to the block), 4 file not found, 5 unresolved.
 #pragma once
 
 #include <array>

@@ -1,32 +1,19 @@
 #include "autocad/common/commandline.h"
 
-#include <cstdio>
-
 #include "platform/cad/acdocman.h"
-#include "platform/cad/edinput.h"
-#include "platform/win/codepage.h"
+#include "platform/cad/acedads.h"
 
 namespace {
 
-Acad::ErrorStatus sendToCommandProcessor(AcApDocument* target, const CString& text) {
-  if (target == nullptr || target != acDocManager->curDocument()) return Acad::eNotApplicable;
-  nw::ed::CommandProcessor& processor = nw::ed::commandProcessor();
-  if (!processor.activeCommand().empty()) {
-    processor.input().push(std::wstring_view(text));
-  } else {
-    processor.execute(std::wstring_view(text));
-  }
-  return Acad::eOk;
+// Queued without activating the document, wrapping up an inactive one, without echo.
+Acad::ErrorStatus queueOnDocument(AcApDocument* target, const CString& text) {
+  return acDocManager->sendStringToExecute(target, text, false, true, false);
 }
 
-void printLine(const CString& line) {
-  const std::string bytes = nw::toUtf8(std::wstring_view(line)) + "\n";
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
-}
+void printLine(const CString& line) { acutPrintf(L"%s\n", line.GetString()); }
 
 CommandLineHost& installedHost() {
-  static CommandLineHost host{sendToCommandProcessor, printLine};
+  static CommandLineHost host{queueOnDocument, printLine};
   return host;
 }
 

@@ -1,10 +1,10 @@
 // The host's command line as the plug-in's host-operations object uses it: queueing a command
 // text on a document's command line and printing a line on it.
 //
-// The sender queues text on the target document's command line; the default one hands it to the
-// host's command processor when the target is the current document (text sent while a command
-// runs answers that command's prompts) and refuses any other document with
-// Acad::eNotApplicable. The printer writes one line where the command line shows it (stdout).
+// The default sender queues text with the host's sendStringToExecute (not activating the
+// document, wrapping up an inactive one, no echo): it runs when the command running now ends,
+// or at idle, while that document is current; a document that is not open gives
+// Acad::eInvalidInput. The default printer writes one line on the command line (acutPrintf).
 // Tests install their own sender and printer with ScopedCommandLineHost. Main thread only.
 #pragma once
 

@@ -6,6 +6,7 @@
 
 #include "autocad/common/commandline.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/pathresolve.h"
@@ -82,6 +83,8 @@ CString formatWithOneArgument(const CString& format, const CString& argument) {
 
 bool fontFileExists(const CString& name) {
   namespace fs = std::filesystem;
+  ACHAR found[512] = {};
+  if (acedFindFile(name, found, 512) == RTNORM) return true;
   const std::wstring wanted(name.GetString());
   std::vector<fs::path> folders = nw::fontFolders();
   folders.push_back(nw::specialFolder(nw::SpecialFolder::Fonts));
@@ -224,7 +227,13 @@ bool Commands::CheckFontAvailable(CString fontFile) {
   if (fontFileExists(fontFile)) return true;
   CString message;
   message.Format(L"Font %s is missing", fontFile);
-  MessageBoxW(GetMainWindow(), message, L"Normwright", MB_OK);
+  const auto& interactive = standards().interactiveWarnings;
+  if (!interactive || interactive()) {
+    MessageBoxW(GetMainWindow(), message, L"Normwright", MB_OK);
+  } else {
+    collectedWarnings.push_back(message);
+    commandLineHost().print(message);
+  }
   return false;
 }
 

@@ -24,13 +24,16 @@ class ICommands;
 
 // The drawing-settings standards' creators of missing layers, linetypes and styles (each 1 when
 // the item exists or was made, else 0). The standards install them; until then no Ensure
-// operation can create anything and each gives 0.
+// operation can create anything and each gives 0. interactiveWarnings is the standards'
+// prompting flag, which batch and silent runs turn off: while it gives false no warning of the
+// host operations opens a message box (empty: warnings may be shown).
 struct DrawingStandardsServices {
   std::function<int(const CString& layer, bool warn, const CString& table, ICommands& commands)> ensureLayer;
   std::function<int(const CString& linetype, bool warn, const CString& table, ICommands& commands)> ensureLinetype;
   std::function<int(const CString& style, const CString& table)> ensureTextStyle;
   std::function<int(const CString& style, const CString& table)> ensureDimStyle;
   std::function<int(const CString& style, const CString& table)> ensureMLeaderStyle;
+  std::function<bool()> interactiveWarnings;
 };
 void SetDrawingStandardsServices(DrawingStandardsServices services);
 
@@ -63,8 +66,9 @@ class ICommands {
   virtual int EnsureLayer(CString layer) = 0;
   virtual int EnsureLinetype(CString linetype) = 0;
   virtual int EnsureTextStyle(CString style) = 0;
-  // True when the font file is on the support path or among the system's fonts; else the box
-  // "Font %s is missing" and false.
+  // True when the font file is on the support path or among the system's fonts. Else false with
+  // the warning "Font %s is missing": a message box while warnings may be shown, otherwise the
+  // line goes to collectedWarnings and the command line, so an unattended run never waits.
   virtual bool CheckFontAvailable(CString fontFile) = 0;
   virtual int EnsureDimStyle(CString style) = 0;
   virtual int EnsureMLeaderStyle(CString style) = 0;
@@ -98,6 +102,8 @@ class ICommands {
   CString pendingLines;
   std::unique_ptr<ICommandsMapping> mapping;
   ProgramState state;
+  // Warnings of runs without a user, oldest first; the run's owner reports and clears them.
+  std::vector<CString> collectedWarnings;
 };
 
 class Commands : public ICommands {

@@ -1,8 +1,17 @@
 #include "autocad/common/ownerdrawn.h"
 
+#include <cwchar>
+
+#include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 
 namespace {
+
+bool IsWebOrMailAddress(const CString& address) {
+  for (const wchar_t* scheme : {L"http:", L"https:", L"mailto:"})
+    if (address.Left(static_cast<int>(std::wcslen(scheme))).CompareNoCase(scheme) == 0) return true;
+  return false;
+}
 
 void edge(CDC& dc, COLORREF color, int x1, int y1, int x2, int y2) {
   CPen pen(PS_SOLID, 1, color);
@@ -106,6 +115,13 @@ void CHyperLink::SetToolTipText(const CString& text) {
 }
 
 bool CHyperLink::OpenUrl(CString address) {
+  if (!IsWebOrMailAddress(address)) {
+    CString message;
+    message.Format(L"The link \"%s\" was not opened: only web (http, https) and mail (mailto) addresses are opened.",
+                   address);
+    MessageBoxW(GetSafeHwnd(), message, L"Normwright", MB_OK | MB_ICONWARNING);
+    return false;
+  }
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWMINIMIZED);
   return reinterpret_cast<INT_PTR>(result) >= 32;
 }

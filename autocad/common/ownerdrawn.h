@@ -6,7 +6,8 @@
 // Painting goes to the device context of the owner-draw request (a recording CDC here). The
 // link's text colour is visitedColor once clicked, else hoverColor while the mouse is over it,
 // else linkColor. Opening an address goes through the shell's "open" (xdg-open; without a
-// display it fails and OpenUrl gives false).
+// display it fails and OpenUrl gives false). Only web and mail addresses are opened: a link
+// names no program, file or other scheme the shell would run.
 #pragma once
 
 #include "platform/mfc/afx.h"
@@ -51,7 +52,9 @@ class CHyperLink : public CStatic {
   void SetToolTipText(const CString& text);
   void SetToolTipBkColor(COLORREF color) { toolTipBackColor = color; }
   void SetToolTipTextColor(COLORREF color) { toolTipTextColor = color; }
-  // Opens the address with the shell's "open", minimised; true when the shell accepted it.
+  // Opens an "http:", "https:" or "mailto:" address (scheme without case) with the shell's
+  // "open", minimised; true when the shell accepted it. Any other address is not opened: a
+  // message box names it and the result is false.
   bool OpenUrl(CString address);
   // The colour the text is drawn in now.
   COLORREF CurrentTextColor() const;

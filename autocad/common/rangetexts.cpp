@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autocad/common/textlists.h"
+#include "platform/cad/acutads.h"
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 
@@ -70,19 +71,26 @@ bool rewriteRanges(const CString& ranges, CString& out, Convert convert) {
   }
 }
 
+// A distance in the working drawing's linear units.
+bool readDistance(const CString& text, double& value) { return acdbDisToF(text, -1, &value) == RTNORM; }
+
 }  // namespace
 
-bool FormatDistanceRanges(CString ranges, CString& out, const DistanceUnits& units) {
-  return rewriteRanges(ranges, out, [&](const CString& value, CString& written) {
+bool FormatDistanceRanges(CString ranges, CString& out) {
+  return rewriteRanges(ranges, out, [](const CString& value, CString& written) {
     double x = 0;
-    return units.parse(value, x) && units.format(x, written);
+    if (!readDistance(value, x)) return false;
+    ACHAR text[132] = {};
+    if (acdbRToS(x, -1, 5, text, 132) != RTNORM) return false;
+    written = text;
+    return true;
   });
 }
 
-bool FormatDistanceRangesDecimal(CString ranges, CString& out, const DistanceUnits& units) {
-  return rewriteRanges(ranges, out, [&](const CString& value, CString& written) {
+bool FormatDistanceRangesDecimal(CString ranges, CString& out) {
+  return rewriteRanges(ranges, out, [](const CString& value, CString& written) {
     double x = 0;
-    if (!units.parse(value, x)) return false;
+    if (!readDistance(value, x)) return false;
     written = CString(nw::formatDoubleW(x, 'f', 6));
     return true;
   });

@@ -9,22 +9,14 @@
 // empty text.
 #pragma once
 
-#include <functional>
-
 #include "platform/mfc/afx.h"
 
-// The host's distance conversions in the drawing's current linear units: parse is acdbDisToF
-// with unit -1 (true when it gives RTNORM), format is acdbRToS with unit -1 at precision 5.
-struct DistanceUnits {
-  std::function<bool(const CString& text, double& value)> parse;
-  std::function<bool(double value, CString& text)> format;
-};
-
-// Each value parsed and written back in the drawing's units; true with the text in `out`, or
-// false (out untouched) when a value does not parse or format.
-bool FormatDistanceRanges(CString ranges, CString& out, const DistanceUnits& units);
+// Each value read in the working drawing's linear units (acdbDisToF, LUNITS) and written back
+// in them at precision 5 (acdbRToS); true with the text in `out`, or false (out untouched)
+// when a value does not read or write.
+bool FormatDistanceRanges(CString ranges, CString& out);
 // As FormatDistanceRanges, the values written "%.6f".
-bool FormatDistanceRangesDecimal(CString ranges, CString& out, const DistanceUnits& units);
+bool FormatDistanceRangesDecimal(CString ranges, CString& out);
 
 // Inch values ("0.010-0.020,0.039") to codes ("25-50,100"); an unparsable value counts as 0.
 CString LineweightRangesToCodes(CString ranges);

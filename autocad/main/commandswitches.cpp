@@ -34,7 +34,7 @@ std::wstring LispStringContents(const std::wstring& text) {
   return escaped;
 }
 
-std::optional<std::vector<std::wstring>> SilentReportExpressions(const std::wstring& commandLine) {
+std::optional<SilentReportStart> ParseSilentReport(const std::wstring& commandLine) {
   const size_t at = commandLine.find(L"silentreport");
   if (at == std::wstring::npos) return std::nullopt;
   const size_t open = commandLine.find(L'<', at);
@@ -49,11 +49,11 @@ std::optional<std::vector<std::wstring>> SilentReportExpressions(const std::wstr
     start = comma + 1;
   }
   if (items.size() < 3) return std::nullopt;
-  return std::vector<std::wstring>{
-      L"(command \"qvsdbsilentconnect\" \"" + LispStringContents(items[0]) + L"\" \"" + LispStringContents(items[1]) +
-          L"\" \"\")\n",
-      L"(command \"qvsreportexecsilent\" \"" + LispStringContents(items[2]) + L"\")\n",
-      L"(command \"qvsquit\")\n"};
+  return SilentReportStart{items[0],
+                           items[1],
+                           {L"(command \"qvsdbsilentconnect\")\n",
+                            L"(command \"qvsreportexecsilent\" \"" + LispStringContents(items[2]) + L"\")\n",
+                            L"(command \"qvsquit\")\n"}};
 }
 
 std::vector<std::wstring> LoadAndRunExpressions(const std::wstring& lispFile, const std::wstring& function) {

@@ -17,9 +17,17 @@ std::wstring FileDsnOverride(const std::wstring& commandLine);
 // `text` as the contents of a LISP string: backslashes doubled, double quotes escaped.
 std::wstring LispStringContents(const std::wstring& text);
 
-// The login, report and quit expressions of a silent report run, each ended by a line feed;
-// nothing when the command line has no well-formed "silentreport<a,b,c>" part.
-std::optional<std::vector<std::wstring>> SilentReportExpressions(const std::wstring& commandLine);
+// A silent report run: the credentials, which go to the silent login in memory, and the
+// login, report and quit expressions to queue, each ended by a line feed. The login
+// expression carries no user name or password, so neither appears in LISP text or on the
+// host's command line.
+struct SilentReportStart {
+  std::wstring userName;
+  std::wstring password;
+  std::vector<std::wstring> expressions;
+};
+// Nothing when the command line has no well-formed "silentreport<user,password,report>" part.
+std::optional<SilentReportStart> ParseSilentReport(const std::wstring& commandLine);
 
 // `(load "<file>" )` and `(<function>)`, each ended by a line feed; the file is written as a
 // LISP string's contents.

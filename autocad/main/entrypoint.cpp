@@ -1,17 +1,27 @@
 // Entry point of the plug-in: the host calls acrxEntryPoint with one application message at a
 // time (load, unload, drawing loaded, drawing about to unload) and always gets kRetOK back.
-// Start-up reads the registry roots; without them the plug-in stays loaded with only its load
-// check command QVSTEST. Every drawing load gives the drawing the registered application
+// Start-up reads the registry roots; without them the plug-in stays loaded with no settings,
+// users or commands. Every drawing load gives the drawing the registered application
 // "Normwright" (once) unless the command line says "nonormwright".
 #include <string>
 #include <vector>
 
+#include "autocad/branding/knbrand.h"
+#include "autocad/branding/kndrawingscale.h"
+#include "autocad/common/acadgfxplacements.h"
+#include "autocad/common/commands.h"
+#include "autocad/common/programstate.h"
+#include "autocad/common/serverfile.h"
+#include "autocad/main/autologin.h"
 #include "autocad/main/commandswitches.h"
-#include "autocad/main/pluginsettings.h"
+#include "autocad/main/commandtable.h"
+#include "autocad/main/pluginstate.h"
 #include "autocad/main/registryroots.h"
 #include "autocad/main/seexception.h"
-#include "autocad/main/usersfile.h"
+#include "autocad/main/session.h"
+#include "autocad/main/subsystemwiring.h"
 #include "platform/cad/accmd.h"
+#include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
@@ -24,28 +34,9 @@
 
 namespace {
 
-constexpr const ACHAR* kCommandGroup = L"NORMWRIGHT";
+using nw::plugin::Plugin;
+
 constexpr const ACHAR* kRegAppName = L"Normwright";
-
-// Process-wide state of the lifecycle.
-struct Lifecycle {
-  bool started = false;      // the registry roots were read
-  bool silentMode = false;   // set by a silent drawing load, kept for the session
-  bool unloading = false;
-  nw::plugin::PluginSettings settings;
-  std::vector<nw::plugin::UserRecord> users;
-  bool usersFileLocked = false;
-  std::wstring prefillLogin;  // the first user's login and data source prefill the login dialog
-  std::wstring prefillDataSource;
-};
-
-Lifecycle& State() {
-  static Lifecycle state;
-  return state;
-}
-
-// QVSTEST: a command that does nothing, used to check that the plug-in is loaded.
-void CmdTest() {}
 
 void EnsureRegisteredApplication(AcDbDatabase* database) {
   if (!database) return;
@@ -62,55 +53,95 @@ void EnsureRegisteredApplication(AcDbDatabase* database) {
   table->close();
 }
 
-void SetLoginVariable() {
-  resbuf value{};
-  value.restype = RTSTR;
-  std::wstring text;  // nobody is logged in until the login completes
-  value.resval.rstring = text.data();
-  if (acedSetVar(L"USERS2", &value) != RTNORM) acutPrintf(L"\n Error settings USERS2 system variable \n");
+// Automatic login only when switched on; otherwise the first user only prefills the login
+// dialog and nobody is logged in.
+void StartSession() {
+  auto& state = Plugin();
+  auto& connection = state.connection;
+  if (nw::plugin::IsAutoLoginOn()) {
+    connection.userName = nw::plugin::ReadAutoLoginValue(L"UserName");
+    connection.password = nw::plugin::ReadAutoLoginValue(L"UserPwd");
+    nw::plugin::RefreshDataSourceList(connection);
+    nw::plugin::SetDataSource(connection, nw::plugin::ReadAutoLoginValue(L"DataSource"));
+    nw::plugin::CompleteLogin();
+  } else if (!state.users.empty()) {
+    connection.userName = state.users.front().login;
+    nw::plugin::SetDataSource(connection, state.users.front().featureDataSource);
+  }
 }
 
 // Without registry roots nothing else is set up: no settings, users, commands or menu.
 void InitializeApplication() {
-  auto& state = State();
+  auto& state = Plugin();
   nw::plugin::RegistryRoots roots;
   if (!nw::plugin::ReadRegistryRoots(roots)) return;
   state.settings.serverDir = roots.serverDir;
   state.settings.clientDir = roots.clientDir;
+  SetServerFolder(CString(roots.serverDir.c_str()));
   state.settings.LoadSettings(L"", true);
+  state.settings.ReadCustomSettings();
+  nw::plugin::ConnectSubsystems(state.settings);
+  InitStateDefaults(GetLazyGlobalString(), GlobalCommands.state);
+  ProgramStatePointer = &GlobalCommands.state;
   int rejected = 0;
-  state.usersFileLocked =
-      nw::plugin::ReadUsersFile(state.settings.usersFileLocation, state.users, &rejected) == nw::plugin::kUsersFileLocked;
-  if (state.usersFileLocked)
-    AfxMessageBox(L"Password file is locked.  Please try again.  If message continues please contact system adminstrator.");
+  state.usersFileLocked = nw::plugin::ReadUsersFile(state.settings.usersFileLocation, state.users, &rejected) ==
+                          nw::plugin::kUsersFileLocked;
+  if (state.usersFileLocked) AfxMessageBox(nw::plugin::kUsersFileLockedText);
   if (rejected > 0)
     MessageBoxW(nullptr, L"The users file has lines that were changed outside the User Manager; those users were left out.",
                 L"Normwright", MB_OK | MB_ICONWARNING);
-  if (!state.usersFileLocked && !state.users.empty()) {
-    state.prefillLogin = state.users.front().login;
-    state.prefillDataSource = state.users.front().featureDataSource;
-  }
+  state.connection.password.clear();
+  state.connection.fileDsnFolder = state.settings.fileDsnDir;
+  if (!state.usersFileLocked) StartSession();
+  GlobalCommands.CreateMapping(CString(state.settings.commandsMappingMedia.c_str()),
+                               CString(state.settings.commandsMappingLocation.c_str()));
+  nw::plugin::RegisterCommands();
   state.started = true;
 }
 
 void OnLoadApplication() {
-  auto& state = State();
-  state.settings.fileDsnOverride = nw::plugin::FileDsnOverride(std::wstring(GetCommandLineW()));
-  acedRegCmds->addCommand(kCommandGroup, L"QVSTEST", L"QVSTEST", ACRX_CMD::kMODAL, CmdTest);
+  KnBrand::rxInit();
+  KnDrawingScale::rxInit();
+  Plugin().settings.fileDsnOverride = nw::plugin::FileDsnOverride(std::wstring(GetCommandLineW()));
   InitializeApplication();
+  if (!Plugin().started) nw::plugin::RegisterLoadCheckCommand();
   nw::plugin::InstallFaultTexts();
 }
 
+// One catch-all: an exception ends the shutdown at the step where it arose.
 void OnUnloadApplication() {
-  auto& state = State();
-  state.unloading = true;
-  acedRegCmds->removeGroup(kCommandGroup);
-  state.users.clear();
+  auto& state = Plugin();
+  try {
+    state.unloading = true;
+    if (state.started) state.settings.SaveCustomSettings();
+    acedRegCmds->removeGroup(nw::plugin::kCommandGroup);
+    nw::plugin::CmdDbDisconnect();
+    state.users.clear();
+    nw::plugin::DisconnectSubsystems();
+  } catch (...) {
+  }
+  KnDrawingScale::rxUninit();
+  KnBrand::rxUninit();
   nw::setFaultDescriber(nullptr);  // the describer goes away with the plug-in
 }
 
+// With _NORMWRIGHT_MARKERCELL on: a model space with neither a watermark nor a marker cell
+// (its own or one seen through an xref) is told so.
+void WarnWithoutMarkerCell() {
+  if (!Plugin().settings.markerCell) return;
+  AcApDocument* document = acDocManager->curDocument();
+  AcDbDatabase* database = document != nullptr ? document->database() : nullptr;
+  if (database == nullptr) return;
+  std::vector<MarkerCell> markers;
+  std::vector<MarkerCell> watermarks;
+  const AcDbObjectId space = database->modelSpaceId();
+  if (AcadGfxGetMarkerPlacements(database, space, markers) && AcadGfxGetWatermarkPlacements(database, space, watermarks) &&
+      markers.empty() && watermarks.empty())
+    MessageBoxW(nullptr, L"There is no marker cell in drawing.", L"Normwright", MB_OK | MB_ICONINFORMATION);
+}
+
 void OnDrawingLoaded() {
-  auto& state = State();
+  auto& state = Plugin();
   const std::wstring commandLine = std::wstring(GetCommandLineW());
   if (nw::plugin::HasSwitch(commandLine, L"nonormwright")) {
     ads_queueexpr(L"(command \"_menuunload\" \"NORMWRIGHT\")");
@@ -120,12 +151,16 @@ void OnDrawingLoaded() {
   EnsureRegisteredApplication(acdbHostApplicationServices()->workingDatabase());
   if (nw::plugin::HasSwitch(commandLine, L"silentreport")) {
     state.silentMode = true;
-    if (auto expressions = nw::plugin::SilentReportExpressions(commandLine))
-      for (const auto& expression : *expressions) ads_queueexpr(expression.c_str());
+    nw::plugin::SetUnattended(true);
+    if (auto start = nw::plugin::ParseSilentReport(commandLine)) {
+      state.pendingSilentLogin = nw::plugin::PendingSilentLogin{start->userName, start->password, L""};
+      for (const auto& expression : start->expressions) ads_queueexpr(expression.c_str());
+    }
     return;
   }
   if (nw::plugin::HasSwitch(commandLine, L"silent")) {
     state.silentMode = true;
+    nw::plugin::SetUnattended(true);
     if (!state.settings.silentModeLispFile.empty())
       for (const auto& expression :
            nw::plugin::LoadAndRunExpressions(state.settings.silentModeLispFile, L"normwrightexecsilentmode"))
@@ -133,7 +168,11 @@ void OnDrawingLoaded() {
     return;
   }
   state.settings.fileDsnOverride = nw::plugin::FileDsnOverride(commandLine);
-  SetLoginVariable();
+  WarnWithoutMarkerCell();
+  try {
+    nw::plugin::SetLoginVariable();
+  } catch (...) {
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,76 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
   return status ? kUsersFileOk : kUsersFileFailed;
 }
 
+int ValidateUsers(std::vector<UserRecord>& users) {
+  const auto warn = [](const std::wstring& text, UINT type = MB_OK) {
+    return MessageBoxW(nullptr, text.c_str(), L"Normwright", type);
+  };
+  for (size_t i = 0; i < users.size(); ++i) {
+    UserRecord& user = users[i];
+    const int index = static_cast<int>(i);
+    user.privileges &= ~0x10000u;
+    const std::wstring quoted = L"'" + user.login + L"'";
+    if (user.login.empty()) {
+      warn(L"WARNING: There is no user login defined for user number " + std::to_wstring(i + 1) +
+           L".\n\nPlease enter a user login for this person.");
+      return index;
+    }
+    if (user.login.find(L'\'') != std::wstring::npos || user.fullName.find(L'\'') != std::wstring::npos) {
+      warn(L"WARNING: User name:\n " + user.login +
+           L"\ncontains an apostrophe character. Please remove it before continuing");
+      return index;
+    }
+    if (user.password.empty() || user.password == L"0") {
+      warn(L"WARNING: There is no password set for user " + quoted + L".\n\nPlease enter a user password for this person.");
+      return index;
+    }
+    if ((user.privileges & 0x2000) && user.lockedFeatureTables.empty()) {
+      warn(L"WARNING: No Feature Tables have been set for user " + quoted +
+           L".\n\nPlease enter at least one Feature Table to lock in for this person, or disable the 'Lock Feature "
+           L"Tables' privilege.");
+      return index;
+    }
+    if (!(user.privileges & 0x111B)) {
+      warn(L"WARNING: User " + quoted +
+           L" has no tool privileges.\n\nPlease select at least one tool privilege toggle for this person.");
+      return index;
+    }
+    if ((user.privileges & 0x80) && user.blockLibrary.empty()) {
+      warn(L"WARNING: User " + quoted + L" does not have the watermarking block library defined.");
+      return index;
+    }
+    if ((user.privileges & 0x80) && user.watermarkBlock.empty()) {
+      warn(L"WARNING: User " + quoted +
+           L" does not have a Watermark block defined.\n\nThis block name is required for the watermarking tools to "
+           L"function correctly.");
+      return index;
+    }
+    if (user.markerBlock.empty()) user.markerBlock = L"marker";
+    if ((user.privileges & 0x2) && (user.privileges & 0x2000) && !(user.privileges & 0x8000) &&
+        warn(L"WARNING: The user " + quoted +
+                 L" has the feature tables locked. This will prevent them from being able to create or delete feature "
+                 L"tables, despite having full edit privileges. Are you sure you want to do this?",
+             MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+      return index;
+    if ((user.privileges & 0x3) && (user.privileges & 0x200) &&
+        warn(L"Security Warning:\n\nUser " + quoted +
+                 L" has administrative privileges. It is not recommended that administrators be allowed to store local "
+                 L"passwords due to the decrease in security this can entail.\n\nAre you sure you want to continue?",
+             MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+      return index;
+    const auto sameLogin = std::count_if(users.begin(), users.end(), [&](const UserRecord& other) {
+      return Upper(other.login) == Upper(user.login);
+    });
+    if (sameLogin > 1) {
+      warn(L"WARNING: There are " + std::to_wstring(sameLogin) + L" instances of User login '" + user.login +
+               L"'. The login field must be unique.",
+           MB_OK | MB_ICONWARNING);
+      return index;
+    }
+  }
+  return -1;
+}
+
 std::wstring HashPassword(const std::wstring& password) {
   unsigned char salt[16];
   if (RAND_bytes(salt, sizeof salt) != 1) return {};
@@ -213,20 +284,21 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& ne
   return true;
 }
 
+const UserRecord* MatchUser(const std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
+                            bool& needsUpgrade) {
+  needsUpgrade = false;
+  for (const auto& user : users)
+    if (user.login == login && PasswordMatches(user, typed, needsUpgrade)) return &user;
+  return nullptr;
+}
+
 const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
                            bool& upgraded) {
-  upgraded = false;
-  for (auto& user : users) {
-    if (user.login != login) continue;
-    bool needsUpgrade = false;
-    if (!PasswordMatches(user, typed, needsUpgrade)) continue;
-    if (needsUpgrade) {
-      user.password = HashPassword(typed);
-      upgraded = true;
-    }
-    return &user;
-  }
-  return nullptr;
+  const UserRecord* match = MatchUser(users, login, typed, upgraded);
+  if (match == nullptr || !upgraded) return match;
+  auto& user = users[static_cast<size_t>(match - users.data())];
+  user.password = HashPassword(typed);
+  return &user;
 }
 
 }  // namespace nw::plugin

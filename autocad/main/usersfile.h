@@ -21,6 +21,9 @@ inline constexpr int kUsersFileMissing = 32868;
 inline constexpr int kUsersFileCancelled = 32869;
 inline constexpr int kUsersFileLocked = 32870;
 inline constexpr int kLockFreshSeconds = 300;
+// What callers show for kUsersFileLocked.
+inline constexpr const wchar_t* kUsersFileLockedText =
+    L"Password file is locked.  Please try again.  If message continues please contact system adminstrator.";
 
 struct UserRecord {
   std::wstring login;
@@ -50,11 +53,22 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
 // Takes the lock file while it writes, and refuses while another holder's fresh lock exists.
 int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
 
+// The checks made before every save, record by record in list order; each failure shows its
+// message (title "Normwright") and the first failing record's index is returned, -1 when all
+// pass. Empty marker blocks become "marker". Two of the checks ask (OK/Cancel); Cancel fails
+// the record. Password and confirmation are compared where they are typed (the stored forms
+// are salted, so two of them never compare equal).
+int ValidateUsers(std::vector<UserRecord>& users);
+
 std::wstring HashPassword(const std::wstring& password);
 // True when `typed` is the record's password; `needsUpgrade` when it matched an old check value.
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade);
-// The first record with exactly this login and this password. On an old-form match the record
-// in `users` gets the new form (the caller writes the file).
+// The first record with exactly this login and this password, changing nothing;
+// `needsUpgrade` when it matched an old check value.
+const UserRecord* MatchUser(const std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
+                            bool& needsUpgrade);
+// MatchUser, and on an old-form match the record in `users` gets the new form (the caller
+// writes the file).
 const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
                            bool& upgraded);
 

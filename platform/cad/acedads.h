@@ -44,8 +44,11 @@ int acedGetFileNavDialog(const ACHAR* title, const ACHAR* defaultName, const ACH
 // An entity picked by the UI driver (named by handle) or at a queued point. RTERROR when
 // nothing was picked.
 int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint);
-// As acedEntSel; with pickFlag the entity at pickPoint is taken without a prompt. The
-// transform is the identity and refStack null (nested containers are not reported).
+// A nested pick (nestedEntityAtPoint of edselect.h): with pickFlag at pickPoint without a
+// prompt, else at the point of an acedEntSel pick. entity is the innermost entity, transform
+// (row r, column c; translation in column 3) maps its block's coordinates to the WCS, and
+// refStack (when asked, released by the caller) the containing references as RTENAME, the
+// innermost first; null when the entity is in the current space.
 int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point pickPoint, int pickFlag, ads_matrix transform,
                  resbuf** refStack);
 

@@ -18,7 +18,7 @@ resbuf* acutNewRb(int type) {
 namespace {
 bool holdsText(int type) {
   using nw::dxf::ValueKind;
-  if (type == RTSTR) return true;
+  if (type == RTSTR || type == -4) return true;  // -4: a filter's conditional operator ("<OR")
   if (type >= 1000 && type <= 1009) return type != 1004;
   if (type >= 0 && type < 5000) {
     ValueKind k = nw::dxf::valueKind(type);

@@ -384,20 +384,28 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, const SecurityPara
   return saveAs(fileName, false, AcDb::kDHL_CURRENT, nullptr);
 }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename, AcDb::AcDbDwgVersion version,
-                                       const SecurityParams*) {
-  DatabaseImpl& impl = *impl_;
+namespace {
+
+// Writes the drawing as DXF to fileName atomically (keeping the old file as .bak when asked).
+// The database's own state (its file, hold, version) is the caller's to update.
+Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bool bBakAndRename,
+                                   const std::string& acadver, int precision) {
   if (!fileName || !*fileName) {
     impl.lastError = L"no file name given";
     return Acad::eInvalidInput;
   }
-  std::string acadver = acdbDxfVersionOf(version);
   if (acadver.empty()) {
-    impl.lastError = L"unknown drawing format " + std::to_wstring(static_cast<int>(version));
+    impl.lastError = L"unknown drawing format";
     return Acad::eInvalidDwgVersion;
   }
   std::filesystem::path path(fileName);
-  std::string text = nw::cad::DxfWriter::write(impl, acadver);
+  // Replacing the file would take it from under a holder that denies writing it.
+  if (Acad::ErrorStatus held = impl.fileHold.checkWritable(path.wstring()); held != Acad::eOk) {
+    impl.lastError = path.wstring() + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
+                                                                            : L": the drawing is open elsewhere and may not be written");
+    return held;
+  }
+  std::string text = nw::cad::DxfWriter::write(impl, acadver, precision);
   std::filesystem::path backup;
   if (bBakAndRename) backup = std::filesystem::path(path).replace_extension(".bak");
   nw::FileStatus status = nw::writeFileAtomic(path, text, backup);
@@ -405,21 +413,32 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename
     impl.lastError = nw::cad::wide(status.message);
     return status.error == ENOSPC ? Acad::eFileSystemErr : Acad::eFileAccessErr;
   }
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename, AcDb::AcDbDwgVersion version,
+                                       const SecurityParams*) {
+  DatabaseImpl& impl = *impl_;
+  const std::string acadver = acdbDxfVersionOf(version);
+  if (Acad::ErrorStatus s = writeDrawingFile(impl, fileName, bBakAndRename, acadver, 16); s != Acad::eOk) return s;
+  const std::wstring path = std::filesystem::path(fileName).wstring();
   // A held drawing is held again as the file now on disk (the save replaced it).
-  if (impl.fileHold.held()) impl.fileHold.acquire(path.wstring(), impl.fileHold.mode());
-  impl.fileName = path.wstring();
+  if (impl.fileHold.held()) impl.fileHold.acquire(path, impl.fileHold.mode());
+  impl.fileName = path;
   impl.lastSavedVersion = acadver;
   impl.modificationCount = 0;
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, AcDb::AcDbDwgVersion version, bool) {
-  std::wstring previous = impl_->fileName;
-  int modifications = impl_->modificationCount;
-  Acad::ErrorStatus status = saveAs(fileName, false, version);
-  impl_->fileName = previous;
-  impl_->modificationCount = modifications;
-  return status;
+// An export: the drawing stays the file it was, held as before and still modified.
+Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int precision, AcDb::AcDbDwgVersion version, bool) {
+  if (precision < 0 || precision > 16) {
+    impl_->lastError = L"DXF precision " + std::to_wstring(precision) + L" is not between 0 and 16";
+    return Acad::eInvalidInput;
+  }
+  return writeDrawingFile(*impl_, fileName, false, acdbDxfVersionOf(version), precision);
 }
 
 std::string AcDbDatabase::nwDxfText(AcDb::AcDbDwgVersion version) const {

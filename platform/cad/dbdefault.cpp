@@ -2,6 +2,7 @@
 //
 // It is kept as a small R2018 DXF text read through the normal reader, so a new drawing and a
 // loaded one are built the same way.
+#include <string>
 #include <string_view>
 
 #include "platform/cad/dbimpl.h"
@@ -10,8 +11,9 @@
 namespace nw::cad {
 namespace {
 
-// Code and value lines; handles fixed, $HANDSEED above them.
-constexpr std::string_view kDefaultDrawing = R"(0
+// Code and value lines; handles fixed, $HANDSEED above them. The sections around the space
+// records, blocks and layouts, which the functions below make.
+constexpr std::string_view kHeaderAndTables = R"(0
 SECTION
 2
 HEADER
@@ -525,47 +527,8 @@ BLOCK_RECORD
 AcDbSymbolTable
 70
 2
-0
-BLOCK_RECORD
-5
-1F
-330
-1
-100
-AcDbSymbolTableRecord
-100
-AcDbBlockTableRecord
-2
-*Model_Space
-340
-22
-70
-0
-280
-1
-281
-0
-0
-BLOCK_RECORD
-5
-1B
-330
-1
-100
-AcDbSymbolTableRecord
-100
-AcDbBlockTableRecord
-2
-*Paper_Space
-340
-1E
-70
-0
-280
-1
-281
-0
-0
+)";
+constexpr std::string_view kBlocksSection = R"(0
 ENDTAB
 0
 ENDSEC
@@ -573,87 +536,8 @@ ENDSEC
 SECTION
 2
 BLOCKS
-0
-BLOCK
-5
-20
-330
-1F
-100
-AcDbEntity
-8
-0
-100
-AcDbBlockBegin
-2
-*Model_Space
-70
-0
-10
-0.0
-20
-0.0
-30
-0.0
-3
-*Model_Space
-1
-
-0
-ENDBLK
-5
-21
-330
-1F
-100
-AcDbEntity
-8
-0
-100
-AcDbBlockEnd
-0
-BLOCK
-5
-1C
-330
-1B
-100
-AcDbEntity
-67
-1
-8
-0
-100
-AcDbBlockBegin
-2
-*Paper_Space
-70
-0
-10
-0.0
-20
-0.0
-30
-0.0
-3
-*Paper_Space
-1
-
-0
-ENDBLK
-5
-1D
-330
-1B
-100
-AcDbEntity
-67
-1
-8
-0
-100
-AcDbBlockEnd
-0
+)";
+constexpr std::string_view kObjectsUpToLayouts = R"(0
 ENDSEC
 0
 SECTION
@@ -783,264 +667,53 @@ C
 AcDbDictionary
 281
 1
-0
-LAYOUT
-5
-22
-102
-{ACAD_REACTORS
-330
-1A
-102
-}
-330
-1A
-100
-AcDbPlotSettings
-1
-
-4
-A3
-6
-
-40
-7.5
-41
-20.0
-42
-7.5
-43
-20.0
-44
-420.0
-45
-297.0
-46
-0.0
-47
-0.0
-48
-0.0
-49
-0.0
-140
-0.0
-141
-0.0
-142
-1.0
-143
-1.0
-70
-1712
-72
-1
-73
-0
-74
-0
-7
-
-75
-0
-147
-1.0
-148
-0.0
-149
-0.0
-100
-AcDbLayout
-1
-Model
-70
-1
-71
-0
-10
-0.0
-20
-0.0
-11
-420.0
-21
-297.0
-12
-0.0
-22
-0.0
-32
-0.0
-14
-0.0
-24
-0.0
-34
-0.0
-15
-0.0
-25
-0.0
-35
-0.0
-146
-0.0
-13
-0.0
-23
-0.0
-33
-0.0
-16
-1.0
-26
-0.0
-36
-0.0
-17
-0.0
-27
-1.0
-37
-0.0
-76
-0
-330
-1F
-0
-LAYOUT
-5
-1E
-102
-{ACAD_REACTORS
-330
-1A
-102
-}
-330
-1A
-100
-AcDbPlotSettings
-1
-
-4
-A3
-6
-
-40
-7.5
-41
-20.0
-42
-7.5
-43
-20.0
-44
-420.0
-45
-297.0
-46
-0.0
-47
-0.0
-48
-0.0
-49
-0.0
-140
-0.0
-141
-0.0
-142
-1.0
-143
-1.0
-70
-688
-72
-1
-73
-0
-74
-5
-7
-
-75
-16
-147
-1.0
-148
-0.0
-149
-0.0
-100
-AcDbLayout
-1
-Layout1
-70
-1
-71
-1
-10
-0.0
-20
-0.0
-11
-420.0
-21
-297.0
-12
-0.0
-22
-0.0
-32
-0.0
-14
-0.0
-24
-0.0
-34
-0.0
-15
-0.0
-25
-0.0
-35
-0.0
-146
-0.0
-13
-0.0
-23
-0.0
-33
-0.0
-16
-1.0
-26
-0.0
-36
-0.0
-17
-0.0
-27
-1.0
-37
-0.0
-76
-0
-330
-1B
-0
+)";
+constexpr std::string_view kEnd = R"(0
 ENDSEC
 0
 EOF
 )";
 
+// A space's block record: handle, name and layout handle.
+std::string spaceRecord(std::string_view handle, std::string_view name, std::string_view layout) {
+  return "0\nBLOCK_RECORD\n5\n" + std::string(handle) + "\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n" +
+         std::string(name) + "\n340\n" + std::string(layout) + "\n70\n0\n280\n1\n281\n0\n";
+}
+
+// A space's BLOCK and ENDBLK (paper space entities carry 67 = 1).
+std::string spaceBlock(std::string_view begin, std::string_view end, std::string_view record, std::string_view name, bool paper) {
+  const std::string entity = "\n330\n" + std::string(record) + "\n100\nAcDbEntity\n" + (paper ? "67\n1\n" : "") + "8\n0\n";
+  return "0\nBLOCK\n5\n" + std::string(begin) + entity + "100\nAcDbBlockBegin\n2\n" + std::string(name) +
+         "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + std::string(name) + "\n1\n\n0\nENDBLK\n5\n" + std::string(end) + entity +
+         "100\nAcDbBlockEnd\n";
+}
+
+// A layout on an A3 sheet: its plot flags (70), plot type (74), plot-to-fit scale (75), name,
+// tab order and block record.
+std::string layout(std::string_view handle, int plotFlags, int plotType, int scaleType, std::string_view name, int tab,
+                   std::string_view record) {
+  return "0\nLAYOUT\n5\n" + std::string(handle) +
+         "\n102\n{ACAD_REACTORS\n330\n1A\n102\n}\n330\n1A\n100\nAcDbPlotSettings\n1\n\n4\nA3\n6\n\n40\n7.5\n41\n20.0\n"
+         "42\n7.5\n43\n20.0\n44\n420.0\n45\n297.0\n46\n0.0\n47\n0.0\n48\n0.0\n49\n0.0\n140\n0.0\n141\n0.0\n142\n1.0\n"
+         "143\n1.0\n70\n" + std::to_string(plotFlags) + "\n72\n1\n73\n0\n74\n" + std::to_string(plotType) + "\n7\n\n75\n" +
+         std::to_string(scaleType) + "\n147\n1.0\n148\n0.0\n149\n0.0\n100\nAcDbLayout\n1\n" + std::string(name) +
+         "\n70\n1\n71\n" + std::to_string(tab) +
+         "\n10\n0.0\n20\n0.0\n11\n420.0\n21\n297.0\n12\n0.0\n22\n0.0\n32\n0.0\n14\n0.0\n24\n0.0\n34\n0.0\n"
+         "15\n0.0\n25\n0.0\n35\n0.0\n146\n0.0\n13\n0.0\n23\n0.0\n33\n0.0\n16\n1.0\n26\n0.0\n36\n0.0\n17\n0.0\n"
+         "27\n1.0\n37\n0.0\n76\n0\n330\n" + std::string(record) + "\n";
+}
+
+std::string defaultDrawing() {
+  return std::string(kHeaderAndTables) + spaceRecord("1F", "*Model_Space", "22") + spaceRecord("1B", "*Paper_Space", "1E") +
+         std::string(kBlocksSection) + spaceBlock("20", "21", "1F", "*Model_Space", false) +
+         spaceBlock("1C", "1D", "1B", "*Paper_Space", true) + std::string(kObjectsUpToLayouts) +
+         layout("22", 1712, 0, 0, "Model", 0, "1F") + layout("1E", 688, 5, 16, "Layout1", 1, "1B") + std::string(kEnd);
+}
+
 }  // namespace
 
 void DatabaseImpl::buildDefaultDrawing() {
-  DxfReader::read(*this, std::string(kDefaultDrawing), "default drawing");
+  DxfReader::read(*this, defaultDrawing(), "default drawing");
   originalVersion = "AC1032";
 }
 

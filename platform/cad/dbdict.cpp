@@ -24,11 +24,6 @@ NW_RX_DEFINE_MEMBERS(AcDbGroup)
 NW_RX_DEFINE_MEMBERS(AcDbSortentsTable)
 NW_RX_DEFINE_MEMBERS(AcDbLayerFilter)
 
-namespace nw::cad {
-resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
-GroupList resbufToGroups(const resbuf* chain);
-}  // namespace nw::cad
-
 #define NW_WRITE_GUARD \
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s
 
@@ -237,17 +232,9 @@ Acad::ErrorStatus AcDbLayout::setLayoutName(const ACHAR* name) {
   return Acad::eOk;
 }
 int AcDbLayout::getTabOrder() const { return static_cast<int>(intOf("AcDbLayout", 71, 0)); }
-Acad::ErrorStatus AcDbLayout::setTabOrder(int order) {
-  NW_WRITE_GUARD;
-  setInt("AcDbLayout", 71, order);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLayout::setTabOrder(int order) { return writeInt("AcDbLayout", 71, order); }
 AcDbObjectId AcDbLayout::getBlockTableRecordId() const { return idOf("AcDbLayout", 330); }
-Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId record) {
-  NW_WRITE_GUARD;
-  setId("AcDbLayout", 330, record);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId record) { return writeId("AcDbLayout", 330, record); }
 bool AcDbLayout::modelType() const { return nw::cad::sameName(getLayoutName(), L"Model"); }
 AcGePoint2d AcDbLayout::getLimitsMin() const {
   AcGePoint3d p = pointOf("AcDbLayout", 10);
@@ -278,19 +265,89 @@ AcCmColor colorOfTrue(long long raw) {
 
 AcDbMLeaderStyle::AcDbMLeaderStyle() { addSubclass(kMLeaderStyle); }
 std::wstring AcDbMLeaderStyle::description() const { return textOf(kMLeaderStyle, 3); }
-AcDbObjectId AcDbMLeaderStyle::textStyleId() const { return idOf(kMLeaderStyle, 342); }
-double AcDbMLeaderStyle::textHeight() const { return realOf(kMLeaderStyle, 45, 0.18); }
-double AcDbMLeaderStyle::arrowSize() const { return realOf(kMLeaderStyle, 44, 0.18); }
-double AcDbMLeaderStyle::scale() const { return realOf(kMLeaderStyle, 142, 1); }
-double AcDbMLeaderStyle::landingGap() const { return realOf(kMLeaderStyle, 42, 0.09); }
-AcDbObjectId AcDbMLeaderStyle::arrowSymbolId() const { return idOf(kMLeaderStyle, 341); }
-AcCmColor AcDbMLeaderStyle::leaderLineColor() const { return colorOfTrue(intOf(kMLeaderStyle, 91, 0xC0000000LL)); }
-AcCmColor AcDbMLeaderStyle::textColor() const { return colorOfTrue(intOf(kMLeaderStyle, 93, 0xC0000000LL)); }
-AcDb::LineWeight AcDbMLeaderStyle::leaderLineWeight() const {
-  return static_cast<AcDb::LineWeight>(intOf(kMLeaderStyle, 92, -2));
+Acad::ErrorStatus AcDbMLeaderStyle::setDescription(const ACHAR* text) { return writeText(kMLeaderStyle, 3, text ? text : L""); }
+
+Acad::ErrorStatus AcDbMLeaderStyle::getName(std::wstring& name) const {
+  name.clear();
+  AcDbDictionary* owner = nullptr;
+  if (acdbOpenObject(owner, ownerId(), AcDb::kForRead) != Acad::eOk) return Acad::eOk;
+  owner->nameAt(objectId(), name);
+  owner->close();
+  return Acad::eOk;
 }
-int AcDbMLeaderStyle::contentType() const { return static_cast<int>(intOf(kMLeaderStyle, 170, 2)); }
-bool AcDbMLeaderStyle::isAnnotative() const { return intOf(kMLeaderStyle, 296, 0) != 0; }
+
+Acad::ErrorStatus AcDbMLeaderStyle::setName(const ACHAR* name) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (!name || !*name) return Acad::eInvalidInput;
+  std::wstring current;
+  getName(current);
+  AcDbDictionary* owner = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(owner, ownerId(), AcDb::kForWrite); s != Acad::eOk) return s;
+  Acad::ErrorStatus status = owner->has(name) && !nw::cad::sameName(current, name) ? Acad::eDuplicateKey
+                                                                                    : owner->setName(current.c_str(), name);
+  owner->close();
+  return status;
+}
+
+namespace {
+// The value kinds of the table, read and written in the style's section.
+template <typename T>
+struct StyleValue;
+template <>
+struct StyleValue<int> {
+  static int get(long long raw) { return static_cast<int>(raw); }
+  static long long put(int v) { return v; }
+};
+template <>
+struct StyleValue<bool> {
+  static bool get(long long raw) { return raw != 0; }
+  static long long put(bool v) { return v ? 1 : 0; }
+};
+template <>
+struct StyleValue<AcDb::LineWeight> {
+  static AcDb::LineWeight get(long long raw) { return static_cast<AcDb::LineWeight>(raw); }
+  static long long put(AcDb::LineWeight v) { return v; }
+};
+template <>
+struct StyleValue<AcCmColor> {
+  static AcCmColor get(long long raw) { return colorOfTrue(raw); }
+  static long long put(const AcCmColor& c) {
+    if (c.isByLayer()) return 0xC0000000LL;
+    if (c.isByBlock()) return 0xC1000000LL;
+    if (c.isByACI()) return 0xC3000000LL | c.colorIndex();
+    return 0xC2000000LL | (c.red() << 16) | (c.green() << 8) | c.blue();
+  }
+};
+}  // namespace
+
+#define NW_MLEADERSTYLE_DEFINE_Integral(TYPE, GET, SET, CODE, DEFAULT)                                             \
+  TYPE AcDbMLeaderStyle::GET() const {                                                                           \
+    return StyleValue<TYPE>::get(intOf(kMLeaderStyle, CODE, static_cast<long long>(DEFAULT)));                   \
+  }                                                                                                              \
+  Acad::ErrorStatus AcDbMLeaderStyle::SET(TYPE value) { return writeInt(kMLeaderStyle, CODE, StyleValue<TYPE>::put(value)); }
+#define NW_MLEADERSTYLE_DEFINE_Real(TYPE, GET, SET, CODE, DEFAULT)                                       \
+  TYPE AcDbMLeaderStyle::GET() const { return realOf(kMLeaderStyle, CODE, DEFAULT); }                 \
+  Acad::ErrorStatus AcDbMLeaderStyle::SET(TYPE value) { return writeReal(kMLeaderStyle, CODE, value); }
+#define NW_MLEADERSTYLE_DEFINE_Id(TYPE, GET, SET, CODE, DEFAULT)                                         \
+  TYPE AcDbMLeaderStyle::GET() const { return idOf(kMLeaderStyle, CODE); }                            \
+  Acad::ErrorStatus AcDbMLeaderStyle::SET(TYPE value) { return writeId(kMLeaderStyle, CODE, value); }
+#define NW_MLEADERSTYLE_DEFINE(KIND, TYPE, GET, SET, CODE, DEFAULT) NW_MLEADERSTYLE_DEFINE_##KIND(TYPE, GET, SET, CODE, DEFAULT)
+NW_MLEADERSTYLE_VALUES(NW_MLEADERSTYLE_DEFINE)
+#undef NW_MLEADERSTYLE_DEFINE
+#undef NW_MLEADERSTYLE_DEFINE_Id
+#undef NW_MLEADERSTYLE_DEFINE_Real
+#undef NW_MLEADERSTYLE_DEFINE_Integral
+
+AcGeScale3d AcDbMLeaderStyle::blockScale() const {
+  return AcGeScale3d(realOf(kMLeaderStyle, 47, 1), realOf(kMLeaderStyle, 49, 1), realOf(kMLeaderStyle, 140, 1));
+}
+Acad::ErrorStatus AcDbMLeaderStyle::setBlockScale(const AcGeScale3d& scale) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setReal(kMLeaderStyle, 47, scale.sx);
+  setReal(kMLeaderStyle, 49, scale.sy);
+  setReal(kMLeaderStyle, 140, scale.sz);
+  return Acad::eOk;
+}
 bool AcDbMLeaderStyle::nwValue(int code, Group& value) const {
   const Group* g = findGroup(kMLeaderStyle, code);
   if (!g) return false;
@@ -318,10 +375,29 @@ Acad::ErrorStatus AcDbMlineStyle::getElementAt(int index, double& offset, AcCmCo
   return Acad::eOk;
 }
 
-AcDbAnnotationScale::AcDbAnnotationScale() { addSubclass("AcDbScale"); }
+AcDbAnnotationScale::AcDbAnnotationScale() {
+  addSubclass("AcDbScale");
+  setInt("AcDbScale", 70, 0);
+  setText("AcDbScale", 300, L"");
+  setReal("AcDbScale", 140, 1);
+  setReal("AcDbScale", 141, 1);
+  setInt("AcDbScale", 290, 0);
+}
 std::wstring AcDbAnnotationScale::name() const { return textOf("AcDbScale", 300); }
+Acad::ErrorStatus AcDbAnnotationScale::setName(const ACHAR* name) {
+  if (!name || !*name) return Acad::eInvalidInput;
+  return writeText("AcDbScale", 300, name);
+}
 double AcDbAnnotationScale::paperUnits() const { return realOf("AcDbScale", 140, 1); }
+Acad::ErrorStatus AcDbAnnotationScale::setPaperUnits(double units) {
+  if (!(units > 0)) return Acad::eInvalidInput;
+  return writeReal("AcDbScale", 140, units);
+}
 double AcDbAnnotationScale::drawingUnits() const { return realOf("AcDbScale", 141, 1); }
+Acad::ErrorStatus AcDbAnnotationScale::setDrawingUnits(double units) {
+  if (!(units > 0)) return Acad::eInvalidInput;
+  return writeReal("AcDbScale", 141, units);
+}
 double AcDbAnnotationScale::scale() const {
   double d = drawingUnits();
   return d != 0 ? paperUnits() / d : 1;

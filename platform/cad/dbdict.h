@@ -111,24 +111,74 @@ class AcDbLayout : public AcDbPlotSettings {
   mutable std::wstring nameBuffer_;
 };
 
+// The style's values by DXF group code (MLEADERSTYLE), with AutoCAD's defaults of "Standard":
+// (kind, type, getter, setter, code, default). Colours are stored in 32 bits (0xC3000000 | index,
+// 0xC2RRGGBB, 0xC0000000 by layer, 0xC1000000 by block).
+#define NW_MLEADERSTYLE_VALUES(X)                                                       \
+  X(Integral, int, contentType, setContentType, 170, 2)                                           \
+  X(Integral, int, drawMLeaderOrderType, setDrawMLeaderOrderType, 171, 1)                         \
+  X(Integral, int, drawLeaderOrderType, setDrawLeaderOrderType, 172, 0)                           \
+  X(Integral, int, maxLeaderSegmentsPoints, setMaxLeaderSegmentsPoints, 90, 2)                    \
+  X(Integral, int, firstSegmentAngleConstraint, setFirstSegmentAngleConstraint, 40, 0)            \
+  X(Integral, int, secondSegmentAngleConstraint, setSecondSegmentAngleConstraint, 41, 0)          \
+  X(Integral, int, leaderLineType, setLeaderLineType, 173, 1)                                     \
+  X(Integral, AcCmColor, leaderLineColor, setLeaderLineColor, 91, 0xC1000000LL)                   \
+  X(Id, AcDbObjectId, leaderLineTypeId, setLeaderLineTypeId, 340, 0)                        \
+  X(Integral, AcDb::LineWeight, leaderLineWeight, setLeaderLineWeight, 92, -2)                    \
+  X(Integral, bool, enableLanding, setEnableLanding, 290, 1)                                      \
+  X(Real, double, landingGap, setLandingGap, 42, 0.09)                                        \
+  X(Integral, bool, enableDogleg, setEnableDogleg, 291, 1)                                        \
+  X(Real, double, doglegLength, setDoglegLength, 43, 0.36)                                    \
+  X(Id, AcDbObjectId, arrowSymbolId, setArrowSymbolId, 341, 0)                              \
+  X(Real, double, arrowSize, setArrowSize, 44, 0.18)                                          \
+  X(Id, AcDbObjectId, textStyleId, setTextStyleId, 342, 0)                                  \
+  X(Integral, int, textLeftAttachmentType, setTextLeftAttachmentType, 174, 1)                     \
+  X(Integral, int, textRightAttachmentType, setTextRightAttachmentType, 178, 1)                   \
+  X(Integral, int, textTopAttachmentType, setTextTopAttachmentType, 273, 9)                       \
+  X(Integral, int, textBottomAttachmentType, setTextBottomAttachmentType, 272, 9)                 \
+  X(Integral, int, textAngleType, setTextAngleType, 175, 1)                                       \
+  X(Integral, int, textAlignmentType, setTextAlignmentType, 176, 0)                               \
+  X(Integral, AcCmColor, textColor, setTextColor, 93, 0xC1000000LL)                               \
+  X(Real, double, textHeight, setTextHeight, 45, 0.18)                                        \
+  X(Integral, bool, enableFrameText, setEnableFrameText, 292, 0)                                  \
+  X(Integral, bool, textAlignAlwaysLeft, setTextAlignAlwaysLeft, 297, 0)                          \
+  X(Real, double, alignSpace, setAlignSpace, 46, 4.0)                                         \
+  X(Id, AcDbObjectId, blockId, setBlockId, 343, 0)                                          \
+  X(Integral, AcCmColor, blockColor, setBlockColor, 94, 0xC1000000LL)                             \
+  X(Integral, bool, enableBlockScale, setEnableBlockScale, 293, 1)                                \
+  X(Real, double, blockRotation, setBlockRotation, 141, 0)                                    \
+  X(Integral, bool, enableBlockRotation, setEnableBlockRotation, 294, 1)                          \
+  X(Integral, int, blockConnectionType, setBlockConnectionType, 177, 0)                           \
+  X(Real, double, scale, setScale, 142, 1)                                                    \
+  X(Integral, bool, overwritePropChanged, setOverwritePropChanged, 295, 0)                        \
+  X(Integral, bool, annotative, setAnnotative, 296, 0)                                            \
+  X(Real, double, breakSize, setBreakSize, 143, 0.125)                                        \
+  X(Integral, int, textAttachmentDirection, setTextAttachmentDirection, 271, 0)
+
 class AcDbMLeaderStyle : public AcDbObject {
   NW_RX_DECLARE_MEMBERS(AcDbMLeaderStyle)
 
  public:
   AcDbMLeaderStyle();
+  // The name is the style's key in "ACAD_MLEADERSTYLE" ("" while it is in none); setName
+  // renames that entry (eDuplicateKey when the name is taken).
+  Acad::ErrorStatus getName(std::wstring& name) const;
+  Acad::ErrorStatus setName(const ACHAR* name);
   std::wstring description() const;  // 3
-  AcDbObjectId textStyleId() const;  // 342
-  double textHeight() const;         // 45
-  double arrowSize() const;          // 44
-  double scale() const;              // 142
-  double landingGap() const;         // 42
-  AcDbObjectId arrowSymbolId() const;  // 341
-  AcCmColor leaderLineColor() const;   // 91
-  AcCmColor textColor() const;         // 93
-  AcDb::LineWeight leaderLineWeight() const;  // 92
-  int contentType() const;           // 170
-  bool isAnnotative() const;         // 296
-  // Any value of the style by its group code (the style has about forty).
+  Acad::ErrorStatus setDescription(const ACHAR* text);
+  // Every value of the table above; setters require write access.
+#define NW_MLEADERSTYLE_DECLARE(KIND, TYPE, GET, SET, CODE, DEFAULT) \
+  TYPE GET() const;                                            \
+  Acad::ErrorStatus SET(TYPE value);
+  NW_MLEADERSTYLE_VALUES(NW_MLEADERSTYLE_DECLARE)
+#undef NW_MLEADERSTYLE_DECLARE
+  bool isAnnotative() const { return annotative(); }
+  // Block content scale (47, 49, 140).
+  AcGeScale3d blockScale() const;
+  Acad::ErrorStatus setBlockScale(const AcGeScale3d& scale);
+  // The bit flags AutoCAD keeps with a style (read only: 0 here, as the file stores none).
+  int bitFlags() const { return 0; }
+  // Any value of the style by its group code.
   bool nwValue(int code, nw::cad::Group& value) const;
   Acad::ErrorStatus nwSetValue(int code, std::string_view value);
 };
@@ -145,15 +195,20 @@ class AcDbMlineStyle : public AcDbObject {
   Acad::ErrorStatus getElementAt(int index, double& offset, AcCmColor& color, std::wstring& linetype) const;
 };
 
-// An annotation scale of "ACDB_ANNOTATIONSCALES" (DXF SCALE).
+// An annotation scale of "ACDB_ANNOTATIONSCALES" (DXF SCALE; dbdictcontext.h adds scales to a
+// drawing). A new scale is "" at 1:1. The setters require write access (or a new scale); a
+// name must not be empty and units must be above 0 (eInvalidInput).
 class AcDbAnnotationScale : public AcDbObject {
   NW_RX_DECLARE_MEMBERS(AcDbAnnotationScale)
 
  public:
   AcDbAnnotationScale();
   std::wstring name() const;         // 300
+  Acad::ErrorStatus setName(const ACHAR* name);
   double paperUnits() const;         // 140
+  Acad::ErrorStatus setPaperUnits(double units);
   double drawingUnits() const;       // 141
+  Acad::ErrorStatus setDrawingUnits(double units);
   double scale() const;              // paper / drawing
   bool isUnitScale() const;          // 290
 };

@@ -6,10 +6,6 @@
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dxf/dxftext.h"
 
-namespace nw::cad {
-resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
-}
-
 Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
   name[0] = reinterpret_cast<std::int64_t>(id.stub());
   name[1] = 0;

@@ -125,11 +125,7 @@ AcDb::LineWeight AcDbEntity::lineWeight() const {
   return static_cast<AcDb::LineWeight>(intOf(kEntity, 370, AcDb::kLnWtByLayer));
 }
 
-Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kEntity, 370, weight);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) { return writeInt(kEntity, 370, weight); }
 
 std::wstring AcDbEntity::plotStyleName() const {
   long long type = intOf(kEntity, 380, 0);
@@ -152,11 +148,7 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool) {
 
 Adesk::UInt32 AcDbEntity::transparency() const { return static_cast<Adesk::UInt32>(intOf(kEntity, 440, 0)); }
 
-Acad::ErrorStatus AcDbEntity::setTransparency(Adesk::UInt32 value) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kEntity, 440, static_cast<Adesk::Int32>(value));
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbEntity::setTransparency(Adesk::UInt32 value) { return writeInt(kEntity, 440, static_cast<Adesk::Int32>(value)); }
 
 bool AcDbEntity::isInPaperSpace() const { return intOf(kEntity, 67, 0) == 1; }
 

@@ -1,12 +1,16 @@
 // The entity classes: typed access to their DXF groups.
 #include "platform/cad/dbents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/render/textlayout.h"
 #include "platform/cad/rxbuiltins.h"
 #include "platform/win/numtext.h"
 
@@ -50,7 +54,6 @@ NW_RX_DEFINE_MEMBERS(AcDbOrdinateDimension)
 NW_RX_DEFINE_MEMBERS(AcDbArcDimension)
 NW_RX_DEFINE_MEMBERS(AcDbRadialDimensionLarge)
 NW_RX_DEFINE_MEMBERS(AcDbLeader)
-NW_RX_DEFINE_MEMBERS(AcDbMLeader)
 NW_RX_DEFINE_MEMBERS(AcDbMline)
 NW_RX_DEFINE_MEMBERS(AcDbTable)
 NW_RX_DEFINE_MEMBERS(AcDbViewport)
@@ -93,17 +96,9 @@ AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : AcDbLine(
   setPoint("AcDbLine", 11, end);
 }
 AcGePoint3d AcDbLine::startPoint() const { return pointOf("AcDbLine", 10); }
-Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbLine", 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 10, p); }
 AcGePoint3d AcDbLine::endPoint() const { return pointOf("AcDbLine", 11); }
-Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbLine", 11, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 11, p); }
 double AcDbLine::thickness() const { return realOf("AcDbLine", 39, 0); }
 AcGeVector3d AcDbLine::normal() const { return pointOf("AcDbLine", 210, kZ).asVector(); }
 Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& e) const {
@@ -131,11 +126,7 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
   if (!(normal == AcGeVector3d(0, 0, 1))) setPoint("AcDbCircle", 210, AcGePoint3d(normal.x, normal.y, normal.z));
 }
 AcGePoint3d AcDbCircle::center() const { return pointOf("AcDbCircle", 10); }
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbCircle", 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) { return writePoint("AcDbCircle", 10, p); }
 double AcDbCircle::radius() const { return realOf("AcDbCircle", 40, 0); }
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
   NW_WRITE_GUARD;
@@ -144,11 +135,7 @@ Acad::ErrorStatus AcDbCircle::setRadius(double r) {
   return Acad::eOk;
 }
 AcGeVector3d AcDbCircle::normal() const { return pointOf("AcDbCircle", 210, kZ).asVector(); }
-Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z));
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) { return writePoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z)); }
 double AcDbCircle::thickness() const { return realOf("AcDbCircle", 39, 0); }
 Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& e) const {
   AcGePoint3d c = center();
@@ -181,11 +168,7 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
   setReal("AcDbArc", 51, endAngle / kDegree);
 }
 AcGePoint3d AcDbArc::center() const { return pointOf("AcDbCircle", 10); }
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbCircle", 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) { return writePoint("AcDbCircle", 10, p); }
 double AcDbArc::radius() const { return realOf("AcDbCircle", 40, 0); }
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
   NW_WRITE_GUARD;
@@ -194,23 +177,11 @@ Acad::ErrorStatus AcDbArc::setRadius(double r) {
   return Acad::eOk;
 }
 double AcDbArc::startAngle() const { return realOf("AcDbArc", 50, 0) * kDegree; }
-Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
-  NW_WRITE_GUARD;
-  setReal("AcDbArc", 50, a / kDegree);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) { return writeReal("AcDbArc", 50, a / kDegree); }
 double AcDbArc::endAngle() const { return realOf("AcDbArc", 51, 0) * kDegree; }
-Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
-  NW_WRITE_GUARD;
-  setReal("AcDbArc", 51, a / kDegree);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) { return writeReal("AcDbArc", 51, a / kDegree); }
 AcGeVector3d AcDbArc::normal() const { return pointOf("AcDbCircle", 210, kZ).asVector(); }
-Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z));
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) { return writePoint("AcDbCircle", 210, AcGePoint3d(n.x, n.y, n.z)); }
 Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& e) const {
   AcGePoint3d c = center();
   double r = radius(), a0 = startAngle(), a1 = endAngle();
@@ -348,11 +319,7 @@ AcDbPoint::AcDbPoint() {
 }
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : AcDbPoint() { setPoint("AcDbPoint", 10, position); }
 AcGePoint3d AcDbPoint::position() const { return pointOf("AcDbPoint", 10); }
-Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint("AcDbPoint", 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) { return writePoint("AcDbPoint", 10, p); }
 Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& e) const {
   e = extentsOf({position()});
   return Acad::eOk;
@@ -560,16 +527,8 @@ const char* polylineSubclass(const AcDbObject* p) {
 }  // namespace
 
 bool AcDb2dPolyline::isClosed() const { return (intOf(polylineSubclass(this), 70, 0) & 1) != 0; }
-Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-  NW_WRITE_GUARD;
-  setInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) | 1);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-  NW_WRITE_GUARD;
-  setInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) & ~1LL);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDb2dPolyline::makeClosed() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) | 1); }
+Acad::ErrorStatus AcDb2dPolyline::makeOpen() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) & ~1LL); }
 double AcDb2dPolyline::elevation() const { return pointOf(polylineSubclass(this), 10).z; }
 AcGeVector3d AcDb2dPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
 
@@ -641,57 +600,49 @@ AcDb3dPolyline::AcDb3dPolyline(bool closed) : AcDb3dPolyline() {
 
 // ---- face, solid ---------------------------------------------------------------------
 
-AcDbFace::AcDbFace() {
-  addSubclass("AcDbFace");
-  for (int k = 0; k < 4; ++k) setPoint("AcDbFace", 10 + k, AcGePoint3d());
+void AcDbEntity::initCorners(std::string_view subclass, const AcGePoint3d* corners) {
+  for (int k = 0; k < 4; ++k) setPoint(subclass, 10 + k, corners ? corners[k] : AcGePoint3d());
 }
-AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcDbFace() {
-  const AcGePoint3d* p[] = {&p0, &p1, &p2, &p3};
-  for (int k = 0; k < 4; ++k) setPoint("AcDbFace", 10 + k, *p[k]);
-}
-Acad::ErrorStatus AcDbFace::getVertexAt(int index, AcGePoint3d& p) const {
+Acad::ErrorStatus AcDbEntity::cornerAt(std::string_view subclass, int index, AcGePoint3d& p) const {
   if (index < 0 || index > 3) return Acad::eInvalidIndex;
-  p = pointOf("AcDbFace", 10 + index);
+  p = pointOf(subclass, 10 + index);
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDbFace::setVertexAt(int index, const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
+Acad::ErrorStatus AcDbEntity::setCornerAt(std::string_view subclass, int index, const AcGePoint3d& p) {
   if (index < 0 || index > 3) return Acad::eInvalidIndex;
-  setPoint("AcDbFace", 10 + index, p);
-  return Acad::eOk;
+  return writePoint(subclass, 10 + index, p);
 }
-bool AcDbFace::isEdgeVisibleAt(int index) const { return (intOf("AcDbFace", 70, 0) & (1 << index)) == 0; }
-Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& e) const {
+Acad::ErrorStatus AcDbEntity::cornerExtents(std::string_view subclass, AcDbExtents& e) const {
   e = AcDbExtents();
-  for (int k = 0; k < 4; ++k) e.addPoint(pointOf("AcDbFace", 10 + k));
+  for (int k = 0; k < 4; ++k) e.addPoint(pointOf(subclass, 10 + k));
   return Acad::eOk;
 }
 
+AcDbFace::AcDbFace() {
+  addSubclass("AcDbFace");
+  initCorners("AcDbFace", nullptr);
+}
+AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcDbFace() {
+  const AcGePoint3d corners[] = {p0, p1, p2, p3};
+  initCorners("AcDbFace", corners);
+}
+Acad::ErrorStatus AcDbFace::getVertexAt(int index, AcGePoint3d& p) const { return cornerAt("AcDbFace", index, p); }
+Acad::ErrorStatus AcDbFace::setVertexAt(int index, const AcGePoint3d& p) { return setCornerAt("AcDbFace", index, p); }
+bool AcDbFace::isEdgeVisibleAt(int index) const { return (intOf("AcDbFace", 70, 0) & (1 << index)) == 0; }
+Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& e) const { return cornerExtents("AcDbFace", e); }
+
 AcDbSolid::AcDbSolid() {
   addSubclass("AcDbTrace");
-  for (int k = 0; k < 4; ++k) setPoint("AcDbTrace", 10 + k, AcGePoint3d());
+  initCorners("AcDbTrace", nullptr);
 }
 AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcDbSolid() {
-  const AcGePoint3d* p[] = {&p0, &p1, &p2, &p3};
-  for (int k = 0; k < 4; ++k) setPoint("AcDbTrace", 10 + k, *p[k]);
+  const AcGePoint3d corners[] = {p0, p1, p2, p3};
+  initCorners("AcDbTrace", corners);
 }
-Acad::ErrorStatus AcDbSolid::getPointAt(int index, AcGePoint3d& p) const {
-  if (index < 0 || index > 3) return Acad::eInvalidIndex;
-  p = pointOf("AcDbTrace", 10 + index);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDbSolid::setPointAt(int index, const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  if (index < 0 || index > 3) return Acad::eInvalidIndex;
-  setPoint("AcDbTrace", 10 + index, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbSolid::getPointAt(int index, AcGePoint3d& p) const { return cornerAt("AcDbTrace", index, p); }
+Acad::ErrorStatus AcDbSolid::setPointAt(int index, const AcGePoint3d& p) { return setCornerAt("AcDbTrace", index, p); }
 AcGeVector3d AcDbSolid::normal() const { return pointOf("AcDbTrace", 210, kZ).asVector(); }
-Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& e) const {
-  e = AcDbExtents();
-  for (int k = 0; k < 4; ++k) e.addPoint(pointOf("AcDbTrace", 10 + k));
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& e) const { return cornerExtents("AcDbTrace", e); }
 
 // ---- hatch ---------------------------------------------------------------------------
 
@@ -723,16 +674,31 @@ double AcDbHatch::patternScale() const { return realOf("AcDbHatch", 41, 1); }
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
   NW_WRITE_GUARD;
   if (!(scale > 0)) return Acad::eInvalidInput;
-  setReal("AcDbHatch", 41, scale);
-  return Acad::eOk;
+  return writePatternGroup(41, nw::cad::realText(scale));
 }
 double AcDbHatch::patternAngle() const { return realOf("AcDbHatch", 52, 0) * kDegree; }
-Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { return writePatternGroup(52, nw::cad::realText(angle / kDegree)); }
+double AcDbHatch::patternSpace() const { return realOf("AcDbHatch", 41, 1); }
+Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) { return setPatternScale(space); }
+bool AcDbHatch::patternDouble() const { return intOf("AcDbHatch", 77, 0) != 0; }
+Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble) { return writePatternGroup(77, isDouble ? "1" : "0"); }
+Acad::ErrorStatus AcDbHatch::writePatternGroup(int code, std::string value) {
   NW_WRITE_GUARD;
-  setReal("AcDbHatch", 52, angle / kDegree);
+  static constexpr int kOrder[] = {76, 52, 41, 77};
+  const auto rank = [](int c) { return std::find(std::begin(kOrder), std::end(kOrder), c) - std::begin(kOrder); };
+  GroupList groups = sectionGroups("AcDbHatch");
+  auto type = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 76; });
+  if (type == groups.end()) {
+    appendGroup("AcDbHatch", code, std::move(value));
+    return Acad::eOk;
+  }
+  auto at = type + 1;
+  while (at != groups.end() && rank(at->code) < rank(code)) ++at;
+  if (at != groups.end() && at->code == code) at->value = std::move(value);
+  else groups.insert(at, {code, std::move(value)});
+  replaceSection("AcDbHatch", groups);
   return Acad::eOk;
 }
-double AcDbHatch::patternSpace() const { return realOf("AcDbHatch", 41, 1); }
 bool AcDbHatch::isSolidFill() const { return intOf("AcDbHatch", 70, 0) == 1; }
 bool AcDbHatch::associative() const { return intOf("AcDbHatch", 71, 0) == 1; }
 int AcDbHatch::numLoops() const { return static_cast<int>(intOf("AcDbHatch", 91, 0)); }
@@ -741,6 +707,27 @@ std::vector<int> AcDbHatch::nwLoopTypes() const {
   for (const Group& g : sectionGroups("AcDbHatch"))
     if (g.code == 92) types.push_back(static_cast<int>(nw::parseInteger(g.value).value_or(0)));
   return types;
+}
+Acad::ErrorStatus AcDbHatch::appendLoop(int loopType, const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges) {
+  NW_WRITE_GUARD;
+  if (vertices.size() < 2 || (!bulges.empty() && bulges.size() != vertices.size())) return Acad::eInvalidInput;
+  GroupList groups = sectionGroups("AcDbHatch");
+  auto count = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 91; });
+  if (count == groups.end()) return Acad::eInvalidInput;
+  // Boundary paths run from the loop count to the hatch style (75).
+  auto end = std::find_if(count, groups.end(), [](const Group& g) { return g.code == 75; });
+  GroupList loop = {{92, std::to_string(loopType | kPolyline)}, {72, bulges.empty() ? "0" : "1"}, {73, "1"},
+                    {93, std::to_string(vertices.size())}};
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    loop.push_back({10, nw::cad::realText(vertices[i].x)});
+    loop.push_back({20, nw::cad::realText(vertices[i].y)});
+    if (!bulges.empty()) loop.push_back({42, nw::cad::realText(bulges[i])});
+  }
+  loop.push_back({97, "0"});
+  count->value = std::to_string(nw::parseInteger(count->value).value_or(0) + 1);
+  groups.insert(end, loop.begin(), loop.end());
+  replaceSection("AcDbHatch", groups);
+  return Acad::eOk;
 }
 int AcDbHatch::numPatternDefinitions() const { return static_cast<int>(intOf("AcDbHatch", 78, 0)); }
 double AcDbHatch::elevation() const { return pointOf("AcDbHatch", 10).z; }
@@ -773,23 +760,11 @@ AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId 
   }
 }
 AcGePoint3d AcDbText::position() const { return pointOf(kText, 10); }
-Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kText, 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) { return writePoint(kText, 10, p); }
 AcGePoint3d AcDbText::alignmentPoint() const { return pointOf(kText, 11, position()); }
-Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kText, 11, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) { return writePoint(kText, 11, p); }
 std::wstring AcDbText::textString() const { return textOf(kText, 1); }
-Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
-  NW_WRITE_GUARD;
-  setText(kText, 1, text ? text : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) { return writeText(kText, 1, text ? text : L""); }
 double AcDbText::height() const { return realOf(kText, 40, 0); }
 Acad::ErrorStatus AcDbText::setHeight(double h) {
   NW_WRITE_GUARD;
@@ -798,17 +773,9 @@ Acad::ErrorStatus AcDbText::setHeight(double h) {
   return Acad::eOk;
 }
 double AcDbText::rotation() const { return realOf(kText, 50, 0) * kDegree; }
-Acad::ErrorStatus AcDbText::setRotation(double r) {
-  NW_WRITE_GUARD;
-  setReal(kText, 50, r / kDegree);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setRotation(double r) { return writeReal(kText, 50, r / kDegree); }
 double AcDbText::widthFactor() const { return realOf(kText, 41, 1); }
-Acad::ErrorStatus AcDbText::setWidthFactor(double w) {
-  NW_WRITE_GUARD;
-  setReal(kText, 41, w);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setWidthFactor(double w) { return writeReal(kText, 41, w); }
 double AcDbText::oblique() const { return realOf(kText, 51, 0) * kDegree; }
 AcDbObjectId AcDbText::textStyle() const {
   AcDbDatabase* db = database();
@@ -823,11 +790,7 @@ Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) {
   return Acad::eOk;
 }
 int AcDbText::horizontalMode() const { return static_cast<int>(intOf(kText, 72, 0)); }
-Acad::ErrorStatus AcDbText::setHorizontalMode(int mode) {
-  NW_WRITE_GUARD;
-  setInt(kText, 72, mode);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbText::setHorizontalMode(int mode) { return writeInt(kText, 72, mode); }
 int AcDbText::verticalMode() const {
   const char* sub = verticalModeCode() == 74 ? (AcDbAttribute::cast(this) ? "AcDbAttribute" : "AcDbAttributeDefinition") : kText;
   const Group* g = findGroup(sub, verticalModeCode());
@@ -842,11 +805,14 @@ Acad::ErrorStatus AcDbText::setVerticalMode(int mode) {
 }
 AcGeVector3d AcDbText::normal() const { return pointOf(kText, 210, kZ).asVector(); }
 double AcDbText::thickness() const { return realOf(kText, 39, 0); }
+// The box of the glyphs' ink as the renderer lays them out, from the style's font metrics.
 Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& e) const {
-  AcGePoint3d p = position();
-  double h = height(), w = h * widthFactor() * 0.6 * static_cast<double>(textString().size()), r = rotation();
-  AcGeVector3d along(std::cos(r), std::sin(r), 0), up(-std::sin(r), std::cos(r), 0);
-  e = extentsOf({p, p + along * w, p + up * h, p + along * w + up * h});
+  const nw::render::TextLayout layout = nw::render::layoutText(*this, textString(), nw::render::typefaceOfStyle(textStyle()));
+  const AcGeVector3d along = layout.xDir * layout.width();
+  const AcGeVector3d top = layout.yDir * (layout.measure.ascent * layout.scale);
+  const AcGeVector3d bottom = layout.yDir * (-layout.measure.descent * layout.scale);
+  const AcGePoint3d& p = layout.origin;
+  e = extentsOf({p + bottom, p + along + bottom, p + top, p + along + top});
   return Acad::eOk;
 }
 
@@ -857,17 +823,9 @@ AcDbAttributeDefinition::AcDbAttributeDefinition() {
   setInt("AcDbAttributeDefinition", 70, 0);
 }
 std::wstring AcDbAttributeDefinition::tag() const { return textOf("AcDbAttributeDefinition", 2); }
-Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* t) {
-  NW_WRITE_GUARD;
-  setText("AcDbAttributeDefinition", 2, t ? t : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* t) { return writeText("AcDbAttributeDefinition", 2, t ? t : L""); }
 std::wstring AcDbAttributeDefinition::prompt() const { return textOf("AcDbAttributeDefinition", 3); }
-Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* p) {
-  NW_WRITE_GUARD;
-  setText("AcDbAttributeDefinition", 3, p ? p : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* p) { return writeText("AcDbAttributeDefinition", 3, p ? p : L""); }
 bool AcDbAttributeDefinition::isInvisible() const { return intOf("AcDbAttributeDefinition", 70, 0) & 1; }
 bool AcDbAttributeDefinition::isConstant() const { return intOf("AcDbAttributeDefinition", 70, 0) & 2; }
 bool AcDbAttributeDefinition::isVerifiable() const { return intOf("AcDbAttributeDefinition", 70, 0) & 4; }
@@ -880,11 +838,7 @@ AcDbAttribute::AcDbAttribute() {
   setInt("AcDbAttribute", 70, 0);
 }
 std::wstring AcDbAttribute::tag() const { return textOf("AcDbAttribute", 2); }
-Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* t) {
-  NW_WRITE_GUARD;
-  setText("AcDbAttribute", 2, t ? t : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* t) { return writeText("AcDbAttribute", 2, t ? t : L""); }
 bool AcDbAttribute::isInvisible() const { return intOf("AcDbAttribute", 70, 0) & 1; }
 Acad::ErrorStatus AcDbAttribute::setInvisible(bool invisible) {
   NW_WRITE_GUARD;
@@ -961,11 +915,7 @@ std::wstring AcDbMText::text() const {
   return out;
 }
 AcGePoint3d AcDbMText::location() const { return pointOf(kMText, 10); }
-Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kMText, 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { return writePoint(kMText, 10, p); }
 double AcDbMText::textHeight() const { return realOf(kMText, 40, 0); }
 Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
   NW_WRITE_GUARD;
@@ -974,23 +924,11 @@ Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
   return Acad::eOk;
 }
 double AcDbMText::width() const { return realOf(kMText, 41, 0); }
-Acad::ErrorStatus AcDbMText::setWidth(double w) {
-  NW_WRITE_GUARD;
-  setReal(kMText, 41, w);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbMText::setWidth(double w) { return writeReal(kMText, 41, w); }
 AcDbMText::AttachmentPoint AcDbMText::attachment() const { return static_cast<AttachmentPoint>(intOf(kMText, 71, 1)); }
-Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) {
-  NW_WRITE_GUARD;
-  setInt(kMText, 71, a);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a) { return writeInt(kMText, 71, a); }
 AcDbMText::FlowDirection AcDbMText::flowDirection() const { return static_cast<FlowDirection>(intOf(kMText, 72, 1)); }
-Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection f) {
-  NW_WRITE_GUARD;
-  setInt(kMText, 72, f);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection f) { return writeInt(kMText, 72, f); }
 double AcDbMText::rotation() const {
   if (findGroup(kMText, 11)) {
     AcGeVector3d d = direction();
@@ -1035,6 +973,31 @@ double AcDbMText::actualWidth() const {
   return w > 0 ? w : width();
 }
 double AcDbMText::lineSpacingFactor() const { return realOf(kMText, 44, 1); }
+Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
+  NW_WRITE_GUARD;
+  if (!(factor >= 0.25 && factor <= 4.0)) return Acad::eInvalidInput;
+  setReal(kMText, 44, factor);
+  return Acad::eOk;
+}
+int AcDbMText::lineSpacingStyle() const { return static_cast<int>(intOf(kMText, 73, 1)); }
+Acad::ErrorStatus AcDbMText::setLineSpacingStyle(int style) {
+  NW_WRITE_GUARD;
+  if (style != 1 && style != 2) return Acad::eInvalidInput;
+  setInt(kMText, 73, style);
+  return Acad::eOk;
+}
+namespace {
+constexpr long long kFillBits = 1 | 2;  // fill with its colour, or with the window's
+}
+bool AcDbMText::backgroundFillOn() const { return (intOf(kMText, 90, 0) & kFillBits) != 0; }
+Acad::ErrorStatus AcDbMText::setBackgroundFill(bool enable) {
+  NW_WRITE_GUARD;
+  const long long flags = intOf(kMText, 90, 0);
+  if (enable == ((flags & kFillBits) != 0)) return Acad::eOk;
+  setInt(kMText, 90, enable ? flags | 1 : flags & ~kFillBits);
+  if (enable && !findGroup(kMText, 45)) setReal(kMText, 45, 1.5);
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbMText::getBoundingPoints(std::vector<AcGePoint3d>& points) const {
   double w = actualWidth(), h = actualHeight();
   int a = attachment();
@@ -1085,11 +1048,7 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId record) {
   return Acad::eOk;
 }
 AcGePoint3d AcDbBlockReference::position() const { return pointOf(kInsert, 10); }
-Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kInsert, 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { return writePoint(kInsert, 10, p); }
 AcGeScale3d AcDbBlockReference::scaleFactors() const {
   return AcGeScale3d(realOf(kInsert, 41, 1), realOf(kInsert, 42, 1), realOf(kInsert, 43, 1));
 }
@@ -1102,17 +1061,9 @@ Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
   return Acad::eOk;
 }
 double AcDbBlockReference::rotation() const { return realOf(kInsert, 50, 0) * kDegree; }
-Acad::ErrorStatus AcDbBlockReference::setRotation(double r) {
-  NW_WRITE_GUARD;
-  setReal(kInsert, 50, r / kDegree);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockReference::setRotation(double r) { return writeReal(kInsert, 50, r / kDegree); }
 AcGeVector3d AcDbBlockReference::normal() const { return pointOf(kInsert, 210, kZ).asVector(); }
-Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
-  NW_WRITE_GUARD;
-  setPoint(kInsert, 210, AcGePoint3d(n.x, n.y, n.z));
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) { return writePoint(kInsert, 210, AcGePoint3d(n.x, n.y, n.z)); }
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
   AcGePoint3d origin;
   AcDbBlockTableRecord* block = nullptr;
@@ -1166,23 +1117,10 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
 }
 std::wstring AcDbBlockReference::nwEffectiveName() const {
   AcDbBlockTableRecord* block = nullptr;
-  if (acdbOpenObject(block, blockTableRecord(), AcDb::kForRead) != Acad::eOk) return textOf(kInsert, 2);
+  if (acdbOpenObject(block, nw::cad::dynamicBlockDefinitionOf(blockTableRecord()), AcDb::kForRead) != Acad::eOk)
+    return textOf(kInsert, 2);
   std::wstring name = block->name();
-  AcDbObjectId source;
-  bool in = false;
-  for (const Group& g : block->nwXdataGroups()) {
-    if (g.code == 1001) in = g.value == "AcDbBlockRepBTag";
-    else if (in && g.code == 1005) {
-      std::uint64_t h = 0;
-      if (nw::dxf::parseHandle(g.value, h)) source = database()->nwImpl().idOf(h);
-    }
-  }
   block->close();
-  AcDbBlockTableRecord* dynamic = nullptr;
-  if (!source.isNull() && acdbOpenObject(dynamic, source, AcDb::kForRead) == Acad::eOk) {
-    name = dynamic->name();
-    dynamic->close();
-  }
   return name;
 }
 bool AcDbBlockReference::nwIsDynamicBlock() const { return nwEffectiveName() != textOf(kInsert, 2); }
@@ -1227,27 +1165,167 @@ int dimVarCode(std::wstring_view name);
 const char* dimVarDefault(std::wstring_view name);
 }  // namespace nw::cad
 
-#define NW_DEFINE_DIMENSION(CLASS, TYPE, SUBCLASS)      \
-  CLASS::CLASS() {                                      \
-    addSubclass(kDim);                                  \
-    setText(kDim, 2, L"");                              \
-    setPoint(kDim, 10, AcGePoint3d());                  \
-    setPoint(kDim, 11, AcGePoint3d());                  \
-    setInt(kDim, 70, TYPE);                             \
-    setText(kDim, 3, L"Standard");                      \
-    addSubclass(SUBCLASS);                              \
-  }
-NW_DEFINE_DIMENSION(AcDbRotatedDimension, 32, "AcDbAlignedDimension")
+void AcDbDimension::initDimension(int type, std::string_view subclass) {
+  addSubclass(kDim);
+  setText(kDim, 2, L"");
+  setPoint(kDim, 10, AcGePoint3d());
+  setPoint(kDim, 11, AcGePoint3d());
+  setInt(kDim, 70, type);
+  setText(kDim, 3, L"Standard");
+  addSubclass(subclass);
+}
+#define NW_DEFINE_DIMENSION(CLASS, TYPE, SUBCLASS) \
+  CLASS::CLASS() { initDimension(TYPE, SUBCLASS); }
 NW_DEFINE_DIMENSION(AcDbAlignedDimension, 33, "AcDbAlignedDimension")
+AcDbRotatedDimension::AcDbRotatedDimension() {
+  initDimension(32, "AcDbAlignedDimension");
+  setReal("AcDbAlignedDimension", 50, 0);
+  addSubclass("AcDbRotatedDimension");
+}
+#define NW_DEFINE_LINEAR_DIMENSION(CLASS)                                                                       \
+  AcGePoint3d CLASS::xLine1Point() const { return pointOf("AcDbAlignedDimension", 13); }                         \
+  Acad::ErrorStatus CLASS::setXLine1Point(const AcGePoint3d& p) { return writePoint("AcDbAlignedDimension", 13, p); } \
+  AcGePoint3d CLASS::xLine2Point() const { return pointOf("AcDbAlignedDimension", 14); }                         \
+  Acad::ErrorStatus CLASS::setXLine2Point(const AcGePoint3d& p) { return writePoint("AcDbAlignedDimension", 14, p); } \
+  Acad::ErrorStatus CLASS::setDimLinePoint(const AcGePoint3d& p) { return writePoint(kDim, 10, p); }
+NW_DEFINE_LINEAR_DIMENSION(AcDbRotatedDimension)
+NW_DEFINE_LINEAR_DIMENSION(AcDbAlignedDimension)
+#undef NW_DEFINE_LINEAR_DIMENSION
 NW_DEFINE_DIMENSION(AcDb2LineAngularDimension, 34, "AcDb2LineAngularDimension")
 NW_DEFINE_DIMENSION(AcDbDiametricDimension, 35, "AcDbDiametricDimension")
 NW_DEFINE_DIMENSION(AcDbRadialDimension, 36, "AcDbRadialDimension")
 NW_DEFINE_DIMENSION(AcDb3PointAngularDimension, 37, "AcDb3PointAngularDimension")
 NW_DEFINE_DIMENSION(AcDbOrdinateDimension, 38, "AcDbOrdinateDimension")
+
+namespace {
+// The angle from ray 1 to ray 2 about a vertex, counter-clockwise, taking the side of the arc
+// point: the sweep that holds the arc point's direction.
+double sweptAngle(const AcGePoint3d& vertex, const AcGeVector3d& ray1, const AcGeVector3d& ray2, const AcGePoint3d& arcPoint) {
+  const auto angleOf = [](const AcGeVector3d& v) { return std::atan2(v.y, v.x); };
+  const auto ccw = [](double from, double to) { return std::fmod(std::fmod(to - from, 2 * kPi) + 2 * kPi, 2 * kPi); };
+  const double a1 = angleOf(ray1), a2 = angleOf(ray2), at = angleOf(arcPoint - vertex);
+  const double sweep = ccw(a1, a2);
+  return ccw(a1, at) <= sweep ? sweep : 2 * kPi - sweep;
+}
+// Where two lines meet (their starts when parallel).
+AcGePoint3d crossing(const AcGePoint3d& p1, const AcGeVector3d& d1, const AcGePoint3d& p2, const AcGeVector3d& d2) {
+  const double det = d1.x * d2.y - d1.y * d2.x;
+  if (std::fabs(det) < 1e-12) return p1;
+  const double t = ((p2.x - p1.x) * d2.y - (p2.y - p1.y) * d2.x) / det;
+  return p1 + d1 * t;
+}
+}  // namespace
+
+void AcDbDimension::initText(const ACHAR* text, AcDbObjectId style) {
+  if (text) setText(kDim, 1, text);
+  if (!style.isNull()) setDimensionStyle(style);
+}
+
+AcDb2LineAngularDimension::AcDb2LineAngularDimension(const AcGePoint3d& xLine1Start, const AcGePoint3d& xLine1End,
+                                                     const AcGePoint3d& xLine2Start, const AcGePoint3d& xLine2End,
+                                                     const AcGePoint3d& arcPoint, const ACHAR* dimText, AcDbObjectId dimStyle)
+    : AcDb2LineAngularDimension() {
+  setPoint("AcDb2LineAngularDimension", 13, xLine1Start);
+  setPoint("AcDb2LineAngularDimension", 14, xLine1End);
+  setPoint("AcDb2LineAngularDimension", 15, xLine2Start);
+  setPoint("AcDb2LineAngularDimension", 16, arcPoint);
+  setPoint(kDim, 10, xLine2End);
+  const AcGePoint3d vertex = crossing(xLine1Start, xLine1End - xLine1Start, xLine2Start, xLine2End - xLine2Start);
+  setReal(kDim, 42, sweptAngle(vertex, xLine1End - xLine1Start, xLine2End - xLine2Start, arcPoint));
+  setPoint(kDim, 11, arcPoint);
+  initText(dimText, dimStyle);
+}
+AcGePoint3d AcDb2LineAngularDimension::xLine1Start() const { return pointOf("AcDb2LineAngularDimension", 13); }
+AcGePoint3d AcDb2LineAngularDimension::xLine1End() const { return pointOf("AcDb2LineAngularDimension", 14); }
+AcGePoint3d AcDb2LineAngularDimension::xLine2Start() const { return pointOf("AcDb2LineAngularDimension", 15); }
+AcGePoint3d AcDb2LineAngularDimension::xLine2End() const { return pointOf(kDim, 10); }
+AcGePoint3d AcDb2LineAngularDimension::arcPoint() const { return pointOf("AcDb2LineAngularDimension", 16); }
+Acad::ErrorStatus AcDb2LineAngularDimension::setArcPoint(const AcGePoint3d& p) { return writePoint("AcDb2LineAngularDimension", 16, p); }
+
+AcDb3PointAngularDimension::AcDb3PointAngularDimension(const AcGePoint3d& centerPoint, const AcGePoint3d& xLine1Point,
+                                                       const AcGePoint3d& xLine2Point, const AcGePoint3d& arcPoint,
+                                                       const ACHAR* dimText, AcDbObjectId dimStyle)
+    : AcDb3PointAngularDimension() {
+  setPoint("AcDb3PointAngularDimension", 13, xLine1Point);
+  setPoint("AcDb3PointAngularDimension", 14, xLine2Point);
+  setPoint("AcDb3PointAngularDimension", 15, centerPoint);
+  setPoint(kDim, 10, arcPoint);
+  setReal(kDim, 42, sweptAngle(centerPoint, xLine1Point - centerPoint, xLine2Point - centerPoint, arcPoint));
+  setPoint(kDim, 11, arcPoint);
+  initText(dimText, dimStyle);
+}
+AcGePoint3d AcDb3PointAngularDimension::centerPoint() const { return pointOf("AcDb3PointAngularDimension", 15); }
+AcGePoint3d AcDb3PointAngularDimension::xLine1Point() const { return pointOf("AcDb3PointAngularDimension", 13); }
+AcGePoint3d AcDb3PointAngularDimension::xLine2Point() const { return pointOf("AcDb3PointAngularDimension", 14); }
+AcGePoint3d AcDb3PointAngularDimension::arcPoint() const { return pointOf(kDim, 10); }
+Acad::ErrorStatus AcDb3PointAngularDimension::setArcPoint(const AcGePoint3d& p) { return writePoint(kDim, 10, p); }
+
+AcDbRadialDimension::AcDbRadialDimension(const AcGePoint3d& center, const AcGePoint3d& chordPoint, double leaderLength,
+                                         const ACHAR* dimText, AcDbObjectId dimStyle)
+    : AcDbRadialDimension() {
+  setPoint(kDim, 10, center);
+  setPoint("AcDbRadialDimension", 15, chordPoint);
+  setReal("AcDbRadialDimension", 40, leaderLength);
+  setReal(kDim, 42, (chordPoint - center).length());
+  const AcGeVector3d out = chordPoint - center;
+  setPoint(kDim, 11, chordPoint + out * (leaderLength / std::max(out.length(), 1e-12)));
+  initText(dimText, dimStyle);
+}
+AcGePoint3d AcDbRadialDimension::center() const { return pointOf(kDim, 10); }
+AcGePoint3d AcDbRadialDimension::chordPoint() const { return pointOf("AcDbRadialDimension", 15); }
+double AcDbRadialDimension::leaderLength() const { return realOf("AcDbRadialDimension", 40, 0); }
+Acad::ErrorStatus AcDbRadialDimension::setLeaderLength(double length) { return writeReal("AcDbRadialDimension", 40, length); }
+
+AcDbDiametricDimension::AcDbDiametricDimension(const AcGePoint3d& chordPoint, const AcGePoint3d& farChordPoint,
+                                               double leaderLength, const ACHAR* dimText, AcDbObjectId dimStyle)
+    : AcDbDiametricDimension() {
+  setPoint(kDim, 10, farChordPoint);
+  setPoint("AcDbDiametricDimension", 15, chordPoint);
+  setReal("AcDbDiametricDimension", 40, leaderLength);
+  setReal(kDim, 42, (chordPoint - farChordPoint).length());
+  const AcGeVector3d out = chordPoint - farChordPoint;
+  setPoint(kDim, 11, chordPoint + out * (leaderLength / std::max(out.length(), 1e-12)));
+  initText(dimText, dimStyle);
+}
+AcGePoint3d AcDbDiametricDimension::chordPoint() const { return pointOf("AcDbDiametricDimension", 15); }
+AcGePoint3d AcDbDiametricDimension::farChordPoint() const { return pointOf(kDim, 10); }
+double AcDbDiametricDimension::leaderLength() const { return realOf("AcDbDiametricDimension", 40, 0); }
+Acad::ErrorStatus AcDbDiametricDimension::setLeaderLength(double length) { return writeReal("AcDbDiametricDimension", 40, length); }
+
+namespace {
+constexpr int kOrdinateXType = 64;
+}
+AcDbOrdinateDimension::AcDbOrdinateDimension(bool useXAxis, const AcGePoint3d& definingPoint, const AcGePoint3d& leaderEndPoint,
+                                             const ACHAR* dimText, AcDbObjectId dimStyle)
+    : AcDbOrdinateDimension() {
+  if (useXAxis) setInt(kDim, 70, intOf(kDim, 70, 38) | kOrdinateXType);
+  setPoint("AcDbOrdinateDimension", 13, definingPoint);
+  setPoint("AcDbOrdinateDimension", 14, leaderEndPoint);
+  setReal(kDim, 42, std::fabs(useXAxis ? definingPoint.x : definingPoint.y));
+  setPoint(kDim, 11, leaderEndPoint);
+  initText(dimText, dimStyle);
+}
+bool AcDbOrdinateDimension::isUsingXAxis() const { return (intOf(kDim, 70, 0) & kOrdinateXType) != 0; }
+Acad::ErrorStatus AcDbOrdinateDimension::useXAxis() { return writeInt(kDim, 70, intOf(kDim, 70, 38) | kOrdinateXType); }
+Acad::ErrorStatus AcDbOrdinateDimension::useYAxis() { return writeInt(kDim, 70, intOf(kDim, 70, 38) & ~static_cast<long long>(kOrdinateXType)); }
+AcGePoint3d AcDbOrdinateDimension::origin() const { return pointOf(kDim, 10); }
+Acad::ErrorStatus AcDbOrdinateDimension::setOrigin(const AcGePoint3d& p) { return writePoint(kDim, 10, p); }
+AcGePoint3d AcDbOrdinateDimension::definingPoint() const { return pointOf("AcDbOrdinateDimension", 13); }
+AcGePoint3d AcDbOrdinateDimension::leaderEndPoint() const { return pointOf("AcDbOrdinateDimension", 14); }
 NW_DEFINE_DIMENSION(AcDbArcDimension, 37, "AcDbArcDimension")
 NW_DEFINE_DIMENSION(AcDbRadialDimensionLarge, 40, "AcDbRadialDimensionLarge")
 #undef NW_DEFINE_DIMENSION
 
+Acad::ErrorStatus AcDbDimension::nwSetDimensionBlock(AcDbObjectId block) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, block, AcDb::kForRead); s != Acad::eOk) return s;
+  const std::wstring name = record->name();
+  record->close();
+  return writeText(kDim, 2, name);
+}
+Acad::ErrorStatus AcDbDimension::nwSetMeasurement(double value) { return writeReal(kDim, 42, value); }
+double AcDbDimension::rotation() const { return realOf("AcDbAlignedDimension", 50, 0) * kDegree; }
+Acad::ErrorStatus AcDbDimension::setRotation(double angle) { return writeReal("AcDbAlignedDimension", 50, angle / kDegree); }
 int AcDbDimension::dimensionType() const { return static_cast<int>(intOf(kDim, 70, 0) & 7); }
 AcDbObjectId AcDbDimension::dimensionBlockId() const {
   AcDbDatabase* db = database();
@@ -1266,17 +1344,9 @@ Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId style) {
   return Acad::eOk;
 }
 std::wstring AcDbDimension::dimensionText() const { return textOf(kDim, 1); }
-Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text) {
-  NW_WRITE_GUARD;
-  setText(kDim, 1, text ? text : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text) { return writeText(kDim, 1, text ? text : L""); }
 AcGePoint3d AcDbDimension::textPosition() const { return pointOf(kDim, 11); }
-Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kDim, 11, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) { return writePoint(kDim, 11, p); }
 AcGePoint3d AcDbDimension::dimLinePoint() const { return pointOf(kDim, 10); }
 double AcDbDimension::measurement() const { return realOf(kDim, 42, -1); }
 double AcDbDimension::textRotation() const { return realOf(kDim, 53, 0) * kDegree; }
@@ -1421,10 +1491,22 @@ Acad::ErrorStatus AcDbLeader::appendVertex(const AcGePoint3d& p) {
   return Acad::eOk;
 }
 bool AcDbLeader::hasArrowHead() const { return intOf("AcDbLeader", 71, 1) != 0; }
+Acad::ErrorStatus AcDbLeader::enableArrowHead() { return writeInt("AcDbLeader", 71, 1); }
+Acad::ErrorStatus AcDbLeader::disableArrowHead() { return writeInt("AcDbLeader", 71, 0); }
 bool AcDbLeader::isSplined() const { return intOf("AcDbLeader", 72, 0) != 0; }
+Acad::ErrorStatus AcDbLeader::setToSplineLeader() { return writeInt("AcDbLeader", 72, 1); }
+Acad::ErrorStatus AcDbLeader::setToStraightLeader() { return writeInt("AcDbLeader", 72, 0); }
 AcDbObjectId AcDbLeader::dimensionStyle() const {
   AcDbDatabase* db = database();
   return db ? db->nwImpl().findRecord(nw::cad::TableKind::Dimstyle, textOf("AcDbLeader", 3, L"Standard")) : AcDbObjectId();
+}
+Acad::ErrorStatus AcDbLeader::setDimensionStyle(AcDbObjectId style) {
+  NW_WRITE_GUARD;
+  AcDbDimStyleTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, style, AcDb::kForRead); s != Acad::eOk) return s;
+  setText("AcDbLeader", 3, record->name());
+  record->close();
+  return Acad::eOk;
 }
 AcDbObjectId AcDbLeader::annotationObjId() const { return idOf("AcDbLeader", 340); }
 Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& e) const {
@@ -1433,12 +1515,6 @@ Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& e) const {
   return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 
-AcDbMLeader::AcDbMLeader() { addSubclass("AcDbMLeader"); }
-AcDbObjectId AcDbMLeader::MLeaderStyle() const { return idOf("AcDbMLeader", 340); }
-std::wstring AcDbMLeader::nwTextContents() const { return textOf("AcDbMLeader", 304); }
-double AcDbMLeader::textHeight() const { return realOf("AcDbMLeader", 41, 0); }
-AcDbObjectId AcDbMLeader::arrowSymbolId() const { return idOf("AcDbMLeader", 342); }
-double AcDbMLeader::scale() const { return realOf("AcDbMLeader", 40, 1); }
 
 AcDbMline::AcDbMline() {
   addSubclass("AcDbMline");
@@ -1461,6 +1537,125 @@ AcGePoint3d AcDbMline::vertexAt(int index) const {
 }
 bool AcDbMline::isClosed() const { return (intOf("AcDbMline", 71, 0) & 2) != 0; }
 AcGeVector3d AcDbMline::normal() const { return pointOf("AcDbMline", 210, kZ).asVector(); }
+
+namespace {
+std::vector<AcGePoint3d> mlineVertices(const AcDbMline& mline) {
+  std::vector<AcGePoint3d> vertices;
+  for (int i = 0; i < mline.numVertices(); ++i) vertices.push_back(mline.vertexAt(i));
+  return vertices;
+}
+AcGeVector3d unitOr(const AcGeVector3d& v, const AcGeVector3d& fallback) {
+  const double length = v.length();
+  return length > 1e-12 ? v * (1.0 / length) : fallback;
+}
+AcGeVector3d leftOf(const AcGeVector3d& d) { return AcGeVector3d(-d.y, d.x, 0); }
+}  // namespace
+
+Acad::ErrorStatus AcDbMline::setStyle(AcDbObjectId style) {
+  NW_WRITE_GUARD;
+  AcDbMlineStyle* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, style, AcDb::kForRead); s != Acad::eOk) return s;
+  setText("AcDbMline", 2, record->name());
+  setInt("AcDbMline", 73, record->numElements());
+  record->close();
+  setId("AcDbMline", 340, style);
+  return rebuild(mlineVertices(*this));
+}
+Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& n) {
+  NW_WRITE_GUARD;
+  if (n.length() < 1e-12) return Acad::eInvalidInput;
+  setPoint("AcDbMline", 210, AcGePoint3d(n.x, n.y, n.z));
+  return rebuild(mlineVertices(*this));
+}
+Acad::ErrorStatus AcDbMline::setScale(double scale) {
+  NW_WRITE_GUARD;
+  setReal("AcDbMline", 40, scale);
+  return rebuild(mlineVertices(*this));
+}
+Acad::ErrorStatus AcDbMline::setJustification(int justification) {
+  NW_WRITE_GUARD;
+  if (justification < 0 || justification > 2) return Acad::eInvalidInput;
+  setInt("AcDbMline", 70, justification);
+  return rebuild(mlineVertices(*this));
+}
+Acad::ErrorStatus AcDbMline::appendSeg(const AcGePoint3d& point) {
+  NW_WRITE_GUARD;
+  std::vector<AcGePoint3d> vertices = mlineVertices(*this);
+  vertices.push_back(point);
+  return rebuild(vertices);
+}
+Acad::ErrorStatus AcDbMline::setClosedMline(bool closed) {
+  NW_WRITE_GUARD;
+  const long long flags = intOf("AcDbMline", 71, 1);
+  setInt("AcDbMline", 71, closed ? (flags | 2) : (flags & ~2LL));
+  return rebuild(mlineVertices(*this));
+}
+
+Acad::ErrorStatus AcDbMline::rebuild(const std::vector<AcGePoint3d>& vertices) {
+  std::vector<double> offsets;
+  AcDbMlineStyle* record = nullptr;
+  if (acdbOpenObject(record, style(), AcDb::kForRead) == Acad::eOk) {
+    for (int i = 0; i < record->numElements(); ++i) {
+      double offset = 0;
+      AcCmColor color;
+      std::wstring linetype;
+      if (record->getElementAt(i, offset, color, linetype) == Acad::eOk) offsets.push_back(offset);
+    }
+    record->close();
+  }
+  if (offsets.empty()) offsets = {0.5, -0.5};  // the "Standard" style
+  const double top = *std::max_element(offsets.begin(), offsets.end()), bottom = *std::min_element(offsets.begin(), offsets.end());
+  const int justification = this->justification();
+  const double shift = justification == 0 ? -top : justification == 2 ? -bottom : 0;
+  const double scale = this->scale();
+  const bool closed = isClosed();
+  GroupList groups;
+  for (const Group& g : sectionGroups("AcDbMline")) {
+    if (g.code == 10 || g.code == 20 || g.code == 30 || (g.code >= 11 && g.code <= 13) || (g.code >= 21 && g.code <= 23) ||
+        (g.code >= 31 && g.code <= 33) || g.code == 74 || g.code == 41 || g.code == 75 || g.code == 42)
+      continue;  // the geometry, written again below
+    Group copy = g;
+    if (g.code == 72) copy.value = std::to_string(vertices.size());
+    if (g.code == 73) copy.value = std::to_string(offsets.size());
+    groups.push_back(copy);
+  }
+  auto point = [&](int code, const AcGePoint3d& p) {
+    groups.push_back({code, nw::cad::realText(p.x)});
+    groups.push_back({code + 10, nw::cad::realText(p.y)});
+    groups.push_back({code + 20, nw::cad::realText(p.z)});
+  };
+  if (!vertices.empty()) point(10, vertices.front());
+  const std::size_t n = vertices.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool last = i + 1 == n;
+    const AcGeVector3d out = unitOr((last ? (closed ? vertices[0] : vertices[i]) : vertices[i + 1]) - vertices[i],
+                                    i > 0 ? unitOr(vertices[i] - vertices[i - 1], AcGeVector3d(1, 0, 0)) : AcGeVector3d(1, 0, 0));
+    const bool hasIn = i > 0 || closed;
+    const AcGeVector3d in = hasIn ? unitOr(vertices[i] - vertices[i > 0 ? i - 1 : n - 1], out) : out;
+    const AcGeVector3d direction = last && !closed ? in : out;
+    const AcGeVector3d miter = unitOr(leftOf(in) + leftOf(direction), leftOf(direction));
+    const double stretch = std::max(miter.dotProduct(leftOf(direction)), 1e-6);  // miter length per offset
+    point(11, vertices[i]);
+    point(12, AcGePoint3d(direction.x, direction.y, direction.z));
+    point(13, AcGePoint3d(miter.x, miter.y, miter.z));
+    for (double offset : offsets) {
+      groups.push_back({74, "2"});
+      groups.push_back({41, nw::cad::realText((offset + shift) * scale / stretch)});
+      groups.push_back({41, "0"});
+      groups.push_back({75, "0"});
+    }
+  }
+  // The normal comes after the start point, as the file lays it out.
+  auto normal = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 210; });
+  if (normal != groups.end()) {
+    GroupList tail(normal, normal + std::min<std::ptrdiff_t>(3, groups.end() - normal));
+    groups.erase(normal, normal + static_cast<std::ptrdiff_t>(tail.size()));
+    auto start = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 30; });
+    groups.insert(start == groups.end() ? groups.end() : start + 1, tail.begin(), tail.end());
+  }
+  replaceSection("AcDbMline", groups);
+  return Acad::eOk;
+}
 
 AcDbTable::AcDbTable() { addSubclass("AcDbTable"); }
 int AcDbTable::numRows() const { return static_cast<int>(intOf("AcDbTable", 91, 0)); }
@@ -1495,38 +1690,18 @@ AcDbViewport::AcDbViewport() {
   setInt(kViewport, 90, 0x8060);
 }
 AcGePoint3d AcDbViewport::centerPoint() const { return pointOf(kViewport, 10); }
-Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kViewport, 10, p);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& p) { return writePoint(kViewport, 10, p); }
 double AcDbViewport::width() const { return realOf(kViewport, 40, 0); }
-Acad::ErrorStatus AcDbViewport::setWidth(double w) {
-  NW_WRITE_GUARD;
-  setReal(kViewport, 40, w);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbViewport::setWidth(double w) { return writeReal(kViewport, 40, w); }
 double AcDbViewport::height() const { return realOf(kViewport, 41, 0); }
-Acad::ErrorStatus AcDbViewport::setHeight(double h) {
-  NW_WRITE_GUARD;
-  setReal(kViewport, 41, h);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbViewport::setHeight(double h) { return writeReal(kViewport, 41, h); }
 AcGePoint2d AcDbViewport::viewCenter() const {
   AcGePoint3d p = pointOf(kViewport, 12);
   return AcGePoint2d(p.x, p.y);
 }
-Acad::ErrorStatus AcDbViewport::setViewCenter(const AcGePoint2d& p) {
-  NW_WRITE_GUARD;
-  setPoint(kViewport, 12, AcGePoint3d(p.x, p.y, 0), false);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbViewport::setViewCenter(const AcGePoint2d& p) { return writePoint(kViewport, 12, AcGePoint3d(p.x, p.y, 0), false); }
 double AcDbViewport::viewHeight() const { return realOf(kViewport, 45, 0); }
-Acad::ErrorStatus AcDbViewport::setViewHeight(double h) {
-  NW_WRITE_GUARD;
-  setReal(kViewport, 45, h);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbViewport::setViewHeight(double h) { return writeReal(kViewport, 45, h); }
 AcGePoint3d AcDbViewport::viewTarget() const { return pointOf(kViewport, 17); }
 AcGeVector3d AcDbViewport::viewDirection() const { return pointOf(kViewport, 16, kZ).asVector(); }
 double AcDbViewport::twistAngle() const { return realOf(kViewport, 51, 0); }

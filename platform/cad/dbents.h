@@ -250,15 +250,32 @@ class AcDbHatch : public AcDbEntity {
   Acad::ErrorStatus setPatternScale(double scale);
   double patternAngle() const;  // radians
   Acad::ErrorStatus setPatternAngle(double angle);
+  // Spacing of a user-defined pattern: DXF keeps it in the scale's group (41).
   double patternSpace() const;
+  Acad::ErrorStatus setPatternSpace(double space);  // eInvalidInput for space <= 0
+  // A user-defined pattern crossed by a second set of lines at 90 degrees (77).
+  bool patternDouble() const;
+  Acad::ErrorStatus setPatternDouble(bool isDouble);
   bool isSolidFill() const;
   bool associative() const;
   int numLoops() const;
   // Loop type flags (group 92) of each boundary path.
   std::vector<int> nwLoopTypes() const;
+  enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 16 };
+  // Appends a closed polyline boundary (bulges per vertex, empty for straight segments); the
+  // polyline flag is added to loopType. eInvalidInput for fewer than two vertices or a
+  // bulge count other than the vertex count.
+  Acad::ErrorStatus appendLoop(int loopType, const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges);
+  // The pattern is drawn from its name by readers; nothing is kept to evaluate here.
+  Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false) { return Acad::eOk; }
   int numPatternDefinitions() const;
   double elevation() const;
   AcGeVector3d normal() const;
+
+ private:
+  // Sets a pattern group (52, 41, 77) where readers look for it: after the pattern type (76),
+  // in that order, before the definition lines and seed points.
+  Acad::ErrorStatus writePatternGroup(int code, std::string value);
 };
 
 class AcDbText : public AcDbEntity {
@@ -357,7 +374,14 @@ class AcDbMText : public AcDbEntity {
   Acad::ErrorStatus setTextStyle(AcDbObjectId style);
   double actualHeight() const;
   double actualWidth() const;
-  double lineSpacingFactor() const;
+  double lineSpacingFactor() const;  // 44
+  Acad::ErrorStatus setLineSpacingFactor(double factor);  // eInvalidInput outside 0.25..4
+  // 1 at least, 2 exactly (73).
+  int lineSpacingStyle() const;
+  Acad::ErrorStatus setLineSpacingStyle(int style);
+  // A background fill behind the text (90 bit 1, with its scale 45 and colour 63).
+  bool backgroundFillOn() const;
+  Acad::ErrorStatus setBackgroundFill(bool enable);
   // The four corners of the text's box (location, attachment, width and actual height).
   Acad::ErrorStatus getBoundingPoints(std::vector<AcGePoint3d>& points) const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -412,6 +436,11 @@ class AcDbDimension : public AcDbEntity {
   AcGePoint3d textPosition() const;
   Acad::ErrorStatus setTextPosition(const AcGePoint3d& p);
   AcGePoint3d dimLinePoint() const;  // group 10 (definition point)
+  // The block drawing the dimension (group 2); REQUIRES: a block record of the same drawing.
+  Acad::ErrorStatus nwSetDimensionBlock(AcDbObjectId block);
+  Acad::ErrorStatus nwSetMeasurement(double value);  // group 42
+  double rotation() const;                           // group 50 (rotated dimensions)
+  Acad::ErrorStatus setRotation(double angle);
   double measurement() const;
   double textRotation() const;
   AcGeVector3d normal() const;
@@ -435,26 +464,115 @@ class AcDbDimension : public AcDbEntity {
   Acad::ErrorStatus setDimscale(double v) { return nwSetOverride(L"DIMSCALE", realText(v)); }
   Acad::ErrorStatus setDimclrt(const AcCmColor& c);
 
+ protected:
+  // A new dimension's groups: its type (70) and the subclass of its kind.
+  void initDimension(int type, std::string_view subclass);
+  // A new dimension's text (null: none, the measurement shows) and style (null: kept).
+  void initText(const ACHAR* text, AcDbObjectId style);
+
  private:
   static std::string realText(double v);
 };
 
+// Linear dimensions: extension line origins (13, 14) and the dimension line point (10); a
+// rotated dimension measures along its angle (50), an aligned one along its origins.
+#define NW_DECLARE_LINEAR_DIMENSION(CLASS)                       \
+  class CLASS : public AcDbDimension {                           \
+    NW_RX_DECLARE_MEMBERS(CLASS)                                 \
+   public:                                                       \
+    CLASS();                                                     \
+    AcGePoint3d xLine1Point() const;                             \
+    Acad::ErrorStatus setXLine1Point(const AcGePoint3d& p);      \
+    AcGePoint3d xLine2Point() const;                             \
+    Acad::ErrorStatus setXLine2Point(const AcGePoint3d& p);      \
+    AcGePoint3d dimLinePoint() const { return AcDbDimension::dimLinePoint(); } \
+    Acad::ErrorStatus setDimLinePoint(const AcGePoint3d& p);     \
+  };
+NW_DECLARE_LINEAR_DIMENSION(AcDbRotatedDimension)
+NW_DECLARE_LINEAR_DIMENSION(AcDbAlignedDimension)
+#undef NW_DECLARE_LINEAR_DIMENSION
 #define NW_DECLARE_DIMENSION(CLASS)          \
   class CLASS : public AcDbDimension {       \
     NW_RX_DECLARE_MEMBERS(CLASS)             \
    public:                                   \
     CLASS();                                 \
   };
-NW_DECLARE_DIMENSION(AcDbRotatedDimension)
-NW_DECLARE_DIMENSION(AcDbAlignedDimension)
-NW_DECLARE_DIMENSION(AcDb2LineAngularDimension)
-NW_DECLARE_DIMENSION(AcDbDiametricDimension)
-NW_DECLARE_DIMENSION(AcDbRadialDimension)
-NW_DECLARE_DIMENSION(AcDb3PointAngularDimension)
-NW_DECLARE_DIMENSION(AcDbOrdinateDimension)
 NW_DECLARE_DIMENSION(AcDbArcDimension)
 NW_DECLARE_DIMENSION(AcDbRadialDimensionLarge)
 #undef NW_DECLARE_DIMENSION
+
+// The other kinds: the constructors take the points as the drafting picks them; dimension text
+// and style as for every dimension (null text: the measurement; null style: "Standard").
+// Angles are measured counter-clockwise from the first line to the second, through the arc
+// point's side.
+class AcDb2LineAngularDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDb2LineAngularDimension)
+ public:
+  AcDb2LineAngularDimension();
+  AcDb2LineAngularDimension(const AcGePoint3d& xLine1Start, const AcGePoint3d& xLine1End, const AcGePoint3d& xLine2Start,
+                            const AcGePoint3d& xLine2End, const AcGePoint3d& arcPoint, const ACHAR* dimText = nullptr,
+                            AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d xLine1Start() const;  // 13
+  AcGePoint3d xLine1End() const;    // 14
+  AcGePoint3d xLine2Start() const;  // 15
+  AcGePoint3d xLine2End() const;    // 10
+  AcGePoint3d arcPoint() const;     // 16
+  Acad::ErrorStatus setArcPoint(const AcGePoint3d& p);
+};
+
+class AcDb3PointAngularDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDb3PointAngularDimension)
+ public:
+  AcDb3PointAngularDimension();
+  AcDb3PointAngularDimension(const AcGePoint3d& centerPoint, const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
+                             const AcGePoint3d& arcPoint, const ACHAR* dimText = nullptr,
+                             AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d centerPoint() const;  // 15
+  AcGePoint3d xLine1Point() const;  // 13
+  AcGePoint3d xLine2Point() const;  // 14
+  AcGePoint3d arcPoint() const;     // 10
+  Acad::ErrorStatus setArcPoint(const AcGePoint3d& p);
+};
+
+class AcDbRadialDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDbRadialDimension)
+ public:
+  AcDbRadialDimension();
+  AcDbRadialDimension(const AcGePoint3d& center, const AcGePoint3d& chordPoint, double leaderLength,
+                      const ACHAR* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d center() const;      // 10
+  AcGePoint3d chordPoint() const;  // 15
+  double leaderLength() const;     // 40
+  Acad::ErrorStatus setLeaderLength(double length);
+};
+
+class AcDbDiametricDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDbDiametricDimension)
+ public:
+  AcDbDiametricDimension();
+  AcDbDiametricDimension(const AcGePoint3d& chordPoint, const AcGePoint3d& farChordPoint, double leaderLength,
+                         const ACHAR* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d chordPoint() const;     // 15
+  AcGePoint3d farChordPoint() const;  // 10
+  double leaderLength() const;        // 40
+  Acad::ErrorStatus setLeaderLength(double length);
+};
+
+// An ordinate dimension measures the feature's X (type flag 64) or Y distance from the origin.
+class AcDbOrdinateDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDbOrdinateDimension)
+ public:
+  AcDbOrdinateDimension();
+  AcDbOrdinateDimension(bool useXAxis, const AcGePoint3d& definingPoint, const AcGePoint3d& leaderEndPoint,
+                        const ACHAR* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  bool isUsingXAxis() const;
+  Acad::ErrorStatus useXAxis();
+  Acad::ErrorStatus useYAxis();
+  AcGePoint3d origin() const;          // 10
+  Acad::ErrorStatus setOrigin(const AcGePoint3d& p);
+  AcGePoint3d definingPoint() const;   // 13
+  AcGePoint3d leaderEndPoint() const;  // 14
+};
 
 class AcDbLeader : public AcDbCurve {
   NW_RX_DECLARE_MEMBERS(AcDbLeader)
@@ -463,22 +581,93 @@ class AcDbLeader : public AcDbCurve {
   int numVertices() const;
   AcGePoint3d vertexAt(int index) const;
   Acad::ErrorStatus appendVertex(const AcGePoint3d& p);
-  bool hasArrowHead() const;
-  bool isSplined() const;
-  AcDbObjectId dimensionStyle() const;
+  bool hasArrowHead() const;  // 71
+  Acad::ErrorStatus enableArrowHead();
+  Acad::ErrorStatus disableArrowHead();
+  bool isSplined() const;  // 72
+  Acad::ErrorStatus setToSplineLeader();
+  Acad::ErrorStatus setToStraightLeader();
+  AcDbObjectId dimensionStyle() const;  // by name (3)
+  // REQUIRES: a dimension style record of this drawing (else the open error).
+  Acad::ErrorStatus setDimensionStyle(AcDbObjectId style);
   AcDbObjectId annotationObjId() const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 };
 
+// MULTILEADER: its groups in three places — the context data ("300 CONTEXT_DATA{" … "301 }":
+// content scale, text and arrow sizes as drawn), its leaders ("302 LEADER{" … "303 }") and the
+// entity's own values after the context. Setters write the entity's value and, where the
+// context repeats it, the context's, and mark the property overridden (90) so that readers
+// keep it rather than the style's. Colours are stored as AutoCAD's 32-bit colour values.
 class AcDbMLeader : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbMLeader)
  public:
+  // Leader line types (170): 0 invisible, 1 straight, 2 spline. Content types (172): 0 none,
+  // 1 block, 2 multiline text, 3 tolerance. Attachment directions (271): 0 horizontal,
+  // 1 vertical. Leader directions for attachments: 1 left, 2 right, 3 top, 4 bottom.
+  enum LeaderDirection { kLeftLeader = 1, kRightLeader = 2, kTopLeader = 3, kBottomLeader = 4 };
+  // A multileader with an empty multiline text content and one leader without lines.
   AcDbMLeader();
   AcDbObjectId MLeaderStyle() const;  // 340
-  std::wstring nwTextContents() const;  // 304
-  double textHeight() const;          // 44? (context data 41)
-  AcDbObjectId arrowSymbolId() const;
-  double scale() const;               // context data 40
+  Acad::ErrorStatus setMLeaderStyle(AcDbObjectId style);
+  std::wstring nwTextContents() const;  // context 304
+  int leaderLineType() const;
+  Acad::ErrorStatus setLeaderLineType(int type);
+  AcCmColor leaderLineColor() const;  // 91
+  Acad::ErrorStatus setLeaderLineColor(const AcCmColor& color);
+  AcDbObjectId leaderLineTypeId() const;  // 341
+  Acad::ErrorStatus setLeaderLineTypeId(AcDbObjectId linetype);
+  AcDb::LineWeight leaderLineWeight() const;  // 171
+  Acad::ErrorStatus setLeaderLineWeight(AcDb::LineWeight weight);
+  bool enableLanding() const;  // 290
+  Acad::ErrorStatus setEnableLanding(bool enable);
+  bool enableDogleg() const;  // 291
+  Acad::ErrorStatus setEnableDogleg(bool enable);
+  double doglegLength() const;  // 41
+  Acad::ErrorStatus setDoglegLength(double length);
+  // One leader's dogleg (40 of its LEADER block); eInvalidIndex when there is no such leader.
+  Acad::ErrorStatus doglegLength(int leaderIndex, double& length) const;
+  Acad::ErrorStatus setDoglegLength(int leaderIndex, double length);
+  AcDbObjectId arrowSymbolId() const;  // 342; null for the default closed filled arrow
+  Acad::ErrorStatus setArrowSymbolId(AcDbObjectId arrow);
+  double arrowSize() const;  // 42, context 140
+  Acad::ErrorStatus setArrowSize(double size);
+  int contentType() const;  // 172
+  AcDbObjectId textStyleId() const;  // 343, context 340
+  Acad::ErrorStatus setTextStyleId(AcDbObjectId style);
+  double textHeight() const;  // context 41
+  Acad::ErrorStatus setTextHeight(double height);
+  int textAttachmentDirection() const;  // 271
+  Acad::ErrorStatus setTextAttachmentDirection(int direction);
+  // Attachment type of one side (left 173, right 95, top 273, bottom 272; context 174, 175,
+  // 273, 272); eInvalidInput for another direction on the setter, -1 from the getter.
+  int textAttachmentType(LeaderDirection direction) const;
+  Acad::ErrorStatus setTextAttachmentType(int type, LeaderDirection direction);
+  int textAlignmentType() const;  // 175, context 176
+  Acad::ErrorStatus setTextAlignmentType(int type);
+  bool enableFrameText() const;  // 292
+  Acad::ErrorStatus setEnableFrameText(bool enable);
+  double landingGap() const;  // context 145
+  Acad::ErrorStatus setLandingGap(double gap);
+  double scale() const;  // 45, context 40
+  Acad::ErrorStatus setScale(double scale);  // eInvalidInput for scale <= 0
+  // The text content as a new multiline text the caller owns (contents, style, location,
+  // direction, rotation, width, height, line spacing, attachment, flow direction, background
+  // fill); null when the content is not text.
+  AcDbMText* mtext() const;
+  // Makes the content multiline text with those values of `text`. eInvalidInput for null.
+  Acad::ErrorStatus setMText(const AcDbMText* text);
+
+ private:
+  enum class Part { kContext, kEntity };
+  const nw::cad::Group* partGroup(Part part, int code) const;
+  // Replaces the part's group or adds it at the end of the part.
+  void setPartGroup(Part part, int code, std::string value);
+  // Sets the entity's group (and the context's, when contextCode is not 0) and the override bit.
+  Acad::ErrorStatus writeOverride(int code, int contextCode, std::string value, int overrideBit);
+  double partReal(Part part, int code, double fallback) const;
+  long long partInt(Part part, int code, long long fallback) const;
+  AcDbObjectId partId(Part part, int code) const;
 };
 
 class AcDbMline : public AcDbEntity {
@@ -493,6 +682,19 @@ class AcDbMline : public AcDbEntity {
   AcGePoint3d vertexAt(int index) const;  // 11 groups
   bool isClosed() const;       // 71 bit 2
   AcGeVector3d normal() const;
+  Acad::ErrorStatus setNormal(const AcGeVector3d& normal);  // 210
+  // Building a multiline: each change writes every vertex again with its direction, miter and
+  // the element parameters of the style (offsets times scale, shifted by the justification:
+  // 0 top, 1 zero, 2 bottom). REQUIRES: write access; the style open-able for read.
+  Acad::ErrorStatus setStyle(AcDbObjectId style);
+  Acad::ErrorStatus setScale(double scale);
+  Acad::ErrorStatus setJustification(int justification);
+  Acad::ErrorStatus appendSeg(const AcGePoint3d& point);
+  Acad::ErrorStatus setClosedMline(bool closed);
+
+ private:
+  // Rewrites the vertex groups (72, 73, 10, 11/12/13, 74/41, 75) from the vertices.
+  Acad::ErrorStatus rebuild(const std::vector<AcGePoint3d>& vertices);
 };
 
 class AcDbTable : public AcDbBlockReference {

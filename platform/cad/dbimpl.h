@@ -16,9 +16,11 @@
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbopenfiles.h"
 #include "platform/cad/dbundo.h"
+#include "platform/cad/dbxref.h"
 #include "platform/cad/dxf/dxftags.h"
 
 class AcDbDatabaseReactor;
+class AcLyLayerFilterManager;
 
 struct AcDbStub {
   AcDbDatabase* database = nullptr;
@@ -112,6 +114,17 @@ class DatabaseImpl {
   UndoJournal journal{*this};
   std::vector<AcDbDatabaseReactor*> reactors;  // not owned; removed by their owners
   OpenFileHold fileHold;                       // the file read, held with its share mode
+  // Xref drawings found for xref blocks of this drawing (see dbxref.h), one per block.
+  struct XrefLoad {
+    AcDbObjectId record;
+    std::wstring path;  // the block's path when it was resolved
+    AcDb::XrefStatus status = AcDb::kXrfNotAnXref;
+    std::unique_ptr<AcDbDatabase> database;
+  };
+  std::vector<XrefLoad> xrefLoads;
+  // For an xref's drawing: the files of the drawings it was reached through, outermost first.
+  std::vector<std::wstring> xrefChain;
+  std::shared_ptr<AcLyLayerFilterManager> layerFilterManager;  // made on first use (acly.h)
 
  private:
   AcDbDatabase* owner_;
@@ -125,6 +138,9 @@ bool sameName(std::wstring_view a, std::wstring_view b);
 bool sameName(std::string_view a, std::string_view b);
 std::string realText(double value);
 std::string handleText(AcDbObjectId id);
+// Groups <-> result-buffer chains (ids as entity names; the caller releases the chain).
+resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
+GroupList resbufToGroups(const resbuf* chain);
 
 // The class to make for a DXF name ("LINE"); a proxy class when none is registered.
 AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bool isEntity);

@@ -169,6 +169,12 @@ class AcDbObject : public AcRxObject {
   void setInt(std::string_view subclass, int code, long long value);
   void setPoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ = true);
   void setId(std::string_view subclass, int code, AcDbObjectId id, int nth = 0);
+  // The setters' common form: eNotOpenForWrite unless open for write, else set and eOk.
+  Acad::ErrorStatus writeText(std::string_view subclass, int code, std::wstring_view value);
+  Acad::ErrorStatus writeReal(std::string_view subclass, int code, double value);
+  Acad::ErrorStatus writeInt(std::string_view subclass, int code, long long value);
+  Acad::ErrorStatus writePoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ = true);
+  Acad::ErrorStatus writeId(std::string_view subclass, int code, AcDbObjectId id, int nth = 0);
   void removeGroups(std::string_view subclass, int code);
   // Appends a group at the end of the subclass section (creating the section when missing).
   void appendGroup(std::string_view subclass, int code, std::string value);
@@ -233,6 +239,13 @@ class AcDbEntity : public AcDbObject {
   Acad::ErrorStatus recordGraphicsModified(bool setModified = true);
   Acad::ErrorStatus highlight() const { return Acad::eOk; }
   Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
+
+ protected:
+  // The four corners (10..13 of one subclass) of 3DFACE and SOLID; eInvalidIndex outside 0..3.
+  void initCorners(std::string_view subclass, const AcGePoint3d* corners);
+  Acad::ErrorStatus cornerAt(std::string_view subclass, int index, AcGePoint3d& p) const;
+  Acad::ErrorStatus setCornerAt(std::string_view subclass, int index, const AcGePoint3d& p);
+  Acad::ErrorStatus cornerExtents(std::string_view subclass, AcDbExtents& extents) const;
 };
 
 // An object the model does not type (a class no application registered, or a platform object
@@ -343,6 +356,9 @@ class AcDbDatabase {
   Acad::ErrorStatus saveAs(const ACHAR* fileName, const SecurityParams* security = nullptr);
   Acad::ErrorStatus saveAs(const ACHAR* fileName, bool bBakAndRename, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
                            const SecurityParams* security = nullptr);
+  // Exports as DXF (atomically, no .bak): the database keeps its file, its hold and its
+  // modified state. Reals get at most `precision` decimal places (0..16, else eInvalidInput;
+  // 16 keeps every real exactly).
   Acad::ErrorStatus dxfOut(const ACHAR* fileName, int precision = 16, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
                            bool saveThumbnailImage = false);
   // The file last read or saved ("" for a new database).

@@ -305,6 +305,32 @@ void AcDbObject::setId(std::string_view subclass, int code, AcDbObjectId id, int
   ensureGroup(subclass, code, nth).value = nw::dxf::handleText(id.handle().value());
 }
 
+Acad::ErrorStatus AcDbObject::writeText(std::string_view subclass, int code, std::wstring_view value) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setText(subclass, code, value);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbObject::writeReal(std::string_view subclass, int code, double value) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setReal(subclass, code, value);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbObject::writeInt(std::string_view subclass, int code, long long value) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setInt(subclass, code, value);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbObject::writePoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setPoint(subclass, code, p, withZ);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbObject::writeId(std::string_view subclass, int code, AcDbObjectId id, int nth) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setId(subclass, code, id, nth);
+  return Acad::eOk;
+}
+
 void AcDbObject::removeGroups(std::string_view subclass, int code) {
   bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
   bool in = whole;
@@ -353,12 +379,6 @@ void AcDbObject::replaceSection(std::string_view subclass, const GroupList& grou
 }
 
 // ---- xdata ---------------------------------------------------------------------------
-
-namespace nw::cad {
-// Result buffers of groups (shared with xrecords and entget).
-resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
-GroupList resbufToGroups(const resbuf* chain);
-}  // namespace nw::cad
 
 resbuf* AcDbObject::xData(const ACHAR* appName) const {
   if (!appName || !*appName) return nw::cad::groupsToResbuf(database(), xdata_);

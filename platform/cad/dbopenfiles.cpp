@@ -2,6 +2,7 @@
 #include "platform/cad/dbopenfiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,6 +113,20 @@ bool OpenFileHold::becomeDocument() {
   if (!take(fd_, ShareMode::Document)) return false;
   mode_ = ShareMode::Document;
   return true;
+}
+
+Acad::ErrorStatus OpenFileHold::checkWritable(const std::wstring& path) const {
+  struct stat onDisk {};
+  if (::stat(std::filesystem::path(path).c_str(), &onDisk) != 0) return Acad::eOk;  // nothing there to hold
+  // Asked through this hold's own description when it holds that file, so it does not count.
+  struct stat mine {};
+  const bool own = fd_ >= 0 && ::fstat(fd_, &mine) == 0 && mine.st_dev == onDisk.st_dev && mine.st_ino == onDisk.st_ino;
+  const int fd = own ? fd_ : ::open(std::filesystem::path(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Acad::eOk;  // the write itself reports what is wrong
+  Acad::ErrorStatus status = Acad::eOk;
+  if (heldByOther(fd, kDenyWrite)) status = heldByOther(fd, kDocument) ? Acad::eFileSharingViolation : Acad::eFileAccessErr;
+  if (!own) ::close(fd);
+  return status;
 }
 
 void OpenFileHold::release() {

@@ -36,6 +36,9 @@ class OpenFileHold {
   // Turns this hold into a document's (read and write, deny write), as the document manager
   // does for the drawing a document opens. False when another holder denies it.
   bool becomeDocument();
+  // Whether path may be replaced: eOk when no holder but this one denies writing it (or it does
+  // not exist); else eFileSharingViolation (433) when a document holds it, eFileAccessErr (72).
+  Acad::ErrorStatus checkWritable(const std::wstring& path) const;
   void release();
   bool held() const { return fd_ >= 0; }
   ShareMode mode() const { return mode_; }

@@ -290,11 +290,7 @@ bool AcDbBlockTableRecord::isLayout() const {
 
 AcDbObjectId AcDbBlockTableRecord::getLayoutId() const { return idOf(kBlock, 340); }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setLayoutId(AcDbObjectId layout) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setId(kBlock, 340, layout);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockTableRecord::setLayoutId(AcDbObjectId layout) { return writeId(kBlock, 340, layout); }
 
 namespace {
 int beginFlags(AcDbObjectId begin, int fallback) {
@@ -317,14 +313,17 @@ bool AcDbBlockTableRecord::isAnonymous() const {
 bool AcDbBlockTableRecord::isFromExternalReference() const { return (beginFlags(blockBegin_, 0) & 4) != 0; }
 bool AcDbBlockTableRecord::isFromOverlayReference() const { return (beginFlags(blockBegin_, 0) & 8) != 0; }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setIsFromOverlayReference(bool overlay) {
+Acad::ErrorStatus AcDbBlockTableRecord::setIsFromOverlayReference(bool overlay) { return setBeginFlag(8, overlay); }
+Acad::ErrorStatus AcDbBlockTableRecord::nwSetIsFromExternalReference(bool xref) { return setBeginFlag(4, xref); }
+Acad::ErrorStatus AcDbBlockTableRecord::nwSetIsAnonymous(bool anonymous) { return setBeginFlag(1, anonymous); }
+
+Acad::ErrorStatus AcDbBlockTableRecord::setBeginFlag(int bit, bool on) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  int flags = beginFlags(blockBegin_, 0);
-  flags = overlay ? (flags | 8) : (flags & ~8);
-  if (AcDbBlockBegin* b = openBegin(blockBegin_, AcDb::kForWrite)) {
-    b->nwSetFlags(flags);
-    b->close();
-  }
+  const int flags = beginFlags(blockBegin_, 0);
+  AcDbBlockBegin* b = openBegin(blockBegin_, AcDb::kForWrite);
+  if (!b) return Acad::eNotApplicable;
+  b->nwSetFlags(on ? (flags | bit) : (flags & ~bit));
+  b->close();
   return Acad::eOk;
 }
 
@@ -395,27 +394,15 @@ AcDb::UnitsValue AcDbBlockTableRecord::blockInsertUnits() const {
   return static_cast<AcDb::UnitsValue>(intOf(kBlock, 70, 0));
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setBlockInsertUnits(AcDb::UnitsValue units) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kBlock, 70, units);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockTableRecord::setBlockInsertUnits(AcDb::UnitsValue units) { return writeInt(kBlock, 70, units); }
 
 bool AcDbBlockTableRecord::explodable() const { return intOf(kBlock, 280, 1) != 0; }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setExplodable(bool value) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kBlock, 280, value ? 1 : 0);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockTableRecord::setExplodable(bool value) { return writeInt(kBlock, 280, value ? 1 : 0); }
 
 bool AcDbBlockTableRecord::blockScaling() const { return intOf(kBlock, 281, 0) != 0; }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setBlockScaling(bool uniform) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kBlock, 281, uniform ? 1 : 0);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockTableRecord::setBlockScaling(bool uniform) { return writeInt(kBlock, 281, uniform ? 1 : 0); }
 
 Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(std::vector<AcDbObjectId>& ids, bool, bool) const {
   ids.clear();
@@ -517,11 +504,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::setIsLocked(bool locked) {
 }
 bool AcDbLayerTableRecord::VPDFLT() const { return (flags() & 2) != 0; }
 bool AcDbLayerTableRecord::isPlottable() const { return intOf(kLayer, 290, 1) != 0; }
-Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plottable) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kLayer, 290, plottable ? 1 : 0);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plottable) { return writeInt(kLayer, 290, plottable ? 1 : 0); }
 
 AcCmColor AcDbLayerTableRecord::color() const {
   AcCmColor c;
@@ -566,11 +549,7 @@ AcDb::LineWeight AcDbLayerTableRecord::lineWeight() const {
   return static_cast<AcDb::LineWeight>(intOf(kLayer, 370, AcDb::kLnWtByLwDefault));
 }
 
-Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setInt(kLayer, 370, weight);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) { return writeInt(kLayer, 370, weight); }
 
 std::wstring AcDbLayerTableRecord::plotStyleName() const { return textOf(kLayer, 390); }
 
@@ -642,17 +621,9 @@ AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() {
 }
 
 std::wstring AcDbLinetypeTableRecord::comments() const { return textOf(kLtype, 3); }
-Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* text) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setText(kLtype, 3, text ? text : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* text) { return writeText(kLtype, 3, text ? text : L""); }
 double AcDbLinetypeTableRecord::patternLength() const { return realOf(kLtype, 40, 0); }
-Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setReal(kLtype, 40, length);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) { return writeReal(kLtype, 40, length); }
 int AcDbLinetypeTableRecord::numDashes() const { return static_cast<int>(intOf(kLtype, 73, 0)); }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::setNumDashes(int count) {
@@ -682,63 +653,161 @@ GroupList AcDbLinetypeTableRecord::dashGroups(int index) const {
   int dash = -1;
   for (const Group& g : sectionGroups(kLtype)) {
     if (g.code == 49) ++dash;
-    if (dash == index) {
-      if (g.code == 49 && !out.empty()) break;
-      out.push_back(g);
-    } else if (dash > index) {
-      break;
-    }
+    if (dash == index) out.push_back(g);
+    else if (dash > index) break;
   }
   return out;
 }
 
 namespace {
+// The groups of a dash's element in the order AutoCAD writes them.
+constexpr int kDashOrder[] = {49, 74, 75, 340, 46, 50, 44, 45, 9};
+
+int dashRank(int code) {
+  for (std::size_t i = 0; i < std::size(kDashOrder); ++i)
+    if (kDashOrder[i] == code) return static_cast<int>(i);
+  return -1;
+}
+
 const Group* groupIn(const GroupList& groups, int code) {
   for (const Group& g : groups)
     if (g.code == code) return &g;
   return nullptr;
 }
+
 double realIn(const GroupList& groups, int code, double fallback = 0) {
   const Group* g = groupIn(groups, code);
   return g ? nw::parseDouble(g->value).value_or(fallback) : fallback;
 }
+
 long long intIn(const GroupList& groups, int code, long long fallback = 0) {
   const Group* g = groupIn(groups, code);
   return g ? nw::parseInteger(g->value).value_or(fallback) : fallback;
 }
+
+// Sets `code` in a dash's groups, placing a new group after those that come before it.
+void placeDashGroup(GroupList& dash, int code, std::string value) {
+  for (Group& g : dash)
+    if (g.code == code) {
+      g.value = std::move(value);
+      return;
+    }
+  const int rank = dashRank(code);
+  auto at = dash.begin();
+  for (auto it = dash.begin(); it != dash.end(); ++it)
+    if (dashRank(it->code) >= 0 && dashRank(it->code) < rank) at = it + 1;
+  dash.insert(at, Group{code, std::move(value)});
+}
+
+// 74 from the element's content; an element gets the groups AutoCAD always writes with it.
+void settleDashFlags(GroupList& dash) {
+  const Group* text = groupIn(dash, 9);
+  const bool isText = text && !text->value.empty();
+  const bool isShape = !isText && intIn(dash, 75) != 0;
+  int flags = static_cast<int>(intIn(dash, 74)) & 1;
+  if (isText) flags |= 2;
+  if (isShape) flags |= 4;
+  placeDashGroup(dash, 74, std::to_string(flags));
+  if (!isText && !isShape) return;
+  const std::pair<int, const char*> defaults[] = {{75, "0"}, {46, "1"}, {50, "0"}, {44, "0"}, {45, "0"}};
+  for (const auto& [code, value] : defaults)
+    if (!groupIn(dash, code)) placeDashGroup(dash, code, value);
+}
 }  // namespace
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setDashGroup(int index, int code, std::string value) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (index < 0 || index >= numDashes()) return Acad::eInvalidIndex;
+  GroupList section = sectionGroups(kLtype);
+  GroupList kept;
+  GroupList dash;
+  int current = -1;
+  bool placed = false;
+  for (const Group& g : section) {
+    if (g.code == 49) ++current;
+    if (current == index) {
+      dash.push_back(g);
+      continue;
+    }
+    if (current > index && !placed) {
+      placeDashGroup(dash, code, std::move(value));
+      settleDashFlags(dash);
+      kept.insert(kept.end(), dash.begin(), dash.end());
+      placed = true;
+    }
+    kept.push_back(g);
+  }
+  if (!placed) {
+    if (dash.empty()) return Acad::eInvalidIndex;
+    placeDashGroup(dash, code, std::move(value));
+    settleDashFlags(dash);
+    kept.insert(kept.end(), dash.begin(), dash.end());
+  }
+  replaceSection(kLtype, kept);
+  return Acad::eOk;
+}
 
 double AcDbLinetypeTableRecord::dashLengthAt(int index) const { return realIn(dashGroups(index), 49); }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  if (index < 0 || index >= numDashes()) return Acad::eInvalidIndex;
-  Group& g = ensureGroup(kLtype, 49, index);
-  g.value = nw::cad::realText(length);
-  return Acad::eOk;
+  return setDashGroup(index, 49, nw::cad::realText(length));
 }
 
 int AcDbLinetypeTableRecord::shapeFlagsAt(int index) const { return static_cast<int>(intIn(dashGroups(index), 74)); }
 int AcDbLinetypeTableRecord::shapeNumberAt(int index) const { return static_cast<int>(intIn(dashGroups(index), 75)); }
 
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeNumberAt(int index, int shapeNumber) {
+  return setDashGroup(index, 75, std::to_string(shapeNumber));
+}
+
 AcDbObjectId AcDbLinetypeTableRecord::shapeStyleAt(int index) const {
-  const Group* g = groupIn(dashGroups(index), 340);
+  const GroupList dash = dashGroups(index);
+  const Group* g = groupIn(dash, 340);
   std::uint64_t handle = 0;
-  if (!g || !database() || !nw::dxf::parseHandle(g->value, handle)) return AcDbObjectId();
+  if (!g || !database() || !nw::dxf::parseHandle(g->value, handle) || handle == 0) return AcDbObjectId();
   return database()->nwImpl().idOf(handle);
 }
 
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeStyleAt(int index, AcDbObjectId style) {
+  return setDashGroup(index, 340, nw::cad::handleText(style));
+}
+
 double AcDbLinetypeTableRecord::shapeScaleAt(int index) const { return realIn(dashGroups(index), 46, 1.0); }
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeScaleAt(int index, double scale) {
+  return setDashGroup(index, 46, nw::cad::realText(scale));
+}
+
 double AcDbLinetypeTableRecord::shapeRotationAt(int index) const { return realIn(dashGroups(index), 50) * std::numbers::pi / 180.0; }
 
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeRotationAt(int index, double rotation) {
+  return setDashGroup(index, 50, nw::cad::realText(rotation * 180.0 / std::numbers::pi));
+}
+
 AcGeVector2d AcDbLinetypeTableRecord::shapeOffsetAt(int index) const {
-  GroupList d = dashGroups(index);
-  return AcGeVector2d(realIn(d, 44), realIn(d, 45));
+  const GroupList dash = dashGroups(index);
+  return AcGeVector2d(realIn(dash, 44), realIn(dash, 45));
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeOffsetAt(int index, const AcGeVector2d& offset) {
+  if (Acad::ErrorStatus s = setDashGroup(index, 44, nw::cad::realText(offset.x)); s != Acad::eOk) return s;
+  return setDashGroup(index, 45, nw::cad::realText(offset.y));
 }
 
 std::wstring AcDbLinetypeTableRecord::textAt(int index) const {
-  const Group* g = groupIn(dashGroups(index), 9);
+  const GroupList dash = dashGroups(index);
+  const Group* g = groupIn(dash, 9);
   return g ? nw::dxf::decodeValue(g->value) : std::wstring();
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setTextAt(int index, const ACHAR* text) {
+  return setDashGroup(index, 9, nw::dxf::encodeValue(text ? text : L""));
+}
+
+bool AcDbLinetypeTableRecord::shapeIsUcsOrientedAt(int index) const { return (shapeFlagsAt(index) & 1) != 0; }
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setShapeIsUcsOrientedAt(int index, bool ucsOriented) {
+  return setDashGroup(index, 74, std::to_string(ucsOriented ? (shapeFlagsAt(index) | 1) : (shapeFlagsAt(index) & ~1)));
 }
 
 bool AcDbLinetypeTableRecord::isScaledToFit() const { return false; }
@@ -764,33 +833,36 @@ AcDbTextStyleTableRecord::AcDbTextStyleTableRecord() {
 }
 
 std::wstring AcDbTextStyleTableRecord::fileName() const { return textOf(kStyle, 3); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* file) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setText(kStyle, 3, file ? file : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* file) { return writeText(kStyle, 3, file ? file : L""); }
 std::wstring AcDbTextStyleTableRecord::bigFontFileName() const { return textOf(kStyle, 4); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* file) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setText(kStyle, 4, file ? file : L"");
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* file) { return writeText(kStyle, 4, file ? file : L""); }
 double AcDbTextStyleTableRecord::textSize() const { return realOf(kStyle, 40, 0); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setReal(kStyle, 40, size);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) { return writeReal(kStyle, 40, size); }
 double AcDbTextStyleTableRecord::xScale() const { return realOf(kStyle, 41, 1); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setReal(kStyle, 41, scale);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) { return writeReal(kStyle, 41, scale); }
 double AcDbTextStyleTableRecord::obliquingAngle() const { return realOf(kStyle, 50, 0) * std::numbers::pi / 180.0; }
 double AcDbTextStyleTableRecord::priorSize() const { return realOf(kStyle, 42, 0); }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setObliquingAngle(double radians) {
+  return writeReal(kStyle, 50, radians * 180.0 / std::numbers::pi);
+}
 bool AcDbTextStyleTableRecord::isShapeFile() const { return (flags() & 1) != 0; }
 bool AcDbTextStyleTableRecord::isVertical() const { return (flags() & 4) != 0; }
+
+Acad::ErrorStatus AcDbTextStyleTableRecord::setIsShapeFile(bool shapeFile) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setFlag(1, shapeFile);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTextStyleTableRecord::setIsVertical(bool vertical) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  setFlag(4, vertical);
+  return Acad::eOk;
+}
+
+Adesk::UInt8 AcDbTextStyleTableRecord::flagBits() const { return static_cast<Adesk::UInt8>(intOf(kStyle, 71, 0) & 6); }
+
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFlagBits(Adesk::UInt8 bits) { return writeInt(kStyle, 71, bits & 6); }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::font(std::wstring& typeface, bool& bold, bool& italic, int& charset,
                                                  int& pitchAndFamily) const {
@@ -849,17 +921,9 @@ AcGePoint2d AcDbAbstractViewTableRecord::centerPoint() const {
   AcGePoint3d p = pointOf(subclassName(), centerCode());
   return AcGePoint2d(p.x, p.y);
 }
-Acad::ErrorStatus AcDbAbstractViewTableRecord::setCenterPoint(const AcGePoint2d& p) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setPoint(subclassName(), centerCode(), AcGePoint3d(p.x, p.y, 0), false);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbAbstractViewTableRecord::setCenterPoint(const AcGePoint2d& p) { return writePoint(subclassName(), centerCode(), AcGePoint3d(p.x, p.y, 0), false); }
 double AcDbAbstractViewTableRecord::height() const { return realOf(subclassName(), heightCode(), 1); }
-Acad::ErrorStatus AcDbAbstractViewTableRecord::setHeight(double h) {
-  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  setReal(subclassName(), heightCode(), h);
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbAbstractViewTableRecord::setHeight(double h) { return writeReal(subclassName(), heightCode(), h); }
 double AcDbAbstractViewTableRecord::width() const {
   if (widthCode() < 0) return height() * realOf(subclassName(), 41, 1);
   return realOf(subclassName(), widthCode(), 1);

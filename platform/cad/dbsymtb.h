@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbxref.h"
 
 class AcDbSymbolTableRecord;
 class AcDbBlockTableRecordIterator;
@@ -164,6 +165,16 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   bool isFromExternalReference() const;  // flag 4
   bool isFromOverlayReference() const;   // flag 8
   Acad::ErrorStatus setIsFromOverlayReference(bool overlay);
+  // Marks the block an xref (flag 4); acdbAttachXref uses it. REQUIRES: in a database.
+  Acad::ErrorStatus nwSetIsFromExternalReference(bool xref);
+  // Marks an anonymous block ("*D1", "*U2": flag 1). REQUIRES: in a database.
+  Acad::ErrorStatus nwSetIsAnonymous(bool anonymous);
+  // Xref state (see dbxref.h for how the drawing is found): the status number, and the
+  // xref's drawing (owned by this database) when it resolved, else null. An unresolved xref
+  // has no partial drawing here, so includeUnresolved changes nothing.
+  AcDb::XrefStatus xrefStatus() const;
+  AcDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+  bool isUnloaded() const { return xrefStatus() == AcDb::kXrfUnloaded; }
   bool hasAttributeDefinitions() const;
   Acad::ErrorStatus pathName(const ACHAR*& path) const;  // xref path (group 1 of the BLOCK)
   std::wstring pathName() const;
@@ -195,6 +206,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   friend class nw::cad::DxfReader;
   friend class nw::cad::DxfWriter;
   friend class AcDbSymbolTable;
+  Acad::ErrorStatus setBeginFlag(int bit, bool on);
   std::vector<AcDbObjectId> entities_;
   AcDbObjectId blockBegin_;
   AcDbObjectId blockEnd_;
@@ -248,20 +260,35 @@ class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setNumDashes(int count);
   double dashLengthAt(int index) const;
   Acad::ErrorStatus setDashLengthAt(int index, double length);
-  // Shape or text of a dash: 74 flags (2 text, 4 shape), 75 shape number, 340 style, 46 scale,
-  // 50 rotation, 44/45 offset, 9 text.
+  // Shape or text of a dash: 74 flags (1 rotation absolute, 2 text, 4 shape), 75 shape number,
+  // 340 style, 46 scale, 50 rotation, 44/45 offset, 9 text. The setters keep the groups in that
+  // order and 74 in step: a dash with a text is a text element, else one with a shape number a
+  // shape element. They give eInvalidIndex for a dash that does not exist. Rotations are
+  // radians.
   int shapeFlagsAt(int index) const;
   int shapeNumberAt(int index) const;
+  Acad::ErrorStatus setShapeNumberAt(int index, int shapeNumber);
   AcDbObjectId shapeStyleAt(int index) const;
+  Acad::ErrorStatus setShapeStyleAt(int index, AcDbObjectId style);
   double shapeScaleAt(int index) const;
+  Acad::ErrorStatus setShapeScaleAt(int index, double scale);
   double shapeRotationAt(int index) const;
+  Acad::ErrorStatus setShapeRotationAt(int index, double rotation);
   AcGeVector2d shapeOffsetAt(int index) const;
+  Acad::ErrorStatus setShapeOffsetAt(int index, const AcGeVector2d& offset);
   std::wstring textAt(int index) const;
+  Acad::ErrorStatus setTextAt(int index, const ACHAR* text);
+  // Rotation absolute (to the UCS), not relative to the line (74 flag 1).
+  bool shapeIsUcsOrientedAt(int index) const;
+  Acad::ErrorStatus setShapeIsUcsOrientedAt(int index, bool ucsOriented);
   bool isScaledToFit() const;  // group 72 'S'?  AutoCAD: flag 72 = 65 ('A')
 
  private:
-  // The groups of dash `index` (from its 49 to the next 49).
+  // The groups of dash `index` (from its 49 to the next 49); empty when there is no such dash.
   nw::cad::GroupList dashGroups(int index) const;
+  // Sets group `code` of dash `index` to `value` in the element's group order and brings 74 in
+  // step. REQUIRES: open for write.
+  Acad::ErrorStatus setDashGroup(int index, int code, std::string value);
 };
 
 class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
@@ -278,9 +305,15 @@ class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   double xScale() const;                 // width factor, group 41
   Acad::ErrorStatus setXScale(double scale);
   double obliquingAngle() const;         // group 50, radians
+  Acad::ErrorStatus setObliquingAngle(double radians);
   double priorSize() const;              // group 42
   bool isShapeFile() const;              // flag 1
+  Acad::ErrorStatus setIsShapeFile(bool shapeFile);
   bool isVertical() const;               // flag 4
+  Acad::ErrorStatus setIsVertical(bool vertical);
+  // The text generation flags (group 71): 2 backwards, 4 upside down; other bits are dropped.
+  Adesk::UInt8 flagBits() const;
+  Acad::ErrorStatus setFlagBits(Adesk::UInt8 bits);
   // The TrueType face (xdata "ACAD" 1000) with bold/italic/charset/pitch (xdata 1071).
   Acad::ErrorStatus font(std::wstring& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
   Acad::ErrorStatus setFont(const ACHAR* typeface, bool bold, bool italic, int charset, int pitchAndFamily);

@@ -65,12 +65,28 @@ bool UndoJournal::undoNewestGroup(bool& crossedMark) {
   }
   if (entries_.empty()) return false;
   std::size_t begin = entries_.back().begin;
+  std::vector<Change> inverse;
   while (changes_.size() > begin) {
     Change& change = changes_.back();
-    if (change.undoable) revert(change);
+    if (change.undoable) inverse.push_back(revert(change));
     changes_.pop_back();
   }
   entries_.pop_back();
+  if (!inverse.empty()) redo_.push_back(std::move(inverse));
+  return true;
+}
+
+bool UndoJournal::redoGroup() {
+  if (redo_.empty()) return false;
+  std::vector<Change> group = std::move(redo_.back());
+  redo_.pop_back();
+  withOpenGroupSetAside([&] {
+    entries_.push_back({changes_.size(), false});
+    // Objects come back first, so that the states naming them by handle find them.
+    for (bool objectsFirst : {true, false})
+      for (auto it = group.rbegin(); it != group.rend(); ++it)
+        if ((it->kind == ChangeKind::Removed) == objectsFirst) changes_.push_back(revert(*it));
+  });
   return true;
 }
 
@@ -100,6 +116,7 @@ bool UndoJournal::undoBack() {
 }
 
 void UndoJournal::rollBackTo(std::size_t position) {
+  redo_.clear();
   while (changes_.size() > position) {
     revert(changes_.back());
     changes_.pop_back();
@@ -122,6 +139,10 @@ void UndoJournal::clear() {
 void UndoJournal::enterTransaction() {
   ++transactions_;
   startSegment();
+  // Objects already open for write change inside the transaction without being opened again.
+  // Their snapshot here serves the abort; outside a group it is no step of UNDO.
+  for (AcDbStub& stub : database_.stubs)
+    if (stub.writer && stub.object && !stub.erased && seen_.insert(&stub).second) snapshot(&stub, depth_ > 0 && undoRecording_);
 }
 
 void UndoJournal::leaveTransaction() {
@@ -136,21 +157,18 @@ void UndoJournal::ensureGroupForChange() {
 }
 
 void UndoJournal::noteOpenForWrite(AcDbStub* stub) {
+  forgetRedo();  // any change, journalled or not, ends what can be redone
   if (!recording() || !stub->object || !seen_.insert(stub).second) return;
+  snapshot(stub, undoRecording_);
+}
+
+void UndoJournal::snapshot(AcDbStub* stub, bool undoable) {
   ensureGroupForChange();
-  NwBufferFiler filer(database_.owner(), AcDb::kUndoFiler);
-  stub->object->dwgOutFields(&filer);
-  Change change;
-  change.kind = ChangeKind::ObjectState;
-  change.undoable = undoRecording_;
-  change.stub = stub;
-  change.bytes = filer.bytes();
-  change.erased = stub->erased;
-  change.subentities = subentityFlags(database_, stub);
-  changes_.push_back(std::move(change));
+  changes_.push_back(stateOf(database_, stub, undoable));
 }
 
 void UndoJournal::noteAdded(AcDbStub* stub) {
+  forgetRedo();
   if (!recording()) return;
   seen_.insert(stub);
   ensureGroupForChange();
@@ -162,25 +180,47 @@ void UndoJournal::noteAdded(AcDbStub* stub) {
 }
 
 void UndoJournal::noteHeaderChange(const std::string& name) {
+  forgetRedo();
   if (!recording()) return;
   ensureGroupForChange();
+  changes_.push_back(headerStateOf(database_, name, undoRecording_));
+}
+
+UndoJournal::Change UndoJournal::stateOf(DatabaseImpl& database, AcDbStub* stub, bool undoable) {
+  NwBufferFiler filer(database.owner(), AcDb::kUndoFiler);
+  stub->object->dwgOutFields(&filer);
+  Change change;
+  change.kind = ChangeKind::ObjectState;
+  change.undoable = undoable;
+  change.stub = stub;
+  change.bytes = filer.bytes();
+  change.erased = stub->erased;
+  change.subentities = subentityFlags(database, stub);
+  return change;
+}
+
+UndoJournal::Change UndoJournal::headerStateOf(const DatabaseImpl& database, const std::string& name, bool undoable) {
   Change change;
   change.kind = ChangeKind::Header;
-  change.undoable = undoRecording_;
+  change.undoable = undoable;
   change.headerName = name;
-  if (const HeaderVar* v = database_.headerVar(name)) {
+  if (const HeaderVar* v = database.headerVar(name)) {
     change.headerExisted = true;
     change.headerGroups = v->groups;
   }
-  changes_.push_back(std::move(change));
+  return change;
 }
 
-void UndoJournal::revert(Change& change) {
+UndoJournal::Change UndoJournal::revert(Change& change) {
   DatabaseImpl& db = database_;
   reverting_ = true;
+  Change inverse;
+  inverse.undoable = change.undoable;
+  inverse.stub = change.stub;
   switch (change.kind) {
     case ChangeKind::ObjectState: {
       AcDbStub* stub = change.stub;
+      inverse = stateOf(db, stub, change.undoable);
       bool writer = stub->writer;
       stub->writer = true;
       NwBufferFiler filer(db.owner(), AcDb::kUndoFiler);
@@ -203,15 +243,37 @@ void UndoJournal::revert(Change& change) {
     }
     case ChangeKind::Added: {
       AcDbStub* stub = change.stub;
+      inverse.kind = ChangeKind::Removed;
       stub->erased = true;
       if (db.stubOf(stub->handle) == stub) db.byHandle.erase(stub->handle);
       if (stub->handle + 1 == db.nextHandle) db.nextHandle = stub->handle;
-      db.objectsOrder.erase(std::remove(db.objectsOrder.begin(), db.objectsOrder.end(), AcDbObjectId(stub)),
-                            db.objectsOrder.end());
-      db.subentities.erase(stub);
+      auto at = std::find(db.objectsOrder.begin(), db.objectsOrder.end(), AcDbObjectId(stub));
+      if (at != db.objectsOrder.end()) {
+        inverse.orderIndex = at - db.objectsOrder.begin();
+        db.objectsOrder.erase(at);
+      }
+      if (auto subs = db.subentities.find(stub); subs != db.subentities.end()) {
+        inverse.subentityIds = std::move(subs->second);
+        db.subentities.erase(subs);
+      }
+      break;
+    }
+    case ChangeKind::Removed: {
+      // Redo of an addition: the object comes back under its own handle.
+      AcDbStub* stub = change.stub;
+      inverse.kind = ChangeKind::Added;
+      stub->erased = false;
+      db.byHandle[stub->handle] = stub;
+      if (stub->handle >= db.nextHandle) db.nextHandle = stub->handle + 1;
+      if (change.orderIndex >= 0)
+        db.objectsOrder.insert(db.objectsOrder.begin() + std::min<std::ptrdiff_t>(change.orderIndex, db.objectsOrder.size()),
+                               AcDbObjectId(stub));
+      if (!change.subentityIds.empty()) db.subentities[stub] = std::move(change.subentityIds);
+      if (stub->object) notifyObjectAppended(db, stub->object.get());
       break;
     }
     case ChangeKind::Header: {
+      inverse = headerStateOf(db, change.headerName, change.undoable);
       auto& header = db.header;
       auto it = std::find_if(header.begin(), header.end(), [&](const HeaderVar& v) { return sameName(v.name, change.headerName); });
       if (!change.headerExisted) {
@@ -226,6 +288,7 @@ void UndoJournal::revert(Change& change) {
   }
   reverting_ = false;
   db.noteModified();
+  return inverse;
 }
 
 }  // namespace nw::cad

@@ -20,6 +20,12 @@
 //   "B"      undoBack()                     back to the newest mark (removed), or everything
 //   n        undoGroups(n)                  n groups; marks crossed on the way are removed
 //   "BE"/"E" beginGroup()/endGroup()
+//   REDO     redoGroup()                    the group the last undo step took back
+// Each group an undo takes back can be redone, newest first, until the next change is
+// journalled (which forgets them). A redo journals its group again, so it can be undone.
+//
+// A transaction that starts while objects are open for write snapshots them first, so that
+// its abort also takes back what is done to them inside it.
 // Databases are used from the host's main thread only.
 #pragma once
 
@@ -55,6 +61,9 @@ class UndoJournal {
   // Undoes back to the newest mark and removes it. Returns false when there was no mark, in
   // which case everything journalled was undone ("Everything has been undone").
   bool undoBack();
+  // Redoes the group the newest undo step took back; false when there is none.
+  bool redoGroup();
+  int redoCount() const { return static_cast<int>(redo_.size()); }
   // Undo recording (AcDbDatabase::disableUndoRecording): while off, changes are not undoable.
   void setUndoRecording(bool on) { undoRecording_ = on; }
   bool undoRecording() const { return undoRecording_; }
@@ -78,7 +87,8 @@ class UndoJournal {
   void noteHeaderChange(const std::string& name);
 
  private:
-  enum class ChangeKind { ObjectState, Added, Header };
+  // Removed: an added object an undo took away (its inverse, for redo).
+  enum class ChangeKind { ObjectState, Added, Header, Removed };
   struct Change {
     ChangeKind kind = ChangeKind::ObjectState;
     bool undoable = true;
@@ -89,6 +99,8 @@ class UndoJournal {
     std::string headerName;
     bool headerExisted = false;
     GroupList headerGroups;
+    std::ptrdiff_t orderIndex = -1;          // Removed: its place in the OBJECTS order
+    std::vector<AcDbObjectId> subentityIds;  // Removed: its sub-entities
   };
   struct Entry {
     std::size_t begin;  // first change of the group
@@ -97,7 +109,15 @@ class UndoJournal {
 
   void startSegment() { seen_.clear(); }
   void ensureGroupForChange();
-  void revert(Change& change);
+  // Restores what change recorded; returns the change that would restore the state before.
+  Change revert(Change& change);
+  void snapshot(AcDbStub* stub, bool undoable);
+  // The object's filed state (with its erased flag and sub-entities) and a header variable's.
+  static Change stateOf(DatabaseImpl& database, AcDbStub* stub, bool undoable);
+  static Change headerStateOf(const DatabaseImpl& database, const std::string& name, bool undoable);
+  void forgetRedo() {
+    if (!reverting_) redo_.clear();
+  }
   // Undoes the newest group (setting aside an empty open group). False when none is left.
   bool undoNewestGroup(bool& crossedMark);
   template <typename Step>
@@ -106,6 +126,7 @@ class UndoJournal {
   DatabaseImpl& database_;
   std::vector<Change> changes_;
   std::vector<Entry> entries_;
+  std::vector<std::vector<Change>> redo_;  // groups undone, newest last; each in undo order
   std::unordered_set<AcDbStub*> seen_;  // objects snapshotted in the current segment
   int depth_ = 0;
   int transactions_ = 0;

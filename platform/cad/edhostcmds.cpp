@@ -1,23 +1,31 @@
 #include "platform/cad/edhostcmds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
+#include "platform/cad/acutads.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbdimblock.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edfindfile.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edselect.h"
 #include "platform/cad/edsysvar.h"
 #include "platform/cad/edtrans.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::ed {
 namespace {
@@ -369,19 +377,8 @@ void leaderCommand() {
   appendEntity(std::move(mtext));
 }
 
-void insertCommand() {
-  std::wstring name = textPrompt(L"Enter block name:", false);
-  if (name.empty()) fail(L"no block name given");
-  const auto equals = name.find(L'=');
-  if (equals != std::wstring::npos) name = name.substr(0, equals);
-  AcDbDatabase& db = currentDrawing();
-  AcDbBlockTable* table = nullptr;
-  AcDbObjectId block;
-  if (db.getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
-    table->getAt(name.c_str(), block);
-    table->close();
-  }
-  if (block.isNull()) fail(L"Block \"" + name + L"\" not found.");
+// A reference to block at the prompted insertion point, scale and rotation.
+AcDbObjectId insertReference(AcDbObjectId block) {
   const AcGePoint3d position = requiredPoint(L"Specify insertion point:");
   const double xScale = distancePrompt(L"Enter X scale factor <1>:", nullptr, 1.0, RSG_NOZERO);
   const double yScale = distancePrompt(L"Enter Y scale factor <use X scale factor>:", nullptr, xScale, RSG_NOZERO);
@@ -389,8 +386,325 @@ void insertCommand() {
   auto reference = std::make_unique<AcDbBlockReference>(position, block);
   reference->setScaleFactors(AcGeScale3d(xScale, yScale, xScale));
   reference->setRotation(rotation);
-  appendEntity(std::move(reference));
-  setSysVar(L"INSNAME", name);
+  return appendEntity(std::move(reference));
+}
+
+// DIMLINEAR and DIMALIGNED: two extension line origins, then the dimension line location
+// (with the Text option, and for a linear dimension Horizontal, Vertical and Rotated). A linear
+// dimension without an option measures horizontally when the location lies more above or below
+// the origins than beside them, else vertically.
+void linearDimension(bool aligned) {
+  const AcGePoint3d first = requiredPoint(L"Specify first extension line origin or <select object>:");
+  const AcGePoint3d second = requiredPoint(L"Specify second extension line origin:", &first);
+  std::optional<double> angle;
+  std::wstring text;
+  AcGePoint3d location;
+  for (;;) {
+    const PointAnswer answer =
+        aligned ? pointPrompt(L"Specify dimension line location or [Mtext/Text/Angle]:", L"Mtext Text Angle", &second, RSG_NONULL)
+                : pointPrompt(L"Specify dimension line location or [Mtext/Text/Angle/Horizontal/Vertical/Rotated]:",
+                              L"Mtext Text Angle Horizontal Vertical Rotated", &second, RSG_NONULL);
+    if (answer.point) {
+      location = *answer.point;
+      break;
+    }
+    if (answer.keyword == L"Text" || answer.keyword == L"Mtext") text = textPrompt(L"Enter dimension text:");
+    else if (answer.keyword == L"Angle") textPrompt(L"Specify angle of dimension text:", false);
+    else if (answer.keyword == L"Horizontal") angle = 0.0;
+    else if (answer.keyword == L"Vertical") angle = std::numbers::pi / 2;
+    else if (answer.keyword == L"Rotated") angle = anglePrompt(L"Specify angle of dimension line <0>:", first, 0.0);
+  }
+  const AcGePoint3d middle = first + (second - first) * 0.5;
+  if (!aligned && !angle)
+    angle = std::abs(location.y - middle.y) >= std::abs(location.x - middle.x) ? 0.0 : std::numbers::pi / 2;
+  const AcGeVector3d offset = second - first;
+  const AcGeVector3d along = aligned ? offset * (1.0 / std::max(offset.length(), 1e-12))
+                                     : AcGeVector3d(std::cos(*angle), std::sin(*angle), 0);
+  const AcGePoint3d a = location + along * (first - location).dotProduct(along);
+  const AcGePoint3d b = location + along * (second - location).dotProduct(along);
+  const double measurement = (b - a).length();
+
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  int decimals = 4;
+  if (AcDbDimStyleTableRecord* record = nullptr; acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
+    decimals = record->dimInt(L"DIMDEC");
+    record->close();
+  }
+  ACHAR measured[64] = {};
+  acdbRToS(measurement, 2, decimals, measured, 64);
+  const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
+  if (block.isNull()) fail(L"the dimension's block cannot be made");
+  auto fill = [&](auto dimension) {
+    dimension->setXLine1Point(first);
+    dimension->setXLine2Point(second);
+    dimension->setDimLinePoint(b);
+    dimension->setTextPosition(a + (b - a) * 0.5);
+    dimension->setDimensionStyle(style);
+    dimension->setDimensionText(text.c_str());
+    dimension->nwSetMeasurement(measurement);
+    dimension->nwSetDimensionBlock(block);
+    if (!aligned) dimension->setRotation(*angle);
+    appendEntity(std::move(dimension));
+  };
+  if (aligned) fill(std::make_unique<AcDbAlignedDimension>());
+  else fill(std::make_unique<AcDbRotatedDimension>());
+  acutPrintf(L"\nDimension text = %s", measured);
+}
+void dimLinearCommand() { linearDimension(false); }
+void dimAlignedCommand() { linearDimension(true); }
+
+// A closed boundary of an entity for a hatch: a circle (two half circles) or a closed
+// lightweight polyline; nothing for other entities.
+struct Boundary {
+  std::vector<AcGePoint2d> vertices;
+  std::vector<double> bulges;
+  double area = 0;
+};
+std::optional<Boundary> boundaryOf(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  std::optional<Boundary> boundary;
+  if (const AcDbCircle* circle = AcDbCircle::cast(entity)) {
+    const AcGePoint3d c = circle->center();
+    const double r = circle->radius();
+    boundary = Boundary{{{c.x + r, c.y}, {c.x - r, c.y}}, {1.0, 1.0}, std::numbers::pi * r * r};
+  } else if (const AcDbPolyline* polyline = AcDbPolyline::cast(entity); polyline && polyline->isClosed()) {
+    Boundary b;
+    for (unsigned i = 0; i < polyline->numVerts(); ++i) {
+      AcGePoint2d p;
+      double bulge = 0;
+      polyline->getPointAt(i, p);
+      polyline->getBulgeAt(i, bulge);
+      b.vertices.push_back(p);
+      b.bulges.push_back(bulge);
+    }
+    AcDbExtents extents;
+    if (polyline->getGeomExtents(extents) == Acad::eOk)
+      b.area = (extents.maxPoint().x - extents.minPoint().x) * (extents.maxPoint().y - extents.minPoint().y);
+    if (b.vertices.size() >= 2) boundary = b;
+  }
+  entity->close();
+  return boundary;
+}
+
+// -HATCH (and HATCH on this host): boundaries by internal point (the smallest circle or closed
+// polyline around it) or by selected objects; Properties sets the pattern (HPNAME, HPSCALE,
+// HPANG by default); Enter makes the hatch.
+void hatchCommand() {
+  std::wstring pattern = sysVarText(L"HPNAME", L"ANSI31");
+  double scale = sysVarReal(L"HPSCALE", 1.0), angle = sysVarReal(L"HPANG", 0.0);  // radians
+  auto isSolid = [&] { return pattern == L"S" || pattern == L"s" || nw::cad::sameName(pattern, L"SOLID"); };
+  std::vector<Boundary> boundaries;
+  for (;;) {
+    const PointAnswer answer = pointPrompt(
+        L"Specify internal point or [Properties/Select objects/draW boundary/remove Boundaries/Advanced/DRaw order/"
+        L"Origin/ANnotative/hatch COlor/LAyer/Transparency]:",
+        L"Properties Select draW remove Advanced DRaw Origin ANnotative COlor LAyer Transparency");
+    if (answer.point) {
+      std::optional<Boundary> best;
+      AcDbBlockTableRecord* space = nullptr;
+      if (acdbOpenObject(space, currentDrawing().currentSpaceId(), AcDb::kForRead) != Acad::eOk) fail(L"the current space cannot be opened");
+      const std::vector<AcDbObjectId> contents = space->nwEntityIds();
+      space->close();
+      for (AcDbObjectId id : contents) {
+        auto candidate = boundaryOf(id);
+        AcDbEntity* entity = nullptr;
+        if (!candidate || acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbExtents extents;
+        const bool around = entity->getGeomExtents(extents) == Acad::eOk && answer.point->x >= extents.minPoint().x &&
+                            answer.point->x <= extents.maxPoint().x && answer.point->y >= extents.minPoint().y &&
+                            answer.point->y <= extents.maxPoint().y;
+        entity->close();
+        if (around && (!best || candidate->area < best->area)) best = candidate;
+      }
+      if (best) boundaries.push_back(*best);
+      else acutPrintf(L"\nNo closed boundary around that point.");
+    } else if (answer.keyword == L"Select") {
+      const auto picked = pickEntities(L"Select objects:", false);
+      if (!picked) throw CommandCancelled{};
+      for (AcDbObjectId id : *picked)
+        if (auto boundary = boundaryOf(id)) boundaries.push_back(*boundary);
+    } else if (answer.keyword == L"Properties") {
+      pattern = textPrompt((L"Enter a pattern name or [?/Solid/User defined/Gradient] <" + pattern + L">:").c_str(), false);
+      if (pattern.empty()) pattern = sysVarText(L"HPNAME", L"ANSI31");
+      if (isSolid()) pattern = L"SOLID";
+      if (!isSolid()) {
+        scale = distancePrompt(L"Specify a scale for the pattern <1.0000>:", nullptr, scale, RSG_NOZERO | RSG_NONEG);
+        angle = distancePrompt(L"Specify an angle for the pattern <0>:", nullptr, angle * 180 / std::numbers::pi) *
+                std::numbers::pi / 180;
+      }
+    } else if (answer.keyword.empty()) {
+      break;
+    } else {
+      textPrompt((L"Enter an option for " + answer.keyword + L":").c_str(), false);
+    }
+  }
+  if (boundaries.empty()) fail(L"No hatch boundaries were selected.");
+  auto hatch = std::make_unique<AcDbHatch>();
+  hatch->setPattern(AcDbHatch::kPreDefined, pattern.c_str());
+  hatch->setPatternScale(scale);
+  hatch->setPatternAngle(angle);
+  for (const Boundary& boundary : boundaries) hatch->appendLoop(AcDbHatch::kExternal, boundary.vertices, boundary.bulges);
+  hatch->evaluateHatch();
+  appendEntity(std::move(hatch));
+}
+
+// MLINE: Justification, Scale and STyle (CMLJUST, CMLSCALE, CMLSTYLE), then points until Enter;
+// Close closes the multiline and ends, Undo drops the last point.
+void mlineCommand() {
+  AcDbDatabase& db = currentDrawing();
+  int justification = sysVarInt(L"CMLJUST", 0);
+  double scale = sysVarReal(L"CMLSCALE", 1.0);
+  std::wstring styleName = sysVarText(L"CMLSTYLE", L"Standard");
+  std::vector<AcGePoint3d> points;
+  bool closed = false;
+  for (;;) {
+    const PointAnswer answer =
+        points.empty() ? pointPrompt(L"Specify start point or [Justification/Scale/STyle]:", L"Justification Scale STyle")
+        : points.size() == 1 ? pointPrompt(L"Specify next point or [Undo]:", L"Undo", &points.back())
+                             : pointPrompt(L"Specify next point or [Close/Undo]:", L"Close Undo", &points.back());
+    if (answer.point) {
+      points.push_back(*answer.point);
+    } else if (answer.keyword == L"Justification") {
+      const std::wstring kind = keywordPrompt(L"Enter justification type [Top/Zero/Bottom] <top>:", L"Top Zero Bottom", L"Top");
+      justification = kind == L"Top" ? 0 : kind == L"Zero" ? 1 : 2;
+    } else if (answer.keyword == L"Scale") {
+      scale = distancePrompt(L"Enter mline scale:", nullptr, scale);
+    } else if (answer.keyword == L"STyle") {
+      styleName = textPrompt(L"Enter mline style name or [?]:", false);
+    } else if (answer.keyword == L"Undo") {
+      points.pop_back();
+    } else if (answer.keyword == L"Close") {
+      closed = true;
+      break;
+    } else {
+      break;
+    }
+  }
+  if (points.size() < 2) fail(L"a multiline needs two points");
+  AcDbObjectId style;
+  AcDbDictionary* styles = nullptr;
+  if (acdbOpenObject(styles, db.mLStyleDictionaryId(), AcDb::kForRead) == Acad::eOk) {
+    styles->getAt(styleName.c_str(), style);
+    styles->close();
+  }
+  if (style.isNull()) fail(L"Mline style \"" + styleName + L"\" not found.");
+  auto mline = std::make_unique<AcDbMline>();
+  mline->setStyle(style);
+  mline->setScale(scale);
+  mline->setJustification(justification);
+  for (const AcGePoint3d& p : points) mline->appendSeg(p);
+  mline->setClosedMline(closed);
+  appendEntity(std::move(mline));
+}
+
+// -DIMSTYLE: Save the current dimension variables as a style (here: a new style of that name),
+// Restore a style as the current one (DIMSTYLE), STatus and Variables list, ? lists the styles.
+void dimStyleCommand() {
+  const std::wstring option = keywordPrompt(L"Enter a dimension style option [ANnotative/Save/Restore/STatus/Variables/Apply/?] <Restore>:",
+                                            L"ANnotative Save Restore STatus Variables Apply ?", L"Restore");
+  AcDbDatabase& db = currentDrawing();
+  if (option == L"Restore" || option == L"Save") {
+    const std::wstring name = textPrompt(option == L"Restore" ? L"Enter a dimension style name, [?] or <select dimension>:"
+                                                              : L"Enter name for new dimension style or [?]:",
+                                         false);
+    if (name.empty()) return;
+    AcDbDimStyleTable* table = nullptr;
+    if (db.getDimStyleTable(table, option == L"Save" ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
+      fail(L"the dimension style table cannot be opened");
+    AcDbObjectId id;
+    if (table->getAt(name.c_str(), id) != Acad::eOk) {
+      if (option == L"Restore") {
+        table->close();
+        fail(L"Dimension style " + name + L" not found.");
+      }
+      auto record = std::make_unique<AcDbDimStyleTableRecord>();
+      record->setName(name.c_str());
+      if (table->add(id, record.get()) == Acad::eOk) record.release()->close();
+    }
+    table->close();
+    db.nwSetHeaderText(L"$DIMSTYLE", 2, name);
+  } else if (option == L"STatus" || option == L"Variables" || option == L"?") {
+    acutPrintf(L"\nCurrent dimension style: %s", db.nwHeaderText(L"$DIMSTYLE", L"Standard").c_str());
+  } else if (option == L"Apply") {
+    if (!pickEntities(L"Select objects:", false)) throw CommandCancelled{};
+  }
+}
+
+// The block `name` of the current drawing; when it has none, the drawing file of that name
+// (or the path after '=' in "name=path") found on the support path is inserted as that block.
+AcDbObjectId blockForInsert(std::wstring name) {
+  std::wstring file;
+  if (const auto equals = name.find(L'='); equals != std::wstring::npos) {
+    file = name.substr(equals + 1);
+    name = name.substr(0, equals);
+  }
+  AcDbDatabase& db = currentDrawing();
+  AcDbObjectId block;
+  AcDbBlockTable* table = nullptr;
+  if (file.empty() && db.getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+    table->getAt(name.c_str(), block);
+    table->close();
+  }
+  if (!block.isNull()) return block;
+  if (file.empty()) file = name;
+  if (std::filesystem::path(file).extension().empty()) file += L".dxf";
+  const auto found = findSupportFile(file);
+  if (!found) fail(L"Block \"" + name + L"\" not found.");
+  AcDbDatabase source(false, true);
+  if (source.readDwgFile(nw::wideFromPath(*found).c_str(), AcDbDatabase::kForReadAndAllShare) != Acad::eOk)
+    fail(source.nwLastError());
+  const std::wstring blockName = std::filesystem::path(name).stem().wstring();
+  if (db.insert(block, blockName.c_str(), &source) != Acad::eOk) fail(L"\"" + file + L"\" cannot be inserted as block " + blockName);
+  return block;
+}
+
+// Asks for the value of each attribute the block defines (constant ones excepted), as its
+// prompt (the tag when it has none) with its default, and attaches the attributes.
+void attachAttributes(AcDbObjectId referenceId, AcDbObjectId block) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> entities = record->nwEntityIds();
+  record->close();
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForWrite) != Acad::eOk) return;
+  const AcGeMatrix3d toWorld = reference->blockTransform();
+  for (AcDbObjectId id : entities) {
+    AcDbAttributeDefinition* definition = nullptr;
+    if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (definition->isConstant()) {
+      definition->close();
+      continue;
+    }
+    std::wstring prompt = definition->prompt().empty() ? definition->tag() : definition->prompt();
+    const std::wstring fallback = definition->textString();
+    const std::wstring value = textPrompt((prompt + (fallback.empty() ? L":" : L" <" + fallback + L">:")).c_str());
+    auto attribute = std::make_unique<AcDbAttribute>();
+    attribute->setTag(definition->tag().c_str());
+    attribute->setTextString(value.empty() ? fallback.c_str() : value.c_str());
+    attribute->setTextStyle(definition->textStyle());
+    attribute->setHeight(definition->height() * reference->scaleFactors().sy);
+    attribute->setRotation(definition->rotation() + reference->rotation());
+    attribute->setWidthFactor(definition->widthFactor());
+    attribute->setHorizontalMode(definition->horizontalMode());
+    attribute->setVerticalMode(definition->verticalMode());
+    attribute->setPosition(AcGePoint3d(definition->position()).transformBy(toWorld));
+    attribute->setAlignmentPoint(AcGePoint3d(definition->alignmentPoint()).transformBy(toWorld));
+    attribute->setInvisible(definition->isInvisible());
+    attribute->setLayer(definition->layerId());
+    definition->close();
+    if (reference->appendAttribute(attribute.get()) == Acad::eOk) attribute.release()->close();
+  }
+  reference->close();
+}
+
+void insertCommand() {
+  const std::wstring name = textPrompt(L"Enter block name:", false);
+  if (name.empty()) fail(L"no block name given");
+  const AcDbObjectId block = blockForInsert(name);
+  attachAttributes(insertReference(block), block);
+  setSysVar(L"INSNAME", name.substr(0, name.find(L'=')));
 }
 
 // UNDO on the drawing's journal: a number of groups, Mark, Back, BEgin/End; Auto and Control
@@ -417,6 +731,10 @@ void undoCommand() {
   } else if (journal.undoGroups(status == RTNONE ? 1 : count) == 0) {
     acutPrintf(L"\nNothing to undo");
   }
+}
+
+void redoCommand() {
+  if (!currentDrawing().nwUndo().redoGroup()) acutPrintf(L"\nNothing to redo");
 }
 
 void qsaveCommand() {
@@ -487,10 +805,31 @@ void spaceCommand(bool model) {
 void mspaceCommand() { spaceCommand(true); }
 void pspaceCommand() { spaceCommand(false); }
 
+// Attaches (or overlays) a drawing as an xref named after its file and inserts it once.
+void attachXref(bool overlay) {
+  const std::wstring path = textPrompt(L"Enter name of file to attach:", true);
+  if (path.empty()) fail(L"no file name given");
+  AcDbDatabase& db = currentDrawing();
+  AcDbObjectId block;
+  const std::wstring name = nw::fromWindowsPath(path).stem().wstring();
+  if (acdbAttachXref(&db, path.c_str(), name.c_str(), block) != Acad::eOk) fail(L"Xref \"" + name + L"\" cannot be attached");
+  if (overlay) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, block, AcDb::kForWrite) == Acad::eOk) {
+      record->setIsFromOverlayReference(true);
+      record->close();
+    }
+  }
+  insertReference(block);
+}
+
 void xrefCommand() {
   const std::wstring option = keywordPrompt(L"Enter an option [?/Bind/Detach/Path/Unload/Reload/Overlay/Attach] <Attach>:",
                                             L"? Bind Detach Path Unload Reload Overlay Attach", L"Attach");
-  if (option == L"Attach" || option == L"Overlay") fail(L"-XREF " + option + L" is not available on this host");
+  if (option == L"Attach" || option == L"Overlay") {
+    attachXref(option == L"Overlay");
+    return;
+  }
   if (option != L"?") textPrompt(L"Enter xref name(s):", false);
   if (option == L"Path") textPrompt(L"Enter new path:", true);
 }
@@ -501,10 +840,13 @@ constexpr HostCommand kCommands[] = {
     {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand},
     {L"POINT", pointCommand},     {L"RECTANG", rectangCommand}, {L"POLYGON", polygonCommand},
     {L"ELLIPSE", ellipseCommand}, {L"SPLINE", splineCommand}, {L"SOLID", solidCommand}, {L"QSAVE", qsaveCommand},
-    {L"QUIT", quitCommand},       {L"UNDO", undoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
+    {L"QUIT", quitCommand},       {L"UNDO", undoCommand}, {L"REDO", redoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},
     {L"MSPACE", mspaceCommand},   {L"PSPACE", pspaceCommand}, {L"-XREF", xrefCommand},
+    {L"DIMLINEAR", dimLinearCommand}, {L"DIMALIGNED", dimAlignedCommand}, {L"DIMSTYLE", dimStyleCommand},
+    {L"-DIMSTYLE", dimStyleCommand}, {L"HATCH", hatchCommand}, {L"-HATCH", hatchCommand},
+    {L"MLINE", mlineCommand},
 };
 
 }  // namespace

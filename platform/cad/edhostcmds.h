@@ -1,18 +1,26 @@
 // The commands the host itself implements, each taking its input from the command line's tokens
 // or the UI driver, as registered commands do: LINE, CIRCLE, ARC, PLINE, RECTANG, POLYGON,
-// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, QSAVE, QUIT, ZOOM, REGEN,
-// REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (options taken; reload and unload change
-// nothing here; attach fails).
+// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, REDO, QSAVE, QUIT, ZOOM,
+// REGEN, REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (Attach and Overlay add the xref
+// block, named after the file, and one reference; the other options are taken and change
+// nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
+// store dimensions), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
+// that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
+// closed polyline around an internal point, or selected ones; islands are not found), MLINE
+// (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options).
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
 // host. TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
-// empty one. -INSERT inserts a block of the drawing (no attribute prompts). QSAVE saves the
+// empty one. -INSERT inserts a block of the drawing, or else the drawing file of that name
+// ("name=file" names the file) found on the support path as a new block, then asks for each
+// attribute value (prompt and default of the attribute definition). QSAVE saves the
 // current drawing atomically under its name (asking for one when it has none), keeping a
 // ".bak" while ISAVEBAK is 1. QUIT closes every document without saving and drops the pending
 // input. MSPACE/PSPACE set CVPORT and fail on the model tab (TILEMODE 1). UNDO works on the
-// drawing's undo journal: n groups, Mark, Back, BEgin/End (each command is one group).
+// drawing's undo journal: n groups, Mark, Back, BEgin/End (each command is one group); REDO
+// takes back the newest undo step.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 // Prompts: each takes the pending command-line token first and asks the UI driver when none is
 // left. A token that does not fit the prompt is reported and the prompt asks again.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cwchar>
@@ -402,14 +403,31 @@ int acedEntSel(const ACHAR* promptText, ads_name entity, ads_point pickPoint) {
 int acedNEntSelP(const ACHAR* promptText, ads_name entity, ads_point pickPoint, int pickFlag, ads_matrix transform,
                  resbuf** refStack) {
   if (refStack) *refStack = nullptr;
+  AcDbObjectId top;
+  ads_point picked = {0, 0, 0};
+  if (!pickFlag) {
+    if (const int status = acedEntSel(promptText, entity, picked); status != RTNORM) return status;
+    top = nw::ed::fromAdsName(entity);
+    if (pickPoint) std::copy(picked, picked + 3, pickPoint);
+  } else if (pickPoint) {
+    std::copy(pickPoint, pickPoint + 3, picked);
+  } else {
+    return RTERROR;
+  }
+  const auto pick = nw::ed::nestedEntityAtPoint(nw::ed::ucsToWcs(AcGePoint3d(picked[0], picked[1], picked[2])), top);
+  if (!pick) return RTERROR;
+  nw::ed::toAdsName(pick->entity, entity);
   if (transform)
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) transform[r][c] = r == c ? 1.0 : 0.0;
-  if (pickFlag && pickPoint) {
-    const AcDbObjectId id = nw::ed::entityAtPoint(nw::ed::ucsToWcs(AcGePoint3d(pickPoint[0], pickPoint[1], pickPoint[2])));
-    if (id.isNull()) return RTERROR;
-    nw::ed::toAdsName(id, entity);
-    return RTNORM;
+      for (int c = 0; c < 4; ++c) transform[r][c] = pick->transform.entry[r][c];
+  if (refStack) {
+    // The containers, innermost first, as entity names.
+    resbuf** tail = refStack;
+    for (auto it = pick->containers.rbegin(); it != pick->containers.rend(); ++it) {
+      *tail = acutNewRb(RTENAME);
+      nw::ed::toAdsName(*it, (*tail)->resval.rlname);
+      tail = &(*tail)->rbnext;
+    }
   }
-  return acedEntSel(promptText, entity, pickPoint);
+  return RTNORM;
 }

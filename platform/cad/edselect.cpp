@@ -16,6 +16,7 @@
 #include "platform/cad/edprompt.h"
 #include "platform/cad/edsysvar.h"
 #include "platform/cad/edtrans.h"
+#include "platform/cad/wcmatch.h"
 #include "platform/ui/uidriver.h"
 #include "platform/win/numtext.h"
 
@@ -78,73 +79,6 @@ bool onVisibleLayer(const AcDbEntity& entity) {
   const bool visible = !layer->isFrozen() && !layer->isOff();
   layer->close();
   return visible;
-}
-
-// ---- Wildcards (wcmatch): * ? # @ . [set] [~set] ` escapes, ~ negates, ',' separates.
-
-bool matchOne(std::wstring_view pattern, std::wstring_view text) {
-  if (pattern.empty()) return text.empty();
-  const wchar_t p = pattern.front();
-  if (p == L'*') {
-    for (std::size_t i = 0; i <= text.size(); ++i)
-      if (matchOne(pattern.substr(1), text.substr(i))) return true;
-    return false;
-  }
-  if (text.empty()) return false;
-  const wchar_t c = static_cast<wchar_t>(std::towupper(text.front()));
-  std::size_t used = 1;
-  bool ok = false;
-  switch (p) {
-    case L'?': ok = true; break;
-    case L'#': ok = std::iswdigit(c); break;
-    case L'@': ok = std::iswalpha(c); break;
-    case L'.': ok = !std::iswalnum(c); break;
-    case L'`':
-      if (pattern.size() < 2) return false;
-      ok = static_cast<wchar_t>(std::towupper(pattern[1])) == c;
-      used = 2;
-      break;
-    case L'[': {
-      const auto close = pattern.find(L']', 2);
-      if (close == std::wstring_view::npos) return false;
-      std::wstring_view set = pattern.substr(1, close - 1);
-      const bool negate = set.starts_with(L"~");
-      if (negate) set.remove_prefix(1);
-      bool in = false;
-      for (std::size_t i = 0; i < set.size(); ++i) {
-        const wchar_t low = static_cast<wchar_t>(std::towupper(set[i]));
-        if (i + 2 < set.size() && set[i + 1] == L'-') {
-          in = in || (c >= low && c <= static_cast<wchar_t>(std::towupper(set[i + 2])));
-          i += 2;
-        } else {
-          in = in || c == low;
-        }
-      }
-      ok = in != negate;
-      used = close + 1;
-      break;
-    }
-    default: ok = static_cast<wchar_t>(std::towupper(p)) == c;
-  }
-  return ok && matchOne(pattern.substr(used), text.substr(1));
-}
-
-bool wildcardMatch(std::wstring_view patterns, std::wstring_view text) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= patterns.size(); ++i) {
-    if (i < patterns.size() && patterns[i] == L'`') {
-      ++i;
-      continue;
-    }
-    if (i == patterns.size() || patterns[i] == L',') {
-      std::wstring_view one = patterns.substr(start, i - start);
-      const bool negate = one.starts_with(L"~");
-      if (negate) one.remove_prefix(1);
-      if (matchOne(one, text) != negate) return true;
-      start = i + 1;
-    }
-  }
-  return false;
 }
 
 // ---- Filters: a resbuf list of groups, with -4 "<AND" "<OR" "<NOT" "<XOR" blocks and
@@ -210,7 +144,7 @@ bool testGroup(const AcDbEntity& entity, const resbuf& rb, const std::wstring& o
   const AcDb::DwgDataType kind = acdbGroupCodeToType(rb.restype);
   if (kind == AcDb::kDwgText || kind == AcDb::kDwgHandle || rb.restype == 0 || rb.restype == 8 ||
       rb.restype == 6 || rb.restype == 2) {
-    return have && wildcardMatch(filterText(rb), *have);
+    return have && nw::cad::wildcardMatch(filterText(rb), *have);
   }
   if (kind == AcDb::kDwg3Real) return have.has_value();
   const auto value = have ? nw::parseDouble(*have) : std::nullopt;
@@ -403,6 +337,57 @@ AcDbObjectId entityAtPoint(const AcGePoint3d& point) {
            point.y >= box->minY - kAperture && point.y <= box->maxY + kAperture;
   });
   return hits.empty() ? AcDbObjectId() : hits.back();
+}
+
+namespace {
+
+// The last of ids (not erased) whose extents, taken to the WCS by transform, hold point.
+AcDbObjectId topmostAt(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& transform, const AcGePoint3d& point) {
+  AcDbObjectId hit;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbExtents extents;
+    const bool measured = entity->getGeomExtents(extents) == Acad::eOk && !extents.isEmpty();
+    entity->close();
+    if (!measured) continue;
+    extents.transformBy(transform);
+    const AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+    if (point.x >= low.x - kAperture && point.x <= high.x + kAperture && point.y >= low.y - kAperture &&
+        point.y <= high.y + kAperture)
+      hit = id;
+  }
+  return hit;
+}
+
+}  // namespace
+
+std::optional<NestedPick> nestedEntityAtPoint(const AcGePoint3d& point, AcDbObjectId top) {
+  NestedPick pick{top.isNull() ? entityAtPoint(point) : top, {}, AcGeMatrix3d()};
+  if (pick.entity.isNull()) return std::nullopt;
+  for (;;) {
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, pick.entity, AcDb::kForRead) != Acad::eOk) return pick;
+    const std::vector<AcDbObjectId> attributes = reference->nwAttributeIds();
+    const AcGeMatrix3d inner = pick.transform * reference->blockTransform();
+    const AcDbObjectId blockId = reference->blockTableRecord();
+    reference->close();
+    if (AcDbObjectId attribute = topmostAt(attributes, pick.transform, point); !attribute.isNull()) {
+      pick.entity = attribute;
+      return pick;
+    }
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return pick;
+    std::vector<AcDbObjectId> contents = block->nwEntityIds();
+    AcDbDatabase* xref = block->isFromExternalReference() ? block->xrefDatabase() : nullptr;
+    block->close();
+    if (xref) contents = entitiesOf(xref->modelSpaceId());
+    const AcDbObjectId inside = topmostAt(contents, inner, point);
+    if (inside.isNull()) return pick;
+    pick.containers.push_back(pick.entity);
+    pick.entity = inside;
+    pick.transform = inner;
+  }
 }
 
 std::optional<std::vector<AcDbObjectId>> pickEntities(const std::wstring& prompt, bool single) {
@@ -626,7 +611,13 @@ int acdbEntLast(ads_name entity) {
 int acdbEntNext(const ads_name entity, ads_name next) {
   AcDbDatabase* db = nw::ed::database();
   if (!db || !next) return RTERROR;
-  auto ids = nw::ed::allLayoutEntities(*db);
+  // Each complex entity is followed by its sub-entities (vertices or attributes, then SEQEND).
+  std::vector<AcDbObjectId> ids;
+  for (AcDbObjectId id : nw::ed::allLayoutEntities(*db)) {
+    ids.push_back(id);
+    if (auto subs = db->nwImpl().subentities.find(id.stub()); subs != db->nwImpl().subentities.end())
+      ids.insert(ids.end(), subs->second.begin(), subs->second.end());
+  }
   std::erase_if(ids, [](AcDbObjectId id) { return id.isErased(); });
   auto it = ids.begin();
   if (entity && (entity[0] || entity[1])) {

@@ -22,6 +22,16 @@ AcDbObjectId fromAdsName(const ads_name name);
 AcDbObjectId entityOfHandle(std::wstring_view handleText);
 // The topmost entity of the current space whose extents hold the WCS point (a small aperture).
 AcDbObjectId entityAtPoint(const AcGePoint3d& point);
+// A nested pick at a WCS point: from `top` (by default the topmost entity there), into block references (and an
+// xref's drawing) while an entity of the block holds the point; an attribute of a reference
+// that holds the point is picked before the block's entities. containers are the references
+// gone through, outermost first; transform maps the innermost block's coordinates to the WCS.
+struct NestedPick {
+  AcDbObjectId entity;
+  std::vector<AcDbObjectId> containers;
+  AcGeMatrix3d transform;
+};
+std::optional<NestedPick> nestedEntityAtPoint(const AcGePoint3d& point, AcDbObjectId top = AcDbObjectId());
 // Entities picked at a "Select objects:" prompt: tokens (points, W/C corners, L, ALL, P) and
 // then the UI driver's picks. nullopt when cancelled.
 std::optional<std::vector<AcDbObjectId>> pickEntities(const std::wstring& prompt, bool single);

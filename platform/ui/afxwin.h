@@ -1,5 +1,5 @@
 // The class library's window classes, as system code includes them: windows, dialogs, message
-// maps, the basic controls, message boxes and the message loop.
+// maps, the basic controls, message boxes, the message loop, device contexts and fonts.
 #pragma once
 
 #include "platform/ui/button.h"
@@ -10,5 +10,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/static.h"
+#include "platform/ui/wingdi.h"
 #include "platform/ui/wnd.h"

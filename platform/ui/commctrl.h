@@ -137,6 +137,35 @@ struct NMLVKEYDOWN {
   UINT flags = 0;
 };
 
+// List-view geometry: item rectangle parts, hit-test results and the messages behind them.
+constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_ICON = 1;
+constexpr int LVIR_LABEL = 2;
+constexpr int LVIR_SELECTBOUNDS = 3;
+
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+constexpr UINT LVHT_ABOVE = 0x0008;
+constexpr UINT LVHT_BELOW = 0x0010;
+constexpr UINT LVHT_TORIGHT = 0x0020;
+constexpr UINT LVHT_TOLEFT = 0x0040;
+
+struct LVHITTESTINFO {
+  POINT pt;
+  UINT flags = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+  int iGroup = 0;
+};
+using LPLVHITTESTINFO = LVHITTESTINFO*;
+
+constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
+
 // Custom draw. hdc points at the paint record of the item being drawn, which the text
 // rendering reads back (text colour, background, bold).
 struct HDC__;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/paintdc.h"
 #include "platform/ui/render.h"
 #include "platform/ui/steps.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
 constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+constexpr int kStateIconWidth = 16;
+// Room around a cell's text that an automatic column width leaves.
+constexpr int kCellTextMargin = 12;
 
 std::wstring colourText(COLORREF c) {
   wchar_t buffer[8];
@@ -40,7 +44,8 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, int) {
   column = std::clamp(column, 0, columnCount());
-  state_.columns.insert(state_.columns.begin() + column, Column{heading != nullptr ? heading : L"", format, width});
+  state_.columns.insert(state_.columns.begin() + column,
+                        Column{heading != nullptr ? heading : L"", format, std::max(width, 0)});
   return column;
 }
 
@@ -58,7 +63,23 @@ std::wstring CListCtrl::columnHeading(int column) const {
 
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= columnCount()) return FALSE;
-  state_.columns[static_cast<std::size_t>(column)].width = width;
+  Column& target = state_.columns[static_cast<std::size_t>(column)];
+  if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+    const CDC measure;
+    int widest = 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+      widest = std::max(widest, static_cast<int>(measure.GetTextExtent(GetItemText(i, column)).cx));
+    if (width == LVSCW_AUTOSIZE_USEHEADER)
+      widest = std::max(widest, static_cast<int>(measure.GetTextExtent(target.heading).cx));
+    const bool fillsRest = width == LVSCW_AUTOSIZE_USEHEADER && column == columnCount() - 1;
+    width = widest + kCellTextMargin + (column == 0 ? stateIconWidth() : 0);
+    if (fillsRest) {
+      target.width = 0;
+      width = std::max(width, static_cast<int>(clientRect().right) - totalColumnWidth());
+    }
+  }
+  target.width = std::max(width, 0);
+  clampScroll();
   return TRUE;
 }
 
@@ -121,6 +142,7 @@ BOOL CListCtrl::DeleteItem(int index) {
   state_.rows.erase(state_.rows.begin() + index);
   if (state_.selectionMark == index) state_.selectionMark = -1;
   else if (state_.selectionMark > index) --state_.selectionMark;
+  clampScroll();
   return TRUE;
 }
 
@@ -129,6 +151,7 @@ BOOL CListCtrl::DeleteAllItems() {
   notifyParent(info.hdr, LVN_DELETEALLITEMS);
   state_.rows.clear();
   state_.selectionMark = -1;
+  clampScroll();
   return TRUE;
 }
 
@@ -272,6 +295,171 @@ DWORD CListCtrl::SetExtendedStyle(DWORD style) {
       if ((row.state & LVIS_STATEIMAGEMASK) == 0) row.state |= kUnchecked;
   }
   return old;
+}
+
+int CHeaderCtrl::GetItemCount() const { return list_.columnCount(); }
+
+BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
+  if (index < 0 || index >= list_.columnCount() || rect == nullptr) return FALSE;
+  int left = 0;
+  for (int c = 0; c < index; ++c) left += list_.GetColumnWidth(c);
+  *rect = RECT{left, 0, left + list_.GetColumnWidth(index), list_.headerHeight()};
+  return TRUE;
+}
+
+void CListCtrl::setRowLayout(int rowHeight, int headerHeight) {
+  state_.rowHeight = std::max(rowHeight, 1);
+  state_.headerHeight = std::max(headerHeight, 0);
+  clampScroll();
+}
+
+int CListCtrl::headerHeight() const { return (GetStyle() & LVS_NOCOLUMNHEADER) != 0 ? 0 : state_.headerHeight; }
+
+RECT CListCtrl::clientRect() const {
+  RECT client;
+  GetClientRect(&client);
+  return client;
+}
+
+int CListCtrl::totalColumnWidth() const {
+  int total = 0;
+  for (const Column& column : state_.columns) total += column.width;
+  return total;
+}
+
+int CListCtrl::columnLeft(int column) const {
+  int left = -state_.scrollX;
+  for (int c = 0; c < column; ++c) left += state_.columns[static_cast<std::size_t>(c)].width;
+  return left;
+}
+
+int CListCtrl::rowTop(int index) const { return headerHeight() + (index - state_.topIndex) * state_.rowHeight; }
+
+int CListCtrl::stateIconWidth() const { return (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0 ? kStateIconWidth : 0; }
+
+int CListCtrl::GetCountPerPage() const {
+  return std::max(0, (static_cast<int>(clientRect().bottom) - headerHeight()) / state_.rowHeight);
+}
+
+void CListCtrl::clampScroll() {
+  state_.topIndex = std::clamp(state_.topIndex, 0, std::max(0, GetItemCount() - GetCountPerPage()));
+  state_.scrollX = std::clamp(state_.scrollX, 0, std::max(0, totalColumnWidth() - static_cast<int>(clientRect().right)));
+}
+
+BOOL CListCtrl::Scroll(SIZE size) {
+  state_.scrollX += size.cx;
+  state_.topIndex += size.cy / state_.rowHeight;
+  clampScroll();
+  return TRUE;
+}
+
+BOOL CListCtrl::EnsureVisible(int index, BOOL) {
+  if (!valid(index)) return FALSE;
+  const int perPage = GetCountPerPage();
+  if (index < state_.topIndex) state_.topIndex = index;
+  else if (perPage > 0 && index >= state_.topIndex + perPage) state_.topIndex = index - perPage + 1;
+  clampScroll();
+  return TRUE;
+}
+
+bool CListCtrl::scrollState(int bar, SCROLLINFO& info) const {
+  if (bar == SB_VERT) {
+    info.nMax = std::max(GetItemCount() - 1, 0);
+    info.nPage = static_cast<UINT>(GetCountPerPage());
+    info.nPos = state_.topIndex;
+    return true;
+  }
+  if (bar == SB_HORZ) {
+    info.nMax = totalColumnWidth();
+    info.nPage = static_cast<UINT>(clientRect().right);
+    info.nPos = state_.scrollX;
+    return true;
+  }
+  return false;
+}
+
+BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
+  if (!valid(index) || rect == nullptr) return FALSE;
+  const int top = rowTop(index);
+  const int bottom = top + state_.rowHeight;
+  const int left = columnLeft(0);
+  const int labelLeft = left + stateIconWidth();
+  const int column0Right = left + GetColumnWidth(0);
+  const bool fullRow = (state_.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
+  switch (code) {
+    case LVIR_BOUNDS: *rect = RECT{left, top, left + totalColumnWidth(), bottom}; return TRUE;
+    case LVIR_ICON: *rect = RECT{labelLeft, top, labelLeft, bottom}; return TRUE;
+    case LVIR_LABEL: *rect = RECT{labelLeft, top, std::max(labelLeft, column0Right), bottom}; return TRUE;
+    case LVIR_SELECTBOUNDS:
+      *rect = fullRow ? RECT{labelLeft, top, left + totalColumnWidth(), bottom}
+                      : RECT{labelLeft, top, std::max(labelLeft, column0Right), bottom};
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, RECT& rect) const {
+  if (!valid(index) || subItem < 0 || subItem >= std::max(columnCount(), 1)) return FALSE;
+  if (subItem == 0) return GetItemRect(index, &rect, static_cast<UINT>(area));
+  const int left = columnLeft(subItem);
+  const int top = rowTop(index);
+  const int right = area == LVIR_ICON ? left : left + GetColumnWidth(subItem);
+  if (area != LVIR_BOUNDS && area != LVIR_ICON && area != LVIR_LABEL && area != LVIR_SELECTBOUNDS) return FALSE;
+  rect = RECT{left, top, right, top + state_.rowHeight};
+  return TRUE;
+}
+
+BOOL CListCtrl::GetItemPosition(int index, LPPOINT point) const {
+  if (!valid(index) || point == nullptr) return FALSE;
+  *point = POINT{columnLeft(0), rowTop(index)};
+  return TRUE;
+}
+
+int CListCtrl::hitTest(LVHITTESTINFO& info, bool cells) const {
+  const RECT client = clientRect();
+  const POINT pt = info.pt;
+  info.flags = 0;
+  info.iItem = -1;
+  info.iSubItem = cells ? -1 : 0;
+  if (pt.y < 0) info.flags |= LVHT_ABOVE;
+  if (pt.y >= client.bottom) info.flags |= LVHT_BELOW;
+  if (pt.x < 0) info.flags |= LVHT_TOLEFT;
+  if (pt.x >= client.right) info.flags |= LVHT_TORIGHT;
+  if (info.flags != 0) return -1;
+  info.flags = LVHT_NOWHERE;
+  if (pt.y < headerHeight()) return -1;
+  const int row = state_.topIndex + (pt.y - headerHeight()) / state_.rowHeight;
+  if (!valid(row)) return -1;
+  int column = -1;
+  for (int c = 0; c < columnCount() && column < 0; ++c)
+    if (pt.x >= columnLeft(c) && pt.x < columnLeft(c) + GetColumnWidth(c)) column = c;
+  if (column < 0) return -1;
+  UINT where = LVHT_ONITEMLABEL;
+  if (column == 0 && pt.x < columnLeft(0) + stateIconWidth()) where = LVHT_ONITEMSTATEICON;
+  else if (column > 0 && !cells && (state_.extendedStyle & LVS_EX_FULLROWSELECT) == 0) return -1;
+  info.flags = where;
+  info.iItem = row;
+  if (cells) info.iSubItem = column;
+  return row;
+}
+
+int CListCtrl::HitTest(LVHITTESTINFO* info) const { return info != nullptr ? hitTest(*info, false) : -1; }
+
+int CListCtrl::HitTest(CPoint point, UINT* flags) const {
+  LVHITTESTINFO info;
+  info.pt = point;
+  const int row = hitTest(info, false);
+  if (flags != nullptr) *flags = info.flags;
+  return row;
+}
+
+int CListCtrl::SubItemHitTest(LPLVHITTESTINFO info) const { return info != nullptr ? hitTest(*info, true) : -1; }
+
+LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+  if (message == LVM_HITTEST) return HitTest(info);
+  if (message == LVM_SUBITEMHITTEST) return SubItemHitTest(info);
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 BOOL CListCtrl::SetTextColor(COLORREF color) {

@@ -10,11 +10,38 @@
 // when the parent answers TRUE. The text rendering runs NM_CUSTOMDRAW (to the parent, reflected
 // to the control first) through its stages and shows the text and background colours and bold
 // rows that the handler chose. Indexes out of range give -1 or FALSE.
+//
+// Geometry (report view, client coordinates, deterministic): the header on top, headerHeight
+// tall (0 with LVS_NOCOLUMNHEADER); below it rows of rowHeight, the top index's row first;
+// columns side by side in index order from x = -(horizontal scroll position). Column 0 begins
+// with a 16-pixel state icon when LVS_EX_CHECKBOXES is set; items carry no images, so the icon
+// part is empty and the label fills the rest of the column. Scrolling: vertical by rows (range
+// 0 .. rows - 1, page = rows per page, position = top index), horizontal by pixels (range 0 ..
+// total column width, page = client width). Scroll bars take no room from the client area.
+// The list's own tooltip (GetToolTips) keeps only whether it is active: no label tips show.
 #pragma once
 
 #include <vector>
 
+#include "platform/ui/tooltip.h"
 #include "platform/ui/wnd.h"
+
+class CListCtrl;
+
+// The header of a report list: its items are the list's columns. It is a view of the list and
+// has no window of its own here.
+class CHeaderCtrl : public CWnd {
+ public:
+  explicit CHeaderCtrl(const CListCtrl& list) : list_(list) {}
+  int GetItemCount() const;
+  // The column's rectangle in the header's own coordinates, which horizontal scrolling does not
+  // move: x from the sum of the widths before it, y from 0 to the header height. FALSE for a
+  // column that is not there.
+  BOOL GetItemRect(int index, LPRECT rect) const;
+
+ private:
+  const CListCtrl& list_;
+};
 
 struct POSITION__;
 using POSITION = POSITION__*;
@@ -22,6 +49,7 @@ using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 class CListCtrl : public CWnd {
  public:
+  CListCtrl() : header_(*this) {}
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   using CWnd::Create;
 
@@ -29,6 +57,8 @@ class CListCtrl : public CWnd {
   BOOL DeleteColumn(int column);
   int columnCount() const { return static_cast<int>(state_.columns.size()); }
   std::wstring columnHeading(int column) const;
+  // LVSCW_AUTOSIZE fits the widest cell text, LVSCW_AUTOSIZE_USEHEADER the heading too (the
+  // last column then fills the rest of the client width). A negative width otherwise is 0.
   BOOL SetColumnWidth(int column, int width);
   int GetColumnWidth(int column) const;
 
@@ -60,10 +90,39 @@ class CListCtrl : public CWnd {
   BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData);
   DWORD SetExtendedStyle(DWORD style);
   DWORD GetExtendedStyle() const { return state_.extendedStyle; }
-  BOOL EnsureVisible(int index, BOOL partialOk) { return index >= 0 && index < GetItemCount(); }
+  // Scrolls so that the row is fully visible; FALSE for a row that is not there.
+  BOOL EnsureVisible(int index, BOOL partialOk);
   BOOL RedrawItems(int first, int last) { return TRUE; }
-  int GetTopIndex() const { return 0; }
-  int GetCountPerPage() const { return GetItemCount(); }
+  int GetTopIndex() const { return state_.topIndex; }
+  // Rows that fit fully below the header (also when fewer rows exist).
+  int GetCountPerPage() const;
+  // Scrolls by size.cx pixels and size.cy pixels' worth of whole rows, kept within the ranges.
+  BOOL Scroll(SIZE size);
+  // Row heights and header height in pixels (defaults 17 and 20); for the tests' fixed layouts.
+  void setRowLayout(int rowHeight, int headerHeight);
+  int rowHeight() const { return state_.rowHeight; }
+  int headerHeight() const;
+  // LVIR_BOUNDS: the whole row; LVIR_ICON: column 0's (empty) icon part; LVIR_LABEL: column
+  // 0 after the icons; LVIR_SELECTBOUNDS: the label, or the whole row with full-row selection.
+  // FALSE for a row that is not there or another code.
+  BOOL GetItemRect(int index, LPRECT rect, UINT code) const;
+  // The cell of a sub-item; sub-item 0 with LVIR_BOUNDS is the whole row, as Windows has it.
+  BOOL GetSubItemRect(int index, int subItem, int area, RECT& rect) const;
+  // The upper left corner of the row.
+  BOOL GetItemPosition(int index, LPPOINT point) const;
+  CHeaderCtrl* GetHeaderCtrl() { return &header_; }
+  const CHeaderCtrl* GetHeaderCtrl() const { return &header_; }
+  // The row at info->pt: LVHT_ONITEMSTATEICON or LVHT_ONITEMLABEL in column 0, LVHT_ONITEMLABEL
+  // in other columns only with LVS_EX_FULLROWSELECT; LVHT_NOWHERE (-1) inside the client area
+  // off the rows and columns or on the header; LVHT_ABOVE/BELOW/TOLEFT/TORIGHT (-1) outside.
+  int HitTest(LVHITTESTINFO* info) const;
+  int HitTest(CPoint point, UINT* flags = nullptr) const;
+  // As HitTest, with the column in iSubItem and any cell counting as LVHT_ONITEMLABEL; row and
+  // column -1 when no cell is hit.
+  int SubItemHitTest(LPLVHITTESTINFO info) const;
+  CToolTipCtrl* GetToolTips() { return &ownToolTip_; }
+  // LVM_HITTEST and LVM_SUBITEMHITTEST (lParam: the LVHITTESTINFO).
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL SetTextColor(COLORREF color);
   BOOL SetBkColor(COLORREF color);
   BOOL SetTextBkColor(COLORREF color);
@@ -83,6 +142,7 @@ class CListCtrl : public CWnd {
  protected:
   void takeStateFrom(CWnd& from) override { state_ = dynamic_cast<CListCtrl&>(from).state_; }
   void resetState() override { state_ = {}; }
+  bool scrollState(int bar, SCROLLINFO& info) const override;
 
  private:
   struct Column {
@@ -104,6 +164,10 @@ class CListCtrl : public CWnd {
     COLORREF textColor = 0x000000;
     COLORREF backColor = 0xFFFFFF;
     COLORREF textBackColor = 0xFFFFFF;
+    int rowHeight = 17;
+    int headerHeight = 20;
+    int topIndex = 0;
+    int scrollX = 0;
   };
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   // Changes the masked state bits of one row and tells the parent (LVN_ITEMCHANGED).
@@ -111,6 +175,17 @@ class CListCtrl : public CWnd {
   int resolveRow(const nw::ui::ItemRef& item) const;
   void selectOnly(const std::vector<int>& rows);
   LRESULT notifyItem(UINT code, int index, int subItem, nw::ui::Modifiers modifiers);
+  int totalColumnWidth() const;
+  // Client x of a column's left edge; the row's top in client y.
+  int columnLeft(int column) const;
+  int rowTop(int index) const;
+  int stateIconWidth() const;
+  RECT clientRect() const;
+  void clampScroll();
+  // The hit for one point; `cells` makes every cell count (SubItemHitTest).
+  int hitTest(LVHITTESTINFO& info, bool cells) const;
 
   State state_;
+  CHeaderCtrl header_;
+  CToolTipCtrl ownToolTip_;
 };

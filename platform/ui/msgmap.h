@@ -9,8 +9,10 @@
 //
 // Supported entries: ON_COMMAND, ON_COMMAND_RANGE, ON_UPDATE_COMMAND_UI, ON_CONTROL and the
 // ON_BN_/ON_EN_/ON_LBN_/ON_CBN_/ON_STN_ forms of it, ON_CONTROL_RANGE, ON_NOTIFY,
-// ON_NOTIFY_RANGE, ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT, ON_MESSAGE, and ON_WM_TIMER, ON_WM_SIZE,
-// ON_WM_DESTROY, ON_WM_CLOSE, ON_WM_SHOWWINDOW, ON_WM_PAINT, ON_WM_KEYDOWN, ON_WM_CHAR.
+// ON_NOTIFY_RANGE, ON_NOTIFY_EX, ON_NOTIFY_EX_RANGE, ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT,
+// ON_MESSAGE, and ON_WM_TIMER, ON_WM_SIZE, ON_WM_DESTROY, ON_WM_CLOSE, ON_WM_SHOWWINDOW,
+// ON_WM_PAINT, ON_WM_ERASEBKGND, ON_WM_KEYDOWN, ON_WM_CHAR. An ON_NOTIFY_EX handler's BOOL
+// answer is not used for further routing: the first matching entry takes the notification.
 #pragma once
 
 #include <string>
@@ -166,6 +168,14 @@ class CCmdTarget {
        static_cast<UINT>(reinterpret_cast<NMHDR*>(call.lParam)->idFrom),                     \
        reinterpret_cast<NMHDR*>(call.lParam), &call.result))},
 
+#define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn)                               \
+  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id),                         \
+   static_cast<UINT>(idLast),                                                                \
+   NW_MSG_THUNK((self.*static_cast<BOOL (ThisClass::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))( \
+       static_cast<UINT>(reinterpret_cast<NMHDR*>(call.lParam)->idFrom),                     \
+       reinterpret_cast<NMHDR*>(call.lParam), &call.result))},
+#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn) ON_NOTIFY_EX_RANGE(wNotifyCode, id, id, memberFxn)
+
 #define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                            \
   {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(wNotifyCode), 0, 0,                        \
    NW_MSG_THUNK((self.*static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(memberFxn))(       \
@@ -189,6 +199,9 @@ class CCmdTarget {
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, NW_MSG_THUNK(self.OnDestroy())},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, NW_MSG_THUNK(self.OnClose())},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, NW_MSG_THUNK(self.OnPaint())},
+#define ON_WM_ERASEBKGND()                                                                   \
+  {WM_ERASEBKGND, 0, 0, 0,                                                                   \
+   NW_MSG_THUNK(call.result = self.OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))))},
 #define ON_WM_SHOWWINDOW()                                                                   \
   {WM_SHOWWINDOW, 0, 0, 0,                                                                   \
    NW_MSG_THUNK(self.OnShowWindow(static_cast<BOOL>(call.wParam), static_cast<UINT>(call.lParam)))},

@@ -12,6 +12,16 @@ struct POINT {
 };
 using LPPOINT = POINT*;
 
+// The class library's point: a POINT that also takes a packed position (GetMessagePos: x in
+// the low word, y in the high word, both signed).
+struct CPoint : POINT {
+  CPoint() = default;
+  CPoint(LONG x, LONG y) : POINT{x, y} {}
+  CPoint(POINT point) : POINT(point) {}
+  explicit CPoint(DWORD packed)
+      : POINT{static_cast<SHORT>(packed & 0xFFFF), static_cast<SHORT>((packed >> 16) & 0xFFFF)} {}
+};
+
 struct SIZE {
   LONG cx = 0;
   LONG cy = 0;

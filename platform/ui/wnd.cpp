@@ -12,6 +12,7 @@ namespace {
 
 constexpr DWORD kInvalidWindowHandle = 1400;  // ERROR_INVALID_WINDOW_HANDLE
 thread_local HWND focusWindow = nullptr;
+thread_local POINT cursorPosition;
 
 struct CurrentMessage {
   CWnd* window;
@@ -73,6 +74,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   text_ = old->text_;
   style_ = old->style_;
   exStyle_ = old->exStyle_;
+  toolTips_ = old->toolTips_;
   rect_ = old->rect_;
   controlId_ = old->controlId_;
   parent_ = parent;
@@ -287,6 +289,52 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 void CWnd::GetClientRect(LPRECT rect) const {
   *rect = RECT{0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top};
+}
+
+void CWnd::ClientToScreen(LPPOINT point) const {
+  for (const CWnd* window = this; window != nullptr; window = window->parent_) {
+    point->x += window->rect_.left;
+    point->y += window->rect_.top;
+  }
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const {
+  POINT origin;
+  ClientToScreen(&origin);
+  point->x -= origin.x;
+  point->y -= origin.y;
+}
+
+BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) const {
+  SCROLLINFO state;
+  if (!scrollState(bar, state)) return FALSE;
+  if ((mask & SIF_RANGE) != 0) {
+    info->nMin = state.nMin;
+    info->nMax = state.nMax;
+  }
+  if ((mask & SIF_PAGE) != 0) info->nPage = state.nPage;
+  if ((mask & SIF_POS) != 0) info->nPos = state.nPos;
+  if ((mask & SIF_TRACKPOS) != 0) info->nTrackPos = state.nPos;
+  info->fMask = mask;
+  return TRUE;
+}
+
+int CWnd::GetScrollPos(int bar) const {
+  SCROLLINFO state;
+  return scrollState(bar, state) ? state.nPos : 0;
+}
+
+void CWnd::GetScrollRange(int bar, int* minPos, int* maxPos) const {
+  SCROLLINFO state;
+  const bool scrolls = scrollState(bar, state);
+  *minPos = scrolls ? state.nMin : 0;
+  *maxPos = scrolls ? state.nMax : 0;
+}
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  const BOOL old = toolTips_ ? TRUE : FALSE;
+  toolTips_ = enable != FALSE;
+  return old;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -506,4 +554,19 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, void* timerProc) {
 BOOL KillTimer(HWND hWnd, UINT_PTR id) {
   CWnd* window = CWnd::FromHandle(hWnd);
   return window != nullptr ? window->KillTimer(id) : FALSE;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (point == nullptr) return FALSE;
+  *point = cursorPosition;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  cursorPosition = POINT{x, y};
+  return TRUE;
+}
+
+DWORD GetMessagePos() {
+  return MAKELONG(static_cast<WORD>(cursorPosition.x), static_cast<WORD>(cursorPosition.y));
 }

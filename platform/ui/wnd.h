@@ -23,6 +23,9 @@
 #include "platform/ui/gesture.h"
 #include "platform/ui/msgmap.h"
 
+struct TOOLINFOW;
+class CDC;
+
 class CWnd : public CCmdTarget {
  public:
   CWnd();
@@ -88,6 +91,19 @@ class CWnd : public CCmdTarget {
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   void GetWindowRect(LPRECT rect) const { *rect = rect_; }
   void GetClientRect(LPRECT rect) const;
+  // Screen coordinates: a top-level window's rectangle is on the screen, a child's in its
+  // parent's client area, and a client area starts at its window's corner (no frames here).
+  void ClientToScreen(LPPOINT point) const;
+  void ScreenToClient(LPPOINT point) const;
+  // Scroll bars of windows that scroll (list views); FALSE and zeros for others.
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+  int GetScrollPos(int bar) const;
+  void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+  // The class library's tooltips (tooltip.h): while enabled, a hover asks OnToolHitTest for the
+  // tool under the point. OnToolHitTest answers the tool id and fills `info`, or -1 for none.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  bool toolTipsEnabled() const { return toolTips_; }
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const { return -1; }
   void Invalidate(BOOL erase = TRUE) {}
   void UpdateWindow() {}
   void SetRedraw(BOOL redraw = TRUE) {}
@@ -119,6 +135,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy() {}
   afx_msg void OnClose() { Default(); }
   afx_msg void OnPaint() {}
+  // WM_ERASEBKGND's wParam is the recording CDC's handle (paintdc.h); nonzero: erased.
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return static_cast<BOOL>(Default()); }
   afx_msg void OnShowWindow(BOOL show, UINT status) {}
   afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags) { Default(); }
   afx_msg void OnChar(UINT ch, UINT repeat, UINT flags) { Default(); }
@@ -158,6 +176,8 @@ class CWnd : public CCmdTarget {
   virtual void onFocusChange(bool gained) {}
   // Moves the control state of `from` (a control of the same class) into this object.
   virtual void takeStateFrom(CWnd& from) {}
+  // The state of a scroll bar; false when the window has none.
+  virtual bool scrollState(int bar, SCROLLINFO& info) const { return false; }
   // Clears control state when the window is destroyed.
   virtual void resetState() {}
   // What WM_CLOSE does by default: destroys the window (dialogs: IDCANCEL).
@@ -181,6 +201,7 @@ class CWnd : public CCmdTarget {
   DWORD exStyle_ = 0;
   RECT rect_{};
   int controlId_ = 0;
+  bool toolTips_ = false;
   CWnd* parent_ = nullptr;
   std::vector<CWnd*> children_;
   std::vector<std::unique_ptr<CWnd>> ownedChildren_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/cad/dbapserv.h"
+#include "platform/win/registry.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -12,7 +14,14 @@ using nwtest::RunResult;
 
 RunResult nwhost(const std::vector<std::string>& args) { return nwtest::runProgram(nwtest::binDir() / "nwhost", args); }
 
-std::filesystem::path corpusDrawing(const char* name) { return nwtest::corpusDir() / name; }
+// A copy of the corpus drawing: the host holds the drawings it opens, and other tests read the
+// corpus at the same time.
+std::filesystem::path corpusDrawing(const char* name) {
+  static nwtest::TempDir copies;
+  const std::filesystem::path copy = copies / name;
+  if (!std::filesystem::exists(copy)) std::filesystem::copy_file(nwtest::corpusDir() / name, copy);
+  return copy;
+}
 
 size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -167,6 +176,7 @@ TEST(NwHostStartup, PreparedRegistryStartsQuietlyAndDrawingsGetTheRegisteredAppl
   std::filesystem::create_directories(work / "server/config");
   std::filesystem::create_directories(work / "client/config");
   writeProductKey((work / "server").string(), (work / "client").string(), "REG_DWORD\tServerCheckTimeout\t10000");
+  nwtest::writeText(work / "server/config/commands.mapping", "[Version]\r\nVersion=1.0\r\n");
 
   const auto first = nwhost({"-c", "QVSTEST", "--save-as", (work / "once").string(), corpusDrawing("colors.dxf").string()});
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -208,6 +218,32 @@ TEST(NwHostStartup, UnusableRootsAreReportedAndThePluginStaysLoaded) {
                                 corpusDrawing("colors.dxf").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The host writes the product values a CAD installer leaves ("ProductName", "Location" = its
+// install folder) before the plug-in loads and reads them.
+TEST(NwHostStartup, HostRegistersItsProductAndInstallFolder) {
+  const auto result = nwhost({"--plugin", (nwtest::binDir() / "nwhost_testplugin.so").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, acdbHostApplicationServices()->getMachineRegistryProductRootKey(), 0,
+                          KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+  const std::wstring folder = std::filesystem::canonical(nwtest::binDir()).wstring();
+  for (const auto& [name, expected] : {std::pair{L"ProductName", std::wstring(L"AutoCAD 2020 - English")},
+                                       std::pair{L"Location", folder}}) {
+    BYTE buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, buffer, &size), ERROR_SUCCESS) << name;
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(buffer)), expected);
+  }
+  RegCloseKey(key);
 }
 
 }  // namespace

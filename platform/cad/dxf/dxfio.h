@@ -27,8 +27,10 @@ class DxfReader {
 
 class DxfWriter {
  public:
-  // The whole drawing as DXF of a version ("AC1032").
-  static std::string write(const DatabaseImpl& impl, const std::string& acadver);
+  // The whole drawing as DXF of a version ("AC1032"). Each table's record count (its 70) is
+  // the count of its records written. Reals keep their text as read or set (round-trip exact)
+  // unless precision < 16: then each real is written with at most that many decimal places.
+  static std::string write(const DatabaseImpl& impl, const std::string& acadver, int precision = 16);
   // One typed object's groups after its (0, type) tag, as the file gets them.
   static GroupList objectGroups(const AcDbObject& object);
 };

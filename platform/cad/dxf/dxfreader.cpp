@@ -210,6 +210,16 @@ class DxfReader::Loader {
     stub->object = std::move(object);
   }
 
+  // R12 names the space blocks "$MODEL_SPACE" and "$PAPER_SPACE" (any case); later versions
+  // use "*Model_Space" and "*Paper_Space", which is what the model and every later save use.
+  std::string spaceNameOf(const std::string& blockName) const {
+    const HeaderVar* version = impl_.headerVar("$ACADVER");
+    if (version && !version->groups.empty() && version->groups.front().value > "AC1009") return blockName;
+    if (sameName(std::string_view(blockName), std::string_view("$MODEL_SPACE"))) return "*Model_Space";
+    if (sameName(std::string_view(blockName), std::string_view("$PAPER_SPACE"))) return "*Paper_Space";
+    return blockName;
+  }
+
   std::string recordName(std::size_t begin, std::size_t end) const {
     for (std::size_t j = begin + 1; j < end; ++j)
       if (tags_[j].code == 2) return std::string(value(j));
@@ -350,13 +360,16 @@ class DxfReader::Loader {
       std::size_t end = recordEnd(i_);
       std::uint64_t handle = 0, owner = 0;
       scanHead(i_, end, handle, owner);
-      std::string name = recordName(i_, end);
+      const std::string stored = recordName(i_, end);
+      const std::string name = spaceNameOf(stored);
       AcDbObjectId recordId = recordForBlock(i_, name, owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
       if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
       AcDbStub* begin = makeStub(i_, end, true);
       begin->ownerHandle = recordId.handle().value();
       record->blockBegin_ = AcDbObjectId(begin);
+      if (name != stored && impl_.materialize(begin))
+        static_cast<AcDbBlockBegin*>(begin->object.get())->nwSetName(wide(name));
       i_ = end;
       for (;;) {
         if (!endOfSection(i_, "BLOCKS")) return false;
@@ -468,6 +481,9 @@ bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass
   };
   std::size_t i = 0, n = groups.size();
   bool ownerSeen = false;
+  // A TABLE names itself (2) before its handle; the name stays first in its groups.
+  const bool namedFirst = AcDbSymbolTable::cast(&object) && n > 0 && groups[0].code == 2;
+  if (namedFirst) i = 1;
   object.appData_.clear();
   object.reactors_.clear();
   object.extensionDictionary_.setNull();
@@ -500,6 +516,7 @@ bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass
   while (xdata < n && groups[xdata].code != 1001) ++xdata;
   GroupList body(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(i)),
                  std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)));
+  if (namedFirst) body.insert(body.begin(), std::move(groups[0]));
   object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)),
                        std::make_move_iterator(groups.end()));
   if (cls->isBuiltIn()) {

@@ -6,13 +6,15 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/win/numtext.h"
 
 namespace nw::cad {
 namespace {
 
 class Writer {
  public:
-  Writer(const DatabaseImpl& impl, std::string acadver) : impl_(impl), acadver_(std::move(acadver)) {}
+  Writer(const DatabaseImpl& impl, std::string acadver, int precision)
+      : impl_(impl), acadver_(std::move(acadver)), precision_(precision) {}
 
   std::string run() {
     out_.reserve(impl_.text.size() + (1 << 16));
@@ -48,8 +50,23 @@ class Writer {
       out_ += std::to_string(code);
       out_ += '\n';
     }
-    out_ += value;
+    if (precision_ < 16 && dxf::valueKind(code) == dxf::ValueKind::Real)
+      out_ += roundedReal(value);
+    else
+      out_ += value;
     out_ += '\n';
+  }
+
+  // A real with at most precision_ decimal places, without trailing zeros ("2.5", "3").
+  std::string roundedReal(std::string_view value) const {
+    const auto number = nw::parseDouble(value);
+    if (!number) return std::string(value);
+    std::string text = nw::formatDouble(*number, 'f', precision_);
+    if (text.find('.') != std::string::npos) {
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
   }
   void groups(const GroupList& list) {
     for (const Group& g : list) tag(g.code, g.value);
@@ -150,11 +167,28 @@ class Writer {
       const AcDbSymbolTable* t = table(kind);
       if (!t) continue;
       if (kind == TableKind::BlockRecord && acadver_ < "AC1012") continue;
-      object(t->objectId());
-      for (AcDbObjectId record : t->nwRecordIds()) object(record);
+      const std::vector<AcDbObjectId> records = t->nwRecordIds();
+      tableObject(*t, records.size());
+      for (AcDbObjectId record : records) object(record);
       tag(0, "ENDTAB");
     }
     tag(0, "ENDSEC");
+  }
+
+  // The table's own groups, its record count (70, the first after its subclass marker or,
+  // in R12, the first) set to the records written.
+  void tableObject(const AcDbSymbolTable& table, std::size_t count) {
+    tag(0, impl_.dxfNameOf(table.objectId().stub()));
+    GroupList list = DxfWriter::objectGroups(table);
+    // The table's name comes before its handle, as DXF lays tables out.
+    if (auto name = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == 2; }); name != list.end())
+      std::rotate(list.begin(), name, name + 1);
+    auto start = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == 100 && g.value == "AcDbSymbolTable"; });
+    if (start == list.end()) start = list.begin();
+    auto countGroup = std::find_if(start, list.end(), [](const Group& g) { return g.code == 70; });
+    if (countGroup != list.end()) countGroup->value = std::to_string(count);
+    else list.push_back(Group{70, std::to_string(count)});
+    groups(list);
   }
 
   static bool isSpace(const std::wstring& name) { return sameName(name, L"*Model_Space") || sameName(name, L"*Paper_Space"); }
@@ -196,12 +230,15 @@ class Writer {
 
   const DatabaseImpl& impl_;
   std::string acadver_;
+  int precision_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver) { return Writer(impl, acadver).run(); }
+std::string DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision) {
+  return Writer(impl, acadver, precision).run();
+}
 
 GroupList DxfWriter::objectGroups(const AcDbObject& object) {
   GroupList out;

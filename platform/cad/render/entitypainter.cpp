@@ -7,6 +7,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/render/dashing.h"
 #include "platform/cad/render/fonts.h"
+#include "platform/cad/render/textlayout.h"
 #include "platform/cad/render/hatchdata.h"
 #include "platform/cad/render/tessellate.h"
 #include "platform/win/numtext.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kMaxNesting = 16;             // deeper (or cyclic) references are not drawn
 constexpr std::size_t kMaxPatternSegments = 200000;
 constexpr double kLineSpacing = 5.0 / 3.0;  // multiline text: line pitch per text height
-constexpr double kDefaultTextHeight = 2.5;
 
 AcGeMatrix3d ocsToWorld(const AcGeMatrix3d& transform, const AcGeVector3d& normal, double elevation = 0) {
   return transform * AcGeMatrix3d::planeToWorld(normal) * AcGeMatrix3d::translation(AcGeVector3d(0, 0, elevation));
@@ -181,15 +181,7 @@ double EntityPainter::resolvePixels(AcDb::LineWeight weight, const LayerLook& la
 std::wstring EntityPainter::typefaceOf(AcDbObjectId style) {
   auto found = typefaces_.find(style);
   if (found != typefaces_.end()) return found->second;
-  std::wstring typeface;
-  AcDbTextStyleTableRecord* record = nullptr;
-  if (acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
-    bool bold = false, italic = false;
-    int charset = 0, pitch = 0;
-    if (record->font(typeface, bold, italic, charset, pitch) != Acad::eOk) typeface.clear();
-    record->close();
-  }
-  return typefaces_.emplace(style, typeface).first->second;
+  return typefaces_.emplace(style, typefaceOfStyle(style)).first->second;
 }
 
 AcDbObjectId EntityPainter::resolveLinetype(const AcDbEntity& entity, const LayerLook& layer, const Context& context) const {
@@ -466,50 +458,18 @@ void EntityPainter::drawHatch(const AcDbHatch& hatch, const Pen& pen, const Cont
 
 void EntityPainter::drawText(const AcDbText& text, const std::wstring& string, const Pen& pen, const Context& context) {
   if (string.empty()) return;
-  std::wstring typeface = typefaceOf(text.textStyle());
-  double height = text.height() > 0 ? text.height() : kDefaultTextHeight;
-  double widthFactor = text.widthFactor() > 0 ? text.widthFactor() : 1;
-  double rotation = text.rotation();
-  const double cap = capHeight(typeface);
-  TextMeasure measure = measureText(typeface, string);
-  double k = height / cap;  // drawing units per font unit
-  AcGePoint3d position = text.position(), anchor = text.alignmentPoint();
-  const int horizontal = text.horizontalMode(), vertical = text.verticalMode();
-  if (horizontal == 0 && vertical == 0) anchor = position;
-  if ((horizontal == 3 || horizontal == 5) && measure.advance > 0) {
-    // Aligned and fit texts run from the position to the alignment point.
-    AcGeVector3d run = anchor - position;
-    double length = std::hypot(run.x, run.y);
-    if (length > 0) {
-      rotation = std::atan2(run.y, run.x);
-      if (horizontal == 3) {
-        k = length / (measure.advance * widthFactor);
-        height = k * cap;
-      } else {
-        widthFactor = length / (measure.advance * k);
-      }
-    }
-    anchor = position;
-  }
-  const double width = measure.advance * k * widthFactor;
-  double dx = 0, dy = 0;
-  if (horizontal == 1 || horizontal == 4) dx = -width / 2;
-  else if (horizontal == 2) dx = -width;
-  if (horizontal == 4) dy = -height / 2;
-  else if (vertical == 1) dy = measure.descent * k;
-  else if (vertical == 2) dy = -height / 2;
-  else if (vertical == 3) dy = -height;
-  const AcGeVector3d xDir(std::cos(rotation), std::sin(rotation), 0), yDir(-std::sin(rotation), std::cos(rotation), 0);
+  const std::wstring typeface = typefaceOf(text.textStyle());
+  const TextLayout layout = layoutText(text, string, typeface);
   AcGeMatrix3d toWorld = ocsToWorld(context.transform, text.normal());
   TextRun run;
   run.text = string;
   run.typeface = typeface;
-  run.origin = applied(toWorld, anchor + xDir * dx + yDir * dy);
-  run.xAxis = applied(toWorld, xDir * (k * widthFactor));
-  run.yAxis = applied(toWorld, (yDir + xDir * std::tan(text.oblique())) * k);
-  run.advance = measure.advance;
-  run.ascent = measure.ascent;
-  run.descent = measure.descent;
+  run.origin = applied(toWorld, layout.origin);
+  run.xAxis = applied(toWorld, layout.xDir * (layout.scale * layout.widthFactor));
+  run.yAxis = applied(toWorld, (layout.yDir + layout.xDir * std::tan(text.oblique())) * layout.scale);
+  run.advance = layout.measure.advance;
+  run.ascent = layout.measure.ascent;
+  run.descent = layout.measure.descent;
   run.rgb = pen.rgb;
   canvas_.drawText(run);
 }

@@ -13,6 +13,7 @@
 #include "platform/mfc/afxobj.h"
 #include "qvslib/src/ftm/featuresymbology.h"
 
+class AcDbObjectIdArray;
 class ICommands;
 
 // Keyword/value pairs of a feature's keyins, bound to the owning feature's symbology.
@@ -90,6 +91,62 @@ class Feature : public CObject {
   bool SetNameFromSymbology(bool full);
   // The multi-line description of the symbology.
   CString GetDescription(bool withType) const;
+
+  // Reading the keyin text (featurekeyins.cpp). Walks set and consume the keyin list of Commands,
+  // shared by every feature bound to it, so walks must not interleave; each walk stops at the
+  // first item shorter than two characters. Nothing happens without Commands.
+  // Sets the check slots and values the mapped keyins name and rebuilds the drafting-command
+  // list from mapped keyins without arguments (their commands) and unmapped keyins (themselves).
+  // viaMapping: values are translated through Commands' vocabulary.
+  void ParseKeyins(bool viaMapping);
+  // One keyword (any case) and its value into the symbology; an unknown keyword changes nothing.
+  void ApplyKeyinSetting(const CString& keyword, const CString& value, bool viaMapping);
+  // append: adds a command not yet listed (without case) while the list stays under 1024
+  // characters; else replaces the list with a text shorter than 1024 characters. True when taken.
+  bool AddDraftCommand(const CString& text, bool append);
+  // The drafting command of the element class ("_PLINE", "_MTEXT", …; empty for the others).
+  void SetDefaultDraftCommand();
+  // Refills Settings with each mapped keyin's keyword and its arguments when not empty.
+  void RebuildSettingsList();
+
+  // Writing the keyin text from the symbology (keyingeneration.cpp); nothing without Commands.
+  // precision: the decimals of a uniform block scale. Text features drafted by ranges get their
+  // ranged size checks set, Leader features their element type and its two match flags.
+  void GenerateKeyins(int precision);
+  // keepUserKeyins: the unmapped keyins of the old text stay beside the keyins they stood by.
+  void UpdateKeyins(int precision, bool keepUserKeyins);
+  void RegenerateKeyins();
+  // Host command lines (CR LF separated) into the keyin text; false without Commands.
+  bool MapCommandKeyins(const CString& text);
+  // The drafting-command list of `symbology` as keyins, each followed by ";".
+  CString MapDraftCommandsToKeyins(const FeatureSymbology& symbology) const;
+  // One host value of a keyword into the standard's term; values that have none are listed in
+  // `unmapped` and kept. False (value unchanged) for keywords without a conversion.
+  bool AutocadValueToKeyinValue(const CString& keyword, const CString& value, CString& converted,
+                                CString& unmapped) const;
+  // The keyin text the symbology gives (what GenerateKeyins stores).
+  CString BuildKeyins(int precision);
+
+  // Drafting with the feature in the current drawing (autocad/drafting). Key-ins reach the host
+  // only through Commands->SendCommandString; nothing happens without Commands.
+  // No pickfirst selection: regenerates the keyins and runs them; else applies the symbology to
+  // the compatible selected entities (ask: after a Yes/No question).
+  void DraftOrApplyToSelection(bool ask);
+  // Sends the mapped keyins as host commands with the feature's own values, and the user keyins
+  // that begin with "_" or "(" unchanged; stops when the user cancels a layer's creation.
+  void RunKeyins();
+  // The keyins as host command lines, each ended by CR LF.
+  CString GetKeyinsDisplayText();
+  // The feature's own value for a keyword's command; false when the keyin's argument is used.
+  bool GetKeyinValueText(const CString& keyword, CString& text) const;
+  // Makes the layer or style a keyword names exist in the drawing; anything but 1 skips the keyin.
+  int EnsureStyleForKeyin(const CString& keyword, const CString& value);
+  // "_HATCH" as the "-hatch" LISP call the hatch settings need; other commands unchanged.
+  CString AdjustHatchCommand(const CString& command) const;
+  // The entities whose element class fits the feature's; unreadable ones are left out.
+  AcDbObjectIdArray FilterCompatibleEntities(const AcDbObjectIdArray& ids) const;
+  // Applies the symbology (scaled by the drawing scale) to each entity; true when none failed.
+  bool ApplyToEntities(const AcDbObjectIdArray& ids) const;
 
   int Id = 0;
   int ParentId = 0;

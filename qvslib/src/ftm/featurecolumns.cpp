@@ -5,6 +5,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/numbers.h"
 #include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ const RangeKeyword kRangeKeywords[] = {
 };
 
 constexpr int kLastListedType = 128;  // stands for the slot after the match flags
-
-CString KeyinPrefix(ICommands* commands, const wchar_t* keyword) {
-  if (commands && commands->mapping) return commands->mapping->KeyinPrefixForAlias(keyword);
-  return CString(keyword) + L" ";
-}
 
 // Translates a range list between the drawing's and the standard's vocabulary.
 CString Translate(ICommands* commands, Vocabulary vocabulary, const CString& list, bool toStandard) {

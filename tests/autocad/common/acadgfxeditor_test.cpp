@@ -10,6 +10,7 @@
 #include "autocad/common/acadgfxselection.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/win/registry.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -110,6 +111,38 @@ TEST(AcadGfxHost, VersionSwitchExpressionsQuoteTheirPaths) {
   EXPECT_TRUE(AcadGfxIsBuildFolder(builds + L"/b1/win64"));
   EXPECT_EQ(VersionSwitchCallExpression(L"/h", builds, L"b1"),
             CString(L"(normwrightversionswitch \"") + builds + L"/b1/win64\" \"/h\" )\n");
+}
+
+void SetProductValue(const wchar_t* name, const std::wstring& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, acdbHostApplicationServices()->getMachineRegistryProductRootKey(), 0,
+                          KEY_WRITE, &key),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+TEST(AcadGfxHost, ProductNameAndFolderFromTheMachineKey) {
+  ASSERT_EQ(nw::cad::registerHostProduct(L"/opt/cad host"), ERROR_SUCCESS);
+  EXPECT_EQ(AcadGfxGetProductName(), L"AutoCAD 2020 - English");
+  EXPECT_EQ(AcadGfxGetProductLocation(), L"/opt/cad host");
+  EXPECT_EQ(AcadGfxGetProductNameShort(), L"2020");
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* shortName;
+  };
+  const Case cases[] = {{L"AutoCAD", L""}, {L"AutoCAD Map 3D 2021", L"2021"}, {L"Civil 3D 2019 - Deutsch", L"2019"},
+                        {L"-Beta build", L"build"}};
+  for (const Case& c : cases) {
+    SetProductValue(L"ProductName", c.name);
+    EXPECT_EQ(AcadGfxGetProductNameShort(), c.shortName) << c.name;
+  }
+  SetProductValue(L"Location", L"/" + std::wstring(129, L'x'));  // 130 characters do not fit
+  EXPECT_TRUE(AcadGfxGetProductLocation().IsEmpty());
+  SetProductValue(L"Location", L"/" + std::wstring(128, L'x'));
+  EXPECT_EQ(AcadGfxGetProductLocation().GetLength(), 129);
 }
 
 }  // namespace

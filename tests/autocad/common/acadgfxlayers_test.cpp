@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/cad/dbapserv.h"
+#include "qvslib/src/ftm/linetyperecord.h"
 #include "tests/autocad/common/drawingfixture.h"
 
 namespace {
@@ -112,6 +115,49 @@ TEST(AcadGfxLayers, CopyLayersKeepsNamesAndCounts) {
   const std::vector<LayerProperties> properties = AcadGfxGetLayerProperties(&target);
   EXPECT_EQ(properties[1].colorIndex, 1);
   EXPECT_EQ(properties[2].colorIndex, 2);
+}
+
+// A linetype whose second dash carries the text "X" in a style of its own font file.
+AcDbObjectId AddFenceLinetype(AcDbDatabase& database) {
+  AcDbLinetypeTable* table = nullptr;
+  EXPECT_EQ(database.getLinetypeTable(table, AcDb::kForWrite), Acad::eOk);
+  auto linetype = std::make_unique<AcDbLinetypeTableRecord>();
+  linetype->setName(L"Fence");
+  linetype->setComments(L"Fence ---X---");
+  LinetypeRecord::ApplyDefinition(*linetype, L"2,0.50000,-0.20000,1,1,T,X,fence.shx,S=0.10000,0", &database);
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, linetype.get()), Acad::eOk);
+  linetype.release()->close();
+  table->close();
+  return id;
+}
+
+TEST(AcadGfxLayers, CopiedLayersBringTheirLinetypesWithEmbeddedTexts) {
+  AcDbDatabase source(true);
+  AcDbDatabase target(true);
+  const AcDbObjectId fence = AddFenceLinetype(source);
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, AddLayer(source, L"Site-Fence"), AcDb::kForWrite), Acad::eOk);
+  layer->setLinetypeObjectId(fence);
+  layer->close();
+  AcDbLinetypeTableRecord* linetype = nullptr;
+  ASSERT_EQ(acdbOpenObject(linetype, fence, AcDb::kForRead), Acad::eOk);
+  const CString definition = LinetypeRecord::WriteDefinition(*linetype, nullptr);
+  linetype->close();
+  ASSERT_GE(definition.Find(L",T,X,fence.shx,"), 0) << definition.str();
+
+  LayerCopyCounts counts;
+  ASSERT_TRUE(AcadGfxCopyLayers(&source, &target, {L"site"}, &counts));
+  EXPECT_EQ(counts.created, 1u);
+  AcDbLinetypeTable* table = nullptr;
+  ASSERT_EQ(target.getLinetypeTable(table, AcDb::kForRead), Acad::eOk);
+  const bool copied = table->getAt(L"Fence", linetype, AcDb::kForRead) == Acad::eOk;
+  table->close();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(linetype->comments(), L"Fence ---X---");
+  // The same dashes and text, its style found in the target (an element without one is left out).
+  EXPECT_EQ(LinetypeRecord::WriteDefinition(*linetype, nullptr), definition);
+  linetype->close();
 }
 
 TEST(AcadGfxLayers, MoveLayerContentsAndPurge) {

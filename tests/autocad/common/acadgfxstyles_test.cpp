@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+#include "platform/cad/acedads.h"
+#include "platform/win/casefold.h"
 #include "tests/autocad/common/drawingfixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name, const wchar_t* file, const wchar_t* typeface) {
   AcDbTextStyleTable* table = nullptr;
@@ -67,6 +76,65 @@ TEST(AcadGfxStyles, TextStyleFonts) {
   record->close();
   EXPECT_FALSE(bold);
   EXPECT_FALSE(italic);
+}
+
+TEST(AcadGfxStyles, FontStringsAreHostStrings) {
+  AcDbDatabase database(true);
+  const AcDbObjectId id = AddTextStyle(database, L"Title", L"arial.ttf", L"Arial");
+  AcDbTextStyleTableRecord* style = nullptr;
+  ASSERT_EQ(acdbOpenObject(style, id, AcDb::kForRead), Acad::eOk);
+  ACHAR* file = nullptr;
+  ASSERT_EQ(GetTextStyleFileNameString(style, file), Acad::eOk);
+  EXPECT_STREQ(file, L"arial.ttf");
+  acutDelBuffer(file);
+  EXPECT_EQ(file, nullptr);
+  ACHAR* typeface = nullptr;
+  bool bold = true, italic = false;
+  int charset = -1, pitch = -1, family = -1;
+  ASSERT_EQ(GetTextStyleFontString(style, typeface, bold, italic, charset, pitch, family), Acad::eOk);
+  style->close();
+  EXPECT_STREQ(typeface, L"Arial");
+  acutDelBuffer(typeface);
+  EXPECT_FALSE(bold);
+  EXPECT_TRUE(italic);
+  EXPECT_EQ(charset, 0);
+  EXPECT_EQ(pitch, 2);  // 34 = variable pitch (2) | swiss family (32)
+  EXPECT_EQ(family, 32);
+  EXPECT_EQ(GetTextStyleFileNameString(nullptr, file), Acad::eNullObjectPointer);
+  EXPECT_EQ(file, nullptr);
+
+  // A new typeface keeps the style's italic, character set, pitch and family.
+  ASSERT_TRUE(AcadGfxSetTextStyleFont(id, L"DejaVu Sans"));
+  ASSERT_EQ(acdbOpenObject(style, id, AcDb::kForRead), Acad::eOk);
+  std::wstring face;
+  int pitchAndFamily = 0;
+  style->font(face, bold, italic, charset, pitchAndFamily);
+  style->close();
+  EXPECT_EQ(face, L"DejaVu Sans");
+  EXPECT_TRUE(italic);
+  EXPECT_EQ(pitchAndFamily, 34);
+}
+
+TEST(AcadGfxStyles, FontNamesListTheFamiliesAndEveryShapeFontOfTheSupportPath) {
+  nwtest::TempDir dir;
+  fs::create_directories(dir / "one");
+  fs::create_directories(dir / "two");
+  for (const char* file : {"one/romans.shx", "one/TXT.SHX", "one/notes.txt", "two/romans.shx", "two/Bold.shx"})
+    nwtest::writeText(dir / file, "");
+  ACHAR previous[4096] = {};
+  acedGetEnv(L"ACAD", previous, 4096);
+  const std::wstring path = (dir / "one").wstring() + L";" + (dir / "missing").wstring() + L";;" + (dir / "two").wstring();
+  ASSERT_EQ(acedSetEnv(L"ACAD", path.c_str()), RTNORM);
+  const std::vector<CString> names = AcadGfxGetFontNames();
+  acedSetEnv(L"ACAD", previous);
+  std::vector<CString> shapeFonts;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(shapeFonts),
+               [](const CString& name) { return nw::equalsNoCase(name.Right(4).str(), L".shx"); });
+  EXPECT_EQ(shapeFonts, (std::vector<CString>{L"Bold.shx", L"romans.shx", L"romans.shx", L"TXT.SHX"}));
+  EXPECT_EQ(std::count(names.begin(), names.end(), CString(L"DejaVu Sans")), 1) << "each family once";
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const CString& a, const CString& b) {
+    return nw::foldCase(a.str()) < nw::foldCase(b.str());
+  }));
 }
 
 TEST(AcadGfxStyles, MTextFontNames) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cad/dbapserv.h"
 #include "tests/autocad/common/drawingfixture.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -84,6 +87,29 @@ TEST(AcadGfxUnits, AnnotationScalesAreFoundInTheirStoredForm) {
   EXPECT_EQ(database.nwHeaderText(L"CANNOSCALE"), L"1:10");
   EXPECT_EQ(AcadGfxFindAnnotationScaleInWorkingDatabase(0.25, false), L"1:4");
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+TEST(AcadGfxUnits, AddedAnnotationScalesKeepTheirStoredUnitsAndCanBeFound) {
+  nwtest::TempDir dir;
+  const std::filesystem::path path = dir / "scales.dxf";
+  {
+    AcDbDatabase database(true, true);
+    EXPECT_TRUE(AcadGfxAddAnnotationScale(L"Normwright 1:50", 0.02, false, &database));
+    EXPECT_TRUE(AcadGfxAddAnnotationScale(L"Normwright 1:333.330", 0.003, true, &database));
+    EXPECT_TRUE(AcadGfxAddAnnotationScale(L"Normwright 2.500:1", 2.5, false, &database));
+    EXPECT_EQ(database.nwHeaderText(L"CANNOSCALE"), L"Normwright 1:333.330");
+    EXPECT_FALSE(AcadGfxAddAnnotationScale(L"normwright 1:50", 0.5, true, &database)) << "a name taken without case";
+    EXPECT_FALSE(AcadGfxAddAnnotationScale(L"Zero", 0.0, false, &database));
+    EXPECT_EQ(database.nwHeaderText(L"CANNOSCALE"), L"Normwright 1:333.330");
+    ASSERT_EQ(database.saveAs(path.wstring().c_str()), Acad::eOk);
+  }
+  AcDbDatabase reread(false, true);
+  ASSERT_EQ(reread.readDwgFile(path.wstring().c_str()), Acad::eOk);
+  EXPECT_EQ(AcadGfxFindAnnotationScale(0.02, false, &reread), L"Normwright 1:50");
+  EXPECT_EQ(AcadGfxFindAnnotationScale(1 / 333.33, false, &reread), L"Normwright 1:333.330");
+  EXPECT_EQ(AcadGfxFindAnnotationScale(2.5, false, &reread), L"Normwright 2.500:1");
+  const auto audit = nwtest::dxfAudit(path);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
 }
 
 TEST(AcadGfxUnits, NormalizeVersionText) {

@@ -81,9 +81,16 @@ TEST(AcadGfxXrefs, ParsingChecksAndDefaults) {
 TEST(AcadGfxXrefs, WalkResolvesPathsAgainstTheDrawingsFolder) {
   nwtest::TempDir dir;
   fs::create_directories(dir / "p" / "sub");
-  nwtest::writeText(dir / "p" / "sub" / "x.dxf", "");
+  // host.dxf: XA (./sub/x.dxf, two references), XB (missing), XC (no reference); x.dxf refers
+  // to ./deep.dxf beside itself as XN, a nested xref.
   nwtest::writeText(dir / "make.py",
-                    "import ezdxf, sys\n"
+                    "import ezdxf, sys, os\n"
+                    "p = sys.argv[1]\n"
+                    "ezdxf.new('R2018').saveas(os.path.join(p, 'sub', 'deep.dxf'))\n"
+                    "x = ezdxf.new('R2018')\n"
+                    "x.add_xref_def('./deep.dxf', 'XN')\n"
+                    "x.modelspace().add_blockref('XN', (0, 0))\n"
+                    "x.saveas(os.path.join(p, 'sub', 'x.dxf'))\n"
                     "doc = ezdxf.new('R2018')\n"
                     "doc.add_xref_def('./sub/x.dxf', 'XA')\n"
                     "doc.add_xref_def('..\\\\up.dxf', 'XB')\n"
@@ -92,33 +99,36 @@ TEST(AcadGfxXrefs, WalkResolvesPathsAgainstTheDrawingsFolder) {
                     "msp.add_blockref('XA', (0, 0))\n"
                     "msp.add_blockref('XA', (5, 0))\n"
                     "msp.add_blockref('XB', (0, 5))\n"
-                    "doc.saveas(sys.argv[1])\n");
+                    "doc.saveas(os.path.join(p, 'host.dxf'))\n");
   const fs::path host = dir / "p" / "host.dxf";
-  ASSERT_EQ(nwtest::runPython(dir / "make.py", {host.string()}).exitCode, 0);
+  ASSERT_EQ(nwtest::runPython(dir / "make.py", {(dir / "p").string()}).exitCode, 0);
   const std::wstring folder = (dir / "p").wstring();
 
   AcDbDatabase database(false, true);
   ASSERT_EQ(database.readDwgFile(host.wstring().c_str()), Acad::eOk);
   const std::map<CString, XrefInfo> infos = AcadGfxGetXrefInfos(&database);
-  ASSERT_EQ(infos.size(), 3u);
+  ASSERT_EQ(infos.size(), 4u);
   EXPECT_EQ(infos.at(L"XA").fullPath, CString(folder + L"/sub/x.dxf"));
   EXPECT_EQ(infos.at(L"XA").status, 1);
   EXPECT_EQ(infos.at(L"XB").fullPath, CString((dir.path().wstring()) + L"/up.dxf"));
   EXPECT_EQ(infos.at(L"XB").status, 4);
   EXPECT_EQ(infos.at(L"XC").fullPath, L"/nowhere/c.dxf");
   EXPECT_EQ(infos.at(L"XC").status, 3);
+  EXPECT_EQ(infos.at(L"XN").path, L"./deep.dxf");
+  EXPECT_EQ(infos.at(L"XN").fullPath, CString(folder + L"/sub/deep.dxf"));
+  EXPECT_EQ(infos.at(L"XN").status, 1);
 
   std::set<CString> paths = {L"/kept"};
   EXPECT_EQ(AcadGfxGetXrefPaths(&database, paths), 0);
-  EXPECT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths.size(), 5u);
   std::set<CString> filePaths;
   EXPECT_EQ(AcadGfxGetFileXrefPaths(host.wstring().c_str(), filePaths), 0);
-  EXPECT_EQ(filePaths.size(), 3u);
+  EXPECT_EQ(filePaths.size(), 4u);
   EXPECT_EQ(AcadGfxGetFileXrefPaths((dir / "missing.dxf").wstring().c_str(), filePaths), Acad::eFileNotFound);
 
   std::vector<AcDbObjectId> resolved, others;
   ASSERT_TRUE(AcadGfxGetXrefBlockIds(&database, resolved, others));
-  EXPECT_EQ(resolved.size(), 1u);
+  EXPECT_EQ(resolved.size(), 2u);
   EXPECT_EQ(others.size(), 2u);
   AcDbObjectId found;
   EXPECT_TRUE(AcadGfxFindXrefByPath(&database, CString(folder + L"/SUB/X.DXF"), found));

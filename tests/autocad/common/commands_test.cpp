@@ -10,6 +10,9 @@
 #include "autocad/common/programstate.h"
 #include "autocad/common/startuptables.h"
 #include "autocad/common/windowplacement.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/ui/wnd.h"
 #include "tests/support/testenv.h"
@@ -80,11 +83,51 @@ TEST(Commands, SmallOperations) {
   EXPECT_EQ(ArrowheadBlockName(20), CString());
 }
 
-TEST(Commands, AMissingFontIsReported) {
-  nw::ui::ScriptedDriver driver{"msgbox ok \"Font nofont.shx is missing\""};
+TEST(Commands, AMissingFontIsShownOnlyWhileWarningsMayAsk) {
+  bool interactive = true;
+  DrawingStandardsServices services;
+  services.interactiveWarnings = [&] { return interactive; };
+  SetDrawingStandardsServices(services);
+  RecordingHost host;
+  Commands commands;
+  {
+    nw::ui::ScriptedDriver driver{"msgbox ok \"Font nofont.shx is missing\""};
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_FALSE(commands.CheckFontAvailable(L"nofont.shx"));
+    driver.finish();
+  }
+  EXPECT_TRUE(commands.collectedWarnings.empty());
+  interactive = false;  // a batch run: no message box may wait for a user
+  nw::ui::ScriptedDriver driver{};
   nw::ui::ScopedUiDriver installed(driver);
-  EXPECT_FALSE(GlobalCommands.CheckFontAvailable(L"nofont.shx"));
+  EXPECT_FALSE(commands.CheckFontAvailable(L"other.shx"));
   driver.finish();
+  EXPECT_EQ(commands.collectedWarnings, (std::vector<CString>{L"Font other.shx is missing"}));
+  EXPECT_EQ(host.printed, (std::vector<CString>{L"Font other.shx is missing"}));
+  SetDrawingStandardsServices({});
+}
+
+TEST(Commands, CommandTextIsQueuedOnTheDocument) {
+  nwtest::TempDir dir;
+  const std::filesystem::path path = dir / "queue.dxf";
+  {
+    AcDbDatabase database(true);
+    ASSERT_EQ(database.saveAs(path.wstring().c_str()), Acad::eOk);
+  }
+  ASSERT_EQ(acDocManager->appContextOpenDocument(path.wstring().c_str()), Acad::eOk);
+  AcApDocument* document = acDocManager->curDocument();
+  Commands commands;
+  EXPECT_EQ(commands.RunCommand(L"_LINE 0,0 5,5 "), 0);
+  EXPECT_LT(acDocManager->inputPending(document), 0);  // queued, not yet run
+  nw::ed::commandProcessor().runQueued();
+  EXPECT_EQ(acDocManager->inputPending(document), 0);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, document->database()->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(space->nwEntityIds().size(), 1u);
+  space->close();
+  acDocManager->closeAll();
+  // Without an open document nothing can take the text.
+  EXPECT_EQ(commands.SendCommandString(L"_LINE\n"), -1);
 }
 
 TEST(ProgramStateRecord, NoRightsBeforeLoginAndTheLockEndsWithItsReason) {

@@ -1,9 +1,15 @@
 // Dialog layout anchors, the owner-drawn button and link, and the coloured list's custom draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 #include "autocad/common/coloredlist.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/render.h"
 #include "platform/ui/scripteddriver.h"
 
@@ -130,6 +136,27 @@ TEST(OwnerDrawn, LinkClickTellsTheParentThroughTheDriver) {
   parent.DestroyWindow();
 }
 
+TEST(OwnerDrawn, LinksOpenOnlyWebAndMailAddresses) {
+  // Without a display the shell's "open" fails quietly: an allowed address reaches it and
+  // gives false with no message; any other address is refused with a message box.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  CHyperLink link;
+  for (const wchar_t* allowed : {L"https://example.org/help", L"HTTP://example.org", L"mailto:support@example.org"}) {
+    nw::ui::ScriptedDriver driver{};
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_FALSE(link.OpenUrl(allowed)) << allowed;
+    driver.finish();
+  }
+  for (const wchar_t* refused : {L"file:///etc/passwd", L"/usr/bin/xterm", L"C:\\tools\\run.exe", L"javascript:alert(1)",
+                                 L" https://example.org", L"\\\\server\\share"}) {
+    nw::ui::ScriptedDriver driver{"msgbox ok \"was not opened\""};
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_FALSE(link.OpenUrl(refused)) << refused;
+    driver.finish();
+  }
+}
+
 class ListHost : public CDialog {};
 constexpr nw::ui::ControlTemplate kListControls[] = {
     {1300, L"SysListView32", L"", LVS_REPORT, 5, 5, 200, 100}};
@@ -177,6 +204,104 @@ TEST(ColoredList, RowsColumnsAndSelectionColours) {
   EXPECT_EQ(list.ToolTipTextForCell(9, 0), CString());
   EXPECT_EQ(CListCtrl_ToolTip::WrapToolTipText(CString(L'b', 100)), CString(L'b', 100));
   host.DestroyWindow();
+}
+
+// A 200 x 76 list: a 20-pixel header, rows of 17 (three per page), two rows, columns of 60,
+// 300 and 40 pixels.
+struct BandSample {
+  ListHost host;
+  CListCtrl_ToolTip list;
+  BandSample() {
+    host.Create(kListTemplate);
+    list.SubclassDlgItem(1300, &host);
+    list.MoveWindow(0, 0, 200, 76);
+    list.InsertColumn(0, L"A", LVCFMT_LEFT, 60);
+    list.InsertColumn(1, L"B", LVCFMT_LEFT, 300);
+    list.InsertColumn(2, L"C", LVCFMT_LEFT, 40);
+    list.InsertItem(0, L"x");
+    list.InsertItem(1, L"y");
+  }
+  ~BandSample() { host.DestroyWindow(); }
+  std::vector<std::pair<RECT, COLORREF>> erase() {
+    CDC dc;
+    EXPECT_EQ(list.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.recordingHandle())), 0);
+    std::vector<std::pair<RECT, COLORREF>> fills;
+    for (const PaintOp& op : dc.ops()) fills.emplace_back(op.rect, op.color);
+    return fills;
+  }
+};
+
+bool sameFills(const std::vector<std::pair<RECT, COLORREF>>& got, const std::vector<std::pair<RECT, COLORREF>>& want) {
+  return std::equal(got.begin(), got.end(), want.begin(), want.end(), [](const auto& a, const auto& b) {
+    return a.first.left == b.first.left && a.first.top == b.first.top && a.first.right == b.first.right &&
+           a.first.bottom == b.first.bottom && a.second == b.second;
+  });
+}
+
+TEST(ColoredList, ErasingPaintsTheRowsPerPageAsBands) {
+  constexpr COLORREF even = 0xF9F7F0, odd = 0xEFE8E5, deflt = 0xF9F7F0, red = 0x0000FF, green = 0x00FF00;
+  struct Case {
+    const char* what;
+    std::map<int, COLORREF> rows, columns;
+    int scroll;
+    std::vector<std::pair<RECT, COLORREF>> fills;
+  };
+  // Rows past the two items continue by the row height: bands 2 and 3 fill the empty part.
+  const std::vector<std::pair<RECT, COLORREF>> alternating = {
+      {{0, 20, 200, 37}, even}, {{0, 37, 200, 54}, odd}, {{0, 54, 200, 71}, even}, {{0, 71, 200, 88}, odd}};
+  auto after = [](std::vector<std::pair<RECT, COLORREF>> first, const std::vector<std::pair<RECT, COLORREF>>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  const Case cases[] = {
+      {"no colours: alternating bands", {}, {}, 0, after({{{0, 0, 200, 76}, odd}}, alternating)},
+      {"a row colour: that band, the rest the default", {{1, red}}, {}, 0,
+       {{{0, 0, 200, 76}, deflt}, {{0, 20, 200, 37}, deflt}, {{0, 37, 200, 54}, red}, {{0, 54, 200, 71}, deflt},
+        {{0, 71, 200, 88}, deflt}}},
+      {"a column colour, clipped to the view", {}, {{1, green}}, 0,
+       after({{{0, 0, 200, 76}, odd}, {{60, 0, 201, 76}, green}}, alternating)},
+      {"scrolled into the middle of a wide column", {}, {{1, green}}, 100,
+       after({{{0, 0, 200, 76}, odd}, {{0, 0, 201, 76}, green}}, alternating)},
+      {"a column scrolled out of the view", {}, {{0, green}}, 100, after({{{0, 0, 200, 76}, odd}}, alternating)},
+  };
+  for (const Case& c : cases) {
+    BandSample sample;
+    sample.list.rowBackColors = c.rows;
+    sample.list.columnBackColors = c.columns;
+    sample.list.Scroll(SIZE{c.scroll, 0});
+    EXPECT_TRUE(sameFills(sample.erase(), c.fills)) << c.what;
+  }
+}
+
+TEST(ColoredList, TooltipFollowsTheCellUnderTheMouse) {
+  BandSample sample;
+  CListCtrl_ToolTip& list = sample.list;
+  EXPECT_FALSE(list.GetToolTips()->isActive()) << "the list's own tooltip is off";
+  EXPECT_TRUE((list.GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0);
+  list.SetItemText(0, 1, CString(L'a', 39) + L" tail text");
+
+  nw::ui::ShownToolTip tip = nw::ui::hoverAt(list, POINT{70, 25});
+  EXPECT_TRUE(tip.visible);
+  EXPECT_EQ(tip.id, 1u);
+  EXPECT_EQ(tip.lines, (std::vector<std::wstring>{std::wstring(39, L'a') + L" ", L"tail text"}));
+  tip = nw::ui::hoverAt(list, POINT{10, 40});
+  EXPECT_EQ(tip.id, 1000u) << "another cell of another row";
+  EXPECT_EQ(tip.text, L"y");
+  EXPECT_FALSE(nw::ui::hoverAt(list, POINT{70, 40}).visible) << "an empty cell";
+  EXPECT_FALSE(nw::ui::hoverAt(list, POINT{10, 60}).visible) << "below the items";
+  EXPECT_FALSE(nw::ui::hoverAt(list, POINT{10, 5}).visible) << "on the header";
+
+  // The ANSI request gets the same text as UTF-8.
+  list.SetItemText(1, 0, L"\u00e9t\u00e9");
+  nw::ui::hoverAt(list, POINT{10, 40});
+  NMTTDISPINFOA ansi;
+  ansi.hdr.hwndFrom = nw::ui::threadToolTip().GetSafeHwnd();
+  ansi.hdr.idFrom = 1000;
+  ansi.hdr.code = TTN_NEEDTEXTA;
+  list.SendMessage(WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&ansi));
+  ASSERT_NE(ansi.lpszText, nullptr);
+  EXPECT_STREQ(ansi.lpszText, "\xC3\xA9t\xC3\xA9");
+  nw::ui::threadToolTip().SetMaxTipWidth(-1);
 }
 
 }  // namespace

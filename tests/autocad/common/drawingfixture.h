@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "platform/cad/adsdef.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 
@@ -76,6 +82,52 @@ inline AcDbObjectId AddReference(AcDbDatabase& database, AcDbObjectId blockId, c
     attribute->close();
   }
   reference->close();
+  return id;
+}
+
+// Makes the block a dynamic block definition (an "ACAD_ENHANCEDBLOCK" entry in its extension
+// dictionary).
+inline void MakeDynamic(AcDbObjectId blockId) {
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(block->createExtensionDictionary(), Acad::eOk);
+  AcDbDictionary* extension = nullptr;
+  ASSERT_EQ(acdbOpenObject(extension, block->extensionDictionary(), AcDb::kForWrite), Acad::eOk);
+  auto graph = std::make_unique<AcDbDictionary>();
+  AcDbObjectId graphId;
+  ASSERT_EQ(extension->setAt(L"ACAD_ENHANCEDBLOCK", graph.get(), graphId), Acad::eOk);
+  graph.release()->close();
+  extension->close();
+  block->close();
+}
+
+inline ACHAR* NewText(const std::wstring& text) {
+  auto* copy = new ACHAR[text.size() + 1];
+  std::wcscpy(copy, text.c_str());
+  return copy;
+}
+
+// An anonymous block standing for the dynamic block `definitionId` ("AcDbBlockRepBTag" xdata),
+// as a reference whose properties changed points to.
+inline AcDbObjectId AddRepresentation(AcDbDatabase& database, const wchar_t* anonymousName, AcDbObjectId definitionId) {
+  const AcDbObjectId id = AddBlock(database, anonymousName);
+  AcDbRegAppTable* apps = nullptr;
+  EXPECT_EQ(database.getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+  if (!apps->has(L"AcDbBlockRepBTag")) {
+    auto app = std::make_unique<AcDbRegAppTableRecord>();
+    app->setName(L"AcDbBlockRepBTag");
+    EXPECT_EQ(apps->add(app.get()), Acad::eOk);
+    app.release()->close();
+  }
+  apps->close();
+  nw::ResbufList tag(acutNewRb(1001));
+  tag->resval.rstring = NewText(L"AcDbBlockRepBTag");
+  tag->rbnext = acutNewRb(1005);
+  tag->rbnext->resval.rstring = NewText(definitionId.handle().text());
+  AcDbBlockTableRecord* block = nullptr;
+  EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(block->setXData(tag.get()), Acad::eOk);
+  block->close();
   return id;
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "autocad/common/rangetexts.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbmain.h"
 
 namespace {
 
@@ -82,28 +84,31 @@ TEST(RangeTexts, Lineweights) {
   EXPECT_EQ(LineweightInchesToCode(1.0), 211);
 }
 
-TEST(RangeTexts, DistanceRanges) {
-  // Drawing units that read whole-number texts only and write them with a unit mark.
-  const DistanceUnits units{
-      [](const CString& text, double& value) {
-        int whole = 0;
-        if (!ParseInt(text, &whole)) return false;
-        value = whole;
-        return true;
-      },
-      [](double value, CString& text) {
-        text = CString(std::to_wstring(static_cast<int>(value)) + L"mm");
-        return true;
-      }};
-  CString out = L"unchanged";
-  EXPECT_TRUE(FormatDistanceRanges(L"1-2,3", out, units));
-  EXPECT_EQ(out, L"1mm-2mm,3mm");
-  EXPECT_TRUE(FormatDistanceRangesDecimal(L"1-2,3", out, units));
-  EXPECT_EQ(out, L"1.000000-2.000000,3.000000");
-  out = L"unchanged";
-  EXPECT_FALSE(FormatDistanceRanges(L"1-2,x", out, units));
-  EXPECT_FALSE(FormatDistanceRangesDecimal(L"1-x", out, units));
-  EXPECT_EQ(out, L"unchanged");
+TEST(RangeTexts, DistanceRangesInDrawingUnits) {
+  AcDbDatabase database(true, true);
+  acdbHostApplicationServices()->setWorkingDatabase(&database);
+  struct Case {
+    int linearUnits;
+    const wchar_t* ranges;
+    const wchar_t* formatted;  // null: the text does not read
+    const wchar_t* decimal;
+  };
+  const Case cases[] = {
+      {2, L"1-2.5,3", L"1.00000-2.50000,3.00000", L"1.000000-2.500000,3.000000"},
+      {1, L"1500", L"1.50000E+03", L"1500.000000"},
+      {2, L"1-2,x", nullptr, nullptr},
+      {2, L"1-x", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    database.nwSetHeaderInt(L"LUNITS", 70, c.linearUnits);
+    CString out = L"unchanged";
+    CString decimal = L"unchanged";
+    EXPECT_EQ(FormatDistanceRanges(c.ranges, out), c.formatted != nullptr) << c.ranges;
+    EXPECT_EQ(FormatDistanceRangesDecimal(c.ranges, decimal), c.decimal != nullptr) << c.ranges;
+    EXPECT_EQ(out, c.formatted ? c.formatted : L"unchanged") << c.ranges;
+    EXPECT_EQ(decimal, c.decimal ? c.decimal : L"unchanged") << c.ranges;
+  }
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
 }  // namespace

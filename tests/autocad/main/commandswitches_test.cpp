@@ -19,24 +19,25 @@ TEST(CommandSwitches, WordsCountOnlyAfterTheProgramPath) {
   EXPECT_FALSE(HasSwitch(L"acad", L"silent"));
 }
 
-TEST(CommandSwitches, SilentReportQueuesLoginReportAndQuit) {
-  const auto expressions = SilentReportExpressions(L"acad silentreport<user,pass,C:\\r\\a.rpt>");
-  ASSERT_TRUE(expressions);
-  ASSERT_EQ(expressions->size(), 3u);
-  EXPECT_EQ((*expressions)[0], L"(command \"qvsdbsilentconnect\" \"user\" \"pass\" \"\")\n");
-  EXPECT_EQ((*expressions)[1], L"(command \"qvsreportexecsilent\" \"C:\\\\r\\\\a.rpt\")\n");
-  EXPECT_EQ((*expressions)[2], L"(command \"qvsquit\")\n");
+TEST(CommandSwitches, SilentReportKeepsCredentialsOutOfTheQueuedLisp) {
+  const auto start = ParseSilentReport(L"acad silentreport<user,p\"a\\ss,C:\\r\\a.rpt>");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->userName, L"user");
+  EXPECT_EQ(start->password, L"p\"a\\ss");
+  EXPECT_EQ(start->expressions, (std::vector<std::wstring>{L"(command \"qvsdbsilentconnect\")\n",
+                                                           L"(command \"qvsreportexecsilent\" \"C:\\\\r\\\\a.rpt\")\n",
+                                                           L"(command \"qvsquit\")\n"}));
 }
 
 TEST(CommandSwitches, SilentReportNeedsThreeItems) {
   for (const wchar_t* line : {L"acad silentreport<user,pass>", L"acad silentreport", L"acad silentreport>a,b,c<"})
-    EXPECT_FALSE(SilentReportExpressions(line)) << line;
+    EXPECT_FALSE(ParseSilentReport(line)) << line;
 }
 
-TEST(CommandSwitches, QuotesInItemsStayInsideTheirString) {
-  const auto expressions = SilentReportExpressions(L"acad silentreport<u\") (evil \",p,r>");
-  ASSERT_TRUE(expressions);
-  EXPECT_EQ((*expressions)[0], L"(command \"qvsdbsilentconnect\" \"u\\\") (evil \\\"\" \"p\" \"\")\n");
+TEST(CommandSwitches, QuotesInTheReportPathStayInsideItsString) {
+  const auto start = ParseSilentReport(L"acad silentreport<u,p,r\") (evil \">");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->expressions[1], L"(command \"qvsreportexecsilent\" \"r\\\") (evil \\\"\")\n");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "kelnorlib/knmath.h"
+#include "platform/ui/scripteddriver.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -107,6 +109,48 @@ TEST(UsersFile, PasswordsOldAndNew) {
   old.passwordLength = 3;
   std::vector<UserRecord> lengths{old};
   EXPECT_EQ(FindUser(lengths, L"bob", L"pw", upgraded), nullptr);
+}
+
+TEST(UsersFile, ValidationStopsAtTheFirstFailingUser) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<UserRecord>&)> change;
+    int failing;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {"all fine", [](auto&) {}, -1, {}},
+      {"no login", [](auto& u) { u[1].login.clear(); }, 1, {"msgbox ok \"no user login defined for user number 2\""}},
+      {"apostrophe", [](auto& u) { u[0].fullName = L"O'Neil"; }, 0, {"msgbox ok \"apostrophe\""}},
+      {"no password", [](auto& u) { u[1].password.clear(); }, 1, {"msgbox ok \"no password set for user 'bob'\""}},
+      {"locked tables without tables", [](auto& u) { u[0].privileges |= 0x2000 | 0x20; }, 0,
+       {"msgbox ok \"No Feature Tables\""}},
+      {"no tool privilege", [](auto& u) { u[1].privileges = 0x200; }, 1, {"msgbox ok \"has no tool privileges\""}},
+      {"markers without library", [](auto& u) { u[0].privileges |= 0x80; u[0].blockLibrary.clear(); }, 0,
+       {"msgbox ok \"watermarking block library\""}},
+      {"administrator remembering, cancelled", [](auto& u) { u[1].privileges = 0x1 | 0x200; }, 1,
+       {"msgbox cancel \"Security Warning\""}},
+      {"administrator remembering, accepted", [](auto& u) { u[1].privileges = 0x1 | 0x200; }, -1,
+       {"msgbox ok \"Security Warning\""}},
+      {"logins equal without case", [](auto& u) { u[1].login = L"ALICE"; }, 0,
+       {"msgbox ok \"There are 2 instances of User login 'alice'\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserRecord bob = Alice();
+    bob.login = L"bob";
+    bob.privileges = 0x8;
+    std::vector<UserRecord> users{Alice(), bob};
+    users[0].markerBlock.clear();
+    c.change(users);
+    nw::ui::ScriptedDriver driver{};
+    for (const auto& answer : c.answers) driver.add(answer);
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_EQ(ValidateUsers(users), c.failing);
+    driver.finish();
+    if (c.failing == -1) {
+      EXPECT_EQ(users[0].markerBlock, L"marker");
+    }
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/codepage.h"
+#include "platform/win/registry.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -95,6 +100,82 @@ TEST(Database, ForwardReferencesKeepTheirHandles) {
   ASSERT_EQ(acdbOpenObject(dictionary, id, AcDb::kForRead), Acad::eOk);
   EXPECT_STREQ(dictionary->isA()->name(), L"AcDbDictionary");
   dictionary->close();
+}
+
+// The value of the first group `code` after the (0, TABLE) (2, name) pair in DXF text.
+std::string tableGroup(const std::string& dxf, const std::string& table, const std::string& code) {
+  const auto start = dxf.find("TABLE\n  2\n" + table + "\n");
+  if (start == std::string::npos) return {};
+  const std::string key = "\n" + std::string(3 - code.size(), ' ') + code + "\n";
+  const auto at = dxf.find(key, start);
+  if (at == std::string::npos) return {};
+  const auto begin = at + key.size();
+  return dxf.substr(begin, dxf.find('\n', begin) - begin);
+}
+
+TEST(Database, SaveCountsTableRecordsAndDxfOutRoundsToItsPrecision) {
+  nwtest::TempDir dir;
+  AcDbDatabase db;
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId gone;
+  for (const ACHAR* name : {L"A", L"B", L"C"}) {
+    auto layer = std::make_unique<AcDbLayerTableRecord>();
+    layer->setName(name);
+    ASSERT_EQ(layers->add(gone, layer.get()), Acad::eOk);
+    layer.release()->close();
+  }
+  layers->close();
+  AcDbLayerTableRecord* last = nullptr;
+  ASSERT_EQ(acdbOpenObject(last, gone, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(last->erase(), Acad::eOk);
+  last->close();
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto circle = std::make_unique<AcDbCircle>(AcGePoint3d(1.0 / 3, 0, 0), AcGeVector3d(0, 0, 1), 1.23456789);
+  ASSERT_EQ(model->appendAcDbEntity(circle.get()), Acad::eOk);
+  circle.release()->close();
+  model->close();
+
+  const auto saved = dir / "saved.dxf";
+  ASSERT_EQ(db.saveAs(saved.wstring().c_str()), Acad::eOk);
+  const std::string text = nwtest::readText(saved);
+  EXPECT_EQ(tableGroup(text, "LAYER", "70"), "3");  // "0", "A", "B"
+  EXPECT_NE(text.find("1.23456789\n"), std::string::npos);
+
+  const int modified = db.nwModificationCount();
+  const auto exported = dir / "exported.dxf";
+  ASSERT_EQ(db.dxfOut(exported.wstring().c_str(), 3), Acad::eOk);
+  const std::string rounded = nwtest::readText(exported);
+  EXPECT_NE(rounded.find("\n1.235\n"), std::string::npos);
+  EXPECT_NE(rounded.find("\n0.333\n"), std::string::npos);
+  EXPECT_EQ(rounded.find("1.23456789"), std::string::npos);
+  EXPECT_EQ(nwtest::dxfAudit(exported).exitCode, 0) << nwtest::dxfAudit(exported).out;
+  // An export leaves the drawing what it was.
+  const ACHAR* name = nullptr;
+  db.getFilename(name);
+  EXPECT_EQ(std::wstring(name), saved.wstring());
+  EXPECT_EQ(db.nwModificationCount(), modified);
+  EXPECT_EQ(db.dxfOut(exported.wstring().c_str(), 17), Acad::eInvalidInput);
+}
+
+// The product values the plug-in reads from the host's machine product key (ProductName and
+// Location, through a 260-byte buffer as it reads them).
+TEST(Database, HostProductValuesSitUnderTheMachineProductKey) {
+  ASSERT_EQ(nw::cad::registerHostProduct(L"/opt/normwright"), ERROR_SUCCESS);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, acdbHostApplicationServices()->getMachineRegistryProductRootKey(), 0,
+                          KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+  for (const auto& [name, expected] : {std::pair{L"ProductName", L"AutoCAD 2020 - English"}, std::pair{L"Location", L"/opt/normwright"}}) {
+    BYTE buffer[260] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueExW(key, name, nullptr, &type, buffer, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(buffer)), expected);
+  }
+  RegCloseKey(key);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <cstring>
+#include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/acdbads.h"
 #include "platform/cad/dbapserv.h"
@@ -356,6 +360,89 @@ TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {
   EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), db.get());
   db.reset();
   EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), nullptr);
+}
+
+// Every text a chain holds is freed with it, the operator texts of selection filters included
+// (LeakSanitizer reports the chain's texts otherwise).
+TEST_F(Model, ReleasingAChainFreesEveryText) {
+  resbuf* chain = nullptr;
+  resbuf** tail = &chain;
+  for (const auto& [code, text] : std::vector<std::pair<int, const ACHAR*>>{
+           {-4, L"<OR"}, {0, L"LINE"}, {8, L"WALL"}, {-4, L"OR>"}, {1000, L"note"}, {RTSTR, L"text"}}) {
+    *tail = acutNewRb(code);
+    (*tail)->resval.rstring = new ACHAR[std::wcslen(text) + 1];
+    std::wcscpy((*tail)->resval.rstring, text);
+    tail = &(*tail)->rbnext;
+  }
+  EXPECT_EQ(acutRelRb(chain), RTNORM);
+}
+
+// Multileader style values keep AutoCAD's defaults until set, survive a save, and the name is
+// the style's dictionary key.
+TEST_F(Model, MLeaderStyleValuesAndName) {
+  AcDbDatabase db;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto styles = std::make_unique<AcDbDictionary>();
+  AcDbObjectId stylesId;
+  ASSERT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles.get(), stylesId), Acad::eOk);
+  named->close();
+  auto style = std::make_unique<AcDbMLeaderStyle>();
+  EXPECT_EQ(style->doglegLength(), 0.36);
+  EXPECT_TRUE(style->enableLanding());
+  EXPECT_TRUE(style->leaderLineColor().isByBlock());
+  AcDbObjectId id;
+  ASSERT_EQ(styles->setAt(L"Notes", style.get(), id), Acad::eOk);
+  styles.release()->close();
+  AcCmColor red;
+  red.setColorIndex(1);
+  ASSERT_EQ(style->setTextColor(red), Acad::eOk);
+  ASSERT_EQ(style->setDoglegLength(2.5), Acad::eOk);
+  ASSERT_EQ(style->setEnableFrameText(true), Acad::eOk);
+  ASSERT_EQ(style->setTextAttachmentDirection(1), Acad::eOk);
+  ASSERT_EQ(style->setLeaderLineWeight(AcDb::kLnWt050), Acad::eOk);
+  ASSERT_EQ(style->setName(L"Callouts"), Acad::eOk);
+  style.release()->close();
+
+  nwtest::TempDir dir;
+  const auto file = dir / "mleaderstyle.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbObjectId againId;
+  ASSERT_EQ(again.getAcDbObjectId(againId, false, id.handle()), Acad::eOk);
+  AcDbMLeaderStyle* read = nullptr;
+  ASSERT_EQ(acdbOpenObject(read, againId, AcDb::kForRead), Acad::eOk);
+  std::wstring name;
+  read->getName(name);
+  EXPECT_EQ(name, L"Callouts");
+  EXPECT_EQ(read->textColor().colorIndex(), 1);
+  EXPECT_EQ(read->doglegLength(), 2.5);
+  EXPECT_TRUE(read->enableFrameText());
+  EXPECT_EQ(read->textAttachmentDirection(), 1);
+  EXPECT_EQ(read->leaderLineWeight(), AcDb::kLnWt050);
+  EXPECT_EQ(read->maxLeaderSegmentsPoints(), 2);
+  EXPECT_EQ(read->setScale(2), Acad::eNotOpenForWrite);
+  read->close();
+}
+
+// Text extents follow the font the renderer draws with: wide letters make a wider box than
+// narrow ones of the same count, and a right-aligned text ends at its alignment point.
+TEST_F(Model, TextExtentsFollowTheFontMetrics) {
+  auto extentsOf = [](const ACHAR* string, int horizontal) {
+    AcDbText text(AcGePoint3d(0, 0, 0), string, AcDbObjectId(), 2.5);
+    text.setHorizontalMode(horizontal);
+    text.setAlignmentPoint(AcGePoint3d(100, 0, 0));
+    AcDbExtents extents;
+    EXPECT_EQ(text.getGeomExtents(extents), Acad::eOk);
+    return extents;
+  };
+  const AcDbExtents wide = extentsOf(L"WWWW", 0), narrow = extentsOf(L"iiii", 0), right = extentsOf(L"WWWW", 2);
+  const double wideWidth = wide.maxPoint().x - wide.minPoint().x;
+  EXPECT_GT(wideWidth, 2 * (narrow.maxPoint().x - narrow.minPoint().x));
+  EXPECT_NEAR(wide.maxPoint().y, 2.5, 0.3);  // cap height, within the font's overshoot
+  EXPECT_NEAR(right.maxPoint().x, 100, 1e-9);
+  EXPECT_NEAR(right.maxPoint().x - right.minPoint().x, wideWidth, 1e-9);
 }
 
 }  // namespace

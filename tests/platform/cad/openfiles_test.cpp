@@ -62,6 +62,35 @@ TEST(OpenFiles, DrawingHeldByADocumentGives433) {
   EXPECT_EQ(readWith(file, Mode::kForReadAndAllShare), Acad::eOk);
 }
 
+TEST(OpenFiles, SavingOverAFileAnotherHoldsDenyWriteIsRefused) {
+  nwtest::TempDir dir;
+  std::filesystem::path file = savedDrawing(dir);
+  const std::string before = nwtest::readText(file);
+  struct Case {
+    Mode held;
+    bool asDocument;
+    Acad::ErrorStatus status;
+  } cases[] = {
+      {Mode::kForReadAndReadShare, false, Acad::eFileAccessErr},
+      {Mode::kForReadAndAllShare, true, Acad::eFileSharingViolation},
+      {Mode::kForReadAndAllShare, false, Acad::eOk},
+  };
+  for (const Case& c : cases) {
+    AcDbDatabase holder(false, !c.asDocument);
+    ASSERT_EQ(holder.readDwgFile(file.wstring().c_str(), c.held), Acad::eOk);
+    if (c.asDocument) {
+      ASSERT_TRUE(holder.nwHoldAsDocument());
+    }
+    AcDbDatabase other;
+    EXPECT_EQ(other.saveAs(file.wstring().c_str()), c.status) << c.held;
+    if (c.status != Acad::eOk) {
+      EXPECT_EQ(nwtest::readText(file), before);
+    }
+    // The holder itself may save over its own file.
+    EXPECT_EQ(holder.saveAs(file.wstring().c_str()), Acad::eOk);
+  }
+}
+
 TEST(OpenFiles, HoldsAreSeenByOtherProcesses) {
   nwtest::TempDir dir;
   std::filesystem::path file = savedDrawing(dir);

@@ -88,4 +88,35 @@ TEST(RoundTrip, SavedDrawingsConvertInLibreCad) {
   }
 }
 
+// An R12 drawing (no handles on tables, no subclass markers, no owners) saved as R2018 gets the
+// R2018 structure: ezdxf's strict audit finds nothing to fix, and no entity is lost.
+TEST(RoundTrip, R12DrawingSavedAsR2018PassesTheAudit) {
+  nwtest::TempDir dir;
+  const auto script = dir / "make_r12.py";
+  nwtest::writeText(script, R"(import sys, ezdxf
+d = ezdxf.new('R12')
+d.layers.add('WALL', color=1)
+m = d.modelspace()
+m.add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALL'})
+m.add_circle((5, 5), 2)
+m.add_text('Hi', dxfattribs={'height': 2})
+b = d.blocks.new('BLK')
+b.add_line((0, 0), (1, 1))
+b.add_attdef('TAG', (0, 0))
+m.add_blockref('BLK', (3, 3)).add_attrib('TAG', 'value', (3, 3))
+m.add_polyline2d([(0, 0), (1, 1), (2, 0)])
+d.saveas(sys.argv[1])
+)");
+  const auto original = dir / "r12.dxf";
+  ASSERT_EQ(nwtest::runPython(script, {original.string()}).exitCode, 0);
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(original.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  const auto saved = dir / "r2018.dxf";
+  ASSERT_EQ(db.saveAs(saved.wstring().c_str()), Acad::eOk);
+  nwtest::RunResult audit = nwtest::runPython(checks() / "dxf_audit.py", {"--strict", saved.string()});
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  nwtest::RunResult compare = nwtest::runPython(checks() / "dxf_compare.py", {original.string(), saved.string()});
+  EXPECT_EQ(compare.exitCode, 0) << compare.out << compare.err;
+}
+
 }  // namespace

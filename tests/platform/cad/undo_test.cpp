@@ -199,6 +199,45 @@ TEST_F(Journal, UndoStepsCrossMarksAndSkipUnrecordedChanges) {
   EXPECT_TRUE(kept.isErased());
 }
 
+TEST_F(Journal, RedoBringsBackWhatUndoTookAndCanBeUndoneAgain) {
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  const AcDbObjectId added = editDrawing(db, first, second).added;
+  undo.endGroup();
+  const std::string after = db.nwDxfText();
+  EXPECT_FALSE(undo.redoGroup());  // nothing undone yet
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(undo.undoGroups(1), 1);
+    EXPECT_EQ(db.nwDxfText(), before);
+    EXPECT_EQ(undo.redoCount(), 1);
+    ASSERT_TRUE(undo.redoGroup());
+    EXPECT_EQ(db.nwDxfText(), after);  // same handles, same states
+    EXPECT_FALSE(added.isErased());
+    EXPECT_TRUE(second.isErased());
+  }
+  // A new change forgets what could be redone.
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  undo.beginGroup();
+  appendLine(db, 200);
+  undo.endGroup();
+  EXPECT_EQ(undo.redoCount(), 0);
+  EXPECT_FALSE(undo.redoGroup());
+}
+
+TEST_F(Journal, AbortRevertsObjectsOpenedBeforeTheTransaction) {
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, first, AcDb::kForWrite), Acad::eOk);
+  AcDbTransactionManager* manager = acdbTransactionManagerInstance();
+  manager->startTransaction();
+  line->setEndPoint(AcGePoint3d(7, 7, 0));
+  line->erase();
+  ASSERT_EQ(manager->abortTransaction(), Acad::eOk);
+  line->close();
+  EXPECT_FALSE(first.isErased());
+  EXPECT_EQ(db.nwDxfText(), before);
+  EXPECT_EQ(db.nwUndo().undoGroups(1), 0);  // the snapshot is no step of UNDO
+}
+
 struct CountingReactor : AcDbDatabaseReactor {
   void objectAppended(const AcDbDatabase*, const AcDbObject*) override { ++appended; }
   void objectModified(const AcDbDatabase*, const AcDbObject*) override { ++modified; }

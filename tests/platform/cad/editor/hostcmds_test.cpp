@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbents.h"
@@ -8,6 +9,7 @@
 #include "platform/cad/edsysvar.h"
 #include "platform/win/codepage.h"
 #include "tests/platform/cad/editor/editorfixture.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -20,6 +22,14 @@ class HostCommands : public nwtest::EditorTest {
     auto ids = space->nwEntityIds();
     space->close();
     return ids;
+  }
+  // The drawing saved passes ezdxf's strict audit.
+  void expectCleanAuditOfSave() {
+    nwtest::TempDir folder;
+    const auto file = folder / "saved.dxf";
+    ASSERT_EQ(db().saveAs(file.wstring().c_str()), Acad::eOk);
+    const nwtest::RunResult audit = nwtest::dxfAudit(file);
+    EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
   }
 };
 
@@ -115,7 +125,7 @@ TEST_F(HostCommands, FailuresNameTheCommand) {
     const wchar_t* text;
     const wchar_t* message;
   } cases[] = {
-      {L"_HATCH ", L"Unknown command \"HATCH\"."},
+      {L"_QDIM ", L"Unknown command \"QDIM\"."},
       {L"-INSERT nosuchblock 0,0 ", L"Block \"nosuchblock\" not found."},
       {L"_MSPACE ", L"** Command not allowed in Model Tab **"},
       {L"_ARC 0,0 1,1 2,2 ", L"the three points of the arc lie on a line"},
@@ -163,6 +173,150 @@ TEST_F(HostCommands, InsertAndSpaces) {
 
 namespace {
 
+// -INSERT of a drawing file asks for its attributes; -XREF Attach makes a resolved xref.
+TEST_F(HostCommands, InsertFromAFileWithAttributesAndAttachAnXref) {
+  nwtest::TempDir folder;
+  const auto chair = folder / "chair.dxf";
+  {
+    AcDbDatabase part;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, part.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(space->appendAcDbEntity(line.get()), Acad::eOk);
+    line.release()->close();
+    auto seat = std::make_unique<AcDbAttributeDefinition>();
+    seat->setTag(L"SEAT");
+    seat->setPrompt(L"Seat number");
+    seat->setTextString(L"1");
+    seat->setPosition(AcGePoint3d(1, 2, 0));
+    seat->setHeight(0.5);
+    ASSERT_EQ(space->appendAcDbEntity(seat.get()), Acad::eOk);
+    seat.release()->close();
+    space->close();
+    ASSERT_EQ(part.saveAs(chair.wstring().c_str()), Acad::eOk);
+  }
+  run(L"-INSERT CHAIR=" + chair.wstring() + L" 10,0 2  0 42\n");
+  run(L"-INSERT CHAIR 20,0 1  0 \n");  // now a block of the drawing; the default value
+  std::filesystem::copy_file(chair, folder / "desk.dxf");
+  run(L"-XREF A " + (folder / "desk.dxf").wstring() + L"\n0,0 1  0 ");
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 3u);
+  struct Expected {
+    const ACHAR* value;
+    AcGePoint3d position;
+  } expected[] = {{L"42", AcGePoint3d(12, 4, 0)}, {L"1", AcGePoint3d(21, 2, 0)}};
+  for (int i = 0; i < 2; ++i) {
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(acdbOpenObject(reference, ids[i], AcDb::kForRead), Acad::eOk);
+    const auto attributes = reference->nwAttributeIds();
+    reference->close();
+    ASSERT_EQ(attributes.size(), 1u);
+    AcDbAttribute* attribute = nullptr;
+    ASSERT_EQ(acdbOpenObject(attribute, attributes[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(attribute->tag(), L"SEAT");
+    EXPECT_EQ(attribute->textString(), expected[i].value);
+    EXPECT_EQ(attribute->position(), expected[i].position);
+    attribute->close();
+  }
+  AcDbBlockReference* xref = nullptr;
+  ASSERT_EQ(acdbOpenObject(xref, ids[2], AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(acdbOpenObject(block, xref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+  xref->close();
+  EXPECT_TRUE(block->isFromExternalReference());
+  EXPECT_EQ(block->xrefStatus(), AcDb::kXrfResolved);
+  block->close();
+}
+
+// Linear and aligned dimensions measure what they should and keep a picture block, so the
+// saved drawing passes ezdxf's strict audit; -DIMSTYLE saves and restores styles.
+TEST_F(HostCommands, DimensionsAndDimensionStyles) {
+  run(L"-DIMSTYLE S PLAN -DIMSTYLE R PLAN ");
+  EXPECT_EQ(db().nwHeaderText(L"$DIMSTYLE"), L"PLAN");
+  run(L"_DIMLINEAR 0,0 10,3 5,8 _DIMLINEAR 0,0 10,3 20,1 _DIMALIGNED 0,0 3,4 -4,3 _DIMLINEAR 0,0 4,0 T Room\n2,-2 ");
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 4u);
+  struct Expected {
+    const ACHAR* kind;
+    double measurement;
+    double rotation;
+    const ACHAR* text;
+  } expected[] = {{L"AcDbRotatedDimension", 10, 0, L""},
+                  {L"AcDbRotatedDimension", 3, 3.141592653589793 / 2, L""},
+                  {L"AcDbAlignedDimension", 5, 0, L""},
+                  {L"AcDbRotatedDimension", 4, 0, L"Room"}};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(i);
+    AcDbDimension* dimension = nullptr;
+    ASSERT_EQ(acdbOpenObject(dimension, ids[i], AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(dimension->isA()->name(), expected[i].kind);
+    EXPECT_NEAR(dimension->measurement(), expected[i].measurement, 1e-9);
+    EXPECT_NEAR(dimension->rotation(), expected[i].rotation, 1e-9);
+    EXPECT_FALSE(dimension->dimensionBlockId().isNull());
+    AcDbDimStyleTableRecord* style = nullptr;
+    ASSERT_EQ(acdbOpenObject(style, dimension->dimensionStyle(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(style->name(), L"PLAN");
+    style->close();
+    EXPECT_EQ(dimension->dimensionText(), expected[i].text);
+    dimension->close();
+  }
+  expectCleanAuditOfSave();
+  EXPECT_EQ(nw::ed::commandProcessor().execute(L"-DIMSTYLE R NOSUCH ").front().succeeded, false);
+}
+
+// -HATCH finds the boundary around an internal point or takes selected objects; the hatch
+// keeps its pattern and loops and the saved drawing passes ezdxf's strict audit.
+TEST_F(HostCommands, HatchByPointAndBySelection) {
+  run(L"_CIRCLE 0,0 5 _CIRCLE 0,0 2 _RECTANG 20,0 30,10 ");
+  run(L"-HATCH P SOLID 3,0  ");
+  run(L"-HATCH P ANSI31 2 45 S 20,5   ");
+  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"-HATCH 100,100  ").front().succeeded);
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 5u);
+  struct Expected {
+    const ACHAR* pattern;
+    double scale;
+    double angle;
+  } expected[] = {{L"SOLID", 1, 0}, {L"ANSI31", 2, 3.141592653589793 / 4}};
+  for (int i = 0; i < 2; ++i) {
+    AcDbHatch* hatch = nullptr;
+    ASSERT_EQ(acdbOpenObject(hatch, ids[3 + i], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(hatch->patternName(), expected[i].pattern);
+    EXPECT_NEAR(hatch->patternScale(), expected[i].scale, 1e-12);
+    EXPECT_NEAR(hatch->patternAngle(), expected[i].angle, 1e-9);
+    EXPECT_EQ(hatch->numLoops(), 1);
+    EXPECT_EQ(hatch->nwLoopTypes(), std::vector<int>{AcDbHatch::kExternal | AcDbHatch::kPolyline});
+    hatch->close();
+  }
+  expectCleanAuditOfSave();
+}
+
+// MLINE writes every vertex with its direction, miter and element parameters, so the saved
+// drawing passes ezdxf's strict audit.
+TEST_F(HostCommands, MultilineWithOptions) {
+  run(L"_MLINE J Z S 2 0,0 10,0 10,10  _MLINE 0,20 5,20 5,25 C ");
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 2u);
+  struct Expected {
+    int vertices, justification;
+    double scale;
+    bool closed;
+    AcGePoint3d last;
+  } expected[] = {{3, 1, 2, false, {10, 10, 0}}, {3, 0, 1, true, {5, 25, 0}}};
+  for (int i = 0; i < 2; ++i) {
+    AcDbMline* mline = nullptr;
+    ASSERT_EQ(acdbOpenObject(mline, ids[i], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(mline->numVertices(), expected[i].vertices);
+    EXPECT_EQ(mline->justification(), expected[i].justification);
+    EXPECT_EQ(mline->scale(), expected[i].scale);
+    EXPECT_EQ(mline->isClosed(), expected[i].closed);
+    EXPECT_EQ(mline->vertexAt(2), expected[i].last);
+    EXPECT_FALSE(mline->style().isNull());
+    mline->close();
+  }
+  expectCleanAuditOfSave();
+}
+
 TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
   run(L"_LINE 0,0 10,0  ");
   run(L"(command \"_undo\" \"M\") ");
@@ -179,6 +333,9 @@ TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
   entity->close();
   run(L"_UNDO 1 ");
   EXPECT_TRUE(modelSpace().empty());
+  run(L"_REDO ");
+  EXPECT_EQ(modelSpace().size(), 1u);
+  run(L"_UNDO 1 ");
   run(L"_UNDO BE _LINE 0,0 1,1  _LINE 1,1 2,2  _UNDO E _UNDO  ");  // one group for both lines
   EXPECT_TRUE(modelSpace().empty());
 }

@@ -65,19 +65,8 @@ class Selection : public nwtest::EditorTest {
   AcDbObjectId lineA_, lineB_, circle_, frozen_, red_;
 };
 
-// Filter lists; the operator texts of -4 groups are released here, since acutRelRb leaves
-// negative codes alone.
-struct FilterDeleter {
-  void operator()(resbuf* chain) const {
-    for (resbuf* rb = chain; rb; rb = rb->rbnext)
-      if (rb->restype == -4) {
-        delete[] rb->resval.rstring;
-        rb->resval.rstring = nullptr;
-      }
-    acutRelRb(chain);
-  }
-};
-using FilterList = std::unique_ptr<resbuf, FilterDeleter>;
+// Filter lists, released with every text (the -4 operators' too).
+using FilterList = nw::ResbufList;
 
 resbuf* filter(std::initializer_list<std::pair<short, const wchar_t*>> groups) {
   resbuf *head = nullptr, *tail = nullptr;
@@ -160,6 +149,73 @@ TEST_F(Selection, PickfirstPicksLastAndNext) {
   EXPECT_EQ(id, lineA_);
   EXPECT_EQ(acedEntSel(L"Select object:", entity, at), RTCAN);
   driver.finish();
+}
+
+// A block in a block, referenced from model space: the nested pick reaches the circle inside
+// with both references as containers (innermost first) and their composed transform;
+// entnext steps into a reference's attributes and its SEQEND before the next entity.
+TEST_F(Selection, NestedPickAndEntNextIntoSubEntities) {
+  auto makeBlock = [&](const ACHAR* name, AcDbEntity* content) {
+    AcDbBlockTable* blocks = nullptr;
+    EXPECT_EQ(db().getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(blocks->add(id, block), Acad::eOk);
+    blocks->close();
+    EXPECT_EQ(block->appendAcDbEntity(content), Acad::eOk);
+    content->close();
+    block->close();
+    return id;
+  };
+  auto* circle = new AcDbCircle({0, 0, 0}, {0, 0, 1}, 1);
+  const AcDbObjectId inner = makeBlock(L"INNER", circle);
+  const AcDbObjectId circleId = circle->objectId();
+  auto* innerReference = new AcDbBlockReference({10, 0, 0}, inner);
+  const AcDbObjectId outer = makeBlock(L"OUTER", innerReference);
+  const AcDbObjectId innerReferenceId = innerReference->objectId();
+  const AcDbObjectId outerReference = add(new AcDbBlockReference({100, 0, 0}, outer), L"0", 256);
+
+  ads_name entity;
+  ads_point at = {110, 0.5, 0};
+  ads_matrix transform;
+  resbuf* chain = nullptr;
+  ASSERT_EQ(acedNEntSelP(nullptr, entity, at, 1, transform, &chain), RTNORM);
+  nw::ResbufList stack(chain);
+  AcDbObjectId id;
+  acdbGetObjectId(id, entity);
+  EXPECT_EQ(id, circleId);
+  EXPECT_EQ(transform[0][3], 110);
+  EXPECT_EQ(transform[1][3], 0);
+  std::vector<AcDbObjectId> containers;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+    ASSERT_EQ(rb->restype, RTENAME);
+    acdbGetObjectId(id, rb->resval.rlname);
+    containers.push_back(id);
+  }
+  EXPECT_EQ(containers, (std::vector<AcDbObjectId>{innerReferenceId, outerReference}));
+  ads_point nothing = {500, 500, 0};
+  EXPECT_EQ(acedNEntSelP(nullptr, entity, nothing, 1, transform, nullptr), RTERROR);
+
+  AcDbBlockReference* reference = nullptr;
+  ASSERT_EQ(acdbOpenObject(reference, outerReference, AcDb::kForWrite), Acad::eOk);
+  auto* attribute = new AcDbAttribute;
+  attribute->setTag(L"NO");
+  attribute->setTextString(L"7");
+  AcDbObjectId attributeId;
+  ASSERT_EQ(reference->appendAttribute(attributeId, attribute), Acad::eOk);
+  attribute->close();
+  reference->close();
+  const AcDbObjectId after = add(new AcDbLine({0, 0, 0}, {1, 1, 0}), L"0", 256);
+  ads_name step;
+  nw::ed::toAdsName(outerReference, step);
+  std::vector<std::wstring> kinds;
+  for (int i = 0; i < 3 && acdbEntNext(step, step) == RTNORM; ++i) {
+    acdbGetObjectId(id, step);
+    kinds.push_back(id.objectClassName());
+  }
+  EXPECT_EQ(kinds, (std::vector<std::wstring>{L"AcDbAttribute", L"AcDbSequenceEnd", L"AcDbLine"}));
+  EXPECT_EQ(id, after);
 }
 
 }  // namespace

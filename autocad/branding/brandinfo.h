@@ -1,0 +1,41 @@
+// BrandInfo: a drawing's brand (data source and feature tables, from its KnBrand object) with
+// the drawing's saved scale and allowed scales; and branding, unbranding and the branded test.
+//
+// A drawing is branded when its named-objects dictionary holds "KnBranding", whatever the
+// class of the object kept there. Branding replaces the entry (the earlier brand is detached,
+// not erased) and stores the BrandInfo's scale and allowed scales as the drawing's saved ones,
+// so a default BrandInfo resets the saved scale to 1.0 and empties the allowed list. A null
+// drawing means the working database. Writers lock the drawing's document (namedobjects.h).
+// Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "platform/cad/dbmain.h"
+#include "platform/mfc/afxstr.h"
+
+struct BrandInfo {
+  BrandInfo() = default;
+  // The drawing's brand: the name and tables of its KnBrand (left empty when the entry is
+  // missing or holds another class), its saved scale (1.0 when the saved value is 0 or less)
+  // and its saved allowed scales in stored order.
+  explicit BrandInfo(AcDbDatabase* drawing);
+
+  CString dataSourceName;
+  std::vector<CString> featureTables;
+  double drawingScale = 1.0;
+  std::vector<double> allowedScales;
+
+  friend bool operator==(const BrandInfo&, const BrandInfo&) = default;
+};
+
+// True when the drawing's dictionary holds "KnBranding"; false when the lookup fails.
+bool IsDrawingBranded(AcDbDatabase* drawing = nullptr);
+
+// Brands the drawing with `info`: a new KnBrand under "KnBranding", then the scale and allowed
+// scales. Returns 1, or 0 when the brand could not be stored (the scale is then left alone).
+int BrandDrawing(AcDbDatabase* drawing, const BrandInfo& info);
+
+// Detaches the "KnBranding" entry; the drawing's scale object stays. Returns 1, or 0 when the
+// dictionary could not be changed.
+int RemoveDrawingBrand(AcDbDatabase* drawing = nullptr);

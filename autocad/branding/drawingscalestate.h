@@ -1,0 +1,65 @@
+// DrawingScaleState: the one process-wide record of the drawing scale in force, and the list
+// text of allowed scales.
+//
+// The state is shared by all drawings: a refresh (RefreshDrawingScaleState) re-reads only the
+// working drawing's saved scale and allowed list; the apply and follow flags, and the current
+// scale when the drawing has no positive saved scale, carry over from the drawing read before.
+// A saved scale of -33.0 (stored while a drawing followed the annotation scale) is not a
+// positive scale and so leaves the current scale and the flags as they were. While the follow
+// flag is set the current scale is 1 / CANNOSCALEVALUE. Main thread only; no lock.
+#pragma once
+
+#include "platform/mfc/afxstr.h"
+
+// The stored current scale that marks a drawing following the host's annotation scale.
+inline constexpr double kFollowAnnotationScale = -33.0;
+
+class DrawingScaleState {
+ public:
+  explicit DrawingScaleState(double defaultScale) : currentScale(defaultScale) {}
+
+  // 1 / CANNOSCALEVALUE (1.0 when unreadable), stored, while following; else currentScale.
+  double CurrentScale();
+  // HasSavedDrawingScale of the working drawing.
+  bool HasSavedScale() const;
+  // Saved scale 0.0, saved allowed-scales text empty, multiple scales off. Returns 1.
+  int ClearSources();
+  // A positive saved scale becomes the current scale (true); otherwise false and nothing
+  // changes. A non-empty saved list text becomes the allowed-scales text and switches multiple
+  // scales on.
+  bool ChooseScale();
+  // The hook the editor reactor calls on every change of CANNOSCALE with the new factor. While
+  // applying and following, a value other than the current scale becomes current, is merged
+  // into the allowed list (multiple scales on) and ApplyState runs.
+  void OnScaleVariableChanged(double newScale);
+  // When applying: stores -33.0 (following) or CurrentScale as the working drawing's saved
+  // scale, and the allowed-scales text as its allowed list when multiple scales is on.
+  void ApplyState();
+
+  int apply = 1;                  // "Apply Scale"
+  int followAnnotationScale = 0;  // the current scale is 1 / CANNOSCALEVALUE
+  int multipleScales = 0;         // "Multiple Scales": the allowed scales take part in matching
+  CString allowedScalesText;
+  double savedScale = 1.0;
+  CString savedAllowedScalesText;
+  double currentScale;
+};
+
+// The instance, made on first call with DrawingScaleDefaultValue() as its current scale.
+DrawingScaleState& GetDrawingScaleState();
+// Frees the instance (the plug-in's unload); the next GetDrawingScaleState makes a new one.
+void FreeDrawingScaleState();
+// The configured default scale (_NORMWRIGHT_DRAWINGSCALE_DEFAULT_VALUE; 1.0 until the settings
+// reader sets it), used when the state is made.
+double& DrawingScaleDefaultValue();
+// ClearSources, QuerySavedDrawingScale into the saved scale, FormatSavedScaleList into the
+// saved list text, then ChooseScale, whose result it returns.
+bool RefreshDrawingScaleState();
+
+// Merges `scale` into the list text: the first 32 numbers of the text (cut at ",", blanks
+// removed, each item at most 128 characters), `scale` added unless one lies within 0.001,
+// sorted ascending, of two values within 0.001 of each other the later kept, written "%.3f"
+// joined by ", " up to 1,023 characters. The result replaces the text.
+void MergeScaleIntoList(CString& text, double scale);
+// The ascending comparator: 0 when either is null or both are equal, -1 when *a < *b, else 1.
+int CompareScaleValues(const double* a, const double* b);

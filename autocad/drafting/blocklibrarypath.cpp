@@ -1,0 +1,66 @@
+#include "autocad/drafting/blocklibrarypath.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "autocad/common/filepaths.h"
+#include "autocad/common/textlists.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/adsdef.h"
+
+namespace {
+
+std::map<CString, CString>& Cache() {
+  static std::map<CString, CString> cache;
+  return cache;
+}
+
+std::optional<CString> FindFile(const CString& name) {
+  wchar_t found[512] = {};
+  if (acedFindFile(name, found, 512) != RTNORM) return std::nullopt;
+  return CString(found);
+}
+
+std::optional<CString> Search(const CString& libraryName) {
+  const CString folder = GetPathFolderOrEmpty(libraryName);
+  CString fileName = GetPathFileName(libraryName);
+  if (GetPathExtension(fileName).IsEmpty()) {
+    fileName.TrimRight(L'.');
+    fileName += L".dwg";
+  }
+  if (!folder.IsEmpty())
+    if (auto found = FindFile(folder + L"/" + fileName)) return found;
+  if (auto found = FindFile(fileName)) return found;
+  if (BlockLibraryFolders().IsEmpty()) return std::nullopt;
+  std::vector<CString> folders;
+  SplitString(BlockLibraryFolders(), L",", folders);
+  const bool rooted = !libraryName.IsEmpty() && (libraryName[0] == L'\\' || libraryName[0] == L'/');
+  for (CString each : folders) {
+    each.TrimRight(L'\\');
+    each.TrimRight(L'/');
+    if (auto found = FindFile(rooted ? each + libraryName : each + L"/" + libraryName)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CString& BlockLibraryFolders() {
+  static CString folders;
+  return folders;
+}
+
+bool ResolveBlockLibraryPath(const CString& libraryName, CString& path) {
+  if (const auto cached = Cache().find(libraryName); cached != Cache().end()) {
+    path = cached->second;
+    return true;
+  }
+  const std::optional<CString> found = Search(libraryName);
+  if (!found) return false;
+  Cache()[libraryName] = *found;
+  path = *found;
+  return true;
+}
+
+void ResetBlockLibraryPathCache() { Cache().clear(); }

@@ -1,0 +1,124 @@
+#include "autocad/main/commandtable.h"
+
+#include <array>
+#include <utility>
+
+#include "autocad/main/aboutdialog.h"
+#include "autocad/main/commandchecks.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/privileges.h"
+#include "autocad/main/programsettingsdlg.h"
+#include "autocad/main/session.h"
+
+namespace nw::plugin {
+
+namespace {
+
+constexpr Adesk::Int32 kModal = ACRX_CMD::kMODAL;
+constexpr Adesk::Int32 kInterruptible = ACRX_CMD::kINTERRUPTIBLE;
+
+// QVSTEST: does nothing; tells that the plug-in is loaded.
+void CmdTest() {}
+
+constexpr std::uint32_t kPrivFeatureTables = kPrivViewFeatureTables | kPrivEditFeatureTable;
+
+constexpr std::array kRows = {
+    CommandRow{L"QVSDBCONNECT", kModal, false, 0, nullptr, CmdDbConnect},
+    CommandRow{L"QVSDBSILENTCONNECT", kModal, false, 0, nullptr, CmdDbSilentConnect},
+    CommandRow{L"QVSQUIT", kModal, false, 0, nullptr, CmdQuit},
+    CommandRow{L"QVSDBDISCONNECT", kModal, false, 0, nullptr, CmdDbDisconnect},
+    CommandRow{L"QVSDBUSERS", kModal, true, kPrivViewUserManager, L"View User Manager", nullptr},
+    CommandRow{L"QVSDRAFT", kModal, true, kPrivDraftingMenu, L"Draft", nullptr},
+    CommandRow{L"QVSDRAWINGSCALE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSCONFORM", kModal, true, kPrivConform, L"Conform", nullptr},
+    CommandRow{L"QVSTOOLSDISPLAYON", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSDISPLAYOFF", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSLOCATE", kInterruptible, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSFEATUREIDENTIFY", kInterruptible, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSFEATUREADD", kInterruptible, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSFEATUREFIND", kInterruptible, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSFTETABLEEDIT", kModal, true, kPrivFeatureTables, L"View Feature Tables", nullptr},
+    CommandRow{L"QVSQUICKCHECK", kInterruptible, true, kPrivConform, L"QuickCheck", nullptr},
+    CommandRow{L"QVSABOUT", kModal, false, 0, nullptr, CmdAbout},
+    CommandRow{L"QVSHELP", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSEXTERNLAUNCH", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSDRAFTFEATURE", kModal, true, 0, nullptr, nullptr},
+    CommandRow{L"QVSBRAND", kModal, true, 0, nullptr, nullptr},
+    CommandRow{L"watermark", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSLOADBLOCKFROMLIBRARY", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSELECTBLOCK", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETDEFAULTWEIGHT", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSINSNAME", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSINSERT", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSINSERT2", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETSCALE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETANGLE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSIMPLEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSSIMPLEREPORTEDIT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSREPORTEXECSILENT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"DIMSTYLETEST", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"KLNRLOADNWCUI", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSBLOCKHASH", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSLIBBLOCKHASH", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSFTBLOCKHASH", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSRELOADMENU", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSDISPCONF", kModal, false, 0, nullptr, CmdDisplayConfiguration},
+    CommandRow{L"QVSBATCHCONFORM", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSSHOWADMINTOOLBAR", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSHOWWATERMARKTOOLBAR", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTEST", kModal, false, 0, nullptr, CmdTest},
+    CommandRow{L"QVSSWITCHDISCIPLINE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSYNCWITHFILE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSAUTODRAFTALL", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSBRANDINFO", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSDWGCMP", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETSCALEX", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETSCALEY", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETSCALEZ", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSUBCONFORMWMINFO", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSCUSTOMREPORT", kModal, true, 0, nullptr, nullptr},
+};
+
+// The host calls plain functions: one entry per row runs that row's checks and handler.
+template <std::size_t Row>
+void RunRow() {
+  RunCommandRow(kRows[Row]);
+}
+
+template <std::size_t... Rows>
+constexpr std::array<AcRxFunctionPtr, sizeof...(Rows)> MakeEntries(std::index_sequence<Rows...>) {
+  return {&RunRow<Rows>...};
+}
+
+constexpr auto kEntries = MakeEntries(std::make_index_sequence<kRows.size()>());
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kRows; }
+
+void RunCommandRow(const CommandRow& row) {
+  const bool loggedIn = IsLoggedIn();
+  if (row.privilegeMask != 0) {
+    if (!RequirePrivilege(loggedIn, Plugin().privileges, row.privilegeMask, row.privilegeWord)) return;
+  } else if (row.needsLogin && !RequireLogin(loggedIn)) {
+    return;
+  }
+  row.handler();
+}
+
+void RegisterLoadCheckCommand() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (kRows[i].handler == CmdTest)
+      acedRegCmds->addCommand(kCommandGroup, kRows[i].name, kRows[i].name, kRows[i].flags, kEntries[i]);
+}
+
+int RegisterCommands() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (kRows[i].handler != nullptr)
+      acedRegCmds->addCommand(kCommandGroup, kRows[i].name, kRows[i].name, kRows[i].flags, kEntries[i]);
+  return 1;
+}
+
+}  // namespace nw::plugin

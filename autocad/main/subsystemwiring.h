@@ -1,0 +1,20 @@
+// Connects the subsystems once the settings are loaded: hands each the settings it keeps a copy
+// of (default drawing scale, block library folders, certification thresholds, entity
+// tolerance) and installs the services they offer one another (the standards' ensures for the
+// host operations, the drawing-scale state and the message routing for the symbology code).
+//
+// ConnectSubsystems may run again after a data source's settings were loaded; it replaces what
+// it set before. SetUnattended(true) routes every message of those subsystems to the command
+// line instead of a box, for silent runs. DisconnectSubsystems frees the drawing-scale state at
+// unload. Main thread only.
+#pragma once
+
+#include "autocad/main/pluginsettings.h"
+
+namespace nw::plugin {
+
+void ConnectSubsystems(const PluginSettings& settings);
+void SetUnattended(bool unattended);
+void DisconnectSubsystems();
+
+}  // namespace nw::plugin

@@ -1,0 +1,150 @@
+#include "autocad/scan/reportspec.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+#include "autocad/common/numbers.h"
+#include "autocad/common/scantypes.h"
+#include "autocad/common/textlists.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
+#include "qvslib/src/ftm/elementclass.h"
+
+namespace {
+
+std::string Utf8(const CString& text) { return nw::toUtf8(text.str()); }
+CString Wide(const char* text) { return CString(nw::fromAnsi(text)); }
+
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+bool IsYes(const pugi::xml_attribute& attribute) {
+  CString value = Wide(attribute.value());
+  return value.CompareNoCase(L"yes") == 0 || value.CompareNoCase(L"true") == 0;
+}
+
+bool IsNamed(const pugi::xml_node& node, const wchar_t* name) { return Wide(node.name()).CompareNoCase(name) == 0; }
+
+pugi::xml_node First(const pugi::xml_document& document, const char* path) { return document.select_node(path).node(); }
+
+}  // namespace
+
+CReportSpec::CReportSpec() : scanTypes(CheckedScanTypes()) {}
+
+bool CReportSpec::LoadFromXml(const CString& path) {
+  nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
+  if (!resolved) return false;
+  pugi::xml_document document;
+  if (!document.load_file(resolved.path.c_str())) return false;
+
+  pugi::xml_node databaseNode = First(document, "//standard/database");
+  if (!databaseNode || Wide(databaseNode.attribute("type").value()).CompareNoCase(L"name") != 0) return false;
+  database = Wide(databaseNode.text().get());
+
+  pugi::xml_attribute useBranding = First(document, "//standard/branding").attribute("useForStandard");
+  if (!useBranding) return false;
+  useForStandard = IsYes(useBranding);
+
+  for (const pugi::xpath_node& table : document.select_nodes("//standard/feature-tables/*")) {
+    if (!IsNamed(table.node(), L"table")) continue;
+    pugi::xml_attribute name = table.node().attribute("name");
+    if (!name) return false;
+    featureTables.push_back(Wide(name.value()));
+  }
+
+  pugi::xml_node filesNode = First(document, "//files");
+  if (!filesNode) return false;
+  if (IsYes(filesNode.attribute("scanXrefs"))) scanXrefs = true;
+  for (const pugi::xpath_node& file : document.select_nodes("//files/*")) {
+    if (!IsNamed(file.node(), L"file")) continue;
+    pugi::xml_attribute filePath = file.node().attribute("path");
+    if (!filePath) return false;
+    files.emplace(Wide(filePath.value()), std::vector<CString>());
+  }
+
+  if (pugi::xml_node summary = First(document, "//results/summaryfile")) summaryFile = Wide(summary.text().get());
+  watermarkStatus = static_cast<bool>(First(document, "//results/watermark-status"));
+  brandingStatus = static_cast<bool>(First(document, "//results/branding-status"));
+  conformStatistics = static_cast<bool>(First(document, "//results/conform-statistics"));
+
+  if (pugi::xml_node scanType = First(document, "//ScanType")) {
+    pugi::xml_attribute codes = scanType.attribute("codes");
+    if (!codes) return false;
+    SetScanTypesFromText(Wide(codes.value()));
+  } else {
+    scanTypes = {0, 1, 3, 6};
+  }
+
+  checkSysVars = false;
+  sysVarList.Empty();
+  if (pugi::xml_node checking = First(document, "//AcadSysVarChecking")) {
+    pugi::xml_attribute check = checking.attribute("checksysvar");
+    if (!check) return false;
+    CString value = Wide(check.value());
+    value.MakeUpper();
+    checkSysVars = value == L"1" || value == L"YES" || value == L"ON" || value == L"TRUE";
+    pugi::xml_attribute list = checking.attribute("sysvarlist");
+    if (!list) return false;
+    sysVarList = Wide(list.value());
+  }
+  return true;
+}
+
+bool CReportSpec::SaveToXml(const CString& path) const {
+  pugi::xml_document document;
+  document.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+  pugi::xml_node root = document.append_child("normwright-report");
+  root.append_child("version").text() = "7.7";
+  pugi::xml_node standard = root.append_child("standard");
+  pugi::xml_node branding = standard.append_child("branding");
+  branding.append_attribute("useForStandard") = YesNo(useForStandard);
+  branding.append_attribute("skipIfNotPresent") = "no";
+  pugi::xml_node databaseNode = standard.append_child("database");
+  databaseNode.append_attribute("type") = "name";
+  databaseNode.text() = Utf8(database).c_str();
+  pugi::xml_node tables = standard.append_child("feature-tables");
+  for (const CString& table : featureTables) tables.append_child("table").append_attribute("name") = Utf8(table).c_str();
+  pugi::xml_node filesNode = root.append_child("files");
+  if (scanXrefs) filesNode.append_attribute("scanXrefs") = "yes";
+  for (const auto& [file, unused] : files) filesNode.append_child("file").append_attribute("path") = Utf8(file).c_str();
+  pugi::xml_node results = root.append_child("results");
+  results.append_child("summaryfile").text() = Utf8(summaryFile).c_str();
+  if (watermarkStatus) results.append_child("watermark-status");
+  if (brandingStatus) results.append_child("branding-status");
+  if (conformStatistics) results.append_child("conform-statistics");
+  root.append_child("ScanType").append_attribute("codes") = Utf8(GetScanTypesText()).c_str();
+  pugi::xml_node checking = root.append_child("AcadSysVarChecking");
+  checking.append_attribute("checksysvar") = checkSysVars ? "1" : "0";
+  checking.append_attribute("sysvarlist") = Utf8(sysVarList).c_str();
+
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path));
+  return resolved && static_cast<bool>(nw::writeFileAtomic(resolved.path, text.str()));
+}
+
+void CReportSpec::SetScanTypesFromText(const CString& text) {
+  scanTypes.clear();
+  std::vector<CString> items;
+  SplitString(text, L",", items);
+  for (const CString& item : items) {
+    int code = 0;
+    if (ParseInt(item, &code)) scanTypes.push_back(code);
+  }
+}
+
+CString CReportSpec::GetScanTypesText() const {
+  CString text;
+  for (std::size_t i = 0; i < scanTypes.size(); ++i) text.AppendFormat(i == 0 ? L"%d" : L",%d", scanTypes[i]);
+  return text;
+}
+
+CString CReportSpec::GetScanTypeNames() const {
+  CString names;
+  for (std::size_t i = 0; i < scanTypes.size(); ++i) {
+    if (i > 0) names += L", ";
+    names += ElementClassName(scanTypes[i]);
+  }
+  return names;
+}

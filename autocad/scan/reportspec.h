@@ -1,0 +1,54 @@
+// CReportSpec: one report definition (what to scan, against which standard, what to report)
+// and its report specification file (.rpt, XML).
+//
+// A value type: copies are deep. File entries are keyed by path, unique and ordered without
+// regard to case; the first spelling read is kept. Texts are UTF-16 and the file is UTF-8;
+// nothing is narrowed to an 8-bit code page. Main thread only.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/mfc/afxstr.h"
+
+struct NoCaseLess {
+  bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+};
+
+// Path, wildcard pattern or "CURRENTDWG" to a list no reader uses (empty when read from a file).
+using ReportFileMap = std::map<CString, std::vector<CString>, NoCaseLess>;
+
+class CReportSpec {
+ public:
+  // The defaults; scanTypes starts as a copy of the checked scan types.
+  CReportSpec();
+
+  // Reads a .rpt file into this specification (feature tables are appended to those held).
+  // False when the file does not load or an element or attribute the format requires is
+  // missing; the fields read before the failing step keep their new values.
+  bool LoadFromXml(const CString& path);
+  // Writes the specification as a .rpt file (atomically). False when the write fails.
+  bool SaveToXml(const CString& path) const;
+
+  // Replaces scanTypes by the integers of a ","-separated text (items that are not integers
+  // are skipped; an empty text gives none).
+  void SetScanTypesFromText(const CString& text);
+  // The codes joined with "," ("0,1,3,6").
+  CString GetScanTypesText() const;
+  // The element-class names of the codes joined with ", " ("Block, Linear").
+  CString GetScanTypeNames() const;
+
+  CString reportName;  // not stored in the file
+  CString summaryFile;
+  bool watermarkStatus = true;
+  bool brandingStatus = true;
+  bool conformStatistics = true;
+  bool useForStandard = false;  // take the standard from each drawing's brand
+  bool scanXrefs = false;
+  CString database;
+  std::vector<CString> featureTables;
+  ReportFileMap files;
+  std::vector<int> scanTypes;
+  bool checkSysVars = false;
+  CString sysVarList;
+};

@@ -1,0 +1,245 @@
+// The records a scan produces: FileReportResult per drawing with a LayoutResult per scanned
+// layout, and the smaller records they hold.
+//
+// All are plain value types: default-constructible, deep-copied member by member, movable (a
+// move empties the source's lists and maps). Numbers and flags start at 0, texts and lists
+// empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
+// (case-sensitive), integer-keyed maps numerically.
+//
+// Faulty counts of the five symbol tables are -1 (kUnreadableTable) when the drawing's table
+// could not be read; such a count is reported as unreadable and never summed. Entities the
+// analysis sets aside (unsupported classes, proxies) count as conforming and are kept apart in
+// `unsupportedClasses` (class name to count) so that every output can list them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "autocad/branding/brandinfo.h"
+#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/blockstats.h"
+#include "platform/cad/dbid.h"
+#include "platform/mfc/afxstr.h"
+#include "qvslib/src/ftm/symbologyrecord.h"
+
+// A faulty count of a symbol table the drawing could not be read from.
+inline constexpr int kUnreadableTable = -1;
+
+// One unmatched element.
+struct ElementError {
+  CString handle;        // hexadecimal
+  CString layer;
+  CString extra;         // no scan fills it; the archive keeps it
+  CString elementClass;  // element-class code, "%d"
+  CString description;   // "Acad Type:" class ";" symbology text with line breaks as ","
+  CString x, y;          // reference point, "%.3f"; empty when the entity has none
+  AcDbObjectId objectId;  // not archived
+  int symbologyIndex = 0;  // into the unmatched-symbology table; not archived
+};
+
+// One symbology group of a drawing with its match.
+struct FeatureSummaryEntry {
+  SymbologyRecord symbology;  // zero-filled
+  CString description;
+  int elementCount = 0;
+  CString fileName;
+  std::int32_t matched = 0;
+  int featureId = -1;
+  CString featureName, featureTable, dataSource;
+  std::vector<CString> handles;
+};
+
+// The batch-certification result of one layout.
+struct BatchCertifyInfo {
+  CString status;  // "CERTIFIED" or the reason why not
+  CString fileName;
+  CString layoutName;
+  CString userName;
+  std::uint64_t actionTime = 0;  // seconds since 1970
+  double conformanceLevel = 0;   // fraction
+  double certifyLevel = 0;       // fraction
+  int globalSettingsErrors = 0;
+  int layoutErrors = 0;
+  int previousWatermarks = 0;
+  CString dataSource;
+  std::vector<CString> dataTables;
+};
+
+// A certification watermark found in a layout: its state (0 ok, 1 invalid, 2 modified,
+// 3 conformance failed) and an own copy of its certification record.
+struct WatermarkRecord {
+  int state = 0;
+  watermarkDataContainer data;
+};
+
+// A custom report command or title-block check and the text it returned.
+struct CustomCommandResult {
+  CString name;
+  CString result;
+};
+
+// A custom report command as the command definitions give it.
+struct CustomCommandDefinition {
+  CString name;
+  CString command;
+  int resultType = -1;
+};
+
+struct SysVarCheckResult {
+  CString variableName, variableType, compareCriteria, compareToValue, importance, sysVarValue;
+  bool checkResult = false;  // the check passed
+  CString errorMessage;
+};
+
+// One system-variable check of the check list.
+struct AcadCheckRecord {
+  CString variableName, variableType, compareOperation, compareTo, importance;
+  friend bool operator==(const AcadCheckRecord&, const AcadCheckRecord&) = default;
+};
+
+struct OpenPolylineEntry {
+  CString layer;
+  CString layout;
+};
+
+// The results of one layout. The five symbol tables stand in the order layers, linetypes,
+// text styles, dimension styles, multileader styles.
+struct LayoutResult {
+  CString name;  // "Model" for the model space
+  bool isModelSpace = false;
+  std::int64_t time = 0;  // seconds since 1970
+  int faultyLayerCount = 0, faultyLinetypeCount = 0, faultyTextStyleCount = 0, faultyDimStyleCount = 0,
+      faultyMleaderStyleCount = 0;
+  int layerCount = 0, linetypeCount = 0, textStyleCount = 0, dimStyleCount = 0, mleaderStyleCount = 0;
+  std::vector<CString> faultyLayers, faultyLinetypes, faultyTextStyles, faultyDimStyles, faultyMleaderStyles;
+  int viewportCount = 0;
+  int entityCount = 0;
+  int conformingCount = 0;  // entityCount less the element errors
+  std::vector<ElementError> elementErrors;
+  std::vector<ElementError> viewportElementErrors;
+  std::vector<WatermarkRecord> watermarks;
+  std::map<CString, int> unsupportedClasses;  // set aside, counted as conforming
+};
+
+// The results of one drawing.
+struct FileReportResult {
+  std::vector<LayoutResult> layouts;  // in scan order; the model space first
+  std::map<CString, int> acadClassCounts;
+  std::map<int, int> ncadClassCounts;
+  std::vector<FeatureSummaryEntry> featureSummaries;
+  std::map<CString, std::vector<CString>> acadClassHandles;
+  std::map<int, std::vector<CString>> ncadClassHandles;
+  bool noBrandError = false;
+  bool noDrawingScaleError = false;
+  std::vector<CustomCommandResult> xvtChecks;
+  std::map<CString, BatchCertifyInfo> batchCertifyInfos;  // by layout name
+  std::vector<CustomCommandResult> customCommands;
+  CString fileNameConvention;
+  CString layerNameConvention;
+  CString fileNameViolation;
+  std::vector<CString> layerNameViolations;
+  bool educationalVersion = false;
+  CString lastSavedUser;
+  std::map<CString, OpenPolylineEntry> openPolylines;  // by handle
+  std::map<CString, BlockStatRecord> blockInfo;        // by block name
+  std::vector<SysVarCheckResult> sysVarChecks;
+  // Totals (ComputeTotals).
+  int faultyLayers = 0, faultyLinetypes = 0, faultyTextStyles = 0, faultyDimStyles = 0;
+  int globalSettingsErrors = 0;
+  int failedCustomCommands = 0;
+  int customCommandCount = 0;
+  bool fileNameOk = false;
+  int layoutCount = 0;
+  int entityTotal = 0;
+  int conformedTotal = 0;
+  double conformancePercent = 0;
+  bool conforming = false;
+  int statusCopy = 0;
+  bool unreadableTables = false;  // a symbol table of the first layout could not be read
+  std::map<CString, int> unsupportedClassCounts;  // over all layouts
+  // Outcome.
+  bool branded = false;
+  bool reserved = false;  // never set; archived as 0
+  int status = 0;  // 0 Ok … 6 no drawing scale (GetStatusText)
+  CString filePath;
+  CString dataSource;
+  std::vector<CString> featureTablesUsed;
+  BrandInfo brandInfo;
+
+  // "Ok", "File Not Found", "File Open Error", "Can Not Find Standard", "Can Not Login To
+  // Standard", "No Branding Error", "No Drawing Scale Error", else "Unknown Error".
+  CString GetStatusText() const;
+
+  // Totals and certification levels (resultlevels.cpp). Layout names compare without case; an
+  // empty name means every layout.
+  void ComputeTotals();
+  int CountCustomCommands() const;
+  int CountFailedCustomCommands() const;  // results beginning with "fail", any case
+  int CountLayoutEntities(const CString& layoutName) const;  // "Model" and the named layout
+  int CountLayoutFailedEntities(const CString& layoutName) const;
+  int CountGlobalSettingsItems() const;        // first layout; unreadable tables left out
+  int CountFaultyGlobalSettingsItems() const;  // first layout; unreadable tables left out
+  bool HasUnreadableTables() const;            // first layout
+  int CountChecks(const CString& layoutName) const;
+  int CountFailedChecks(const CString& layoutName) const;
+  double GetConformanceLevel(const CString& layoutName) const;  // 0 to 1
+  // Settings, then custom commands, then entities; the first family below its threshold
+  // fails. A drawing whose symbol tables could not all be read fails the settings family.
+  bool MeetsCertificationThresholds(const CString& layoutName) const;
+
+  // Result sections text (resultsections.cpp): each writer gives its section, each reader
+  // takes the whole text and fills its fields.
+  CString WriteAcadStatCounters() const;
+  CString WriteNcadStatCounters() const;
+  CString WriteFeatureSummary() const;
+  CString WriteCustomCommands() const;
+  CString WriteFileNameCheck() const;
+  CString WriteLayerNameChecks() const;
+  CString WriteExtraSettings() const;
+  CString WriteXvtChecks() const;
+  CString WriteBatchCertifyInfo() const;
+  CString WriteEducationalFlag() const;
+  CString WriteLastSaveUser() const;
+  CString WriteOpenPolylines() const;
+  CString WriteBlockInfo() const;
+  CString WriteSysVarChecks() const;
+  CString WriteUnsupportedEntities() const;
+  bool ReadAcadStatCounters(const CString& text);
+  bool ReadNcadStatCounters(const CString& text);
+  bool ReadFeatureSummary(const CString& text);
+  bool ReadCustomCommands(const CString& text);
+  bool ReadFileNameCheck(const CString& text);
+  bool ReadLayerNameChecks(const CString& text);
+  bool ReadXvtChecks(const CString& text);
+  bool ReadBatchCertifyInfo(const CString& text);
+  bool ReadEducationalFlag(const CString& text);
+  CString ReadLastSaveUser(const CString& text);
+  bool ReadOpenPolylines(const CString& text);
+  bool ReadBlockInfo(const CString& text);
+  bool ReadSysVarChecks(const CString& text);
+  bool ReadUnsupportedEntities(const CString& text);
+
+  // The first layout of that name (no case), or null.
+  const LayoutResult* FindLayout(const CString& layoutName) const;
+};
+
+// The first record whose handle equals the text (no case), or null.
+const ElementError* FindElementError(const CString& handle, const std::vector<ElementError>& errors);
+
+// One drawing's global-settings errors as the batch-conform settings dialog lists them.
+struct GlobalSettingsErrorSummary {
+  CString filePath;
+  int faultyLayerCount = 0, faultyLinetypeCount = 0, faultyTextStyleCount = 0, faultyDimStyleCount = 0,
+      faultyMleaderStyleCount = 0;
+  std::vector<CString> faultyLayers, faultyLinetypes, faultyTextStyles, faultyDimStyles, faultyMleaderStyles;
+};
+
+struct BatchCertifyFileResults {
+  CString fileName;
+  std::map<CString, BatchCertifyInfo> batchCertifyInfos;
+};
+
+struct ReportTotals {
+  int entities = 0, conformed = 0, certifiedLayouts = 0, certifiedFiles = 0, files = 0, layouts = 0;
+};

@@ -1,0 +1,11 @@
+// Font codes of multiline text contents ("\fArial|b0|i0;", "\Ftxt.shx;"): giving every code
+// another font, or wrapping contents that have none in one.
+#pragma once
+
+#include "platform/mfc/afxstr.h"
+
+// The contents with the font name of every "\f" and "\F" code replaced by `font` (the code's
+// other fields kept); when the contents hold no font code, "{\f" + font + ";" + contents + "}".
+CString WithFontCodes(const CString& contents, const CString& font);
+// True when the contents hold a complete font code.
+bool HasFontCodes(const CString& contents);

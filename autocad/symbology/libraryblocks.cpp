@@ -1,0 +1,236 @@
+#include "autocad/symbology/libraryblocks.h"
+
+#include <array>
+#include <cwchar>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/symbology/symbologyenvironment.h"
+#include "kelnorlib/knmath.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbclone.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/edprint.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+using Digest = std::array<std::uint32_t, 5>;
+
+// The library as a drawing on disk: the name as given, with ".dwg" (or ".dxf") when it has no
+// extension, a ".dwg" name also as ".dxf", then by file search.
+bool ResolveLibraryPath(const CString& library, CString& path) {
+  if (library.IsEmpty()) return false;
+  std::vector<std::wstring> names{std::wstring(library)};
+  const std::filesystem::path given{std::wstring(library)};
+  if (!given.has_extension()) names = {std::wstring(library) + L".dwg", std::wstring(library) + L".dxf"};
+  else if (given.extension() == L".dwg" || given.extension() == L".DWG")
+    names.push_back(std::filesystem::path(given).replace_extension(L".dxf").wstring());
+  for (const auto& name : names) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(name, error)) {
+      path = name.c_str();
+      return true;
+    }
+    ACHAR found[4096] = {};
+    if (acedFindFile(name.c_str(), found, 4096) == RTNORM) {
+      path = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+CString FileTitle(const CString& path) { return std::filesystem::path(std::wstring(path)).stem().wstring().c_str(); }
+
+// Groups that name other objects by handle differ between drawings and are left out.
+bool IsReferenceGroup(int code) {
+  return code == 5 || code == 105 || code == 102 || (code >= 320 && code <= 369) || code == 390 || code == 1005;
+}
+
+void AddBlockData(AcDbDatabase& database, AcDbObjectId blockId, std::string& data, std::set<AcDbObjectId>& seen) {
+  if (!seen.insert(blockId).second) return;
+  acadgfx::Opened<AcDbBlockTableRecord> block;
+  if (block.open(blockId, AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> entities = block->nwEntityIds();
+  block.reset();
+  for (AcDbObjectId id : entities) {
+    acadgfx::Opened<AcDbEntity> entity;
+    if (entity.open(id, AcDb::kForRead) != Acad::eOk) continue;
+    std::wstring type = entity->isA()->name();
+    data.append(type.begin(), type.end()).push_back('\n');
+    for (const auto& group : entity->nwDxfGroups()) {
+      if (IsReferenceGroup(group.code)) continue;
+      data += std::to_string(group.code) + '\n' + group.value + '\n';
+    }
+    if (auto* reference = AcDbBlockReference::cast(entity.get())) {
+      const AcDbObjectId nested = reference->blockTableRecord();
+      entity.reset();
+      AddBlockData(database, nested, data, seen);
+    }
+  }
+}
+
+// SHA-1 over the filed data of the block's entities, nested blocks included.
+Digest BlockDigest(AcDbDatabase& database, AcDbObjectId blockId) {
+  std::string data;
+  std::set<AcDbObjectId> seen;
+  AddBlockData(database, blockId, data, seen);
+  Digest digest{};
+  knMath_calcSHA1(digest.data(), data.data(), static_cast<std::uint32_t>(data.size()), 1);
+  return digest;
+}
+
+AcDbObjectId BlockId(AcDbDatabase& database, const CString& name) {
+  acadgfx::Opened<AcDbBlockTable> table;
+  AcDbObjectId id;
+  if (database.getBlockTable(table.out(), AcDb::kForRead) == Acad::eOk) table->getAt(name, id);
+  return id;
+}
+
+// The library's record: its model space in the whole-drawing case, else the named block.
+AcDbObjectId LibraryRecord(AcDbDatabase& library, const CString& blockName, bool wholeDrawing) {
+  return wholeDrawing ? library.modelSpaceId() : BlockId(library, blockName);
+}
+
+// Gives the copied entities the draw order the source block had.
+void CopyDrawOrder(AcDbObjectId sourceBlock, AcDbObjectId copiedBlock, const AcDbIdMapping& map) {
+  acadgfx::Opened<AcDbBlockTableRecord> source;
+  if (source.open(sourceBlock, AcDb::kForWrite) != Acad::eOk) return;
+  AcDbObjectId sourceTableId;
+  if (source->getSortentsTable(sourceTableId, false) != Acad::eOk || sourceTableId.isNull()) return;
+  std::vector<AcDbObjectId> order;
+  {
+    acadgfx::Opened<AcDbSortentsTable> table;
+    if (table.open(sourceTableId, AcDb::kForRead) != Acad::eOk || table->getFullDrawOrder(order) != Acad::eOk) return;
+  }
+  std::vector<AcDbObjectId> copied;
+  for (AcDbObjectId id : order) {
+    AcDbIdPair pair(id, AcDbObjectId::kNull, false);
+    if (map.compute(pair) && pair.isCloned()) copied.push_back(pair.value());
+  }
+  acadgfx::Opened<AcDbBlockTableRecord> target;
+  AcDbObjectId targetTableId;
+  if (target.open(copiedBlock, AcDb::kForWrite) != Acad::eOk || target->getSortentsTable(targetTableId, true) != Acad::eOk)
+    return;
+  target.reset();
+  acadgfx::Opened<AcDbSortentsTable> table;
+  if (table.open(targetTableId, AcDb::kForWrite) == Acad::eOk) table->moveToTop(copied);
+}
+
+// Copies the definition into the working drawing under blockName; its id, or null.
+AcDbObjectId CopyDefinition(AcDbDatabase& library, const CString& blockName, bool wholeDrawing, AcDbDatabase& working,
+                            AcDb::DuplicateRecordCloning drc) {
+  AcDbDatabase holder(true, true);
+  AcDbDatabase* source = &library;
+  AcDbObjectId record = LibraryRecord(library, blockName, wholeDrawing);
+  if (wholeDrawing) {
+    // The library's model space becomes a block of a drawing of its own, which is then copied.
+    if (holder.insert(record, blockName, &library) != Acad::eOk) return AcDbObjectId::kNull;
+    source = &holder;
+  }
+  if (record.isNull()) return AcDbObjectId::kNull;
+  AcDbIdMapping map;
+  AcDbObjectIdArray ids;
+  ids.append(record);
+  if (source->wblockCloneObjects(ids, working.blockTableId(), map, drc) != Acad::eOk) return AcDbObjectId::kNull;
+  AcDbIdPair pair(record, AcDbObjectId::kNull, false);
+  if (!map.compute(pair) || pair.value().isNull()) return AcDbObjectId::kNull;
+  if (!wholeDrawing) CopyDrawOrder(record, pair.value(), map);
+  acadgfx::Opened<AcDbBlockTableRecord> copied;
+  if (copied.open(pair.value(), AcDb::kForWrite) == Acad::eOk && copied->name() != std::wstring(blockName))
+    copied->setName(blockName);
+  return pair.value();
+}
+
+// Extended data "Normwright" / library path / block name on the block record.
+void Stamp(AcDbDatabase& working, AcDbObjectId blockId, const CString& path, const CString& blockName) {
+  {
+    acadgfx::Opened<AcDbRegAppTable> apps;
+    if (working.getRegAppTable(apps.out(), AcDb::kForWrite) != Acad::eOk) return;
+    if (!apps->has(L"Normwright")) {
+      auto* app = new AcDbRegAppTableRecord();
+      app->setName(L"Normwright");
+      if (apps->add(app) == Acad::eOk) app->close();
+      else delete app;
+    }
+  }
+  const auto text = [](int code, const CString& value) {
+    resbuf* node = acutNewRb(code);
+    node->resval.rstring = new ACHAR[static_cast<std::size_t>(value.GetLength()) + 1];
+    std::wcscpy(node->resval.rstring, value);
+    return node;
+  };
+  nw::ResbufList chain(text(1001, L"Normwright"));
+  chain->rbnext = text(1000, path);
+  chain->rbnext->rbnext = text(1000, blockName);
+  acadgfx::Opened<AcDbBlockTableRecord> block;
+  if (block.open(blockId, AcDb::kForWrite) == Acad::eOk) block->setXData(chain.get());
+}
+
+int Ask(const CString& text, UINT type) {
+  return MessageBoxW(nullptr, text, L"Normwright", type);
+}
+
+}  // namespace
+
+bool& AskBeforeReplacingLibraryBlocks() {
+  static bool ask = true;
+  return ask;
+}
+
+bool InsertFeatureBlock(const CString& library, const CString& blockName) {
+  try {
+    CString path;
+    if (!ResolveLibraryPath(library, path)) return false;
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    if (!working) return false;
+    const CString workingFile = AcadGfxGetWorkingDatabaseFileName();
+    if (!workingFile.IsEmpty() && std::filesystem::path(std::wstring(workingFile)) == std::filesystem::path(std::wstring(path))) {
+      const CString warning = L"You are drafting within current block library file !!!";
+      if (IsUnattendedSymbologyRun()) acutPrintf(L"\n%s", warning);
+      else Ask(warning, MB_OK | MB_ICONWARNING);
+      return true;
+    }
+    const bool wholeDrawing = FileTitle(path).CompareNoCase(blockName) == 0;
+    const AcDbObjectId existing = BlockId(*working, blockName);
+    Acad::ErrorStatus status = Acad::eOk;
+    if (!existing.isNull()) {
+      const Digest current = BlockDigest(*working, existing);
+      {
+        const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
+        if (!libraryDb) return true;
+        const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, wholeDrawing);
+        if (record.isNull() || BlockDigest(*libraryDb, record) == current) return true;
+      }
+      if (AskBeforeReplacingLibraryBlocks()) {
+        CString question;
+        question.Format(L"The block named %s is already defined in the current drawing but is different from the "
+                        L"feature chosen.  Overwrite the current block definition?",
+                        blockName);
+        if (Ask(question, MB_YESNO) != IDYES) return false;
+      }
+      const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
+      if (!libraryDb) return false;
+      const AcDbObjectId copied = CopyDefinition(*libraryDb, blockName, wholeDrawing, *working, AcDb::kDrcReplace);
+      if (copied.isNull()) return false;
+      Stamp(*working, copied, path, blockName);
+      acedCommandS(RTSTR, L"regenall", RTNONE);
+      return true;
+    }
+    const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndReadShare, status);
+    if (!libraryDb) return false;
+    const AcDbObjectId copied = CopyDefinition(*libraryDb, blockName, wholeDrawing, *working, AcDb::kDrcIgnore);
+    if (copied.isNull()) return false;
+    Stamp(*working, copied, path, blockName);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,17 @@
+// Copying a block feature's definition from its block library drawing into the current drawing.
+//
+// InsertFeatureBlock(library, block) makes the working drawing's definition of the block the
+// library's: copied when missing, kept when equal, replaced (after asking, unless the
+// ask-before-replace flag is clear) when different, and stamped with the extended data
+// "Normwright" / library path / block name after a copy. A block named like the library file
+// (without folder and extension) is made of the library's whole model space. True when the
+// definition is the library's afterwards, and when the library is the drawing being edited
+// (then only a warning); false when the library cannot be found, the user declines, or the copy
+// failed. Side databases are read without a document and deleted before it returns.
+#pragma once
+
+#include "platform/mfc/afxstr.h"
+
+bool InsertFeatureBlock(const CString& library, const CString& blockName);
+// The process-wide ask-before-replace flag (initially set; batch conform clears it).
+bool& AskBeforeReplacingLibraryBlocks();

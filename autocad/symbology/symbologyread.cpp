@@ -1,0 +1,265 @@
+// Reading an entity into a Symbology, and a feature's symbology from the current drawing
+// settings.
+#include <optional>
+#include <cstring>
+#include <vector>
+
+#include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxstyles.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/symbology/arrowheads.h"
+#include "autocad/symbology/entityannotation.h"
+#include "autocad/symbology/leaderdimvars.h"
+#include "autocad/symbology/stylelookups.h"
+#include "autocad/symbology/symbology.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/win/numtext.h"
+#include "qvslib/src/ftm/elementclass.h"
+
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+// Sets the element type, its type-mask flag and the type name.
+void SetKind(SymbologyRecord& record, int type, const wchar_t* typeName) {
+  record.elm.iType = type;
+  if (type >= 0 && type < 128) record.elm.bTypeMask[type] = 1;
+  SetText(record.elm.cTypeNameA, typeName);
+}
+
+void SetKind(SymbologyRecord& record, int type, const wchar_t* typeName, bool open) {
+  SetKind(record, type, typeName);
+  record.elm.bIsOpen = open ? 1 : 0;
+}
+
+CString UnknownTypeName(const AcDbEntity* entity) {
+  CString name;
+  name.Format(L"Unknown %s", entity->isA()->name());
+  return name;
+}
+
+// The font names of the contents' font codes joined by "+"; empty when there are none.
+CString JoinedFontNames(const CString& contents) {
+  std::vector<CString> fonts;
+  GetMTextFontNames(contents, fonts);
+  CString joined;
+  for (const auto& font : fonts) {
+    if (!joined.IsEmpty()) joined += L"+";
+    joined += font;
+  }
+  return joined;
+}
+
+CString DimStyleNameOrStandard(AcDbObjectId styleId) {
+  acadgfx::Opened<AcDbDimStyleTableRecord> style;
+  if (style.open(styleId, AcDb::kForRead) != Acad::eOk) return L"Standard";
+  return DimStyleBaseName(style->name().c_str());
+}
+
+// The value of the first group of that code in the entity's DXF data.
+std::optional<double> GroupNumber(const AcDbObject* object, int code) {
+  for (const auto& group : object->nwGroups())
+    if (group.code == code) return nw::parseDouble(group.value);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Symbology::ReadTextStyle(AcDbObjectId textStyleId, bool stripExtension) {
+  auto& text = record.elm.text;
+  if (textStyleId.isNull()) {
+    SetText(text.cTextStyleNameA, L"Standard");
+    return;
+  }
+  acadgfx::Opened<AcDbTextStyleTableRecord> style;
+  if (style.open(textStyleId, AcDb::kForRead) != Acad::eOk) return;
+  SetText(text.cTextStyleNameA, style->name().c_str());
+  const std::wstring fileName = style->fileName();
+  if (!fileName.empty()) {
+    SetText(text.cFontNameA, fileName.c_str());
+    text.iFontNum = -1;
+  }
+  if (TextOf(text.cFontNameA).Find(L".shx", 1) < 0) {
+    std::wstring typeface;
+    bool bold = false, italic = false;
+    int charset = 0, pitch = 0;
+    if (style->font(typeface, bold, italic, charset, pitch) == Acad::eOk && !typeface.empty()) {
+      SetText(text.cFontNameA, typeface.c_str());
+      text.iFontNum = charset;
+    }
+  }
+  if (stripExtension) {
+    const CString font = TextOf(text.cFontNameA);
+    const int dot = font.ReverseFind(L'.');
+    if (dot > 0) SetText(text.cFontNameA, font.Left(dot));
+  }
+}
+
+bool Symbology::ReadAnnotation(const AcDbEntity* entity, AcDbDatabase*) {
+  record.elm.bIsAnnotative = 0;
+  bool annotative = false;
+  if (AcadGfxIsAnnotative(entity, annotative) != 0) return false;
+  if (!annotative) return true;
+  record.elm.bIsAnnotative = 1;
+  const CString scales = AcadGfxGetAnnotationScaleListText(entity);
+  if (!scales.IsEmpty() && scales.GetLength() < 255) SetText(record.elm.cAnnoScale, scales);
+  return true;
+}
+
+void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database) {
+  if (!entity) return;
+  CString className = entity->isA()->name();
+  className.MakeUpper();
+  if (className.Left(4) == L"AECC" || className.Left(4) == L"CIMF") {
+    SetText(record.elm.cTypeNameA, UnknownTypeName(entity));
+    record.elm.iType = 0;
+    return;
+  }
+  entityId = entity->objectId();
+
+  SetText(record.cLevelNameA, entity->layer().c_str());
+  record.iColour = entity->colorIndex();
+  const int weight = entity->lineWeight();
+  record.iWeight = weight == AcDb::kLnWtByLwDefault ? LineweightDefault() : weight;
+  SetText(record.cLineStyleNameA, entity->linetype().c_str());
+  record.elm.props.dUDLScale = entity->linetypeScale();
+
+  auto& elm = record.elm;
+  if (const auto* polyline = AcDbPolyline::cast(entity)) {
+    SetKind(record, 4, L"Polyline", !polyline->isClosed());
+  } else if (AcDbLine::cast(entity)) {
+    SetKind(record, 3, L"Line", true);
+  } else if (AcDbArc::cast(entity)) {
+    SetKind(record, 16, L"Arc", true);
+  } else if (AcDbCircle::cast(entity)) {
+    SetKind(record, 16, L"Circle", false);
+  } else if (const auto* ellipse = AcDbEllipse::cast(entity)) {
+    SetKind(record, 15, L"Ellipse", !ellipse->isClosed());
+  } else if (const auto* spline = AcDbSpline::cast(entity)) {
+    SetKind(record, 27, L"Spline", !spline->isClosed());
+  } else if (const auto* mline = AcDbMline::cast(entity)) {
+    SetKind(record, 36, ElementClassName(GetElementClass(36)), true);
+    SetText(elm.linear.cMlineStyleNameA, GetMlineStyleName(mline, mline->style()));
+    elm.linear.iMlineJustification = mline->justification();
+    elm.linear.dMlineScale = mline->scale();
+  } else if (const auto* hatch = AcDbHatch::cast(entity)) {
+    SetKind(record, 71, ElementClassName(GetElementClass(71)), true);
+    elm.hatch.iType = hatch->patternType();
+    SetText(elm.hatch.cPatternNameA, hatch->patternName().c_str());
+    elm.hatch.dAngle = hatch->patternAngle() * kRadiansToDegrees;
+    elm.hatch.dScale = hatch->patternScale();
+    elm.hatch.dSpacing = hatch->patternSpace();
+    elm.hatch.iDouble = GroupNumber(hatch, 77).value_or(0) != 0 ? 1 : 0;
+  } else if (AcDbSolid::cast(entity)) {
+    SetKind(record, 19, ElementClassName(GetElementClass(19)), true);
+  } else if (const auto* leader = AcDbLeader::cast(entity)) {
+    SetKind(record, 47, ElementClassName(GetElementClass(47)), true);
+    SetText(elm.leader.cDimStyleNameA, DimStyleNameOrStandard(leader->dimensionStyle()));
+    elm.leader.iType = (leader->isSplined() ? 1 : 0) + (leader->hasArrowHead() ? 2 : 0);
+    elm.leader.iArrowType = ArrowBlockIndex(LeaderArrowBlockName(leader));
+    elm.leader.dArrowSize = LeaderDimReal(leader, L"DIMASZ");
+    elm.leader.ulDimLineColor = static_cast<std::uint32_t>(LeaderDimInt(leader, L"DIMCLRD"));
+    elm.leader.ulDimLineweight = static_cast<std::uint32_t>(LeaderDimInt(leader, L"DIMLWD"));
+    elm.leader.dTxtOffset = LeaderDimReal(leader, L"DIMGAP");
+    elm.leader.iTxtPosition = LeaderDimInt(leader, L"DIMTAD");
+    elm.leader.dScale = LeaderDimReal(leader, L"DIMSCALE");
+    acadgfx::Opened<AcDbMText> annotation;
+    if (!leader->annotationObjId().isNull() && annotation.open(leader->annotationObjId(), AcDb::kForRead) == Acad::eOk)
+      elm.leader.dTxtSize = annotation->textHeight();
+  } else if (const auto* mleader = AcDbMLeader::cast(entity)) {
+    SetKind(record, 72, ElementClassName(GetElementClass(72)), true);
+    SetText(elm.mleader.cStyleNameA, MLeaderStyleNameById(database, mleader->MLeaderStyle()));
+    const std::vector<CString> arrows = AcadGfxGetArrowNames({mleader->arrowSymbolId()}, database);
+    if (!arrows.empty() && !arrows.front().IsEmpty()) SetText(elm.mleader.cArrowNameA, arrows.front());
+    if (!mleader->nwTextContents().empty()) elm.mleader.dTextHeight = mleader->textHeight();
+    elm.mleader.dScale = mleader->scale();
+  } else if (const auto* curve = AcDbCurve::cast(entity)) {
+    SetKind(record, 11, L"Curve", !curve->isClosed());
+  } else if (const auto* text = AcDbText::cast(entity)) {
+    SetKind(record, 17, L"Text", true);
+    elm.text.bIsTextNode = 0;
+    ReadTextStyle(text->textStyle(), false);
+    elm.text.iJust = text->horizontalMode() * 256 + text->verticalMode();
+    elm.text.dFontSizeX = text->height() * text->widthFactor();
+    elm.text.dFontSizeY = text->height();
+    ReadAnnotation(entity, database);
+  } else if (const auto* mtext = AcDbMText::cast(entity)) {
+    SetKind(record, 7, L"MText", true);
+    elm.text.bIsTextNode = 1;
+    ReadTextStyle(mtext->textStyle(), false);
+    acadgfx::Opened<AcDbTextStyleTableRecord> style;
+    if (style.open(mtext->textStyle(), AcDb::kForRead) == Acad::eOk) {
+      elm.text.dFontSizeY = mtext->textHeight();
+      elm.text.dFontSizeX = style->xScale() * mtext->textHeight();
+    }
+    elm.text.iJust = mtext->attachment();
+    elm.text.dLineSpacing = (mtext->lineSpacingFactor() * 1.6666666666666667 - 1) * elm.text.dFontSizeY;
+    elm.text.iLSOption = 0;
+    const CString fonts = JoinedFontNames(mtext->contents().c_str());
+    SetText(elm.text.cFontNameA, fonts.IsEmpty() ? AcadGfxGetTextStyleFontFile(mtext->textStyle()) : fonts);
+    ReadAnnotation(entity, database);
+  } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
+    // Multiple inserts and tables are block references too, but are not read as blocks.
+    if (entity->isA() != AcDbBlockReference::desc()) return;
+    SetKind(record, 2, L"Block Reference");
+    const AcGeScale3d scales = reference->scaleFactors();
+    elm.cell.dCellScaleX = scales.sx;
+    elm.cell.dCellScaleY = scales.sy;
+    elm.cell.dCellScaleZ = scales.sz;
+    elm.cell.dCellAngle = reference->rotation() * kRadiansToDegrees;
+    const CString blockName = AcadGfxGetBlockName(reference);
+    SetText(elm.cell.cCellNameA, blockName);
+    acadgfx::Opened<AcDbBlockTableRecord> block;
+    if (block.open(reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk && block->isFromExternalReference())
+      elm.cell.iCellType = 101;
+    if (const auto& statistics = GetSymbologyEnvironment().blockStatistics) {
+      int sizeBytes = 0, elementCount = 0;
+      if (statistics(blockName, sizeBytes, elementCount)) {
+        elm.cell.iSizeBytes = sizeBytes;
+        elm.cell.iElementCount = elementCount;
+      }
+    }
+  } else if (const auto* dimension = AcDbDimension::cast(entity)) {
+    SetKind(record, 33, L"Dimension");
+    SetText(elm.dim.cDimStyleNameA, DimStyleNameOrStandard(dimension->dimensionStyle()));
+    auto& dimText = elm.dim.data.text;
+    dimText.uiColour = dimension->dimclrt().colorIndex();
+    dimText.dHeight = dimension->dimtxt();
+    ReadTextStyle(dimension->dimtxsty(), false);
+    const CString overrideFonts = JoinedFontNames(dimension->dimensionText().c_str());
+    SetText(dimText.cFontNameA, overrideFonts.IsEmpty() ? TextOf(elm.text.cFontNameA) : overrideFonts);
+    std::memset(static_cast<void*>(&elm.text), 0, sizeof elm.text);
+    dimText.dMargin = dimension->dimgap();
+    dimText.iOrientation = dimension->dimtad();
+    elm.dim.data.extension.uiColour = dimension->dimclre().colorIndex();
+    elm.dim.data.extension.uiWeight = static_cast<std::uint32_t>(dimension->dimlwe());
+    elm.dim.data.extension.dOffset = dimension->dimexo();
+    elm.dim.data.extension.dExtension = dimension->dimexe();
+    elm.dim.data.scale = dimension->dimscale();
+    ReadAnnotation(entity, database);
+  } else {
+    SetText(elm.cTypeNameA, UnknownTypeName(entity));
+    elm.iType = 0;
+  }
+}
+
+void TakeCurrentDrawingSettings(FeatureSymbology& feature) {
+  AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+  if (!database) return;
+  acadgfx::DocumentLock lock(database);
+  if (!lock.granted()) return;
+  CString name;
+  if (GetSymbolRecordName(database->clayer(), name)) {
+    SetText(feature.rec.cLevelNameA, name);
+    feature.Check(bCheckLevel) = 1;
+  }
+  feature.rec.iColour = database->cecolor().colorIndex();
+  feature.Check(bCheckColour) = 1;
+  feature.rec.iWeight = database->celweight();
+  feature.Check(bCheckWeight) = 1;
+  if (GetSymbolRecordName(database->celtype(), name)) {
+    SetText(feature.rec.cLineStyleNameA, name);
+    feature.Check(bCheckStyle) = 1;
+  }
+}

@@ -1,0 +1,314 @@
+// AcDbMLeader: typed access to a MULTILEADER's context data, leaders and own values.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dxf/dxftags.h"
+#include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/rxbuiltins.h"
+#include "platform/win/numtext.h"
+
+using nw::cad::Group;
+using nw::cad::GroupList;
+
+NW_RX_DEFINE_MEMBERS(AcDbMLeader)
+
+namespace {
+constexpr const char* kMLeader = "AcDbMLeader";
+
+// Bits of the property override flag (90).
+enum OverrideBit {
+  kLeaderLineTypeBit = 0, kLeaderLineColorBit = 1, kLeaderLineTypeIdBit = 2, kLeaderLineWeightBit = 3,
+  kEnableLandingBit = 4, kLandingGapBit = 5, kEnableDoglegBit = 6, kDoglegLengthBit = 7, kArrowSymbolBit = 8,
+  kArrowSizeBit = 9, kTextStyleBit = 11, kTextLeftAttachmentBit = 12, kTextAlignmentBit = 14, kTextHeightBit = 16,
+  kEnableFrameTextBit = 17, kScaleBit = 24, kTextRightAttachmentBit = 25, kTextAttachmentDirectionBit = 27,
+  kTextTopAttachmentBit = 28, kTextBottomAttachmentBit = 29
+};
+
+// A setter's checks: write access first, then its input.
+#define NW_MLEADER_REQUIRE(VALID)                                                 \
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;       \
+  if (!(VALID)) return Acad::eInvalidInput
+
+bool isMarker(const Group& g, int code, std::string_view value) { return g.code == code && g.value == value; }
+
+// The [begin, end) of the context's own groups (before its first leader) or of the entity's
+// (after the context); without context data, the entity's are the whole section.
+std::pair<std::size_t, std::size_t> partRange(const GroupList& groups, bool context) {
+  auto open = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return isMarker(g, 300, "CONTEXT_DATA{"); });
+  if (open == groups.end()) return context ? std::pair<std::size_t, std::size_t>{0, 0} : std::pair<std::size_t, std::size_t>{0, groups.size()};
+  auto close = std::find_if(open, groups.end(), [](const Group& g) { return isMarker(g, 301, "}"); });
+  const std::size_t closeAt = static_cast<std::size_t>(close - groups.begin());
+  if (!context) return {close == groups.end() ? groups.size() : closeAt + 1, groups.size()};
+  auto leader = std::find_if(open, close, [](const Group& g) { return isMarker(g, 302, "LEADER{"); });
+  return {static_cast<std::size_t>(open - groups.begin()) + 1, static_cast<std::size_t>(leader - groups.begin())};
+}
+
+// The [begin, end) of the n-th "302 LEADER{" block's own groups (before its lines).
+bool leaderRange(const GroupList& groups, int index, std::size_t& begin, std::size_t& end) {
+  int seen = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!isMarker(groups[i], 302, "LEADER{") || seen++ != index) continue;
+    begin = i + 1;
+    for (end = begin; end < groups.size() && groups[end].code != 303 && !isMarker(groups[end], 304, "LEADER_LINE{"); ++end) {
+    }
+    return true;
+  }
+  return false;
+}
+
+// AutoCAD's 32-bit colour value: the method in the high byte, the index or RGB below.
+std::string colorValue(const AcCmColor& c) {
+  std::uint32_t low = c.isByACI() ? c.colorIndex() : c.isByColor() ? c.rgb() : 0;
+  return std::to_string(static_cast<std::int32_t>((static_cast<std::uint32_t>(c.colorMethod()) << 24) | low));
+}
+AcCmColor colorOf(long long value) {
+  const auto raw = static_cast<std::uint32_t>(value);
+  AcCmColor c;
+  switch (raw >> 24) {
+    case AcCm::kByBlock: c.setColorMethod(AcCm::kByBlock); break;
+    case AcCm::kByACI: c.setColorIndex(static_cast<Adesk::UInt16>(raw & 0xFF)); break;
+    case AcCm::kByColor: c.setRGB((raw >> 16) & 0xFF, (raw >> 8) & 0xFF, raw & 0xFF); break;
+    default: break;
+  }
+  return c;
+}
+}  // namespace
+
+AcDbMLeader::AcDbMLeader() {
+  addSubclass(kMLeader);
+  const GroupList groups = {
+      {270, "2"}, {300, "CONTEXT_DATA{"}, {40, "1.0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {41, "0.18"},
+      {140, "0.18"}, {145, "0.09"}, {174, "1"}, {175, "1"}, {176, "0"}, {177, "0"}, {290, "1"}, {304, ""},
+      {11, "0.0"}, {21, "0.0"}, {31, "1.0"}, {12, "0.0"}, {22, "0.0"}, {32, "0.0"}, {13, "1.0"}, {23, "0.0"},
+      {33, "0.0"}, {42, "0.0"}, {43, "0.0"}, {44, "0.0"}, {45, "1.0"}, {170, "1"}, {90, "-1073741824"},
+      {171, "1"}, {172, "5"}, {91, "-1073741824"}, {141, "0.0"}, {92, "0"}, {291, "0"}, {292, "0"}, {173, "0"},
+      {293, "0"}, {142, "0.0"}, {143, "0.0"}, {294, "0"}, {295, "0"}, {296, "0"}, {110, "0.0"}, {120, "0.0"},
+      {130, "0.0"}, {111, "1.0"}, {121, "0.0"}, {131, "0.0"}, {112, "0.0"}, {122, "1.0"}, {132, "0.0"},
+      {297, "0"}, {302, "LEADER{"}, {290, "0"}, {291, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "1.0"},
+      {21, "0.0"}, {31, "0.0"}, {90, "0"}, {40, "0.36"}, {271, "0"}, {303, "}"}, {272, "9"}, {273, "9"},
+      {301, "}"}, {90, "0"}, {170, "1"}, {91, "-1056964608"}, {171, "-2"}, {290, "1"}, {291, "1"},
+      {41, "0.36"}, {42, "0.18"}, {172, "2"}, {173, "1"}, {95, "1"}, {174, "1"}, {175, "0"},
+      {92, "-1056964608"}, {292, "0"}, {93, "-1056964608"}, {10, "1.0"}, {20, "1.0"}, {30, "1.0"}, {43, "0.0"},
+      {176, "0"}, {293, "0"}, {294, "0"}, {178, "0"}, {179, "1"}, {45, "1.0"}, {271, "0"}, {272, "9"},
+      {273, "9"}, {295, "0"}};
+  replaceSection(kMLeader, groups);
+}
+
+const Group* AcDbMLeader::partGroup(Part part, int code) const {
+  const GroupList groups = sectionGroups(kMLeader);
+  auto [begin, end] = partRange(groups, part == Part::kContext);
+  const auto first = groups.begin() + static_cast<std::ptrdiff_t>(begin), last = groups.begin() + static_cast<std::ptrdiff_t>(end);
+  if (std::none_of(first, last, [code](const Group& g) { return g.code == code; })) return nullptr;
+  const auto before = std::count_if(groups.begin(), first, [code](const Group& g) { return g.code == code; });
+  return findGroup(kMLeader, code, static_cast<int>(before));
+}
+
+void AcDbMLeader::setPartGroup(Part part, int code, std::string value) {
+  GroupList groups = sectionGroups(kMLeader);
+  auto [begin, end] = partRange(groups, part == Part::kContext);
+  if (part == Part::kContext && begin == end && begin == 0) return;  // no context to write into
+  auto at = std::find_if(groups.begin() + static_cast<std::ptrdiff_t>(begin), groups.begin() + static_cast<std::ptrdiff_t>(end),
+                         [code](const Group& g) { return g.code == code; });
+  if (at != groups.begin() + static_cast<std::ptrdiff_t>(end)) at->value = std::move(value);
+  else groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(end), {code, std::move(value)});
+  replaceSection(kMLeader, groups);
+}
+
+double AcDbMLeader::partReal(Part part, int code, double fallback) const {
+  const Group* g = partGroup(part, code);
+  return g ? nw::parseDouble(g->value).value_or(fallback) : fallback;
+}
+long long AcDbMLeader::partInt(Part part, int code, long long fallback) const {
+  const Group* g = partGroup(part, code);
+  return g ? nw::parseInteger(g->value).value_or(fallback) : fallback;
+}
+AcDbObjectId AcDbMLeader::partId(Part part, int code) const {
+  const Group* g = partGroup(part, code);
+  std::uint64_t handle = 0;
+  AcDbDatabase* db = database();
+  if (!g || !db || !nw::dxf::parseHandle(g->value, handle) || handle == 0) return AcDbObjectId();
+  return db->nwImpl().idOf(handle);
+}
+
+Acad::ErrorStatus AcDbMLeader::writeOverride(int code, int contextCode, std::string value, int overrideBit) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (contextCode != 0) setPartGroup(Part::kContext, contextCode, value);
+  if (code != 0) setPartGroup(Part::kEntity, code, std::move(value));
+  if (overrideBit >= 0) {
+    const long long flags = partInt(Part::kEntity, 90, 0) | (1LL << overrideBit);
+    setPartGroup(Part::kEntity, 90, std::to_string(flags));
+  }
+  return Acad::eOk;
+}
+
+AcDbObjectId AcDbMLeader::MLeaderStyle() const { return partId(Part::kEntity, 340); }
+Acad::ErrorStatus AcDbMLeader::setMLeaderStyle(AcDbObjectId style) { return writeOverride(340, 0, nw::cad::handleText(style), -1); }
+std::wstring AcDbMLeader::nwTextContents() const {
+  const Group* g = partGroup(Part::kContext, 304);
+  return g ? nw::dxf::decodeValue(g->value) : std::wstring();
+}
+int AcDbMLeader::leaderLineType() const { return static_cast<int>(partInt(Part::kEntity, 170, 1)); }
+Acad::ErrorStatus AcDbMLeader::setLeaderLineType(int type) {
+  NW_MLEADER_REQUIRE(type >= 0 && type <= 2);
+  return writeOverride(170, 0, std::to_string(type), kLeaderLineTypeBit);
+}
+AcCmColor AcDbMLeader::leaderLineColor() const { return colorOf(partInt(Part::kEntity, 91, 0xC0000000LL)); }
+Acad::ErrorStatus AcDbMLeader::setLeaderLineColor(const AcCmColor& color) {
+  return writeOverride(91, 0, colorValue(color), kLeaderLineColorBit);
+}
+AcDbObjectId AcDbMLeader::leaderLineTypeId() const { return partId(Part::kEntity, 341); }
+Acad::ErrorStatus AcDbMLeader::setLeaderLineTypeId(AcDbObjectId linetype) {
+  return writeOverride(341, 0, nw::cad::handleText(linetype), kLeaderLineTypeIdBit);
+}
+AcDb::LineWeight AcDbMLeader::leaderLineWeight() const {
+  return static_cast<AcDb::LineWeight>(partInt(Part::kEntity, 171, AcDb::kLnWtByBlock));
+}
+Acad::ErrorStatus AcDbMLeader::setLeaderLineWeight(AcDb::LineWeight weight) {
+  return writeOverride(171, 0, std::to_string(static_cast<int>(weight)), kLeaderLineWeightBit);
+}
+bool AcDbMLeader::enableLanding() const { return partInt(Part::kEntity, 290, 1) != 0; }
+Acad::ErrorStatus AcDbMLeader::setEnableLanding(bool enable) { return writeOverride(290, 0, enable ? "1" : "0", kEnableLandingBit); }
+bool AcDbMLeader::enableDogleg() const { return partInt(Part::kEntity, 291, 1) != 0; }
+Acad::ErrorStatus AcDbMLeader::setEnableDogleg(bool enable) { return writeOverride(291, 0, enable ? "1" : "0", kEnableDoglegBit); }
+double AcDbMLeader::doglegLength() const { return partReal(Part::kEntity, 41, 0); }
+Acad::ErrorStatus AcDbMLeader::setDoglegLength(double length) {
+  return writeOverride(41, 0, nw::cad::realText(length), kDoglegLengthBit);
+}
+Acad::ErrorStatus AcDbMLeader::doglegLength(int leaderIndex, double& length) const {
+  const GroupList groups = sectionGroups(kMLeader);
+  std::size_t begin = 0, end = 0;
+  if (leaderIndex < 0 || !leaderRange(groups, leaderIndex, begin, end)) return Acad::eInvalidIndex;
+  length = doglegLength();
+  for (std::size_t i = begin; i < end; ++i)
+    if (groups[i].code == 40) length = nw::parseDouble(groups[i].value).value_or(length);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbMLeader::setDoglegLength(int leaderIndex, double length) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  GroupList groups = sectionGroups(kMLeader);
+  std::size_t begin = 0, end = 0;
+  if (leaderIndex < 0 || !leaderRange(groups, leaderIndex, begin, end)) return Acad::eInvalidIndex;
+  auto first = groups.begin() + static_cast<std::ptrdiff_t>(begin), last = groups.begin() + static_cast<std::ptrdiff_t>(end);
+  auto at = std::find_if(first, last, [](const Group& g) { return g.code == 40; });
+  if (at != last) at->value = nw::cad::realText(length);
+  else groups.insert(last, {40, nw::cad::realText(length)});
+  replaceSection(kMLeader, groups);
+  return Acad::eOk;
+}
+AcDbObjectId AcDbMLeader::arrowSymbolId() const { return partId(Part::kEntity, 342); }
+Acad::ErrorStatus AcDbMLeader::setArrowSymbolId(AcDbObjectId arrow) {
+  return writeOverride(342, 0, nw::cad::handleText(arrow), kArrowSymbolBit);
+}
+double AcDbMLeader::arrowSize() const { return partReal(Part::kEntity, 42, partReal(Part::kContext, 140, 0.18)); }
+Acad::ErrorStatus AcDbMLeader::setArrowSize(double size) { return writeOverride(42, 140, nw::cad::realText(size), kArrowSizeBit); }
+int AcDbMLeader::contentType() const { return static_cast<int>(partInt(Part::kEntity, 172, 2)); }
+AcDbObjectId AcDbMLeader::textStyleId() const {
+  AcDbObjectId id = partId(Part::kEntity, 343);
+  return id.isNull() ? partId(Part::kContext, 340) : id;
+}
+Acad::ErrorStatus AcDbMLeader::setTextStyleId(AcDbObjectId style) {
+  return writeOverride(343, 340, nw::cad::handleText(style), kTextStyleBit);
+}
+double AcDbMLeader::textHeight() const { return partReal(Part::kContext, 41, 0); }
+Acad::ErrorStatus AcDbMLeader::setTextHeight(double height) {
+  NW_MLEADER_REQUIRE(height > 0);
+  return writeOverride(0, 41, nw::cad::realText(height), kTextHeightBit);
+}
+int AcDbMLeader::textAttachmentDirection() const { return static_cast<int>(partInt(Part::kEntity, 271, 0)); }
+Acad::ErrorStatus AcDbMLeader::setTextAttachmentDirection(int direction) {
+  NW_MLEADER_REQUIRE(direction == 0 || direction == 1);
+  return writeOverride(271, 0, std::to_string(direction), kTextAttachmentDirectionBit);
+}
+
+namespace {
+struct AttachmentCodes {
+  int entity, context, bit;
+};
+bool attachmentCodes(AcDbMLeader::LeaderDirection direction, AttachmentCodes& codes) {
+  switch (direction) {
+    case AcDbMLeader::kLeftLeader: codes = {173, 174, kTextLeftAttachmentBit}; return true;
+    case AcDbMLeader::kRightLeader: codes = {95, 175, kTextRightAttachmentBit}; return true;
+    case AcDbMLeader::kTopLeader: codes = {273, 0, kTextTopAttachmentBit}; return true;
+    case AcDbMLeader::kBottomLeader: codes = {272, 0, kTextBottomAttachmentBit}; return true;
+  }
+  return false;
+}
+}  // namespace
+
+int AcDbMLeader::textAttachmentType(LeaderDirection direction) const {
+  AttachmentCodes codes{};
+  return attachmentCodes(direction, codes) ? static_cast<int>(partInt(Part::kEntity, codes.entity, 0)) : -1;
+}
+Acad::ErrorStatus AcDbMLeader::setTextAttachmentType(int type, LeaderDirection direction) {
+  AttachmentCodes codes{};
+  NW_MLEADER_REQUIRE(attachmentCodes(direction, codes));
+  return writeOverride(codes.entity, codes.context, std::to_string(type), codes.bit);
+}
+int AcDbMLeader::textAlignmentType() const { return static_cast<int>(partInt(Part::kEntity, 175, 0)); }
+Acad::ErrorStatus AcDbMLeader::setTextAlignmentType(int type) {
+  return writeOverride(175, 176, std::to_string(type), kTextAlignmentBit);
+}
+bool AcDbMLeader::enableFrameText() const { return partInt(Part::kEntity, 292, 0) != 0; }
+Acad::ErrorStatus AcDbMLeader::setEnableFrameText(bool enable) {
+  return writeOverride(292, 0, enable ? "1" : "0", kEnableFrameTextBit);
+}
+double AcDbMLeader::landingGap() const { return partReal(Part::kContext, 145, 0); }
+Acad::ErrorStatus AcDbMLeader::setLandingGap(double gap) { return writeOverride(0, 145, nw::cad::realText(gap), kLandingGapBit); }
+double AcDbMLeader::scale() const { return partReal(Part::kEntity, 45, partReal(Part::kContext, 40, 1)); }
+Acad::ErrorStatus AcDbMLeader::setScale(double scale) {
+  NW_MLEADER_REQUIRE(scale > 0);
+  return writeOverride(45, 40, nw::cad::realText(scale), kScaleBit);
+}
+
+AcDbMText* AcDbMLeader::mtext() const {
+  if (partInt(Part::kContext, 290, 0) == 0) return nullptr;
+  auto text = std::make_unique<AcDbMText>();
+  const auto contextPoint = [this](int code, const AcGePoint3d& fallback) {
+    if (!partGroup(Part::kContext, code)) return fallback;
+    return AcGePoint3d(partReal(Part::kContext, code, 0), partReal(Part::kContext, code + 10, 0), partReal(Part::kContext, code + 20, 0));
+  };
+  text->setContents(nwTextContents().c_str());
+  text->setLocation(contextPoint(12, AcGePoint3d()));
+  const AcGePoint3d direction = contextPoint(13, AcGePoint3d(1, 0, 0));
+  text->setRotation(partGroup(Part::kContext, 42) ? partReal(Part::kContext, 42, 0) : std::atan2(direction.y, direction.x));
+  text->setWidth(partReal(Part::kContext, 43, 0));
+  if (double height = textHeight(); height > 0) text->setTextHeight(height);
+  text->setLineSpacingFactor(std::clamp(partReal(Part::kContext, 45, 1), 0.25, 4.0));
+  text->setLineSpacingStyle(partInt(Part::kContext, 170, 1) == 2 ? 2 : 1);
+  const long long attachment = partInt(Part::kContext, 171, 1);
+  if (attachment >= AcDbMText::kTopLeft && attachment <= AcDbMText::kBottomRight)
+    text->setAttachment(static_cast<AcDbMText::AttachmentPoint>(attachment));
+  const long long flow = partInt(Part::kContext, 172, AcDbMText::kByStyle);
+  if (flow >= AcDbMText::kLtoR && flow <= AcDbMText::kByStyle) text->setFlowDirection(static_cast<AcDbMText::FlowDirection>(flow));
+  text->setBackgroundFill(partInt(Part::kContext, 292, 0) != 0);
+  text->setTextStyle(textStyleId());
+  return text.release();
+}
+
+Acad::ErrorStatus AcDbMLeader::setMText(const AcDbMText* text) {
+  NW_MLEADER_REQUIRE(text);
+  const auto contextPoint = [this](int code, const AcGePoint3d& p) {
+    setPartGroup(Part::kContext, code, nw::cad::realText(p.x));
+    setPartGroup(Part::kContext, code + 10, nw::cad::realText(p.y));
+    setPartGroup(Part::kContext, code + 20, nw::cad::realText(p.z));
+  };
+  setPartGroup(Part::kContext, 290, "1");
+  setPartGroup(Part::kContext, 304, nw::dxf::encodeValue(text->contents()));
+  if (!text->textStyle().isNull()) setPartGroup(Part::kContext, 340, nw::cad::handleText(text->textStyle()));
+  contextPoint(12, text->location());
+  const double rotation = text->rotation();
+  contextPoint(13, AcGePoint3d(std::cos(rotation), std::sin(rotation), 0));
+  setPartGroup(Part::kContext, 42, nw::cad::realText(rotation));
+  setPartGroup(Part::kContext, 43, nw::cad::realText(text->width()));
+  if (text->textHeight() > 0) setPartGroup(Part::kContext, 41, nw::cad::realText(text->textHeight()));
+  setPartGroup(Part::kContext, 45, nw::cad::realText(text->lineSpacingFactor()));
+  setPartGroup(Part::kContext, 170, std::to_string(text->lineSpacingStyle()));
+  setPartGroup(Part::kContext, 171, std::to_string(static_cast<int>(text->attachment())));
+  setPartGroup(Part::kContext, 172, std::to_string(static_cast<int>(text->flowDirection())));
+  setPartGroup(Part::kContext, 292, text->backgroundFillOn() ? "1" : "0");
+  setPartGroup(Part::kEntity, 172, "2");
+  return Acad::eOk;
+}

@@ -1,0 +1,124 @@
+// FeatureTable: one loaded table of the drafting standard — its features, folders and
+// separators ("Table_" + name in the standards database), kept in ascending Id order and walked
+// as a tree by Id and ParentId (the root row has Id 0 and ParentId 0; walks skip children with
+// Id 0 and never visit a row twice, so they end on any data).
+//
+// Loading takes the dictionary cache when its export time is not older than the database's
+// newest history row and the file is complete, else the database (then the cache is rewritten).
+// Saving goes through IFeatureTable writers: all of them take the rows or none does — a failed
+// row or a writer that cannot begin or end abandons the save, and every store keeps what it held
+// before. Table names must pass IsValidFeatureTableName before they reach any statement or file.
+// Failures of rows are shown as "ERROR: Couldn't export table '%s'" (title "Normwright").
+// The table owns its features. REQUIRES: main thread; the cache and the database connection are
+// used by one load or save at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/featuretablerow.h"
+#include "qvslib/src/ftm/filedictionary.h"
+#include "qvslib/src/ftm/ifeaturetable.h"
+
+// Key-in texts are stored in four pieces of 254 characters.
+inline constexpr int kKeyinPieceLength = 254;
+inline constexpr int kMaxStoredKeyinLength = 4 * kKeyinPieceLength;
+
+class FeatureTable {
+ public:
+  explicit FeatureTable(int tableIndex = 0);
+  explicit FeatureTable(const CString& name);
+  FeatureTable(const FeatureTable&) = delete;
+  FeatureTable& operator=(const FeatureTable&) = delete;
+
+  // Sets the index, empties name and data-source name and takes DictionaryCache as the cache
+  // when its folder is ready (else none). The features stay.
+  void Reset(int tableIndex);
+  CString GetName() const { return name_; }
+  void SetName(const CString& name) { name_ = name; }
+  const CString& GetDataSourceName() const { return dataSourceName_; }
+  int GetTableIndex() const { return tableIndex_; }
+  const FileDictionary* GetCache() const { return cache_; }
+  const std::vector<std::unique_ptr<Feature>>& Features() const { return features_; }
+
+  // Adds the rows of the table `name` to those held (cache or database, see above); false for
+  // an invalid name or when the database cannot be read.
+  bool Load(const CString& name);
+  // Adds the rows of one dictionary file (a path, or a table name in the cache folder); false
+  // without a cache or when the file cannot be opened or verified.
+  bool LoadFromDictionaryFile(const CString& text, bool isPath);
+  // Empty name: true, nothing changes. Else deletes every feature and loads the table again.
+  bool Reload();
+
+  // A new feature from a stored row (database or dictionary file), bound and placed by Id.
+  bool AddFeatureFromRow(const FeatureTableRow& row);
+  // Binds the feature (GlobalCommands, this table's index), reads its keyins, recomputes its
+  // class and places it by its Id; false for none.
+  bool AddFeature(std::unique_ptr<Feature> feature);
+  // Sets the feature's Id and places it: a row with the same Id is displaced and returned (the
+  // caller decides when it goes); null when none was.
+  std::unique_ptr<Feature> InsertSorted(int id, std::unique_ptr<Feature> feature);
+  // When a row has the feature's Id the feature takes its place and `feature` then holds the
+  // displaced row; else false and `feature` is unchanged.
+  bool ReplaceFeature(std::unique_ptr<Feature>& feature);
+  // Restores ascending Id order after Ids were changed; of rows sharing an Id the first in list
+  // order stays, the others are returned.
+  std::vector<std::unique_ptr<Feature>> SortById();
+
+  Feature* FindById(int id) const;
+  // The first row without children / with children whose name equals `name` without case.
+  Feature* FindFeatureByName(const CString& name) const;
+  Feature* FindFolderByName(const CString& name) const;
+  // "<table>.<top ancestor>. … .<row>"; empty for Id 0 and unknown Ids.
+  CString GetFeaturePath(int id) const;
+  // Highest Id + 1; 1 for an empty table.
+  int GetNextId() const;
+  std::vector<Feature*> GetChildren(int parentId) const;
+  // The children of the feature, without rows of Id 0.
+  std::vector<Feature*> GetChildFeatures(const Feature& feature) const;
+  bool HasChildren(int id) const;
+  // The row and every row below it, each row after all rows below it.
+  std::vector<Feature*> CollectSubtree(int id) const;
+  // The rows without children at or below the Id.
+  std::vector<Feature*> CollectLeaves(int id) const;
+  bool DeleteFeature(int id);
+  // Deletes CollectSubtree(id) in its order; true when every row was found.
+  bool DeleteSubtree(int id);
+
+  // Writes the table through one writer / through every writer at once (all take the rows or
+  // none does). False for an empty name, a missing writer, a writer that cannot begin or end, or
+  // a folder or feature row that failed.
+  bool SaveTo(IFeatureTable* writer);
+  bool SaveToAll(std::vector<IFeatureTable*> writers);
+  // Writes the table to the database (with an "Export" history row) and the cache together,
+  // and on success its icon names to the icons file; on failure the table's cache file is
+  // deleted. showProgress shows the progress window.
+  bool ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress);
+  // Drops the table (and its history and style tables) from the database and deletes its cache
+  // file; without a cache, true once the drop succeeded.
+  bool DropFromDatabase();
+
+ private:
+  enum class RowKind { NotWritten, Folder, Separator, Feature };
+  // How a row is written: rows flagged not saved and rows of a class outside 0 to 10 are not.
+  static RowKind KindOf(const Feature& feature);
+  void Bind(Feature& feature) const;
+  bool LoadFromDatabase(const CString& name);
+  // The data-source name becomes the connect string the database was attached with, when any.
+  void TakeConnectionAsDataSource();
+  bool CacheIsCurrent(const CString& name);
+  CString IconsFilePath() const;
+  CString IconsSection() const;
+  void ReadIcons();
+  void WriteIcons() const;
+  // True when every writer took the row (or the row is not written at all); else false after
+  // showing the failure.
+  bool WriteRow(Feature& feature, const std::vector<IFeatureTable*>& writers);
+
+  std::vector<std::unique_ptr<Feature>> features_;
+  int tableIndex_ = 0;
+  CString name_;
+  FileDictionary* cache_ = nullptr;  // DictionaryCache, not owned
+  CString dataSourceName_;
+};

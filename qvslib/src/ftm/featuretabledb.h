@@ -1,0 +1,90 @@
+// FeatureTableDB: a feature table in the standards database. It writes a table row by row
+// (IFeatureTable) and keeps the table's history ("iTable_" + name: one row per export or
+// synchronisation), and offers the table-level operations: create, drop, count, history.
+//
+// Tables: "Table_" + name holds the rows (Feature, Description, Flags, Type, Id, ParentId,
+// Match_Types, Special_Flags, ElmType_Info, Extra_Info, UserKeyin1 … UserKeyin4, Icon_Name,
+// with a unique index on Id); "iTable_" + name the history (Report_Number, User_Name,
+// Action_Date, Action, Num_Features, Table_Version, Table_Info).
+//
+// An export is one transaction: Begin replaces the table inside it, End writes the history row
+// and commits, Abandon (or a failure in End, or the writer going away) rolls it back, so a
+// failed export leaves the old table and its history as they were. Names that fail
+// IsValidFeatureTableName are refused with 0x8000 before any statement is built; every value
+// is written as an escaped literal. Results: 0, 0x8000 (no valid name) or the database layer's
+// code; failures of writing operations are shown in message boxes titled "Normwright",
+// reading operations fail quietly with empty results.
+// REQUIRES: the utility library's connection is open; main thread.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "qvslib/src/ftm/featuretabledbsql.h"
+#include "qvslib/src/ftm/ifeaturetable.h"
+
+struct SyncHistoryEntry {
+  CString name;
+  int number = 0;
+};
+
+class FeatureTableDB final : public IFeatureTable {
+ public:
+  FeatureTableDB() = default;
+  ~FeatureTableDB() = default;  // an export not ended is rolled back
+  FeatureTableDB(const FeatureTableDB&) = delete;
+  FeatureTableDB& operator=(const FeatureTableDB&) = delete;
+
+  // The values End's history row carries; a text given as null keeps the old value.
+  void SetHistoryInfo(const wchar_t* action, const wchar_t* user, const wchar_t* tableVersion, int featureCount);
+  // Reads the newest history row of the table: its Action_Date becomes the date text (empty
+  // when the history cannot be read) and its Table_Version the table version ("0.0" when the
+  // row has fewer than six columns). Nothing happens for an empty name.
+  void SetTableName(const CString& name);
+  CString GetTableVersion() const { return tableVersion_; }
+  // The number of rows of the feature table; 0 when it cannot be counted.
+  int CountRows();
+  // A history row for this writer's table (InsertHistoryRow).
+  int AppendHistory(const wchar_t* action, const wchar_t* user, const wchar_t* date, const CString& tableVersion,
+                    int featureCount);
+  // The synchronisations recorded in the table's history, oldest first, of the version of the
+  // newest one; empty when there are none or the history cannot be read.
+  std::vector<SyncHistoryEntry> GetSyncHistory(const CString& name);
+
+  // Starts the export transaction, drops the table when it exists and creates it anew.
+  int Begin(CString name, int rowCount) override;
+  // Writes the history row (the current local time) and commits; on failure rolls back.
+  int End() override;
+  int Abandon() override;
+  int AddSeparator(int id, int parentId, int type) override;
+  int AddFeature(CString name, CString description, int flags, int id, int parentId, int type, CString matchTypes,
+                 int specialFlags, CString elmTypeInfo, CString extraInfo, CString userKeyin1, CString userKeyin2,
+                 CString userKeyin3, CString userKeyin4, CString iconName) override;
+  int AddFolder(CString name, CString description, int flags, int id, int parentId) override;
+
+ private:
+  // 0 when the writer has a valid table name, else kFeatureTableNoName.
+  int CheckName() const;
+
+  CString historyAction_;
+  CString userName_;
+  int featureCount_ = 0;
+  CString tableVersion_;
+  ftdb::Transaction export_;
+};
+
+// Creates "Table_" + name with its columns and the unique index on Id.
+int CreateFeatureTable(const CString& name);
+// Creates "iTable_" + name.
+int CreateHistoryTable(const CString& name);
+// Appends a history row numbered one above the highest so far (1 for the first); creates the
+// history table when it is missing. Null action, user or date: 0x8000. Failures are shown as
+// "ERROR: Couldn't update Info table '%s'".
+int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t* user, const wchar_t* date,
+                     const CString& tableVersion, int featureCount);
+// Drops "Table_" + name; when that succeeds also its history and style tables (those that
+// exist). A failure is shown as "ERROR: Couldn't drop table '%s'" and its code returned.
+int DropFeatureTable(const CString& name);
+// "Synchronize with <name>, <text>,(<number>)" → name (trimmed) and number; an empty name and 0
+// when a part is missing.
+SyncHistoryEntry ParseSyncAction(const CString& action);

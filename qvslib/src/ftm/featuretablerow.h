@@ -1,0 +1,16 @@
+// One row of a feature table as a store gives it: column names and values in the store's order,
+// whether it came from the standards database or from a dictionary file.
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/afxstr.h"
+
+struct FeatureTableRow {
+  std::vector<CString> names;
+  std::vector<CString> values;  // a NULL value is an empty text
+};
+
+// The value of the first column whose name equals `column` without regard to case; empty when
+// the row has no such column.
+CString GetRowValueByColumnName(const FeatureTableRow& row, const CString& column);

@@ -1,0 +1,27 @@
+#include "qvslib/src/ftm/keyinwalk.h"
+
+#include "autocad/common/commands.h"
+#include "platform/win/numtext.h"
+
+KeyinWalk::KeyinWalk(ICommands& commands, const CString& text) : commands_(commands) {
+  commands_.keyinList = text;
+  commands_.pendingKeyins = text;
+}
+
+KeyinWalk::~KeyinWalk() { commands_.pendingKeyins.Empty(); }
+
+bool KeyinWalk::Next(CString& keyin) {
+  if (ended_) return false;
+  keyin = commands_.PopNextKeyin();
+  ended_ = keyin.GetLength() < 2;
+  return !ended_;
+}
+
+CString KeyinPrefix(const ICommands* commands, const CString& keyword) {
+  if (commands && commands->mapping) return commands->mapping->KeyinPrefixForAlias(keyword);
+  return keyword + L" ";
+}
+
+bool IsKeyword(const CString& text, const wchar_t* keyword) { return text.CompareNoCase(keyword) == 0; }
+
+CString FixedValue(double value) { return CString(nw::formatDoubleW(value, 'f', 6).c_str()); }

@@ -1,0 +1,194 @@
+#include "qvslib/src/ftm/stylestandardtable.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "kelnorlib/qzdbwin.h"
+#include "kelnorlib/sqldialect.h"
+#include "platform/win/codepage.h"
+#include "platform/win/numtext.h"
+#include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/xmlobjectcache.h"
+
+namespace {
+
+constexpr const wchar_t* kHistoryPrefix = L"iTable_";
+constexpr const wchar_t* kVersionColumn = L"Report_Number";
+
+std::wstring sqlType(const kn::SqlDialect& dialect, StandardsColumnType type) {
+  switch (type) {
+    case StandardsColumnType::Text: return L"VARCHAR(255)";
+    case StandardsColumnType::Integer: return L"INT";
+    case StandardsColumnType::Real: return dialect.doubleType();
+    case StandardsColumnType::Character: return L"CHAR(1)";
+  }
+  return L"VARCHAR(255)";
+}
+
+// Index names are per table on these products and schema-wide elsewhere.
+bool indexNamesPerTable(kn::SqlProduct product) {
+  return product == kn::SqlProduct::Access || product == kn::SqlProduct::SqlServer ||
+         product == kn::SqlProduct::MySQL || product == kn::SqlProduct::Excel;
+}
+
+bool run(const std::wstring& sql) { return qzDBWin_processSQLW(sql.c_str()) == 0; }
+
+// The rows of a query, each as texts; false when the cursor does not open.
+bool queryRows(const std::wstring& sql, std::vector<StandardsRow>& rows, std::size_t maxRows) {
+  int16_t cursor = 0;
+  if (qzDBWin_openCursorWithIDT(&cursor, sql.c_str()) != 0) return false;
+  SQLDA row{};
+  while (rows.size() < maxRows && qzDBWin_fetchRowByIDW(&row, cursor) == 1) {
+    StandardsRow texts;
+    for (int16_t i = 0; i < row.count; ++i) texts.emplace_back(row.valuesW && row.valuesW[i] ? row.valuesW[i] : L"");
+    rows.push_back(std::move(texts));
+    qzDBWin_freeSQLDADescriptorW(&row);
+  }
+  qzDBWin_freeSQLDADescriptorW(&row);
+  qzDBWin_closeCursorWithID(cursor);
+  return true;
+}
+
+}  // namespace
+
+const CString& StandardsCell(const StandardsRow& row, std::size_t index) {
+  static const CString empty;
+  return index < row.size() ? row[index] : empty;
+}
+
+bool StyleStandardTable::Bind(const CString& featureTableName) {
+  featureTable_.Empty();
+  if (!IsValidFeatureTableName(featureTableName)) return false;
+  featureTable_ = featureTableName;
+  return true;
+}
+
+CString StyleStandardTable::TableName() const { return CString(kind_.prefix) + featureTable_; }
+
+bool StyleStandardTable::Probe() const {
+  if (!IsBound()) return false;
+  try {
+    const kn::SqlDialect& dialect = kn::activeSqlDialect();
+    const std::wstring table = TableName().str();
+    return run(dialect.product() == kn::SqlProduct::SqlServer ? dialect.count(table) : dialect.probe(table));
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+void StyleStandardTable::CreateWhenMissing() const {
+  if (IsBound() && !Probe()) createTableAndIndex(false);
+}
+
+bool StyleStandardTable::Create(bool dropTableOnIndexFailure) const {
+  if (!IsBound()) return false;
+  Drop();
+  return createTableAndIndex(dropTableOnIndexFailure);
+}
+
+bool StyleStandardTable::createTableAndIndex(bool dropTableOnIndexFailure) const {
+  try {
+    const kn::SqlDialect& dialect = kn::activeSqlDialect();
+    std::vector<kn::SqlColumn> columns;
+    for (const StandardsColumn& column : kind_.columns) columns.push_back({column.name, sqlType(dialect, column.type)});
+    const std::wstring table = TableName().str();
+    if (!run(dialect.createTable(table, columns))) return false;
+    const std::wstring index = indexNamesPerTable(dialect.product()) ? L"idIndex" : table + L"_idIndex";
+    if (run(dialect.createIndex(index, table, {kind_.nameColumn}, true))) return true;
+    if (dropTableOnIndexFailure) Drop();
+    return false;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+int StyleStandardTable::Drop() const {
+  if (!IsBound()) return kStandardsUnbound;
+  try {
+    return qzDBWin_processSQLW(kn::activeSqlDialect().dropTable(TableName().str()).c_str());
+  } catch (const std::invalid_argument&) {
+    return kStandardsUnbound;
+  }
+}
+
+int StyleStandardTable::Open(const CString& featureTableName) {
+  if (!Bind(featureTableName)) return kStandardsUnbound;
+  CreateWhenMissing();
+  ReadTableVersion(featureTableName);
+  return 0;
+}
+
+void StyleStandardTable::ReadTableVersion(const CString& featureTableName) {
+  if (featureTableName.IsEmpty() || !Bind(featureTableName)) return;
+  version_.Empty();
+  tableVersion_.Empty();
+  std::vector<StandardsRow> rows;
+  try {
+    const std::wstring history = std::wstring(kHistoryPrefix) + featureTable_.str();
+    if (!queryRows(kn::activeSqlDialect().newestRow(history, kVersionColumn), rows, 1) || rows.empty()) return;
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  const StandardsRow& newest = rows.front();
+  if (!newest.empty()) version_ = newest[0];
+  if (newest.size() > 5) tableVersion_ = newest[5];
+}
+
+bool StyleStandardTable::QueryRows(std::vector<StandardsRow>& rows) const {
+  if (!IsBound()) return false;
+  try {
+    const kn::SqlDialect& dialect = kn::activeSqlDialect();
+    std::wstring sql = L"SELECT ";
+    for (std::size_t i = 0; i < kind_.columns.size(); ++i)
+      sql += (i ? L", " : L"") + dialect.quoteIdentifier(kind_.columns[i].name);
+    sql += L" FROM " + dialect.quoteIdentifier(TableName().str());
+    return queryRows(sql, rows, static_cast<std::size_t>(-1));
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+int StyleStandardTable::Insert(const std::vector<StandardsValue>& values) const {
+  if (!IsBound() || values.size() != kind_.columns.size()) return kStandardsUnbound;
+  try {
+    const kn::SqlDialect& dialect = kn::activeSqlDialect();
+    std::wstring names;
+    std::wstring texts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const wchar_t* separator = i ? L", " : L"";
+      names += separator + dialect.quoteIdentifier(kind_.columns[i].name);
+      texts += separator;
+      if (const auto* text = std::get_if<CString>(&values[i])) texts += dialect.literal(text->str());
+      else if (const auto* whole = std::get_if<int>(&values[i])) texts += std::to_wstring(*whole);
+      else if (const auto* real = std::get_if<double>(&values[i])) texts += nw::formatDoubleW(*real, 'f', 6);
+      else texts += nw::fromAnsi(nw::formatDoubleShortest(std::get<ExactReal>(values[i]).value));
+    }
+    const std::wstring sql = L"INSERT INTO " + dialect.quoteIdentifier(TableName().str()) + L" (" + names +
+                             L") VALUES (" + texts + L")";
+    return qzDBWin_processSQLW(sql.c_str());
+  } catch (const std::invalid_argument&) {
+    return kStandardsUnbound;
+  }
+}
+
+bool StyleStandardTable::RebuildCache(XmlObjectCache& cache,
+                                      const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
+  std::vector<StandardsRow> rows;
+  if (!QueryRows(rows)) return false;
+  cache.Renew(TableName(), version_);
+  for (const StandardsRow& row : rows) writeRow(cache, row);
+  return cache.Save();
+}
+
+void StyleStandardTable::RefreshCache(XmlObjectCache& cache,
+                                      const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
+  if (!IsBound()) return;
+  // An unreadable file would hide the standard for good: start afresh.
+  if (!cache.Open(TableName(), version_)) cache.Renew(TableName(), version_);
+  RebuildCache(cache, writeRow);
+}
+
+void StyleStandardTable::OpenCurrent(XmlObjectCache& cache,
+                                     const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
+  if (!cache.Open(TableName(), version_) || !cache.IsUpToDate()) RefreshCache(cache, writeRow);
+}

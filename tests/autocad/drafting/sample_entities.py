@@ -1,0 +1,51 @@
+"""Prints the model-space entities of a DXF file, one line each, for the sample entity tests.
+
+Numbers are written with %g; points as (x,y,z)."""
+import sys
+
+import ezdxf
+
+
+def p(point):
+    return "(%g,%g,%g)" % (point[0], point[1], point[2] if len(point) > 2 else 0)
+
+
+def describe(e, doc):
+    kind = e.dxftype()
+    if kind == "LWPOLYLINE":
+        vertices = " ".join("(%g,%g,%g)" % (x, y, b) for x, y, _, _, b in e.get_points("xyseb"))
+        return "LWPOLYLINE %s %s" % (vertices, "closed" if e.closed else "open")
+    if kind == "CIRCLE":
+        return "CIRCLE %s r%g" % (p(e.dxf.center), e.dxf.radius)
+    if kind == "ARC":
+        return "ARC %s r%g %g-%g" % (p(e.dxf.center), e.dxf.radius, round(e.dxf.start_angle, 4), round(e.dxf.end_angle, 4))
+    if kind == "TEXT":
+        return "TEXT %r %s h%g r%g" % (e.dxf.text, p(e.dxf.insert), e.dxf.height, e.dxf.rotation)
+    if kind == "SPLINE":
+        return "SPLINE fit %s order %d" % (" ".join(p(q) for q in e.fit_points), e.dxf.degree + 1)
+    if kind == "POINT":
+        return "POINT %s" % p(e.dxf.location)
+    if kind == "LINE":
+        return "LINE %s %s" % (p(e.dxf.start), p(e.dxf.end))
+    if kind == "ELLIPSE":
+        return "ELLIPSE %s %s %g" % (p(e.dxf.center), p(e.dxf.major_axis), e.dxf.ratio)
+    if kind == "3DFACE":
+        return "3DFACE %s" % " ".join(p(e.dxf.get(n)) for n in ("vtx0", "vtx1", "vtx2", "vtx3"))
+    if kind == "LEADER":
+        return "LEADER %s" % " ".join(p(q) for q in e.vertices)
+    if kind == "INSERT":
+        block = doc.blocks.get(e.dxf.name)
+        return "INSERT %s %s r%g s(%g,%g,%g) entities %d" % (
+            e.dxf.name, p(e.dxf.insert), round(e.dxf.rotation, 4), e.dxf.xscale, e.dxf.yscale, e.dxf.zscale,
+            len(block) if block is not None else -1)
+    return kind
+
+
+def main():
+    doc = ezdxf.readfile(sys.argv[1])
+    for entity in doc.modelspace():
+        print(describe(entity, doc))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,184 @@
+// The result archive's specification header and per-layout records.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "autocad/scan/layoutarchive.h"
+#include "autocad/scan/reportspecarchive.h"
+#include "tests/autocad/scan/archivefixture.h"
+
+namespace {
+
+using archivefixture::ArchiveFile;
+
+TEST(ReportSpecArchive, HeaderRoundTripWithLongTexts) {
+  struct Case {
+    int length;
+    std::string prefix;  // the length prefix after the 0xFF 0xFFFE marker
+  } cases[] = {
+      {254, std::string("\xFE", 1)},
+      {255, std::string("\xFF\xFF\x00", 3)},
+      {65533, std::string("\xFF\xFD\xFF", 3)},
+      {65534, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+  };
+  for (const Case& c : cases) {
+    CReportSpec spec;
+    spec.reportName = CString(L'r', c.length);
+    spec.summaryFile = L"s";
+    spec.database = L"D";
+    spec.brandingStatus = false;
+    spec.scanXrefs = true;
+    spec.featureTables = {CString(L'ß', c.length), L"T2"};
+    spec.files = {{L"a.dwg", {}}};
+    spec.scanTypes = {3, 9};
+    ArchiveFile file;
+    const std::string bytes = file.Store([&](CArchive& a) { WriteReportSpecArchive(a, spec); });
+    EXPECT_EQ(bytes.substr(0, 3 + c.prefix.size()), std::string("\xFF\xFE\xFF", 3) + c.prefix) << c.length;
+
+    CReportSpec loaded;
+    loaded.checkSysVars = true;
+    loaded.sysVarList = L"kept";
+    loaded.files = {{L"old", {}}};
+    file.Load([&](CArchive& a) { ReadReportSpecArchive(a, loaded); });
+    EXPECT_EQ(loaded.reportName, spec.reportName);
+    EXPECT_EQ(loaded.summaryFile, spec.summaryFile);
+    EXPECT_EQ(loaded.database, spec.database);
+    EXPECT_EQ(loaded.brandingStatus, false);
+    EXPECT_EQ(loaded.scanXrefs, true);
+    EXPECT_EQ(loaded.featureTables, spec.featureTables);
+    EXPECT_TRUE(loaded.files.empty());
+    EXPECT_EQ(loaded.scanTypes, spec.scanTypes);
+    EXPECT_TRUE(loaded.checkSysVars);
+    EXPECT_EQ(loaded.sysVarList, CString(L"kept"));
+  }
+}
+
+TEST(ReportSpecArchive, VersionItem) {
+  struct Case {
+    std::vector<CString> items;  // the file keys and the version item, as stored
+    std::vector<int> scanTypes;
+  } cases[] = {
+      {{L"<version>7.7</version><ScanType> 1,8 </ScanType>"}, {1, 8}},
+      {{L"<version>7.7</version>"}, {}},
+      {{L"a.dwg"}, {0, 1, 3, 6}},
+      {{}, {0, 1, 3, 6}},
+      // A file key that looks like the version item is not taken for it.
+      {{L"<version>x</version><ScanType>9</ScanType>", L"<version>7.7</version><ScanType>7</ScanType>"}, {7}},
+  };
+  for (const Case& c : cases) {
+    ArchiveFile file;
+    file.Store([&](CArchive& a) {
+      a << CString(L"n") << CString(L"s") << CString(L"d") << true << true << true << false << false << 0;
+      a << static_cast<int>(c.items.size());
+      for (const CString& item : c.items) a << item;
+    });
+    CReportSpec loaded;
+    file.Load([&](CArchive& a) { ReadReportSpecArchive(a, loaded); });
+    EXPECT_EQ(loaded.scanTypes, c.scanTypes) << c.items.size();
+  }
+  ArchiveFile cut;
+  cut.SetBytes(std::string("\x01n", 2));
+  CReportSpec spec;
+  EXPECT_THROW(cut.Load([&](CArchive& a) { ReadReportSpecArchive(a, spec); }), CArchiveException);
+}
+
+LayoutResult SampleLayout() {
+  LayoutResult layout;
+  layout.name = L"Layout <1>";
+  layout.isModelSpace = true;
+  layout.time = 1700000000;
+  layout.faultyLayerCount = 2, layout.faultyLinetypeCount = kUnreadableTable, layout.faultyTextStyleCount = 3;
+  layout.faultyDimStyleCount = 4, layout.faultyMleaderStyleCount = 9;
+  layout.layerCount = 5, layout.linetypeCount = 6, layout.textStyleCount = 7, layout.dimStyleCount = 8;
+  layout.mleaderStyleCount = 1;
+  layout.faultyLayers = {L"Walls, north", L"Doors;x"};
+  layout.faultyMleaderStyles = {L"M1"};
+  layout.viewportCount = 2, layout.entityCount = 10, layout.conformingCount = 7;
+  ElementError error;
+  error.handle = L"1A", error.layer = L"0", error.elementClass = L"1", error.description = L"Acad Type:AcDbLine;a,b";
+  error.x = L"1.000", error.y = L"2.000", error.symbologyIndex = 4;
+  layout.elementErrors = {error};
+  layout.viewportElementErrors = {error, error};
+  WatermarkRecord watermark;
+  watermark.state = 2;
+  watermark.data.datatable = L"T v1.0", watermark.data.computername = L"pc", watermark.data.username = L"jane";
+  watermark.data.errors = 1, watermark.data.checked = 9, watermark.data.timestamp = -5;
+  watermark.data.checksum = {1, 0xFFFFFFFFu, 3, 4, 5};
+  watermark.data.layout = L"not stored";
+  layout.watermarks = {watermark};
+  layout.unsupportedClasses = {{L"AcDbProxyEntity", 3}};
+  return layout;
+}
+
+TEST(LayoutArchive, RecordRoundTrip) {
+  const LayoutResult layout = SampleLayout();
+  ArchiveFile file;
+  file.Store([&](CArchive& a) { WriteLayoutResult(a, layout); });
+  LayoutResult loaded;
+  file.Load([&](CArchive& a) { ReadLayoutResult(a, loaded); });
+  EXPECT_EQ(loaded.name, layout.name);
+  EXPECT_TRUE(loaded.isModelSpace);
+  EXPECT_EQ(loaded.time, layout.time);
+  EXPECT_EQ(loaded.faultyLinetypeCount, kUnreadableTable);
+  EXPECT_EQ(loaded.faultyDimStyleCount, 4);
+  EXPECT_EQ(loaded.faultyMleaderStyleCount, 1);  // the length of its list
+  EXPECT_EQ(loaded.faultyLayers, layout.faultyLayers);  // names with "," or ";" stay whole
+  EXPECT_EQ(loaded.faultyMleaderStyles, layout.faultyMleaderStyles);
+  EXPECT_TRUE(loaded.faultyTextStyles.empty());
+  EXPECT_EQ(loaded.layerCount, 5);
+  EXPECT_EQ(loaded.linetypeCount, 6);
+  EXPECT_EQ(loaded.mleaderStyleCount, 1);
+  EXPECT_EQ(loaded.conformingCount, 7);
+  ASSERT_EQ(loaded.elementErrors.size(), 1u);
+  EXPECT_EQ(loaded.elementErrors[0].description, layout.elementErrors[0].description);
+  EXPECT_EQ(loaded.elementErrors[0].y, CString(L"2.000"));
+  EXPECT_EQ(loaded.elementErrors[0].symbologyIndex, 0);
+  EXPECT_EQ(loaded.viewportElementErrors.size(), 2u);
+  ASSERT_EQ(loaded.watermarks.size(), 1u);
+  EXPECT_EQ(loaded.watermarks[0].state, 2);
+  EXPECT_EQ(loaded.watermarks[0].data.username, CString(L"jane"));
+  EXPECT_EQ(loaded.watermarks[0].data.timestamp, -5);
+  EXPECT_EQ(loaded.watermarks[0].data.checksum, layout.watermarks[0].data.checksum);
+  EXPECT_TRUE(loaded.watermarks[0].data.layout.IsEmpty());
+  EXPECT_EQ(loaded.unsupportedClasses, layout.unsupportedClasses);
+}
+
+TEST(LayoutArchive, FirstTextForms) {
+  struct Case {
+    CString first;
+    CString name;
+    int layerCount;
+    const char* error;  // the exception text, or null
+  } cases[] = {
+      {L"Layout1", L"Layout1", 0, nullptr},
+      {L"<LayoutAuxData><LayoutName>L</LayoutName>\r\n<LayerCnt>12abc</LayerCnt>\r\n</LayoutAuxData>\r\n", L"L", 12,
+       nullptr},
+      {L"<LayoutAuxData><LayerCnt> -3</LayerCnt></LayoutAuxData>", L"", -3, nullptr},
+      {L"<LayoutAuxData><LayerCnt>abc</LayerCnt></LayoutAuxData>", L"", 0, "invalid stoi argument"},
+      {L"<LayoutAuxData><LayerCnt>99999999999</LayerCnt></LayoutAuxData>", L"", 0, "stoi argument out of range"},
+  };
+  for (const Case& c : cases) {
+    ArchiveFile file;
+    file.Store([&](CArchive& a) {
+      a << c.first << false;
+      for (int i = 0; i < 7; ++i) a << 0;
+      a << 0LL << 0 << 0 << 0;
+    });
+    LayoutResult loaded;
+    if (c.error) {
+      try {
+        file.Load([&](CArchive& a) { ReadLayoutResult(a, loaded); });
+        ADD_FAILURE() << c.error;
+      } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+      continue;
+    }
+    file.Load([&](CArchive& a) { ReadLayoutResult(a, loaded); });
+    EXPECT_EQ(loaded.name, c.name);
+    EXPECT_EQ(loaded.layerCount, c.layerCount);
+    EXPECT_TRUE(loaded.faultyLayers.empty());
+  }
+}
+
+}  // namespace
