@@ -6,5 +6,5 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" "$here/build" -DNW_BUILD_TESTS=OFF
 work="${NW_WORK_DIR:-$here/work}"
-"$here/scripts/prepare-default.sh" "$work"
+"$here/scripts/prepare-default.sh" "$work" "$here/build/bin"
 exec "$here/scripts/main-job.sh" "$here/build/bin" "$work" "$@"

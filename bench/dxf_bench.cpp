@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "platform/cad/dbmain.h"
 
 namespace {
@@ -47,39 +48,17 @@ int measure(const std::string& file) {
 }
 
 // Runs a program and returns its standard output.
-std::string run(const std::vector<std::string>& argv) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
 
 void bench(const std::string& self, const std::string& file) {
   double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
   double load = 0, save = 0, serialise = 0;
   long peak = 0, baseline = 0;
-  if (std::sscanf(run({self, "--measure", file}).c_str(), "%lf %lf %ld %ld %lf", &load, &save, &peak, &baseline, &serialise) != 5) {
+  if (std::sscanf(nw::bench::RunProgram({self, "--measure", file}).c_str(), "%lf %lf %ld %ld %lf", &load, &save, &peak, &baseline, &serialise) != 5) {
     std::printf("%s: our reader failed\n", file.c_str());
     return;
   }
   std::string script = "import sys,time,ezdxf\nt=time.perf_counter()\nezdxf.readfile(sys.argv[1])\nprint(time.perf_counter()-t)\n";
-  double ezdxfSeconds = std::atof(run({"/usr/bin/python3", "-c", script, file}).c_str());
+  double ezdxfSeconds = std::atof(nw::bench::RunProgram({"/usr/bin/python3", "-c", script, file}).c_str());
   double memoryRatio = static_cast<double>(peak - baseline) / 1024.0 / fileMb;
   std::printf("%s (%.1f MB)\n", std::filesystem::path(file).filename().c_str(), fileMb);
   std::printf("  load %.1f ms, save %.1f ms (of which %.1f ms making the text, the rest writing and flushing), "
@@ -94,20 +73,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--large" && i + 1 < argc) {
-      std::string large = argv[++i];
-      if (!std::filesystem::exists(large)) {
-        std::printf("making %s with ezdxf …\n", large.c_str());
-        run({"/usr/bin/python3", (source / "make_large_dxf.py").string(), large});
-      }
-      files.push_back(large);
-    } else {
-      files.emplace_back(argv[i]);
-    }
-  }
-  if (files.empty()) files.push_back((source / "../../shared/corpus/dxf/3_us_main.dxf").string());
+  const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);
   for (const auto& f : files) bench(self, f);
   return 0;
 }

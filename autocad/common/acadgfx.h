@@ -10,6 +10,7 @@
 #include "autocad/common/acadgfxhost.h"       // system variables, workspaces, version switch
 #include "autocad/common/acadgfxlayers.h"     // layers
 #include "autocad/common/acadgfxlayouts.h"    // layouts and spaces
+#include "autocad/common/acadgfxmlines.h"     // multilines
 #include "autocad/common/acadgfxplacements.h" // watermark and marker placements
 #include "autocad/common/acadgfxselection.h"  // pickfirst selection and area selection
 #include "autocad/common/acadgfxstyles.h"     // linetypes, text styles and fonts

@@ -270,33 +270,50 @@ std::vector<std::pair<CString, CString>> AcadGfxGetDrawingAttributeTags(CString 
   return tags;
 }
 
+namespace {
+
+// Aligns each attribute of the reference (open for write) that has a definition in its block;
+// the ids of those without one. Nothing changes when the block cannot be opened.
+std::vector<AcDbObjectId> AlignAttributesWithDefinitions(AcDbBlockReference* reference) {
+  const std::map<CString, AttributeDefinitionInfo> definitions =
+      AcadGfxGetAttributeDefinitions(reference->blockTableRecord());
+  {
+    Opened<AcDbBlockTableRecord> block;
+    if (block.open(reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return {};
+  }
+  const AcGeMatrix3d transform = reference->blockTransform();
+  const double rotation = reference->rotation();
+  const double xScale = reference->scaleFactors().sx;
+  std::vector<AcDbObjectId> orphans;
+  ForEachAttribute(reference, AcDb::kForWrite, [&](AcDbAttribute* attribute) {
+    const auto definition = definitions.find(attribute->tag());
+    if (definition == definitions.end()) {
+      orphans.push_back(attribute->objectId());
+      return;
+    }
+    AcGePoint3d position = definition->second.position;
+    AcGePoint3d alignment = definition->second.alignmentPoint;
+    attribute->setPosition(position.transformBy(transform));
+    attribute->setAlignmentPoint(alignment.transformBy(transform));
+    attribute->setRotation(rotation);
+    attribute->setHeight(definition->second.height * xScale);
+  });
+  return orphans;
+}
+
+}  // namespace
+
 void AcadGfxSyncAttributes(AcDbBlockReference* reference) {
   try {
     if (!reference) return;
-    const std::map<CString, AttributeDefinitionInfo> definitions =
-        AcadGfxGetAttributeDefinitions(reference->blockTableRecord());
-    {
-      Opened<AcDbBlockTableRecord> block;
-      if (block.open(reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return;
-    }
-    const AcGeMatrix3d transform = reference->blockTransform();
-    const double rotation = reference->rotation();
-    const double xScale = reference->scaleFactors().sx;
-    std::vector<AcDbObjectId> orphans;
-    ForEachAttribute(reference, AcDb::kForWrite, [&](AcDbAttribute* attribute) {
-      const auto definition = definitions.find(attribute->tag());
-      if (definition == definitions.end()) {
-        orphans.push_back(attribute->objectId());
-        return;
-      }
-      AcGePoint3d position = definition->second.position;
-      AcGePoint3d alignment = definition->second.alignmentPoint;
-      attribute->setPosition(position.transformBy(transform));
-      attribute->setAlignmentPoint(alignment.transformBy(transform));
-      attribute->setRotation(rotation);
-      attribute->setHeight(definition->second.height * xScale);
-    });
-    AcadGfxEraseObjects(orphans);
+    AcadGfxEraseObjects(AlignAttributesWithDefinitions(reference));
+  } catch (...) {
+  }
+}
+
+void AcadGfxRealignAttributes(AcDbBlockReference* reference) {
+  try {
+    if (reference) AlignAttributesWithDefinitions(reference);
   } catch (...) {
   }
 }

@@ -62,6 +62,8 @@ std::vector<std::pair<CString, CString>> AcadGfxGetDrawingAttributeTags(CString 
 // alignment point, rotation and height follow the definitions through the reference's
 // transform; attributes whose tag has no definition are erased; none are added.
 void AcadGfxSyncAttributes(AcDbBlockReference* reference);
+// The same alignment, keeping attributes whose tag has no definition.
+void AcadGfxRealignAttributes(AcDbBlockReference* reference);
 
 // The host's 20 standard arrowhead names; "_ClosedFilled" (the default) has no block.
 std::vector<CString> GetArrowheadBlockNames();

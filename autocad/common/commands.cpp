@@ -190,7 +190,7 @@ int Commands::SendCommandString(CString text) {
   return 0;
 }
 
-HWND Commands::GetMainWindow() { return nullptr; }
+HWND Commands::GetMainWindow() { return adsw_acadMainWnd(); }
 
 double Commands::ScaleRatio(double a, double b) { return a > 0 && b > 0 ? b / a : 0.0; }
 

@@ -30,6 +30,12 @@ bool ParseInt(CString text, int* value) {
   return parsed.has_value();
 }
 
+bool ParseDouble(CString text, double* value) {
+  const auto parsed = lexical<double>(text);
+  if (value) *value = parsed.value_or(0);
+  return parsed.has_value();
+}
+
 CString IntToString(int value) { return CString(std::to_wstring(value)); }
 
 bool IsNumberText(CString text, bool nonNegative) {

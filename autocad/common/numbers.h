@@ -13,6 +13,9 @@
 // The trimmed text as a 32-bit integer: true and *value set, or false and *value = 0.
 // `value` may be null.
 bool ParseInt(CString text, int* value);
+// The trimmed text as a double: true and *value set, or false and *value = 0. `value` may be
+// null.
+bool ParseDouble(CString text, double* value);
 // "%d".
 CString IntToString(int value);
 // True when the trimmed text is a double (and not negative when `nonNegative`).

@@ -17,7 +17,7 @@ std::unique_ptr<CString>& lazyGlobalString() {
 
 bool IsFeatureTableReadOnly(const ProgramState& state) {
   const bool mayEdit = state.loggedIn != 0 && (state.userProfile.privileges & kPrivilegeEditFeatureTables) != 0;
-  return !mayEdit || state.editorReadOnlyLock != 0;
+  return !mayEdit || state.editorReadOnlyLock != 0 || state.sessionReadOnly != 0;
 }
 
 int InitStateDefaults(const CString*, ProgramState& state) {

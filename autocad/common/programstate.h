@@ -26,13 +26,16 @@ struct ProgramState {
   std::vector<UserProfile*> users;  // the users file's profiles; owned and freed by the core
   int elementMatchMode = 0;
   double symbologyTolerance = 0.0;
+  int sessionReadOnly = 0;     // the Feature Table Manager's "Read Only" switch
+  // The last table chosen in the Feature Table Manager; longer names are cut to fit.
+  wchar_t currentFeatureTableName[256] = {};
 };
 
 // The record the core works on; null until it sets it.
 extern ProgramState* ProgramStatePointer;
 
-// True unless a user is logged in, the profile holds the feature-table right and no read-only
-// lock is held.
+// True unless a user is logged in, the profile holds the feature-table right, no read-only
+// lock is held and the session's "Read Only" switch is off.
 bool IsFeatureTableReadOnly(const ProgramState& state);
 
 // Writes the start values (forceZoom 1, zoomPercent 50, allowRanges 1, symbologyTolerance

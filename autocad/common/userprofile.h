@@ -12,6 +12,7 @@ inline constexpr std::uint32_t kPrivilegeEditFeatureTables = 0x2;
 inline constexpr std::uint32_t kPrivilegeResetOnDefaults = 0x400;
 
 struct UserProfile {
+  CString login;
   CString userName;
   std::uint32_t privileges = 0;  // the privilege flags word
 };

@@ -315,4 +315,11 @@ void XmlDocument::loadBuffer(std::string buffer) {
     return;
   }
   root_ = Parser(buffer, *header_, error_).parseTop(lt);
+  // Markup that holds no element (only comments, or a tag never ended) is no document: callers
+  // take a loaded document to have a root.
+  if (!root_ && error_ == kLoaded) {
+    fileName_.clear();
+    error_ = kNoMarkup;
+    root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+  }
 }

@@ -22,6 +22,13 @@ std::optional<CString> FindFile(const CString& name) {
   return CString(found);
 }
 
+// The file as named, and a ".dwg" name also as ".dxf": drawings are stored as DXF here.
+std::optional<CString> FindDrawing(const CString& name) {
+  if (auto found = FindFile(name)) return found;
+  if (GetPathExtension(name).CompareNoCase(L"dwg") != 0) return std::nullopt;
+  return FindFile(name.Left(name.GetLength() - 3) + L"dxf");
+}
+
 std::optional<CString> Search(const CString& libraryName) {
   const CString folder = GetPathFolderOrEmpty(libraryName);
   CString fileName = GetPathFileName(libraryName);
@@ -30,8 +37,8 @@ std::optional<CString> Search(const CString& libraryName) {
     fileName += L".dwg";
   }
   if (!folder.IsEmpty())
-    if (auto found = FindFile(folder + L"/" + fileName)) return found;
-  if (auto found = FindFile(fileName)) return found;
+    if (auto found = FindDrawing(folder + L"/" + fileName)) return found;
+  if (auto found = FindDrawing(fileName)) return found;
   if (BlockLibraryFolders().IsEmpty()) return std::nullopt;
   std::vector<CString> folders;
   SplitString(BlockLibraryFolders(), L",", folders);
@@ -39,7 +46,7 @@ std::optional<CString> Search(const CString& libraryName) {
   for (CString each : folders) {
     each.TrimRight(L'\\');
     each.TrimRight(L'/');
-    if (auto found = FindFile(rooted ? each + libraryName : each + L"/" + libraryName)) return found;
+    if (auto found = FindDrawing(rooted ? each + libraryName : each + L"/" + libraryName)) return found;
   }
   return std::nullopt;
 }

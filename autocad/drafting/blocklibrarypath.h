@@ -4,8 +4,9 @@
 // ResolveBlockLibraryPath(name, path): the cached path of exactly that name (case counts), else
 // the name with ".dwg" when it has no extension, searched with its folder (when it has one), then
 // by file name along the host's search path, then the unchanged name in each folder of
-// BlockLibraryFolders() in order. True with `path` set (and cached) when a file was found; false
-// (path untouched) otherwise. Main thread only.
+// BlockLibraryFolders() in order; at each place a ".dwg" name that is not there is also tried
+// with ".dxf". True with `path` set (and cached) when a file was found; false (path untouched)
+// otherwise. Main thread only.
 #pragma once
 
 #include "platform/mfc/afx.h"

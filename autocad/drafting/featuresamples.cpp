@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/drafting/sampledimensions.h"
+#include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbsymtb.h"
 #include "qvslib/src/ftm/feature.h"
@@ -82,7 +84,42 @@ Entities Cell(const Feature& feature, AcDbDatabase& database) {
   return One(std::move(reference));
 }
 
-using SampleMaker = std::function<Entities(double t, double c)>;
+// What a sample's sizes depend on: the drawing's dimension text height t and centre-mark size c.
+struct SampleContext {
+  double t;
+  double c;
+  AcDbDatabase& database;
+};
+
+using SampleMaker = std::function<Entities(const SampleContext&)>;
+
+// The entities that were made; one that could not be made (null) is left out.
+template <class... Made>
+Entities All(Made... made) {
+  Entities entities;
+  (..., (made ? entities.push_back(std::move(made)) : void()));
+  return entities;
+}
+
+std::unique_ptr<AcDbEntity> Mline(AcDbDatabase& database) {
+  auto mline = std::make_unique<AcDbMline>();
+  // Without a style the multiline keeps the default one.
+  if (const AcDbObjectId style = LastMlineStyleId(database); !style.isNull()) mline->setStyle(style);
+  mline->appendSeg(AcGePoint3d(0, 0, 0));
+  mline->appendSeg(AcGePoint3d(40, 40, 0));
+  mline->setClosedMline(true);
+  return mline;
+}
+
+std::unique_ptr<AcDbEntity> Solid(Acad::ErrorStatus (*create)(AcDb3dSolid&)) {
+  auto solid = std::make_unique<AcDb3dSolid>();
+  if (create(*solid) != Acad::eOk) return nullptr;
+  return solid;
+}
+
+std::unique_ptr<AcDbEntity> LinearSample(const SampleContext& s) {
+  return MakeSampleRotatedDimension(s.database, {-5 * s.t, 0, 0}, {5 * s.t, 0, 0}, {0, 3 * s.t, 0}, 0, kMeasuredText);
+}
 
 struct Sample {
   const wchar_t* command;
@@ -90,57 +127,97 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {L"_pline", [](double, double) { return One(Polyline({{60, 40, -1}, {60, 0, 0}, {0, 0, 0}}, false)); }},
+    {L"_pline", [](const SampleContext&) { return One(Polyline({{60, 40, -1}, {60, 0, 0}, {0, 0, 0}}, false)); }},
     {L"_circle",
-     [](double, double) { return One(std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 50.0)); }},
-    {L"_text", [](double, double) { return One(Text(L"TEXT")); }},
-    {L"_mtext", [](double, double) { return One(Text(L"MTEXT")); }},
+     [](const SampleContext&) { return One(std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 50.0)); }},
+    {L"_text", [](const SampleContext&) { return One(Text(L"TEXT")); }},
+    {L"_mtext", [](const SampleContext&) { return One(Text(L"MTEXT")); }},
     {L"_spline",
-     [](double, double) {
+     [](const SampleContext&) {
        return One(std::make_unique<AcDbSpline>(
            std::vector<AcGePoint3d>{{0, 0, 0}, {30, 60, 0}, {60, 40, 0}, {90, 100, 0}}, 4, 0.0));
      }},
     {L"_rectang",
-     [](double, double) { return One(Polyline({{0, 50, 0}, {100, 50, 0}, {100, 0, 0}, {0, 0, 0}}, true)); }},
+     [](const SampleContext&) { return One(Polyline({{0, 50, 0}, {100, 50, 0}, {100, 0, 0}, {0, 0, 0}}, true)); }},
     {L"_polygon",
-     [](double, double) {
+     [](const SampleContext&) {
        return One(Polyline({{-29.4, -40.5, 0}, {-47.6, 15.5, 0}, {0, 50, 0}, {47.6, 15.5, 0}, {29.4, -40.5, 0}}, true));
      }},
-    {L"_point", [](double, double) { return One(std::make_unique<AcDbPoint>(AcGePoint3d(0, 0, 0))); }},
-    {L"_line", [](double, double) { return One(Line({0, 0, 0}, {100, 100, 0})); }},
+    {L"_point", [](const SampleContext&) { return One(std::make_unique<AcDbPoint>(AcGePoint3d(0, 0, 0))); }},
+    {L"_line", [](const SampleContext&) { return One(Line({0, 0, 0}, {100, 100, 0})); }},
     {L"_ellipse",
-     [](double, double) {
+     [](const SampleContext&) {
        return One(std::make_unique<AcDbEllipse>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(50, 0, 0),
                                                 0.5, 0.0, 6.283185307179586));
      }},
-    {L"_arc", [](double, double) { return One(std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 50.0, 1.57, 3.14)); }},
+    {L"_arc", [](const SampleContext&) { return One(std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 50.0, 1.57, 3.14)); }},
     {L"_3dface",
-     [](double, double) {
+     [](const SampleContext&) {
        return One(std::make_unique<AcDbFace>(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 40), AcGePoint3d(50, 60, 20),
                                              AcGePoint3d(50, 60, 20)));
      }},
     {L"_dimcenter",
-     [](double, double c) {
-       Entities entities;
-       entities.push_back(Line({0, c, 0}, {0, -c, 0}));
-       entities.push_back(Line({c, 0, 0}, {-c, 0, 0}));
-       return entities;
-     }},
+     [](const SampleContext& s) { return All(Line({0, s.c, 0}, {0, -s.c, 0}), Line({s.c, 0, 0}, {-s.c, 0, 0})); }},
     {L"_leader",
-     [](double t, double) {
+     [](const SampleContext& s) {
+       const double t = s.t;
        auto leader = std::make_unique<AcDbLeader>();
        for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 10 * t, 0), AcGePoint3d(5 * t, 10 * t, 0)})
          leader->appendVertex(p);
        return One(std::move(leader));
      }},
+    {L"_mline", [](const SampleContext& s) { return One(Mline(s.database)); }},
+    {L"_wedge", [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createWedge(100, 100, 100); })); }},
+    {L"_torus", [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createTorus(50, 25); })); }},
+    {L"_sphere", [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createSphere(50); })); }},
+    {L"_cylinder",
+     [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createFrustum(100, 50, 50, 50); })); }},
+    {L"_cone",
+     [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createFrustum(100, 50, 50, 0); })); }},
+    {L"_box", [](const SampleContext&) { return All(Solid([](AcDb3dSolid& b) { return b.createBox(100, 100, 80); })); }},
+    {L"_dimradius",
+     [](const SampleContext& s) {
+       return All(MakeSampleRadialDimension(s.database, {0, 0, 0}, {10 * s.t, 0, 0}, -10 * s.t, kMeasuredText));
+     }},
+    {L"_dimdiameter",
+     [](const SampleContext& s) {
+       return All(MakeSampleDiametricDimension(s.database, {-5 * s.t, 0, 0}, {5 * s.t, 0, 0}, -10 * s.t, kMeasuredText));
+     }},
+    {L"_dimaligned",
+     [](const SampleContext& s) {
+       return All(MakeSampleAlignedDimension(s.database, {0, 0, 0}, {7.0711 * s.t, -7.0711 * s.t, 0}, {5, 0, 0},
+                                             kMeasuredText));
+     }},
+    {L"_dimlinear", [](const SampleContext& s) { return All(LinearSample(s)); }},
+    {L"_dimangular",
+     [](const SampleContext& s) {
+       return All(MakeSampleAngularDimension(s.database, {0, 0, 0}, {10 * s.t, 0, 0}, {7.0711 * s.t, 7.0711 * s.t, 0},
+                                             {10 * s.t, 10 * s.t, 0}, kMeasuredText));
+     }},
+    {L"_dimcontinue",
+     [](const SampleContext& s) {
+       const double t = s.t;
+       return All(MakeSampleRotatedDimension(s.database, {0, 0, 0}, {5 * t, 0, 0}, {2.5 * t, 3 * t, 0}, 0, L" "),
+                  MakeSampleRotatedDimension(s.database, {5 * t, 0, 0}, {15 * t, 0, 0}, {10 * t, 3 * t, 0}, 0,
+                                             kMeasuredText));
+     }},
+    {L"_dimbaseline",
+     [](const SampleContext& s) {
+       const double t = s.t;
+       return All(MakeSampleRotatedDimension(s.database, {0, 0, 0}, {5 * t, 0, 0}, {2.5 * t, 3 * t, 0}, 0, L" "),
+                  MakeSampleRotatedDimension(s.database, {0, 0, 0}, {15 * t, 0, 0}, {7.5, 5 * t, 0}, 0, kMeasuredText));
+     }},
+    {L"_dimordinate",
+     [](const SampleContext& s) {
+       const double t = s.t;
+       return All(MakeSampleOrdinateDimension(s.database, true, {5 * t, 5 * t, 0}, {5 * t, 15 * t, 0}, nullptr),
+                  MakeSampleOrdinateDimension(s.database, false, {5 * t, 5 * t, 0}, {15 * t, 5 * t, 0}, nullptr));
+     }},
+    {L"_qdim", [](const SampleContext& s) { return All(LinearSample(s)); }},
 };
 
 // Commands with a sample the drawing layer cannot build yet: no entity.
-const wchar_t* const kUnbuiltSamples[] = {L"_mline",       L"_wedge",       L"_torus",       L"_sphere",
-                                          L"_cylinder",    L"_cone",        L"_box",         L"_3dpoly",
-                                          L"_dimradius",   L"_dimdiameter", L"_dimaligned",  L"_dimlinear",
-                                          L"_dimangular",  L"_dimarc",      L"_dimcontinue", L"_dimbaseline",
-                                          L"_dimordinate", L"_qdim"};
+const wchar_t* const kUnbuiltSamples[] = {L"_3dpoly", L"_dimarc"};
 
 }  // namespace
 
@@ -148,10 +225,9 @@ Entities BuildFeatureSampleEntities(const Feature& feature, AcDbDatabase& databa
   if (feature.Symbology.rec.elm.iType == kRawTypeCell) return Cell(feature, database);
   CString command = TextOf(feature.Symbology.cDraftCommandA);
   if (const int separator = command.Find(L';'); separator >= 0) command = command.Mid(separator + 1);
-  const double t = database.dimtxt();
-  const double c = database.nwHeaderReal(L"$DIMCEN", 0.09);
+  const SampleContext context{database.dimtxt(), database.nwHeaderReal(L"$DIMCEN", 0.09), database};
   for (const Sample& sample : kSamples)
-    if (command.CompareNoCase(sample.command) == 0) return sample.make(t, c);
+    if (command.CompareNoCase(sample.command) == 0) return sample.make(context);
   for (const wchar_t* unbuilt : kUnbuiltSamples)
     if (command.CompareNoCase(unbuilt) == 0) return {};
   if (command.CompareNoCase(L"_qvsinsert") == 0) return Cell(feature, database);

@@ -5,10 +5,17 @@
 
 #include "autocad/main/aboutdialog.h"
 #include "autocad/main/commandchecks.h"
+#include "autocad/main/menucommands.h"
+#include "autocad/main/menufiles.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/pluginwindows.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/session.h"
+#include "autocad/standards/dimstyletest.h"
+#include "autocad/standards/synccommand.h"
+#include "autocad/scan/reportcommands.h"
+#include "autocad/scan/quickcheckcommand.h"
 
 namespace nw::plugin {
 
@@ -27,7 +34,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSDBSILENTCONNECT", kModal, false, 0, nullptr, CmdDbSilentConnect},
     CommandRow{L"QVSQUIT", kModal, false, 0, nullptr, CmdQuit},
     CommandRow{L"QVSDBDISCONNECT", kModal, false, 0, nullptr, CmdDbDisconnect},
-    CommandRow{L"QVSDBUSERS", kModal, true, kPrivViewUserManager, L"View User Manager", nullptr},
+    CommandRow{L"QVSDBUSERS", kModal, true, kPrivViewUserManager, L"View User Manager", CmdDbUsers},
     CommandRow{L"QVSDRAFT", kModal, true, kPrivDraftingMenu, L"Draft", nullptr},
     CommandRow{L"QVSDRAWINGSCALE", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSCONFORM", kModal, true, kPrivConform, L"Conform", nullptr},
@@ -38,7 +45,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSTOOLSFEATUREADD", kInterruptible, false, 0, nullptr, nullptr},
     CommandRow{L"QVSTOOLSFEATUREFIND", kInterruptible, false, 0, nullptr, nullptr},
     CommandRow{L"QVSFTETABLEEDIT", kModal, true, kPrivFeatureTables, L"View Feature Tables", nullptr},
-    CommandRow{L"QVSQUICKCHECK", kInterruptible, true, kPrivConform, L"QuickCheck", nullptr},
+    CommandRow{L"QVSQUICKCHECK", kInterruptible, true, kPrivConform, L"QuickCheck", CmdQuickCheck},
     CommandRow{L"QVSABOUT", kModal, false, 0, nullptr, CmdAbout},
     CommandRow{L"QVSHELP", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSEXTERNLAUNCH", kModal, false, 0, nullptr, nullptr},
@@ -53,22 +60,22 @@ constexpr std::array kRows = {
     CommandRow{L"QVSINSERT2", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSSETSCALE", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSSETANGLE", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSIMPLEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSSIMPLEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdSimpleReport},
     CommandRow{L"QVSSIMPLEREPORTEDIT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
-    CommandRow{L"QVSREPORTEXECSILENT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
-    CommandRow{L"DIMSTYLETEST", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"KLNRLOADNWCUI", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSREPORTEXECSILENT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdReportExecSilent},
+    CommandRow{L"DIMSTYLETEST", kModal, true, kPrivEditFeatureTable, L"Edit Feature Tables", CmdDimStyleTest},
+    CommandRow{L"KLNRLOADNWCUI", kModal, true, kPrivAdministrator, L"Administrator", CmdLoadAdminCui},
     CommandRow{L"QVSBLOCKHASH", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSLIBBLOCKHASH", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSFTBLOCKHASH", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSRELOADMENU", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSRELOADMENU", kModal, false, 0, nullptr, CmdReloadMenu},
     CommandRow{L"QVSDISPCONF", kModal, false, 0, nullptr, CmdDisplayConfiguration},
     CommandRow{L"QVSBATCHCONFORM", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
-    CommandRow{L"QVSSHOWADMINTOOLBAR", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSHOWWATERMARKTOOLBAR", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSHOWADMINTOOLBAR", kModal, false, 0, nullptr, CmdShowAdminToolbar},
+    CommandRow{L"QVSSHOWWATERMARKTOOLBAR", kModal, false, 0, nullptr, CmdShowWatermarkToolbar},
     CommandRow{L"QVSTEST", kModal, false, 0, nullptr, CmdTest},
     CommandRow{L"QVSSWITCHDISCIPLINE", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSYNCWITHFILE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSYNCWITHFILE", kModal, false, 0, nullptr, CmdSyncWithFile},
     CommandRow{L"QVSAUTODRAFTALL", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSBRANDINFO", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSDWGCMP", kModal, false, 0, nullptr, nullptr},

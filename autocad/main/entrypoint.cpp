@@ -8,6 +8,7 @@
 
 #include "autocad/branding/knbrand.h"
 #include "autocad/branding/kndrawingscale.h"
+#include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
@@ -15,7 +16,10 @@
 #include "autocad/main/autologin.h"
 #include "autocad/main/commandswitches.h"
 #include "autocad/main/commandtable.h"
+#include "autocad/main/menusandtoolbars.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/pluginwindows.h"
+#include "autocad/main/reactors.h"
 #include "autocad/main/registryroots.h"
 #include "autocad/main/seexception.h"
 #include "autocad/main/session.h"
@@ -92,10 +96,13 @@ void InitializeApplication() {
                 L"Normwright", MB_OK | MB_ICONWARNING);
   state.connection.password.clear();
   state.connection.fileDsnFolder = state.settings.fileDsnDir;
+  nw::plugin::RegisterDocManagerReactor();
   if (!state.usersFileLocked) StartSession();
   GlobalCommands.CreateMapping(CString(state.settings.commandsMappingMedia.c_str()),
                                CString(state.settings.commandsMappingLocation.c_str()));
   nw::plugin::RegisterCommands();
+  nw::plugin::RegisterEditorReactor();
+  nw::plugin::RegisterProfileReactor();
   state.started = true;
 }
 
@@ -115,11 +122,16 @@ void OnUnloadApplication() {
     state.unloading = true;
     if (state.started) state.settings.SaveCustomSettings();
     acedRegCmds->removeGroup(nw::plugin::kCommandGroup);
+    nw::plugin::RemoveReactors();
     nw::plugin::CmdDbDisconnect();
+    AcadGfxRemovePopupMenuFromMenuBar(kPluginPopup);
+    state.userInterfaceBuilt = false;
     state.users.clear();
     nw::plugin::DisconnectSubsystems();
   } catch (...) {
   }
+  nw::plugin::CloseModelessWindows(true, true);
+  nw::plugin::ReleaseClosedWindows();
   KnDrawingScale::rxUninit();
   KnBrand::rxUninit();
   nw::setFaultDescriber(nullptr);  // the describer goes away with the plug-in
@@ -140,6 +152,24 @@ void WarnWithoutMarkerCell() {
     MessageBoxW(nullptr, L"There is no marker cell in drawing.", L"Normwright", MB_OK | MB_ICONINFORMATION);
 }
 
+// _NORMWRIGHT_LSPFILEFORSILENMODE, else the installation's Normwright.lsp in the host's folder.
+std::wstring SilentModeLispFile() {
+  const std::wstring configured = Plugin().settings.silentModeLispFile;
+  if (!configured.empty()) return configured;
+  return std::wstring(AcadGfxGetProductLocation().GetString()) + L"/Normwright.lsp";
+}
+
+// The menu and toolbars are built on the first normally loaded drawing of the run; without a
+// login the toolbars stay hidden.
+void BuildUserInterfaceOnce() {
+  auto& state = Plugin();
+  if (state.userInterfaceBuilt || !state.started) return;
+  state.userInterfaceBuilt = true;
+  if (state.settings.createUiProgrammatically) AcadGfxCreateMenusAndToolbars();
+  if (!nw::plugin::IsLoggedIn())
+    for (const wchar_t* toolbar : {kAdminToolbar, kUserToolbar}) AcadGfxShowToolbar(toolbar, false);
+}
+
 void OnDrawingLoaded() {
   auto& state = Plugin();
   const std::wstring commandLine = std::wstring(GetCommandLineW());
@@ -148,7 +178,11 @@ void OnDrawingLoaded() {
     ads_queueexpr(L"(command \"_arx\" \"U\" \"NORMWRIGHT\")");
     return;
   }
-  EnsureRegisteredApplication(acdbHostApplicationServices()->workingDatabase());
+  AcDbDatabase* drawing = acdbHostApplicationServices()->workingDatabase();
+  EnsureRegisteredApplication(drawing);
+  // The registered application is ours, not the user's change: the drawing stays unmodified.
+  if (drawing != nullptr) drawing->nwMarkUnmodified();
+  if (state.started) nw::plugin::RegisterDatabaseReactor();
   if (nw::plugin::HasSwitch(commandLine, L"silentreport")) {
     state.silentMode = true;
     nw::plugin::SetUnattended(true);
@@ -161,13 +195,12 @@ void OnDrawingLoaded() {
   if (nw::plugin::HasSwitch(commandLine, L"silent")) {
     state.silentMode = true;
     nw::plugin::SetUnattended(true);
-    if (!state.settings.silentModeLispFile.empty())
-      for (const auto& expression :
-           nw::plugin::LoadAndRunExpressions(state.settings.silentModeLispFile, L"normwrightexecsilentmode"))
-        ads_queueexpr(expression.c_str());
+    for (const auto& expression : nw::plugin::LoadAndRunExpressions(SilentModeLispFile(), L"normwrightexecsilentmode"))
+      ads_queueexpr(expression.c_str());
     return;
   }
   state.settings.fileDsnOverride = nw::plugin::FileDsnOverride(commandLine);
+  BuildUserInterfaceOnce();
   WarnWithoutMarkerCell();
   try {
     nw::plugin::SetLoginVariable();

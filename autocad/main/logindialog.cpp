@@ -1,6 +1,10 @@
 #include "autocad/main/logindialog.h"
 
+#include "autocad/common/acadgfxhost.h"
 #include "autocad/main/autologin.h"
+#include "autocad/main/buildupdate.h"
+#include "autocad/main/versionswitchdlg.h"
+#include "autocad/main/versiontexts.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "platform/cad/acedads.h"
@@ -64,6 +68,7 @@ BEGIN_MESSAGE_MAP(AcadDBLoginDialog, CDialog)
   ON_EN_CHANGE(AcadDBLoginDialog::kPasswordEdit, &AcadDBLoginDialog::OnPasswordChanged)
   ON_EN_KILLFOCUS(AcadDBLoginDialog::kPasswordEdit, &AcadDBLoginDialog::ApplyTypedUser)
   ON_BN_CLICKED(AcadDBLoginDialog::kChangePasswordButton, &AcadDBLoginDialog::OnChangePassword)
+  ON_BN_CLICKED(AcadDBLoginDialog::kConfigureButton, &AcadDBLoginDialog::OnConfigure)
   ON_BN_CLICKED(AcadDBLoginDialog::kLogoutButton, &AcadDBLoginDialog::OnLogout)
   ON_BN_CLICKED(AcadDBLoginDialog::kCancelButton, &AcadDBLoginDialog::OnCancelButton)
 END_MESSAGE_MAP()
@@ -106,8 +111,6 @@ BOOL AcadDBLoginDialog::OnInitDialog() {
   Enable(kLoginButton, !loggedIn);
   Enable(kLoginEdit, !loggedIn);
   Enable(kPasswordEdit, !loggedIn);
-  // Configure opens the version switch, which this build does not have.
-  Enable(kConfigureButton, false);
   if (!loggedIn) GotoDlgCtrl(GetDlgItem(connection.userName.empty() ? kLoginEdit : kPasswordEdit));
   ApplyTypedUser();
   if (!(state_.profile.privileges & kPrivLockFeatureDatabase) && !connection.dataSources.empty() && loggedIn &&
@@ -190,6 +193,34 @@ void AcadDBLoginDialog::OnOK() {
 void AcadDBLoginDialog::OnCancel() { EndDialog(kCancel); }
 void AcadDBLoginDialog::OnCancelButton() { EndDialog(kCancel); }
 void AcadDBLoginDialog::OnLogout() { EndDialog(kLogout); }
+
+void AcadDBLoginDialog::OnConfigure() {
+  if (!(state_.privileges & kPrivAllowConfigure)) {
+    MessageBoxW(nullptr,
+                L"You do not currently have the required '\"Allow Configure\"' privilege.\n\nContact your Normwright "
+                L"Administrator to be granted this privilege.",
+                kTitle, MB_OK);
+    return;
+  }
+  auto& settings = state_.settings;
+  const std::wstring product(AcadGfxGetProductName().GetString());
+  CVersionSwitchDlg setup(this);
+  setup.serverBuildPath = BuildsFolder(settings.serverDir, product) + L"/";
+  setup.clientBuildPath = BuildsFolder(settings.clientDir, product) + L"/";
+  setup.localBuild = GetProductVersionText();
+  setup.mappingFile = settings.commandsMappingLocation;
+  setup.publicKey = settings.buildPublicKey;
+  setup.autoUpdate = settings.autoUpdate;
+  setup.checkForNewVersion = settings.checkForNewVersion;
+  if (setup.DoModal() != IDOK) return;
+  settings.autoUpdate = setup.autoUpdate;
+  settings.checkForNewVersion = setup.checkForNewVersion;
+  settings.SaveCustomSettings();
+  if (setup.chosenBuild.empty()) return;
+  EndDialog(kCancel);
+  AcadGfxLoadVersionSwitch(AcadGfxGetProductLocation(), CString(BuildsFolder(settings.clientDir, product).c_str()),
+                           CString(setup.chosenBuild.c_str()), false);
+}
 
 void AcadDBLoginDialog::OnChangePassword() {
   CChangePasswordDlg dialog(state_, Text(kLoginEdit), this);

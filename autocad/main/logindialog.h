@@ -7,6 +7,9 @@
 // only when the box is checked and the typed user allows remembered passwords (0x200). Typing a
 // login tied to a feature data source (0x20) selects that source and locks the list.
 //
+// Configure opens the client setup (versionswitchdlg.h) for a user allowed to configure (0x400);
+// a build chosen there ends the dialog with kCancel and is switched to.
+//
 // CChangePasswordDlg changes the password of one login in the users file: the current
 // password must be typed (and match) before the new one, typed twice, replaces it.
 #pragma once
@@ -46,6 +49,7 @@ class AcadDBLoginDialog : public CDialog {
   afx_msg void OnLoginChanged();
   afx_msg void OnPasswordChanged();
   afx_msg void OnChangePassword();
+  afx_msg void OnConfigure();
   afx_msg void OnLogout();
   afx_msg void OnCancelButton();
   DECLARE_MESSAGE_MAP()

@@ -264,6 +264,7 @@ void PluginSettings::LoadSettings(const std::wstring& dataSourceName, bool defau
                     L"Invalid input for _NORMWRIGHT_MIN_WM_CUSTCOMMANDS_CONFORMANCE. It has to be integer in "
                     L"interval [0, 100]. Using default(0).");
   if (dataSourceName.empty()) reader.Text(L"FileDSN_PasswordKey", fileDsnPasswordKey, L"");
+  if (dataSourceName.empty()) reader.Text(L"_NORMWRIGHT_BUILD_PUBLICKEY", buildPublicKey, L"");
 
   const std::wstring client = ClientFile();
   std::wstring dictionary;

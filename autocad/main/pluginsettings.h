@@ -113,6 +113,9 @@ struct PluginSettings {
   // Key text for the passwords in file DSNs (main file only, key FileDSN_PasswordKey). Empty
   // keeps the historical key derived from each DSN's UID, so existing DSNs still decrypt.
   std::wstring fileDsnPasswordKey;
+  // The build publisher's Ed25519 public key, 64 hex digits (main file only); builds copied from
+  // the server are loaded only when their program files verify with it.
+  std::wstring buildPublicKey;
 
   // Client file.
   std::wstring menuLocation;

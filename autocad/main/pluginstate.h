@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "autocad/common/userprofile.h"
 #include "autocad/main/dbconnectioninfo.h"
 #include "autocad/main/pluginsettings.h"
 #include "autocad/main/usersfile.h"
@@ -32,6 +33,7 @@ struct PluginState {
   PluginSettings settings;
   DbConnectionInfo connection;
   std::vector<UserRecord> users;
+  std::vector<UserProfile> userProfiles;  // the users as the program state lists them
   UserRecord profile;              // the logged-in user's profile copy
   std::uint32_t privileges = 0;    // the privileges in force
   bool dataSourceChoice = false;   // set with the logged-in flag by a login, cleared at logout
@@ -39,6 +41,7 @@ struct PluginState {
   int lastConnectionError = 0;
   bool reloginRequested = false;
   bool quitRequested = false;
+  bool userInterfaceBuilt = false;  // the menu and toolbars of this run
   std::optional<PendingSilentLogin> pendingSilentLogin;
 };
 

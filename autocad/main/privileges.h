@@ -15,7 +15,11 @@ inline constexpr std::uint32_t kPrivDraftingMenu = 0x100;
 inline constexpr std::uint32_t kPrivAllowRememberedPasswords = 0x200;
 inline constexpr std::uint32_t kPrivAllowConfigure = 0x400;
 inline constexpr std::uint32_t kPrivViewFeatureTables = 0x1000;
+inline constexpr std::uint32_t kPrivLockFeatureTables = 0x2000;
 inline constexpr std::uint32_t kPrivAutoStartDraft = 0x4000;
+inline constexpr std::uint32_t kPrivAllowOtherFeatureTables = 0x8000;
 inline constexpr std::uint32_t kPrivViewUserManager = 0x2000000;
+inline constexpr std::uint32_t kPrivBrandDrawing = 0x4000000;
+inline constexpr std::uint32_t kPrivUnbrandExistingFile = 0x8000000;
 
 }  // namespace nw::plugin

@@ -5,9 +5,13 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/main/logindialog.h"
+#include "autocad/main/menufiles.h"
+#include "autocad/main/menusandtoolbars.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/pluginwindows.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/standards/loginsync.h"
 #include "kelnorlib/qzdbwin.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
@@ -114,10 +118,12 @@ bool ConnectDataSource() {
     state.lastConnectionError = result;
     return false;
   }
+  NotifyStandardChange(acDocManager->curDocument(), state.connection.dataSourceName);
   return true;
 }
 
 void DisconnectDatabase() {
+  CloseModelessWindows(true, true);
   if (qzDBWin_isConnected()) qzDBWin_disconnectDatabase();
 }
 
@@ -141,6 +147,7 @@ int SwitchDataSource(std::wstring name) {
   ReloadDataSourceSettings();
   RecreateMapping();
   ResetCheckedScanTypes();
+  NotifyStandardChange(acDocManager->curDocument(), state.connection.dataSourceName);
   return kSwitchDone;
 }
 
@@ -173,7 +180,8 @@ bool CompleteLogin() {
     if (!state.settings.commandsMappingVersionRequest.empty() && GlobalCommands.mapping)
       CheckCommandsMappingVersion(state.settings.commandsMappingVersionRequest,
                                   std::wstring(GlobalCommands.mapping->version.GetString()));
-    state.previousConformPrivilege = (state.privileges & kPrivConform) ? 1 : 0;
+    ShowToolbarsForLogin((state.privileges & kPrivConform) != 0, state.previousConformPrivilege, state.silentMode);
+    NcadGfxVerifyCurrentDatasourceSyncData();
   }
   if (user.privileges & kPrivAutoStartDraft) ads_queueexpr(L"(command \"QVSDRAFT\")");
   SetLoginVariableInEveryDocument();
@@ -193,6 +201,8 @@ void CmdDbConnect() {
                 L"now open.\n\n* Use the 'New' button to add users.\n\n* You should have at least one Administrator "
                 L"who has full control privileges.",
                 kTitle, MB_OK | MB_ICONINFORMATION);
+    // The set-up rights belong to the window alone; the session gains no privilege from it.
+    OpenUserManagerForFirstUser();
     return;
   }
   for (;;) {
@@ -257,9 +267,11 @@ void CmdDbSilentConnect() {
 
 void CmdDbDisconnect() {
   auto& state = Plugin();
+  CloseModelessWindows(true, true);
   DisconnectDatabase();
   SetLoggedIn(false);
   SetPrivileges(0);
+  SaveAndHideToolbars();
   SetLoginVariableInEveryDocument();
   if (state.reloginRequested) CmdDbConnect();
 }
@@ -277,6 +289,9 @@ void CmdQuit() {
         MessageBoxW(nullptr, L"Some drawings have unsaved changes. Quit and discard them?", kTitle,
                     MB_YESNO | MB_ICONWARNING) != IDYES)
       return;
+    // Confirmed (or nothing unsaved): the host must not ask again for each drawing.
+    for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step())
+      if (AcDbDatabase* database = it->document()->database()) database->nwMarkUnmodified();
     acDocManager->sendStringToExecute(last, L"quit ", true, false, true);
     state.quitRequested = true;
     if (HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"KelnorEventOne")) {

@@ -15,6 +15,19 @@ namespace nw::plugin {
 
 void ConnectSubsystems(const PluginSettings& settings);
 void SetUnattended(bool unattended);
+bool IsUnattended();
+
+// Unattended for the lifetime of the scope; the previous routing comes back at its end.
+class UnattendedScope {
+ public:
+  UnattendedScope() : previous_(IsUnattended()) { SetUnattended(true); }
+  ~UnattendedScope() { SetUnattended(previous_); }
+  UnattendedScope(const UnattendedScope&) = delete;
+  UnattendedScope& operator=(const UnattendedScope&) = delete;
+
+ private:
+  bool previous_;
+};
 void DisconnectSubsystems();
 
 }  // namespace nw::plugin

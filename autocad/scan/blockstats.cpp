@@ -3,27 +3,12 @@
 #include <map>
 #include <memory>
 
+#include "autocad/scan/readopened.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 
 namespace {
-
-// An object opened for read, closed when the scope ends.
-template <class T>
-class ReadOpened {
- public:
-  explicit ReadOpened(AcDbObjectId id) { acdbOpenObject(object_, id, AcDb::kForRead); }
-  ~ReadOpened() {
-    if (object_) object_->close();
-  }
-  ReadOpened(const ReadOpened&) = delete;
-  ReadOpened& operator=(const ReadOpened&) = delete;
-  T* get() const { return object_; }
-
- private:
-  T* object_ = nullptr;
-};
 
 bool IsCountedBlock(const AcDbBlockTableRecord& block) {
   if (block.isFromExternalReference()) return false;

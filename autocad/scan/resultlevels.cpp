@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "autocad/scan/customcommands.h"
+
 namespace {
 
 const CString kModelLayout = L"Model";
@@ -73,10 +75,8 @@ int FileReportResult::CountCustomCommands() const { return static_cast<int>(cust
 
 int FileReportResult::CountFailedCustomCommands() const {
   int failed = 0;
-  for (const CustomCommandResult& command : customCommands) {
-    CString result = command.result;
-    if (result.MakeLower().Left(4) == L"fail") ++failed;
-  }
+  for (const CustomCommandResult& command : customCommands)
+    if (IsFailedCustomCommandResult(command.result)) ++failed;
   return failed;
 }
 

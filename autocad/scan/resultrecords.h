@@ -23,6 +23,9 @@
 #include "platform/mfc/afxstr.h"
 #include "qvslib/src/ftm/symbologyrecord.h"
 
+class CProgressDlg;
+struct ScanExclusions;
+
 // A faulty count of a symbol table the drawing could not be read from.
 inline constexpr int kUnreadableTable = -1;
 
@@ -120,6 +123,16 @@ struct LayoutResult {
   std::vector<ElementError> viewportElementErrors;
   std::vector<WatermarkRecord> watermarks;
   std::map<CString, int> unsupportedClasses;  // set aside, counted as conforming
+
+  // The layout check (layoutcheck.cpp): fills this record from the block table record (null:
+  // the working database's current space). A model-error list marks a paper layout, whose
+  // viewports are searched for those errors (mode 0 only); without one the drawing-wide
+  // settings are checked too. Nothing happens before the analysis engine has its settings.
+  void Check(AcDbObjectId blockId, const std::vector<ElementError>* modelErrors, CProgressDlg* progress, int mode,
+             const ScanExclusions* exclusions);
+  // Shows the quick check dialog for this record; answers its end code (1001 conformance
+  // link, 1002 unsupported-entities link).
+  int FormatReport(int unsupportedCount) const;
 };
 
 // The results of one drawing.
@@ -175,7 +188,7 @@ struct FileReportResult {
   // empty name means every layout.
   void ComputeTotals();
   int CountCustomCommands() const;
-  int CountFailedCustomCommands() const;  // results beginning with "fail", any case
+  int CountFailedCustomCommands() const;  // IsFailedCustomCommandResult (customcommands.h)
   int CountLayoutEntities(const CString& layoutName) const;  // "Model" and the named layout
   int CountLayoutFailedEntities(const CString& layoutName) const;
   int CountGlobalSettingsItems() const;        // first layout; unreadable tables left out

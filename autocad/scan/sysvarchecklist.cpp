@@ -72,6 +72,7 @@ bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks
   if (root) list = root->GetName(false) == kListElement ? root : root->FindElement(kListElement);
   if (!list) return true;
   AcadCheckRecord previous;
+  previous.importance = L"0";  // a first check without Importance has none
   for (const auto& element : list->GetChildren()) {
     AcadCheckRecord check = previous;
     bool found = false;

@@ -1,8 +1,8 @@
 #include "autocad/scan/textreport.h"
 
+#include "autocad/standards/standardsmessages.h"
 #include "platform/mfc/afxexcept.h"
 #include "platform/mfc/afxstdio.h"
-#include "platform/ui/msgbox.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileRepor
   if (!file.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
     CString message;
     message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile);
-    MessageBox(nullptr, message.GetString(), L"Normwright", MB_OK);
+    ReportStandardsMessage(message);
     return false;
   }
   try {

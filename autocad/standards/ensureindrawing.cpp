@@ -358,3 +358,8 @@ void InstallDrawingStandardsServices() {
   services.interactiveWarnings = [] { return ShowMessagesInBoxes; };
   SetDrawingStandardsServices(std::move(services));
 }
+
+AcDbObjectId StandardLayerLinetype(AcDbDatabase* drawing, const LayerRecord& record, const CString& featureTableName,
+                                   ICommands* commands) {
+  return layerLinetype(drawing, record, featureTableName, commandsOr(commands));
+}

@@ -28,8 +28,11 @@
 // copy, or the style could not be stored in the dictionary.
 #pragma once
 
+#include "platform/cad/dbid.h"
 #include "platform/mfc/afx.h"
+#include "qvslib/src/ftm/layerrecord.h"
 
+class AcDbDatabase;
 class ICommands;
 
 bool EnsureLayerInDrawing(const CString& layerName, int warn, const CString& featureTableName, ICommands* commands);
@@ -38,6 +41,11 @@ bool EnsureLinetypeInDrawing(const CString& linetypeName, int unused, const CStr
 bool EnsureTextStyleInDrawing(const CString& styleName, const CString& featureTableName);
 bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTableName);
 bool EnsureMLeaderStyleInDrawing(const CString& styleName, const CString& featureTableName);
+// The linetype a layer of the standard `record` (untranslated) takes in `drawing`: the drawing's
+// linetype of the translated name, else one added from the linetype standard, else
+// "Continuous" (with a message). Null when the linetype standard does not bind.
+AcDbObjectId StandardLayerLinetype(AcDbDatabase* drawing, const LayerRecord& record, const CString& featureTableName,
+                                   ICommands* commands);
 // A ".ttf" name found as a TrueType font, a ".shx" name as a compiled shape file (on the support
 // path and among the system's fonts), else a file of that name in the system fonts folder.
 bool FontFileExists(const CString& fontFileName);

@@ -3,12 +3,15 @@
 #include <array>
 #include <cwchar>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/acedads.h"
@@ -21,31 +24,7 @@
 
 namespace {
 
-using Digest = std::array<std::uint32_t, 5>;
-
-// The library as a drawing on disk: the name as given, with ".dwg" (or ".dxf") when it has no
-// extension, a ".dwg" name also as ".dxf", then by file search.
-bool ResolveLibraryPath(const CString& library, CString& path) {
-  if (library.IsEmpty()) return false;
-  std::vector<std::wstring> names{std::wstring(library)};
-  const std::filesystem::path given{std::wstring(library)};
-  if (!given.has_extension()) names = {std::wstring(library) + L".dwg", std::wstring(library) + L".dxf"};
-  else if (given.extension() == L".dwg" || given.extension() == L".DWG")
-    names.push_back(std::filesystem::path(given).replace_extension(L".dxf").wstring());
-  for (const auto& name : names) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(name, error)) {
-      path = name.c_str();
-      return true;
-    }
-    ACHAR found[4096] = {};
-    if (acedFindFile(name.c_str(), found, 4096) == RTNORM) {
-      path = found;
-      return true;
-    }
-  }
-  return false;
-}
+using Digest = BlockChecksum;
 
 CString FileTitle(const CString& path) { return std::filesystem::path(std::wstring(path)).stem().wstring().c_str(); }
 
@@ -75,16 +54,6 @@ void AddBlockData(AcDbDatabase& database, AcDbObjectId blockId, std::string& dat
       AddBlockData(database, nested, data, seen);
     }
   }
-}
-
-// SHA-1 over the filed data of the block's entities, nested blocks included.
-Digest BlockDigest(AcDbDatabase& database, AcDbObjectId blockId) {
-  std::string data;
-  std::set<AcDbObjectId> seen;
-  AddBlockData(database, blockId, data, seen);
-  Digest digest{};
-  knMath_calcSHA1(digest.data(), data.data(), static_cast<std::uint32_t>(data.size()), 1);
-  return digest;
 }
 
 AcDbObjectId BlockId(AcDbDatabase& database, const CString& name) {
@@ -117,7 +86,8 @@ void CopyDrawOrder(AcDbObjectId sourceBlock, AcDbObjectId copiedBlock, const AcD
   }
   acadgfx::Opened<AcDbBlockTableRecord> target;
   AcDbObjectId targetTableId;
-  if (target.open(copiedBlock, AcDb::kForWrite) != Acad::eOk || target->getSortentsTable(targetTableId, true) != Acad::eOk)
+  if (target.open(copiedBlock, AcDb::kForWrite) != Acad::eOk ||
+      target->getSortentsTable(targetTableId, true) != Acad::eOk)
     return;
   target.reset();
   acadgfx::Opened<AcDbSortentsTable> table;
@@ -157,8 +127,10 @@ void Stamp(AcDbDatabase& working, AcDbObjectId blockId, const CString& path, con
     if (!apps->has(L"Normwright")) {
       auto* app = new AcDbRegAppTableRecord();
       app->setName(L"Normwright");
-      if (apps->add(app) == Acad::eOk) app->close();
-      else delete app;
+      if (apps->add(app) == Acad::eOk)
+        app->close();
+      else
+        delete app;
     }
   }
   const auto text = [](int code, const CString& value) {
@@ -174,11 +146,92 @@ void Stamp(AcDbDatabase& working, AcDbObjectId blockId, const CString& path, con
   if (block.open(blockId, AcDb::kForWrite) == Acad::eOk) block->setXData(chain.get());
 }
 
-int Ask(const CString& text, UINT type) {
-  return MessageBoxW(nullptr, text, L"Normwright", type);
+int Ask(const CString& text, UINT type) { return MessageBoxW(nullptr, text, L"Normwright", type); }
+
+// What is known of one library drawing while its file stays as it was written: the checksum of each
+// block asked for, or none when the library does not hold it.
+struct LibraryDigests {
+  std::filesystem::file_time_type written;
+  std::map<CString, std::optional<Digest>> blocks;  // by upper-cased block name
+};
+
+std::map<CString, LibraryDigests>& DigestCache() {
+  static std::map<CString, LibraryDigests> cache;
+  return cache;
+}
+
+// The checksum of the library's block (its model space in the whole-drawing case); none when the
+// library cannot be read or does not hold the block.
+std::optional<Digest> LibraryDigest(const CString& path, const CString& blockName) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(std::filesystem::path(std::wstring(path)), error);
+  LibraryDigests& library = DigestCache()[path];
+  if (library.written != written) library = LibraryDigests{written, {}};
+  CString key = blockName;
+  key.MakeUpper();
+  if (const auto known = library.blocks.find(key); known != library.blocks.end()) return known->second;
+  std::optional<Digest> digest;
+  Acad::ErrorStatus status = Acad::eOk;
+  if (const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndReadShare, status)) {
+    const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, FileTitle(path).CompareNoCase(blockName) == 0);
+    if (!record.isNull()) digest = ComputeBlockChecksum(*libraryDb, record);
+  }
+  // A library that could not be read is asked again next time.
+  if (digest || status == Acad::eOk) library.blocks[key] = digest;
+  return digest;
+}
+
+// Whether the working drawing's definition of the block has the library's checksum.
+bool DrawingBlockMatches(const CString& blockName, const Digest& libraryDigest) {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  if (!working) return false;
+  const AcDbObjectId block = BlockId(*working, blockName);
+  return !block.isNull() && ComputeBlockChecksum(*working, block) == libraryDigest;
 }
 
 }  // namespace
+
+BlockChecksum ComputeBlockChecksum(AcDbDatabase& database, AcDbObjectId blockId) {
+  std::string data;
+  std::set<AcDbObjectId> seen;
+  AddBlockData(database, blockId, data, seen);
+  BlockChecksum digest{};
+  knMath_calcSHA1(digest.data(), data.data(), static_cast<std::uint32_t>(data.size()), 1);
+  return digest;
+}
+
+int FindLibraryBlock(const CString& blockName, const CString& library, int checkDefinition) {
+  try {
+    CString path;
+    if (blockName.IsEmpty() || !ResolveBlockLibraryPath(library, path)) return 0;
+    const std::optional<Digest> digest = LibraryDigest(path, blockName);
+    if (!digest) return 0;
+    if (checkDefinition != 1) return 1;
+    return DrawingBlockMatches(blockName, *digest) ? 1 : 2;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool CompareBlockWithLibrary(const CString& blockName, const CString& library) {
+  try {
+    CString path;
+    if (!ResolveBlockLibraryPath(library, path)) {
+      acutPrintf(L"Can not find library file : %s \r\n", library.GetString());
+      return false;
+    }
+    const std::optional<Digest> digest = LibraryDigest(path, blockName);
+    return digest && DrawingBlockMatches(blockName, *digest);
+  } catch (...) {
+    return false;
+  }
+}
+
+void ForgetLibraryBlock(const CString& blockName) {
+  CString key = blockName;
+  key.MakeUpper();
+  for (auto& [path, library] : DigestCache()) library.blocks.erase(key);
+}
 
 bool& AskBeforeReplacingLibraryBlocks() {
   static bool ask = true;
@@ -188,32 +241,37 @@ bool& AskBeforeReplacingLibraryBlocks() {
 bool InsertFeatureBlock(const CString& library, const CString& blockName) {
   try {
     CString path;
-    if (!ResolveLibraryPath(library, path)) return false;
+    if (!ResolveBlockLibraryPath(library, path)) return false;
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
     if (!working) return false;
     const CString workingFile = AcadGfxGetWorkingDatabaseFileName();
-    if (!workingFile.IsEmpty() && std::filesystem::path(std::wstring(workingFile)) == std::filesystem::path(std::wstring(path))) {
+    if (!workingFile.IsEmpty() &&
+        std::filesystem::path(std::wstring(workingFile)) == std::filesystem::path(std::wstring(path))) {
       const CString warning = L"You are drafting within current block library file !!!";
-      if (IsUnattendedSymbologyRun()) acutPrintf(L"\n%s", warning);
-      else Ask(warning, MB_OK | MB_ICONWARNING);
+      if (IsUnattendedSymbologyRun())
+        acutPrintf(L"\n%s", warning);
+      else
+        Ask(warning, MB_OK | MB_ICONWARNING);
       return true;
     }
     const bool wholeDrawing = FileTitle(path).CompareNoCase(blockName) == 0;
     const AcDbObjectId existing = BlockId(*working, blockName);
     Acad::ErrorStatus status = Acad::eOk;
     if (!existing.isNull()) {
-      const Digest current = BlockDigest(*working, existing);
+      const Digest current = ComputeBlockChecksum(*working, existing);
       {
         const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
         if (!libraryDb) return true;
         const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, wholeDrawing);
-        if (record.isNull() || BlockDigest(*libraryDb, record) == current) return true;
+        if (record.isNull() || ComputeBlockChecksum(*libraryDb, record) == current) return true;
       }
       if (AskBeforeReplacingLibraryBlocks()) {
         CString question;
-        question.Format(L"The block named %s is already defined in the current drawing but is different from the "
-                        L"feature chosen.  Overwrite the current block definition?",
-                        blockName);
+        question.Format(
+            L"The block named %s is already defined in the current drawing but "
+            L"is different from the "
+            L"feature chosen.  Overwrite the current block definition?",
+            blockName);
         if (Ask(question, MB_YESNO) != IDYES) return false;
       }
       const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);

@@ -57,12 +57,17 @@ CString GetMlineStyleName(const AcDbObject* object, AcDbObjectId styleId) {
   return {};
 }
 
-AcDbObjectId GetMlineStyleId(const CString& styleName) {
-  AcDbDatabase* db = DatabaseOrWorking(nullptr);
+AcDbObjectId GetMlineStyleId(const CString& styleName, AcDbDatabase* database) {
+  AcDbDatabase* db = DatabaseOrWorking(database);
   if (!db) return AcDbObjectId::kNull;
   for (const auto& entry : DictionaryEntries(db->mLStyleDictionaryId()))
     if (styleName.CompareNoCase(entry.name.c_str()) == 0) return entry.id;
   return AcDbObjectId::kNull;
+}
+
+AcDbObjectId LastMlineStyleId(AcDbDatabase& database) {
+  const auto entries = DictionaryEntries(database.mLStyleDictionaryId());
+  return entries.empty() ? AcDbObjectId::kNull : entries.back().id;
 }
 
 CString DimStyleBaseName(const CString& dimStyleName) {

@@ -17,9 +17,12 @@ CString MLeaderStyleNameById(AcDbDatabase* database, AcDbObjectId styleId);
 AcDbObjectId FindMLeaderStyleId(AcDbDatabase* database, const CString& styleName);
 // The name of the multiline style in the object's database; empty when none.
 CString GetMlineStyleName(const AcDbObject* object, AcDbObjectId styleId);
-// The id of the multiline style of that name (without case) in the working database; null
-// when none.
-AcDbObjectId GetMlineStyleId(const CString& styleName);
+// The id of the multiline style of that name (without case) in the database (null: the working
+// one); null when none.
+AcDbObjectId GetMlineStyleId(const CString& styleName, AcDbDatabase* database = nullptr);
+// The last multiline style of the database's style dictionary in dictionary order; null when
+// the dictionary is missing or empty.
+AcDbObjectId LastMlineStyleId(AcDbDatabase& database);
 // A child style name ending "$0", "$2", "$3", "$4", "$6" or "$7" without those two characters;
 // any other name unchanged.
 CString DimStyleBaseName(const CString& dimStyleName);

@@ -77,10 +77,13 @@ class Symbology {
   // Writes the feature's checked properties to *entity (open for write) and closes it. A null
   // feature, pointer or entity: nothing happens, 0, the entity stays open. Layers, linetypes and
   // styles are made to exist first through `commands` (its current feature table's standard);
-  // without commands the linetype is not set and the layer only when the drawing has it. Writes
-  // the drawing layer cannot make yet (multiline, multileader, leader path and dimension style,
-  // hatch double and spacing, multiline-text line spacing) answer their failure bits. No
-  // message box is shown while an unattended flag is set. Answers the failure bits.
+  // without commands the linetype is not set and the layer only when the drawing has it. A
+  // multiline given another style is drawn anew in it: *entity then points to the new one (the
+  // old one is erased). A block reference's attributes follow its block's definitions
+  // afterwards. Leader and multileader writes that fail, and the styles, linetypes and
+  // arrowheads they name that the drawing lacks, answer kApplyLeaderFailed and
+  // kApplyMLeaderFailed. No message box is shown while an unattended flag is set. Answers the
+  // failure bits.
   // REQUIRES: the entity belongs to `database` (null: the working database).
   int ApplyToEntity(const FeatureSymbology* feature, AcDbEntity** entity, double scale, ICommands* commands,
                     const DrawingScaleFacts* state, AcDbDatabase* database);

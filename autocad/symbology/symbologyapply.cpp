@@ -1,9 +1,11 @@
 // Symbology::ApplyToEntity: writing a feature's checked properties to an entity.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
+#include "autocad/common/acadgfxmlines.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxunits.h"
@@ -60,7 +62,8 @@ class Applier {
  private:
   bool On(int slot) const { return feature_.Check(slot) != 0; }
   void Mline(AcDbMline& mline);
-  void MLeader();
+  void MLeader(AcDbMLeader& mleader);
+  void MLeaderText(AcDbMLeader& mleader);
   void SingleLeader(AcDbLeader& leader);
   void LibraryBlock(AcDbBlockReference& reference, CString& name);
   bool SetTextStyleByName(const CString& styleName);
@@ -70,6 +73,7 @@ class Applier {
     if (commands_) commands_->EnsureTextStyle(name);
   }
   bool SetDimensionStyle(AcDbDimension& dimension, const CString& name);
+  bool SetLeaderDimStyle(AcDbLeader& leader, const CString& name);
 
   const FeatureSymbology& feature_;
   const SymbologyRecord& F;
@@ -150,6 +154,7 @@ void Applier::Block() {
     Note(mask_, reference->setScaleFactors(wanted), kApplyBlockScaleFailed);
   }
   if (On(bCheckCellAngle)) Note(mask_, reference->setRotation(F.elm.cell.dCellAngle * kPi / 180.0), kApplyBlockRotationFailed);
+  AcadGfxRealignAttributes(reference);
 }
 
 void Applier::Linear() {
@@ -160,14 +165,16 @@ void Applier::Linear() {
   if (auto* mline = AcDbMline::cast(entity_)) Mline(*mline);
 }
 
-// The drawing layer offers no multiline setters: a write that would change the multiline is
-// reported as failed instead of being skipped silently.
 void Applier::Mline(AcDbMline& mline) {
   const auto& f = F.elm.linear;
-  if (On(bCheckMlineJustification) && mline.justification() != f.iMlineJustification) mask_ |= kApplyMlineFailed;
-  if (On(bCheckMlineScale) && mline.scale() != f.dMlineScale) mask_ |= kApplyMlineFailed;
-  if (On(bCheckMlineStyle) && GetMlineStyleName(&mline, mline.style()).CompareNoCase(TextOf(f.cMlineStyleNameA)) != 0)
-    mask_ |= kApplyMlineFailed;
+  if (On(bCheckMlineJustification)) Note(mask_, mline.setJustification(f.iMlineJustification), kApplyMlineFailed);
+  if (On(bCheckMlineScale)) Note(mask_, mline.setScale(f.dMlineScale), kApplyMlineFailed);
+  if (On(bCheckMlineStyle) && GetMlineStyleName(&mline, mline.style()).CompareNoCase(TextOf(f.cMlineStyleNameA)) != 0) {
+    const AcDbObjectId styleId = GetMlineStyleId(TextOf(f.cMlineStyleNameA), database_);
+    AcDbMline* replacement = styleId.isNull() ? nullptr : AcadGfxRecreateMlineWithStyle(&mline, styleId);
+    if (replacement) entity_ = replacement;
+    else mask_ |= kApplyMlineFailed;
+  }
 }
 
 bool Applier::SetTextStyleByName(const CString& styleName) {
@@ -192,6 +199,8 @@ bool Applier::SetTextStyleByName(const CString& styleName) {
   } else if (auto* mtext = AcDbMText::cast(entity_)) {
     mtext->setTextStyle(styleId);
     if (style->textSize() != 0) mtext->setTextHeight(style->textSize());
+  } else if (auto* mleader = AcDbMLeader::cast(entity_)) {
+    return mleader->setTextStyleId(styleId) == Acad::eOk;
   } else {
     return false;
   }
@@ -249,9 +258,8 @@ void Applier::Text() {
   if (On(bCheckLineSpacing) && mtext) {
     double height = On(bCheckTextHeight) ? f.dFontSizeY : 1.0;
     if (f.iNoDrawingScale == 0 && scale_ != 0) height /= scale_;
-    const double factor = LineSpaceToSpacingFactor(f.dLineSpacing, height);
-    // The drawing layer cannot set a multiline text's line spacing yet.
-    if (std::fabs(mtext->lineSpacingFactor() - factor) > 1e-12) mask_ |= kApplyMTextLineSpacingFailed;
+    Note(mask_, mtext->setLineSpacingFactor(LineSpaceToSpacingFactor(f.dLineSpacing, height)),
+         kApplyMTextLineSpacingFailed);
   }
   if (On(bCheckTextWidth) || On(bCheckTextHeight)) {
     if (text) {
@@ -308,6 +316,12 @@ bool Applier::SetDimensionStyle(AcDbDimension& dimension, const CString& name) {
   AcDbObjectId id = DimStyleId(database_, name + ChildStyleSuffix(&dimension));
   if (id.isNull()) id = DimStyleId(database_, name);
   return !id.isNull() && dimension.setDimensionStyle(id) == Acad::eOk;
+}
+
+// A leader has no child style of its own kind: the named style itself.
+bool Applier::SetLeaderDimStyle(AcDbLeader& leader, const CString& name) {
+  const AcDbObjectId id = DimStyleId(database_, name);
+  return !id.isNull() && leader.setDimensionStyle(id) == Acad::eOk;
 }
 
 // The text of the first multiline text in the dimension's block.
@@ -368,14 +382,13 @@ void Applier::SingleLeader(AcDbLeader& leader) {
       mask_ |= kApplyDimStyleFailed;
     } else if (DimStyleBaseName(current).CompareNoCase(TextOf(f.cDimStyleNameA)) != 0) {
       if (commands_) commands_->EnsureDimStyle(TextOf(f.cDimStyleNameA));
-      // The drawing layer cannot set a leader's dimension style yet.
-      mask_ |= kApplyDimStyleFailed;
+      if (!SetLeaderDimStyle(leader, TextOf(f.cDimStyleNameA))) mask_ |= kApplyDimStyleFailed;
     }
   }
   if (On(bCheckLeaderType) && f.iType >= 0 && f.iType <= 3) {
     const bool splined = (f.iType & 1) != 0, arrow = (f.iType & 2) != 0;
-    // Nor its path or arrowhead: a change that is needed is reported.
-    if (leader.isSplined() != splined || leader.hasArrowHead() != arrow) mask_ |= kApplyLeaderFailed;
+    Note(mask_, splined ? leader.setToSplineLeader() : leader.setToStraightLeader(), kApplyLeaderFailed);
+    Note(mask_, arrow ? leader.enableArrowHead() : leader.disableArrowHead(), kApplyLeaderFailed);
   }
   if (On(bCheckLeaderArrowType)) {
     const CString arrow = ArrowBlockName(f.iArrowType);
@@ -408,16 +421,81 @@ void Applier::SingleLeader(AcDbLeader& leader) {
   if (state_.enabled) Note(mask_, SetLeaderDimOverride(&leader, L"DIMSCALE", RealText(scale_)), kApplyLeaderFailed);
 }
 
-// The drawing layer has no multileader setters yet: every write the feature asks for is
-// reported as failed.
-void Applier::MLeader() {
-  for (int slot = bCheckMleaderStyle; slot <= bCheckMleaderTextFrame; ++slot)
-    if (On(slot)) mask_ |= kApplyMLeaderFailed;
+// Writes that fail, and named styles, linetypes and arrowheads that the drawing does not have,
+// set kApplyMLeaderFailed: the multileader then does not carry the feature's symbology.
+void Applier::MLeader(AcDbMLeader& mleader) {
+  const auto& f = F.elm.mleader;
+  const auto note = [&](Acad::ErrorStatus status) { Note(mask_, status, kApplyMLeaderFailed); };
+  note(mleader.setScale(1));
+  if (On(bCheckMleaderStyle)) {
+    const CString name = TextOf(f.cStyleNameA);
+    if (commands_) commands_->EnsureMLeaderStyle(name);
+    const AcDbObjectId styleId = FindMLeaderStyleId(database_, name);
+    if (styleId.isNull()) mask_ |= kApplyMLeaderFailed;
+    else note(mleader.setMLeaderStyle(styleId));
+  }
+  if (On(bCheckMleaderLeaderType)) note(mleader.setLeaderLineType(f.iLeaderType));
+  if (On(bCheckMleaderLeaderColour)) {
+    AcCmColor colour;
+    note(colour.setColorIndex(static_cast<Adesk::UInt16>(f.iLeaderColour)));
+    note(mleader.setLeaderLineColor(colour));
+  }
+  // An empty name (a multileader that names no linetype of its own) leaves the linetype alone.
+  if (On(bCheckMleaderLineType) && f.cLeaderLineTypeA[0] != 0) {
+    const AcDbObjectId linetypeId = AcadGfxGetLinetypeId(TextOf(f.cLeaderLineTypeA), database_);
+    if (linetypeId.isNull()) mask_ |= kApplyMLeaderFailed;
+    else note(mleader.setLeaderLineTypeId(linetypeId));
+  }
+  if (On(bCheckMleaderLineweight)) note(mleader.setLeaderLineWeight(static_cast<AcDb::LineWeight>(f.iLeaderLineweight)));
+  if (On(bCheckMleaderArrow)) {
+    const std::vector<AcDbObjectId> arrows = AcadGfxGetArrowIds({TextOf(f.cArrowNameA)}, database_);
+    if (arrows.empty()) mask_ |= kApplyMLeaderFailed;
+    else note(mleader.setArrowSymbolId(arrows.front()));
+  }
+  if (On(bCheckMleaderArrowSize)) note(mleader.setArrowSize(f.dArrowSize));
+  if (On(bCheckMleaderHorizLanding)) note(mleader.setEnableDogleg(f.iHorizLanding == 0));
+  if (On(bCheckMleaderLandingDistance)) note(mleader.setDoglegLength(0, f.dLandingDistance));
+  MLeaderText(mleader);
+  if (state_.enabled) note(mleader.setScale(scale_));
+}
+
+// The multiline text content's values, then the multileader's own text values.
+void Applier::MLeaderText(AcDbMLeader& mleader) {
+  const std::unique_ptr<AcDbMText> text(mleader.mtext());
+  if (!text) return;
+  const auto& f = F.elm.mleader;
+  const auto note = [&](Acad::ErrorStatus status) { Note(mask_, status, kApplyMLeaderFailed); };
+  if (On(bCheckMleaderTextRotation)) note(text->setRotation(f.dTextRotation * 0.017453292519943295));
+  if (On(bCheckMleaderTextWidth)) note(text->setWidth(f.dTextWidth));
+  if (On(bCheckMleaderLineSpacingFactor)) note(text->setLineSpacingFactor(f.dLineSpacingFactor));
+  if (On(bCheckMleaderLineSpacingStyle)) note(text->setLineSpacingStyle(f.iLineSpacingStyle));
+  if (On(bCheckMleaderBackgroundMask)) note(text->setBackgroundFill(f.iBackgroundMask == 0));
+  if (On(bCheckMleaderTextDirection)) {
+    const AcDbMText::FlowDirection direction = f.iTextDirection == 1   ? AcDbMText::kTtoB
+                                               : f.iTextDirection == 2 ? AcDbMText::kByStyle
+                                                                       : AcDbMText::kLtoR;
+    note(text->setFlowDirection(direction));
+  }
+  note(mleader.setMText(text.get()));
+  if (On(bCheckMleaderTextStyle)) {
+    EnsureTextStyle(TextOf(f.cTextStyleNameA));
+    if (!SetTextStyleByName(TextOf(f.cTextStyleNameA))) mask_ |= kApplyMLeaderFailed;
+  }
+  if (On(bCheckMleaderTextHeight)) note(mleader.setTextHeight(f.dTextHeight));
+  if (On(bCheckMleaderAttachType)) note(mleader.setTextAttachmentDirection(f.iAttachType));
+  const bool vertical = f.iAttachType != 0;
+  if (On(bCheckMleaderLeftAttach))
+    note(mleader.setTextAttachmentType(f.iLeftAttach, vertical ? AcDbMLeader::kTopLeader : AcDbMLeader::kLeftLeader));
+  if (On(bCheckMleaderRightAttach))
+    note(mleader.setTextAttachmentType(f.iRightAttach, vertical ? AcDbMLeader::kBottomLeader : AcDbMLeader::kRightLeader));
+  if (On(bCheckMleaderTextJustify)) note(mleader.setTextAlignmentType(f.iTextJustify));
+  if (On(bCheckMleaderTextFrame)) note(mleader.setEnableFrameText(f.iTextFrame == 0));
+  if (On(bCheckMleaderLandingGap)) note(mleader.setLandingGap(f.dLandingGap));
 }
 
 void Applier::Leader() {
   if (auto* leader = AcDbLeader::cast(entity_)) SingleLeader(*leader);
-  else if (AcDbMLeader::cast(entity_)) MLeader();
+  else if (auto* mleader = AcDbMLeader::cast(entity_)) MLeader(*mleader);
 }
 
 void Applier::Hatch() {
@@ -425,20 +503,15 @@ void Applier::Hatch() {
   if (!hatch) return;
   const auto& f = F.elm.hatch;
   const bool wantDouble = feature_.Check(bCheckHatchDouble) > 0;
-  const auto noteDouble = [&] {
-    // The drawing layer cannot set the pattern's double flag yet.
-    for (const auto& group : hatch->nwGroups())
-      if (group.code == 77 && (group.value != "0") != wantDouble) mask_ |= kApplyHatchFailed;
-  };
-  if (On(bCheckHatchType) && f.iType == 0) Note(mask_, hatch->setPattern(AcDbHatch::kUserDefined, L"_USER"), kApplyHatchFailed);
-  if (f.iType == 0) noteDouble();
-  if (On(bCheckHatchPattern))
-    Note(mask_, hatch->setPattern(AcDbHatch::kPreDefined, TextOf(f.cPatternNameA)), kApplyHatchFailed);
-  if (On(bCheckHatchAngle)) Note(mask_, hatch->setPatternAngle(f.dAngle / 360.0 * 2 * kPi), kApplyHatchFailed);
-  if (f.iType != 0 && hatch->patternType() == AcDbHatch::kUserDefined) noteDouble();
-  if (On(bCheckHatchScale)) Note(mask_, hatch->setPatternScale(f.dScale), kApplyHatchFailed);
-  if (On(bCheckHatchSpacing) && hatch->patternSpace() != f.dSpacing) mask_ |= kApplyHatchFailed;
-  Note(mask_, hatch->setPattern(hatch->patternType(), hatch->patternName().c_str()), kApplyHatchFailed);
+  const auto note = [&](Acad::ErrorStatus status) { Note(mask_, status, kApplyHatchFailed); };
+  if (On(bCheckHatchType) && f.iType == 0) note(hatch->setPattern(AcDbHatch::kUserDefined, L"_USER"));
+  if (f.iType == 0) note(hatch->setPatternDouble(wantDouble));
+  if (On(bCheckHatchPattern)) note(hatch->setPattern(AcDbHatch::kPreDefined, TextOf(f.cPatternNameA)));
+  if (On(bCheckHatchAngle)) note(hatch->setPatternAngle(f.dAngle / 360.0 * 2 * kPi));
+  if (hatch->patternType() == AcDbHatch::kUserDefined) note(hatch->setPatternDouble(wantDouble));
+  if (On(bCheckHatchScale)) note(hatch->setPatternScale(f.dScale));
+  if (On(bCheckHatchSpacing)) note(hatch->setPatternSpace(f.dSpacing));
+  note(hatch->setPattern(hatch->patternType(), hatch->patternName().c_str()));
 }
 
 void Applier::Common() {

@@ -1,7 +1,7 @@
 // Reading an entity into a Symbology, and a feature's symbology from the current drawing
 // settings.
-#include <optional>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "autocad/common/acadgfxblocks.h"
@@ -14,7 +14,6 @@
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
-#include "platform/win/numtext.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -57,11 +56,39 @@ CString DimStyleNameOrStandard(AcDbObjectId styleId) {
   return DimStyleBaseName(style->name().c_str());
 }
 
-// The value of the first group of that code in the entity's DXF data.
-std::optional<double> GroupNumber(const AcDbObject* object, int code) {
-  for (const auto& group : object->nwGroups())
-    if (group.code == code) return nw::parseDouble(group.value);
-  return std::nullopt;
+// The multileader's values; those of its text only when the content is multiline text.
+void ReadMLeader(SymbologyRecord::Element::Mleader& m, const AcDbMLeader& mleader, AcDbDatabase* database) {
+  SetText(m.cStyleNameA, MLeaderStyleNameById(database, mleader.MLeaderStyle()));
+  m.iLeaderColour = mleader.leaderLineColor().colorIndex();
+  m.iLeaderType = mleader.leaderLineType();
+  SetText(m.cLeaderLineTypeA, AcadGfxFindLinetypeName(mleader.leaderLineTypeId(), database));
+  m.iLeaderLineweight = mleader.leaderLineWeight();
+  const std::vector<CString> arrows = AcadGfxGetArrowNames({mleader.arrowSymbolId()}, database);
+  if (!arrows.empty() && !arrows.front().IsEmpty()) SetText(m.cArrowNameA, arrows.front());
+  m.dArrowSize = mleader.arrowSize();
+  m.iHorizLanding = mleader.enableDogleg() ? 0 : 1;
+  // The first leader's own dogleg, which the apply sets; the multileader's without leaders.
+  if (mleader.doglegLength(0, m.dLandingDistance) != Acad::eOk) m.dLandingDistance = mleader.doglegLength();
+  if (const std::unique_ptr<AcDbMText> text(mleader.mtext()); text) {
+    m.dTextRotation = text->rotation() * kRadiansToDegrees;
+    m.dTextWidth = text->width();
+    m.dLineSpacingFactor = text->lineSpacingFactor();
+    m.iLineSpacingStyle = text->lineSpacingStyle();
+    m.iBackgroundMask = text->backgroundFillOn() ? 0 : 1;
+    if (text->flowDirection() == AcDbMText::kLtoR) m.iTextDirection = 0;
+    else if (text->flowDirection() == AcDbMText::kTtoB) m.iTextDirection = 1;
+    else if (text->flowDirection() == AcDbMText::kByStyle) m.iTextDirection = 2;
+    SetText(m.cTextStyleNameA, AcadGfxGetSymbolRecordName(mleader.textStyleId()));
+    m.dTextHeight = mleader.textHeight();
+    m.iAttachType = mleader.textAttachmentDirection();
+    const bool vertical = m.iAttachType != 0;
+    m.iLeftAttach = mleader.textAttachmentType(vertical ? AcDbMLeader::kTopLeader : AcDbMLeader::kLeftLeader);
+    m.iRightAttach = mleader.textAttachmentType(vertical ? AcDbMLeader::kBottomLeader : AcDbMLeader::kRightLeader);
+    m.iTextJustify = mleader.textAlignmentType();
+    m.iTextFrame = mleader.enableFrameText() ? 0 : 1;
+    m.dLandingGap = mleader.landingGap();
+  }
+  m.dScale = mleader.scale();
 }
 
 }  // namespace
@@ -150,7 +177,7 @@ void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database)
     elm.hatch.dAngle = hatch->patternAngle() * kRadiansToDegrees;
     elm.hatch.dScale = hatch->patternScale();
     elm.hatch.dSpacing = hatch->patternSpace();
-    elm.hatch.iDouble = GroupNumber(hatch, 77).value_or(0) != 0 ? 1 : 0;
+    elm.hatch.iDouble = hatch->patternDouble() ? 1 : 0;
   } else if (AcDbSolid::cast(entity)) {
     SetKind(record, 19, ElementClassName(GetElementClass(19)), true);
   } else if (const auto* leader = AcDbLeader::cast(entity)) {
@@ -169,11 +196,7 @@ void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database)
       elm.leader.dTxtSize = annotation->textHeight();
   } else if (const auto* mleader = AcDbMLeader::cast(entity)) {
     SetKind(record, 72, ElementClassName(GetElementClass(72)), true);
-    SetText(elm.mleader.cStyleNameA, MLeaderStyleNameById(database, mleader->MLeaderStyle()));
-    const std::vector<CString> arrows = AcadGfxGetArrowNames({mleader->arrowSymbolId()}, database);
-    if (!arrows.empty() && !arrows.front().IsEmpty()) SetText(elm.mleader.cArrowNameA, arrows.front());
-    if (!mleader->nwTextContents().empty()) elm.mleader.dTextHeight = mleader->textHeight();
-    elm.mleader.dScale = mleader->scale();
+    ReadMLeader(elm.mleader, *mleader, database);
   } else if (const auto* curve = AcDbCurve::cast(entity)) {
     SetKind(record, 11, L"Curve", !curve->isClosed());
   } else if (const auto* text = AcDbText::cast(entity)) {

@@ -15,6 +15,7 @@
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
+#include "platform/win/wintypes.h"
 
 class AcDbViewport;
 
@@ -60,6 +61,17 @@ int acedUpdateDisplay();
 void acedUpdateDisplayPause(bool pause);
 bool acedIsUpdateDisplayPaused();
 int acedRedraw(const ads_name entity, int mode);
+// Gives `children` (entities of the parent's block) a draw order relative to `parent`:
+// none leaves them, bottom and top move them to an end, below and above just under or over
+// the parent. eNullObjectId for a null parent; eInvalidInput when a child is of another block;
+// the block's draw-order table is made when it has none.
+namespace AcGe {
+enum OrderCmd { kDrawOrderNone = 0, kDrawOrderBottom = 1, kDrawOrderTop = 2, kDrawOrderBelow = 3, kDrawOrderAbove = 4 };
+}
+// The host's main window: a hidden top-level window made on first use that lives as long as
+// the process, the parent of the plug-in's message boxes and dialogs. Main thread only.
+HWND adsw_acadMainWnd();
+Acad::ErrorStatus acedDrawOrderInherit(AcDbObjectId parent, const AcDbObjectIdArray& children, AcGe::OrderCmd command);
 Acad::ErrorStatus acedVports2VportTableRecords();
 Acad::ErrorStatus acedVportTableRecords2Vports();
 // The paper-space viewport entity numbered CVPORT (null on the model tab).

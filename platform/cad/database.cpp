@@ -639,3 +639,4 @@ AcDb::AcDbDwgVersion AcDbDatabase::lastSavedAsVersion() const {
 }
 
 int AcDbDatabase::nwModificationCount() const { return impl_->modificationCount; }
+void AcDbDatabase::nwMarkUnmodified() { impl_->modificationCount = 0; }

@@ -163,6 +163,18 @@ Acad::ErrorStatus AcDbObjectContextCollection::setCurrentContext(AcDbObjectId sc
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbObjectContextCollection::removeContext(const ACHAR* name) {
+  const AcDbObjectId scaleId = getContext(name);
+  if (scaleId.isNull()) return Acad::eKeyNotFound;
+  if (scaleId == currentContext()) return Acad::eInvalidInput;
+  Opened<AcDbAnnotationScale> scale;
+  if (Acad::ErrorStatus s = scale.open(scaleId, AcDb::kForWrite); s != Acad::eOk) return s;
+  Opened<AcDbDictionary> list;
+  if (Acad::ErrorStatus s = list.open(scale->ownerId(), AcDb::kForWrite); s != Acad::eOk) return s;
+  if (Acad::ErrorStatus s = list->remove(scaleId); s != Acad::eOk) return s;
+  return scale->erase();
+}
+
 AcDbObjectContextManager::AcDbObjectContextManager(AcDbDatabase* database) {
   if (database) annotationScales_.emplace(database);
 }
@@ -261,5 +273,26 @@ Acad::ErrorStatus AcDbObjectContextInterface::addContext(AcDbObject* object, con
   dataId.stub()->dxfName = database->nwImpl().nameIndex(dataClass_);
   data.release()->close();
   ensureDxfClass(database, dataClass_, className_);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObjectContextInterface::removeContext(AcDbObject* object, const AcDbAnnotationScale& context) const {
+  if (!object) return Acad::eNullObjectPointer;
+  if (!object->database()) return Acad::eNotInDatabase;
+  if (!object->isWriteEnabled()) return Acad::eNotOpenForWrite;
+  AcDbObjectId id = object->extensionDictionary();
+  for (const ACHAR* name : {kContextManager, ACDB_ANNOTATIONSCALES_COLLECTION}) {
+    Opened<AcDbDictionary> dictionary;
+    if (id.isNull() || dictionary.open(id, AcDb::kForRead) != Acad::eOk || dictionary->getAt(name, id) != Acad::eOk)
+      return Acad::eOk;
+  }
+  Opened<AcDbDictionary> contexts;
+  if (Acad::ErrorStatus s = contexts.open(id, AcDb::kForWrite); s != Acad::eOk) return s;
+  for (const auto& entry : contexts->nwEntries()) {
+    Opened<AcDbObject> data;
+    if (data.open(entry.id, AcDb::kForWrite) != Acad::eOk || pointerIn(*data.object, 340) != context.objectId()) continue;
+    if (Acad::ErrorStatus s = contexts->remove(entry.id); s != Acad::eOk) return s;
+    return data->erase();
+  }
   return Acad::eOk;
 }

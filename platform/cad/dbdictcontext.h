@@ -48,6 +48,9 @@ class AcDbObjectContextCollection {
   AcDbObjectId currentContext() const;
   // Makes the scale current (CANNOSCALE); eKeyNotFound when it is not in the collection.
   Acad::ErrorStatus setCurrentContext(AcDbObjectId scale);
+  // Erases the scale of that name (without case) from the drawing. eKeyNotFound when there is
+  // none; eInvalidInput for the current scale, which a drawing always keeps.
+  Acad::ErrorStatus removeContext(const ACHAR* name);
 
  private:
   std::vector<AcDbObjectId> scaleIds() const;
@@ -81,6 +84,9 @@ class AcDbObjectContextInterface {
   // eNotOpenForWrite unless the object is open for write; eWrongDatabase when the scale is of
   // another drawing; eInvalidInput for a scale not in a drawing.
   Acad::ErrorStatus addContext(AcDbObject* object, const AcDbAnnotationScale& context) const;
+  // Takes the scale's context off the object (its context object is erased); eOk without
+  // change when the object does not carry it. eNotOpenForWrite unless open for write.
+  Acad::ErrorStatus removeContext(AcDbObject* object, const AcDbAnnotationScale& context) const;
 
  private:
   AcDbObjectContextInterface(const char* dataClass, const char* className) : dataClass_(dataClass), className_(className) {}

@@ -1,8 +1,10 @@
 // AcDbEntity: the properties every entity has (subclass AcDbEntity of its DXF groups).
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/win/casefold.h"
 #include "platform/win/numtext.h"
 
 namespace {
@@ -127,9 +129,56 @@ AcDb::LineWeight AcDbEntity::lineWeight() const {
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) { return writeInt(kEntity, 370, weight); }
 
+namespace {
+
+// The drawing's dictionary of plot style names (named objects "ACAD_PLOTSTYLENAME"), or null.
+AcDbDictionary* openPlotStyleNames(AcDbDatabase* database) {
+  AcDbDictionary* named = nullptr;
+  if (!database || database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
+  AcDbDictionary* names = nullptr;
+  if (named->getAt(L"ACAD_PLOTSTYLENAME", names, AcDb::kForRead) != Acad::eOk) names = nullptr;
+  named->close();
+  return names;
+}
+
+}  // namespace
+
+// Group 380 says how the plot style is given (0 by layer, 1 by block, 2 the dictionary's default,
+// 3 by the object that group 390 names); the name of a named style is its key in the dictionary.
 std::wstring AcDbEntity::plotStyleName() const {
-  long long type = intOf(kEntity, 380, 0);
-  return type == 0 ? L"ByLayer" : type == 1 ? L"ByBlock" : type == 2 ? L"Normal" : textOf(kEntity, 390);
+  const long long type = intOf(kEntity, 380, 0);
+  if (type == 0) return L"ByLayer";
+  if (type == 1) return L"ByBlock";
+  if (type == 2) return L"Normal";
+  std::wstring name;
+  if (AcDbDictionary* names = openPlotStyleNames(database())) {
+    names->nameAt(idOf(kEntity, 390), name);
+    names->close();
+  }
+  return name;
+}
+
+Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* name, bool) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  const std::wstring_view text = name ? name : L"";
+  const auto setType = [this](int type) {
+    removeGroups(kEntity, 390);
+    if (type == 0) removeGroups(kEntity, 380);
+    else setInt(kEntity, 380, type);
+    return Acad::eOk;
+  };
+  if (nw::equalsNoCase(text, L"ByLayer")) return setType(0);
+  if (nw::equalsNoCase(text, L"ByBlock")) return setType(1);
+  if (nw::equalsNoCase(text, L"Normal")) return setType(2);
+  AcDbObjectId id;
+  if (AcDbDictionary* names = openPlotStyleNames(database())) {
+    names->getAt(std::wstring(text).c_str(), id);
+    names->close();
+  }
+  if (id.isNull()) return Acad::eKeyNotFound;
+  setInt(kEntity, 380, 3);
+  setId(kEntity, 390, id);
+  return Acad::eOk;
 }
 
 AcDb::Visibility AcDbEntity::visibility() const {

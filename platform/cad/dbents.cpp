@@ -1715,15 +1715,29 @@ double AcDbViewport::customScale() const {
 std::vector<AcDbObjectId> AcDbViewport::nwFrozenLayers() const {
   std::vector<AcDbObjectId> out;
   for (int i = 0;; ++i) {
-    const Group* g = findGroup(kViewport, 341, i);
+    const Group* g = findGroup(kViewport, 331, i);
     if (!g) break;
-    out.push_back(idOf(kViewport, 341, i));
+    out.push_back(idOf(kViewport, 331, i));
   }
   return out;
 }
 bool AcDbViewport::isLayerFrozenInViewport(AcDbObjectId layer) const {
   auto frozen = nwFrozenLayers();
   return std::find(frozen.begin(), frozen.end(), layer) != frozen.end();
+}
+Acad::ErrorStatus AcDbViewport::freezeLayersInViewport(const AcDbObjectIdArray& layers) {
+  NW_WRITE_GUARD;
+  GroupList groups = sectionGroups(kViewport);
+  // AutoCAD writes the frozen layers after the grid flag (72), before the status (90).
+  auto at = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 90; });
+  for (auto g = groups.begin(); g != groups.end(); ++g)
+    if (g->code == 72 || g->code == 331) at = g + 1;
+  for (AcDbObjectId layer : layers) {
+    if (layer.isNull() || isLayerFrozenInViewport(layer)) continue;
+    at = groups.insert(at, {331, nw::cad::handleText(layer)}) + 1;
+    replaceSection(kViewport, groups);
+  }
+  return Acad::eOk;
 }
 Acad::ErrorStatus AcDbViewport::getGeomExtents(AcDbExtents& e) const {
   AcGePoint3d c = centerPoint();
@@ -1732,23 +1746,62 @@ Acad::ErrorStatus AcDbViewport::getGeomExtents(AcDbExtents& e) const {
   return Acad::eOk;
 }
 
-// ---- images, OLE, solids, block markers ----------------------------------------------
+// ---- images, OLE, block markers ----------------------------------------------
 
 AcGePoint3d AcDbRasterImage::insertionPoint() const { return pointOf("", 10); }
 AcDbObjectId AcDbRasterImage::imageDefId() const { return idOf("", 340); }
+AcGePoint2d AcDbRasterImage::imageSize() const {
+  const AcGePoint3d size = pointOf("", 13);
+  return AcGePoint2d(size.x, size.y);
+}
+void AcDbRasterImage::getOrientation(AcGePoint3d& origin, AcGeVector3d& u, AcGeVector3d& v) const {
+  const AcGePoint2d size = imageSize();
+  origin = insertionPoint();
+  u = (pointOf("", 11) - AcGePoint3d()) * size.x;
+  v = (pointOf("", 12) - AcGePoint3d()) * size.y;
+}
+std::vector<AcGePoint3d> AcDbRasterImage::nwClipBoundary() const {
+  std::vector<AcGePoint2d> pixels;
+  for (const Group& g : nwGroups()) {
+    if (g.code == 14) pixels.emplace_back(nw::parseDouble(g.value).value_or(0), 0);
+    else if (g.code == 24 && !pixels.empty()) pixels.back().y = nw::parseDouble(g.value).value_or(0);
+  }
+  if (intOf("", 280, 1) == 0 || pixels.size() < 2) return {};
+  if (pixels.size() == 2) pixels = {pixels[0], {pixels[1].x, pixels[0].y}, pixels[1], {pixels[0].x, pixels[1].y}};
+  // Boundary pixels count from the image's top-left pixel centre, rows downward.
+  const AcGeVector3d u = pointOf("", 11) - AcGePoint3d(), v = pointOf("", 12) - AcGePoint3d();
+  const AcGePoint3d origin = insertionPoint() + u * 0.5 - v * 0.5;
+  const double rows = imageSize().y;
+  std::vector<AcGePoint3d> boundary;
+  for (const AcGePoint2d& p : pixels) boundary.push_back(origin + u * p.x + v * (rows - p.y));
+  return boundary;
+}
+AcDbRay::AcDbRay() {
+  addSubclass("AcDbRay");
+  setPoint("AcDbRay", 10, AcGePoint3d());
+  setPoint("AcDbRay", 11, AcGePoint3d(1, 0, 0));
+}
+AcGePoint3d AcDbRay::basePoint() const { return pointOf("AcDbRay", 10); }
+Acad::ErrorStatus AcDbRay::setBasePoint(const AcGePoint3d& p) { return writePoint("AcDbRay", 10, p); }
+AcGeVector3d AcDbRay::unitDir() const { return pointOf("AcDbRay", 11, AcGePoint3d(1, 0, 0)) - AcGePoint3d(); }
+Acad::ErrorStatus AcDbRay::setUnitDir(const AcGeVector3d& direction) {
+  if (direction.length() < 1e-12) return Acad::eInvalidInput;
+  return writePoint("AcDbRay", 11, AcGePoint3d() + direction.normal());
+}
+AcDbXline::AcDbXline() {
+  addSubclass("AcDbXline");
+  setPoint("AcDbXline", 10, AcGePoint3d());
+  setPoint("AcDbXline", 11, AcGePoint3d(1, 0, 0));
+}
+AcGePoint3d AcDbXline::basePoint() const { return pointOf("AcDbXline", 10); }
+Acad::ErrorStatus AcDbXline::setBasePoint(const AcGePoint3d& p) { return writePoint("AcDbXline", 10, p); }
+AcGeVector3d AcDbXline::unitDir() const { return pointOf("AcDbXline", 11, AcGePoint3d(1, 0, 0)) - AcGePoint3d(); }
+Acad::ErrorStatus AcDbXline::setUnitDir(const AcGeVector3d& direction) {
+  if (direction.length() < 1e-12) return Acad::eInvalidInput;
+  return writePoint("AcDbXline", 11, AcGePoint3d() + direction.normal());
+}
 AcGePoint3d AcDbOle2Frame::upperLeft() const { return pointOf("AcDbOle2Frame", 10); }
 AcGePoint3d AcDbOle2Frame::lowerRight() const { return pointOf("AcDbOle2Frame", 11); }
-
-AcDb3dSolid::AcDb3dSolid() {
-  addSubclass("AcDbModelerGeometry");
-  setInt("AcDbModelerGeometry", 70, 1);
-}
-std::wstring AcDb3dSolid::nwModelerData() const {
-  std::wstring out;
-  for (const Group& g : sectionGroups("AcDbModelerGeometry"))
-    if (g.code == 1 || g.code == 3) out += nw::dxf::decodeValue(g.value) + L"\n";
-  return out;
-}
 
 AcDbBlockBegin::AcDbBlockBegin() {
   addSubclass("AcDbBlockBegin");

@@ -655,11 +655,43 @@ class AcDbMLeader : public AcDbEntity {
   // direction, rotation, width, height, line spacing, attachment, flow direction, background
   // fill); null when the content is not text.
   AcDbMText* mtext() const;
-  // Makes the content multiline text with those values of `text`. eInvalidInput for null.
+  // Makes the content multiline text with those values of `text`. eInvalidInput for null or
+  // when the content is a block.
   Acad::ErrorStatus setMText(const AcDbMText* text);
+
+  // Block content: the block record (entity 344, context 341) drawn at the context's position
+  // (15) with its scale (16) and rotation (46). Setting it makes the content a block (172 = 1,
+  // context 290 = 0 and 296 = 1), drops the text content and marks content type and block as
+  // overridden; eInvalidInput for a null id.
+  AcDbObjectId blockContentId() const;
+  Acad::ErrorStatus setBlockContentId(AcDbObjectId block);
+  AcGePoint3d blockPosition() const;
+  Acad::ErrorStatus setBlockPosition(const AcGePoint3d& position);
+  double blockScale() const;     // context 16 (x)
+  double blockRotation() const;  // context 46
+
+  // Leader lines ("304 LEADER_LINE{" … "305 }" inside a leader), named by their index (91).
+  // A line's vertices are its own (10) followed by its leader's last point (the leader's 10
+  // when its 290 is set); the lines of one leader share that last point. A line index that
+  // names no line gives eInvalidIndex, as does a vertex index outside the line.
+  std::vector<int> nwLeaderLineIndexes() const;
+  // Adds a line to the first leader with `point` as its first vertex; its index is returned.
+  Acad::ErrorStatus addLeaderLine(const AcGePoint3d& point, int& leaderLineIndex);
+  Acad::ErrorStatus numVertices(int leaderLineIndex, int& count) const;
+  Acad::ErrorStatus getVertex(int leaderLineIndex, int index, AcGePoint3d& point) const;
+  Acad::ErrorStatus getFirstVertex(int leaderLineIndex, AcGePoint3d& point) const;
+  Acad::ErrorStatus getLastVertex(int leaderLineIndex, AcGePoint3d& point) const;
+  // Makes `point` the line's last vertex (its leader's last point); the old last point stays
+  // as the line's own vertex.
+  Acad::ErrorStatus addLastVertex(int leaderLineIndex, const AcGePoint3d& point);
+  // The leader (its position among the "302 LEADER{" blocks) a line belongs to, and a leader's
+  // dogleg direction (its 11).
+  Acad::ErrorStatus getLeaderIndex(int leaderLineIndex, int& leaderIndex) const;
+  Acad::ErrorStatus getDoglegDirection(int leaderIndex, AcGeVector3d& direction) const;
 
  private:
   enum class Part { kContext, kEntity };
+  std::vector<AcGePoint3d> lineVertices(int leaderLineIndex, bool& found) const;
   const nw::cad::Group* partGroup(Part part, int code) const;
   // Replaces the part's group or adds it at the end of the part.
   void setPartGroup(Part part, int code, std::string value);
@@ -729,9 +761,11 @@ class AcDbViewport : public AcDbEntity {
   bool isOn() const;                // status flag 90 bit 0x20000 off
   int statusFlags() const;
   double customScale() const;       // view height / height
-  // Layers frozen in this viewport (341).
+  // Layers frozen in this viewport (331).
   std::vector<AcDbObjectId> nwFrozenLayers() const;
   bool isLayerFrozenInViewport(AcDbObjectId layer) const;
+  // Freezes the layers in this viewport (those frozen already stay as they are).
+  Acad::ErrorStatus freezeLayersInViewport(const AcDbObjectIdArray& layers);
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 };
 
@@ -740,6 +774,13 @@ class AcDbRasterImage : public AcDbEntity {
  public:
   AcGePoint3d insertionPoint() const;
   AcDbObjectId imageDefId() const;  // 340
+  // The lower-left corner and the vectors along the whole image's width and height (a pixel's
+  // vectors 11 and 12 times the size in pixels 13).
+  void getOrientation(AcGePoint3d& origin, AcGeVector3d& u, AcGeVector3d& v) const;
+  AcGePoint2d imageSize() const;  // 13, in pixels (width, height)
+  // The clip boundary (14) in world coordinates, a rectangle's two corners made four; empty
+  // when clipping is off (280 0) or there is no boundary.
+  std::vector<AcGePoint3d> nwClipBoundary() const;
 };
 
 class AcDbWipeout : public AcDbRasterImage {
@@ -753,12 +794,42 @@ class AcDbOle2Frame : public AcDbEntity {
   AcGePoint3d lowerRight() const;
 };
 
+// 3DSOLID. A solid read from a drawing keeps its modeller data opaque. A solid made here as a
+// primitive (createBox, …; each centred on the origin as AutoCAD makes them) has no modeller
+// body: the primitive's kind, centre and sizes are kept as the xdata of the registered
+// application "NORMWRIGHT_SOLID" (1000 kind, 1011 centre, three 1040 sizes), which is
+// registered when the solid joins a drawing. Its extents and wire come from that description;
+// other programs see an empty solid. Sizes not above 0 give eInvalidInput (a frustum's top
+// radius may be 0).
 class AcDb3dSolid : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDb3dSolid)
  public:
+  enum class NwPrimitiveKind { kNone, kBox, kWedge, kFrustum, kSphere, kTorus };
+  // A primitive's sizes: box and wedge x, y, z lengths; frustum height, base radius, top
+  // radius; sphere radius; torus major and minor radius.
+  struct NwPrimitive {
+    NwPrimitiveKind kind = NwPrimitiveKind::kNone;
+    AcGePoint3d center;
+    double sizes[3] = {0, 0, 0};
+  };
   AcDb3dSolid();
   // The modeller data (groups 1 and 3), kept opaque.
   std::wstring nwModelerData() const;
+  Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
+  // The wedge's slope falls from the top of its -x face to the bottom of its +x face.
+  Acad::ErrorStatus createWedge(double xLen, double yLen, double zLen);
+  // A circular frustum along z (an elliptical one when xRadius and yRadius differ is not
+  // made: eInvalidInput).
+  Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
+  Acad::ErrorStatus createSphere(double radius);
+  // REQUIRES: minorRadius below majorRadius (else eInvalidInput).
+  Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
+  // The primitive this solid was made as; kind kNone for a solid read with modeller data.
+  NwPrimitive nwPrimitive() const;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+
+ private:
+  Acad::ErrorStatus makePrimitive(const NwPrimitive& primitive);
 };
 
 class AcDbRegion : public AcDbEntity {
@@ -767,11 +838,26 @@ class AcDbRegion : public AcDbEntity {
 class AcDbBody : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbBody)
 };
+// RAY (from its base point along its direction) and XLINE (both ways).
 class AcDbRay : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbRay)
+ public:
+  AcDbRay();  // at the origin along x
+  AcGePoint3d basePoint() const;  // 10
+  Acad::ErrorStatus setBasePoint(const AcGePoint3d& p);
+  AcGeVector3d unitDir() const;   // 11
+  // eInvalidInput for a zero vector; others are made unit length.
+  Acad::ErrorStatus setUnitDir(const AcGeVector3d& direction);
 };
 class AcDbXline : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbXline)
+ public:
+  AcDbXline();  // at the origin along x
+  AcGePoint3d basePoint() const;  // 10
+  Acad::ErrorStatus setBasePoint(const AcGePoint3d& p);
+  AcGeVector3d unitDir() const;   // 11
+  // eInvalidInput for a zero vector; others are made unit length.
+  Acad::ErrorStatus setUnitDir(const AcGeVector3d& direction);
 };
 class AcDbShape : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbShape)

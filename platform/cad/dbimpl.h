@@ -142,6 +142,9 @@ std::string handleText(AcDbObjectId id);
 resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups);
 GroupList resbufToGroups(const resbuf* chain);
 
+// Adds the registered application `name` to the drawing when it has none of that name.
+Acad::ErrorStatus ensureRegApp(AcDbDatabase* database, std::wstring_view name);
+
 // The class to make for a DXF name ("LINE"); a proxy class when none is registered.
 AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bool isEntity);
 // All databases alive (for class registration changes).

@@ -223,7 +223,10 @@ class AcDbEntity : public AcDbObject {
   Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
   AcDb::LineWeight lineWeight() const;  // kLnWtByLayer when none is set
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
+  // "ByLayer", "ByBlock", "Normal" or the name of a named plot style of the drawing.
   std::wstring plotStyleName() const;
+  // eKeyNotFound when the drawing has no named plot style of that name.
+  Acad::ErrorStatus setPlotStyleName(const ACHAR* name, bool doSubents = true);
   AcDb::Visibility visibility() const;
   Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, bool doSubents = true);
   // Transparency as DXF group 440 stores it (0 = by layer).
@@ -458,6 +461,8 @@ class AcDbDatabase {
   AcDb::AcDbDwgVersion lastSavedAsVersion() const;
   // Count of changes since the last read or save (the DBMOD flag's source).
   int nwModificationCount() const;
+  // Counts the drawing as unmodified (DBMOD 0) until its next change.
+  void nwMarkUnmodified();
 
   nw::cad::DatabaseImpl& nwImpl() const { return *impl_; }
 

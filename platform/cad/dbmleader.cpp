@@ -289,7 +289,7 @@ AcDbMText* AcDbMLeader::mtext() const {
 }
 
 Acad::ErrorStatus AcDbMLeader::setMText(const AcDbMText* text) {
-  NW_MLEADER_REQUIRE(text);
+  NW_MLEADER_REQUIRE(text && partInt(Part::kContext, 296, 0) == 0);
   const auto contextPoint = [this](int code, const AcGePoint3d& p) {
     setPartGroup(Part::kContext, code, nw::cad::realText(p.x));
     setPartGroup(Part::kContext, code + 10, nw::cad::realText(p.y));
@@ -310,5 +310,266 @@ Acad::ErrorStatus AcDbMLeader::setMText(const AcDbMText* text) {
   setPartGroup(Part::kContext, 172, std::to_string(static_cast<int>(text->flowDirection())));
   setPartGroup(Part::kContext, 292, text->backgroundFillOn() ? "1" : "0");
   setPartGroup(Part::kEntity, 172, "2");
+  return Acad::eOk;
+}
+
+// ---- block content -------------------------------------------------------------------
+
+namespace {
+constexpr const char* kByBlockColor = "-1056964608";
+
+// The index of the first group with `code` in [begin, end), or end.
+std::size_t findCode(const GroupList& groups, std::size_t begin, std::size_t end, int code) {
+  for (std::size_t i = begin; i < end; ++i)
+    if (groups[i].code == code) return i;
+  return end;
+}
+
+void pushPoint(GroupList& groups, int code, const AcGePoint3d& p) {
+  groups.push_back({code, nw::cad::realText(p.x)});
+  groups.push_back({code + 10, nw::cad::realText(p.y)});
+  groups.push_back({code + 20, nw::cad::realText(p.z)});
+}
+}  // namespace
+
+AcDbObjectId AcDbMLeader::blockContentId() const {
+  AcDbObjectId id = partId(Part::kEntity, 344);
+  return id.isNull() && partInt(Part::kContext, 296, 0) != 0 ? partId(Part::kContext, 341) : id;
+}
+
+Acad::ErrorStatus AcDbMLeader::setBlockContentId(AcDbObjectId block) {
+  NW_MLEADER_REQUIRE(!block.isNull());
+  GroupList groups = sectionGroups(kMLeader);
+  auto [begin, end] = partRange(groups, true);
+  const std::size_t hasText = findCode(groups, begin, end, 290);
+  const std::size_t hasBlock = findCode(groups, hasText, end, 296);
+  if (hasText == end || hasBlock == end) return Acad::eInvalidInput;  // no context data to hold a block
+  if (groups[hasBlock].value == "1") {
+    const std::size_t at = findCode(groups, hasBlock, end, 341);
+    if (at != end) groups[at].value = nw::cad::handleText(block);
+  } else {
+    // The text content goes; a block placed at the origin, unscaled, takes its place.
+    GroupList content = {{341, nw::cad::handleText(block)}};
+    pushPoint(content, 14, AcGePoint3d(0, 0, 1));
+    pushPoint(content, 15, AcGePoint3d());
+    pushPoint(content, 16, AcGePoint3d(1, 1, 1));
+    content.push_back({46, "0.0"});
+    content.push_back({93, kByBlockColor});
+    for (int i = 0; i < 16; ++i) content.push_back({47, i % 5 == 0 ? "1.0" : "0.0"});
+    groups[hasText].value = "0";
+    groups[hasBlock].value = "1";
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(hasBlock) + 1, content.begin(), content.end());
+    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(hasText) + 1, groups.begin() + static_cast<std::ptrdiff_t>(hasBlock));
+  }
+  replaceSection(kMLeader, groups);
+  // The entity's own block id stands before its block colour (93), as AutoCAD writes it.
+  groups = sectionGroups(kMLeader);
+  auto [entityBegin, entityEnd] = partRange(groups, false);
+  if (std::size_t at = findCode(groups, entityBegin, entityEnd, 344); at != entityEnd) {
+    groups[at].value = nw::cad::handleText(block);
+  } else {
+    const std::size_t color = findCode(groups, entityBegin, entityEnd, 93);
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(color), {344, nw::cad::handleText(block)});
+  }
+  replaceSection(kMLeader, groups);
+  writeOverride(172, 0, "1", 10);
+  return writeOverride(0, 0, "", 19);
+}
+
+AcGePoint3d AcDbMLeader::blockPosition() const {
+  return AcGePoint3d(partReal(Part::kContext, 15, 0), partReal(Part::kContext, 25, 0), partReal(Part::kContext, 35, 0));
+}
+
+Acad::ErrorStatus AcDbMLeader::setBlockPosition(const AcGePoint3d& position) {
+  NW_MLEADER_REQUIRE(partInt(Part::kContext, 296, 0) != 0);
+  setPartGroup(Part::kContext, 15, nw::cad::realText(position.x));
+  setPartGroup(Part::kContext, 25, nw::cad::realText(position.y));
+  setPartGroup(Part::kContext, 35, nw::cad::realText(position.z));
+  // The content's transform (47, row-major) carries the same translation.
+  GroupList groups = sectionGroups(kMLeader);
+  auto [begin, end] = partRange(groups, true);
+  int element = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (groups[i].code != 47) continue;
+    if (element == 3) groups[i].value = nw::cad::realText(position.x);
+    if (element == 7) groups[i].value = nw::cad::realText(position.y);
+    if (element == 11) groups[i].value = nw::cad::realText(position.z);
+    ++element;
+  }
+  replaceSection(kMLeader, groups);
+  return Acad::eOk;
+}
+
+double AcDbMLeader::blockScale() const { return partReal(Part::kContext, 16, 1); }
+double AcDbMLeader::blockRotation() const { return partReal(Part::kContext, 46, 0); }
+
+// ---- leader lines --------------------------------------------------------------------
+
+namespace {
+// One "304 LEADER_LINE{" … "305 }" block: the indexes of its markers, its leader's opening
+// marker and its line index (91).
+struct LineSpan {
+  std::size_t open = 0, close = 0, leader = 0;
+  int index = -1;
+};
+
+std::vector<LineSpan> lineSpans(const GroupList& groups) {
+  std::vector<LineSpan> spans;
+  std::size_t leader = groups.size();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (isMarker(groups[i], 302, "LEADER{")) leader = i;
+    else if (groups[i].code == 303) leader = groups.size();
+    else if (leader != groups.size() && isMarker(groups[i], 304, "LEADER_LINE{")) {
+      LineSpan span{i, i, leader, -1};
+      for (span.close = i + 1; span.close < groups.size() && groups[span.close].code != 305; ++span.close)
+        if (groups[span.close].code == 91) span.index = nw::parseInteger(groups[span.close].value).value_or(-1);
+      spans.push_back(span);
+      i = span.close;
+    }
+  }
+  return spans;
+}
+
+// A point of three groups (code, code + 10, code + 20) starting at `at`.
+AcGePoint3d pointAt(const GroupList& groups, std::size_t at) {
+  AcGePoint3d p;
+  for (std::size_t i = at; i < groups.size() && i < at + 3; ++i) {
+    const double v = nw::parseDouble(groups[i].value).value_or(0);
+    if (groups[i].code == groups[at].code) p.x = v;
+    else if (groups[i].code == groups[at].code + 10) p.y = v;
+    else if (groups[i].code == groups[at].code + 20) p.z = v;
+  }
+  return p;
+}
+
+// The leader's own "last leader point" (its 10 when its 290 is set), before its first line.
+bool leaderLastPoint(const GroupList& groups, std::size_t leader, AcGePoint3d& point) {
+  bool isSet = false;
+  for (std::size_t i = leader + 1; i < groups.size() && groups[i].code != 303 && !isMarker(groups[i], 304, "LEADER_LINE{"); ++i) {
+    if (groups[i].code == 290) isSet = groups[i].value != "0";
+    if (groups[i].code == 10) {
+      point = pointAt(groups, i);
+      return isSet;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+std::vector<int> AcDbMLeader::nwLeaderLineIndexes() const {
+  std::vector<int> indexes;
+  for (const LineSpan& span : lineSpans(sectionGroups(kMLeader))) indexes.push_back(span.index);
+  return indexes;
+}
+
+std::vector<AcGePoint3d> AcDbMLeader::lineVertices(int leaderLineIndex, bool& found) const {
+  const GroupList groups = sectionGroups(kMLeader);
+  std::vector<AcGePoint3d> vertices;
+  found = false;
+  for (const LineSpan& span : lineSpans(groups)) {
+    if (span.index != leaderLineIndex) continue;
+    found = true;
+    for (std::size_t i = span.open + 1; i < span.close; ++i)
+      if (groups[i].code == 10) vertices.push_back(pointAt(groups, i));
+    AcGePoint3d last;
+    if (leaderLastPoint(groups, span.leader, last) && (vertices.empty() || !(vertices.back() == last))) vertices.push_back(last);
+    break;
+  }
+  return vertices;
+}
+
+Acad::ErrorStatus AcDbMLeader::addLeaderLine(const AcGePoint3d& point, int& leaderLineIndex) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  GroupList groups = sectionGroups(kMLeader);
+  std::size_t begin = 0, end = 0;
+  if (!leaderRange(groups, 0, begin, end)) return Acad::eInvalidInput;  // no leader to hold the line
+  leaderLineIndex = 0;
+  for (const LineSpan& span : lineSpans(groups)) leaderLineIndex = std::max(leaderLineIndex, span.index + 1);
+  // Lines follow the leader's own groups and its other lines, before its attachment (271).
+  std::size_t at = end;
+  while (at < groups.size() && groups[at].code != 303 && groups[at].code != 271) ++at;
+  GroupList line = {{304, "LEADER_LINE{"}};
+  pushPoint(line, 10, point);
+  line.push_back({91, std::to_string(leaderLineIndex)});
+  line.push_back({92, kByBlockColor});
+  line.push_back({305, "}"});
+  groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), line.begin(), line.end());
+  replaceSection(kMLeader, groups);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMLeader::numVertices(int leaderLineIndex, int& count) const {
+  bool found = false;
+  count = static_cast<int>(lineVertices(leaderLineIndex, found).size());
+  return found ? Acad::eOk : Acad::eInvalidIndex;
+}
+
+Acad::ErrorStatus AcDbMLeader::getVertex(int leaderLineIndex, int index, AcGePoint3d& point) const {
+  bool found = false;
+  const std::vector<AcGePoint3d> vertices = lineVertices(leaderLineIndex, found);
+  if (!found || index < 0 || index >= static_cast<int>(vertices.size())) return Acad::eInvalidIndex;
+  point = vertices[static_cast<std::size_t>(index)];
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMLeader::getFirstVertex(int leaderLineIndex, AcGePoint3d& point) const {
+  return getVertex(leaderLineIndex, 0, point);
+}
+
+Acad::ErrorStatus AcDbMLeader::getLastVertex(int leaderLineIndex, AcGePoint3d& point) const {
+  bool found = false;
+  const std::vector<AcGePoint3d> vertices = lineVertices(leaderLineIndex, found);
+  if (!found || vertices.empty()) return Acad::eInvalidIndex;
+  point = vertices.back();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMLeader::addLastVertex(int leaderLineIndex, const AcGePoint3d& point) {
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  GroupList groups = sectionGroups(kMLeader);
+  const std::vector<LineSpan> spans = lineSpans(groups);
+  const auto span = std::find_if(spans.begin(), spans.end(), [&](const LineSpan& l) { return l.index == leaderLineIndex; });
+  if (span == spans.end()) return Acad::eInvalidIndex;
+  AcGePoint3d oldLast;
+  const bool hadLast = leaderLastPoint(groups, span->leader, oldLast);
+  // The leader's last point moves to `point`; the old one becomes the line's own last vertex.
+  for (std::size_t i = span->leader + 1; i < span->open; ++i) {
+    if (groups[i].code == 290) {
+      groups[i].value = "1";
+    } else if (groups[i].code == 10) {
+      GroupList p;
+      pushPoint(p, 10, point);
+      std::copy(p.begin(), p.end(), groups.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  if (hadLast) {
+    GroupList p;
+    pushPoint(p, 10, oldLast);
+    const std::size_t at = findCode(groups, span->open + 1, span->close, 91);
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), p.begin(), p.end());
+  }
+  replaceSection(kMLeader, groups);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMLeader::getLeaderIndex(int leaderLineIndex, int& leaderIndex) const {
+  const GroupList groups = sectionGroups(kMLeader);
+  for (const LineSpan& span : lineSpans(groups)) {
+    if (span.index != leaderLineIndex) continue;
+    leaderIndex = static_cast<int>(std::count_if(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(span.leader),
+                                                 [](const Group& g) { return isMarker(g, 302, "LEADER{"); }));
+    return Acad::eOk;
+  }
+  return Acad::eInvalidIndex;
+}
+
+Acad::ErrorStatus AcDbMLeader::getDoglegDirection(int leaderIndex, AcGeVector3d& direction) const {
+  const GroupList groups = sectionGroups(kMLeader);
+  std::size_t begin = 0, end = 0;
+  if (leaderIndex < 0 || !leaderRange(groups, leaderIndex, begin, end)) return Acad::eInvalidIndex;
+  direction = AcGeVector3d(1, 0, 0);
+  const std::size_t at = findCode(groups, begin, end, 11);
+  if (at != end) direction = pointAt(groups, at) - AcGePoint3d();
   return Acad::eOk;
 }

@@ -260,6 +260,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     entity->nwSetInPaperSpace(true);
   }
   entities_.push_back(id);
+  // Xdata an entity was given before it had a drawing names applications this drawing needs.
+  for (const Group& g : entity->nwXdataGroups())
+    if (g.code == 1001) nw::cad::ensureRegApp(database(), nw::dxf::decodeValue(g.value));
   return Acad::eOk;
 }
 
@@ -565,17 +568,7 @@ std::wstring AcDbLayerTableRecord::description() const {
 
 Acad::ErrorStatus AcDbLayerTableRecord::setDescription(const ACHAR* text) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  AcDbDatabase* db = database();
-  if (db && db->nwImpl().findRecord(nw::cad::TableKind::Appid, L"AcAecLayerStandard").isNull()) {
-    AcDbRegAppTable* apps = nullptr;
-    if (db->getRegAppTable(apps, AcDb::kForWrite) == Acad::eOk) {
-      auto* app = new AcDbRegAppTableRecord();
-      app->setName(L"AcAecLayerStandard");
-      if (apps->add(app) == Acad::eOk) app->close();
-      else delete app;
-      apps->close();
-    }
-  }
+  if (AcDbDatabase* db = database()) nw::cad::ensureRegApp(db, L"AcAecLayerStandard");
   resbuf* name = acutNewRb(1001);
   resbuf* first = acutNewRb(1000);
   resbuf* second = acutNewRb(1000);
@@ -909,6 +902,19 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* typeface, bool 
 }
 
 // ---- registered application, views, viewports, UCS ----------------------------------
+
+Acad::ErrorStatus nw::cad::ensureRegApp(AcDbDatabase* database, std::wstring_view name) {
+  if (!database->nwImpl().findRecord(TableKind::Appid, name).isNull()) return Acad::eOk;
+  AcDbRegAppTable* apps = nullptr;
+  if (Acad::ErrorStatus s = database->getRegAppTable(apps, AcDb::kForWrite); s != Acad::eOk) return s;
+  auto app = std::make_unique<AcDbRegAppTableRecord>();
+  const std::wstring text(name);
+  Acad::ErrorStatus status = app->setName(text.c_str());
+  if (status == Acad::eOk) status = apps->add(app.get());
+  if (status == Acad::eOk) app.release()->close();
+  apps->close();
+  return status;
+}
 
 AcDbRegAppTableRecord::AcDbRegAppTableRecord() {
   addSubclass(kRecord);

@@ -19,7 +19,9 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edcmdinput.h"
 #include "platform/cad/edfindfile.h"
+#include "platform/cad/edhostannot.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edselect.h"
 #include "platform/cad/edsysvar.h"
@@ -29,114 +31,6 @@
 
 namespace nw::ed {
 namespace {
-
-[[noreturn]] void fail(const std::wstring& message) { throw std::runtime_error(nw::toUtf8(message)); }
-
-AcApDocument& currentDocument() {
-  AcApDocument* document = acDocManager->curDocument();
-  if (!document) fail(L"no drawing is open");
-  return *document;
-}
-
-AcDbDatabase& currentDrawing() { return *currentDocument().database(); }
-
-// A status of a prompt: cancel ends the command as cancelled, an error fails it.
-int checked(int status) {
-  if (status == RTCAN) throw CommandCancelled{};
-  if (status == RTERROR) fail(L"invalid input");
-  return status;
-}
-
-// One answer of a point prompt: a WCS point, a keyword, or nothing (Enter).
-struct PointAnswer {
-  std::optional<AcGePoint3d> point;
-  std::wstring keyword;
-};
-
-std::wstring keywordOf() {
-  ACHAR text[256] = {};
-  acedGetInput(text, 256);
-  return text;
-}
-
-PointAnswer pointPrompt(const wchar_t* prompt, const wchar_t* keywords = nullptr, const AcGePoint3d* base = nullptr,
-                        int flags = 0) {
-  acedInitGet(flags, keywords);
-  ads_point ucsBase = {0, 0, 0}, result = {0, 0, 0};
-  if (base) {
-    const AcGePoint3d b = wcsToUcs(*base);
-    ucsBase[0] = b.x, ucsBase[1] = b.y, ucsBase[2] = b.z;
-  }
-  const int status = checked(acedGetPoint(base ? ucsBase : nullptr, prompt, result));
-  if (status == RTKWORD) return {std::nullopt, keywordOf()};
-  if (status == RTNONE) return {};
-  return {ucsToWcs({result[0], result[1], result[2]}), {}};
-}
-
-AcGePoint3d requiredPoint(const wchar_t* prompt, const AcGePoint3d* base = nullptr) {
-  return *pointPrompt(prompt, nullptr, base, RSG_NONULL).point;
-}
-
-// A distance (or a point's distance from base); fallback on Enter when one is given.
-double distancePrompt(const wchar_t* prompt, const AcGePoint3d* base, std::optional<double> fallback, int flags = 0) {
-  acedInitGet(flags | (fallback ? 0 : RSG_NONULL), nullptr);
-  ads_point ucsBase = {0, 0, 0};
-  if (base) {
-    const AcGePoint3d b = wcsToUcs(*base);
-    ucsBase[0] = b.x, ucsBase[1] = b.y, ucsBase[2] = b.z;
-  }
-  double value = 0;
-  if (checked(acedGetDist(base ? ucsBase : nullptr, prompt, &value)) == RTNONE) return *fallback;
-  return value;
-}
-
-double anglePrompt(const wchar_t* prompt, const AcGePoint3d& base, double fallback) {
-  const AcGePoint3d b = wcsToUcs(base);
-  ads_point ucsBase = {b.x, b.y, b.z};
-  double value = 0;
-  acedInitGet(0, nullptr);
-  if (checked(acedGetAngle(ucsBase, prompt, &value)) == RTNONE) return fallback;
-  return value;
-}
-
-std::wstring textPrompt(const wchar_t* prompt, bool spaces = true) {
-  ACHAR text[4096] = {};
-  checked(acedGetString(spaces ? 1 : 0, prompt, text, 4096));
-  return text;
-}
-
-std::wstring keywordPrompt(const wchar_t* prompt, const wchar_t* keywords, const wchar_t* fallback) {
-  acedInitGet(0, keywords);
-  ACHAR text[256] = {};
-  if (checked(acedGetKword(prompt, text, 256)) == RTNONE) return fallback;
-  return text;
-}
-
-// Appends a new entity to the current space with the current layer, colour, linetype,
-// linetype scale and lineweight. Returns its id.
-AcDbObjectId appendEntity(std::unique_ptr<AcDbEntity> entity) {
-  AcDbDatabase& db = currentDrawing();
-  entity->setLayer(db.clayer());
-  entity->setColor(db.cecolor());
-  if (!db.celtype().isNull()) entity->setLinetype(db.celtype());
-  entity->setLineWeight(db.celweight());
-  entity->setLinetypeScale(sysVarReal(L"CELTSCALE", 1.0));
-  AcDbBlockTableRecord* space = nullptr;
-  if (acdbOpenObject(space, db.currentSpaceId(), AcDb::kForWrite) != Acad::eOk) fail(L"the current space cannot be opened");
-  AcDbObjectId id;
-  const Acad::ErrorStatus status = space->appendAcDbEntity(id, entity.get());
-  space->close();
-  if (status != Acad::eOk) fail(L"the entity cannot be added (status " + std::to_wstring(status) + L")");
-  entity.release()->close();  // the database owns it now
-  return id;
-}
-
-void eraseEntity(AcDbObjectId id) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) return;
-  entity->erase();
-  entity->close();
-}
 
 void lineCommand() {
   std::vector<AcGePoint3d> points{requiredPoint(L"Specify first point:")};
@@ -426,13 +320,7 @@ void linearDimension(bool aligned) {
 
   AcDbDatabase& db = currentDrawing();
   const AcDbObjectId style = db.dimstyle();
-  int decimals = 4;
-  if (AcDbDimStyleTableRecord* record = nullptr; acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
-    decimals = record->dimInt(L"DIMDEC");
-    record->close();
-  }
-  ACHAR measured[64] = {};
-  acdbRToS(measurement, 2, decimals, measured, 64);
+  const std::wstring measured = measurementText(style, measurement);
   const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
   if (block.isNull()) fail(L"the dimension's block cannot be made");
   auto fill = [&](auto dimension) {
@@ -449,7 +337,7 @@ void linearDimension(bool aligned) {
   };
   if (aligned) fill(std::make_unique<AcDbAlignedDimension>());
   else fill(std::make_unique<AcDbRotatedDimension>());
-  acutPrintf(L"\nDimension text = %s", measured);
+  acutPrintf(L"\nDimension text = %s", measured.c_str());
 }
 void dimLinearCommand() { linearDimension(false); }
 void dimAlignedCommand() { linearDimension(true); }
@@ -846,7 +734,9 @@ constexpr HostCommand kCommands[] = {
     {L"MSPACE", mspaceCommand},   {L"PSPACE", pspaceCommand}, {L"-XREF", xrefCommand},
     {L"DIMLINEAR", dimLinearCommand}, {L"DIMALIGNED", dimAlignedCommand}, {L"DIMSTYLE", dimStyleCommand},
     {L"-DIMSTYLE", dimStyleCommand}, {L"HATCH", hatchCommand}, {L"-HATCH", hatchCommand},
-    {L"MLINE", mlineCommand},
+    {L"MLINE", mlineCommand},     {L"DIMANGULAR", dimAngularCommand}, {L"DIMRADIUS", dimRadiusCommand},
+    {L"DIMDIAMETER", dimDiameterCommand}, {L"DIMORDINATE", dimOrdinateCommand}, {L"QDIM", qdimCommand},
+    {L"MLEADER", mleaderCommand},
 };
 
 }  // namespace

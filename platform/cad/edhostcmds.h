@@ -7,7 +7,8 @@
 // store dimensions), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
 // that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
 // closed polyline around an internal point, or selected ones; islands are not found), MLINE
-// (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options).
+// (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options), and the annotation commands
+// of edhostannot.h (DIMANGULAR, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER).
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands

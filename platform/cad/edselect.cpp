@@ -257,16 +257,35 @@ Polygon rectangle(const AcGePoint3d& a, const AcGePoint3d& b) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
-// Entities of the current space on visible layers that pass the filter and the test.
+// The layout viewport the user works in (MSPACE on a layout), or null: selections then look at
+// model space and leave out the layers frozen in that viewport, as the CAD program does.
+AcDbObjectId activeModelViewport(AcDbDatabase& db) {
+  if (db.tilemode() || sysVarInt(L"CVPORT", 1) <= 1) return {};
+  return acedActiveViewportId();
+}
+
+std::vector<AcDbObjectId> frozenInViewport(AcDbObjectId viewportId) {
+  AcDbViewport* viewport = nullptr;
+  if (viewportId.isNull() || acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk) return {};
+  std::vector<AcDbObjectId> frozen = viewport->nwFrozenLayers();
+  viewport->close();
+  return frozen;
+}
+
+// Entities of the current space (model space through an active layout viewport) on visible
+// layers that pass the filter and the test.
 template <class Test>
 std::vector<AcDbObjectId> selectInCurrentSpace(const resbuf* filter, Test test) {
   std::vector<AcDbObjectId> result;
   AcDbDatabase* db = database();
   if (!db) return result;
-  for (AcDbObjectId id : entitiesOf(db->currentSpaceId())) {
+  const AcDbObjectId viewport = activeModelViewport(*db);
+  const std::vector<AcDbObjectId> frozen = frozenInViewport(viewport);
+  for (AcDbObjectId id : entitiesOf(viewport.isNull() ? db->currentSpaceId() : db->modelSpaceId())) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (onVisibleLayer(*entity) && passesFilter(*entity, filter) && test(*entity)) result.push_back(id);
+    const bool frozenHere = std::find(frozen.begin(), frozen.end(), entity->layerId()) != frozen.end();
+    if (!frozenHere && onVisibleLayer(*entity) && passesFilter(*entity, filter) && test(*entity)) result.push_back(id);
     entity->close();
   }
   return result;

@@ -1,6 +1,8 @@
-// The class library's common controls: list view, tree view, tab control, progress bar and rich edit.
+// The class library's common controls: image list, list view, tree view, tab control, progress
+// bar and rich edit.
 #pragma once
 
+#include "platform/ui/imagelist.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"

@@ -1,5 +1,5 @@
 // The class library's window classes, as system code includes them: windows, dialogs, message
-// maps, the basic controls, message boxes, the message loop, device contexts and fonts.
+// maps, the basic controls, message boxes, the message loop, device contexts, fonts and bitmaps.
 #pragma once
 
 #include "platform/ui/button.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/gdibitmap.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"

@@ -1,10 +1,13 @@
 // Bitmaps loaded from BMP files (LoadImageW with LR_LOADFROMFILE) and kept behind GDI handles.
 //
-// A handle names a bitmap in a process-wide table until DeleteObject; only its header (width,
-// height, bits per pixel) is kept, since windows here are models and never paint pixels.
+// A handle names a bitmap in a process-wide table until DeleteObject; its header (width, height,
+// bits per pixel) is kept, and the colours of uncompressed 24- and 32-bit files, which image
+// lists take their pictures from (bitmapPixels); windows here are models and never paint.
 // LoadImageW gives null for a file that does not exist or is not a BMP (no "BM" mark, no
 // BITMAPINFOHEADER-style header, zero size). Thread-safe.
 #pragma once
+
+#include <vector>
 
 #include "platform/ui/winuser.h"
 
@@ -32,3 +35,9 @@ HBITMAP LoadImageW(HINSTANCE instance, LPCWSTR fileName, UINT type, int cx, int 
 // Fills a BITMAP; the bytes written, 0 for an unknown handle.
 int GetObjectW(HBITMAP bitmap, int size, void* out);
 BOOL DeleteObject(HBITMAP bitmap);
+
+namespace nw::ui {
+// The bitmap's colours, `bmWidth` per row, top row first. False, leaving `pixels` as it was, for
+// an unknown handle or a file whose pixels are not decoded (not 24- or 32-bit, compressed, short).
+bool bitmapPixels(HBITMAP bitmap, std::vector<COLORREF>& pixels);
+}  // namespace nw::ui

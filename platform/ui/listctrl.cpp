@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/ui/paintdc.h"
 #include "platform/ui/render.h"
@@ -632,4 +633,14 @@ void CListCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
   const HWND self = m_hWnd;
   notifyParent(info.hdr, LVN_KEYDOWN);
   if (::IsWindow(self)) CWnd::userKey(virtualKey, modifiers);
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
+  if (kind != LVSIL_NORMAL && kind != LVSIL_SMALL && kind != LVSIL_STATE) return nullptr;
+  return std::exchange(state_.imageLists[kind], list);
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const {
+  if (kind != LVSIL_NORMAL && kind != LVSIL_SMALL && kind != LVSIL_STATE) return nullptr;
+  return state_.imageLists[kind];
 }

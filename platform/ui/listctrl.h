@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "platform/ui/imagelist.h"
 #include "platform/ui/tooltip.h"
 #include "platform/ui/wnd.h"
 
@@ -129,6 +130,10 @@ class CListCtrl : public CWnd {
   COLORREF GetTextColor() const { return state_.textColor; }
   COLORREF GetBkColor() const { return state_.backColor; }
   COLORREF GetTextBkColor() const { return state_.textBackColor; }
+  // The image list of a kind (LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE), not owned; gives the one
+  // it replaces, null for an unknown kind.
+  CImageList* SetImageList(CImageList* list, int kind);
+  CImageList* GetImageList(int kind) const;
 
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
@@ -168,6 +173,7 @@ class CListCtrl : public CWnd {
     int headerHeight = 20;
     int topIndex = 0;
     int scrollX = 0;
+    CImageList* imageLists[3] = {};
   };
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   // Changes the masked state bits of one row and tells the parent (LVN_ITEMCHANGED).

@@ -1,6 +1,7 @@
 #include "platform/ui/treectrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/steps.h"
 #include "platform/win/casefold.h"
@@ -358,4 +359,14 @@ void CTreeCtrl::renderNode(std::uintptr_t id, int depth, std::vector<std::wstrin
 
 void CTreeCtrl::renderDetails(std::vector<std::wstring>& lines) {
   for (std::uintptr_t root : state_.roots) renderNode(root, 0, lines);
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* list, int kind) {
+  if (kind != TVSIL_NORMAL && kind != TVSIL_STATE) return nullptr;
+  return std::exchange(state_.imageLists[kind], list);
+}
+
+CImageList* CTreeCtrl::GetImageList(int kind) const {
+  if (kind != TVSIL_NORMAL && kind != TVSIL_STATE) return nullptr;
+  return state_.imageLists[kind];
 }

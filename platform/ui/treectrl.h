@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/imagelist.h"
 #include "platform/ui/wnd.h"
 
 struct NMTVKEYDOWN {
@@ -58,6 +59,10 @@ class CTreeCtrl : public CWnd {
   BOOL EnsureVisible(HTREEITEM item);
   // Orders the children of `item` (TVI_ROOT: the top level) by text, without case.
   BOOL SortChildren(HTREEITEM item);
+  // The image list of a kind (TVSIL_NORMAL, TVSIL_STATE), not owned; gives the one it replaces,
+  // null for an unknown kind.
+  CImageList* SetImageList(CImageList* list, int kind);
+  CImageList* GetImageList(int kind) const;
 
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
@@ -86,6 +91,7 @@ class CTreeCtrl : public CWnd {
     std::vector<std::uintptr_t> roots;
     std::uintptr_t nextId = 1;
     HTREEITEM caret = nullptr;
+    CImageList* imageLists[3] = {};
   };
   const Node* node(HTREEITEM item) const;
   Node* node(HTREEITEM item);

@@ -6,12 +6,13 @@
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dxf/dxfio.h"
+#include "tests/fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   AcDbDatabase db(false, true);
   nw::cad::DatabaseImpl& impl = db.nwImpl();
   if (!nw::cad::DxfReader::read(impl, std::string(reinterpret_cast<const char*>(data), size), "fuzz.dxf")) {
-    if (impl.lastError.empty()) __builtin_trap();  // a failure must say why
+    if (impl.lastError.empty()) nwfuzz::Fail("a failure says why");
     return 0;
   }
   for (AcDbStub& stub : impl.stubs) {

@@ -1,9 +1,10 @@
 // A small stand-in for libFuzzer's driver, for compilers without -fsanitize=fuzzer.
 //
 // Usage: <target> [-max_total_time=SECONDS] [-seed=N] CORPUS_FILE_OR_DIR...
-// Runs every corpus input once, then mutated copies (byte flips, truncation, spliced and
-// repeated lines, numbers replaced by odd texts) until the time is up. An input that crashes
-// the target ends the process; the last input is in "fuzz-last-input" for reproduction.
+// Calls LLVMFuzzerInitialize when the target has one, runs every corpus input once, then
+// mutated copies (byte flips, truncation, spliced and repeated lines, numbers replaced by odd
+// texts) until the time is up. An input that crashes the target ends the process; the last
+// input is in "fuzz-last-input" for reproduction.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -71,6 +73,7 @@ std::string mutate(const std::string& base, const std::vector<std::string>& corp
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   double seconds = 10;
   std::uint64_t seed = 1;
   std::vector<std::string> corpus;

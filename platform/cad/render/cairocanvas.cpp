@@ -88,7 +88,14 @@ void CairoCanvas::strokePolyline(const std::vector<AcGePoint3d>& points, bool cl
   if (points.size() == 1) {
     AcGePoint2d p = mapping_.toPixel(points[0]);
     if (!finite(p) || p.x < guardMinX_ || p.x > guardMaxX_ || p.y < guardMinY_ || p.y > guardMaxY_) return;
-    cairo_arc(cr_, p.x, p.y, std::max(0.5, pen.widthPixels / 2), 0, 2 * M_PI);
+    // Without smoothing a dot narrower than two pixels could cover no pixel centre: it is one
+    // whole pixel (or the pen's square) instead.
+    if (pen.widthPixels <= 2) {
+      const double side = std::max(1.0, std::round(pen.widthPixels));
+      cairo_rectangle(cr_, std::floor(p.x - side / 2 + 0.5), std::floor(p.y - side / 2 + 0.5), side, side);
+    } else {
+      cairo_arc(cr_, p.x, p.y, pen.widthPixels / 2, 0, 2 * M_PI);
+    }
     cairo_fill(cr_);
     return;
   }
@@ -144,6 +151,15 @@ void CairoCanvas::strokeInside(const std::vector<Loop>& loops, const std::vector
   cairo_stroke(cr_);
   cairo_restore(cr_);
 }
+
+void CairoCanvas::beginClip(const Loop& loop) {
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  appendLoopPath(loop);
+  cairo_clip(cr_);
+}
+
+void CairoCanvas::endClip() { cairo_restore(cr_); }
 
 void CairoCanvas::drawText(const TextRun& run) {
   AcGePoint2d origin = mapping_.toPixel(run.origin);

@@ -19,6 +19,8 @@ class CairoCanvas : public Canvas {
   void fillArea(const std::vector<Loop>& loops, std::uint32_t rgb) override;
   void strokeInside(const std::vector<Loop>& loops, const std::vector<AcGePoint3d>& segments, const Pen& pen) override;
   void drawText(const TextRun& run) override;
+  void beginClip(const Loop& loop) override;
+  void endClip() override;
   double unitsPerPixel() const override { return mapping_.unitsPerPixel(); }
 
  private:

@@ -43,6 +43,10 @@ class Canvas {
   // Strokes line segments (pairs of points) inside the loops (even-odd).
   virtual void strokeInside(const std::vector<Loop>& loops, const std::vector<AcGePoint3d>& segments, const Pen& pen) = 0;
   virtual void drawText(const TextRun& run) = 0;
+  // Until the matching endClip, only what lies inside the loop is drawn (clips nest). The
+  // extents canvas measures the loop and nothing drawn inside it.
+  virtual void beginClip(const Loop& loop) = 0;
+  virtual void endClip() = 0;
   // Drawing units a pixel covers; 0 when the canvas has no pixels.
   virtual double unitsPerPixel() const = 0;
 };

@@ -57,4 +57,28 @@ std::vector<std::vector<AcGePoint3d>> dashPolyline(const std::vector<AcGePoint3d
   return pieces;
 }
 
+std::vector<DashAnchor> dashAnchors(const std::vector<AcGePoint3d>& points, const std::vector<double>& dashes,
+                                    std::size_t dashIndex, std::size_t maxAnchors) {
+  std::vector<DashAnchor> anchors;
+  double period = 0, offset = 0;
+  for (std::size_t i = 0; i < dashes.size(); ++i) {
+    period += std::fabs(dashes[i]);
+    if (i < dashIndex) offset += std::fabs(dashes[i]);
+  }
+  if (points.size() < 2 || dashIndex >= dashes.size() || !(period > 0) || !std::isfinite(period)) return anchors;
+  double next = offset, walked = 0;  // the next anchor's and the segment start's distance
+  for (std::size_t i = 1; i < points.size() && anchors.size() < maxAnchors; ++i) {
+    const AcGeVector3d segment = points[i] - points[i - 1];
+    const double length = segment.length();
+    if (length <= 0) continue;
+    const AcGeVector3d direction = segment * (1 / length);
+    while (next < walked + length && anchors.size() < maxAnchors) {
+      anchors.push_back({points[i - 1] + direction * (next - walked), direction});
+      next += period;
+    }
+    walked += length;
+  }
+  return anchors;
+}
+
 }  // namespace nw::render

@@ -15,4 +15,13 @@ namespace nw::render {
 std::vector<std::vector<AcGePoint3d>> dashPolyline(const std::vector<AcGePoint3d>& points, const std::vector<double>& dashes,
                                                    std::size_t maxPieces = 100000);
 
+// Where one dash of the pattern starts, each time it comes along the polyline: the point and
+// the unit direction of the line there. At most maxAnchors are given.
+struct DashAnchor {
+  AcGePoint3d point;
+  AcGeVector3d direction;
+};
+std::vector<DashAnchor> dashAnchors(const std::vector<AcGePoint3d>& points, const std::vector<double>& dashes,
+                                    std::size_t dashIndex, std::size_t maxAnchors = 10000);
+
 }  // namespace nw::render

@@ -9,6 +9,8 @@
 #include "platform/cad/render/fonts.h"
 #include "platform/cad/render/textlayout.h"
 #include "platform/cad/render/hatchdata.h"
+#include "platform/cad/render/mtextformat.h"
+#include "platform/cad/render/paintmath.h"
 #include "platform/cad/render/tessellate.h"
 #include "platform/win/numtext.h"
 
@@ -18,18 +20,6 @@ namespace {
 constexpr int kMaxNesting = 16;             // deeper (or cyclic) references are not drawn
 constexpr std::size_t kMaxPatternSegments = 200000;
 constexpr double kLineSpacing = 5.0 / 3.0;  // multiline text: line pitch per text height
-
-AcGeMatrix3d ocsToWorld(const AcGeMatrix3d& transform, const AcGeVector3d& normal, double elevation = 0) {
-  return transform * AcGeMatrix3d::planeToWorld(normal) * AcGeMatrix3d::translation(AcGeVector3d(0, 0, elevation));
-}
-
-AcGePoint3d applied(const AcGeMatrix3d& m, AcGePoint3d p) { return p.transformBy(m); }
-AcGeVector3d applied(const AcGeMatrix3d& m, AcGeVector3d v) { return v.transformBy(m); }
-
-double linearScale(const AcGeMatrix3d& m) {
-  double s = std::sqrt(std::fabs(applied(m, AcGeVector3d(1, 0, 0)).length() * applied(m, AcGeVector3d(0, 1, 0)).length()));
-  return s > 0 ? s : 1;
-}
 
 std::vector<double> realsOf(const AcDbObject& object, std::string_view subclass, int code) {
   std::vector<double> values;
@@ -64,18 +54,10 @@ AcGeVector3d mtextDirection(const AcDbMText& text) {
   return AcGeVector3d::kXAxis;
 }
 
-std::vector<std::wstring> splitLines(const std::wstring& text) {
-  std::vector<std::wstring> lines(1);
-  for (wchar_t c : text) {
-    if (c == L'\n') lines.emplace_back();
-    else lines.back() += c;
-  }
-  return lines;
-}
 
 }  // namespace
 
-EntityPainter::EntityPainter(Canvas& canvas, std::uint32_t backgroundRgb) : canvas_(canvas) {
+EntityPainter::EntityPainter(Canvas& canvas, std::uint32_t backgroundRgb) : canvas_(canvas), backgroundRgb_(backgroundRgb) {
   double luminance = 0.299 * ((backgroundRgb >> 16) & 0xFF) + 0.587 * ((backgroundRgb >> 8) & 0xFF) + 0.114 * (backgroundRgb & 0xFF);
   foregroundRgb_ = luminance > 127 ? 0x000000 : 0xFFFFFF;
 }
@@ -192,16 +174,46 @@ AcDbObjectId EntityPainter::resolveLinetype(const AcDbEntity& entity, const Laye
   return entity.linetypeId();
 }
 
-const std::vector<double>& EntityPainter::dashesOf(AcDbObjectId linetype) {
+const EntityPainter::LinetypeLook& EntityPainter::linetypeOf(AcDbObjectId linetype) {
   auto found = linetypes_.find(linetype);
   if (found != linetypes_.end()) return found->second;
-  std::vector<double> dashes;
+  LinetypeLook look;
   AcDbLinetypeTableRecord* record = nullptr;
   if (acdbOpenObject(record, linetype, AcDb::kForRead) == Acad::eOk) {
-    for (int i = 0; i < record->numDashes(); ++i) dashes.push_back(record->dashLengthAt(i));
+    for (int i = 0; i < record->numDashes(); ++i) {
+      look.dashes.push_back(record->dashLengthAt(i));
+      if ((record->shapeFlagsAt(i) & 2) == 0 || record->textAt(i).empty()) continue;
+      const AcGeVector2d offset = record->shapeOffsetAt(i);
+      look.texts.push_back({static_cast<std::size_t>(i), record->textAt(i), typefaceOf(record->shapeStyleAt(i)),
+                            record->shapeScaleAt(i), record->shapeRotationAt(i), offset.x, offset.y,
+                            (record->shapeFlagsAt(i) & 1) != 0});
+    }
     record->close();
   }
-  return linetypes_.emplace(linetype, std::move(dashes)).first->second;
+  return linetypes_.emplace(linetype, std::move(look)).first->second;
+}
+
+void EntityPainter::drawLinetypeTexts(const std::vector<AcGePoint3d>& points, const Pen& pen) {
+  for (const LinetypeText& t : linetypeTexts_) {
+    if (!(t.height > 0)) continue;
+    const double k = t.height / capHeight(t.typeface);
+    const TextMeasure measure = measureText(t.typeface, t.text);
+    for (const DashAnchor& anchor : dashAnchors(points, dashes_, t.dash)) {
+      const double along = t.absoluteRotation ? t.rotation : std::atan2(anchor.direction.y, anchor.direction.x) + t.rotation;
+      const AcGeVector3d x(std::cos(along), std::sin(along), 0), y(-std::sin(along), std::cos(along), 0);
+      TextRun run;
+      run.text = t.text;
+      run.typeface = t.typeface;
+      run.origin = anchor.point + anchor.direction * t.offsetX + AcGeVector3d(-anchor.direction.y, anchor.direction.x, 0) * t.offsetY;
+      run.xAxis = x * k;
+      run.yAxis = y * k;
+      run.advance = measure.advance;
+      run.ascent = measure.ascent;
+      run.descent = measure.descent;
+      run.rgb = pen.rgb;
+      canvas_.drawText(run);
+    }
+  }
 }
 
 void EntityPainter::stroke(std::vector<AcGePoint3d> points, bool closed, const Pen& pen, const AcGeMatrix3d& toWorld) {
@@ -215,21 +227,25 @@ void EntityPainter::stroke(std::vector<AcGePoint3d> points, bool closed, const P
   }
   if (closed) points.push_back(points.front());
   for (const auto& piece : dashPolyline(points, dashes_)) canvas_.strokePolyline(piece, false, pen);
+  drawLinetypeTexts(points, pen);
 }
 
 void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
   if (entity.visibility() == AcDb::kInvisible || context.depth > kMaxNesting) return;
   AcDbObjectId layerId = effectiveLayer(entity, context);
   const LayerLook& layer = layerLook(layerId);
-  if (layer.hidden) return;
+  if (layer.hidden || std::binary_search(context.frozenLayers.begin(), context.frozenLayers.end(), layerId)) return;
   Pen pen{resolveRgb(entity.color(), layer, context), resolvePixels(entity.lineWeight(), layer, context, entity)};
   const AcGeMatrix3d& m = context.transform;
   const AcDbObjectId linetype = resolveLinetype(entity, layer, context);
   {
     AcDbDatabase* database = entity.database();
     double scale = (database ? database->ltscale() : 1.0) * entity.linetypeScale() * linearScale(m);
-    dashes_ = dashesOf(linetype);
+    const LinetypeLook& look = linetypeOf(linetype);
+    dashes_ = look.dashes;
     for (double& d : dashes_) d *= scale;
+    linetypeTexts_ = look.texts;
+    for (LinetypeText& t : linetypeTexts_) t.height *= scale, t.offsetX *= scale, t.offsetY *= scale;
   }
 
   if (auto* line = AcDbLine::cast(&entity)) {
@@ -316,13 +332,20 @@ void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
   } else if (auto* reference = AcDbBlockReference::cast(&entity)) {
     drawBlockReference(*reference, pen, linetype, context);
   } else if (auto* dimension = AcDbDimension::cast(&entity)) {
-    Context inner = context;
-    inner.byBlockRgb = pen.rgb;
-    inner.byBlockPixels = pen.widthPixels;
-    inner.byBlockLinetype = linetype;
-    inner.blockLayer = layerId;
-    inner.depth = context.depth + 1;
-    if (!dimension->dimensionBlockId().isNull()) drawRecord(dimension->dimensionBlockId(), inner);
+    if (!dimension->dimensionBlockId().isNull())
+      drawRecord(dimension->dimensionBlockId(), nestedContext(context, pen, linetype, layerId));
+  } else if (auto* mleader = AcDbMLeader::cast(&entity)) {
+    drawMLeader(*mleader, pen, context, nestedContext(context, pen, linetype, layerId));
+  } else if (auto* image = AcDbRasterImage::cast(&entity)) {
+    drawImage(*image, pen, context);
+  } else if (auto* viewport = AcDbViewport::cast(&entity)) {
+    drawViewport(*viewport, pen, context);
+  } else if (auto* solid3d = AcDb3dSolid::cast(&entity)) {
+    drawSolidWire(*solid3d, pen, context);
+  } else if (auto* ray = AcDbRay::cast(&entity)) {
+    drawInfiniteLine(ray->basePoint(), ray->unitDir(), false, pen, context);
+  } else if (auto* xline = AcDbXline::cast(&entity)) {
+    drawInfiniteLine(xline->basePoint(), xline->unitDir(), true, pen, context);
   } else if (auto* leader = AcDbLeader::cast(&entity)) {
     std::vector<AcGePoint3d> points;
     for (int i = 0; i < leader->numVertices(); ++i) points.push_back(leader->vertexAt(i));
@@ -474,69 +497,121 @@ void EntityPainter::drawText(const AcDbText& text, const std::wstring& string, c
   canvas_.drawText(run);
 }
 
+namespace {
+// One piece of a multiline text's line: a run's text (or part of it) measured in its style.
+struct MTextPiece {
+  std::wstring text;
+  const MTextStyle* style = nullptr;
+  std::wstring typeface;
+  double scale = 1;  // drawing units per font unit
+  double width = 0;  // drawing units
+  TextMeasure measure;
+};
+struct MTextLine {
+  std::vector<MTextPiece> pieces;
+  double width = 0, height = 0;
+};
+}  // namespace
+
 void EntityPainter::drawMText(const AcDbMText& text, const Pen& pen, const Context& context) {
-  std::wstring typeface = typefaceOf(text.textStyle());
+  const std::wstring styleTypeface = typefaceOf(text.textStyle());
   const double height = text.textHeight() > 0 ? text.textHeight() : kDefaultTextHeight;
-  const double k = height / capHeight(typeface), boxWidth = text.width();
-  // Paragraphs wrap at the box width, word by word.
-  std::vector<std::wstring> lines;
-  for (const std::wstring& paragraph : splitLines(text.text())) {
-    if (boxWidth <= 0) {
-      lines.push_back(paragraph);
-      continue;
-    }
-    std::wstring line;
-    std::size_t at = 0;
-    while (at <= paragraph.size()) {
-      std::size_t end = paragraph.find(L' ', at);
-      if (end == std::wstring::npos) end = paragraph.size();
-      std::wstring word = paragraph.substr(at, end - at);
-      std::wstring candidate = line.empty() ? word : line + L' ' + word;
-      if (!line.empty() && measureText(typeface, candidate).advance * k > boxWidth * 1.0001) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
+  const double boxWidth = text.width();
+  const std::vector<MTextParagraph> paragraphs = parseMText(text.contents(), height);
+  auto piece = [&](std::wstring part, const MTextStyle& style) {
+    MTextPiece p;
+    p.style = &style;
+    p.typeface = style.typeface.empty() ? styleTypeface : style.typeface;
+    p.scale = style.height / capHeight(p.typeface);
+    p.measure = measureText(p.typeface, part);
+    p.width = p.measure.advance * p.scale;
+    p.text = std::move(part);
+    return p;
+  };
+  // Paragraphs wrap at the box width, word by word; a word keeps the space before it.
+  std::vector<MTextLine> lines;
+  for (const MTextParagraph& paragraph : paragraphs) {
+    lines.emplace_back();
+    lines.back().height = height;
+    bool first = true;
+    for (const MTextRun& run : paragraph) {
+      std::size_t at = 0;
+      while (at < run.text.size()) {
+        std::size_t end = run.text.find(L' ', at + 1);
+        if (end == std::wstring::npos) end = run.text.size();
+        MTextPiece word = piece(run.text.substr(at, end - at), run.style);
+        MTextLine* line = &lines.back();
+        if (boxWidth > 0 && !first && word.text.front() == L' ' && line->width + word.width > boxWidth * 1.0001) {
+          lines.emplace_back();
+          line = &lines.back();
+          line->height = height;
+          word = piece(word.text.substr(1), run.style);
+        }
+        line->width += word.width;
+        line->height = std::max(line->height, run.style.height);
+        line->pieces.push_back(std::move(word));
+        first = false;
+        at = end;
       }
-      at = end + 1;
     }
-    lines.push_back(line);
   }
-  const double pitch = height * kLineSpacing * text.lineSpacingFactor();
-  const double total = height + pitch * static_cast<double>(lines.size() - 1);
+  // Each line stands its tallest text below the one before, the spacing factor apart.
+  const double spacing = kLineSpacing * text.lineSpacingFactor();
+  double total = lines.front().height;
+  for (std::size_t i = 1; i < lines.size(); ++i) total += lines[i].height * spacing;
   const int attachment = static_cast<int>(text.attachment());
   const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
   const double top = row == 0 ? 0 : row == 1 ? total / 2 : total;
   const AcGeVector3d xDir = mtextDirection(text), yDir = text.normal().normal().crossProduct(xDir).normal();
   const AcGeMatrix3d& m = context.transform;
+  double baseline = top - lines.front().height;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    TextMeasure measure = measureText(typeface, lines[i]);
-    double lineWidth = measure.advance * k;
-    double dx = column == 0 ? 0 : column == 1 ? -lineWidth / 2 : -lineWidth;
-    double baseline = top - height - pitch * static_cast<double>(i);
-    TextRun run;
-    run.text = lines[i];
-    run.typeface = typeface;
-    run.origin = applied(m, text.location() + xDir * dx + yDir * baseline);
-    run.xAxis = applied(m, xDir * k);
-    run.yAxis = applied(m, yDir * k);
-    run.advance = measure.advance;
-    run.ascent = measure.ascent;
-    run.descent = measure.descent;
-    run.rgb = pen.rgb;
-    canvas_.drawText(run);
+    if (i > 0) baseline -= lines[i].height * spacing;
+    const MTextLine& line = lines[i];
+    double x = column == 0 ? 0 : column == 1 ? -line.width / 2 : -line.width;
+    for (const MTextPiece& p : line.pieces) {
+      std::uint32_t rgb = pen.rgb;
+      if (p.style->rgb) rgb = *p.style->rgb;
+      else if (p.style->colorIndex && *p.style->colorIndex > 0 && *p.style->colorIndex < 256) rgb = indexRgb(*p.style->colorIndex);
+      TextRun run;
+      run.text = p.text;
+      run.typeface = p.typeface;
+      run.origin = applied(m, text.location() + xDir * x + yDir * baseline);
+      run.xAxis = applied(m, xDir * p.scale);
+      run.yAxis = applied(m, yDir * p.scale);
+      run.advance = p.measure.advance;
+      run.ascent = p.measure.ascent;
+      run.descent = p.measure.descent;
+      run.rgb = rgb;
+      canvas_.drawText(run);
+      const double h = p.style->height;
+      std::vector<double> rules;
+      if (p.style->underline) rules.push_back(-0.2 * h);
+      if (p.style->overline) rules.push_back(1.2 * h);
+      if (p.style->strikeThrough) rules.push_back(0.5 * h);
+      for (double offset : rules) {
+        const AcGePoint3d from = text.location() + xDir * x + yDir * (baseline + offset);
+        stroke({from, from + xDir * p.width}, false, Pen{rgb, pen.widthPixels}, m);
+      }
+      x += p.width;
+    }
   }
 }
 
-void EntityPainter::drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, AcDbObjectId linetype,
-                                       const Context& context) {
+EntityPainter::Context EntityPainter::nestedContext(const Context& context, const Pen& pen, AcDbObjectId linetype,
+                                                    AcDbObjectId layer) const {
   Context inner = context;
   inner.byBlockLinetype = linetype;
   inner.byBlockRgb = pen.rgb;
   inner.byBlockPixels = pen.widthPixels;
-  inner.blockLayer = effectiveLayer(reference, context);
+  inner.blockLayer = layer;
   inner.depth = context.depth + 1;
+  return inner;
+}
+
+void EntityPainter::drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, AcDbObjectId linetype,
+                                       const Context& context) {
+  Context inner = nestedContext(context, pen, linetype, effectiveLayer(reference, context));
   const AcGeMatrix3d blockToWorld = reference.blockTransform();
   int columns = std::max(1, reference.columnCount()), rows = std::max(1, reference.rowCount());
   double columnSpacing = 0, rowSpacing = 0;

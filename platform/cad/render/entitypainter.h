@@ -3,11 +3,18 @@
 // Line work, arcs, circles, ellipses, splines, points, polylines (bulges and widths), faces,
 // solids, hatches (solid fill and pattern lines), texts, multiline texts, attributes, block
 // references (nested, with their attributes), dimensions (through their blocks), leaders and
-// multilines. Colours resolve ByLayer (the layer's, or the inserting reference's for layer "0"
+// multilines, multileaders (lines, arrowheads, landings, text or block content), raster images
+// (their frame or clip boundary), wipeouts (filled with the background, framed unless the
+// drawing's wipeout variables hide frames), viewports of a layout
+// (their frame and, for plan views, the model space seen through them, clipped to the frame,
+// without the layers frozen in the viewport;
+// the paper space's own viewport is not drawn), 3D solids made as primitives (their wire), and
+// rays and xlines (long enough to cross any view; measured by their base point). Colours resolve ByLayer (the layer's, or the inserting reference's for layer "0"
 // inside a block) and ByBlock (the inserting reference's); index 7 is drawn in the contrast
 // colour of the background. Lineweights become pixel widths (0.25 mm one pixel); linetype
 // dashes (by entity, layer or block, scaled by LTSCALE, the entity's scale and the reference's)
-// are drawn when their pattern spans at least three pixels, else the line is continuous. Invisible
+// are drawn when their pattern spans at least three pixels, else the line is continuous; texts
+// a linetype's dashes carry are drawn along the line with them (shapes are not). Invisible
 // entities and entities on layers that are off or frozen are not drawn. A block's entities
 // are drawn in its draw order (its sort table) when it keeps one.
 //
@@ -47,6 +54,8 @@ class EntityPainter {
     AcDbObjectId blockLayer;  // the inserting reference's layer, for layer "0"
     AcDbObjectId byBlockLinetype;
     int depth = 0;
+    // Inside a viewport: the layers frozen in it (sorted), whose entities are not drawn there.
+    std::vector<AcDbObjectId> frozenLayers;
   };
   struct LayerLook {
     bool hidden = false;
@@ -65,6 +74,15 @@ class EntityPainter {
   void drawMText(const AcDbMText& text, const Pen& pen, const Context& context);
   void drawPolyline(const AcDbPolyline& polyline, const Pen& pen, const Context& context);
   void stroke(std::vector<AcGePoint3d> points, bool closed, const Pen& pen, const AcGeMatrix3d& toWorld);
+  // The context of what an entity holds (a block's entities, a multileader's block): ByBlock
+  // means the entity's pen, linetype and layer.
+  Context nestedContext(const Context& context, const Pen& pen, AcDbObjectId linetype, AcDbObjectId layer) const;
+  void drawMLeader(const AcDbMLeader& leader, const Pen& pen, const Context& context, const Context& inner);
+  void drawImage(const AcDbRasterImage& image, const Pen& pen, const Context& context);
+  void drawViewport(const AcDbViewport& viewport, const Pen& pen, const Context& context);
+  void drawSolidWire(const AcDb3dSolid& solid, const Pen& pen, const Context& context);
+  void drawInfiniteLine(const AcGePoint3d& base, const AcGeVector3d& direction, bool bothWays, const Pen& pen,
+                        const Context& context);
 
   const LayerLook& layerLook(AcDbObjectId layer);
   // The layer whose properties ByLayer means for this entity here.
@@ -73,16 +91,31 @@ class EntityPainter {
   double resolvePixels(AcDb::LineWeight weight, const LayerLook& layer, const Context& context, const AcDbEntity& entity) const;
   std::wstring typefaceOf(AcDbObjectId style);
   AcDbObjectId resolveLinetype(const AcDbEntity& entity, const LayerLook& layer, const Context& context) const;
-  // The dash lengths of a linetype record (empty for continuous ones).
-  const std::vector<double>& dashesOf(AcDbObjectId linetype);
+  // A linetype as drawn: its dash lengths (empty for continuous ones) and the texts its dashes
+  // carry (shapes need shape fonts, which are not drawn).
+  struct LinetypeText {
+    std::size_t dash = 0;
+    std::wstring text, typeface;
+    double height = 0, rotation = 0, offsetX = 0, offsetY = 0;
+    bool absoluteRotation = false;
+  };
+  struct LinetypeLook {
+    std::vector<double> dashes;
+    std::vector<LinetypeText> texts;
+  };
+  const LinetypeLook& linetypeOf(AcDbObjectId linetype);
+  // The texts of the current linetype at each of their dashes along the (world) polyline.
+  void drawLinetypeTexts(const std::vector<AcGePoint3d>& points, const Pen& pen);
 
   Canvas& canvas_;
+  std::uint32_t backgroundRgb_;
   std::uint32_t foregroundRgb_;  // what index 7 means on the background
   bool complete_ = true;
   std::map<AcDbObjectId, LayerLook> layers_;
   std::map<AcDbObjectId, std::wstring> typefaces_;
-  std::map<AcDbObjectId, std::vector<double>> linetypes_;
+  std::map<AcDbObjectId, LinetypeLook> linetypes_;
   std::vector<double> dashes_;  // of the entity being drawn, in drawing units
+  std::vector<LinetypeText> linetypeTexts_;  // of the entity being drawn, sizes in drawing units
 };
 
 }  // namespace nw::render

@@ -56,6 +56,9 @@ struct ChildKind {
 constexpr ChildKind kChildKinds[] = {{L"$0", L": Linear"},   {L"$2", L": Angular"}, {L"$3", L": Diameter"},
                                      {L"$4", L": Radius"},   {L"$6", L": Ordinate"}, {L"$7", L": Leader"}};
 
+// Significant digits a real keeps through the standards database.
+constexpr int kStoredRealDigits = 15;
+
 bool fieldsEqual(const DimField& field, const DimValue& a, const DimValue& b, int altDigits) {
   switch (field.kind) {
     case K::Text:
@@ -64,6 +67,9 @@ bool fieldsEqual(const DimField& field, const DimValue& a, const DimValue& b, in
     case K::TextStyle: return a.text.CompareNoCase(b.text) == 0;
     case K::Linetype: return a.text.IsEmpty() || b.text.IsEmpty() || a.text.CompareNoCase(b.text) == 0;
     case K::Real: return AreNumbersEqualAtPrecision(a.number, b.number, field.digits == kAltDigits ? altDigits : field.digits);
+    // The jog angle is held in degrees computed from the drawing's radians; a standards
+    // database gives reals back with 15 significant digits, so that is as exact as it can be.
+    case K::Angle: return AreNumbersEqualAtPrecision(a.number, b.number, kStoredRealDigits - 3);
     default: return a.number == b.number;
   }
 }

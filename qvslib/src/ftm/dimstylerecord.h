@@ -13,7 +13,7 @@
 // IsEqual: NAME, blocks and text style without case; DIMAPOST/DIMPOST exactly; linetypes
 // without case and only when both are non-empty; integers, flags and the separator exactly;
 // reals at significant digits (AreNumbersEqualAtPrecision): 2 for most, 1 for DIMEXE/DIMEXO,
-// DIMALTD for DIMALTF, DIMJOGANG exactly.
+// DIMALTD for DIMALTF, DIMJOGANG at the 15 significant digits a stored real keeps.
 #pragma once
 
 #include <vector>
@@ -22,6 +22,7 @@
 
 class AcDbDatabase;
 class AcDbDimStyleTableRecord;
+class InterchangeTable;
 
 enum class DimFieldKind { Integer, Flag, Real, Angle, Color, Text, Block, Linetype, TextStyle, Separator };
 
@@ -64,6 +65,9 @@ class DimStyleRecord {
   // 74 texts: texts as they are, integers "%d", reals "%f", flags "True"/"False", the
   // separator between double quotes.
   std::vector<CString> ToStrings() const;
+  // Fills the record from one data row of the dimension-style section, as
+  // LayerRecord::FromImportRow; only NAME is required.
+  bool FromImportRow(const InterchangeTable& table, int row, CString* message);
   static std::vector<CString> ImportColumns();
   static std::vector<CString> ImportColumnTypes();
 

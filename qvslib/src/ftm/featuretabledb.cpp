@@ -127,10 +127,12 @@ int DropFeatureTable(const CString& name) {
 }
 
 SyncHistoryEntry ParseSyncAction(const CString& action) {
+  // The time text holds no comma, so the path ends at the last comma before the stamp: a path
+  // with commas of its own reads back whole.
   const int with = action.Find(L"with");
-  const int comma = action.Find(L',');
   const int open = action.Find(L",(");
   const int close = open < 0 ? -1 : action.Find(L')', open + 2);
+  const int comma = open < 0 ? -1 : action.Left(open).ReverseFind(L',');
   if (with < 0 || comma < 0 || open < 0 || close < 0 || comma < with + 4) return {};
   SyncHistoryEntry entry;
   entry.name = action.Mid(with + 4, comma - with - 4);

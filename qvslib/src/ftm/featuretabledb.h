@@ -85,6 +85,6 @@ int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t*
 // Drops "Table_" + name; when that succeeds also its history and style tables (those that
 // exist). A failure is shown as "ERROR: Couldn't drop table '%s'" and its code returned.
 int DropFeatureTable(const CString& name);
-// "Synchronize with <name>, <text>,(<number>)" → name (trimmed) and number; an empty name and 0
-// when a part is missing.
+// "Synchronize with <name>, <text>,(<number>)" → name (trimmed; up to the last comma before
+// ",(", so a name may hold commas) and number; an empty name and 0 when a part is missing.
 SyncHistoryEntry ParseSyncAction(const CString& action);

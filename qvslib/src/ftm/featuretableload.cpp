@@ -17,8 +17,8 @@ int ColumnNumber(const FeatureTableRow& row, const wchar_t* column) {
   return static_cast<int>(std::wcstol(GetRowValueByColumnName(row, column).GetString(), nullptr, 10));
 }
 
-// The stored pieces joined again. A full piece keeps its trailing blanks (the cut may have
-// fallen on one); the first empty piece ends the text.
+}  // namespace
+
 CString JoinKeyinPieces(const FeatureTableRow& row) {
   CString keyins;
   for (const wchar_t* column : {L"UserKeyin1", L"UserKeyin2", L"UserKeyin3", L"UserKeyin4"}) {
@@ -30,8 +30,6 @@ CString JoinKeyinPieces(const FeatureTableRow& row) {
   }
   return keyins;
 }
-
-}  // namespace
 
 bool FeatureTable::AddFeatureFromRow(const FeatureTableRow& row) {
   auto feature = std::make_unique<Feature>();

@@ -14,3 +14,7 @@ struct FeatureTableRow {
 // The value of the first column whose name equals `column` without regard to case; empty when
 // the row has no such column.
 CString GetRowValueByColumnName(const FeatureTableRow& row, const CString& column);
+// The key-in text of a stored row: the pieces UserKeyin1 to UserKeyin4 joined again. A full
+// piece keeps its trailing blanks (the cut may have fallen on one); the first empty piece ends
+// the text.
+CString JoinKeyinPieces(const FeatureTableRow& row);

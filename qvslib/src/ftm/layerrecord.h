@@ -15,6 +15,7 @@
 
 class AcDbDatabase;
 class AcDbLayerTableRecord;
+class InterchangeTable;
 
 struct LayerRecord {
   CString Layer;
@@ -50,6 +51,11 @@ struct LayerRecord {
   // "%f"; the description with each double quote made two single quotes, then enclosed in
   // double quotes when it holds a comma.
   std::vector<CString> ToStrings() const;
+  // Fills the record from one data row of the layer section (autocad/fte/interchangetable.h);
+  // every column is read, each failing one adds its message to `message` (may be null); a
+  // lineweight of -3 becomes the current default lineweight. True when every column passed;
+  // fields whose read failed keep their values.
+  bool FromImportRow(const InterchangeTable& table, int row, CString* message);
   static std::vector<CString> ImportColumns();
   static std::vector<CString> ImportColumnTypes();
   CString GetLinetype() const { return Linetype; }

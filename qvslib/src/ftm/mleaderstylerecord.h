@@ -25,6 +25,7 @@
 class AcDbDatabase;
 class AcDbMLeaderStyle;
 class MLeaderStyleRecord;
+class InterchangeTable;
 
 // Where a column's value lives in the record; the alternative gives the column's kind.
 using MLeaderMember = std::variant<CString MLeaderStyleRecord::*, int MLeaderStyleRecord::*, bool MLeaderStyleRecord::*,
@@ -66,6 +67,10 @@ class MLeaderStyleRecord {
   bool Differs(const MLeaderStyleRecord& other) const { return !Compare(other); }
 
   std::vector<CString> ToStrings() const;
+  // Fills the record from one data row of the multileader section, as
+  // LayerRecord::FromImportRow. Numbers, flags and NAME are required; the other texts may be
+  // empty, as ToStrings writes them for a style without them.
+  bool FromImportRow(const InterchangeTable& table, int row, CString* message);
   static std::vector<CString> ImportColumns();
   static std::vector<CString> ImportColumnTypes();
 

@@ -13,6 +13,7 @@
 #include "platform/mfc/afxstr.h"
 
 class AcDbTextStyleTableRecord;
+class InterchangeTable;
 
 // floor(10^N a + 0.5) == floor(10^N b + 0.5).
 bool RoundedEqual(double a, double b, int decimals);
@@ -35,6 +36,8 @@ class AcadTextStyleInfo {
   bool Differs(const AcadTextStyleInfo& other) const { return !IsEqual(other); }
 
   std::vector<CString> ToStrings() const;
+  // Fills the record from one data row of the text-style section, as LayerRecord::FromImportRow.
+  bool FromImportRow(const InterchangeTable& table, int row, CString* message);
   static std::vector<CString> ImportColumns();
   static std::vector<CString> ImportColumnTypes();
   CString GetFontFile() const { return FONTFILE; }

@@ -11,6 +11,7 @@
 #include "autocad/common/startuptables.h"
 #include "autocad/common/windowplacement.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/scripteddriver.h"
@@ -81,6 +82,8 @@ TEST(Commands, SmallOperations) {
   EXPECT_EQ(ArrowheadIndex(L"_open30"), 8);
   EXPECT_EQ(ArrowheadIndex(L"_unknown"), 0);
   EXPECT_EQ(ArrowheadBlockName(20), CString());
+  EXPECT_EQ(commands.GetMainWindow(), adsw_acadMainWnd());
+  EXPECT_NE(commands.GetMainWindow(), nullptr);
 }
 
 TEST(Commands, AMissingFontIsShownOnlyWhileWarningsMayAsk) {

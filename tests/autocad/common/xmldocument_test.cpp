@@ -136,6 +136,9 @@ TEST(XmlLoad, OutcomesOfUnusualMarkup) {
       {"<?xml version=\"1.0\"?><x>1</x><y>2</y>", 0, "y"},
       {"<?xml version=\"1.0\"?><x/><y/>", 0, "x"},
       {"<?xml version=\"1.0\"?><a><b></a>", XmlDocument::kUnclosedElement, nullptr},
+      // Markup without an element is no document, so a loaded document always has a root.
+      {"<?xml version=\"1.0\"?>\r\n99\n<root a=\"", XmlDocument::kNoMarkup, "root"},
+      {"<?xml version=\"1.0\"?><!-- only a comment -->", XmlDocument::kNoMarkup, "root"},
       // A document type declaration and processing instructions are skipped.
       {"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"v\">]><a>1</a>", 0, "a"},
       {"<?xml version=\"1.0\"?><a><?pi data?></a>", 0, "a"},

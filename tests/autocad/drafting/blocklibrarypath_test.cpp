@@ -28,6 +28,9 @@ TEST(BlockLibraryPath, NamedFoldersAndCache) {
       {L"windows.dxf", true, Wide(dir / "libs" / "windows.dxf")},
       {L"/windows.dxf", true, Wide(dir / "libs" / "windows.dxf")},
       {L"windows", false, L""},
+      // A ".dwg" name finds the drawing stored as DXF, by its folder and in the library folders.
+      {Wide(dir / "libs" / "windows.dwg"), true, Wide(dir / "libs" / "windows.dxf")},
+      {L"windows.dwg", true, Wide(dir / "libs" / "windows.dxf")},
       {L"missing.dwg", false, L""},
   };
   for (const Case& c : cases) {

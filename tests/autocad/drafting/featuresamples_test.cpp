@@ -66,7 +66,33 @@ TEST(FeatureSamples, EachDraftingCommandDrawsItsSample) {
       {L"_line", {"INSERT Door1 (0,0,0) r0 s(1,1,1) entities 1"}, 2, L"Door1", L"nowhere.dwg"},
       {L"_qvsinsert", {"INSERT Win1 (0,0,0) r89.9544 s(2,3,4) entities 2"}, 0, L"Win1", nullptr},
       {L"_line", {"TEXT \"Can't display Block\" (0,0,0) h0.2 r0"}, 2, L"Gone", nullptr},
-      {L"_qdim", {}},
+      {L"_mline", {"MLINE Standard (0,0,0) (40,40,0) closed"}},
+      // Dimensions keep their dimension line point where the second extension line meets it
+      // (10), as CAD programs store it.
+      {L"_dimlinear", {"DIMENSION type 0 10=(12.5,7.5,0) 13=(-12.5,0,0) 14=(12.5,0,0) text '<>' m25 block drawn"}},
+      {L"_qdim", {"DIMENSION type 0 10=(12.5,7.5,0) 13=(-12.5,0,0) 14=(12.5,0,0) text '<>' m25 block drawn"}},
+      {L"_dimaligned",
+       {"DIMENSION type 1 10=(20.1778,-15.1778,0) 13=(0,0,0) 14=(17.6777,-17.6777,0) text '<>' m25.0001 block drawn"}},
+      {L"_dimangular",
+       {"DIMENSION type 5 10=(25,25,0) 13=(25,0,0) 14=(17.6777,17.6777,0) 15=(0,0,0) text '<>' m0.7854 block drawn"}},
+      {L"_dimradius", {"DIMENSION type 4 10=(0,0,0) 15=(25,0,0) text '<>' m25 block drawn"}},
+      {L"_dimdiameter", {"DIMENSION type 3 10=(12.5,0,0) 15=(-12.5,0,0) text '<>' m25 block drawn"}},
+      {L"_dimcontinue",
+       {"DIMENSION type 0 10=(12.5,7.5,0) 13=(0,0,0) 14=(12.5,0,0) text ' ' m12.5 block drawn",
+        "DIMENSION type 0 10=(37.5,7.5,0) 13=(12.5,0,0) 14=(37.5,0,0) text '<>' m25 block drawn"}},
+      {L"_dimbaseline",
+       {"DIMENSION type 0 10=(12.5,7.5,0) 13=(0,0,0) 14=(12.5,0,0) text ' ' m12.5 block drawn",
+        "DIMENSION type 0 10=(37.5,12.5,0) 13=(0,0,0) 14=(37.5,0,0) text '<>' m37.5 block drawn"}},
+      {L"_dimordinate",
+       {"DIMENSION type 6 x 10=(0,0,0) 13=(12.5,12.5,0) 14=(12.5,37.5,0) text None m12.5 block drawn",
+        "DIMENSION type 6 10=(0,0,0) 13=(12.5,12.5,0) 14=(37.5,12.5,0) text None m12.5 block drawn"}},
+      // Solids are the platform's primitives, which it describes in its own extended data.
+      {L"_box", {"3DSOLID BOX 100 100 80"}},
+      {L"_wedge", {"3DSOLID WEDGE 100 100 100"}},
+      {L"_cylinder", {"3DSOLID FRUSTUM 100 50 50"}},
+      {L"_cone", {"3DSOLID FRUSTUM 100 50 0"}},
+      {L"_sphere", {"3DSOLID SPHERE 50 0 0"}},
+      {L"_torus", {"3DSOLID TORUS 50 25 0"}},
   };
   AcDbDatabase drawing(true, true);
   drawing.nwSetHeaderReal(L"$DIMTXT", 2.5);
@@ -97,6 +123,20 @@ TEST(FeatureSamples, EachDraftingCommandDrawsItsSample) {
       nwtest::runPython(nwtest::sourceDir() / "tests/autocad/drafting/sample_entities.py", {saved.string()});
   ASSERT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(Lines(read.out), expected);
+}
+
+// A drawing without multiline styles still gets a multiline, in the default style.
+TEST(FeatureSamples, MultilineWithoutStylesKeepsTheDefaultStyle) {
+  AcDbDatabase empty(false, true);
+  Feature feature;
+  SetText(feature.Symbology.cDraftCommandA, L"_mline");
+  auto entities = BuildFeatureSampleEntities(feature, empty);
+  ASSERT_EQ(entities.size(), 1u);
+  const auto* mline = AcDbMline::cast(entities.front().get());
+  ASSERT_NE(mline, nullptr);
+  EXPECT_TRUE(mline->style().isNull());
+  EXPECT_EQ(mline->styleName(), L"STANDARD");
+  EXPECT_EQ(mline->numVertices(), 2);
 }
 
 }  // namespace

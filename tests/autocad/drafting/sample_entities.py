@@ -33,6 +33,23 @@ def describe(e, doc):
         return "3DFACE %s" % " ".join(p(e.dxf.get(n)) for n in ("vtx0", "vtx1", "vtx2", "vtx3"))
     if kind == "LEADER":
         return "LEADER %s" % " ".join(p(q) for q in e.vertices)
+    if kind == "DIMENSION":
+        points = " ".join("%d=%s" % (code, p(e.dxf.get(name))) for code, name in
+                          ((10, "defpoint"), (13, "defpoint2"), (14, "defpoint3"), (15, "defpoint4"), (16, "defpoint5"))
+                          if e.dxf.hasattr(name))
+        block = doc.blocks.get(e.dxf.get("geometry", ""))
+        return "DIMENSION type %d%s %s text %r m%g block %s" % (
+            e.dxf.dimtype & 7, " x" if e.dxf.dimtype & 64 else "", points, e.dxf.get("text", None),
+            round(e.dxf.get("actual_measurement", -1), 4), "drawn" if block is not None and len(block) else "missing")
+    if kind == "MLINE":
+        return "MLINE %s %s %s" % (e.dxf.style_name, " ".join(p(v.location) for v in e.vertices),
+                                   "closed" if e.is_closed else "open")
+    if kind == "3DSOLID":
+        if not e.has_xdata("NORMWRIGHT_SOLID"):
+            return "3DSOLID"
+        tags = list(e.get_xdata("NORMWRIGHT_SOLID"))
+        return "3DSOLID %s" % " ".join(str(t.value) if t.code == 1000 else "%g" % t.value for t in tags
+                                        if t.code in (1000, 1040))
     if kind == "INSERT":
         block = doc.blocks.get(e.dxf.name)
         return "INSERT %s %s r%g s(%g,%g,%g) entities %d" % (

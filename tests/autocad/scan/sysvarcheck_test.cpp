@@ -35,6 +35,12 @@ TEST(SysVarCheckList, FileForm) {
                     "<Other><VariableName>W</VariableName></Other></AutoCADSystemVariableCheck>");
   ASSERT_TRUE(ReadCheckListFile(PathText(dir / "d.xml"), read));
   EXPECT_EQ(read, (std::vector<AcadCheckRecord>{{L"V", L"REAL", L"=", L"1.5", L"7"}, {L"W", L"REAL", L"=", L"1.5", L"7"}}));
+  // The first check without Importance has none ("0", as written back), not an empty text.
+  nwtest::writeText(dir / "e.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AutoCADSystemVariableCheck>"
+                    "<Check><VariableName>V</VariableName></Check></AutoCADSystemVariableCheck>");
+  ASSERT_TRUE(ReadCheckListFile(PathText(dir / "e.xml"), read));
+  EXPECT_EQ(read, (std::vector<AcadCheckRecord>{{L"V", L"", L"", L"", L"0"}}));
   EXPECT_FALSE(ReadCheckListFile(PathText(dir / "none.xml"), read));
   EXPECT_FALSE(ReadCheckListFile(L"", read));
 }

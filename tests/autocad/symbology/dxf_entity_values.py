@@ -1,8 +1,10 @@
 """Checks entity values of a DXF file with ezdxf: dxf_entity_values.py FILE HANDLE:NAME=VALUE ...
 
 NAME is a DXF attribute of the entity (layer, color, lineweight, ltscale, style, height,
-char_height, xscale, rotation, pattern_name, pattern_scale, pattern_angle, ...) or "dstyle:CODE"
-for a dimension-variable override kept in the entity's ACAD DSTYLE extended data. Numbers compare
+char_height, xscale, rotation, pattern_name, pattern_scale, pattern_angle, ...), "dstyle:CODE"
+for a dimension-variable override kept in the entity's ACAD DSTYLE extended data, or "@PATH" for
+a value that ezdxf keeps outside the DXF attributes (dotted attribute names and list indexes from
+the entity, e.g. "@context.mtext.width" of a multileader). Numbers compare
 within 1e-6, texts without case. Exit 0 when every value matches, 1 with one line per
 difference, 2 when the file cannot be read.
 """
@@ -19,6 +21,15 @@ def dstyle(entity, code):
         if tag.code == 1070 and tag.value == code:
             return tags[i + 1].value
     return None
+
+
+def walk(entity, path):
+    value = entity
+    for step in path.split("."):
+        value = value[int(step)] if step.isdigit() else getattr(value, step, None)
+        if value is None:
+            return None
+    return value
 
 
 def same(found, wanted):
@@ -44,6 +55,8 @@ def main():
             continue
         if name.startswith("dstyle:"):
             found = dstyle(entity, int(name.split(":", 1)[1]))
+        elif name.startswith("@"):
+            found = walk(entity, name[1:])
         else:
             found = entity.dxf.get(name)
         if not same(found, wanted):

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/commands.h"
 #include "autocad/symbology/leaderdimvars.h"
+#include "autocad/symbology/stylelookups.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbdimblock.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
@@ -66,17 +69,119 @@ AcDbObjectId Hatch(TestDrawing& d, const wchar_t* pattern, double scale, double 
   return d.Add(hatch);
 }
 
-AcDbObjectId Leader(TestDrawing& d, double arrowSize) {
+AcDbObjectId UserHatch(TestDrawing& d, double spacing, bool crossed) {
+  auto* hatch = new AcDbHatch();
+  hatch->setPattern(AcDbHatch::kUserDefined, L"_USER");
+  hatch->setPatternSpace(spacing);
+  hatch->setPatternDouble(crossed);
+  return d.Add(hatch);
+}
+
+// The dimension style, made from Standard's values when the drawing lacks it.
+AcDbObjectId DimStyle(TestDrawing& d, const wchar_t* name) {
+  AcDbDimStyleTable* table = nullptr;
+  EXPECT_EQ(d.database.getDimStyleTable(table, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  if (table->getAt(name, id) != Acad::eOk) {
+    auto* style = new AcDbDimStyleTableRecord();
+    style->setName(name);
+    EXPECT_EQ(table->add(id, style), Acad::eOk);
+    style->close();
+  }
+  table->close();
+  return id;
+}
+
+// A straight leader with an arrowhead in Standard; `styled` makes it a splined leader without
+// arrowhead in "Callout" with its own arrow size and gap.
+AcDbObjectId Leader(TestDrawing& d, bool styled) {
   auto* leader = new AcDbLeader();
   leader->appendVertex(AcGePoint3d(0, 0, 0));
   leader->appendVertex(AcGePoint3d(5, 5, 0));
+  leader->appendVertex(AcGePoint3d(10, 5, 0));
   const AcDbObjectId id = d.Add(leader);
-  if (arrowSize > 0)
-    d.Edit<AcDbLeader>(id, [&](AcDbLeader& l) {
-      SetLeaderDimOverride(&l, L"DIMASZ", std::to_string(arrowSize));
-      SetLeaderDimOverride(&l, L"DIMGAP", "1.25");
-    });
+  const AcDbObjectId style = DimStyle(d, styled ? L"Callout" : L"Standard");
+  d.Edit<AcDbLeader>(id, [&](AcDbLeader& l) {
+    l.setDimensionStyle(style);
+    if (!styled) return;
+    l.setToSplineLeader();
+    l.disableArrowHead();
+    SetLeaderDimOverride(&l, L"DIMASZ", "3");
+    SetLeaderDimOverride(&l, L"DIMGAP", "1.25");
+  });
   return id;
+}
+
+AcDbObjectId MLeaderStyle(TestDrawing& d, const wchar_t* name) {
+  if (const AcDbObjectId id = FindMLeaderStyleId(&d.database, name); !id.isNull()) return id;
+  AcDbObjectId dictionaryId = d.database.mleaderStyleDictionaryId();
+  if (dictionaryId.isNull()) {
+    AcDbDictionary* named = nullptr;
+    EXPECT_EQ(d.database.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* styles = new AcDbDictionary();
+    EXPECT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles, dictionaryId), Acad::eOk);
+    styles->close();
+    named->close();
+  }
+  AcDbDictionary* styles = nullptr;
+  EXPECT_EQ(acdbOpenObject(styles, dictionaryId, AcDb::kForWrite), Acad::eOk);
+  auto* style = new AcDbMLeaderStyle();
+  AcDbObjectId id;
+  EXPECT_EQ(styles->setAt(name, style, id), Acad::eOk);
+  style->close();
+  styles->close();
+  return id;
+}
+
+// A multileader in Standard; `styled` gives it "Callout" and a value other than the default for
+// every property a multileader feature checks.
+AcDbObjectId MLeader(TestDrawing& d, bool styled) {
+  const AcDbObjectId id = d.Add(new AcDbMLeader());
+  const AcDbObjectId style = MLeaderStyle(d, styled ? L"Callout" : L"Standard");
+  const AcDbObjectId textStyle = AcadGfxGetTextStyleId(L"Standard", &d.database);
+  AcDbObjectId dot = AcadGfxGetArrowIds({L"_Dot"}, &d.database).empty() ? drawingfixture::AddBlock(d.database, L"_Dot")
+                                                                          : AcadGfxGetArrowIds({L"_Dot"}, &d.database).front();
+  d.Edit<AcDbMLeader>(id, [&](AcDbMLeader& m) {
+    m.setMLeaderStyle(style);
+    m.setTextStyleId(textStyle);
+    if (!styled) return;
+    m.setLeaderLineType(2);
+    AcCmColor green;
+    green.setColorIndex(3);
+    m.setLeaderLineColor(green);
+    m.setLeaderLineWeight(AcDb::kLnWt050);
+    m.setArrowSymbolId(dot);
+    m.setArrowSize(4);
+    m.setEnableDogleg(false);
+    m.setDoglegLength(0, 2.5);
+    std::unique_ptr<AcDbMText> text(m.mtext());
+    text->setContents(L"callout");
+    text->setRotation(kPi / 6);
+    text->setWidth(20);
+    text->setLineSpacingFactor(1.5);
+    text->setLineSpacingStyle(2);
+    text->setBackgroundFill(true);
+    text->setFlowDirection(AcDbMText::kTtoB);
+    m.setMText(text.get());
+    m.setTextHeight(3.5);
+    m.setTextAttachmentType(3, AcDbMLeader::kLeftLeader);
+    m.setTextAttachmentType(6, AcDbMLeader::kRightLeader);
+    m.setTextAlignmentType(2);
+    m.setEnableFrameText(true);
+    m.setLandingGap(1.25);
+  });
+  return id;
+}
+
+AcDbObjectId Mline(TestDrawing& d, int justification, double scale) {
+  auto* mline = new AcDbMline();
+  mline->setStyle(GetMlineStyleId(L"Standard", &d.database));
+  mline->setJustification(justification);
+  mline->setScale(scale);
+  mline->appendSeg(AcGePoint3d(0, 0, 0));
+  mline->appendSeg(AcGePoint3d(20, 0, 0));
+  mline->appendSeg(AcGePoint3d(20, 10, 0));
+  return d.Add(mline);
 }
 
 // A horizontal dimension from (0,0) to (10,0) with its picture block, as the host's DIMLINEAR
@@ -106,7 +211,7 @@ AcDbObjectId Text(TestDrawing& d, bool notes, double height) {
   return d.Add(new AcDbText(AcGePoint3d(0, 0, 0), L"note", notes ? AddNotesStyle(d) : AcDbObjectId::kNull, height));
 }
 
-AcDbObjectId MText(TestDrawing& d, bool notes, double height) {
+AcDbObjectId MText(TestDrawing& d, bool notes, double height, double lineSpacingFactor = 1.0) {
   auto* mtext = new AcDbMText();
   mtext->setContents(L"two words");
   const AcDbObjectId id = d.Add(mtext);
@@ -114,6 +219,7 @@ AcDbObjectId MText(TestDrawing& d, bool notes, double height) {
   d.Edit<AcDbMText>(id, [&](AcDbMText& m) {
     if (!style.isNull()) m.setTextStyle(style);
     m.setTextHeight(height);
+    m.setLineSpacingFactor(lineSpacingFactor);
   });
   return id;
 }
@@ -143,8 +249,9 @@ TEST(SymbologyApply, ReadApplyReadForEveryClass) {
        {"layer=WALLS", "color=3", "lineweight=35", "ltscale=2"}},
       {"text", [](TestDrawing& d) { return Text(d, true, 3.5); }, [](TestDrawing& d) { return Text(d, false, 2.5); }, {},
        0, {"style=Notes", "height=3.5"}},
-      {"multiline text", [](TestDrawing& d) { return MText(d, true, 3.5); },
-       [](TestDrawing& d) { return MText(d, false, 2.5); }, {}, 0, {"style=Notes", "char_height=3.5"}},
+      {"multiline text", [](TestDrawing& d) { return MText(d, true, 3.5, 1.5); },
+       [](TestDrawing& d) { return MText(d, false, 2.5); }, {}, 0,
+       {"style=Notes", "char_height=3.5", "line_spacing_factor=1.5"}},
       {"block", [](TestDrawing& d) { return Reference(d, 2.0, 30, L"WALLS"); },
        [](TestDrawing& d) { return Reference(d, 1.0, 0, L"0"); },
        [](FeatureSymbology& f) {
@@ -163,15 +270,29 @@ TEST(SymbologyApply, ReadApplyReadForEveryClass) {
          f.Check(bCheckExtColour) = 1;
        },
        0, {"dstyle:42=0.7", "dstyle:147=1.5", "dstyle:77=1", "dstyle:177=2"}},
-      {"leader", [](TestDrawing& d) { return Leader(d, 3.0); }, [](TestDrawing& d) { return Leader(d, 0); }, {}, 0,
-       {"dstyle:41=3", "dstyle:147=1.25"}},
-      {"multileader writes are reported", [](TestDrawing& d) { return d.Add(new AcDbMLeader()); },
-       [](TestDrawing& d) { return d.Add(new AcDbMLeader()); }, {}, kApplyMLeaderFailed, {}},
+      {"dimension font wraps the drawn text", [](TestDrawing& d) { return Dimension(d, false); },
+       [](TestDrawing& d) { return Dimension(d, false); },
+       [](FeatureSymbology& f) {
+         f.Check(bCheckDimFont) = 1;
+         SetText(f.rec.elm.dim.data.text.cFontNameA, L"romans.shx");
+       },
+       0, {"text={\\fromans.shx;10}"}},
+      {"leader", [](TestDrawing& d) { return Leader(d, true); }, [](TestDrawing& d) { return Leader(d, false); }, {},
+       0, {"dimstyle=Callout", "path_type=1", "has_arrowhead=0", "dstyle:41=3", "dstyle:147=1.25"}},
+      {"multileader", [](TestDrawing& d) { return MLeader(d, true); }, [](TestDrawing& d) { return MLeader(d, false); },
+       {}, 0,
+       {"leader_type=2", "leader_lineweight=50", "arrow_head_size=4", "has_dogleg=0", "text_left_attachment_type=3",
+        "text_right_attachment_type=6", "text_alignment_type=2", "has_text_frame=1", "@context.char_height=3.5",
+        "@context.landing_gap_size=1.25", "@context.mtext.width=20", "@context.mtext.line_spacing_factor=1.5",
+        "@context.mtext.flow_direction=3", "@context.leaders.0.dogleg_length=2.5"}},
+      {"multiline", [](TestDrawing& d) { return Mline(d, 2, 3.0); }, [](TestDrawing& d) { return Mline(d, 0, 1.0); },
+       [](FeatureSymbology& f) { f.Check(bCheckMlineJustification) = 1; }, 0, {"justification=2", "scale_factor=3"}},
       {"hatch", [](TestDrawing& d) { return Hatch(d, L"ANSI31", 2.0, 45); },
        [](TestDrawing& d) { return Hatch(d, L"ANSI37", 1.0, 0); }, {}, 0,
-       // The drawing layer writes the pattern scale and angle after the seed points, where ezdxf
-       // does not read them; our own reading above checks them.
-       {"pattern_name=ANSI31"}},
+       {"pattern_name=ANSI31", "pattern_type=1", "pattern_scale=2", "pattern_angle=45"}},
+      {"user-defined hatch", [](TestDrawing& d) { return UserHatch(d, 3.0, true); },
+       [](TestDrawing& d) { return Hatch(d, L"ANSI37", 1.0, 0); }, {}, 0,
+       {"pattern_name=_USER", "pattern_type=0", "pattern_double=1", "pattern_scale=3"}},
       {"solid", [](TestDrawing& d) { return Solid(d, L"WALLS", 5); }, [](TestDrawing& d) { return Solid(d, L"0", 1); }, {},
        0, {"layer=WALLS", "color=5"}},
   };
@@ -204,6 +325,35 @@ TEST(SymbologyApply, ReadApplyReadForEveryClass) {
   args.insert(args.end(), dxfChecks.begin(), dxfChecks.end());
   const auto values = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/symbology/dxf_entity_values.py", args);
   EXPECT_EQ(values.exitCode, 0) << values.out << values.err;
+}
+
+// The linetype scale of line work follows the drawing scale unless the feature's own scale is
+// kept as it is; a command feature writes only the common properties, so no linetype scale.
+TEST(SymbologyApply, LinetypeScaleAndTheDrawingScale) {
+  struct Case {
+    int elementClass;
+    bool checkScale;
+    int applyDrawingScaleToUDL;
+    double expected;
+  } const cases[] = {{FEATURETYPE_LINEAR, false, 0, 50.0},
+                     {FEATURETYPE_LINEAR, true, 0, 100.0},
+                     {FEATURETYPE_LINEAR, true, 1, 2.0},
+                     {FEATURETYPE_COMMAND, true, 0, 1.0}};
+  TestDrawing drawing;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const AcDbObjectId line = Line(drawing, L"0", 1, AcDb::kLnWt013, 1.0);
+    FeatureSymbology feature = FeatureOf(drawing.Read(line));
+    feature.iElementClass = c.elementClass;
+    feature.Check(bCheckLineStyleScale) = c.checkScale ? 1 : 0;
+    feature.rec.elm.props.dUDLScale = 2.0;
+    feature.rec.elm.props.iApplyDrawingScaleToUDL = c.applyDrawingScaleToUDL;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, line, AcDb::kForWrite), Acad::eOk);
+    Symbology element;
+    EXPECT_EQ(element.ApplyToEntity(&feature, &entity, 50.0, nullptr, nullptr, &drawing.database), 0);
+    EXPECT_DOUBLE_EQ(drawing.Read(line).record.elm.props.dUDLScale, c.expected);
+  }
 }
 
 // Giving one single-line text a font leaves the other texts of its style as they were.
@@ -242,16 +392,106 @@ TEST(SymbologyApply, UnattendedRunsShowNoBox) {
   EXPECT_EQ(std::wstring(TextOf(drawing.Read(text).record.elm.text.cTextStyleNameA)), L"Standard");
 }
 
-// A leader path the drawing layer cannot change is reported, not answered as success.
-TEST(SymbologyApply, LeaderWritesThatCannotBeMadeAreReported) {
+// A leader type outside the four kinds leaves path and arrowhead alone; a multileader style the
+// drawing lacks is reported while the other values are still written.
+TEST(SymbologyApply, LeaderKindsAndMissingStyles) {
   TestDrawing drawing;
-  const AcDbObjectId leader = Leader(drawing, 0);
-  FeatureSymbology feature = FeatureOf(drawing.Read(leader));
-  feature.rec.elm.leader.iType ^= 1;  // the other path: spline instead of straight, or back
+  const AcDbObjectId leader = Leader(drawing, true);
+  FeatureSymbology leaderFeature = FeatureOf(drawing.Read(Leader(drawing, false)));
+  leaderFeature.rec.elm.leader.iType = 4;
   AcDbEntity* entity = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(entity, leader, AcDb::kForWrite), Acad::eOk);
   Symbology element;
-  EXPECT_EQ(element.ApplyToEntity(&feature, &entity, 1.0, nullptr, nullptr, &drawing.database), kApplyLeaderFailed);
+  EXPECT_EQ(element.ApplyToEntity(&leaderFeature, &entity, 1.0, nullptr, nullptr, &drawing.database), 0);
+  EXPECT_EQ(drawing.Read(leader).record.elm.leader.iType, 1);  // still splined, no arrowhead
+
+  const AcDbObjectId mleader = MLeader(drawing, false);
+  FeatureSymbology mleaderFeature = FeatureOf(drawing.Read(MLeader(drawing, true)));
+  SetText(mleaderFeature.rec.elm.mleader.cStyleNameA, L"Missing");
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, mleader, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(element.ApplyToEntity(&mleaderFeature, &entity, 1.0, nullptr, nullptr, &drawing.database), kApplyMLeaderFailed);
+  const Symbology read = drawing.Read(mleader);
+  EXPECT_EQ(TextOf(read.record.elm.mleader.cStyleNameA), L"Standard");
+  EXPECT_EQ(read.record.elm.mleader.dArrowSize, 4.0);
+}
+
+// A multiline given another style is drawn anew in it where the old one was drawn; the
+// caller's pointer then names the new one, and the old one is gone.
+TEST(SymbologyApply, MultilineStyleReplacesTheMultiline) {
+  nwtest::TempDir dir;
+  const auto source = dir / "styles.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/symbology/mline_styles_drawing.py", {source.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  AcDbDatabase database(false, true);
+  ASSERT_EQ(database.readDwgFile(source.wstring().c_str()), Acad::eOk);
+  AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+  acdbHostApplicationServices()->setWorkingDatabase(&database);
+  AcDbObjectId old;
+  {
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    for (AcDbObjectId id : space->nwEntityIds())
+      if (std::wstring(id.objectClassName()) == L"AcDbMline") old = id;
+    space->close();
+  }
+  ASSERT_FALSE(old.isNull());
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, old, AcDb::kForRead), Acad::eOk);
+  Symbology element;
+  element.ReadFromEntity(entity, &database);
+  entity->close();
+  FeatureSymbology feature = symbologytest::FeatureOf(element);
+  SetText(feature.rec.elm.linear.cMlineStyleNameA, L"double");
+
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, old, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(element.ApplyToEntity(&feature, &entity, 1.0, nullptr, nullptr, &database), 0);
+  const AcDbObjectId replacement = entity->objectId();
+  EXPECT_NE(replacement, old);
+  EXPECT_TRUE(old.isErased());
+  acdbHostApplicationServices()->setWorkingDatabase(previous);
+
+  const auto saved = dir / "restyled.dxf";
+  ASSERT_EQ(database.saveAs(saved.wstring().c_str()), Acad::eOk);
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  const std::wstring handle = replacement.handle().text();
+  const std::string h(handle.begin(), handle.end());
+  const auto values = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/symbology/dxf_entity_values.py",
+                                        {saved.string(), h + ":style_name=DOUBLE", h + ":layer=WALLS", h + ":color=3",
+                                         h + ":ltscale=2", h + ":justification=1", h + ":scale_factor=4", h + ":flags=3",
+                                         h + ":@vertices.2.location.y=10"});
+  EXPECT_EQ(values.exitCode, 0) << values.out << values.err;
+  const auto order = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/symbology/draw_order.py", {saved.string()});
+  EXPECT_EQ(order.out, "LINE MLINE CIRCLE\n") << order.err;
+}
+
+// After a block apply the reference's attributes follow its new rotation and scale.
+TEST(SymbologyApply, BlockAttributesFollowTheReference) {
+  TestDrawing drawing;
+  const AcDbObjectId block = drawingfixture::AddBlock(drawing.database, L"TAGGED");
+  drawingfixture::Append(block, drawingfixture::NewAttributeDefinition(L"NO", AcGePoint3d(2, 0, 0), 1.0));
+  const AcDbObjectId reference = drawingfixture::AddReference(drawing.database, block, AcGePoint3d(10, 10, 0), {{L"NO", L"7"}});
+  FeatureSymbology feature = FeatureOf(drawing.Read(reference));
+  feature.Check(bCheckCellScale) = 1;
+  feature.Check(bCheckCellAngle) = 1;
+  feature.rec.elm.cell.dCellScaleX = feature.rec.elm.cell.dCellScaleY = feature.rec.elm.cell.dCellScaleZ = 2;
+  feature.rec.elm.cell.dCellAngle = 90;
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, reference, AcDb::kForWrite), Acad::eOk);
+  Symbology element;
+  EXPECT_EQ(element.ApplyToEntity(&feature, &entity, 1.0, nullptr, nullptr, &drawing.database), 0);
+  AcDbBlockReference* applied = nullptr;
+  ASSERT_EQ(acdbOpenObject(applied, reference, AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> attributes = applied->nwAttributeIds();
+  applied->close();
+  ASSERT_EQ(attributes.size(), 1u);
+  AcDbAttribute* attribute = nullptr;
+  ASSERT_EQ(acdbOpenObject(attribute, attributes.front(), AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(attribute->position().x, 10, 1e-9);
+  EXPECT_NEAR(attribute->position().y, 14, 1e-9);
+  EXPECT_NEAR(attribute->rotation(), kPi / 2, 1e-9);
+  EXPECT_NEAR(attribute->height(), 2, 1e-9);
+  attribute->close();
 }
 
 TEST(SymbologyApply, NothingHappensWithoutFeatureOrEntity) {

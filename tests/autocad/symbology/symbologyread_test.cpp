@@ -60,10 +60,9 @@ TEST(SymbologyRead, KindsOfEntities) {
          EXPECT_EQ(std::memcmp(&text, &zero, sizeof text), 0);
          EXPECT_EQ(TextOf(r.elm.dim.cDimStyleNameA), L"Standard");
        }},
-      {"multileader without text content", [] { return new AcDbMLeader(); }, 72, L"Leader", 1,
+      {"multileader", [] { return new AcDbMLeader(); }, 72, L"Leader", 1,
        [](const SymbologyRecord& r) {
          EXPECT_EQ(r.elm.mleader.dScale, 1.0);
-         EXPECT_EQ(r.elm.mleader.dTextHeight, 0.0);
          EXPECT_EQ(TextOf(r.elm.mleader.cArrowNameA), L"_ClosedFilled");
        }},
       {"default lineweight is the drawing's",

@@ -90,6 +90,12 @@ TEST(AnnotationScales, ANewDrawingGetsScalesThatSurviveASave) {
   EXPECT_EQ(db.nwHeaderText(L"CANNOSCALE"), L"Normwright 1:50");
   EXPECT_EQ(scales->setCurrentContext(AcDbObjectId()), Acad::eKeyNotFound);
   EXPECT_EQ(scales->currentContext(), fifty);
+  EXPECT_EQ(scales->removeContext(L"normwright 1:50"), Acad::eInvalidInput);
+  EXPECT_EQ(scales->removeContext(L"1:7"), Acad::eKeyNotFound);
+  auto extra = scaleOf(L"Normwright 1:7", 1, 7);
+  ASSERT_EQ(scales->addContext(extra.get()), Acad::eOk);
+  EXPECT_EQ(scales->removeContext(L"NORMWRIGHT 1:7"), Acad::eOk);
+  EXPECT_FALSE(scales->hasContext(L"Normwright 1:7"));
 
   nwtest::TempDir dir;
   const auto file = dir / "scales.dxf";
@@ -145,6 +151,20 @@ TEST(AnnotationScales, EntitiesCarryScalesThroughTheirContexts) {
   scale->close();
   EXPECT_EQ(contexts->nwContexts(entity), (std::vector<AcDbObjectId>{hundred, fifty}));
   entity->close();
+
+  // Taking a scale off: the other stays, a second removal changes nothing, read access fails.
+  const AcDbObjectId lineText = appendToModelSpace(db, std::make_unique<AcDbText>());
+  ASSERT_EQ(acdbOpenObject(entity, lineText, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(scale, hundred, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(contexts->addContext(entity, *scale), Acad::eOk);
+  EXPECT_EQ(contexts->removeContext(entity, *scale), Acad::eOk);
+  EXPECT_EQ(contexts->removeContext(entity, *scale), Acad::eOk);
+  EXPECT_TRUE(contexts->nwContexts(entity).empty());
+  entity->close();
+  ASSERT_EQ(acdbOpenObject(entity, lineText, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(contexts->removeContext(entity, *scale), Acad::eNotOpenForWrite);
+  entity->close();
+  scale->close();
 
   AcDbDatabase other(true, true);
   AcDbObjectContextManager otherManager(&other);

@@ -434,4 +434,264 @@ TEST(EntitySetters, DimensionKindsWithPictureBlocksReadBack) {
   }
 }
 
+TEST(EntitySetters, MLeaderBlockContentAndLeaderLinesReadBack) {
+  AcDbDatabase db(true, true);
+  nwtest::TempDir dir;
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* tag = new AcDbBlockTableRecord;
+  tag->setName(L"TAG");
+  AcDbObjectId tagId;
+  ASSERT_EQ(blocks->add(tagId, tag), Acad::eOk);
+  tag->close();
+  blocks->close();
+
+  const std::vector<Case<AcDbMLeader>> cases = {
+      {"block content",
+       [tagId](AcDbMLeader& m) {
+         if (Acad::ErrorStatus s = m.setBlockContentId(tagId); s != Acad::eOk) return s;
+         return m.setBlockPosition(AcGePoint3d(20, 10, 0));
+       },
+       [](const AcDbMLeader& m) {
+         EXPECT_EQ(m.contentType(), 1);
+         EXPECT_FALSE(m.blockContentId().isNull());
+         EXPECT_EQ(m.blockPosition(), AcGePoint3d(20, 10, 0));
+         EXPECT_EQ(m.mtext(), nullptr);
+       }},
+      {"two leader lines",
+       [](AcDbMLeader& m) {
+         int first = -1, second = -1;
+         if (Acad::ErrorStatus s = m.addLeaderLine(AcGePoint3d(0, 0, 0), first); s != Acad::eOk) return s;
+         if (Acad::ErrorStatus s = m.addLastVertex(first, AcGePoint3d(5, 5, 0)); s != Acad::eOk) return s;
+         if (Acad::ErrorStatus s = m.addLastVertex(first, AcGePoint3d(18, 10, 0)); s != Acad::eOk) return s;
+         if (Acad::ErrorStatus s = m.addLeaderLine(AcGePoint3d(0, 20, 0), second); s != Acad::eOk) return s;
+         return first == 0 && second == 1 ? Acad::eOk : Acad::eInvalidIndex;
+       },
+       [](const AcDbMLeader& m) {
+         EXPECT_EQ(m.nwLeaderLineIndexes(), (std::vector<int>{0, 1}));
+         int count = 0;
+         ASSERT_EQ(m.numVertices(0, count), Acad::eOk);
+         EXPECT_EQ(count, 3);
+         AcGePoint3d p;
+         EXPECT_EQ(m.getFirstVertex(0, p), Acad::eOk);
+         EXPECT_EQ(p, AcGePoint3d(0, 0, 0));
+         EXPECT_EQ(m.getVertex(0, 1, p), Acad::eOk);
+         EXPECT_EQ(p, AcGePoint3d(5, 5, 0));
+         EXPECT_EQ(m.getLastVertex(0, p), Acad::eOk);
+         EXPECT_EQ(p, AcGePoint3d(18, 10, 0));
+         // The second line ends where the leader's lines meet.
+         EXPECT_EQ(m.getLastVertex(1, p), Acad::eOk);
+         EXPECT_EQ(p, AcGePoint3d(18, 10, 0));
+         EXPECT_EQ(m.getVertex(0, 3, p), Acad::eInvalidIndex);
+         EXPECT_EQ(m.numVertices(7, count), Acad::eInvalidIndex);
+       }},
+  };
+  std::unique_ptr<AcDbDatabase> reloaded;
+  const auto file = roundTrip(db, std::make_unique<AcDbMLeader>(), cases, dir, reloaded);
+  EXPECT_EQ(ezdxfValues(dir, file,
+                        "c = e.context\n"
+                        "print(e.dxf.content_type, e.doc.entitydb[c.block.block_record_handle].dxf.name,"
+                        " c.block.insert, c.mtext is None)\n"
+                        "for leader in c.leaders:\n"
+                        "  print(leader.last_leader_point, [[v for v in l.vertices] for l in leader.lines])\n"),
+            "1 TAG (20.0, 10.0, 0.0) True\n(18.0, 10.0, 0.0) [[Vec3(0.0, 0.0, 0.0), Vec3(5.0, 5.0, 0.0)], "
+            "[Vec3(0.0, 20.0, 0.0)]]\n");
+
+  AcDbMLeader text;
+  EXPECT_EQ(text.setBlockContentId(AcDbObjectId()), Acad::eInvalidInput);
+  EXPECT_EQ(text.setBlockPosition(AcGePoint3d()), Acad::eInvalidInput);
+  EXPECT_EQ(text.addLastVertex(0, AcGePoint3d()), Acad::eInvalidIndex);
+}
+
+TEST(EntitySetters, SolidPrimitivesSaveAsEmptySolidsWithTheirExtents) {
+  using Kind = AcDb3dSolid::NwPrimitiveKind;
+  struct Primitive {
+    const char* name;
+    std::function<Acad::ErrorStatus(AcDb3dSolid&)> make;
+    Kind kind;
+    AcGePoint3d max;  // the extents run from -max to max
+  };
+  const Primitive primitives[] = {
+      {"box", [](AcDb3dSolid& s) { return s.createBox(100, 100, 80); }, Kind::kBox, {50, 50, 40}},
+      {"wedge", [](AcDb3dSolid& s) { return s.createWedge(100, 60, 100); }, Kind::kWedge, {50, 30, 50}},
+      {"cone", [](AcDb3dSolid& s) { return s.createFrustum(100, 50, 50, 0); }, Kind::kFrustum, {50, 50, 50}},
+      {"sphere", [](AcDb3dSolid& s) { return s.createSphere(50); }, Kind::kSphere, {50, 50, 50}},
+      {"torus", [](AcDb3dSolid& s) { return s.createTorus(50, 25); }, Kind::kTorus, {75, 75, 25}},
+  };
+  for (const Primitive& p : primitives) {
+    SCOPED_TRACE(p.name);
+    AcDbDatabase db(true, true);
+    nwtest::TempDir dir;
+    const std::vector<Case<AcDb3dSolid>> cases = {
+        {p.name, p.make, [&p](const AcDb3dSolid& s) {
+           EXPECT_EQ(s.nwPrimitive().kind, p.kind);
+           AcDbExtents extents;
+           ASSERT_EQ(s.getGeomExtents(extents), Acad::eOk);
+           EXPECT_EQ(extents.maxPoint(), p.max);
+           EXPECT_EQ(extents.minPoint(), AcGePoint3d() - (p.max - AcGePoint3d()));
+         }}};
+    std::unique_ptr<AcDbDatabase> reloaded;
+    const auto file = roundTrip(db, std::make_unique<AcDb3dSolid>(), cases, dir, reloaded);
+    EXPECT_EQ(ezdxfValues(dir, file, "print(e.dxftype(), e.get_xdata('NORMWRIGHT_SOLID')[0].value)\n").substr(0, 8),
+              "3DSOLID ");
+  }
+  AcDb3dSolid solid;
+  EXPECT_EQ(solid.createBox(0, 1, 1), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createFrustum(1, 1, 2, 1), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createTorus(1, 2), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createSphere(-1), Acad::eInvalidInput);
+  AcDbExtents none;
+  EXPECT_EQ(solid.getGeomExtents(none), Acad::eInvalidExtents);
+}
+
+TEST(EntitySetters, ThreeDPolylineKeepsItsVertices) {
+  AcDbDatabase db(true, true);
+  nwtest::TempDir dir;
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* polyline = new AcDb3dPolyline(false);
+  ASSERT_EQ(space->appendAcDbEntity(polyline), Acad::eOk);
+  space->close();
+  const std::vector<AcGePoint3d> points = {{0, 0, 0}, {50, 0, 0}, {50, 0, 30}, {50, 70, 30}};
+  for (const AcGePoint3d& p : points) {
+    auto* vertex = new AcDb3dPolylineVertex(p);
+    ASSERT_EQ(polyline->appendVertex(vertex), Acad::eOk);
+    vertex->close();
+  }
+  polyline->close();
+  const auto file = dir / "poly3d.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  const auto audit = nwtest::dxfAudit(file);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  EXPECT_EQ(ezdxfValues(dir, file, "print(e.get_mode(), e.is_closed, [tuple(p) for p in e.points()])\n"),
+            "AcDb3dPolyline False [(0.0, 0.0, 0.0), (50.0, 0.0, 0.0), (50.0, 0.0, 30.0), (50.0, 70.0, 30.0)]\n");
+
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(space, again.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId id = space->nwEntityIds().front();
+  space->close();
+  AcDb3dPolyline* read = nullptr;
+  ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
+  std::vector<AcGePoint3d> positions;
+  for (AcDbObjectId v : read->nwVertexIds()) {
+    AcDb3dPolylineVertex* vertex = nullptr;
+    ASSERT_EQ(acdbOpenObject(vertex, v, AcDb::kForRead), Acad::eOk);
+    positions.push_back(vertex->position());
+    vertex->close();
+  }
+  read->close();
+  EXPECT_EQ(positions, points);
+}
+
+// The entity kinds made here (solid primitives, 3D polylines, multileaders with block content
+// and lines, rays, xlines) together: the saved drawing passes the audit and LibreCAD converts it.
+TEST(EntitySetters, NewEntityKindsConvertInLibreCad) {
+  AcDbDatabase db(true, true);
+  nwtest::TempDir dir;
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* tag = new AcDbBlockTableRecord;
+  tag->setName(L"TAG");
+  AcDbObjectId tagId;
+  ASSERT_EQ(blocks->add(tagId, tag), Acad::eOk);
+  tag->appendAcDbEntity(new AcDbCircle(AcGePoint3d(), AcGeVector3d(0, 0, 1), 1));
+  tag->close();
+  blocks->close();
+
+  auto* box = new AcDb3dSolid;
+  ASSERT_EQ(box->createBox(10, 10, 10), Acad::eOk);
+  auto* leader = new AcDbMLeader;
+  int line = 0;
+  ASSERT_EQ(leader->addLeaderLine(AcGePoint3d(0, 0, 0), line), Acad::eOk);
+  ASSERT_EQ(leader->addLastVertex(line, AcGePoint3d(20, 20, 0)), Acad::eOk);
+  ASSERT_EQ(leader->setBlockContentId(tagId), Acad::eOk);
+  auto* ray = new AcDbRay;
+  auto* xline = new AcDbXline;
+  ASSERT_EQ(xline->setUnitDir(AcGeVector3d(1, 1, 0)), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (AcDbEntity* entity : std::initializer_list<AcDbEntity*>{box, leader, ray, xline}) {
+    ASSERT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
+    entity->close();
+  }
+  auto* polyline = new AcDb3dPolyline(true);
+  ASSERT_EQ(space->appendAcDbEntity(polyline), Acad::eOk);
+  space->close();
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 5), AcGePoint3d(5, 5, 10)}) {
+    auto* vertex = new AcDb3dPolylineVertex(p);
+    ASSERT_EQ(polyline->appendVertex(vertex), Acad::eOk);
+    vertex->close();
+  }
+  polyline->close();
+
+  const auto file = dir / "kinds.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  const auto audit = nwtest::dxfAudit(file);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  const auto pdf = dir / "kinds.pdf";
+  const auto converted = nwtest::runProgram("/usr/bin/xvfb-run", {"-a", "librecad", "dxf2pdf", "-o", pdf.string(), file.string()});
+  EXPECT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(ezdxfValues(dir, file, "print(sorted(x.dxftype() for x in e.doc.modelspace()))\n"),
+            "['3DSOLID', 'MULTILEADER', 'POLYLINE', 'RAY', 'XLINE']\n");
+}
+
 }  // namespace
+
+namespace {
+
+// A named plot style "Heavy" in the drawing's plot style name dictionary, beside the "Normal"
+// entry every such dictionary holds.
+AcDbObjectId addNamedPlotStyle(AcDbDatabase& db) {
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* names = new AcDbDictionary;
+  AcDbObjectId namesId;
+  EXPECT_EQ(named->setAt(L"ACAD_PLOTSTYLENAME", names, namesId), Acad::eOk);
+  named->close();
+  AcDbObjectId normalId, styleId;
+  EXPECT_EQ(names->setAt(L"Normal", new AcDbXrecord, normalId), Acad::eOk);
+  EXPECT_EQ(names->setAt(L"Heavy", new AcDbXrecord, styleId), Acad::eOk);
+  names->close();
+  return styleId;
+}
+
+}  // namespace
+
+TEST(EntitySetters, PlotStyleNamesReadBackHereAndInEzdxf) {
+  AcDbDatabase db(true, true);
+  nwtest::TempDir dir;
+  const AcDbObjectId heavy = addNamedPlotStyle(db);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  ASSERT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+  space->close();
+  for (const wchar_t* name : {L"ByBlock", L"Normal", L"ByLayer", L"Heavy"}) {
+    EXPECT_EQ(line->setPlotStyleName(name), Acad::eOk);
+    EXPECT_EQ(line->plotStyleName(), name);
+  }
+  EXPECT_EQ(line->setPlotStyleName(L"Missing"), Acad::eKeyNotFound);
+  EXPECT_EQ(line->plotStyleName(), L"Heavy");
+  line->close();
+
+  const std::filesystem::path file = dir / "plotstyle.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+  const nwtest::RunResult audit = nwtest::dxfAudit(file);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(heavy.handle().value()));
+  EXPECT_EQ(ezdxfValues(dir, file, "print(e.dxf.plotstyle_enum, e.dxf.plotstyle_handle)\n"),
+            std::string("3 ") + handle + "\n");
+  AcDbDatabase reloaded(false, true);
+  ASSERT_EQ(reloaded.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(space, reloaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  ASSERT_FALSE(ids.empty());
+  AcDbEntity* read = nullptr;
+  ASSERT_EQ(acdbOpenObject(read, ids.front(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(read->plotStyleName(), L"Heavy");
+  read->close();
+}

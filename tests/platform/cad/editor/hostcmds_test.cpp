@@ -125,7 +125,7 @@ TEST_F(HostCommands, FailuresNameTheCommand) {
     const wchar_t* text;
     const wchar_t* message;
   } cases[] = {
-      {L"_QDIM ", L"Unknown command \"QDIM\"."},
+      {L"_EXTRUDE ", L"Unknown command \"EXTRUDE\"."},
       {L"-INSERT nosuchblock 0,0 ", L"Block \"nosuchblock\" not found."},
       {L"_MSPACE ", L"** Command not allowed in Model Tab **"},
       {L"_ARC 0,0 1,1 2,2 ", L"the three points of the arc lie on a line"},
@@ -314,6 +314,78 @@ TEST_F(HostCommands, MultilineWithOptions) {
     EXPECT_FALSE(mline->style().isNull());
     mline->close();
   }
+  expectCleanAuditOfSave();
+}
+
+// The other dimension kinds take their geometry by pick or by points; each gets its block and
+// measurement, and the saved drawing passes ezdxf's strict audit.
+TEST_F(HostCommands, AngularRadialOrdinateAndQuickDimensions) {
+  run(L"_CIRCLE 0,0 5 _LINE 20,0 30,0  _LINE 20,0 20,10  ");
+  const std::size_t drawn = modelSpace().size();
+  run(L"_DIMANGULAR  0,0 10,0 0,10 6,6 ");          // vertex and two ends: 90 degrees
+  run(L"_DIMANGULAR 25,0 20,5 28,4 ");               // two lines meeting at (20, 0)
+  run(L"_DIMRADIUS 5,0 8,0 _DIMDIAMETER -5,0 0,9 ");
+  run(L"_DIMORDINATE 7,3 7,9 _DIMORDINATE 7,3 Y 9,9 ");
+  struct Expected {
+    const ACHAR* kind;
+    double measurement;
+  } expected[] = {{L"AcDb3PointAngularDimension", 3.141592653589793 / 2},
+                  {L"AcDb2LineAngularDimension", 3.141592653589793 / 2},
+                  {L"AcDbRadialDimension", 5},
+                  {L"AcDbDiametricDimension", 10},
+                  {L"AcDbOrdinateDimension", 7},
+                  {L"AcDbOrdinateDimension", 3}};
+  auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), drawn + std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    AcDbDimension* dimension = nullptr;
+    ASSERT_EQ(acdbOpenObject(dimension, ids[drawn + i], AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(dimension->isA()->name(), expected[i].kind);
+    EXPECT_NEAR(dimension->measurement(), expected[i].measurement, 1e-9);
+    EXPECT_FALSE(dimension->dimensionBlockId().isNull());
+    dimension->close();
+  }
+  AcDbOrdinateDimension* ordinate = nullptr;
+  ASSERT_EQ(acdbOpenObject(ordinate, ids[drawn + 4], AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(ordinate->isUsingXAxis());
+  ordinate->close();
+
+  // QDIM over a polyline: continuous dimensions between its distinct x values.
+  run(L"_PLINE 0,-20 4,-20 4,-16 10,-16  _QDIM 2,-20  5,-30 ");
+  run(L"_QDIM 2,-20  B 5,-30 ");
+  ids = modelSpace();
+  std::vector<double> measured;
+  for (std::size_t i = drawn + std::size(expected) + 1; i < ids.size(); ++i) {
+    AcDbRotatedDimension* dimension = nullptr;
+    ASSERT_EQ(acdbOpenObject(dimension, ids[i], AcDb::kForRead), Acad::eOk);
+    measured.push_back(dimension->measurement());
+    dimension->close();
+  }
+  EXPECT_EQ(measured, (std::vector<double>{4, 6, 4, 10}));
+  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_QDIM 2,-20  S ").front().succeeded);
+  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_DIMRADIUS 25,0 ").front().succeeded);
+  expectCleanAuditOfSave();
+}
+
+// MLEADER: a leader line from the arrowhead to the landing and the text past the dogleg.
+TEST_F(HostCommands, MultileaderWithText) {
+  run(L"_MLEADER 0,0 10,5 First\nSecond\n\n");
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 1u);
+  AcDbMLeader* leader = nullptr;
+  ASSERT_EQ(acdbOpenObject(leader, ids[0], AcDb::kForRead), Acad::eOk);
+  AcGePoint3d first, last;
+  EXPECT_EQ(leader->getFirstVertex(0, first), Acad::eOk);
+  EXPECT_EQ(leader->getLastVertex(0, last), Acad::eOk);
+  EXPECT_EQ(first, AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(last, AcGePoint3d(10, 5, 0));
+  std::unique_ptr<AcDbMText> text(leader->mtext());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->contents(), L"First\\PSecond");
+  EXPECT_GT(text->location().x, 10);
+  EXPECT_FALSE(leader->MLeaderStyle().isNull());
+  leader->close();
   expectCleanAuditOfSave();
 }
 

@@ -168,6 +168,48 @@ TEST(Renderer, LinetypeDashesAndTheirScale) {
   EXPECT_EQ(runsAlong(image, 160), 1);        // a pattern finer than three pixels draws whole
 }
 
+// A linetype whose gaps carry a text draws the text along the line at each repeat, upright to
+// the line and lifted by its offset.
+TEST(Renderer, LinetypeTextsRideAlongTheLine) {
+  Drawing drawing;
+  {
+    AcDbLinetypeTable* table = nullptr;
+    ASSERT_EQ(acdbOpenObject(table, drawing.database()->linetypeTableId(), AcDb::kForWrite), Acad::eOk);
+    auto* gas = new AcDbLinetypeTableRecord;
+    gas->setName(L"GAS2");
+    gas->setNumDashes(3);
+    gas->setDashLengthAt(0, 20);
+    gas->setDashLengthAt(1, -12);
+    gas->setDashLengthAt(2, -3);
+    gas->setPatternLength(35);
+    ASSERT_EQ(gas->setTextAt(1, L"GAS"), Acad::eOk);
+    ASSERT_EQ(gas->setShapeStyleAt(1, drawing.database()->textstyle()), Acad::eOk);
+    ASSERT_EQ(gas->setShapeScaleAt(1, 6), Acad::eOk);
+    ASSERT_EQ(gas->setShapeOffsetAt(1, AcGeVector2d(1, -3)), Acad::eOk);
+    ASSERT_EQ(table->add(gas), Acad::eOk);
+    gas->close();
+    table->close();
+  }
+  auto* horizontal = new AcDbLine(AcGePoint3d(0, 50, 0), AcGePoint3d(105, 50, 0));
+  horizontal->setLinetype(L"GAS2");
+  horizontal->setColorIndex(1);
+  const AcDbObjectId id = drawing.add(horizontal);
+  RgbImage image = snapshot({id}, planCamera(0, 0, 105, 105), 210, 210);
+  // The line lies on pixel row 110; the words (cap height 6, lowered by 3) span 3 units above
+  // and below it. Text cores keep the pure colour.
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  EXPECT_NEAR(red.minY, 110 - 6, 2);
+  EXPECT_NEAR(red.maxY, 110 + 6, 2);
+  int wordColumns = 0;
+  for (int x = 0; x < 210; ++x) {
+    bool off = false;
+    for (int y = 103; y < 108; ++y) off = off || (image.pixel(x, y) & 0xFFFFFF) == kRed;
+    wordColumns += off ? 1 : 0;
+  }
+  EXPECT_GT(wordColumns, 20);  // two and a half words' strokes, not the dash between them
+  EXPECT_LT(wordColumns, 80);
+}
+
 TEST(Renderer, PolylineWidthsBulgesAndSolidHatchFill) {
   Drawing drawing;
   auto* wide = new AcDbPolyline;
@@ -386,6 +428,215 @@ TEST(Renderer, PatternAndEdgeBoundaryHatches) {
   // ANSI31 at scale 0.5: lines 1.5875 apart, so 2.245 apart along a row: 4 or 5 lines crossed.
   EXPECT_GE(changes, 8);
   EXPECT_LE(changes, 10);
+}
+
+// Multileaders draw their lines, arrowheads and content; a block content lands at its position.
+TEST(Renderer, MultileaderLinesArrowsAndContent) {
+  Drawing drawing;
+  auto* square = new AcDbPolyline;
+  square->addVertexAt(0, AcGePoint2d(-2, -2));
+  square->addVertexAt(1, AcGePoint2d(2, -2));
+  square->addVertexAt(2, AcGePoint2d(2, 2));
+  square->addVertexAt(3, AcGePoint2d(-2, 2));
+  square->setClosed(true);
+  square->setColorIndex(3);
+  const AcDbObjectId tag = drawing.addBlock(L"TAG", {square});
+  auto* leader = new AcDbMLeader;
+  leader->setColorIndex(1);
+  int line = 0;
+  ASSERT_EQ(leader->addLeaderLine(AcGePoint3d(10, 10, 0), line), Acad::eOk);
+  ASSERT_EQ(leader->addLastVertex(line, AcGePoint3d(60, 60, 0)), Acad::eOk);
+  ASSERT_EQ(leader->setArrowSize(10), Acad::eOk);
+  ASSERT_EQ(leader->setEnableDogleg(false), Acad::eOk);
+  ASSERT_EQ(leader->setBlockContentId(tag), Acad::eOk);
+  ASSERT_EQ(leader->setBlockPosition(AcGePoint3d(80, 80, 0)), Acad::eOk);
+  const AcDbObjectId id = drawing.add(leader);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({id}, camera, 200, 200);
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  EXPECT_TRUE(nwtest::boxesAgree(red, nwtest::boxOfExtents(mapping, 10, 10, 60, 60), 2));
+  // The arrowhead is a filled triangle, far more pixels at the tip than a line has.
+  int tip = 0;
+  for (int y = 158; y < 183; ++y)
+    for (int x = 18; x < 42; ++x) tip += (image.pixel(x, y) & 0xFFFFFF) == kRed ? 1 : 0;
+  EXPECT_GT(tip, 45);  // a one-pixel line crosses this corner in about 24 pixels
+  auto green = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kGreen; });
+  EXPECT_TRUE(nwtest::boxesAgree(green, nwtest::boxOfExtents(mapping, 78, 78, 82, 82), 2));
+}
+
+// Solid primitives draw their wire; rays and xlines cross the whole view from their base; a
+// point shows as a pixel.
+TEST(Renderer, SolidWireAndInfiniteLines) {
+  Drawing drawing;
+  auto* box = new AcDb3dSolid;
+  ASSERT_EQ(box->createBox(40, 20, 10), Acad::eOk);
+  box->setColorIndex(1);
+  auto* ray = new AcDbRay;
+  ray->setBasePoint(AcGePoint3d(0, 30, 0));
+  ray->setUnitDir(AcGeVector3d(1, 0, 0));
+  ray->setColorIndex(3);
+  auto* xline = new AcDbXline;
+  xline->setBasePoint(AcGePoint3d(0, -30, 0));
+  xline->setUnitDir(AcGeVector3d(2, 0, 0));
+  xline->setColorIndex(5);
+  auto* point = new AcDbPoint(AcGePoint3d(-40, 40, 0));
+  point->setColorIndex(2);
+  const AcDbObjectId boxId = drawing.add(box), rayId = drawing.add(ray), xlineId = drawing.add(xline), pointId = drawing.add(point);
+  ViewCamera camera = planCamera(-50, -50, 50, 50);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({boxId, rayId, xlineId, pointId}, camera, 200, 200);
+  // A point of the default weight is one whole pixel, wherever its centre falls.
+  EXPECT_EQ(nwtest::countWhere(image, [](std::uint32_t p) { return p == 0xFFFF00; }), 1);
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  EXPECT_TRUE(nwtest::boxesAgree(red, nwtest::boxOfExtents(mapping, -20, -10, 20, 10), 2));
+  auto green = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kGreen; });
+  EXPECT_TRUE(nwtest::boxesAgree(green, nwtest::boxOfExtents(mapping, 0, 30, 50, 30), 2));
+  auto blue = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kBlue; });
+  EXPECT_TRUE(nwtest::boxesAgree(blue, nwtest::boxOfExtents(mapping, -50, -30, 50, -30), 2));
+  // Measured, a ray is its base point: fitting a view to it does not run off to infinity.
+  const AcDbExtents rayExtents = nw::render::drawnExtents(rayId);
+  EXPECT_EQ(rayExtents.maxPoint(), AcGePoint3d(0, 30, 0));
+}
+
+// A layout's viewport frames the model seen through it at its scale, clipped to the frame,
+// without the layers frozen in it.
+TEST(Renderer, ViewportShowsTheModelClippedToItsFrame) {
+  Drawing drawing;
+  AcDbDatabase& db = *drawing.database();
+  auto* inside = new AcDbCircle(AcGePoint3d(100, 100, 0), AcGeVector3d(0, 0, 1), 50);
+  inside->setColorIndex(1);
+  auto* outside = new AcDbLine(AcGePoint3d(-1000, 500, 0), AcGePoint3d(1000, 500, 0));
+  outside->setColorIndex(3);
+  AcDbObjectId hiddenLayer;
+  {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(L"HIDDEN HERE");
+    ASSERT_EQ(layers->add(hiddenLayer, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+  }
+  auto* frozen = new AcDbCircle(AcGePoint3d(100, 100, 0), AcGeVector3d(0, 0, 1), 20);
+  frozen->setLayer(hiddenLayer);
+  frozen->setColorIndex(2);
+  drawing.add(inside);
+  drawing.add(outside);
+  drawing.add(frozen);
+  AcDbBlockTableRecord* paper = nullptr;
+  ASSERT_EQ(acdbOpenObject(paper, db.paperSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* viewport = new AcDbViewport;
+  viewport->setCenterPoint(AcGePoint3d(50, 50, 0));
+  viewport->setWidth(60);
+  viewport->setHeight(60);
+  viewport->setViewCenter(AcGePoint2d(100, 100));
+  viewport->setViewHeight(300);  // 1:5
+  viewport->setColorIndex(5);
+  ASSERT_EQ(paper->appendAcDbEntity(viewport), Acad::eOk);
+  ASSERT_EQ(viewport->freezeLayersInViewport(AcDbObjectIdArray{hiddenLayer}), Acad::eOk);
+  viewport->close();
+  paper->close();
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({db.paperSpaceId()}, camera, 200, 200);
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  EXPECT_TRUE(nwtest::boxesAgree(red, nwtest::boxOfExtents(mapping, 40, 40, 60, 60), 2));
+  auto blue = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kBlue; });
+  EXPECT_TRUE(nwtest::boxesAgree(blue, nwtest::boxOfExtents(mapping, 20, 20, 80, 80), 2));
+  // The model line lies 80 paper units above the view's centre: outside the frame. The
+  // yellow circle's layer is frozen in this viewport.
+  EXPECT_EQ(nwtest::countWhere(image, [](std::uint32_t p) { return p == kGreen; }), 0);
+  EXPECT_EQ(nwtest::countWhere(image, [](std::uint32_t p) { return p == 0xFFFF00; }), 0);
+  EXPECT_GT(nwtest::countWhere(snapshot({db.modelSpaceId()}, planCamera(50, 50, 150, 150), 200, 200),
+                               [](std::uint32_t p) { return p == 0xFFFF00; }),
+            50);  // drawn in the model itself
+}
+
+// The corpus layout: each viewport leaves out the layer frozen in it (red Layer1, green Layer2).
+TEST(Renderer, CorpusViewportsLeaveOutTheirFrozenLayers) {
+  auto database = std::make_unique<AcDbDatabase>(false, true);
+  const std::filesystem::path file = nwtest::corpusDir() / "viewport_frozen_layers.dxf";
+  ASSERT_EQ(database->readDwgFile(file.wstring().c_str()), Acad::eOk);
+  struct Case {
+    const wchar_t* handle;
+    bool red, green;
+  } cases[] = {{L"B1", true, true}, {L"B8", false, true}, {L"BB", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nw::toUtf8(c.handle));
+    AcDbObjectId id;
+    ASSERT_EQ(database->getAcDbObjectId(id, false, AcDbHandle(c.handle)), Acad::eOk);
+    const AcDbExtents frame = nw::render::drawnExtents(id);
+    ASSERT_FALSE(frame.isEmpty());
+    const RgbImage image = snapshot({database->paperSpaceId()},
+                                    planCamera(frame.minPoint().x, frame.minPoint().y, frame.maxPoint().x, frame.maxPoint().y), 300, 200);
+    EXPECT_EQ(nwtest::countWhere(image, [](std::uint32_t p) { return p == kRed; }) > 0, c.red);
+    EXPECT_EQ(nwtest::countWhere(image, [](std::uint32_t p) { return p == kGreen; }) > 0, c.green);
+  }
+}
+
+// A wipeout hides what is drawn under it with the background; the corpus door keeps its
+// frame lines outside the masked area.
+TEST(Renderer, WipeoutMasksWhatLiesUnder) {
+  auto database = std::make_unique<AcDbDatabase>(false, true);
+  const std::filesystem::path file = nwtest::corpusDir() / "wipeout_door.dxf";
+  ASSERT_EQ(database->readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbObjectId wipeoutId;
+  for (AcDbObjectId id : space->nwEntityIds()) {
+    AcDbWipeout* wipeout = nullptr;
+    if (acdbOpenObject(wipeout, id, AcDb::kForRead) != Acad::eOk) continue;
+    wipeoutId = id;
+    wipeout->close();
+  }
+  space->close();
+  ASSERT_FALSE(wipeoutId.isNull());
+  const AcDbExtents area = nw::render::drawnExtents(wipeoutId);
+  ASSERT_FALSE(area.isEmpty());
+  const AcGePoint3d lo = area.minPoint(), hi = area.maxPoint();
+  // A red fill under the wipeout: only its part outside the mask stays red.
+  Drawing under;
+  auto* hatchLine = new AcDbLine(AcGePoint3d(lo.x, (lo.y + hi.y) / 2, 0), AcGePoint3d(hi.x, (lo.y + hi.y) / 2, 0));
+  hatchLine->setColorIndex(1);
+  const AcDbObjectId lineId = under.add(hatchLine);
+  ViewCamera camera = planCamera(lo.x, lo.y, hi.x, hi.y);
+  const RgbImage bare = snapshot({lineId}, camera, 100, 100);
+  EXPECT_GT(nwtest::countWhere(bare, [](std::uint32_t p) { return p == kRed; }), 50);
+  const RgbImage masked = snapshot({lineId, wipeoutId}, camera, 100, 100);
+  EXPECT_LT(nwtest::countWhere(masked, [](std::uint32_t p) { return p == kRed; }), 10);
+  // The drawing shows wipeout frames: the masked area is outlined.
+  EXPECT_GT(nwtest::countWhere(masked, [](std::uint32_t p) { return p != kBlack && p != kRed; }), 100);
+}
+
+// Inline codes of multiline text: a coloured group keeps its colour, a relative height makes
+// its line taller, and an underline runs under its text.
+TEST(Renderer, MultilineTextInlineColourHeightAndUnderline) {
+  Drawing drawing;
+  auto* text = new AcDbMText;
+  text->setContents(L"{\\C1;RED} x\\P{\\H3x;\\C3;TALL}\\P{\\L\\C5;LINE}");
+  text->setLocation(AcGePoint3d(10, 90, 0));
+  text->setTextHeight(5);
+  text->setColorIndex(7);
+  const AcDbObjectId id = drawing.add(text);
+  ViewCamera camera = planCamera(0, 0, 100, 100);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({id}, camera, 200, 200);
+  // Text is smoothed: look for the pure colours its glyph cores keep.
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  auto green = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kGreen; });
+  auto blue = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kBlue; });
+  ASSERT_FALSE(red.empty);
+  ASSERT_FALSE(green.empty);
+  ASSERT_FALSE(blue.empty);
+  EXPECT_NEAR(red.height(), 10, 2);     // 5 units at two pixels a unit
+  EXPECT_NEAR(green.height(), 30, 3);   // three times as high
+  EXPECT_GT(green.minY, red.maxY);       // the second line stands below the first
+  EXPECT_GT(blue.minY, green.maxY);
+  // The underline spans the whole word in one pixel row below it.
+  int underline = 0;
+  for (int x = 0; x < 200; ++x) underline += (image.pixel(x, static_cast<int>(blue.maxY)) & 0xFFFFFF) == kBlue ? 1 : 0;
+  EXPECT_GT(underline, 0.8 * blue.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictures,

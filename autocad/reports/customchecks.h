@@ -1,0 +1,71 @@
+// Custom checks: the CAD manager's own checks (AutoLISP functions, VBA macros, .NET commands)
+// declared in a check-definition file, and the records of one custom report: its checks, its
+// drawings and what each check reported for each drawing.
+//
+// The check-definition file is 8-bit INI-style text with the sections "general" (the key
+// ReportName), "foldershortcuts" (marker texts replaced in every check line, in ascending key
+// order) and "customcheckdef": each line "title;module;function;arguments[;...]" is a check
+// (fields trimmed; the type from the module's extension: DVB "VBA", LSP "LSP", DLL "NET", else
+// empty), and "title;SECTION_HEADER" (marker without case, fields untrimmed) a section header.
+// Section names match without case and the first section of a name counts.
+//
+// All records are value types; their maps order by plain code-unit comparison.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/mfc/afxstr.h"
+
+struct CheckDefinition {
+  CString title;
+  CString modulename;
+  CString functionname;
+  CString arglist;
+  CString type;  // "LSP", "VBA", "NET" or empty
+  bool loaded = false;
+  bool sectionheader = false;
+
+  void Reset();
+};
+
+struct CheckResult {
+  CString name;
+  CString result;
+  CString comment;
+  CString moreinformation;
+  CString imagepath;
+  std::vector<std::vector<CString>> datatable;  // the first row holds the headings
+  std::vector<CString> handles;
+  CString xmlresult;
+  bool checksuccess = false;
+  bool sectionheader = false;
+
+  void Reset();
+  // xmlresult := details; comment, moreinformation, imagepath, the handles (split at ",") and
+  // the data table (rows at ";", cells at ",") from its tagged values. name, result and the flags
+  // stay.
+  void ParseDetails(const CString& details);
+};
+
+struct CustomReportResults {
+  CString reportname;
+  CString reportdate;      // "%m/%d/%Y %H:%M", local time of the run's start
+  CString inputsettings;
+  CString outputresults;
+  std::vector<CheckDefinition> checks;
+  std::vector<CString> dwgfiles;
+  std::map<CString, CString> notloadedmodule;  // module path -> failure text
+  std::map<CString, CString> notloadedfile;    // drawing path -> failure text
+  std::map<CString, std::vector<CheckResult>> mapresult;  // drawing path -> one result per check
+
+  void Clear();
+  void ClearBatchResults();  // the three maps only
+};
+
+// Appends the file's checks to results.checks and sets reportname when the file gives one. True
+// when reading finished, also for a file that cannot be opened or holds no checks; false when a
+// failure stopped it part-way (the checks read so far stay).
+bool LoadCustomCheckDefinitions(const CString& path, CustomReportResults& results);
+// The checks that are not section headers.
+int CountCheckDefinitions(const std::vector<CheckDefinition>& checks);

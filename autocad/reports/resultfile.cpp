@@ -1,0 +1,156 @@
+#include "autocad/reports/resultfile.h"
+
+#include <exception>
+
+#include "autocad/scan/layoutarchive.h"
+#include "autocad/scan/reportspecarchive.h"
+#include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
+
+namespace {
+
+constexpr const wchar_t* kStatisticsMark = L"<AcadStatCounters>";
+
+CString StatisticsText(const FileReportResult& result) {
+  return result.WriteAcadStatCounters() + result.WriteNcadStatCounters() + result.WriteFeatureSummary() +
+         result.WriteCustomCommands() + result.WriteFileNameCheck() + result.WriteLayerNameChecks() +
+         result.WriteExtraSettings() + result.WriteXvtChecks() + result.WriteBatchCertifyInfo() +
+         result.WriteEducationalFlag() + result.WriteLastSaveUser() + result.WriteOpenPolylines() +
+         result.WriteBlockInfo() + result.WriteSysVarChecks() + result.WriteUnsupportedEntities();
+}
+
+// Each reader finds its own section by its tag; the extra-settings section is written only.
+void ReadStatistics(const CString& text, FileReportResult& result) {
+  result.ReadAcadStatCounters(text);
+  result.ReadNcadStatCounters(text);
+  result.ReadFeatureSummary(text);
+  result.ReadCustomCommands(text);
+  result.ReadFileNameCheck(text);
+  result.ReadLayerNameChecks(text);
+  result.ReadXvtChecks(text);
+  result.ReadBatchCertifyInfo(text);
+  result.ReadEducationalFlag(text);
+  result.lastSavedUser = result.ReadLastSaveUser(text);
+  result.ReadOpenPolylines(text);
+  result.ReadBlockInfo(text);
+  result.ReadSysVarChecks(text);
+  result.ReadUnsupportedEntities(text);
+}
+
+CString ErrorTextOf(const std::exception& error) {
+  if (const auto* framework = dynamic_cast<const CException*>(&error)) return framework->ErrorText();
+  return CString(nw::fromAnsi(error.what()).c_str());
+}
+
+}  // namespace
+
+CArchive& WriteBrandInfoRecord(CArchive& archive, const BrandInfo& brand) {
+  archive << brand.dataSourceName << brand.drawingScale << static_cast<int>(brand.featureTables.size());
+  for (const CString& table : brand.featureTables) archive << table;
+  archive << static_cast<int>(brand.allowedScales.size());
+  for (double scale : brand.allowedScales) archive << scale;
+  return archive;
+}
+
+CArchive& ReadBrandInfoRecord(CArchive& archive, BrandInfo& brand) {
+  int count = 0;
+  archive >> brand.dataSourceName >> brand.drawingScale >> count;
+  for (int i = 0; i < count; ++i) {
+    CString table;
+    archive >> table;
+    brand.featureTables.push_back(table);
+  }
+  archive >> count;
+  for (int i = 0; i < count; ++i) {
+    double scale = 0;
+    archive >> scale;
+    brand.allowedScales.push_back(scale);
+  }
+  return archive;
+}
+
+CArchive& WriteFileReportResult(CArchive& archive, const FileReportResult& result) {
+  archive << result.filePath << result.dataSource << result.status << result.branded << false;
+  WriteBrandInfoRecord(archive, result.brandInfo);
+  archive << static_cast<int>(result.featureTablesUsed.size() + 1);
+  for (const CString& table : result.featureTablesUsed) archive << table;
+  archive << StatisticsText(result);
+  archive << static_cast<int>(result.layouts.size());
+  for (const LayoutResult& layout : result.layouts) WriteLayoutResult(archive, layout);
+  return archive;
+}
+
+CArchive& ReadFileReportResult(CArchive& archive, FileReportResult& result) {
+  archive >> result.filePath >> result.dataSource >> result.status >> result.branded >> result.reserved;
+  ReadBrandInfoRecord(archive, result.brandInfo);
+  int count = 0;
+  archive >> count;
+  for (int i = 0; i < count; ++i) {
+    CString text;
+    archive >> text;
+    if (text.Find(kStatisticsMark) >= 0) {
+      ReadStatistics(text, result);
+    } else {
+      result.featureTablesUsed.push_back(text);
+    }
+  }
+  archive >> count;
+  for (int i = 0; i < count; ++i) {
+    LayoutResult layout;
+    ReadLayoutResult(archive, layout);
+    result.layouts.push_back(std::move(layout));
+  }
+  return archive;
+}
+
+CString ResultFilePath(const CString& outputPath) {
+  const int stem = outputPath.GetLength() - 4;
+  if (stem >= 0 && outputPath.Mid(stem).CompareNoCase(L".csv") == 0) return outputPath.Left(stem) + L".ccr";
+  return outputPath + L".ccr";
+}
+
+bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                           CString& error) {
+  // Written beside the target and renamed over it, so a failed write leaves no partial file.
+  const CString partial = path + L".part";
+  try {
+    CFile file(partial, CFile::modeCreate | CFile::modeWrite);
+    CArchive archive(&file, CArchive::store);
+    WriteReportSpecArchive(archive, spec);
+    archive << static_cast<int>(results.size());
+    for (const FileReportResult& result : results) WriteFileReportResult(archive, result);
+    archive.Close();
+    file.Flush();
+    file.Close();
+  } catch (const std::exception& failure) {
+    error = L"Cannot write the report results " + path + L": " + ErrorTextOf(failure);
+    DeleteFileW(partial);
+    return false;
+  }
+  if (!MoveFileExW(partial, path, MOVEFILE_REPLACE_EXISTING)) {
+    error = L"Cannot write the report results " + path;
+    DeleteFileW(partial);
+    return false;
+  }
+  return true;
+}
+
+bool ReadReportResultFile(const CString& path, CReportSpec& spec, std::vector<FileReportResult>& results,
+                          CString& error) {
+  try {
+    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+    CArchive archive(&file, CArchive::load);
+    ReadReportSpecArchive(archive, spec);
+    int count = 0;
+    archive >> count;
+    for (int i = 0; i < count; ++i) {
+      FileReportResult result;
+      ReadFileReportResult(archive, result);
+      results.push_back(std::move(result));
+    }
+  } catch (const std::exception& failure) {
+    error = L"Cannot read the report results " + path + L": " + ErrorTextOf(failure);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,483 @@
+#include "autocad/scan/analysisengine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "autocad/branding/drawingscalestate.h"
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commands.h"
+#include "autocad/common/progressdlg.h"
+#include "autocad/common/scantypes.h"
+#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/scan/readopened.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/ui/msgbox.h"
+#include "qvslib/src/ftm/elementclass.h"
+
+namespace {
+
+// Nested references deeper than this are taken as a cycle and fail the content test.
+constexpr int kMaxBlockNesting = 64;
+
+bool Contains(const std::vector<int>& codes, int code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+CString HandleText(const AcDbObject* object) {
+  const AcDbHandle handle = object->getHandle();
+  return handle.isNull() ? CString() : CString(handle.text().c_str());
+}
+
+CString ClassName(const AcDbObject* object) { return CString(object->isA()->name()); }
+
+// Both certification entities derive from the block reference; other entities skip the names.
+bool IsCertificationEntity(const AcDbEntity* entity) {
+  return AcDbBlockReference::cast(entity) &&
+         (IsKindOfClassNamed(entity, kWatermarkClassName) || IsKindOfClassNamed(entity, kMarkerClassName));
+}
+
+// A cheap key over the fields that usually tell symbologies apart; equal records always share
+// it, so only records in one bucket need the whole byte comparison.
+std::size_t GroupKey(const SymbologyRecord& record) {
+  auto text = [](const auto& field) {
+    return std::hash<std::wstring_view>{}(std::wstring_view(field, std::wcslen(field)));
+  };
+  std::size_t key = text(record.cLevelNameA);
+  auto mix = [&key](std::size_t value) { key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
+  mix(static_cast<std::size_t>(record.iColour));
+  mix(static_cast<std::size_t>(record.iWeight));
+  mix(text(record.cLineStyleNameA));
+  mix(static_cast<std::size_t>(record.elm.iType));
+  mix(text(record.elm.cell.cCellNameA));
+  mix(text(record.elm.text.cTextStyleNameA));
+  return key;
+}
+
+// The groups of one walk in creation order, found by record.
+class GroupIndex {
+ public:
+  // The group whose record equals the symbology's, or a new one founded with it.
+  ScanGroup& Join(const Symbology& symbology) {
+    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
+    for (std::size_t index : bucket)
+      if (SameSymbology(groups_[index].symbology.record, symbology.record)) return groups_[index];
+    bucket.push_back(groups_.size());
+    groups_.push_back(ScanGroup{symbology, {}, {}});
+    return groups_.back();
+  }
+  std::vector<ScanGroup>& Groups() { return groups_; }
+
+ private:
+  std::vector<ScanGroup> groups_;
+  std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
+};
+
+// The comparison that decides a match, with the drawing's scale and the run's options.
+bool ConformsInMatchForm(const Symbology& symbology, const Feature& feature, const Commands* commands) {
+  DrawingScaleState& scaleState = GetDrawingScaleState();
+  const double scale = scaleState.CurrentScale();
+  const wchar_t* alternatives = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
+  const int useRanges = commands ? commands->state.allowRanges : 0;
+  return symbology.CompareWithFeature(&feature.Symbology, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
+}
+
+// The comparison that decides whether two unmatched symbologies are the same entry.
+bool ConformsInIdentityForm(const Symbology& symbology, const Feature& feature) {
+  const DrawingScaleFacts neutral;
+  return symbology.CompareWithFeature(&feature.Symbology, 1.0, nullptr, nullptr, 0, 1, &neutral, 0) == 1;
+}
+
+void ClearDerivedBlockCaches() { ResetBlockLibraryPathCache(); }
+
+// What an element error says of a symbology: its element class and its description on one line.
+struct SymbologyTexts {
+  CString elementClass;
+  CString description;
+
+  static SymbologyTexts Of(const SymbologyRecord& record) {
+    Feature described;
+    described.SetSymbology(record);
+    SymbologyTexts texts;
+    texts.elementClass.Format(L"%d", described.Symbology.iElementClass);
+    texts.description = described.GetDescription(true);
+    texts.description.Replace(L"\r\n", L",");
+    return texts;
+  }
+};
+
+void FillElementError(const AcDbEntity& entity, const SymbologyTexts& texts, const CString& handle,
+                      ElementError& error) {
+  error.objectId = entity.objectId();
+  error.handle = handle;
+  error.layer = CString(entity.layer().c_str());
+  bool noPoint = false;
+  const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
+  if (!noPoint) {
+    error.x.Format(L"%.3f", point.x);
+    error.y.Format(L"%.3f", point.y);
+  }
+  error.elementClass = texts.elementClass;
+  error.description = L"Acad Type:" + ClassName(&entity) + L";" + texts.description;
+}
+
+}  // namespace
+
+bool ScanExclusions::IgnoresLayer(const CString& layer) const {
+  return std::any_of(ignoredLayers.begin(), ignoredLayers.end(),
+                     [&layer](const CString& ignored) { return ignored.CompareNoCase(layer) == 0; });
+}
+
+bool ScanExclusions::ExcludesBlock(const CString& blockName) const {
+  return !blockName.IsEmpty() && excludedBlocks.count(blockName) != 0;
+}
+
+AnalysisEngine::AnalysisEngine() = default;
+AnalysisEngine::~AnalysisEngine() = default;
+
+AnalysisEngine& GetAnalysisEngine() {
+  static AnalysisEngine engine;
+  return engine;
+}
+
+void AnalysisEngine::AttachSettings(Commands* commands) {
+  if (commands_ || !commands) return;
+  commands_ = commands;
+  commands_->state.zoomPercent = 50.0;
+  commands_->state.forceZoom = 1;
+  ResetCheckedScanTypes();
+  commands_->state.allowRanges = 1;
+  layerScope = 1;
+  layerListText = L"1-63";
+}
+
+void AnalysisEngine::SetScanCriteria(const std::vector<int>& scanTypes) { CheckedScanTypes() = scanTypes; }
+
+void AnalysisEngine::ResetCounters() {
+  scanTypeCounts.clear();
+  for (int code : kScanTypeCodes) scanTypeCounts[code] = 0;
+  scanTypeCounts[kUnsupportedScanType] = 0;
+  scanTypeHandles.clear();
+}
+
+void AnalysisEngine::ResetUnsupported() {
+  unsupportedCount = 0;
+  unsupportedClasses.clear();
+  unsupportedIds.clear();
+}
+
+bool AnalysisEngine::IsCheckedEntity(int elementType, const AcDbEntity* entity) const {
+  if (!commands_) return false;
+  const int code = GetElementClass(elementType);
+  const bool checked = Contains(CheckedScanTypes(), code) && Contains(EnabledScanTypes(), code);
+  if (code != FEATURETYPE_CELL || !checked) return checked;
+  if (!blockRules.checkBlocks) return false;
+  // Only a plain reference stands for an external drawing; derived references are the
+  // plug-in's own entities.
+  if (entity && entity->isA() == AcDbBlockReference::desc()) {
+    const auto* reference = static_cast<const AcDbBlockReference*>(entity);
+    ReadOpened<AcDbBlockTableRecord> block(reference->blockTableRecord());
+    if (block.get() && (block.get()->isFromExternalReference() || block.get()->isFromOverlayReference())) return false;
+  }
+  return true;
+}
+
+bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId spaceId,
+                                          std::vector<ElementError>& errors, const ScanExclusions* exclusions,
+                                          bool showProgress) {
+  if (!database) return false;
+  try {
+    if (spaceId.isNull()) spaceId = database->currentSpaceId();
+    const CString drawingFile = AcadGfxGetDatabaseFileName(database);
+    GroupIndex index;
+    {
+      ReadOpened<AcDbBlockTableRecord> space(spaceId);
+      if (!space.get()) return false;
+      for (AcDbObjectId id : space.get()->nwEntityIds()) {
+        ReadOpened<AcDbEntity> entity(id);
+        if (!entity.get()) continue;
+        // Certification entities are the plug-in's own: never grouped, never unsupported.
+        if (IsCertificationEntity(entity.get())) continue;
+        Symbology symbology;
+        symbology.ReadFromEntity(entity.get(), database);
+        const int elementType = symbology.record.elm.iType;
+        if (!IsCheckedEntity(elementType, entity.get()) || AcDbProxyEntity::cast(entity.get())) {
+          RecordUnsupportedEntity(entity.get());
+          continue;
+        }
+        if (exclusions && (exclusions->IgnoresLayer(TextOf(symbology.record.cLevelNameA)) ||
+                           exclusions->ExcludesBlock(TextOf(symbology.record.elm.cell.cCellNameA))))
+          continue;
+        const CString handle = HandleText(entity.get());
+        CountScanType(LookupElementClass(elementType), handle);
+        ScanGroup& group = index.Join(symbology);
+        group.entityIds.append(id);
+        group.handles.push_back(handle);
+      }
+    }
+
+    int handled = 0;
+    for (ScanGroup& group : index.Groups()) {
+      const std::vector<CString>& handles = group.handles;
+      const int count = static_cast<int>(group.entityIds.size());
+      Feature* feature = nullptr;
+      if (MatchGroup(group, &feature)) {
+        AddFeatureSummary(group.symbology.record, feature, count, drawingFile, handles);
+      } else if (!AcceptsAsConformingBlock(group)) {
+        const int symbologyIndex = InternUnmatchedSymbology(group);
+        // The group's entities share their symbology, so its texts are made once.
+        const SymbologyTexts texts = SymbologyTexts::Of(group.symbology.record);
+        for (std::size_t i = 0; i < group.entityIds.size(); ++i) {
+          ElementError error;
+          ReadOpened<AcDbEntity> entity(group.entityIds[i]);
+          if (entity.get()) FillElementError(*entity.get(), texts, group.handles[i], error);
+          error.symbologyIndex = symbologyIndex;
+          errors.push_back(std::move(error));
+        }
+        AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, handles);
+      }
+      handled += count;
+      CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
+      if (progress) {
+        progress->SetPosition(handled);
+        progress->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(handled), 0);
+        if (progress->cancelled) return false;
+      }
+    }
+    return true;
+  } catch (const std::exception&) {
+    MessageBox(nullptr, L"Exception in checking file ...", L"Normwright", MB_OK);
+    return false;
+  }
+}
+
+Feature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
+  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) {
+    if (!table) continue;
+    for (const std::unique_ptr<Feature>& feature : table->Features()) {
+      if (feature->Flags & skipFlags) continue;
+      feature->Commands = commands_;
+      feature->IsBound = 1;
+      if (ConformsInMatchForm(symbology, *feature, commands_)) return feature.get();
+    }
+  }
+  return nullptr;
+}
+
+bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
+  if (!blockRules.allowUnknownConformingBlocks || group.entityIds.empty() ||
+      LookupElementClass(group.symbology.record.elm.iType) != FEATURETYPE_CELL)
+    return false;
+  ReadOpened<AcDbBlockReference> first(group.entityIds.front());
+  return first.get() && IsBlockContentConforming(first.get());
+}
+
+bool AnalysisEngine::MatchGroup(const ScanGroup& group, Feature** matched) {
+  Feature* feature = FindMatchingFeature(group.symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+  if (matched) *matched = feature;
+  return feature != nullptr;
+}
+
+bool AnalysisEngine::IsElementMatched(const AcDbEntity* entity) {
+  Symbology symbology;
+  symbology.ReadFromEntity(entity);
+  const int elementType = symbology.record.elm.iType;
+  if (!IsCheckedEntity(elementType, entity)) {
+    RecordUnsupportedEntity(entity);
+    return true;
+  }
+  CountScanType(LookupElementClass(elementType), HandleText(entity));
+  return FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagNoBlockContent | kFeatureFlagHidden) !=
+         nullptr;
+}
+
+bool AnalysisEngine::IsBlockContentConforming(const AcDbBlockReference* reference) {
+  return IsBlockContentConforming(reference, 0);
+}
+
+bool AnalysisEngine::IsBlockContentConforming(const AcDbBlockReference* reference, int depth) {
+  if (!reference || depth > kMaxBlockNesting) return false;
+  try {
+    ReadOpened<AcDbBlockTableRecord> block(reference->blockTableRecord());
+    if (!block.get()) return false;
+    for (AcDbObjectId id : block.get()->nwEntityIds()) {
+      ReadOpened<AcDbEntity> entity(id);
+      if (!entity.get()) continue;
+      if (const AcDbBlockReference* nested = AcDbBlockReference::cast(entity.get())) {
+        if (!blockRules.allowNestedBlocks) return false;
+        if (!IsElementMatched(nested) && !IsBlockContentConforming(nested, depth + 1)) return false;
+      } else if (!IsElementMatched(entity.get())) {
+        return false;
+      }
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void AnalysisEngine::AddFeatureSummary(const SymbologyRecord& record, const Feature* feature, int count,
+                                       const CString& drawingFile, const std::vector<CString>& handles) {
+  const std::int32_t matched = feature ? 1 : 0;
+  for (FeatureSummaryEntry& entry : featureSummaries) {
+    if (entry.matched == matched && entry.fileName.CompareNoCase(drawingFile) == 0 &&
+        SameSymbology(entry.symbology, record)) {
+      entry.elementCount += count;
+      entry.handles.insert(entry.handles.end(), handles.begin(), handles.end());
+      return;
+    }
+  }
+  FeatureSummaryEntry entry;
+  entry.symbology = record;
+  Feature described;
+  described.SetSymbology(record);
+  entry.description = described.GetDescription(true);
+  entry.fileName = drawingFile;
+  entry.elementCount = count;
+  entry.handles = handles;
+  if (feature) {
+    entry.matched = 1;
+    entry.featureId = feature->Id;
+    entry.featureName = feature->Name;
+    if (const FeatureTable* table = FindFeatureTableById(feature->TableIndex)) {
+      entry.featureTable = table->GetName();
+      entry.dataSource = table->GetDataSourceName();
+    }
+  }
+  featureSummaries.push_back(std::move(entry));
+}
+
+bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error) {
+  ReadOpened<AcDbEntity> entity(entityId);
+  if (!entity.get()) return false;
+  Symbology symbology;
+  symbology.ReadFromEntity(entity.get());
+  FillElementError(*entity.get(), SymbologyTexts::Of(symbology.record), HandleText(entity.get()), error);
+  return true;
+}
+
+void AnalysisEngine::RecordUnsupportedEntity(const AcDbEntity* entity) {
+  if (!entity) return;
+  const CString className = ClassName(entity);
+  if (className.CompareNoCase(L"AcDbViewport") == 0) return;
+  ++unsupportedCount;
+  ++unsupportedClasses[className];
+  unsupportedIds.append(entity->objectId());
+  CountScanType(kUnsupportedScanType, HandleText(entity));
+}
+
+void AnalysisEngine::CountScanType(int scanType, const CString& handle) {
+  ++scanTypeCounts[scanType];
+  if (!handle.IsEmpty()) scanTypeHandles[scanType].push_back(handle);
+}
+
+const FeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {
+  for (const std::unique_ptr<FeatureTable>& table : sessionTables_)
+    if (table && table->GetTableIndex() == tableId) return table.get();
+  return nullptr;
+}
+
+void AnalysisEngine::DescribeScanScope(CString& text) const {
+  if (!commands_) return;
+  CString types;
+  if (std::all_of(EnabledScanTypes().begin(), EnabledScanTypes().end(),
+                  [](int code) { return Contains(CheckedScanTypes(), code); })) {
+    types = L"all";
+  } else {
+    const std::pair<int, const wchar_t*> named[] = {{0, L"Block"}, {1, L"Linear"}, {3, L"Text and Dimension"}};
+    for (const auto& [code, name] : named) {
+      if (!Contains(CheckedScanTypes(), code)) continue;
+      if (!types.IsEmpty()) types += L", ";
+      types += name;
+    }
+    if (types.IsEmpty()) types = L"no";
+  }
+  CString layers;
+  if (layerScope == 0) {
+    layers.Format(L"all layers displayed in view %s", L"Current");
+  } else if (layerScope == 1) {
+    layers = L"all layers";
+  } else {
+    layers.Format(L"layers: '%s'", layerListText.GetString());
+  }
+  DrawingScaleState& scaleState = GetDrawingScaleState();
+  CString scale = L"1.000";
+  if (scaleState.apply != 0) scale.Format(L"'%.5lf'", scaleState.CurrentScale());
+  CString formatted;
+  formatted.Format(text.GetString(), types.GetString(), layers.GetString(), L"in the current drawing",
+                   scale.GetString());
+  if (scaleState.multipleScales != 0)
+    formatted.AppendFormat(L"\r\nAlternative scales of '%s' are also allowed.", scaleState.allowedScalesText.GetString());
+  text = formatted;
+}
+
+bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names) {
+  if (HasSessionFeatureTables()) {
+    if (SessionFeatureTableNames() == names) return true;
+    UnloadSessionFeatureTables();
+  }
+  int tableIndex = 1;
+  for (const CString& name : names) {
+    auto table = std::make_unique<FeatureTable>(tableIndex++);
+    // A table that does not load stays, empty: its features simply never match.
+    if (!table->Load(name)) table->SetName(name);
+    std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
+    sessionTables_.push_back(std::move(table));
+  }
+  ClearDerivedBlockCaches();
+  return true;
+}
+
+bool AnalysisEngine::HasSessionFeatureTables() const { return !sessionTables_.empty(); }
+
+void AnalysisEngine::UnloadSessionFeatureTables() {
+  sessionTables_.clear();
+  ClearDerivedBlockCaches();
+}
+
+std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
+  std::vector<CString> names;
+  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) names.push_back(table->GetName());
+  return names;
+}
+
+std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable() {
+  static std::vector<SymbologyRecord> table;
+  return table;
+}
+
+void ClearUnmatchedSymbologyTable() { GetUnmatchedSymbologyTable().clear(); }
+
+int InternUnmatchedSymbology(const ScanGroup& group) {
+  std::vector<SymbologyRecord>& table = GetUnmatchedSymbologyTable();
+  // The features built from the entries, each with the record it was built from: the table may
+  // be changed by its readers, so an entry is rebuilt when its record differs.
+  struct Entry {
+    SymbologyRecord source;
+    std::unique_ptr<Feature> feature;
+  };
+  static std::vector<Entry> entries;
+  entries.resize(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    Entry& entry = entries[i];
+    if (!entry.feature || !SameSymbology(entry.source, table[i])) {
+      entry.source = table[i];
+      entry.feature = std::make_unique<Feature>();
+      entry.feature->SetSymbology(table[i]);
+      entry.feature->UpdateElementClass(true);
+      entry.feature->SetNameFromSymbology(true);
+    }
+    if (ConformsInIdentityForm(group.symbology, *entry.feature)) return static_cast<int>(i);
+  }
+  table.push_back(group.symbology.record);
+  return static_cast<int>(table.size() - 1);
+}
+
+bool LoadSessionFeatureTables(const std::vector<CString>& names) {
+  return GetAnalysisEngine().LoadSessionFeatureTables(names);
+}
+bool HasSessionFeatureTables() { return GetAnalysisEngine().HasSessionFeatureTables(); }
+void UnloadSessionFeatureTables() { GetAnalysisEngine().UnloadSessionFeatureTables(); }

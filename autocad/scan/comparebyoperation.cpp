@@ -1,0 +1,11 @@
+#include "autocad/scan/comparebyoperation.h"
+
+bool CompareByOperation(double actual, double compareTo, const CString& operation) {
+  if (operation == L"<") return actual < compareTo;
+  if (operation == L"<=") return actual <= compareTo;
+  if (operation == L">") return actual > compareTo;
+  if (operation == L">=") return actual >= compareTo;
+  if (operation == L"=") return actual == compareTo;
+  if (operation == L"!=") return actual != compareTo;
+  return false;
+}

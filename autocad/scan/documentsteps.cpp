@@ -1,0 +1,298 @@
+#include "autocad/scan/documentsteps.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "autocad/branding/brandinfo.h"
+#include "autocad/branding/drawingscalestate.h"
+#include "autocad/branding/kndrawingscale.h"
+#include "autocad/branding/namedobjects.h"
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/main/dbconnectioninfo.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/session.h"
+#include "autocad/scan/customcommands.h"
+#include "autocad/scan/reportchecksettings.h"
+#include "autocad/scan/reportrunner.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/adsdef.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dbxref.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/fileops.h"
+
+namespace {
+
+const nw::plugin::PluginSettings& Settings() { return nw::plugin::Plugin().settings; }
+
+void ShowLockFailure(const CString& path) {
+  const CString text = CString(L"Can not lock document for writing :") + path + L".\r\n";
+  MessageBoxW(nullptr, text, L"Error", MB_OK | MB_ICONERROR);
+}
+
+bool IsWildcardPattern(const CString& text) { return text.Find(L'*') >= 0 || text.Find(L'?') >= 0; }
+
+// The files (not folders) a path or wildcard pattern finds, with their full paths.
+std::vector<CString> FindFiles(const CString& pattern) {
+  std::vector<CString> found;
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW(pattern, &entry);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  const int separator = std::max(pattern.ReverseFind(L'/'), pattern.ReverseFind(L'\\'));
+  const CString folder = separator >= 0 ? pattern.Left(separator + 1) : CString();
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    // A plain path keeps its own spelling; a pattern gives the names found on disk.
+    found.push_back(IsWildcardPattern(pattern) ? folder + entry.cFileName : pattern);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
+// Keeps the working database of the host for the length of a scan.
+class WorkingDatabaseScope {
+ public:
+  explicit WorkingDatabaseScope(AcDbDatabase* database) : previous_(acdbHostApplicationServices()->workingDatabase()) {
+    acdbHostApplicationServices()->setWorkingDatabase(database);
+  }
+  ~WorkingDatabaseScope() { acdbHostApplicationServices()->setWorkingDatabase(previous_); }
+  WorkingDatabaseScope(const WorkingDatabaseScope&) = delete;
+  WorkingDatabaseScope& operator=(const WorkingDatabaseScope&) = delete;
+
+ private:
+  AcDbDatabase* previous_;
+};
+
+// The value a custom command's LISP function returned, as its result text.
+CString CustomCommandResultText(const resbuf* value, int resultType) {
+  const short kind = value ? value->restype : RTNIL;
+  CString text;
+  switch (resultType) {
+    case 0:
+      if (kind == RTT) return L"Yes";
+      if (kind == RTNIL) return L"No";
+      break;
+    case 1:
+      if (kind == RTSHORT) text.Format(L"%d", value->resval.rint);
+      if (kind == RTLONG) text.Format(L"%d", value->resval.rlong);
+      if (!text.IsEmpty()) return text;
+      break;
+    case 2:
+      if (kind == RTREAL) {
+        text.Format(L"%f", value->resval.rreal);
+        return text;
+      }
+      break;
+    case 3:
+      if (kind == RTSTR) return value->resval.rstring ? CString(value->resval.rstring) : CString();
+      break;
+    default:
+      break;
+  }
+  return kIncompatibleReturnTypeText;
+}
+
+// Calls the named LISP function without arguments; an empty text when the call fails.
+CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
+  nw::ResbufList call(acutNewRb(RTSTR));
+  call->resval.rstring = acutNewString(definition.command);
+  resbuf* returned = nullptr;
+  if (acedInvoke(call.get(), &returned) != RTNORM) {
+    acutRelRb(returned);
+    return {};
+  }
+  const nw::ResbufList value(returned);
+  return CustomCommandResultText(value.get(), definition.resultType);
+}
+
+}  // namespace
+
+bool CReportRunner::CollectFiles(std::set<CString>& paths) const {
+  for (const auto& [entry, unused] : spec->files) {
+    std::vector<CString> found;
+    if (entry.CompareNoCase(L"CURRENTDWG") == 0) {
+      if (AcApDocument* current = acDocManager->curDocument()) found.push_back(current->fileName());
+    } else {
+      found = FindFiles(entry);
+      if (found.empty()) found.push_back(entry);
+    }
+    paths.insert(found.begin(), found.end());
+  }
+  return true;
+}
+
+bool CReportRunner::ProcessFile(const CString& path, FileReportResult& result, std::set<CString>& xrefPaths) {
+  bool scanned = false;
+  if (AcApDocument* document = AcadGfxGetDocument(path)) {
+    if (acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk) {
+      ShowLockFailure(path);
+      // Nothing was scanned: the result must not read "Ok".
+      result.status = kStatusFileOpenError;
+      return false;
+    }
+    scanned = ScanDatabase(document->database(), result, xrefPaths);
+    if (scanned) result.status = kStatusOk;
+    acDocManager->unlockDocument(document);
+  } else {
+    auto database = std::make_unique<AcDbDatabase>(false, true);
+    Acad::ErrorStatus status = database->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare);
+    if (status == Acad::eFileAccessErr) {
+      database = std::make_unique<AcDbDatabase>(false, true);
+      status = database->readDwgFile(path, AcDbDatabase::kForReadAndReadShare);
+    }
+    if (status != Acad::eOk) {
+      result.status = status == Acad::eFileNotFound ? kStatusFileNotFound : kStatusFileOpenError;
+      return false;
+    }
+    scanned = ScanDatabase(database.get(), result, xrefPaths);
+    if (scanned) result.status = kStatusOk;
+  }
+  if (CustomLispCommandsConfigured()) RunCustomCommandsOnFile(path, result);
+  return scanned;
+}
+
+bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& result, std::set<CString>& xrefPaths) {
+  const CString fileName = AcadGfxGetDatabaseFileName(database);
+  CString standard = spec->database;
+  std::vector<CString> tables = spec->featureTables;
+  const bool branded = IsDrawingBranded(database);
+  if (branded) {
+    const BrandInfo brand(database);
+    dataSourceByFile[fileName] = brand.dataSourceName;
+    brandStandards[fileName] = DrawingStandard{brand.dataSourceName, brand.featureTables};
+    if (!ignoreBranding) {
+      result.branded = true;
+      result.brandInfo = brand;
+      if (spec->useForStandard) {
+        standard = brand.dataSourceName;
+        tables = brand.featureTables;
+      }
+    }
+  } else {
+    result.branded = false;
+  }
+
+  if (standard.IsEmpty() || tables.empty()) {
+    result.status = kStatusNoStandard;
+    return false;
+  }
+  if (standard.CompareNoCase(CString(connection->dataSourceName.c_str())) != 0 &&
+      nw::plugin::SwitchDataSource(standard.GetString()) != nw::plugin::kSwitchDone) {
+    result.status = kStatusStandardLoginFailed;
+    return false;
+  }
+  if (Settings().errorOnNoBranding && !branded) {
+    result.status = kStatusNoBranding;
+    result.noBrandError = true;
+    return false;
+  }
+  if (!HasSavedDrawingScale(database) && !Settings().drawingScaleAllowNone) {
+    result.status = kStatusNoDrawingScale;
+    result.noDrawingScaleError = true;
+    return false;
+  }
+  result.noDrawingScaleError = false;
+
+  {
+    const WorkingDatabaseScope working(database);
+    RefreshDrawingScaleState();
+    result.educationalVersion = false;
+    result.lastSavedUser = GetLastSaveUser(database);
+    result.dataSource = standard;
+    result.featureTablesUsed.insert(result.featureTablesUsed.end(), tables.begin(), tables.end());
+    ScanLayouts(result, database, tables);
+  }
+  CollectXrefPaths(database, xrefPaths);
+  return true;
+}
+
+std::vector<GlobalSettingsErrorSummary> CReportRunner::CollectGlobalSettingsSummaries() const {
+  std::vector<GlobalSettingsErrorSummary> summaries;
+  for (const FileReportResult& result : results) {
+    GlobalSettingsErrorSummary summary;
+    summary.filePath = result.filePath;
+    if (!result.layouts.empty()) {
+      const LayoutResult& first = result.layouts.front();
+      summary.faultyLayerCount = first.faultyLayerCount;
+      summary.faultyLinetypeCount = first.faultyLinetypeCount;
+      summary.faultyTextStyleCount = first.faultyTextStyleCount;
+      summary.faultyDimStyleCount = first.faultyDimStyleCount;
+      summary.faultyMleaderStyleCount = first.faultyMleaderStyleCount;
+      summary.faultyLayers = first.faultyLayers;
+      summary.faultyLinetypes = first.faultyLinetypes;
+      summary.faultyTextStyles = first.faultyTextStyles;
+      summary.faultyDimStyles = first.faultyDimStyles;
+      summary.faultyMleaderStyles = first.faultyMleaderStyles;
+    }
+    summaries.push_back(std::move(summary));
+  }
+  return summaries;
+}
+
+bool CustomCheckFileEndsIn(const wchar_t* ending) {
+  const CString file(Settings().reportCustomFile.c_str());
+  const CString wanted(ending);
+  return file.GetLength() >= wanted.GetLength() && file.Right(wanted.GetLength()).CompareNoCase(wanted) == 0;
+}
+
+bool CustomLispCommandsConfigured() {
+  return !GetReportCheckSettings().customCommandDefinitions.IsEmpty() && CustomCheckFileEndsIn(L"LSP");
+}
+
+void CollectXrefPaths(AcDbDatabase* database, std::set<CString>& paths) {
+  AcDbXrefGraph graph;
+  if (database == nullptr || acdbGetHostDwgXrefGraph(database, graph, false) != Acad::eOk) return;
+  for (int i = 1; i < graph.numNodes(); ++i) {
+    const AcDbXrefGraphNode* node = graph.xrefNode(i);
+    // Only the drawing's own xrefs: theirs are not resolved for a report.
+    if (node == nullptr || node->isNested() || node->btrId().isNull()) continue;
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, node->btrId(), AcDb::kForRead) != Acad::eOk) continue;
+    const CString path(record->pathName().c_str());
+    record->close();
+    if (!path.IsEmpty()) paths.insert(path);
+  }
+}
+
+bool RunCustomCommandsOnFile(const CString& path, FileReportResult& result) {
+  std::vector<CustomCommandDefinition> definitions;
+  ReadCustomCommandDefinitions(definitions, true);
+  if (definitions.empty()) return false;
+  AcApDocument* document = AcadGfxGetDocument(path);
+  const bool openedHere = document == nullptr;
+  if (document) {
+    acDocManager->setCurDocument(document);
+    if (acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk) {
+      ShowLockFailure(path);
+      return false;
+    }
+  } else {
+    if (acDocManager->appContextOpenDocument(path) != Acad::eOk) return false;
+    document = acDocManager->curDocument();
+  }
+  for (const CustomCommandDefinition& definition : definitions)
+    result.customCommands.push_back(CustomCommandResult{definition.name, InvokeCustomCommand(definition)});
+  if (openedHere)
+    acDocManager->closeDocument(document);
+  else
+    acDocManager->unlockDocument(document);
+  return true;
+}
+
+CString GetLastSaveUser(AcDbDatabase* database) {
+  CString user;
+  ReadNamedObjectOf(database, L"NWX_LASTSAVEUSER", AcDbXrecord::desc(), [&user](const AcDbObject& object) {
+    resbuf* chain = nullptr;
+    if (static_cast<const AcDbXrecord&>(object).rbChain(&chain) != Acad::eOk) return;
+    const nw::ResbufList owned(chain);
+    for (const resbuf* item = chain; item; item = item->rbnext)
+      if (item->restype == RTSTR || item->restype == 1) {
+        user = item->resval.rstring;
+        return;
+      }
+  });
+  return user;
+}

@@ -1,0 +1,422 @@
+#include "autocad/scan/layoutcheck.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/progressdlg.h"
+#include "autocad/scan/analysisengine.h"
+#include "autocad/scan/quickcheckdialog.h"
+#include "autocad/scan/readopened.h"
+#include "autocad/standards/verifysettings.h"
+#include "platform/cad/acdbads.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/adscodes.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+// Layouts with more entities than this restart the progress window's range.
+constexpr int kProgressThreshold = 10;
+
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+CString HandleText(const AcDbObject* object) {
+  const AcDbHandle handle = object->getHandle();
+  return handle.isNull() ? CString() : CString(handle.text().c_str());
+}
+
+CString RecordName(AcDbObjectId recordId) {
+  ReadOpened<AcDbSymbolTableRecord> record(recordId);
+  std::wstring name;
+  return record.get() && record.get()->getName(name) == Acad::eOk ? CString(name) : CString();
+}
+
+// The names of the layers frozen in the viewport.
+std::vector<CString> FrozenLayerNames(const AcDbViewport& viewport) {
+  std::vector<CString> names;
+  for (AcDbObjectId layerId : viewport.nwFrozenLayers()) {
+    const CString name = RecordName(layerId);
+    if (!name.IsEmpty()) names.push_back(name);
+  }
+  return names;
+}
+
+bool ExcludedFromCount(const AcDbEntity& entity, const ScanExclusions& exclusions) {
+  if (exclusions.IgnoresLayer(CString(entity.layer().c_str()))) return true;
+  const AcDbBlockReference* reference = AcDbBlockReference::cast(&entity);
+  return reference && exclusions.ExcludesBlock(AcadGfxGetBlockName(reference));
+}
+
+// The checks hand one table at a time to the drawing-settings verification, so each table's
+// faults are counted and named apart.
+using Verification = int (*)(AcDbDatabase*, const CStringList&, CString&);
+// The item name a verification line is about; empty for a line of another form.
+using LineSubject = CString (*)(const CString& line);
+
+CString Between(const CString& line, const wchar_t* prefix, const wchar_t* suffix) {
+  const int start = static_cast<int>(std::wcslen(prefix));
+  if (line.Left(start) != prefix) return CString();
+  const int end = line.Find(suffix, start);
+  return end < 0 ? CString() : line.Mid(start, end - start);
+}
+
+CString LayerSubject(const CString& line) {
+  const CString description = L" : Wrong layer description.";
+  if (line.Right(description.GetLength()) == description) return line.Left(line.GetLength() - description.GetLength());
+  if (line.Left(6) != L"Layer ") return CString();
+  // The last " has " ends the name: layer names may hold the words themselves.
+  const std::wstring text(line.GetString());
+  const std::size_t end = text.rfind(L" has ");
+  return end == std::wstring::npos || end < 6 ? CString() : line.Mid(6, static_cast<int>(end) - 6);
+}
+CString LinetypeSubject(const CString& line) { return Between(line, L"Linetype ", L"'s de"); }
+CString TextStyleSubject(const CString& line) { return Between(line, L"Text style '", L"' is incorrect."); }
+CString DimStyleSubject(const CString& line) { return Between(line, L"Dimension style '", L"' is incorrect."); }
+CString MLeaderStyleSubject(const CString& line) { return Between(line, L"MLeader style '", L"' is incorrect."); }
+
+std::vector<CString> SessionTableNames() { return GetAnalysisEngine().SessionFeatureTableNames(); }
+
+// Runs the verification per table; sums the faults and lists each faulty item once per table.
+int VerifyPerTable(Verification verify, LineSubject subject, AcDbDatabase* database,
+                   const std::vector<CString>* tables, std::vector<CString>& faultyNames) {
+  faultyNames.clear();
+  if (!database) database = WorkingDatabase();
+  const std::vector<CString> names = tables ? *tables : SessionTableNames();
+  int faults = 0;
+  for (const CString& table : names) {
+    CStringList one;
+    one.AddTail(table);
+    CString report;
+    const int count = verify(database, one, report);
+    if (count < 0) {
+      faultyNames.clear();
+      return kUnreadableTable;
+    }
+    faults += count;
+    std::vector<CString> named;
+    int position = 0;
+    for (CString line = report.Tokenize(L"\r\n", position); position >= 0; line = report.Tokenize(L"\r\n", position)) {
+      const CString name = subject(line);
+      if (!name.IsEmpty() && std::find(named.begin(), named.end(), name) == named.end()) named.push_back(name);
+    }
+    faultyNames.insert(faultyNames.end(), named.begin(), named.end());
+  }
+  return faults;
+}
+
+template <class Table>
+int CountRecords(AcDbDatabase* database) {
+  if (!database) database = WorkingDatabase();
+  Table* table = nullptr;
+  if (!database || database->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return 0;
+  const int count = static_cast<int>(table->nwRecordIds().size());
+  table->close();
+  return count;
+}
+
+int CountMLeaderStyles(AcDbDatabase* database) {
+  if (!database) database = WorkingDatabase();
+  if (!database) return 0;
+  ReadOpened<AcDbDictionary> dictionary(database->mleaderStyleDictionaryId());
+  return dictionary.get() ? static_cast<int>(dictionary.get()->numEntries()) : 0;
+}
+
+CString CountText(int count) {
+  CString text = L"unreadable";
+  if (count != kUnreadableTable) text.Format(L"%d", count);
+  return text;
+}
+
+// Runs a command of the current document at once.
+void RunCommand(const wchar_t* command) { acedCommandS(RTSTR, command, RTNONE); }
+
+bool ReadTileMode() {
+  resbuf value{};
+  return acedGetVar(L"TILEMODE", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint != 0;
+}
+
+void WriteTileMode(bool on) {
+  resbuf value{};
+  value.restype = RTSHORT;
+  value.resval.rint = on ? 1 : 0;
+  acedSetVar(L"TILEMODE", &value);
+}
+
+// A selection set freed when the scope ends.
+class Selection {
+ public:
+  Selection() = default;
+  ~Selection() {
+    if (held_) acedSSFree(name_);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  bool Select(const wchar_t* mode, const resbuf* points) {
+    held_ = acedSSGet(mode, points, nullptr, nullptr, name_) == RTNORM;
+    return held_;
+  }
+  std::vector<AcDbObjectId> Members() const {
+    std::vector<AcDbObjectId> ids;
+    Adesk::Int32 length = 0;
+    if (!held_ || acedSSLength(name_, &length) != RTNORM) return ids;
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+      ads_name entity;
+      AcDbObjectId id;
+      if (acedSSName(name_, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.push_back(id);
+    }
+    return ids;
+  }
+
+ private:
+  ads_name name_{};
+  bool held_ = false;
+};
+
+void ShowCorruptFileMessage() {
+  MessageBox(nullptr,
+             L"We had to stop current operation.\r\nYour file is probably corrupt.\r\nPlease, run RECOVER on the "
+             L"file and try again!!!",
+             L"Error", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+std::map<CString, int>& ClassCounters() {
+  static std::map<CString, int> counters;
+  return counters;
+}
+
+std::map<CString, std::vector<CString>>& ClassHandles() {
+  static std::map<CString, std::vector<CString>> handles;
+  return handles;
+}
+
+void CountEntityClass(const CString& className, const CString& handle) {
+  ++ClassCounters()[className];
+  if (!handle.IsEmpty()) ClassHandles()[className].push_back(handle);
+}
+
+void ClearClassCounters() {
+  ClassCounters().clear();
+  ClassHandles().clear();
+}
+
+WatermarkStateReader& GetWatermarkStateReader() {
+  static WatermarkStateReader reader;
+  return reader;
+}
+
+int QuickCheckLayers(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,
+                     int& itemCount) {
+  itemCount = static_cast<int>(tables ? tables->size() : SessionTableNames().size());
+  return VerifyPerTable(NcadGfxVerifyLayersInRespectToDb, LayerSubject, database, tables, faultyNames);
+}
+
+int QuickCheckLinetypes(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,
+                        int& itemCount) {
+  itemCount = static_cast<int>(tables ? tables->size() : SessionTableNames().size());
+  return VerifyPerTable(NcadGfxVerifyLinetypesInRespectToDb, LinetypeSubject, database, tables, faultyNames);
+}
+
+int QuickCheckTextStyles(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,
+                         int& itemCount) {
+  itemCount = CountRecords<AcDbTextStyleTable>(database);
+  return VerifyPerTable(NcadGfxVerifyTxtStylesInRespectToDb, TextStyleSubject, database, tables, faultyNames);
+}
+
+int QuickCheckDimStyles(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,
+                        int& itemCount) {
+  itemCount = CountRecords<AcDbDimStyleTable>(database);
+  return VerifyPerTable(NcadGfxVerifyDimensionStylesInRespectToDb, DimStyleSubject, database, tables, faultyNames);
+}
+
+int QuickCheckMLeaderStyles(AcDbDatabase* database, const std::vector<CString>* tables,
+                            std::vector<CString>& faultyNames, int& itemCount) {
+  itemCount = CountMLeaderStyles(database);
+  return VerifyPerTable(NcadGfxVerifyMleaderStylesInRespectToDb, MLeaderStyleSubject, database, tables, faultyNames);
+}
+
+void ScanThroughViewport(const AcDbViewport* viewport, const std::vector<ElementError>& modelErrors,
+                         std::vector<ElementError>& found, int mode) {
+  if (mode != 0 || !viewport) return;
+  const bool tileModeWasOn = ReadTileMode();
+  if (tileModeWasOn) WriteTileMode(false);
+  RunCommand(L"_MSPACE");
+  acedSetCurrentVPort(viewport);
+  CollectViewportElements(viewport, modelErrors, found);
+  RunCommand(L"_PSPACE");
+  if (tileModeWasOn) WriteTileMode(true);
+}
+
+void CollectViewportElements(const AcDbViewport* viewport, const std::vector<ElementError>& modelErrors,
+                             std::vector<ElementError>& found) {
+  if (!viewport || viewport->height() <= 0) return;
+  const double halfWidth = viewport->viewHeight() * viewport->width() / viewport->height() * 0.5;
+  const double halfHeight = viewport->viewHeight() * 0.5;
+  const AcGePoint2d centre = viewport->viewCenter();
+  const double corners[4][2] = {{centre.x - halfWidth, centre.y - halfHeight},
+                                {centre.x - halfWidth, centre.y + halfHeight},
+                                {centre.x + halfWidth, centre.y + halfHeight},
+                                {centre.x + halfWidth, centre.y - halfHeight}};
+  resbuf fromDisplay{};
+  fromDisplay.restype = RTSHORT;
+  fromDisplay.resval.rint = 2;
+  resbuf toUcs{};
+  toUcs.restype = RTSHORT;
+  toUcs.resval.rint = 1;
+  resbuf polygon[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const ads_point display = {corners[i][0], corners[i][1], 0.0};
+    polygon[i].restype = RT3DPOINT;
+    acedTrans(display, &fromDisplay, &toUcs, 0, polygon[i].resval.rpoint);
+    polygon[i].rbnext = i + 1 < 4 ? &polygon[i + 1] : nullptr;
+  }
+  Selection selection;
+  if (!selection.Select(L"CP", polygon)) return;
+  for (AcDbObjectId id : selection.Members()) {
+    ReadOpened<AcDbEntity> entity(id);
+    if (!entity.get()) continue;
+    const CString handle = HandleText(entity.get());
+    const ElementError* error = FindElementError(handle, modelErrors);
+    if (error && !FindElementError(handle, found)) found.push_back(*error);
+  }
+}
+
+void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* modelErrors, CProgressDlg* progress,
+                         int mode, const ScanExclusions* exclusions) {
+  AnalysisEngine& engine = GetAnalysisEngine();
+  AcDbDatabase* database = WorkingDatabase();
+  if (!engine.GetCommands() || !database) return;
+  try {
+    const AcDbObjectId spaceId = blockId.isNull() ? database->currentSpaceId() : blockId;
+    std::vector<AcDbObjectId> viewports;
+    int counted = 0;
+    {
+      ReadOpened<AcDbBlockTableRecord> space(spaceId);
+      if (!space.get()) return;
+      for (AcDbObjectId id : space.get()->nwEntityIds()) {
+        ReadOpened<AcDbEntity> entity(id);
+        if (!entity.get()) continue;
+        // The certification entities derive from the block reference; others skip the names.
+        const bool reference = AcDbBlockReference::cast(entity.get()) != nullptr;
+        if (reference && IsKindOfClassNamed(entity.get(), kMarkerClassName)) continue;
+        if (reference && IsKindOfClassNamed(entity.get(), kWatermarkClassName)) {
+          WatermarkRecord record;
+          if (const WatermarkStateReader& reader = GetWatermarkStateReader())
+            reader(*entity.get(), record.state, record.data);
+          watermarks.push_back(record);
+          continue;
+        }
+        if (AcDbViewport::cast(entity.get())) {
+          viewports.push_back(id);
+          continue;
+        }
+        if (exclusions && ExcludedFromCount(*entity.get(), *exclusions)) continue;
+        CountEntityClass(CString(entity.get()->isA()->name()), HandleText(entity.get()));
+        ++counted;
+      }
+    }
+    entityCount = counted;
+    const int ownViewport = modelErrors && !viewports.empty() ? 1 : 0;
+    viewportCount = static_cast<int>(viewports.size()) - ownViewport;
+    if (progress && counted > kProgressThreshold) progress->SetRange(counted);
+
+    if (modelErrors) {
+      for (std::size_t i = 1; i < viewports.size(); ++i) {
+        ReadOpened<AcDbViewport> viewport(viewports[i]);
+        if (!viewport.get()) continue;
+        const std::vector<CString> frozen = FrozenLayerNames(*viewport.get());
+        std::vector<ElementError> seen;
+        ScanThroughViewport(viewport.get(), *modelErrors, seen, mode);
+        for (const ElementError& error : seen) {
+          if (std::find(frozen.begin(), frozen.end(), error.layer) != frozen.end()) continue;
+          if (!FindElementError(error.handle, viewportElementErrors)) viewportElementErrors.push_back(error);
+        }
+      }
+    } else {
+      faultyLayerCount = QuickCheckLayers(database, nullptr, faultyLayers, layerCount);
+      faultyLinetypeCount = QuickCheckLinetypes(database, nullptr, faultyLinetypes, linetypeCount);
+      faultyTextStyleCount = QuickCheckTextStyles(database, nullptr, faultyTextStyles, textStyleCount);
+      faultyDimStyleCount = QuickCheckDimStyles(database, nullptr, faultyDimStyles, dimStyleCount);
+      faultyMleaderStyleCount = QuickCheckMLeaderStyles(database, nullptr, faultyMleaderStyles, mleaderStyleCount);
+      if (faultyMleaderStyleCount == kUnreadableTable) mleaderStyleCount = 0;
+    }
+
+    engine.ResetUnsupported();
+    engine.ScanBlockTableRecord(database, blockId, elementErrors, exclusions, true);
+    unsupportedClasses = engine.unsupportedClasses;
+    conformingCount = entityCount - static_cast<int>(elementErrors.size());
+  } catch (const std::exception&) {
+    ShowCorruptFileMessage();
+  }
+}
+
+QuickCheckReport BuildQuickCheckReport(const LayoutResult& layout, int unsupportedCount) {
+  const CString plusLine(L'+', 46);
+  const CString dashLine(L'-', 50);
+  QuickCheckReport report;
+  CString& labels = report.labels;
+  CString& values = report.values;
+  labels = L"File Name :" + AcadGfxGetCurrentDocumentName(false) + L"\r\n" + plusLine + L"\r\n";
+  CString lineweightMessage;
+  if (!CheckLwDefault(&lineweightMessage)) {
+    labels += lineweightMessage + L"\r\n" + plusLine + L"\r\n";
+    values += L"\r\n\r\n";
+  }
+  labels += layout.isModelSpace ? L"Model space report" : L"Paper space report";
+  labels += L"\r\n" + plusLine + L"\r\nGLOBAL SETTINGS\r\n" + dashLine + L"\r\n";
+  values += L"\r\n\r\n\r\n\r\n\r\n\r\n";
+  const std::pair<const wchar_t*, int> counts[] = {{L"Number of faulty layers", layout.faultyLayerCount},
+                                                   {L"Number of faulty line types", layout.faultyLinetypeCount},
+                                                   {L"Number of faulty text styles", layout.faultyTextStyleCount},
+                                                   {L"Number of faulty dimension styles", layout.faultyDimStyleCount}};
+  for (const auto& [label, count] : counts) {
+    labels += CString(label) + L"\r\n";
+    values += CountText(count) + L"\r\n";
+  }
+  labels += plusLine + L"\r\n\r\n";
+
+  CString tableNames;
+  for (const CString& name : GetAnalysisEngine().SessionFeatureTableNames()) {
+    if (!tableNames.IsEmpty()) tableNames += L", ";
+    tableNames += name;
+  }
+  const int percent = layout.entityCount > 0
+                          ? static_cast<int>(static_cast<long long>(layout.conformingCount) * 100 / layout.entityCount)
+                          : 100;
+  report.conformance.Format(
+      L"QuickCheck to '%s': \n%d of %d conforming feature.\nOverall conformance to standard: %d%%",
+      tableNames.GetString(), layout.conformingCount, layout.entityCount, percent);
+  if (unsupportedCount > 0) {
+    report.unsupported.Format(L"Unsupported entites found(included in total count): %d.", unsupportedCount);
+    // Name every class set aside, so a drawing of proxies cannot pass as conforming unseen.
+    CString classes;
+    for (const auto& [className, count] : layout.unsupportedClasses) {
+      if (!classes.IsEmpty()) classes += L", ";
+      classes.AppendFormat(L"%s: %d", className.GetString(), count);
+    }
+    if (!classes.IsEmpty()) report.unsupported += L"\n" + classes;
+  }
+  if (!layout.isModelSpace)
+    report.viewport.Format(L"Unconformed model space features in %d viewports  : %d", layout.viewportCount,
+                           static_cast<int>(layout.viewportElementErrors.size()));
+  return report;
+}
+
+int LayoutResult::FormatReport(int unsupportedCount) const {
+  const QuickCheckReport report = BuildQuickCheckReport(*this, unsupportedCount);
+  CAcadQuickCheckDialog dialog;
+  dialog.reportText = report.labels;
+  dialog.valuesText = report.values;
+  dialog.conformanceText = report.conformance;
+  dialog.unsupportedText = report.unsupported;
+  dialog.viewportText = report.viewport;
+  return static_cast<int>(dialog.DoModal());
+}

@@ -1,0 +1,135 @@
+#include "autocad/scan/quickcheckcommand.h"
+
+#include <cstdint>
+
+#include "autocad/branding/brandinfo.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/acadgfxselection.h"
+#include "autocad/common/commands.h"
+#include "autocad/common/progressdlg.h"
+#include "autocad/common/timedate.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/scan/analysisengine.h"
+#include "autocad/scan/layoutcheck.h"
+#include "autocad/scan/quickcheckdialog.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/ui/msgbox.h"
+
+namespace nw::plugin {
+
+namespace {
+
+// Runs closer together than this are taken as one (a repeated key press).
+constexpr std::uint32_t kRepeatGuardMs = 1000;
+
+std::uint32_t& LastRunClock() {
+  static std::uint32_t clock = 0xFFFFFFFF;
+  return clock;
+}
+
+// Without a gate: the drawing's own brand, when it names tables.
+bool SelectBrandTables(std::vector<CString>& tables) {
+  AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+  if (!IsDrawingBranded(database)) return false;
+  tables = BrandInfo(database).featureTables;
+  return !tables.empty();
+}
+
+void ShowElements(const AcDbObjectIdArray& ids, AcDbObjectId space, const CString& title,
+                  const std::array<CString, 3>& filters) {
+  if (const auto& viewer = GetQuickCheckServices().showElementViewer) {
+    viewer(ids, space, title, filters);
+    return;
+  }
+  acutPrintf(L"\n%s: %d\n", title.GetString(), static_cast<int>(ids.size()));
+  for (AcDbObjectId id : ids) acutPrintf(L"%s\n", id.handle().text().c_str());
+}
+
+// Chooses and loads the tables unless the session already holds some; false to stop.
+bool PrepareSessionTables() {
+  AnalysisEngine& engine = GetAnalysisEngine();
+  if (engine.HasSessionFeatureTables()) return true;
+  const PluginSettings& settings = Plugin().settings;
+  GlobalCommands.CreateMapping(CString(settings.commandsMappingMedia.c_str()),
+                               CString(settings.commandsMappingLocation.c_str()));
+  engine.AttachSettings(&GlobalCommands);
+  std::vector<CString> tables;
+  const auto& gate = GetQuickCheckServices().selectTables;
+  if (!(gate ? gate(tables) : SelectBrandTables(tables))) return false;
+  return engine.LoadSessionFeatureTables(tables);
+}
+
+void RunQuickCheck() {
+  if (!PrepareSessionTables()) return;
+  AnalysisEngine& engine = GetAnalysisEngine();
+  const AcDbObjectId currentSpace = acdbHostApplicationServices()->workingDatabase()->currentSpaceId();
+  LayoutResult model, paper;
+  const bool paperCurrent = CheckCurrentLayouts(model, paper);
+  const LayoutResult& shown = paperCurrent ? paper : model;
+  const int answer = shown.FormatReport(engine.unsupportedCount);
+  // The unsupported ids are those of the last walk, the shown layout's.
+  AcDbObjectIdArray unsupported = engine.unsupportedIds;
+  engine.UnloadSessionFeatureTables();
+
+  if (answer == CAcadQuickCheckDialog::kConformanceClicked) {
+    if (shown.elementErrors.empty()) {
+      MessageBox(nullptr, L"Nothing to display !!!", L"Normwright warning", MB_OK);
+      return;
+    }
+    AcDbObjectIdArray ids;
+    for (const ElementError& error : shown.elementErrors) ids.append(error.objectId);
+    ShowElements(ids, currentSpace, L"Inquire Not Matched",
+                 {L"Display all entites", L"Display only non matched", L"Display only matched"});
+  } else if (answer == CAcadQuickCheckDialog::kUnsupportedClicked) {
+    AcadGfxClearImpliedSelection();
+    ShowElements(unsupported, currentSpace, L"Inquire Not Supported",
+                 {L"Display all entites", L"Display only unsupported", L"Display only supported"});
+  }
+}
+
+}  // namespace
+
+bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper) {
+  AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+  const AcDbObjectId currentSpace = database->currentSpaceId();
+  const AcDbObjectId modelSpace = AcadGfxGetModelSpaceId(database);
+  model.name = L"Model";
+  model.isModelSpace = true;
+  paper.name = L"Paper";
+  paper.isModelSpace = false;
+  CProgressDlg* progress = CProgressDlg::Open(true);
+  model.Check(modelSpace, nullptr, progress, 0, nullptr);
+  const bool paperCurrent = currentSpace != modelSpace;
+  if (paperCurrent) {
+    paper.Check(currentSpace, &model.elementErrors, progress, 0, nullptr);
+    paper.faultyLayerCount = model.faultyLayerCount;
+    paper.faultyLinetypeCount = model.faultyLinetypeCount;
+    paper.faultyTextStyleCount = model.faultyTextStyleCount;
+    paper.faultyDimStyleCount = model.faultyDimStyleCount;
+  }
+  CProgressDlg::Close();
+  return paperCurrent;
+}
+
+QuickCheckServices& GetQuickCheckServices() {
+  static QuickCheckServices services;
+  return services;
+}
+
+void CmdQuickCheck() {
+  if (GetMonthClockMs() - LastRunClock() < kRepeatGuardMs) return;
+  try {
+    RunQuickCheck();
+  } catch (const std::exception&) {
+    CProgressDlg::Close();
+    UnloadSessionFeatureTables();
+    MessageBox(nullptr,
+               L"We had to stop current operation.\r\nYour file is probably corrupt.\r\nPlease, run RECOVER on the "
+               L"file and try again!!!",
+               L"Error", MB_OK | MB_ICONERROR);
+  }
+  LastRunClock() = GetMonthClockMs();
+}
+
+}  // namespace nw::plugin

@@ -1,0 +1,43 @@
+// QVSQUICKCHECK: checks the current drawing against the session's feature tables and shows the
+// quick check dialog; from it the user can open the element viewer over the elements that match
+// no feature or over the elements of unsupported types.
+//
+// The command does nothing within one second of the end of the previous run. It uses feature
+// tables already loaded into the analysis engine, else chooses them through the table-selection
+// gate; either way it unloads them at its end. The gate and the element viewer belong to other
+// subsystems and are reached through QuickCheckServices; without a gate the drawing's brand
+// gives the tables (an unbranded drawing ends the command quietly), without a viewer the
+// elements' handles are printed on the command line. The login and the Conform privilege are
+// checked by the command table before the handler runs. Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "autocad/scan/resultrecords.h"
+#include "platform/cad/dbid.h"
+#include "platform/mfc/afx.h"
+
+namespace nw::plugin {
+
+struct QuickCheckServices {
+  // The table-selection gate with the brand check: true with the chosen tables, false to stop.
+  std::function<bool(std::vector<CString>& tables)> selectTables;
+  // The element viewer, modal: the ids, the space, the title and the filter texts in the order
+  // all, only the listed kind, only the others.
+  std::function<void(const AcDbObjectIdArray& ids, AcDbObjectId space, const CString& title,
+                     const std::array<CString, 3>& filters)>
+      showElementViewer;
+};
+QuickCheckServices& GetQuickCheckServices();
+
+// Checks the working drawing's model space into `model` ("Model") and, when a paper layout is
+// current, that layout into `paper` ("Paper"), which takes the model's faulty layer, linetype,
+// text style and dimension style counts; true when a paper layout was checked. The progress
+// window shows meanwhile. REQUIRES: the analysis engine holds its settings and tables.
+bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper);
+
+void CmdQuickCheck();
+
+}  // namespace nw::plugin

@@ -1,0 +1,6 @@
+#include "autocad/scan/reportchecksettings.h"
+
+ReportCheckSettings& GetReportCheckSettings() {
+  static ReportCheckSettings settings;
+  return settings;
+}

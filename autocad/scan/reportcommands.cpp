@@ -1,0 +1,109 @@
+#include "autocad/scan/reportcommands.h"
+
+#include <ctime>
+
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/subsystemwiring.h"
+#include "autocad/reports/resultfile.h"
+#include "autocad/scan/reportrunner.h"
+#include "autocad/scan/runningreportprogress.h"
+#include "autocad/scan/textreport.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/adscodes.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+constexpr std::size_t kReplyLength = 133;
+
+// The reply to a file-name prompt (blanks allowed); false when the prompt was cancelled.
+bool AskFileName(const wchar_t* prompt, CString& reply) {
+  ACHAR text[kReplyLength] = L"";
+  if (acedGetString(1, prompt, text, kReplyLength) != RTNORM) return false;
+  reply = text;
+  return true;
+}
+
+int ElementErrorCount(const FileReportResult& result) {
+  int count = 0;
+  for (const LayoutResult& layout : result.layouts) count += static_cast<int>(layout.elementErrors.size());
+  return count;
+}
+
+void PrintRunSummary(const std::vector<FileReportResult>& results) {
+  for (const FileReportResult& result : results) acutPrintf(L"\n%s", ReportRunSummaryLine(result).GetString());
+  acutPrintf(L"\n");
+}
+
+void StampLayoutTimes(std::vector<FileReportResult>& results) {
+  const std::int64_t now = std::time(nullptr);
+  for (FileReportResult& result : results)
+    for (LayoutResult& layout : result.layouts) layout.time = now;
+}
+
+}  // namespace
+
+CString ReportRunSummaryLine(const FileReportResult& result) {
+  CString line = result.filePath + L": " + result.GetStatusText();
+  if (result.layouts.empty()) return line;
+  CString figures;
+  figures.Format(L", conformance %.2f%%, %d element errors, %d settings errors", result.conformancePercent,
+                 ElementErrorCount(result), result.globalSettingsErrors);
+  return line + figures;
+}
+
+void CmdSimpleReport() {
+  CString reply;
+  if (!AskFileName(L"\nEnter report specification file name:", reply)) return;
+  const CString file = AcadGfxFindFile(reply);
+  CString message;
+  if (file.IsEmpty()) {
+    message.Format(L"Can't open the report specification file '%s'", reply.GetString());
+    MessageBoxW(nullptr, message, L"Normwright", MB_OK);
+    return;
+  }
+  CReportSpec spec;
+  if (!spec.LoadFromXml(file)) {
+    message.Format(L"%s' is not a valid report specification file.", reply.GetString());
+    MessageBoxW(nullptr, message, L"Normwright", MB_OK);
+    return;
+  }
+  CReportRunner runner;
+  runner.spec = &spec;
+  runner.connection = &nw::plugin::Plugin().connection;
+  if (!runner.Run()) return;
+  WriteTextSummaryReport(spec, runner.results);
+  PrintRunSummary(runner.results);
+}
+
+void CmdReportExecSilent() {
+  // A silent run never waits on a message box: what would be shown goes to the command line.
+  const nw::plugin::UnattendedScope unattended;
+  try {
+    CString reply;
+    if (!AskFileName(L"Input .rpt file :", reply) || reply.IsEmpty()) return;
+    CReportSpec spec;
+    if (!spec.LoadFromXml(reply)) return;
+    CReportRunner runner;
+    runner.spec = &spec;
+    runner.connection = &nw::plugin::Plugin().connection;
+    {
+      CRunningReportProgress progress(nullptr, true);
+      runner.listeners.insert(&progress);
+      if (!runner.Run()) return;
+    }
+    PrintRunSummary(runner.results);
+    if (spec.summaryFile.IsEmpty()) {
+      acutPrintf(L"\nThe report names no output file: nothing was written.\n");
+      return;
+    }
+    StampLayoutTimes(runner.results);
+    CString error;
+    if (!WriteReportResultFile(ResultFilePath(spec.summaryFile), spec, runner.results, error))
+      acutPrintf(L"\nThe report result file was not written: %s\n", error.GetString());
+    WriteTextSummaryReport(spec, runner.results);
+  } catch (...) {
+    // A silent run ends quietly, whatever failed.
+  }
+}

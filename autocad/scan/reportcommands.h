@@ -1,0 +1,24 @@
+// The report commands run from the command line:
+// - QVSSIMPLEREPORT asks for a report specification file (the name as given, else searched on
+//   the host's support path), runs it without a progress listener and writes the text summary
+//   to the specification's output file;
+// - QVSREPORTEXECSILENT asks for a specification file, runs it with the progress window, then
+//   writes the result file (".ccr" beside the output: a trailing ".csv" replaced, else ".ccr"
+//   appended, so the two never overwrite each other) and the text summary. It opens no message
+//   box of its own: a specification that does not read ends it quietly; a result file that
+//   cannot be written, or a specification without an output file, is told on the command line.
+// Both print one line per scanned drawing (status, conformance, faults) on the command line.
+// The command table checks login and the report right before either runs. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "autocad/scan/resultrecords.h"
+#include "platform/mfc/afxstr.h"
+
+void CmdSimpleReport();
+void CmdReportExecSilent();
+
+// "<path>: <status>, conformance <p>%, <n> element errors, <m> settings errors" for a scanned
+// drawing; "<path>: <status>" for one that was not scanned.
+CString ReportRunSummaryLine(const FileReportResult& result);

@@ -1,0 +1,104 @@
+// CReportRunner: runs one report specification over its drawings and leaves one
+// FileReportResult per scanned drawing (external references included) in `results`.
+//
+// The caller fills the runner (specification, connection, flags, listeners), calls Run once and
+// reads `results`. Run collects the files (each path once, ordered by exact text), tells the
+// listeners when the run and each listed file start, hands every file to the per-document steps
+// (open or lock, choose the standard, scan; documentsteps.cpp), which scan the layouts
+// (layoutscan.cpp), follows external references once when the specification asks for it, and
+// runs the configured custom checks. A file that cannot be opened or scanned still gives a
+// result with its status. A cancel in the progress window drops the result of the file being
+// scanned and ends the run; what was stored before stays.
+//
+// Certifying layouts is not available: a runner asked to certify refuses at start with a
+// message, and nothing is scanned, certified or saved.
+//
+// Listeners, specification and connection belong to the caller. Main thread only.
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "autocad/scan/reportspec.h"
+#include "autocad/scan/resultrecords.h"
+#include "platform/mfc/afxstr.h"
+
+class AcDbDatabase;
+namespace nw::plugin {
+struct DbConnectionInfo;
+}
+
+// Told by the runner when a run and each listed file start.
+class IReportListener {
+ public:
+  virtual ~IReportListener() = default;
+  // Once per run, after the files are collected, with their number.
+  virtual bool OnRunStart(int total) = 0;
+  // Before each listed file is scanned; `number` counts from 1. The result holds the file's path
+  // and nothing else yet.
+  virtual bool OnFileStart(FileReportResult* result, int number, int total) = 0;
+};
+
+// The standard a drawing is checked against: a data source and its feature tables.
+struct DrawingStandard {
+  CString dataSource;
+  std::vector<CString> featureTables;
+};
+
+class CReportRunner {
+ public:
+  CReportRunner() = default;
+  virtual ~CReportRunner() = default;
+  CReportRunner(const CReportRunner&) = delete;
+  CReportRunner& operator=(const CReportRunner&) = delete;
+
+  // False at once, changing nothing, without a connection or a specification, or when asked to
+  // certify layouts (refused with a message); true after the run, also after a cancel.
+  bool Run();
+  // Call every listener once, in the set's order.
+  void NotifyRunStart(int total);
+  void NotifyFileStart(FileReportResult* result, int number, int total);
+
+  // Per-document steps (documentsteps.cpp).
+  // The paths the specification's file entries name: "CURRENTDWG" (any case) the current
+  // document's file when one is current; any other entry the files its path or wildcard pattern
+  // finds, or the entry itself when it finds none (so that it is reported missing). True.
+  bool CollectFiles(std::set<CString>& paths) const;
+  // Scans the drawing as the locked open document, or read from disk into a side database, and
+  // sets the result's status; then runs the custom LISP commands when they are configured.
+  // True when the drawing was scanned. A document that cannot be locked gets status 2 ("File
+  // Open Error") and is not scanned.
+  bool ProcessFile(const CString& path, FileReportResult& result, std::set<CString>& xrefPaths);
+  // Chooses the drawing's standard (its brand or the specification), switches the data source
+  // when it differs, checks the branding and drawing-scale rules (statuses 3 to 6), then scans
+  // the layouts with the drawing as the working database and adds its xref paths. True when the
+  // layouts were scanned.
+  bool ScanDatabase(AcDbDatabase* database, FileReportResult& result, std::set<CString>& xrefPaths);
+  // One summary per result, in order, with the faulty drawing-wide settings of its first layout.
+  std::vector<GlobalSettingsErrorSummary> CollectGlobalSettingsSummaries() const;
+
+  // Layout scan (layoutscan.cpp).
+  // Scans the model space, then every paper layout, and fills the result's layouts, checks,
+  // totals and counters. The engine's session tables are used when loaded already, else the
+  // given ones are loaded; they are unloaded at the end either way.
+  void ScanLayouts(FileReportResult& result, AcDbDatabase* database, const std::vector<CString>& featureTables);
+  // The brand's standard when the specification uses branding and the run recorded the drawing's
+  // brand, else the specification's standard.
+  DrawingStandard GetDrawingStandard(AcDbDatabase* database) const;
+
+  int ignoreBranding = 0;  // 1: every drawing is checked against the specification's standard
+  std::set<IReportListener*> listeners;
+  std::vector<FileReportResult> results;
+  int filesDone = 0;
+  int filesTotal = 0;
+  nw::plugin::DbConnectionInfo* connection = nullptr;
+  CReportSpec* spec = nullptr;
+  std::map<CString, CString> dataSourceByFile;        // drawing file -> its brand's data source
+  std::map<CString, DrawingStandard> brandStandards;  // drawing file -> its brand's standard
+  bool certifyLayouts = false;
+};
+
+// The message a runner asked to certify layouts shows (box titled "Normwright").
+inline constexpr const wchar_t* kCertifyNotAvailableText =
+    L"Certifying layouts in a report run is not available. Nothing was scanned or certified.";

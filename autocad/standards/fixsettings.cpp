@@ -1,0 +1,306 @@
+#include "autocad/standards/fixsettings.h"
+
+#include <vector>
+
+#include "autocad/common/acadgfxstyles.h"
+#include "autocad/common/commands.h"
+#include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/ensureindrawing.h"
+#include "autocad/standards/settingswalk.h"
+#include "autocad/standards/standardlayervalues.h"
+#include "autocad/standards/standardsmessages.h"
+#include "platform/cad/dbdict.h"
+#include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/linetyperecord.h"
+#include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/textstyletabledb.h"
+
+namespace {
+
+constexpr const wchar_t* kNoDrawing = L"Invalid database pointer.\r\n";
+
+// What one fix run did: the entries it changed and the entries it could not write.
+class FixTally {
+ public:
+  void changed() { ++fixed_; }
+  void failed(const wchar_t* kind, const CString& name) {
+    CString line;
+    line.Format(L"Could not fix %s %s.\r\n", kind, name.GetString());
+    failures_ += line;
+  }
+  // True when every entry was written; the count is stored either way, since the changes that were
+  // made stay in the drawing.
+  bool finish(int* fixedCount) const {
+    if (fixedCount) *fixedCount = fixed_;
+    if (failures_.IsEmpty()) return true;
+    NcadGfxSetLastError(failures_);
+    return false;
+  }
+
+ private:
+  int fixed_ = 0;
+  CString failures_;
+};
+
+struct LayerFixOutcome {
+  bool changed = false;
+  bool failed = false;
+};
+
+// Gives a layer open for write the standard's colour, lineweight, linetype, flags and description.
+// `translated` holds the standard in AutoCAD values, `standard` as stored (the linetype standard is
+// searched under the stored line style). The description alone is no change. A lineweight "by
+// default" is replaced by the standard's explicit one even where the verification accepts it, so
+// the fixed layer no longer depends on LWDEFAULT.
+LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord& layer, const LayerRecord& standard,
+                                   const LayerRecord& translated, const CString& featureTable) {
+  LayerFixOutcome outcome;
+  auto apply = [&](Acad::ErrorStatus status) {
+    if (status == Acad::eOk)
+      outcome.changed = true;
+    else
+      outcome.failed = true;
+  };
+  if (layer.color().colorIndex() != translated.Color) {
+    AcCmColor color;
+    color.setColorIndex(static_cast<Adesk::UInt16>(translated.Color));
+    apply(layer.setColor(color));
+  }
+  if (static_cast<int>(layer.lineWeight()) != translated.Lineweight)
+    apply(layer.setLineWeight(static_cast<AcDb::LineWeight>(translated.Lineweight)));
+  if (AcadGfxGetLinetypeName(database, layer.linetypeObjectId()).CompareNoCase(translated.Linetype) != 0) {
+    const AcDbObjectId linetype = StandardLayerLinetype(database, standard, featureTable, &GlobalCommands);
+    if (!linetype.isNull() && linetype != layer.linetypeObjectId()) apply(layer.setLinetypeObjectId(linetype));
+  }
+  auto setFlag = [&](int bit, bool actual, Acad::ErrorStatus (AcDbLayerTableRecord::*set)(bool)) {
+    const bool expected = (translated.Flags & bit) != 0;
+    if (actual != expected) apply((layer.*set)(expected));
+  };
+  setFlag(kLayerFrozen, layer.isFrozen(), &AcDbLayerTableRecord::setIsFrozen);
+  setFlag(kLayerLocked, layer.isLocked(), &AcDbLayerTableRecord::setIsLocked);
+  setFlag(kLayerOff, layer.isOff(), &AcDbLayerTableRecord::setIsOff);
+  setFlag(kLayerPlottable, layer.isPlottable(), &AcDbLayerTableRecord::setIsPlottable);
+  if (CString(layer.description().c_str()) != translated.Description &&
+      layer.setDescription(translated.Description) != Acad::eOk)
+    outcome.failed = true;
+  return outcome;
+}
+
+bool canOpenLinetypeTable(AcDbDatabase* database) {
+  acadgfx::Opened<AcDbLinetypeTable> linetypes;
+  return database->getLinetypeTable(linetypes.out(), AcDb::kForRead) == Acad::eOk;
+}
+
+// The shared scheme of the text and dimension style fixes: every drawing style whose exact name the
+// standard holds and from which the standard differs gets the standard's values.
+template <typename Table, typename TableRecord, typename Record, typename Store, typename Write>
+bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount, const wchar_t* kind,
+                   const wchar_t* tableMessage, Write write) {
+  acadgfx::Opened<Table> table;
+  if (database->getSymbolTable(table.out(), AcDb::kForRead) != Acad::eOk) {
+    NcadGfxSetLastError(tableMessage);
+    return false;
+  }
+  FixTally tally;
+  ForEachBoundStore<Store>(featureTables, [&](Store& store) {
+    const std::map<CString, Record> standard = LoadStandard<Record>(store);
+    for (AcDbObjectId id : table->nwRecordIds()) {
+      acadgfx::Opened<TableRecord> style;
+      if (style.open(id, AcDb::kForRead) != Acad::eOk) continue;
+      Record drawn;
+      drawn.FromDwg(*style.get());
+      const auto found = standard.find(drawn.NAME);
+      if (found == standard.end() || !found->second.Differs(drawn)) continue;
+      if (style->upgradeOpen() != Acad::eOk) {
+        tally.failed(kind, drawn.NAME);
+        continue;
+      }
+      write(found->second, *style.get());
+      tally.changed();
+    }
+  });
+  return tally.finish(fixedCount);
+}
+
+}  // namespace
+
+bool NcadGfxFixLayersInRespectToDb(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount) {
+  NcadGfxSetLastError(CString());
+  try {
+    if (!database) {
+      NcadGfxSetLastError(kNoDrawing);
+      return false;
+    }
+    acadgfx::Opened<AcDbLayerTable> table;
+    if (database->getLayerTable(table.out(), AcDb::kForRead) != Acad::eOk || !canOpenLinetypeTable(database)) {
+      NcadGfxSetLastError(L"Can not open dwg layer or linetype table.\r\n");
+      return false;
+    }
+    FixTally tally;
+    for (const CString& featureTable : StringListToVector(featureTables)) {
+      LayerTableDb store;
+      if (!BindStore(store, featureTable)) continue;
+      std::unique_ptr<layerTableDbIterator> records = layerTableDbIterator::Create(store);
+      for (records->Start(); !records->IsDone(); records->Next()) {
+        LayerRecord standard;
+        records->GetRecord(standard);
+        LayerRecord translated = standard;
+        TranslateLayerRecord(translated);
+        AcDbObjectId id;
+        if (table->getAt(translated.Layer, id) != Acad::eOk) continue;
+        acadgfx::Opened<AcDbLayerTableRecord> layer;
+        if (layer.open(id, AcDb::kForWrite) != Acad::eOk) {
+          tally.failed(L"layer", translated.Layer);
+          continue;
+        }
+        const LayerFixOutcome outcome = applyStandardLayer(database, *layer.get(), standard, translated, featureTable);
+        if (outcome.failed) tally.failed(L"layer", translated.Layer);
+        if (outcome.changed) tally.changed();
+      }
+    }
+    return tally.finish(fixedCount);
+  } catch (...) {
+    NcadGfxSetLastError(L"Exception caught in NcadGfxFixLayersInRespectToDb.");
+    return false;
+  }
+}
+
+bool NcadGfxFixLinetypesInRespectToDb(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount) {
+  NcadGfxSetLastError(CString());
+  try {
+    if (!database) {
+      NcadGfxSetLastError(kNoDrawing);
+      return false;
+    }
+    acadgfx::Opened<AcDbLinetypeTable> table;
+    if (database->getLinetypeTable(table.out(), AcDb::kForRead) != Acad::eOk) {
+      NcadGfxSetLastError(L"Can not open linetype table.\r\n");
+      return false;
+    }
+    FixTally tally;
+    ForEachBoundStore<LinetypeTableDb>(featureTables, [&](LinetypeTableDb& store) {
+      ForEachStandardLinetype(store,
+                              [&](const CString& translated, const CString& description, const CString& definition) {
+                                AcDbObjectId id;
+                                if (table->getAt(translated, id) != Acad::eOk) return;
+                                acadgfx::Opened<AcDbLinetypeTableRecord> linetype;
+                                if (linetype.open(id, AcDb::kForWrite) != Acad::eOk) {
+                                  tally.failed(L"linetype", translated);
+                                  return;
+                                }
+                                bool changed = false;
+                                if (CString(linetype->comments().c_str()) != description) {
+                                  if (linetype->setComments(description) == Acad::eOk)
+                                    changed = true;
+                                  else
+                                    tally.failed(L"linetype", translated);
+                                }
+                                if (LinetypeRecord::WriteDefinition(*linetype.get(), database) != definition) {
+                                  LinetypeRecord::ApplyDefinition(*linetype.get(), definition, database);
+                                  changed = true;
+                                }
+                                if (changed) tally.changed();
+                              });
+    });
+    return tally.finish(fixedCount);
+  } catch (...) {
+    NcadGfxSetLastError(L"Exception caught in NcadGfxFixLinetypesInRespectToDb.");
+    return false;
+  }
+}
+
+bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount) {
+  NcadGfxSetLastError(CString());
+  if (!database) {
+    NcadGfxSetLastError(kNoDrawing);
+    return false;
+  }
+  try {
+    return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
+        database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style) { standard.ToDwg(style); });
+  } catch (...) {
+    NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");
+    return false;
+  }
+}
+
+bool NcadGfxFixDimStylesInRespectToDb(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount) {
+  NcadGfxSetLastError(CString());
+  if (!database) {
+    NcadGfxSetLastError(kNoDrawing);
+    return false;
+  }
+  try {
+    return fixStyleTable<AcDbDimStyleTable, AcDbDimStyleTableRecord, DimStyleRecord, CDimStyleTableDbImpl>(
+        database, featureTables, fixedCount, L"dimension style", L"Can not open dimension style table.\r\n",
+        [](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style) { standard.ToDwg(style, nullptr); });
+  } catch (...) {
+    NcadGfxSetLastError(L"Exception caught in NcadGfxFixDimStylesInRespectToDb.");
+    return false;
+  }
+}
+
+bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount) {
+  NcadGfxSetLastError(CString());
+  if (!database) {
+    NcadGfxSetLastError(kNoDrawing);
+    return false;
+  }
+  try {
+    acadgfx::DocumentLock lock(database);
+    if (!lock.granted()) {
+      NcadGfxSetLastError(L"Can not lock the document.\r\n");
+      return false;
+    }
+    std::map<CString, MLeaderStyleRecord> drawn;
+    if (!NcadGfxReadDwgMLeaderStyles(database, drawn, nullptr)) return false;
+    acadgfx::Opened<AcDbDictionary> dictionary;
+    if (dictionary.open(database->mleaderStyleDictionaryId(), AcDb::kForWrite) != Acad::eOk) {
+      NcadGfxSetLastError(L"Can not open mleader style dictionary.\r\n");
+      return false;
+    }
+    FixTally tally;
+    ForEachBoundStore<CMLeaderStyleTableDbImpl>(featureTables, [&](CMLeaderStyleTableDbImpl& store) {
+      for (const auto& [name, standard] : LoadStandard<MLeaderStyleRecord>(store)) {
+        auto found = drawn.find(name);
+        if (found == drawn.end() || !found->second.Differs(standard)) continue;
+        acadgfx::Opened<AcDbMLeaderStyle> style;
+        AcDbObjectId id;
+        if (dictionary->getAt(name, id) != Acad::eOk || style.open(id, AcDb::kForWrite) != Acad::eOk) {
+          tally.failed(L"multileader style", name);
+          continue;
+        }
+        standard.ToDwg(*style.get(), nullptr);
+        tally.changed();
+      }
+    });
+    return tally.finish(fixedCount);
+  } catch (...) {
+    NcadGfxSetLastError(L"Exception caught in NcadGfxFixMleaderStylesInRespectToDb.");
+    return false;
+  }
+}
+
+bool RemapDwgLayer(AcDbDatabase* database, AcDbLayerTableRecord* layer, const CString& standardName,
+                   const CString& featureTable) {
+  try {
+    if (!database || !canOpenLinetypeTable(database)) {
+      ReportStandardsMessage(L"Can not open linetype table !!!");
+      return false;
+    }
+    if (!layer) return false;
+    LayerTableDb store;
+    LayerRecord standard;
+    if (!BindStore(store, featureTable) || !store.Find(standardName, standard)) return false;
+    LayerRecord translated = standard;
+    TranslateLayerRecord(translated);
+    // A layer that cannot take the standard name keeps its own style: restyling it would give a
+    // wrong layer the standard's look.
+    if (layer->setName(translated.Layer) != Acad::eOk) return false;
+    applyStandardLayer(database, *layer, standard, translated, featureTable);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,58 @@
+// Memorising the layers, linetypes, text styles, dimension styles and multileader styles that
+// drawing files define into the standards of feature tables. What a standard lacks is added;
+// what it holds with the same definition is skipped (listed as identical); what it holds with
+// another definition is listed as conflicting and left as the standard has it. An entry whose
+// insert fails is listed as conflicting with the reason, never as added. Each file read is
+// recorded as a template drawing of each table (templatestamps.h).
+//
+// The kind functions work on one side drawing and one table: with `emptyFirst` the kind's
+// standards table is dropped and created anew first. They fill `lines` afresh and give false
+// when the kind could not be memorised (store or drawing table not opening). Layers "0" and
+// "Defpoints" (exact case) and the linetypes Continuous, ByLayer and ByBlock (any case) are
+// never memorised, nor a linetype whose definition text has 256 characters or more. Layer and
+// linetype values are translated into the standard's vocabulary through GlobalCommands.
+// Main thread only; the standards write lock (standardswritelock.h) is held by
+// FTE::MemorizeLayersStyles for its whole run.
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/afx.h"
+
+class AcDbDatabase;
+
+// The lines of one kind: "%-30s\tadded from file %s\r\n", "%-30s\tfrom file %s. Identical
+// definition is already in database. \r\n" and "%-30s\tfrom file %s. Difference : %s. \r\n".
+struct MemorizeLines {
+  int addedCount = 0;
+  int conflictingCount = 0;
+  int identicalCount = 0;
+  CString added;
+  CString conflicting;
+  CString identical;
+
+  void Append(const MemorizeLines& other);
+};
+
+bool NcadGfxMemorizeLayersAndLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst,
+                                       MemorizeLines& layers, MemorizeLines& linetypes);
+bool NcadGfxMemorizeTextStyles(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst,
+                               MemorizeLines& lines);
+bool NcadGfxMemorizeDimStyles(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst,
+                              MemorizeLines& lines);
+bool NcadGfxMemorizeMLeaderStyles(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst,
+                                  MemorizeLines& lines);
+
+namespace FTE {
+
+// Memorises drawing files into every table of the list, in order. Without `templateFiles` the
+// user picks the files ("Memorize Layers and Styles from multiple files"), is asked whether to
+// erase the tables' layer, linetype, text style, dimension style and multileader style
+// definitions first, and sees the report of the last table afterwards; with files given (the
+// login synchronisation) the tables are emptied without asking and no report is shown. The
+// tables are emptied with the first file of the list that reads. Files that do not read are
+// skipped and not recorded. False when nothing was memorised: the dialog was cancelled, or the
+// standards write lock is held by another session (the user is told).
+bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<CString>* templateFiles);
+
+}  // namespace FTE

@@ -1,0 +1,6 @@
+#include "autocad/standards/standardssettings.h"
+
+DrawingStandardsSettings& StandardsSettings() {
+  static DrawingStandardsSettings settings;
+  return settings;
+}

@@ -1,0 +1,20 @@
+// What the side-by-side benchmarks share: running a peer program and reading its output, and
+// the command line that names the drawings to measure.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nw::bench {
+
+// Runs the program argv[0] with its arguments and returns what it wrote on standard output
+// (empty when it could not be started).
+std::string RunProgram(const std::vector<std::string>& argv);
+
+// The drawings named on the command line: "--large FILE" names a 500,000-entity drawing made by
+// make_large_dxf.py in `source` (made on the spot when FILE does not exist); with none, the
+// largest corpus drawing.
+std::vector<std::string> DrawingsToMeasure(int argc, char** argv, const std::filesystem::path& source);
+
+}  // namespace nw::bench

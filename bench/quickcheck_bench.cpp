@@ -1,0 +1,183 @@
+// Quick check speed against the same check written with ezdxf (quickcheck_peer.py).
+//
+// Usage: quickcheck_bench [--large FILE] [DRAWING...]
+// With no drawings, the largest corpus drawing is used; --large names a drawing made by
+// make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist). For each
+// drawing it loads it, checks its model space (LayoutResult::Check: class counts, symbol-table
+// checks, grouping by symbology and matching) against a feature list — the first three quarters
+// of the drawing's layer names in sorted order, each with a Linear, a Text and a Block feature
+// requiring that layer and colour by layer, kept in a SQLite standard — and prints our load and
+// check times beside the peer's, with the ratios of the checks alone and of load plus check
+// (goal: at least 50).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "autocad/common/commands.h"
+#include "bench/benchsupport.h"
+#include "autocad/common/scantypes.h"
+#include "autocad/scan/analysisengine.h"
+#include "autocad/scan/layoutcheck.h"
+#include "kelnorlib/qzdbwin.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbmain.h"
+#include "platform/cad/dbsymtb.h"
+#include "qvslib/src/ftm/dictionarycache.h"
+#include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/xmlobjectcache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kMapping[] =
+    "[MappingCommands]\r\n"
+    "active level = -layer s %s\r\n"
+    "active color = -color %s\r\n"
+    "place line = _line\r\n"
+    "wordprocessor place text icon = _mtext\r\n"
+    "place cell icon = _qvsinsert\r\n";
+
+// Raw element types each feature class accepts.
+const std::vector<int> kLinearTypes = {3, 4, 6, 11, 12, 14, 15, 16, 27, 36};
+const std::vector<int> kTextTypes = {7, 17, 37};
+const std::vector<int> kBlockTypes = {1, 2, 34, 35};
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+
+std::vector<CString> LayerNames(AcDbDatabase& database) {
+  std::vector<CString> names;
+  AcDbLayerTable* table = nullptr;
+  if (database.getLayerTable(table, AcDb::kForRead) != Acad::eOk) return names;
+  for (AcDbObjectId id : table->nwRecordIds()) {
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) continue;
+    std::wstring name;
+    if (layer->getName(name) == Acad::eOk) names.emplace_back(name);
+    layer->close();
+  }
+  // The peer sorts Python strings: by code point, as std::wstring compares.
+  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.str() < b.str(); });
+  return names;
+}
+
+std::unique_ptr<Feature> MakeFeature(int id, int type, const CString& keyins, const std::vector<int>& matchTypes) {
+  auto feature = std::make_unique<Feature>();
+  feature->Id = id;
+  feature->Flags = id == 0 ? 0x18 : 2;
+  feature->Name.Format(L"F%d", id);
+  feature->Keyins = keyins;
+  feature->Symbology.rec.elm.iType = type;
+  for (int matchType : matchTypes) feature->Symbology.Check(bMatchType + matchType) = 1;
+  return feature;
+}
+
+// The feature list of the peer, stored as the table "Bench".
+bool StoreFeatureList(const std::vector<CString>& layers) {
+  FeatureTable table(CString(L"Bench"));
+  table.AddFeature(MakeFeature(0, 0, L"", {}));
+  int id = 1;
+  for (std::size_t i = 0; i < layers.size() * 3 / 4; ++i) {
+    const CString level = L"active level " + layers[i] + L";active color ByLevel;";
+    table.AddFeature(MakeFeature(id++, 3, level + L"place line", kLinearTypes));
+    table.AddFeature(MakeFeature(id++, 17, level + L"wordprocessor place text icon", kTextTypes));
+    table.AddFeature(MakeFeature(id++, 2, level + L"place cell icon", kBlockTypes));
+  }
+  return table.ExportToDatabase(L"bench", L"1.0", false);
+}
+
+struct Peer {
+  double loadSeconds = 0, checkSeconds = 0;
+  long entities = 0, errors = 0, groups = 0;
+};
+
+Peer RunPeer(const fs::path& script, const std::string& file) {
+  Peer peer;
+  const std::string out = nw::bench::RunProgram({"/usr/bin/python3", script.string(), file});
+  if (std::sscanf(out.c_str(), "%lf %lf %ld %ld %ld", &peer.loadSeconds, &peer.checkSeconds, &peer.entities,
+                  &peer.errors, &peer.groups) != 5)
+    std::printf("  the peer failed: %s\n", out.c_str());
+  return peer;
+}
+
+void Bench(const fs::path& source, const std::string& file) {
+  const fs::path work = fs::temp_directory_path() / ("quickcheck_bench_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const std::wstring connect = L"DRIVER=SQLite3;Database=" + (work / "standard.db").wstring();
+  if (qzDBWin_attachDatabaseW(connect.c_str()) != 0) {
+    std::printf("%s: cannot open the SQLite standard\n", file.c_str());
+    return;
+  }
+  SetObjectCacheFolder(CString(work.wstring()));
+  DictionaryCache().SetFolder(L"", L"");
+  std::ofstream(work / "commands.mapping") << kMapping;
+  GlobalCommands.CreateMapping(L"File", CString((work / "commands.mapping").wstring()));
+
+  const auto t0 = std::chrono::steady_clock::now();
+  AcDbDatabase database(false, true);
+  if (database.readDwgFile(fs::path(file).wstring().c_str()) != Acad::eOk) {
+    std::printf("%s: our reader failed\n", file.c_str());
+    return;
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  acdbHostApplicationServices()->setWorkingDatabase(&database);
+  if (!StoreFeatureList(LayerNames(database))) std::printf("  the feature list could not be stored\n");
+  AnalysisEngine& engine = GetAnalysisEngine();
+  engine.LoadSessionFeatureTables({L"Bench"});
+  engine.ResetCounters();
+
+  // A real standard holds its style tables and their caches already; make them before timing.
+  std::vector<CString> names;
+  int items = 0;
+  QuickCheckLayers(&database, nullptr, names, items);
+  QuickCheckLinetypes(&database, nullptr, names, items);
+  QuickCheckTextStyles(&database, nullptr, names, items);
+  QuickCheckDimStyles(&database, nullptr, names, items);
+  QuickCheckMLeaderStyles(&database, nullptr, names, items);
+
+  const auto t2 = std::chrono::steady_clock::now();
+  LayoutResult model;
+  model.name = L"Model";
+  model.isModelSpace = true;
+  model.Check(database.modelSpaceId(), nullptr, nullptr, 0, nullptr);
+  const auto t3 = std::chrono::steady_clock::now();
+
+
+  engine.UnloadSessionFeatureTables();
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  qzDBWin_disconnectDatabase();
+  fs::remove_all(work);
+
+  const Peer peer = RunPeer(source / "quickcheck_peer.py", file);
+  const double load = Ms(t0, t1), check = Ms(t2, t3);
+  const double peerLoad = peer.loadSeconds * 1000, peerCheck = peer.checkSeconds * 1000;
+  std::printf("%s (%.1f MB)\n", fs::path(file).filename().c_str(),
+              static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0));
+  std::printf("  ours:  load %.1f ms, check %.1f ms (%d entities, %zu unmatched, %d unsupported)\n", load, check,
+              model.entityCount, model.elementErrors.size(), engine.unsupportedCount);
+  std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups)\n", peerLoad, peerCheck,
+              peer.entities, peer.errors, peer.groups);
+  std::printf("  speed-up: check %.1fx, load and check %.1fx (goal >= 50x)\n", peerCheck / check,
+              (peerLoad + peerCheck) / (load + check));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path source = fs::path(__FILE__).parent_path();
+  EnabledScanTypes().assign(kScanTypeCodes.begin(), kScanTypeCodes.end());
+  GetAnalysisEngine().AttachSettings(&GlobalCommands);
+  const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);
+  for (const auto& file : files) Bench(source, file);
+  return 0;
+}

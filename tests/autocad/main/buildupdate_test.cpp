@@ -1,0 +1,197 @@
+// The build update: the build code, build folders, the newest server build, and the publisher
+// check with an Ed25519 key pair made here (a good signature, a tampered file, another key).
+#include "autocad/main/buildupdate.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "autocad/main/buildsignature.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/versionswitchdlg.h"
+#include "autocad/main/versiontexts.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/ui/scripteddriver.h"
+#include "platform/win/codepage.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using namespace nw::plugin;
+namespace fs = std::filesystem;
+
+struct KeyPair {
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, EVP_PKEY_free};
+  std::wstring publicHex;
+
+  KeyPair() {
+    EVP_PKEY* made = nullptr;
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                        EVP_PKEY_CTX_free);
+    EXPECT_EQ(EVP_PKEY_keygen_init(context.get()), 1);
+    EXPECT_EQ(EVP_PKEY_keygen(context.get(), &made), 1);
+    key.reset(made);
+    unsigned char raw[32];
+    size_t length = sizeof raw;
+    EXPECT_EQ(EVP_PKEY_get_raw_public_key(key.get(), raw, &length), 1);
+    static const wchar_t* digits = L"0123456789abcdef";
+    for (unsigned char byte : raw) {
+      publicHex += digits[byte >> 4];
+      publicHex += digits[byte & 15];
+    }
+  }
+  void Sign(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    ASSERT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()), 1);
+    unsigned char signature[64];
+    size_t length = sizeof signature;
+    ASSERT_EQ(EVP_DigestSign(context.get(), signature, &length,
+                             reinterpret_cast<const unsigned char*>(content.data()), content.size()),
+              1);
+    std::ofstream(fs::path(file.string() + ".sig"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(signature), static_cast<std::streamsize>(length));
+  }
+};
+
+void MakeBuild(const fs::path& folder, const KeyPair* signer) {
+  fs::create_directories(folder);
+  for (const char* name : {"normwright.so", "libkelnorlib.so"}) {
+    nwtest::writeText(folder / name, std::string("program ") + name);
+    if (signer != nullptr) signer->Sign(folder / name);
+  }
+}
+
+TEST(BuildUpdate, BuildCodeOfTheVersion) {
+  EXPECT_EQ(BuildCode(L"8.30.07"), L"083007");
+  EXPECT_EQ(BuildCode(L"8.3.7"), L"083007");
+  EXPECT_EQ(BuildCode(L"0.1"), L"0010");
+}
+
+TEST(BuildUpdate, TheNewestServerBuildIsOfferedOnlyWhenNewer) {
+  nwtest::TempDir server;
+  const fs::path builds = server / "bin/AutoCAD 2020";
+  struct Case {
+    std::vector<const char*> folders;
+    const wchar_t* running;
+    const wchar_t* offered;
+  };
+  const Case cases[] = {
+      {{"083007"}, L"083007", L""},
+      {{"083008"}, L"083007", L"083008"},
+      {{"083001", "083010", "083005"}, L"083007", L"083010"},
+      {{"083001", "083002"}, L"083007", L""},
+      {{".hidden-999999"}, L"083007", L""},
+      {{}, L"083007", L""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(builds);
+    fs::create_directories(builds);
+    for (const char* folder : c.folders) fs::create_directories(builds / folder);
+    EXPECT_EQ(GetNewerServerBuild(server.path().wstring(), L"AutoCAD 2020", c.running), c.offered)
+        << (c.folders.empty() ? "none" : c.folders.back());
+  }
+}
+
+TEST(BuildUpdate, BuildFoldersHoldBothProgramsDirectlyOrInWin64) {
+  nwtest::TempDir dir;
+  MakeBuild(dir / "direct", nullptr);
+  MakeBuild(dir / "nested/win64", nullptr);
+  fs::create_directories(dir / "half");
+  nwtest::writeText(dir / "half/normwright.so", "x");
+  EXPECT_TRUE(IsBuildFolder((dir / "direct").wstring()));
+  EXPECT_TRUE(IsBuildFolder((dir / "nested").wstring()));
+  EXPECT_FALSE(IsBuildFolder((dir / "half").wstring()));
+}
+
+TEST(BuildUpdate, OnlyABuildSignedByThePublisherIsAccepted) {
+  nwtest::TempDir dir;
+  const KeyPair publisher, stranger;
+  std::wstring message;
+
+  MakeBuild(dir / "signed/win64", &publisher);
+  EXPECT_TRUE(VerifyBuild((dir / "signed").wstring(), publisher.publicHex, message)) << nw::toUtf8(message);
+  EXPECT_FALSE(VerifyBuild((dir / "signed").wstring(), L"", message)) << "no key: nothing is loaded";
+
+  MakeBuild(dir / "foreign", &stranger);
+  EXPECT_FALSE(VerifyBuild((dir / "foreign").wstring(), publisher.publicHex, message));
+  EXPECT_NE(message.find(L"normwright.so"), std::wstring::npos) << "the message names the file";
+
+  MakeBuild(dir / "tampered", &publisher);
+  nwtest::writeText(dir / "tampered/libkelnorlib.so", "program libkelnorlib.so, changed");
+  EXPECT_FALSE(VerifyBuild((dir / "tampered").wstring(), publisher.publicHex, message));
+  EXPECT_NE(message.find(L"libkelnorlib.so"), std::wstring::npos);
+
+  MakeBuild(dir / "unsigned", nullptr);
+  EXPECT_FALSE(VerifyBuild((dir / "unsigned").wstring(), publisher.publicHex, message));
+}
+
+// What the current document was sent, joined.
+std::wstring SentText() {
+  std::wstring text;
+  auto& editor = acDocManager->curDocument()->nwEditorState();
+  while (editor.hasQueued()) text += editor.dequeue().text;
+  return text;
+}
+
+TEST(BuildUpdate, TheStartUpCheckSwitchesOnlyToASignedNewerBuild) {
+  nwtest::TempDir dir;
+  ASSERT_EQ(nw::cad::registerHostProduct((dir / "host").wstring()), 0);
+  ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
+  const KeyPair publisher;
+  auto& settings = Plugin().settings;
+  settings.serverDir = settings.clientDir = (dir / "shared").wstring();
+  settings.autoUpdate = true;
+  settings.buildPublicKey = publisher.publicHex;
+  const fs::path builds = fs::path(BuildsFolder(settings.serverDir, L"AutoCAD 2020 - English"));
+  const std::wstring newer = BuildCode(GetFileVersionText()) + L"9";
+  MakeBuild(builds / newer, nullptr);
+
+  nw::ui::ScriptedDriver driver{"msgbox ok \"failed the signature check\""};
+  nw::ui::ScopedUiDriver installed(driver);
+  CheckForNewBuild();
+  EXPECT_EQ(SentText(), L"") << "an unsigned build is never switched to";
+  driver.finish();
+
+  MakeBuild(builds / newer, &publisher);
+  CheckForNewBuild();
+  EXPECT_NE(SentText().find(newer), std::wstring::npos) << "equal folders: switched without copying";
+  acDocManager->closeAll();
+  Plugin() = PluginState{};
+}
+
+TEST(BuildUpdate, TheClientSetupCopiesAndChoosesOnlySignedBuilds) {
+  nwtest::TempDir dir;
+  const KeyPair publisher, stranger;
+  MakeBuild(dir / "server/good", &publisher);
+  MakeBuild(dir / "server/zbad", &stranger);
+  fs::create_directories(dir / "client");
+  const auto setup = [&](CVersionSwitchDlg& dialog) {
+    dialog.serverBuildPath = (dir / "server").wstring() + L"/";
+    dialog.clientBuildPath = (dir / "client").wstring() + L"/";
+    dialog.publicKey = publisher.publicHex;
+  };
+  nw::ui::ScriptedDriver driver{
+      "window 212", "click 4607", "msgbox ok \"normwright.so failed the signature check\"", "click IDCANCEL",
+      "window 212", "select 4603 \"good\"", "click 4607",
+  };
+  nw::ui::ScopedUiDriver installed(driver);
+  CVersionSwitchDlg refused;
+  setup(refused);
+  EXPECT_EQ(refused.DoModal(), IDCANCEL);
+  EXPECT_FALSE(fs::exists(dir / "client/zbad")) << "the last (bad) build was refused before any copy";
+
+  CVersionSwitchDlg chosen;
+  setup(chosen);
+  EXPECT_EQ(chosen.DoModal(), IDOK);
+  EXPECT_EQ(chosen.chosenBuild, L"good");
+  EXPECT_TRUE(fs::exists(dir / "client/good/normwright.so.sig"));
+  driver.finish();
+}
+
+}  // namespace
