@@ -1,12 +1,10 @@
 #include "autocad/fte/interchangetable.h"
 
+#include "autocad/common/namepatterns.h"
 #include "autocad/common/numbers.h"
 #include "autocad/common/textlists.h"
-#include "platform/cad/dbcolor.h"
 
 namespace {
-
-constexpr int kNoColor = 256;
 
 bool isOneOf(const CString& upperType, const wchar_t* shortName, const wchar_t* longName) {
   return upperType == shortName || upperType == longName;
@@ -36,31 +34,6 @@ std::vector<CString> SplitInterchangeLine(const CString& line) {
   }
   cells.push_back(line.Mid(start));
   return cells;
-}
-
-bool ReadRgbColorText(const CString& text, int& colorIndex) {
-  colorIndex = kNoColor;
-  try {
-    const int open = text.Find(L'(');
-    if (open < 0) return false;
-    const int close = text.Find(L')');
-    const CString inner = close > open ? text.Mid(open + 1, close - open - 1) : text.Mid(open + 1);
-    std::vector<CString> pieces;
-    SplitString(inner, L" ", pieces);
-    if (pieces.size() != 3) return false;
-    int components[3] = {};
-    for (int i = 0; i < 3; ++i)
-      if (!ParseInt(pieces[i], &components[i]) || components[i] < 0 || components[i] > 255) return false;
-    AcCmColor color;
-    color.setColorMethod(AcCm::kByColor);
-    color.setRGB(static_cast<Adesk::UInt8>(components[0]), static_cast<Adesk::UInt8>(components[1]),
-                 static_cast<Adesk::UInt8>(components[2]));
-    colorIndex = color.colorIndex();
-    return true;
-  } catch (...) {
-    colorIndex = kNoColor;
-    return false;
-  }
 }
 
 bool InterchangeTable::Load(const std::vector<CString>& lines) {
@@ -160,7 +133,7 @@ bool InterchangeTable::GetTypedValue(int row, const CString& columnName, const C
   if (!cell) return result;
   if (!isOneOf(upperCased(typeName), L"INT", L"INTEGER")) return false;
   int converted = 0;
-  const bool read = upperCased(*cell).Find(L"RGB") >= 0 ? ReadRgbColorText(*cell, converted)
+  const bool read = upperCased(*cell).Find(L"RGB") >= 0 ? ParseColorTriple(*cell, converted)
                                                          : ParseInt(*cell, &converted);
   if (read) value = converted;
   return read;

@@ -19,11 +19,6 @@
 // flips the quote state even inside brackets. n split commas give n + 1 cells.
 std::vector<CString> SplitInterchangeLine(const CString& line);
 
-// The colour index of an RGB colour text such as "RGB(0 128 255)": the three numbers between
-// the first "(" and the first ")", separated by single blanks, each 0 to 255. False, with 256,
-// for any other form.
-bool ReadRgbColorText(const CString& text, int& colorIndex);
-
 class InterchangeTable {
  public:
   using Row = std::vector<CString>;

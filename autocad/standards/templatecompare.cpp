@@ -60,19 +60,9 @@ int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std:
 // The multileader styles of a drawing's dictionary by name; 0 with the dictionary's or the
 // iterator's message for that side.
 int readMLeaderDictionary(AcDbDatabase* database, std::map<CString, MLeaderStyleRecord>& styles, bool isCurrent) {
-  acadgfx::Opened<AcDbDictionary> dictionary;
-  if (database == nullptr || dictionary.open(database->mleaderStyleDictionaryId(), AcDb::kForRead) != Acad::eOk) {
-    NcadGfxSetLastError(isCurrent ? L"Can not open current dwg dictionary.\r\n" : L"Can not open template dwg dictionary.\r\n");
-    return 0;
-  }
-  for (const AcDbDictionaryIterator::Entry& entry : dictionary->nwEntries()) {
-    acadgfx::Opened<AcDbMLeaderStyle> style;
-    if (style.open(entry.id, AcDb::kForRead) != Acad::eOk) continue;
-    MLeaderStyleRecord record;
-    record.FromDwg(*style.get());
-    styles[record.NAME] = record;
-  }
-  return 1;
+  if (NcadGfxReadDwgMLeaderStyles(database, styles, nullptr)) return 1;
+  NcadGfxSetLastError(isCurrent ? L"Can not open current dwg dictionary.\r\n" : L"Can not open template dwg dictionary.\r\n");
+  return 0;
 }
 
 }  // namespace
