@@ -130,6 +130,14 @@ const Sample kSamples[] = {
     {L"_pline", [](const SampleContext&) { return One(Polyline({{60, 40, -1}, {60, 0, 0}, {0, 0, 0}}, false)); }},
     {L"_circle",
      [](const SampleContext&) { return One(std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 50.0)); }},
+    {L"_3dpoly",
+     [](const SampleContext&) {
+       auto polyline = std::make_unique<AcDb3dPolyline>(false);
+       for (const AcGePoint3d& at : {AcGePoint3d(0, 0, 0), AcGePoint3d(50, 0, 0), AcGePoint3d(50, 0, 30),
+                                     AcGePoint3d(50, 70, 30)})
+         polyline->appendVertex(new AcDb3dPolylineVertex(at));
+       return One(std::move(polyline));
+     }},
     {L"_text", [](const SampleContext&) { return One(Text(L"TEXT")); }},
     {L"_mtext", [](const SampleContext&) { return One(Text(L"MTEXT")); }},
     {L"_spline",
@@ -217,7 +225,7 @@ const Sample kSamples[] = {
 };
 
 // Commands with a sample the drawing layer cannot build yet: no entity.
-const wchar_t* const kUnbuiltSamples[] = {L"_3dpoly", L"_dimarc"};
+const wchar_t* const kUnbuiltSamples[] = {L"_dimarc"};
 
 }  // namespace
 

@@ -571,7 +571,22 @@ Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbVertex* vertex) {
   return appendVertex(id, vertex);
 }
 Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* vertex) {
-  return nw::cad::appendSubentity(this, id, vertex);
+  if (!objectId().isNull()) return nw::cad::appendSubentity(this, id, vertex);
+  if (!vertex) return Acad::eNullEntityPointer;
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  id = AcDbObjectId();
+  pendingVertices_.emplace_back(vertex);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDb2dPolyline::nwAppendPendingVertices() {
+  std::vector<std::unique_ptr<AcDbVertex>> pending = std::move(pendingVertices_);
+  pendingVertices_.clear();
+  for (std::unique_ptr<AcDbVertex>& vertex : pending) {
+    AcDbObjectId id;
+    if (Acad::ErrorStatus s = nw::cad::appendSubentity(this, id, vertex.get()); s != Acad::eOk) return s;
+    vertex.release();
+  }
+  return Acad::eOk;
 }
 Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& e) const {
   e = AcDbExtents();

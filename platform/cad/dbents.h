@@ -9,6 +9,8 @@
 // kept opaque.
 #pragma once
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -191,10 +193,16 @@ class AcDb2dPolyline : public AcDbCurve {
   AcGeVector3d normal() const;
   // The VERTEX sub-entities in order.
   std::vector<AcDbObjectId> nwVertexIds() const;
-  // Appends a vertex (the polyline must be in a database and open for write).
+  // Appends a vertex; the polyline must be open for write. A polyline not yet in a drawing
+  // keeps its vertices (id stays null) until it is appended to a block, which appends them.
   Acad::ErrorStatus appendVertex(AcDbVertex* vertex);
   Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDbVertex* vertex);
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Called by the block that takes the polyline in.
+  Acad::ErrorStatus nwAppendPendingVertices();
+
+ private:
+  std::vector<std::unique_ptr<AcDbVertex>> pendingVertices_;
 };
 
 class AcDb3dPolyline : public AcDb2dPolyline {

@@ -260,6 +260,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     entity->nwSetInPaperSpace(true);
   }
   entities_.push_back(id);
+  if (auto* polyline = AcDb2dPolyline::cast(entity)) {
+    if (Acad::ErrorStatus s = polyline->nwAppendPendingVertices(); s != Acad::eOk) return s;
+  }
   // Xdata an entity was given before it had a drawing names applications this drawing needs.
   for (const Group& g : entity->nwXdataGroups())
     if (g.code == 1001) nw::cad::ensureRegApp(database(), nw::dxf::decodeValue(g.value));

@@ -47,6 +47,7 @@ TEST(FeatureSamples, EachDraftingCommandDrawsItsSample) {
   const std::vector<SampleCase> cases = {
       {L"_PLINE", {"LWPOLYLINE (60,40,-1) (60,0,0) (0,0,0) open"}},
       {L"_circle", {"CIRCLE (0,0,0) r50"}},
+      {L"_3dpoly", {"POLYLINE3D (0,0,0) (50,0,0) (50,0,30) (50,70,30) open"}},
       {L"_text", {"TEXT 'TEXT' (0,0,0) h0.2 r0"}},
       {L"_MTEXT", {"TEXT 'MTEXT' (0,0,0) h0.2 r0"}},
       {L"_spline", {"SPLINE fit (0,0,0) (30,60,0) (60,40,0) (90,100,0) order 4"}},

@@ -15,6 +15,9 @@ def describe(e, doc):
     if kind == "LWPOLYLINE":
         vertices = " ".join("(%g,%g,%g)" % (x, y, b) for x, y, _, _, b in e.get_points("xyseb"))
         return "LWPOLYLINE %s %s" % (vertices, "closed" if e.closed else "open")
+    if kind == "POLYLINE":
+        return "POLYLINE3D %s %s" % (" ".join(p(v.dxf.location) for v in e.vertices), "closed" if e.is_closed else "open") \
+            if e.is_3d_polyline else "POLYLINE"
     if kind == "CIRCLE":
         return "CIRCLE %s r%g" % (p(e.dxf.center), e.dxf.radius)
     if kind == "ARC":
