@@ -42,6 +42,19 @@ inline AcDbObjectId AddLayer(AcDbDatabase& database, const wchar_t* name, int co
   return id;
 }
 
+// The drawing's multileader style dictionary, made when the drawing has none.
+inline AcDbObjectId MLeaderStyleDictionary(AcDbDatabase& database) {
+  if (!database.mleaderStyleDictionaryId().isNull()) return database.mleaderStyleDictionaryId();
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(database.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto styles = std::make_unique<AcDbDictionary>();
+  AcDbObjectId id;
+  EXPECT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles.get(), id), Acad::eOk);
+  styles.release()->close();
+  named->close();
+  return id;
+}
+
 inline AcDbObjectId AddBlock(AcDbDatabase& database, const wchar_t* name) {
   AcDbBlockTable* table = nullptr;
   EXPECT_EQ(database.getBlockTable(table, AcDb::kForWrite), Acad::eOk);

@@ -23,24 +23,11 @@
 
 namespace {
 
-// The drawing's multileader style dictionary, made when the drawing has none.
-AcDbObjectId styleDictionary(AcDbDatabase& db) {
-  if (!db.mleaderStyleDictionaryId().isNull()) return db.mleaderStyleDictionaryId();
-  AcDbDictionary* named = nullptr;
-  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  auto styles = std::make_unique<AcDbDictionary>();
-  AcDbObjectId id;
-  EXPECT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles.get(), id), Acad::eOk);
-  styles.release()->close();
-  named->close();
-  return id;
-}
-
 // A style of that name with AutoCAD's defaults, changed by `record` when given; left open for
 // write, so the caller closes it.
 AcDbMLeaderStyle* addStyle(AcDbDatabase& db, const wchar_t* name, const MLeaderStyleRecord* record = nullptr) {
   AcDbDictionary* styles = nullptr;
-  EXPECT_EQ(acdbOpenObject(styles, styleDictionary(db), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(acdbOpenObject(styles, drawingfixture::MLeaderStyleDictionary(db), AcDb::kForWrite), Acad::eOk);
   auto style = std::make_unique<AcDbMLeaderStyle>();
   if (record) record->ToDwg(*style, &db);
   AcDbObjectId id;

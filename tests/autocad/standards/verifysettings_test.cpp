@@ -25,6 +25,7 @@
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
+#include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -138,21 +139,10 @@ class DrawingSettings : public ::testing::Test {
     record.release()->close();
     table->close();
   }
-  AcDbObjectId MLeaderStyleDictionary() {
-    if (!drawing_.mleaderStyleDictionaryId().isNull()) return drawing_.mleaderStyleDictionaryId();
-    AcDbDictionary* named = nullptr;
-    EXPECT_EQ(drawing_.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    auto styles = std::make_unique<AcDbDictionary>();
-    AcDbObjectId id;
-    EXPECT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles.get(), id), Acad::eOk);
-    styles.release()->close();
-    named->close();
-    return id;
-  }
   // Adds or replaces the style of the record's name.
   void AddMLeaderStyle(const MLeaderStyleRecord& style) {
     AcDbDictionary* styles = nullptr;
-    ASSERT_EQ(acdbOpenObject(styles, MLeaderStyleDictionary(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(styles, drawingfixture::MLeaderStyleDictionary(drawing_), AcDb::kForWrite), Acad::eOk);
     auto created = std::make_unique<AcDbMLeaderStyle>();
     style.ToDwg(*created, &drawing_);
     AcDbObjectId id;
@@ -401,7 +391,7 @@ TEST_F(DrawingSettings, TablesThatDoNotOpenAreFailuresNotCleanDrawings) {
   heldOpen(
       [&] {
         AcDbDictionary* d = nullptr;
-        acdbOpenObject(d, MLeaderStyleDictionary(), AcDb::kForWrite);
+        acdbOpenObject(d, drawingfixture::MLeaderStyleDictionary(drawing_), AcDb::kForWrite);
         return d;
       },
       NcadGfxVerifyMleaderStylesInRespectToDb, L"multileader styles");

@@ -53,6 +53,20 @@ AcDbObjectId standardMlineStyle(AcDbDatabase& db) {
   return id;
 }
 
+// A block "TAG" for multileader block content, holding a unit circle when asked.
+AcDbObjectId addTagBlock(AcDbDatabase& db, bool withCircle) {
+  AcDbBlockTable* blocks = nullptr;
+  EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* tag = new AcDbBlockTableRecord;
+  tag->setName(L"TAG");
+  AcDbObjectId tagId;
+  EXPECT_EQ(blocks->add(tagId, tag), Acad::eOk);
+  if (withCircle) tag->appendAcDbEntity(new AcDbCircle(AcGePoint3d(), AcGeVector3d(0, 0, 1), 1));
+  tag->close();
+  blocks->close();
+  return tagId;
+}
+
 // Runs every setter on the entity, appends it to model space, saves, audits the file with
 // ezdxf, reads it into a new database (or, without reload, opens it again where it is) and
 // runs every check on the first entity of the kind.
@@ -437,14 +451,7 @@ TEST(EntitySetters, DimensionKindsWithPictureBlocksReadBack) {
 TEST(EntitySetters, MLeaderBlockContentAndLeaderLinesReadBack) {
   AcDbDatabase db(true, true);
   nwtest::TempDir dir;
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-  auto* tag = new AcDbBlockTableRecord;
-  tag->setName(L"TAG");
-  AcDbObjectId tagId;
-  ASSERT_EQ(blocks->add(tagId, tag), Acad::eOk);
-  tag->close();
-  blocks->close();
+  const AcDbObjectId tagId = addTagBlock(db, false);
 
   const std::vector<Case<AcDbMLeader>> cases = {
       {"block content",
@@ -589,15 +596,7 @@ TEST(EntitySetters, ThreeDPolylineKeepsItsVertices) {
 TEST(EntitySetters, NewEntityKindsConvertInLibreCad) {
   AcDbDatabase db(true, true);
   nwtest::TempDir dir;
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-  auto* tag = new AcDbBlockTableRecord;
-  tag->setName(L"TAG");
-  AcDbObjectId tagId;
-  ASSERT_EQ(blocks->add(tagId, tag), Acad::eOk);
-  tag->appendAcDbEntity(new AcDbCircle(AcGePoint3d(), AcGeVector3d(0, 0, 1), 1));
-  tag->close();
-  blocks->close();
+  const AcDbObjectId tagId = addTagBlock(db, true);
 
   auto* box = new AcDb3dSolid;
   ASSERT_EQ(box->createBox(10, 10, 10), Acad::eOk);
