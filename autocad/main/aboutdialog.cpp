@@ -43,6 +43,8 @@ AcadAboutStylewatchDialog::AcadAboutStylewatchDialog(std::wstring versionText, s
       website_(std::move(website)) {}
 
 BOOL AcadAboutStylewatchDialog::OnInitDialog() {
+  SetDialogName(L"QVS:AcadAboutStylewatchDialog");
+  SetPersistency(TRUE);
   CDialog::OnInitDialog();
   SetWindowText(L"About Normwright");
   if (!versionText_.empty())

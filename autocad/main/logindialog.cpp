@@ -94,6 +94,8 @@ void AcadDBLoginDialog::SelectDataSource(const std::wstring& name) {
 }
 
 BOOL AcadDBLoginDialog::OnInitDialog() {
+  SetDialogName(L"QVS:AcadDBLoginDialog");
+  SetPersistency(TRUE);
   CDialog::OnInitDialog();
   const auto& connection = state_.connection;
   bool allRemember = true;

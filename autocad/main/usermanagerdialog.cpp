@@ -181,6 +181,8 @@ void AcadUserManagerDialog::Open() {
 }
 
 BOOL AcadUserManagerDialog::OnInitDialog() {
+  SetDialogName(L"QVS:AcadUserManagerDialog");
+  SetPersistency(TRUE);
   CDialog::OnInitDialog();
   if (ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked)
     AfxMessageBox(kUsersFileLockedText);

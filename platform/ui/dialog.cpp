@@ -2,6 +2,7 @@
 
 #include "platform/ui/controlfactory.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/dialogplacement.h"
 #include "platform/ui/messageloop.h"
 
 namespace nw::ui {
@@ -44,6 +45,7 @@ class ModalScope {
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, &CDialog::OnOK)
   ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+  ON_MESSAGE(WM_MOVE, &CDialog::OnMoved)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent)
@@ -122,8 +124,19 @@ void CDialog::EndDialog(int result) {
 }
 
 BOOL CDialog::OnInitDialog() {
+  RECT placement{};
+  if (persistent_ && nw::ui::LoadDialogPlacement(dialogName_, placement)) MoveWindow(&placement, FALSE);
   UpdateData(FALSE);
   return TRUE;
+}
+
+LRESULT CDialog::OnMoved(WPARAM, LPARAM) {
+  if (persistent_ && IsWindowVisible()) {
+    RECT rect{};
+    GetWindowRect(&rect);
+    nw::ui::StoreDialogPlacement(dialogName_, rect);
+  }
+  return 0;
 }
 
 void CDialog::OnOK() {

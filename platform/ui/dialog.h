@@ -10,6 +10,8 @@
 // UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/wnd.h"
 
@@ -34,12 +36,19 @@ class CDialog : public CWnd {
   void GotoDlgCtrl(CWnd* control);
   void MapDialogRect(LPRECT rect) const;
 
+  // The name the host keeps the dialog's position under, and whether it does: a persistent
+  // dialog opens, at its base initialisation, where it was last left, and its position is stored
+  // whenever it moves while visible.
+  void SetDialogName(const wchar_t* name) { dialogName_ = name != nullptr ? name : L""; }
+  void SetPersistency(BOOL persistent) { persistent_ = persistent != FALSE; }
+
   UINT templateId() const override { return template_ != nullptr ? template_->id : 0; }
   bool isModal() const override { return modal_; }
   const nw::ui::DialogTemplate* dialogTemplate() const { return template_; }
 
  protected:
   void defaultClose() override;
+  afx_msg LRESULT OnMoved(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -47,6 +56,8 @@ class CDialog : public CWnd {
 
   const nw::ui::DialogTemplate* template_ = nullptr;
   CWnd* parentForCreate_ = nullptr;
+  std::wstring dialogName_;
+  bool persistent_ = false;
   bool modal_ = false;
   bool ended_ = false;
   int result_ = -1;

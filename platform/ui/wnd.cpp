@@ -278,7 +278,10 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
   const bool resized = rect_.right - rect_.left != width || rect_.bottom - rect_.top != height;
+  const bool moved = rect_.left != x || rect_.top != y;
   rect_ = RECT{x, y, x + width, y + height};
+  if (moved && m_hWnd != nullptr)
+    SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   if (resized && m_hWnd != nullptr)
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }

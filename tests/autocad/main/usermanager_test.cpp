@@ -222,6 +222,23 @@ TEST_F(UserManager, PlaceholdersAreNeverTakenAsThePassword) {
   driver.finish();
 }
 
+TEST_F(UserManager, EnterInABoxTakesItsTextBeforeSaving) {
+  Users({User(L"alice", 0x1 | 0x8)}, L"alice");
+  nw::ui::ScriptedDriver driver{"window 4000", "click 4"};  // the login that follows Save is cancelled
+  nw::ui::ScopedUiDriver installed(driver);
+  Dialog& dialog = Open();
+  CWnd* box = dialog.GetDlgItem(Dialog::kFullName);
+  box->SetFocus();
+  box->userSetText(L"Alice Liddell");
+  box->userKey(VK_RETURN, {});
+  nw::ui::runIdleUntilQuiet();
+  const auto users = FileUsers();
+  ASSERT_EQ(users.size(), 1u);
+  EXPECT_EQ(users[0].fullName, L"Alice Liddell");
+  EXPECT_FALSE(dialog.IsWindowVisible()) << "Enter went on to Save";
+  driver.finish();
+}
+
 TEST_F(UserManager, NewUsersInheritRightsButNoPasswordAndDeletingAllIsRefused) {
   auto alice = User(L"alice", 0x1 | 0x8 | 0x20 | 0x2000);
   alice.lockedFeatureTables = L"Walls";

@@ -245,3 +245,46 @@ TEST(DriverTest, PromptsAndPicksTakeTheirSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CPlacedDlg : CDialog {
+  explicit CPlacedDlg(bool persistent) : CDialog(kCountTemplate), persistent_(persistent) {}
+  BOOL OnInitDialog() override {
+    SetDialogName(L"Test:Placed");
+    SetPersistency(persistent_ ? TRUE : FALSE);
+    return CDialog::OnInitDialog();
+  }
+  bool persistent_;
+};
+
+RECT OpenedAt(bool persistent) {
+  CPlacedDlg dialog(persistent);
+  EXPECT_TRUE(dialog.CreateModeless());
+  RECT rect{};
+  dialog.GetWindowRect(&rect);
+  dialog.DestroyWindow();
+  return rect;
+}
+
+}  // namespace
+
+TEST(DialogPlacement, APersistentDialogOpensWhereItWasLastMovedWhileVisible) {
+  const RECT initial = OpenedAt(true);
+  {
+    CPlacedDlg dialog(true);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.MoveWindow(5, 5, 90, 60);  // hidden: not stored
+    dialog.ShowWindow(SW_SHOW);
+    dialog.MoveWindow(200, 150, 90, 60);
+    dialog.DestroyWindow();
+  }
+  const RECT placed = OpenedAt(true);
+  EXPECT_EQ(placed.left, 200);
+  EXPECT_EQ(placed.top, 150);
+  EXPECT_EQ(placed.right - placed.left, 90);
+  EXPECT_EQ(placed.bottom - placed.top, 60);
+  const RECT plain = OpenedAt(false);
+  EXPECT_EQ(plain.left, initial.left) << "a dialog without persistency keeps its template's place";
+  EXPECT_EQ(plain.top, initial.top);
+}
