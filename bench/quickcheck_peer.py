@@ -3,11 +3,14 @@
 
 Usage: quickcheck_peer.py DRAWING
 
-Loads the drawing, groups model space's entities by element class, layer, colour, linetype and
-lineweight, matches each group against the feature list (the first three quarters of the
-drawing's layer names in sorted order, each with a Linear, a Text and a Block feature that
-require that layer and colour by layer), and lists every entity of an unmatched group with its
-handle, layer and reference point. Prints "load_seconds check_seconds entities errors groups".
+Loads the drawing, counts model space's entities by type (keeping their handles), groups them by
+element class, layer, colour, linetype and lineweight, keeps each group's handles by element
+class, matches each group against the feature list (the first three quarters of the drawing's
+layer names in sorted order, each with a Linear, a Text and a Block feature that require that
+layer and colour by layer), summarises each group (match, description, count, handles), and
+lists every entity of an unmatched group with its handle, layer, reference point, element class
+and description, as the quick check does. Prints
+"load_seconds check_seconds entities errors groups".
 Run with Debian's /usr/bin/python3, which has ezdxf.
 """
 import sys
@@ -42,6 +45,7 @@ def reference_point(entity):
 
 
 def quick_check(doc, features):
+    types = {}
     groups = {}
     entities = 0
     for entity in doc.modelspace():
@@ -49,20 +53,29 @@ def quick_check(doc, features):
         if kind in SET_ASIDE:
             continue
         entities += 1
-        element_class = CLASSES.get(kind, -9999)
         dxf = entity.dxf
+        types.setdefault(kind, []).append(dxf.handle)
+        element_class = CLASSES.get(kind, -9999)
         key = (element_class, dxf.get("layer", "0"), dxf.get("color", 256), dxf.get("linetype", "BYLAYER"),
                dxf.get("lineweight", -1))
         groups.setdefault(key, []).append(entity)
+    by_class = {}
+    summaries = []
     errors = []
-    for (element_class, layer, colour, _linetype, _weight), members in groups.items():
+    for (element_class, layer, colour, linetype, weight), members in groups.items():
+        handles = [entity.dxf.handle for entity in members]
+        by_class.setdefault(element_class, []).extend(handles)
         if element_class == -9999:
             continue
-        if colour == 256 and (element_class, layer) in features:
+        matched = colour == 256 and (element_class, layer) in features
+        description = f"Object type: {element_class}, Layer: {layer},Color: {colour}, Weight: {weight}, Style: {linetype}"
+        summaries.append((matched, description, len(members), handles))
+        if matched:
             continue
         for entity in members:
             x, y = reference_point(entity)
-            errors.append((entity.dxf.handle, layer, x, y))
+            errors.append((entity.dxf.handle, layer, x, y, str(element_class),
+                           f"Acad Type:{entity.dxftype()};{description}"))
     return entities, errors, len(groups)
 
 

@@ -16,6 +16,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/edinput.h"
+#include "platform/com/acmenucommands.h"
 #include "platform/ui/answersdriver.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/terminaldriver.h"
@@ -144,6 +145,7 @@ int runHostSession(const HostOptions& options) {
   // installation wrote, so a failure here is only noted.
   if (const long status = nw::cad::registerHostProduct(hostFolder().wstring()); status != ERROR_SUCCESS)
     std::printf("nwhost: note: the product key could not be written (error %ld)\n", status);
+  nw::com::registerMenuCommands();
   LoadedPlugin plugin(options.plugin ? *options.plugin : defaultPluginPath());
   acDocManager->setDocumentListener([&plugin](AcApDocument&, bool loaded) {
     plugin.send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);

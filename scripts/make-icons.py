@@ -26,7 +26,7 @@ PALETTE = {
 }
 
 # Icon number: picture. Numbers are the icon files the plug-in loads by element class, plus the
-# batch conform markers and the small buttons' bitmaps.
+# batch conform markers, the small buttons' bitmaps and the Feature Table Manager's table marks.
 PICTURES = {
     4076: [  # Block: a box with an insertion cross
         "................",
@@ -313,6 +313,42 @@ PICTURES = {
         ".kk.oooooooook..",
         ".kkkkkkkkkkkk...",
         "................",
+        "................",
+        "................",
+    ],
+    4701: [  # Branded table: a red seal with a ribbon
+        "................",
+        ".....rrrrrr.....",
+        "....rrrrrrrr....",
+        "...rrryyyyrrr...",
+        "...rryrrrryrr...",
+        "...rryrrrryrr...",
+        "...rryrrrryrr...",
+        "...rrryyyyrrr...",
+        "....rrrrrrrr....",
+        ".....rrrrrr.....",
+        ".....rr..rr.....",
+        "....rr....rr....",
+        "....rr....rr....",
+        "...rr......rr...",
+        "................",
+        "................",
+    ],
+    4702: [  # Locked table: a padlock
+        "................",
+        "......kkkk......",
+        ".....k....k.....",
+        "....k......k....",
+        "....k......k....",
+        "....k......k....",
+        "...kkkkkkkkkkk..",
+        "...kyyyyyyyyyk..",
+        "...kyyyyyyyyyk..",
+        "...kyyyykyyyyk..",
+        "...kyyyykyyyyk..",
+        "...kyyyyyyyyyk..",
+        "...kyyyyyyyyyk..",
+        "...kkkkkkkkkkk..",
         "................",
         "................",
     ],

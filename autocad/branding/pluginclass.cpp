@@ -7,12 +7,12 @@ constexpr wchar_t kApplicationName[] = L"Normwright";
 }  // namespace
 
 void RegisterPlugInClass(AcRxClass*& cache, const wchar_t* className, const wchar_t* dxfName,
-                         AcRxPseudoConstructor constructor) {
+                         AcRxPseudoConstructor constructor, const wchar_t* parentClassName) {
   if (AcRxClass* registered = acrxFindClass(className)) {
     if (registered == cache) return;
     acrx_abort(L"Class mismatch");
   }
-  cache = newAcRxClass(className, L"AcDbObject", kClassDwgVersion, kClassMaintenanceRelease, 0, constructor, dxfName,
+  cache = newAcRxClass(className, parentClassName, kClassDwgVersion, kClassMaintenanceRelease, 0, constructor, dxfName,
                        kApplicationName);
 }
 

@@ -1,5 +1,8 @@
 #include "autocad/branding/watermarkdata.h"
 
+#include "autocad/main/pluginstate.h"
+#include "platform/win/accounts.h"
+
 watermarkDataContainer& watermarkDataContainer::operator=(const watermarkDataContainer& other) {
   if (this == &other) return *this;
   datatable = other.datatable;
@@ -39,3 +42,12 @@ void watermarkDataContainer::SetReplaceTexts(const ReplaceTextMap& texts) {
   for (const auto& [key, entry] : texts)
     if (!entry.objectHandle.IsEmpty()) replaceTexts.emplace(key, entry);
 }
+
+CString GetComputerNameText() {
+  wchar_t name[1024] = L"";
+  DWORD size = 1024;
+  if (!GetComputerNameW(name, &size)) return CString();
+  return CString(name);
+}
+
+CString GetLoggedInUserName() { return CString(nw::plugin::Plugin().connection.userName.c_str()); }

@@ -31,11 +31,15 @@ std::optional<CString> StringVar(const wchar_t* name) {
   return CString(var.value.resval.rstring);
 }
 
-bool SetStringVar(const wchar_t* name, const CString& value) {
+int SendStringVar(const wchar_t* name, const CString& value) {
   resbuf text{};
   text.restype = RTSTR;
   text.resval.rstring = const_cast<ACHAR*>(value.GetString());
-  acedSetVar(name, &text);
+  return acedSetVar(name, &text);
+}
+
+bool SetStringVar(const wchar_t* name, const CString& value) {
+  SendStringVar(name, value);
   return true;
 }
 
@@ -96,6 +100,8 @@ bool AcadGfxSetSysVarInt(CString name, int value) {
     return false;
   }
 }
+
+bool AcadGfxSetSysVarText(CString name, CString value) { return SendStringVar(name, value) == RTNORM; }
 
 double AcadGfxGetAnnotationScaleFactor() {
   try {

@@ -15,6 +15,8 @@
 // type"; empty when the variable cannot be read. The database is not used.
 CString AcadGfxGetSysVarText(AcDbDatabase* database, CString name);
 bool AcadGfxSetSysVarInt(CString name, int value);
+// False when the host refuses the text.
+bool AcadGfxSetSysVarText(CString name, CString value);
 // 1 / CANNOSCALEVALUE; 1.0 when it cannot be read or is not above 0.
 double AcadGfxGetAnnotationScaleFactor();
 // LWUNITS; 1 when it cannot be read.

@@ -169,6 +169,19 @@ CString AcadGfxFindAnnotationScaleInWorkingDatabase(double x, bool makeCurrent) 
   return AcadGfxFindAnnotationScale(x, makeCurrent, acdbHostApplicationServices()->workingDatabase());
 }
 
+std::vector<AnnotationScaleEntry> AcadGfxListAnnotationScales(AcDbDatabase* database) {
+  std::vector<AnnotationScaleEntry> scales;
+  try {
+    FindScale(database, [&](AcDbAnnotationScale* scale) {
+      scales.push_back({CString(scale->name().c_str()), scale->scale()});
+      return false;
+    });
+  } catch (...) {
+    scales.clear();
+  }
+  return scales;
+}
+
 bool AcadGfxSetAnnotationScaleByName(CString scaleName) {
   try {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();

@@ -8,6 +8,8 @@
 // decimals, otherwise x rounded to three decimals; so 1:96 and 1:100 stay apart.
 #pragma once
 
+#include <vector>
+
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afx.h"
@@ -42,6 +44,12 @@ bool AcadGfxAddAnnotationScaleToWorkingDatabase(CString scaleName, double x, boo
 // when asked; empty when none is, or x is not above 0.
 CString AcadGfxFindAnnotationScale(double x, bool makeCurrent, AcDbDatabase* database);
 CString AcadGfxFindAnnotationScaleInWorkingDatabase(double x, bool makeCurrent);
+struct AnnotationScaleEntry {
+  CString name;
+  double factor = 0.0;  // paper units per drawing unit
+};
+// The drawing's annotation scales in the order of its scale list; empty on failure.
+std::vector<AnnotationScaleEntry> AcadGfxListAnnotationScales(AcDbDatabase* database);
 // Under the working database's document lock, makes the scale of that name (without case)
 // current; false when the drawing has none.
 bool AcadGfxSetAnnotationScaleByName(CString scaleName);

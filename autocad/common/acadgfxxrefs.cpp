@@ -57,43 +57,8 @@ std::vector<XrefNode> XrefNodes(AcDbDatabase* database, const CString& folder) {
   return nodes;
 }
 
-
-// Markup in a value is escaped so that it cannot end or open an element; plain values keep
-// their form.
-CString EscapeValue(const CString& value) {
-  std::wstring escaped;
-  const std::wstring& text = value.str();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'<') {
-      escaped += L"&lt;";
-    } else if (text[i] == L'&' && (text.compare(i, 4, L"&lt;") == 0 || text.compare(i, 5, L"&amp;") == 0)) {
-      escaped += L"&amp;";
-    } else {
-      escaped += text[i];
-    }
-  }
-  return escaped;
-}
-
-CString UnescapeValue(const CString& value) {
-  std::wstring plain;
-  const std::wstring& text = value.str();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 4, L"&lt;") == 0) {
-      plain += L'<';
-      i += 3;
-    } else if (text.compare(i, 5, L"&amp;") == 0) {
-      plain += L'&';
-      i += 4;
-    } else {
-      plain += text[i];
-    }
-  }
-  return plain;
-}
-
 CString TaggedValue(const CString& text, const wchar_t* tag) {
-  return UnescapeValue(GetTaggedValue(text.str(), tag).c_str());
+  return UnescapeTaggedValue(GetTaggedValue(text.str(), tag)).c_str();
 }
 
 // A decimal number with an optional sign; nullopt for anything else.
@@ -116,8 +81,8 @@ CString XrefInfo::ToTaggedText() const {
     CString sums;
     sums.Format(L"%u,%u,%u,%u,%u", checksum[0], checksum[1], checksum[2], checksum[3], checksum[4]);
     const std::pair<const wchar_t*, CString> fields[] = {
-        {L"xRefName", EscapeValue(name)},         {L"xRefPath", EscapeValue(path)},
-        {L"xRefFullPath", EscapeValue(fullPath)}, {L"xRefLastModTime", EscapeValue(lastModTime)},
+        {L"xRefName", EscapeTaggedValue(name.str())},         {L"xRefPath", EscapeTaggedValue(path.str())},
+        {L"xRefFullPath", EscapeTaggedValue(fullPath.str())}, {L"xRefLastModTime", EscapeTaggedValue(lastModTime.str())},
         {L"xRefStatus", statusText},                {L"xRefChecksum", sums},
     };
     for (const auto& [tag, value] : fields) lines += MakeTaggedValue(tag, value.str()).c_str();

@@ -75,6 +75,15 @@ std::unique_ptr<RichTextRun> MakeRedTextRun(int start, int end) {
   return makeRun(start, end, CFM_COLOR, 0x0000FF, CFE_AUTOBACKCOLOR, 0);
 }
 
+std::pair<int, int> RichTextBuilder::Append(const CString& text) {
+  const int start = position_;
+  text_ += text;
+  // The rich edit counts a CR LF pair as one character.
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (!(text[i] == L'\r' && i + 1 < text.GetLength() && text[i + 1] == L'\n')) ++position_;
+  return {start, position_};
+}
+
 std::unique_ptr<RichTextRun> MakeBoldTextRun(int start, int end, bool red) {
   const DWORD mask = CFM_UNDERLINE | CFM_BOLD | (red ? CFM_COLOR : 0);
   return makeRun(start, end, mask, red ? 0x0000FF : 0, CFE_AUTOBACKCOLOR | CFE_UNDERLINE | CFE_BOLD, 0);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/afx.h"
@@ -33,6 +34,19 @@ std::unique_ptr<RichTextRun> MakeRedTextRun(int start, int end);
 std::unique_ptr<RichTextRun> MakeBoldTextRun(int start, int end, bool red);
 // Bold, underlined, 16 points.
 std::unique_ptr<RichTextRun> MakeTitleTextRun(int start, int end);
+
+// A rich text built piece by piece: Append gives the positions the piece covers, as runs count
+// them.
+class RichTextBuilder {
+ public:
+  // Appends `text`; its first position and the position after it.
+  std::pair<int, int> Append(const CString& text);
+  const CString& text() const { return text_; }
+
+ private:
+  CString text_;
+  int position_ = 0;
+};
 
 class AcadMultiLineRichEditDlg : public CDialog {
  public:

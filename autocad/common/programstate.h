@@ -27,6 +27,9 @@ struct ProgramState {
   int elementMatchMode = 0;
   double symbologyTolerance = 0.0;
   int sessionReadOnly = 0;     // the Feature Table Manager's "Read Only" switch
+  // The Feature Table Manager offers table maintenance: set by the opening command (the feature
+  // table editor gives the user's Edit Feature Table right, the others 0).
+  int tableMaintenance = 0;
   // The last table chosen in the Feature Table Manager; longer names are cut to fit.
   wchar_t currentFeatureTableName[256] = {};
 };

@@ -47,3 +47,15 @@ std::unique_ptr<CursorBitmap> CreateCursorFromBitmapFile(CString path) {
     return nullptr;
   }
 }
+
+HCURSOR CreateCursorFromBitmap(CString path) {
+  const std::unique_ptr<CursorBitmap> bitmap = CreateCursorFromBitmapFile(path);
+  if (!bitmap) return nullptr;
+  nw::ui::CursorPicture picture;
+  picture.width = bitmap->image.width();
+  picture.height = bitmap->image.height();
+  picture.pixels = bitmap->image.pixels();
+  picture.hotSpotX = bitmap->hotSpotX;
+  picture.hotSpotY = bitmap->hotSpotY;
+  return nw::ui::createCursor(std::move(picture));
+}

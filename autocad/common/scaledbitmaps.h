@@ -10,6 +10,7 @@
 
 #include "platform/cad/render/rgbimage.h"
 #include "platform/mfc/afx.h"
+#include "platform/ui/cursor.h"
 
 // A cursor picture: 32 x 32 with alpha (0 transparent, 255 opaque) and its hot spot.
 struct CursorBitmap {
@@ -27,3 +28,6 @@ std::unique_ptr<nw::render::RgbImage> LoadScaledBitmap(CString path, int width, 
 // 7 x 7 cross centred at (3, 3) from the top-left is drawn over it, hot spot (3, 3). Null when
 // the image cannot be loaded.
 std::unique_ptr<CursorBitmap> CreateCursorFromBitmapFile(CString path);
+// The same picture as a cursor handle the caller destroys (DestroyCursor); null for an empty
+// path or a file that cannot be loaded.
+HCURSOR CreateCursorFromBitmap(CString path);

@@ -67,3 +67,33 @@ std::vector<std::wstring> GetTaggedValues(const std::wstring& text, const std::w
   }
   return values;
 }
+
+std::wstring EscapeTaggedValue(const std::wstring& text) {
+  std::wstring escaped;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'<') {
+      escaped += L"&lt;";
+    } else if (text[i] == L'&' && (text.compare(i, 4, L"&lt;") == 0 || text.compare(i, 5, L"&amp;") == 0)) {
+      escaped += L"&amp;";
+    } else {
+      escaped += text[i];
+    }
+  }
+  return escaped;
+}
+
+std::wstring UnescapeTaggedValue(const std::wstring& text) {
+  std::wstring plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 4, L"&lt;") == 0) {
+      plain += L'<';
+      i += 3;
+    } else if (text.compare(i, 5, L"&amp;") == 0) {
+      plain += L'&';
+      i += 4;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}

@@ -21,3 +21,9 @@ std::wstring GetTaggedValue(const std::wstring& text, const std::wstring& tag);
 // The values of the successive elements named `tag` (bare or in angle brackets), in order.
 // Empty elements give empty values and do not end the list.
 std::vector<std::wstring> GetTaggedValues(const std::wstring& text, const std::wstring& tag);
+
+// A leaf value with its markup escaped, so that it can neither end nor open an element: "<" is
+// written "&lt;", and an "&" that begins "&lt;" or "&amp;" is written "&amp;". Every value
+// without such text keeps its plain form. UnescapeTaggedValue gives the value back.
+std::wstring EscapeTaggedValue(const std::wstring& value);
+std::wstring UnescapeTaggedValue(const std::wstring& value);

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "autocad/branding/brandinfo.h"
+#include "autocad/conform/ftmcreatedialog.h"
 #include "autocad/conform/tablenames.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/standards/memorise.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/win/registry.h"
@@ -20,9 +23,9 @@ using nw::plugin::Plugin;
 namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
-constexpr const wchar_t* kRememberedListName = L"AcadFTMtablesSelected";
 constexpr const wchar_t* kDialogDataKey = L"Software\\Kelnor Software\\Normwright\\Dialogs\\QVS:AcadFTMSelectTables";
 constexpr const wchar_t* kBrandCheckValue = L"BRANDCHECK";
+constexpr int kBrandedIcon = 4701, kLockedIcon = 4702;
 
 using Outer = AcadFTMSelectTables;
 using Inner = SelectTables;
@@ -37,24 +40,29 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {-1, L"Static", L"Branded Tables:", kLabel, 225, 19, 60, 8},
     {Inner::kBrandedTables, L"Static", L"", kLabel, 290, 19, 168, 16},
     {-1, L"Static", L"Name:", kLabel, 225, 40, 60, 8},
-    {4025, L"Static", L"", kLabel, 290, 40, 168, 8},
+    {Inner::kNameLabel, L"Static", L"", kLabel, 290, 40, 168, 8},
     {-1, L"Static", L"Description:", kLabel, 225, 51, 60, 8},
-    {4026, L"Static", L"", kLabel, 290, 51, 168, 8},
+    {Inner::kDescriptionLabel, L"Static", L"", kLabel, 290, 51, 168, 8},
     {-1, L"Static", L"Version:", kLabel, 225, 62, 60, 8},
-    {4036, L"Static", L"0.0", kLabel, 290, 62, 168, 8},
+    {Inner::kVersionLabel, L"Static", L"0.0", kLabel, 290, 62, 168, 8},
     {-1, L"Static", L"Created:", kLabel, 225, 73, 60, 8},
-    {4027, L"Static", L"", kLabel, 290, 73, 168, 8},
+    {Inner::kCreatedLabel, L"Static", L"", kLabel, 290, 73, 168, 8},
     {-1, L"Static", L"Last Modified:", kLabel, 225, 84, 60, 8},
-    {4028, L"Static", L"", kLabel, 290, 84, 168, 8},
+    {Inner::kModifiedLabel, L"Static", L"", kLabel, 290, 84, 168, 8},
     {-1, L"Static", L"Local Cache:", kLabel, 225, 95, 60, 8},
-    {4029, L"Static", L"", kLabel, 290, 95, 168, 8},
+    {Inner::kCacheLabel, L"Static", L"", kLabel, 290, 95, 168, 8},
     {-1, L"Static", L"Entries:", kLabel, 225, 106, 60, 8},
-    {4030, L"Static", L"0", kLabel, 290, 106, 168, 8},
+    {Inner::kEntriesLabel, L"Static", L"0", kLabel, 290, 106, 168, 8},
     {Inner::kReadOnly, L"Button", L"Read Only", kCheck, 225, 120, 80, 10},
     {Inner::kAutoBrand, L"Button", L"Automatically Brand", kCheck | WS_DISABLED, 310, 120, 100, 10},
     {Inner::kBrand, L"Button", L"Brand", kPush, 225, 135, 50, 14},
     {Inner::kUnbrand, L"Button", L"Unbrand", kPush, 280, 135, 50, 14},
     {Inner::kSettings, L"Button", L"&Settings", kPush, 335, 135, 50, 14},
+    {Inner::kCreate, L"Button", L"&Create", kPush, 225, 155, 50, 14, true},
+    {Inner::kModify, L"Button", L"&Modify", kPush, 280, 155, 50, 14, true},
+    {Inner::kDelete, L"Button", L"&Delete", kPush, 335, 155, 50, 14, true},
+    {Inner::kDeleteCache, L"Button", L"Delete Cac&he", kPush, 390, 155, 68, 14},
+    {Inner::kSyncData, L"Button", L"Sync Data", kPush, 390, 135, 68, 14},
     {IDOK, L"Button", L"Open", BS_DEFPUSHBUTTON | WS_TABSTOP, 300, 186, 50, 14},
     {IDCANCEL, L"Button", L"Cancel", kPush, 355, 186, 50, 14},
 };
@@ -152,6 +160,7 @@ void SelectTables::FillList() {
   while (tableList.DeleteColumn(0)) {
   }
   tableList.InsertColumn(0, L"Feature Tables", LVCFMT_LEFT, 200);
+  PromptReviewSuggestions();
   tableSourceLabel.SetWindowText(dataSourceName.GetString());
 
   std::vector<std::wstring> remembered;
@@ -178,6 +187,8 @@ void SelectTables::FillList() {
 
   if (tableList.GetItemCount() > 0 && tableList.GetSelectedCount() == 0)
     tableList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  ShowTableInfo();
+  UpdateMaintenanceButtons();
   if (tableList.GetSelectedCount() > 0 && editorMode == 0) StoreSelection();
 }
 
@@ -266,17 +277,37 @@ ON_BN_CLICKED(SelectTables::kReadOnly, &AcadFTMSelectTables::OnReadOnly)
 ON_BN_CLICKED(SelectTables::kAutoBrand, &AcadFTMSelectTables::OnAutoBrand)
 ON_BN_CLICKED(SelectTables::kSettings, &AcadFTMSelectTables::OnSettings)
 ON_NOTIFY(NM_DBLCLK, SelectTables::kTableList, &AcadFTMSelectTables::OnTableDoubleClick)
+ON_NOTIFY(LVN_ITEMCHANGED, SelectTables::kTableList, &AcadFTMSelectTables::OnTableItemChanged)
+ON_BN_CLICKED(SelectTables::kCreate, &AcadFTMSelectTables::OnCreate)
+ON_BN_CLICKED(SelectTables::kModify, &AcadFTMSelectTables::OnModify)
+ON_BN_CLICKED(SelectTables::kDelete, &AcadFTMSelectTables::OnDelete)
+ON_BN_CLICKED(SelectTables::kDeleteCache, &AcadFTMSelectTables::OnDeleteCache)
+ON_BN_CLICKED(SelectTables::kSyncData, &AcadFTMSelectTables::OnSyncData)
+ON_COMMAND(SelectTables::kMemorizeCommand, &AcadFTMSelectTables::OnMemorize)
 END_MESSAGE_MAP()
 
 AcadFTMSelectTables::AcadFTMSelectTables(ProgramState* state, int editorMode, CWnd* parent)
     : CDialog(kTemplate, parent), selectTables(state, editorMode) {}
 
 void AcadFTMSelectTables::DoDataExchange(CDataExchange* dx) {
-  DDX_Control(dx, SelectTables::kTableList, selectTables.tableList);
-  DDX_Control(dx, SelectTables::kTableSource, selectTables.tableSourceLabel);
-  DDX_Control(dx, SelectTables::kBrandedTables, selectTables.brandedTablesLabel);
-  DDX_Control(dx, SelectTables::kReadOnly, selectTables.readOnlyCheck);
-  DDX_Control(dx, SelectTables::kAutoBrand, selectTables.autoBrandCheck);
+  SelectTables& inner = selectTables;
+  DDX_Control(dx, Inner::kDelete, inner.deleteButton);
+  DDX_Control(dx, Inner::kCreate, inner.createButton);
+  DDX_Control(dx, Inner::kModify, inner.modifyButton);
+  DDX_Control(dx, Inner::kReadOnly, inner.readOnlyCheck);
+  DDX_Control(dx, Inner::kAutoBrand, inner.autoBrandCheck);
+  DDX_Control(dx, Inner::kTableSource, inner.tableSourceLabel);
+  DDX_Control(dx, Inner::kBrandedTables, inner.brandedTablesLabel);
+  DDX_Control(dx, Inner::kNameLabel, inner.nameLabel);
+  DDX_Control(dx, Inner::kCacheLabel, inner.cacheLabel);
+  DDX_Control(dx, Inner::kModifiedLabel, inner.modifiedLabel);
+  DDX_Control(dx, Inner::kEntriesLabel, inner.entriesLabel);
+  DDX_Control(dx, Inner::kDescriptionLabel, inner.descriptionLabel);
+  DDX_Control(dx, Inner::kVersionLabel, inner.versionLabel);
+  DDX_Control(dx, Inner::kCreatedLabel, inner.createdLabel);
+  DDX_Control(dx, Inner::kTableList, inner.tableList);
+  DDX_Control(dx, Inner::kDeleteCache, inner.deleteCacheButton);
+  DDX_Control(dx, Inner::kSettings, inner.settingsButton);
 }
 
 BOOL AcadFTMSelectTables::OnInitDialog() {
@@ -284,7 +315,8 @@ BOOL AcadFTMSelectTables::OnInitDialog() {
   selectTables.FillList();
   InitAutoBrand();
   imageList.Create(16, 16, ILC_MASK | ILC_COLOR24, 8, 8);
-  imageList.SetImageCount(2);
+  AddInstalledIcon(&imageList, kBrandedIcon);
+  AddInstalledIcon(&imageList, kLockedIcon);
   selectTables.tableList.SetImageList(&imageList, LVSIL_SMALL);
   selectTables.tableList.SetImageList(&imageList, LVSIL_NORMAL);
   selectTables.RefreshBrandState(*this);
@@ -368,6 +400,7 @@ void AcadFTMSelectTables::OnUnbrand() {
 void AcadFTMSelectTables::OnReadOnly() {
   if (selectTables.state != nullptr)
     selectTables.state->sessionReadOnly = selectTables.readOnlyCheck.GetCheck() == BST_CHECKED ? 1 : 0;
+  selectTables.UpdateMaintenanceButtons();
 }
 
 void AcadFTMSelectTables::OnAutoBrand() { autoBrandResult = selectTables.autoBrandCheck.GetCheck() == BST_CHECKED; }
@@ -381,6 +414,34 @@ void AcadFTMSelectTables::OnSettings() {
 void AcadFTMSelectTables::OnTableDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
   OnOK();
+}
+
+void AcadFTMSelectTables::OnTableItemChanged(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  if ((change->uChanged & LVIF_STATE) != 0 && (change->uNewState & (LVIS_SELECTED | LVIS_FOCUSED)) != 0)
+    selectTables.ShowTableInfo();
+}
+
+void AcadFTMSelectTables::OnCreate() {
+  AcadFTMTableDialog dialog(this);
+  dialog.mode = AcadFTMTableDialog::kCreateMode;
+  if (dialog.DoModal() != IDOK || dialog.name.IsEmpty()) return;
+  selectTables.CreateTable(dialog.name, dialog.description);
+  selectTables.RefreshBrandState(*this);
+}
+
+void AcadFTMSelectTables::OnModify() { selectTables.ModifyTable(); }
+
+void AcadFTMSelectTables::OnDelete() { selectTables.DeleteTable(); }
+
+void AcadFTMSelectTables::OnDeleteCache() { selectTables.DeleteCache(); }
+
+void AcadFTMSelectTables::OnSyncData() { selectTables.SyncData(); }
+
+void AcadFTMSelectTables::OnMemorize() {
+  const std::vector<CString> names = selectTables.SelectedNames();
+  if (!names.empty()) FTE::MemorizeLayersStyles(names, nullptr);
 }
 
 }  // namespace nw::conform

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::map<CString, CString>& Cache() {
-  static std::map<CString, CString> cache;
-  return cache;
-}
-
 std::optional<CString> FindFile(const CString& name) {
   wchar_t found[512] = {};
   if (acedFindFile(name, found, 512) != RTNORM) return std::nullopt;
@@ -43,15 +38,25 @@ std::optional<CString> Search(const CString& libraryName) {
   std::vector<CString> folders;
   SplitString(BlockLibraryFolders(), L",", folders);
   const bool rooted = !libraryName.IsEmpty() && (libraryName[0] == L'\\' || libraryName[0] == L'/');
+  // A name without extension is also tried with ".dwg" there, as along the search path.
+  const bool bare = GetPathExtension(GetPathFileName(libraryName)).IsEmpty();
   for (CString each : folders) {
     each.TrimRight(L'\\');
     each.TrimRight(L'/');
-    if (auto found = FindDrawing(rooted ? each + libraryName : each + L"/" + libraryName)) return found;
+    const CString candidate = rooted ? each + libraryName : each + L"/" + libraryName;
+    if (auto found = FindDrawing(candidate)) return found;
+    if (bare)
+      if (auto found = FindDrawing(candidate + L".dwg")) return found;
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+std::map<CString, CString>& GetBlockLibraryPathCache() {
+  static std::map<CString, CString> cache;
+  return cache;
+}
 
 CString& BlockLibraryFolders() {
   static CString folders;
@@ -59,15 +64,16 @@ CString& BlockLibraryFolders() {
 }
 
 bool ResolveBlockLibraryPath(const CString& libraryName, CString& path) {
-  if (const auto cached = Cache().find(libraryName); cached != Cache().end()) {
+  std::map<CString, CString>& cache = GetBlockLibraryPathCache();
+  if (const auto cached = cache.find(libraryName); cached != cache.end()) {
     path = cached->second;
     return true;
   }
   const std::optional<CString> found = Search(libraryName);
   if (!found) return false;
-  Cache()[libraryName] = *found;
+  cache[libraryName] = *found;
   path = *found;
   return true;
 }
 
-void ResetBlockLibraryPathCache() { Cache().clear(); }
+void ResetBlockLibraryPathCache() { GetBlockLibraryPathCache().clear(); }

@@ -202,6 +202,11 @@ const Sample kSamples[] = {
        return All(MakeSampleAngularDimension(s.database, {0, 0, 0}, {10 * s.t, 0, 0}, {7.0711 * s.t, 7.0711 * s.t, 0},
                                              {10 * s.t, 10 * s.t, 0}, kMeasuredText));
      }},
+    {L"_dimarc",
+     [](const SampleContext& s) {
+       return All(MakeSampleArcLengthDimension(s.database, {0, 0, 0}, {10 * s.t, 0, 0}, {0, 10 * s.t, 0},
+                                               {12 * s.t, 12 * s.t, 0}, kMeasuredText));
+     }},
     {L"_dimcontinue",
      [](const SampleContext& s) {
        const double t = s.t;
@@ -224,9 +229,6 @@ const Sample kSamples[] = {
     {L"_qdim", [](const SampleContext& s) { return All(LinearSample(s)); }},
 };
 
-// Commands with a sample the drawing layer cannot build yet: no entity.
-const wchar_t* const kUnbuiltSamples[] = {L"_dimarc"};
-
 }  // namespace
 
 Entities BuildFeatureSampleEntities(const Feature& feature, AcDbDatabase& database) {
@@ -236,8 +238,6 @@ Entities BuildFeatureSampleEntities(const Feature& feature, AcDbDatabase& databa
   const SampleContext context{database.dimtxt(), database.nwHeaderReal(L"$DIMCEN", 0.09), database};
   for (const Sample& sample : kSamples)
     if (command.CompareNoCase(sample.command) == 0) return sample.make(context);
-  for (const wchar_t* unbuilt : kUnbuiltSamples)
-    if (command.CompareNoCase(unbuilt) == 0) return {};
   if (command.CompareNoCase(L"_qvsinsert") == 0) return Cell(feature, database);
   return One(Text(L"Drafting command is not defined"));
 }

@@ -7,9 +7,8 @@
 // a sample gives the text "Drafting command is not defined"; a block that neither the drawing
 // nor the feature's library holds gives "Can't display Block". A library block is first copied
 // into `database`, so a reference never names a block of another drawing; so is each sample
-// dimension's picture block, which stays there when the caller lets the dimension go. Commands
-// whose entities the drawing layer cannot make yet (3D polylines, arc-length dimensions) give no
-// entity. Main thread only.
+// dimension's picture block, which stays there when the caller lets the dimension go. Main
+// thread only.
 #pragma once
 
 #include <memory>

@@ -84,6 +84,22 @@ std::unique_ptr<AcDbDimension> MakeSampleAngularDimension(AcDbDatabase& database
   return Finish(std::move(dimension), style, text, measurement, block);
 }
 
+std::unique_ptr<AcDbDimension> MakeSampleArcLengthDimension(AcDbDatabase& database, const AcGePoint3d& center,
+                                                            const AcGePoint3d& point1, const AcGePoint3d& point2,
+                                                            const AcGePoint3d& arcPoint, const wchar_t* text) {
+  const AcDbObjectId style = database.dimstyle();
+  auto dimension = std::make_unique<AcDbArcDimension>(center, point1, point2, arcPoint);
+  int symbol = 0;
+  if (AcDbDimStyleTableRecord* record = nullptr; acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
+    symbol = record->dimInt(L"DIMARCSYM");
+    record->close();
+  }
+  const double measurement = dimension->measurement();
+  const AcDbObjectId block = nw::cad::makeArcLengthDimensionBlock(database, style, center, point1, point2, arcPoint,
+                                                                  symbol, ShownText(style, text, measurement, false));
+  return Finish(std::move(dimension), style, text, measurement, block);
+}
+
 std::unique_ptr<AcDbDimension> MakeSampleRadialDimension(AcDbDatabase& database, const AcGePoint3d& center,
                                                          const AcGePoint3d& chordPoint, double leaderLength,
                                                          const wchar_t* text) {

@@ -25,6 +25,10 @@ std::unique_ptr<AcDbDimension> MakeSampleAlignedDimension(AcDbDatabase& database
 std::unique_ptr<AcDbDimension> MakeSampleAngularDimension(AcDbDatabase& database, const AcGePoint3d& center,
                                                           const AcGePoint3d& point1, const AcGePoint3d& point2,
                                                           const AcGePoint3d& arcPoint, const wchar_t* text);
+// Measures the length of the arc about `center` from point1 to point2 on the arc point's side.
+std::unique_ptr<AcDbDimension> MakeSampleArcLengthDimension(AcDbDatabase& database, const AcGePoint3d& center,
+                                                            const AcGePoint3d& point1, const AcGePoint3d& point2,
+                                                            const AcGePoint3d& arcPoint, const wchar_t* text);
 std::unique_ptr<AcDbDimension> MakeSampleRadialDimension(AcDbDatabase& database, const AcGePoint3d& center,
                                                          const AcGePoint3d& chordPoint, double leaderLength,
                                                          const wchar_t* text);

@@ -3,7 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "autocad/branding/brandcommands.h"
+#include "autocad/branding/drawingscaledlg.h"
 #include "autocad/main/aboutdialog.h"
+#include "autocad/main/blockcommands.h"
 #include "autocad/main/commandchecks.h"
 #include "autocad/main/menucommands.h"
 #include "autocad/main/menufiles.h"
@@ -36,7 +39,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSDBDISCONNECT", kModal, false, 0, nullptr, CmdDbDisconnect},
     CommandRow{L"QVSDBUSERS", kModal, true, kPrivViewUserManager, L"View User Manager", CmdDbUsers},
     CommandRow{L"QVSDRAFT", kModal, true, kPrivDraftingMenu, L"Draft", nullptr},
-    CommandRow{L"QVSDRAWINGSCALE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSDRAWINGSCALE", kModal, false, 0, nullptr, CmdDrawingScale},
     CommandRow{L"QVSCONFORM", kModal, true, kPrivConform, L"Conform", nullptr},
     CommandRow{L"QVSTOOLSDISPLAYON", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSTOOLSDISPLAYOFF", kModal, false, 0, nullptr, nullptr},
@@ -50,24 +53,24 @@ constexpr std::array kRows = {
     CommandRow{L"QVSHELP", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSEXTERNLAUNCH", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSDRAFTFEATURE", kModal, true, 0, nullptr, nullptr},
-    CommandRow{L"QVSBRAND", kModal, true, 0, nullptr, nullptr},
+    CommandRow{L"QVSBRAND", kModal, true, 0, nullptr, nw::branding::CmdBrand},
     CommandRow{L"watermark", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSLOADBLOCKFROMLIBRARY", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSELECTBLOCK", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETDEFAULTWEIGHT", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSINSNAME", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSINSERT", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSINSERT2", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETSCALE", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETANGLE", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSLOADBLOCKFROMLIBRARY", kModal, false, 0, nullptr, CmdLoadBlockFromLibrary},
+    CommandRow{L"QVSSELECTBLOCK", kModal, false, 0, nullptr, CmdSelectBlock},
+    CommandRow{L"QVSSETDEFAULTWEIGHT", kModal, false, 0, nullptr, CmdSetDefaultWeight},
+    CommandRow{L"QVSINSNAME", kModal, false, 0, nullptr, CmdInsName},
+    CommandRow{L"QVSINSERT", kModal, false, 0, nullptr, CmdInsert},
+    CommandRow{L"QVSINSERT2", kModal, false, 0, nullptr, CmdInsert2},
+    CommandRow{L"QVSSETSCALE", kModal, false, 0, nullptr, CmdSetScale},
+    CommandRow{L"QVSSETANGLE", kModal, false, 0, nullptr, CmdSetAngle},
     CommandRow{L"QVSSIMPLEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdSimpleReport},
     CommandRow{L"QVSSIMPLEREPORTEDIT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
     CommandRow{L"QVSREPORTEXECSILENT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdReportExecSilent},
     CommandRow{L"DIMSTYLETEST", kModal, true, kPrivEditFeatureTable, L"Edit Feature Tables", CmdDimStyleTest},
     CommandRow{L"KLNRLOADNWCUI", kModal, true, kPrivAdministrator, L"Administrator", CmdLoadAdminCui},
-    CommandRow{L"QVSBLOCKHASH", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSLIBBLOCKHASH", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSFTBLOCKHASH", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSBLOCKHASH", kModal, false, 0, nullptr, CmdBlockHash},
+    CommandRow{L"QVSLIBBLOCKHASH", kModal, false, 0, nullptr, CmdLibBlockHash},
+    CommandRow{L"QVSFTBLOCKHASH", kModal, false, 0, nullptr, CmdFtBlockHash},
     CommandRow{L"QVSRELOADMENU", kModal, false, 0, nullptr, CmdReloadMenu},
     CommandRow{L"QVSDISPCONF", kModal, false, 0, nullptr, CmdDisplayConfiguration},
     CommandRow{L"QVSBATCHCONFORM", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
@@ -77,11 +80,11 @@ constexpr std::array kRows = {
     CommandRow{L"QVSSWITCHDISCIPLINE", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSSYNCWITHFILE", kModal, false, 0, nullptr, CmdSyncWithFile},
     CommandRow{L"QVSAUTODRAFTALL", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSBRANDINFO", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSBRANDINFO", kModal, false, 0, nullptr, nw::branding::CmdBrandInfo},
     CommandRow{L"QVSDWGCMP", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETSCALEX", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETSCALEY", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSSETSCALEZ", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSETSCALEX", kModal, false, 0, nullptr, CmdSetScaleX},
+    CommandRow{L"QVSSETSCALEY", kModal, false, 0, nullptr, CmdSetScaleY},
+    CommandRow{L"QVSSETSCALEZ", kModal, false, 0, nullptr, CmdSetScaleZ},
     CommandRow{L"QVSSUBCONFORMWMINFO", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
     CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, nullptr},

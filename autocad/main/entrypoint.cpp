@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "autocad/branding/brandcommands.h"
 #include "autocad/branding/knbrand.h"
+#include "autocad/branding/kndbmarker.h"
+#include "autocad/branding/kndbwatermark.h"
 #include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxplacements.h"
@@ -16,6 +19,7 @@
 #include "autocad/main/autologin.h"
 #include "autocad/main/commandswitches.h"
 #include "autocad/main/commandtable.h"
+#include "autocad/main/menufiles.h"
 #include "autocad/main/menusandtoolbars.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
@@ -24,6 +28,7 @@
 #include "autocad/main/seexception.h"
 #include "autocad/main/session.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/tools/toolsingletons.h"
 #include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -103,11 +108,14 @@ void InitializeApplication() {
   nw::plugin::RegisterCommands();
   nw::plugin::RegisterEditorReactor();
   nw::plugin::RegisterProfileReactor();
+  nw::plugin::LoadStartupMenu(state.settings);
   state.started = true;
 }
 
 void OnLoadApplication() {
   KnBrand::rxInit();
+  KnDbWatermark::rxInit();
+  KnDbMarker::rxInit();
   KnDrawingScale::rxInit();
   Plugin().settings.fileDsnOverride = nw::plugin::FileDsnOverride(std::wstring(GetCommandLineW()));
   InitializeApplication();
@@ -132,7 +140,11 @@ void OnUnloadApplication() {
   }
   nw::plugin::CloseModelessWindows(true, true);
   nw::plugin::ReleaseClosedWindows();
+  nw::branding::CloseBrandWindow();
+  ReleaseToolSingletons();
   KnDrawingScale::rxUninit();
+  KnDbMarker::rxUninit();
+  KnDbWatermark::rxUninit();
   KnBrand::rxUninit();
   nw::setFaultDescriber(nullptr);  // the describer goes away with the plug-in
 }

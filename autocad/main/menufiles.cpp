@@ -9,6 +9,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/lisp/lispquote.h"
 #include "platform/com/acadapp.h"
+#include "platform/com/acpartialmenu.h"
 #include "platform/com/acprofile.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
@@ -36,6 +37,17 @@ std::wstring GetMenuFilePath(const PluginSettings& settings) {
 
 std::wstring AdminMenuFilePath(const PluginSettings& settings) {
   return Replaced(GetMenuFilePath(settings), L".cui", L"admin.cui");
+}
+
+std::wstring StartupMenuFilePath(const PluginSettings& settings) {
+  return settings.menuLocation + Replaced(L"\\" + GetProductName() + L".cuix", L".cuix", L"2017.cuix");
+}
+
+void LoadStartupMenu(const PluginSettings& settings) {
+  const std::wstring path = StartupMenuFilePath(settings);
+  if (acedLoadPartialMenu(path.c_str())) return;
+  acedUnloadPartialMenu(path.c_str());
+  acedLoadPartialMenu(path.c_str());
 }
 
 std::wstring StandardChangeExpression(const std::wstring& dataSourceName) {

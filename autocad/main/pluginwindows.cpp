@@ -3,8 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/branding/drawingscaledlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/usermanagerdialog.h"
+#include "autocad/tools/dispacadobjdialog.h"
+#include "autocad/tools/dwgentviewer.h"
+#include "autocad/tools/zoomacadobjdialog.h"
 
 namespace nw::plugin {
 
@@ -61,6 +65,10 @@ void CloseModelessWindows(bool closePalettes, bool closeConformDialog) {
     if (window->GetSafeHwnd() != nullptr) window->DestroyWindow();
     ClosedWindows().push_back(std::move(window));
   }
+  AcadDispAcadObjDialog::CloseInstance();
+  AcadZoomAcadObjDialog::CloseInstance();
+  CloseDrawingScaleWindow();
+  if (CDwgEntViewer* viewer = FeatureTableEditorViewer()) viewer->DestroyWindow();
 }
 
 void ReleaseClosedWindows() { ClosedWindows().clear(); }

@@ -16,6 +16,7 @@
 #include "autocad/main/pluginwindows.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
+#include "autocad/paletteset/draftingtracker.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
@@ -24,6 +25,14 @@
 namespace nw::plugin {
 
 namespace {
+
+// The drafting tracker's word for how a command finished.
+CString DraftingStatus(const wchar_t* how) {
+  const std::wstring finished(how);
+  if (finished == L"ENDED") return L"EXECUTED";
+  if (finished == L"CANCELLED") return L"CANCEL";
+  return L"FAILED";
+}
 
 std::unique_ptr<KnEditorReactor>& EditorReference() {
   static std::unique_ptr<KnEditorReactor> reactor;
@@ -184,6 +193,7 @@ void KnEditorReactor::commandWillStart(const ACHAR* name) {
 void KnEditorReactor::Finished(const ACHAR* name, const wchar_t* how) {
   const std::wstring command = name != nullptr ? name : L"";
   CommandStacks::Pop(command, how);
+  GlobalDraftingTracker.OnCommandEvent(CString(command.c_str()), DraftingStatus(how));
   if (std::wstring(how) == L"ENDED" && nw::equalsNoCase(command, L"COMMANDLINE") && !BuildCheckDone()) {
     BuildCheckDone() = true;
     CheckForNewBuild();

@@ -1,18 +1,24 @@
 #include "autocad/main/subsystemwiring.h"
 
+#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/drawingscalestate.h"
+#include "autocad/branding/kndbwatermark.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/tablegate.h"
+#include "autocad/paletteset/draftingtracker.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/customcommands.h"
+#include "autocad/scan/layoutcheck.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/standards/ensureindrawing.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardssettings.h"
-#include "autocad/symbology/libraryblocks.h"
 #include "autocad/symbology/symbologyenvironment.h"
+#include "autocad/tools/dwgentviewer.h"
 
 namespace nw::plugin {
 
@@ -47,9 +53,11 @@ void ConnectSubsystems(const PluginSettings& settings) {
   blockRules.checkBlocks = settings.checkBlocks;
   blockRules.allowUnknownConformingBlocks = settings.allowUnknownConformingBlocks;
   blockRules.allowNestedBlocks = settings.allowNestedBlocks;
+  GetWatermarkStateReader() = ReadWatermarkState;
 
   InstallDrawingStandardsServices();
   GetQuickCheckServices().selectTables = SelectSessionTables;
+  GetQuickCheckServices().showElementViewer = ShowElementViewerModal;
   StandardsSettings().allowedDefaultLineweights = CString(settings.lwDefaultList.c_str());
   StandardsSettings().borderSheets = CString(settings.borderSheets.c_str());
 
@@ -57,10 +65,19 @@ void ConnectSubsystems(const PluginSettings& settings) {
   environment.drawingScale = CurrentDrawingScaleFacts;
   environment.interactiveWarnings = [] { return ShowMessagesInBoxes; };
   environment.setInteractiveWarnings = [](bool show) { ShowMessagesInBoxes = show; };
-  environment.findLibraryBlock = FindLibraryBlock;
-  environment.blockEqualsLibrary = CompareBlockWithLibrary;
-  environment.forgetLibraryBlock = ForgetLibraryBlock;
+  environment.findLibraryBlock = SymbologyBlocks::FindLibraryBlock;
+  environment.blockEqualsLibrary = [](const CString& block, const CString& library) {
+    return CompareBlockWithLibrary(block, library, 0) == 1;
+  };
+  environment.forgetLibraryBlock = [](const CString& block) { GetBlockLibraryCache().ForgetDrawingBlockDigest(block); };
+  environment.pickLibraryBlock = [](const CString& library) {
+    CString block;
+    return PickLibraryBlock(library, block) ? block : CString();
+  };
+  GetBlockChecksumSettings().checkElementProperties = settings.checkBlockElementProps;
+  GetBlockChecksumSettings().includeAttributes = settings.includeAttributesInHash;
   environment.entityTolerance = settings.entityTolerance;
+  GlobalDraftingTracker.useCustomCursor = settings.useCustomCursor;
 }
 
 void SetUnattended(bool unattended) { ShowMessagesInBoxes = !unattended; }
@@ -68,7 +85,11 @@ void SetUnattended(bool unattended) { ShowMessagesInBoxes = !unattended; }
 bool IsUnattended() { return !ShowMessagesInBoxes; }
 
 void DisconnectSubsystems() {
+  // The cursor's message filter must not outlive the plug-in.
+  GlobalDraftingTracker.RestoreCursor();
   GetQuickCheckServices().selectTables = nullptr;
+  GetWatermarkStateReader() = nullptr;
+  GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};
   FreeDrawingScaleState();
 }

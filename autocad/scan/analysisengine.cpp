@@ -1,9 +1,12 @@
 #include "autocad/scan/analysisengine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "autocad/branding/drawingscalestate.h"
@@ -12,8 +15,11 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/progressdlg.h"
 #include "autocad/common/scantypes.h"
+#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -29,7 +35,13 @@ bool Contains(const std::vector<int>& codes, int code) {
 
 CString HandleText(const AcDbObject* object) {
   const AcDbHandle handle = object->getHandle();
-  return handle.isNull() ? CString() : CString(handle.text().c_str());
+  return handle.isNull() ? CString() : CString(handle.text());
+}
+
+// A name as far as its first zero character, as the C text of it reads.
+CString NameText(std::wstring name) {
+  name.resize(std::wcslen(name.c_str()));
+  return CString(std::move(name));
 }
 
 CString ClassName(const AcDbObject* object) { return CString(object->isA()->name()); }
@@ -60,14 +72,14 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 // The groups of one walk in creation order, found by record.
 class GroupIndex {
  public:
-  // The group whose record equals the symbology's, or a new one founded with it.
-  ScanGroup& Join(const Symbology& symbology) {
+  // The index of the group whose record equals the symbology's, or of a new one founded with it.
+  std::size_t Join(const Symbology& symbology) {
     std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
     for (std::size_t index : bucket)
-      if (SameSymbology(groups_[index].symbology.record, symbology.record)) return groups_[index];
+      if (SameSymbology(groups_[index].symbology.record, symbology.record)) return index;
     bucket.push_back(groups_.size());
     groups_.push_back(ScanGroup{symbology, {}, {}});
-    return groups_.back();
+    return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
 
@@ -75,6 +87,52 @@ class GroupIndex {
   std::vector<ScanGroup> groups_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
 };
+
+// What a walk does with an entity. Entities of one symbology key share it, so it is decided
+// once per key.
+struct EntityOutcome {
+  enum class Kind { kUnsupported, kLeftOut, kGrouped };
+  Kind kind = Kind::kUnsupported;
+  int scanType = 0;
+  std::size_t group = 0;
+};
+
+// The outcomes decided in one walk, by symbology key.
+class OutcomesByKey {
+ public:
+  const EntityOutcome* Find(std::string_view key) const {
+    const auto found = outcomes_.find(key);
+    return found == outcomes_.end() ? nullptr : &found->second;
+  }
+  void Add(std::string_view key, const EntityOutcome& outcome) { outcomes_.emplace(std::string(key), outcome); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, EntityOutcome, Hash, std::equal_to<>> outcomes_;
+};
+
+// Reads the entity's whole symbology and decides what the walk does with it; a checked entity
+// joins its group (founded when its record is new).
+EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
+                            const ScanExclusions* exclusions, GroupIndex& index) {
+  Symbology symbology;
+  symbology.ReadFromEntity(entity, database);
+  const int elementType = symbology.record.elm.iType;
+  EntityOutcome outcome;
+  if (!engine.IsCheckedEntity(elementType, entity) || AcDbProxyEntity::cast(entity)) return outcome;
+  if (exclusions && (exclusions->IgnoresLayer(TextOf(symbology.record.cLevelNameA)) ||
+                     exclusions->ExcludesBlock(TextOf(symbology.record.elm.cell.cCellNameA)))) {
+    outcome.kind = EntityOutcome::Kind::kLeftOut;
+    return outcome;
+  }
+  outcome.kind = EntityOutcome::Kind::kGrouped;
+  outcome.scanType = LookupElementClass(elementType);
+  outcome.group = index.Join(symbology);
+  return outcome;
+}
 
 // The comparison that decides a match, with the drawing's scale and the run's options.
 bool ConformsInMatchForm(const Symbology& symbology, const Feature& feature, const Commands* commands) {
@@ -91,37 +149,71 @@ bool ConformsInIdentityForm(const Symbology& symbology, const Feature& feature) 
   return symbology.CompareWithFeature(&feature.Symbology, 1.0, nullptr, nullptr, 0, 1, &neutral, 0) == 1;
 }
 
-void ClearDerivedBlockCaches() { ResetBlockLibraryPathCache(); }
+void ClearDerivedBlockCaches() {
+  ResetBlockLibraryPathCache();
+  SymbologyBlocks::ClearCaches();
+  ClearBlockLibraryCache();
+}
 
-// What an element error says of a symbology: its element class and its description on one line.
-struct SymbologyTexts {
-  CString elementClass;
-  CString description;
-
-  static SymbologyTexts Of(const SymbologyRecord& record) {
+// What an element error says of a symbology: its element class and its description on one line,
+// and the error's description for an entity's class, made once for each class in a row (the
+// entities of a group are mostly of one class). The entities of one record share their layer
+// name too, unless it is longer than the record keeps.
+class SymbologyTexts {
+ public:
+  explicit SymbologyTexts(const SymbologyRecord& record) : layer_(TextOf(record.cLevelNameA)) {
     Feature described;
     described.SetSymbology(record);
-    SymbologyTexts texts;
-    texts.elementClass.Format(L"%d", described.Symbology.iElementClass);
-    texts.description = described.GetDescription(true);
-    texts.description.Replace(L"\r\n", L",");
-    return texts;
+    elementClass_.Format(L"%d", described.Symbology.iElementClass);
+    description_ = described.GetDescription(true);
+    description_.Replace(L"\r\n", L",");
   }
+  const CString& ElementClass() const { return elementClass_; }
+  CString LayerOf(const AcDbEntity& entity) const {
+    constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
+    return layer_.GetLength() < kLongestKept ? layer_ : NameText(entity.layer());
+  }
+  // "Acad Type:" class ";" description.
+  const CString& ErrorDescription(const AcDbEntity& entity) {
+    if (entity.isA() != describedClass_) {
+      describedClass_ = entity.isA();
+      errorDescription_ = L"Acad Type:" + ClassName(&entity) + L";" + description_;
+    }
+    return errorDescription_;
+  }
+
+ private:
+  CString layer_;
+  CString elementClass_;
+  CString description_;
+  const AcRxClass* describedClass_ = nullptr;
+  CString errorDescription_;
 };
 
-void FillElementError(const AcDbEntity& entity, const SymbologyTexts& texts, const CString& handle,
-                      ElementError& error) {
+// A coordinate as "%.3f" writes it (std::to_chars with a precision is defined as printf's).
+CString CoordinateText(double value) {
+  char digits[64];
+  const auto [end, status] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
+  if (status != std::errc()) {
+    CString text;
+    text.Format(L"%.3f", value);
+    return text;
+  }
+  return CString(std::wstring(digits, end));
+}
+
+void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, const CString& handle, ElementError& error) {
   error.objectId = entity.objectId();
   error.handle = handle;
-  error.layer = CString(entity.layer().c_str());
+  error.layer = texts.LayerOf(entity);
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
   if (!noPoint) {
-    error.x.Format(L"%.3f", point.x);
-    error.y.Format(L"%.3f", point.y);
+    error.x = CoordinateText(point.x);
+    error.y = CoordinateText(point.y);
   }
-  error.elementClass = texts.elementClass;
-  error.description = L"Acad Type:" + ClassName(&entity) + L";" + texts.description;
+  error.elementClass = texts.ElementClass();
+  error.description = texts.ErrorDescription(entity);
 }
 
 }  // namespace
@@ -196,48 +288,54 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
+      SymbologyKey key;
+      OutcomesByKey outcomes;
       for (AcDbObjectId id : space.get()->nwEntityIds()) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
         // Certification entities are the plug-in's own: never grouped, never unsupported.
         if (IsCertificationEntity(entity.get())) continue;
-        Symbology symbology;
-        symbology.ReadFromEntity(entity.get(), database);
-        const int elementType = symbology.record.elm.iType;
-        if (!IsCheckedEntity(elementType, entity.get()) || AcDbProxyEntity::cast(entity.get())) {
-          RecordUnsupportedEntity(entity.get());
-          continue;
+        EntityOutcome outcome;
+        if (!key.Read(entity.get())) {
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+        } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
+          outcome = *known;
+        } else {
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+          outcomes.Add(key.Bytes(), outcome);
         }
-        if (exclusions && (exclusions->IgnoresLayer(TextOf(symbology.record.cLevelNameA)) ||
-                           exclusions->ExcludesBlock(TextOf(symbology.record.elm.cell.cCellNameA))))
-          continue;
-        const CString handle = HandleText(entity.get());
-        CountScanType(LookupElementClass(elementType), handle);
-        ScanGroup& group = index.Join(symbology);
-        group.entityIds.append(id);
-        group.handles.push_back(handle);
+        if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
+          RecordUnsupportedEntity(entity.get());
+        } else if (outcome.kind == EntityOutcome::Kind::kGrouped) {
+          CString handle = HandleText(entity.get());
+          CountScanType(outcome.scanType, handle);
+          ScanGroup& group = index.Groups()[outcome.group];
+          group.entityIds.append(id);
+          group.handles.push_back(std::move(handle));
+        }
       }
     }
 
     int handled = 0;
     for (ScanGroup& group : index.Groups()) {
-      const std::vector<CString>& handles = group.handles;
       const int count = static_cast<int>(group.entityIds.size());
       Feature* feature = nullptr;
+      // The group's handles move to its summary: the group is done with then.
       if (MatchGroup(group, &feature)) {
-        AddFeatureSummary(group.symbology.record, feature, count, drawingFile, handles);
+        AddFeatureSummary(group.symbology.record, feature, count, drawingFile, std::move(group.handles));
       } else if (!AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternUnmatchedSymbology(group);
         // The group's entities share their symbology, so its texts are made once.
-        const SymbologyTexts texts = SymbologyTexts::Of(group.symbology.record);
+        SymbologyTexts texts(group.symbology.record);
+        if (const std::size_t needed = errors.size() + group.entityIds.size(); needed > errors.capacity())
+          errors.reserve(std::max(needed, errors.capacity() * 2));
         for (std::size_t i = 0; i < group.entityIds.size(); ++i) {
-          ElementError error;
+          ElementError& error = errors.emplace_back();
           ReadOpened<AcDbEntity> entity(group.entityIds[i]);
           if (entity.get()) FillElementError(*entity.get(), texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
-          errors.push_back(std::move(error));
         }
-        AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, handles);
+        AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
       }
       handled += count;
       CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
@@ -320,13 +418,14 @@ bool AnalysisEngine::IsBlockContentConforming(const AcDbBlockReference* referenc
 }
 
 void AnalysisEngine::AddFeatureSummary(const SymbologyRecord& record, const Feature* feature, int count,
-                                       const CString& drawingFile, const std::vector<CString>& handles) {
+                                       const CString& drawingFile, std::vector<CString> handles) {
   const std::int32_t matched = feature ? 1 : 0;
   for (FeatureSummaryEntry& entry : featureSummaries) {
     if (entry.matched == matched && entry.fileName.CompareNoCase(drawingFile) == 0 &&
         SameSymbology(entry.symbology, record)) {
       entry.elementCount += count;
-      entry.handles.insert(entry.handles.end(), handles.begin(), handles.end());
+      entry.handles.insert(entry.handles.end(), std::make_move_iterator(handles.begin()),
+                           std::make_move_iterator(handles.end()));
       return;
     }
   }
@@ -337,7 +436,7 @@ void AnalysisEngine::AddFeatureSummary(const SymbologyRecord& record, const Feat
   entry.description = described.GetDescription(true);
   entry.fileName = drawingFile;
   entry.elementCount = count;
-  entry.handles = handles;
+  entry.handles = std::move(handles);
   if (feature) {
     entry.matched = 1;
     entry.featureId = feature->Id;
@@ -355,7 +454,8 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   if (!entity.get()) return false;
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
-  FillElementError(*entity.get(), SymbologyTexts::Of(symbology.record), HandleText(entity.get()), error);
+  SymbologyTexts texts(symbology.record);
+  FillElementError(*entity.get(), texts, HandleText(entity.get()), error);
   return true;
 }
 

@@ -117,7 +117,7 @@ class AnalysisEngine {
   // Adds the group to featureSummaries, merging with an entry of the same match state, drawing
   // (without case) and record.
   void AddFeatureSummary(const SymbologyRecord& record, const Feature* feature, int count, const CString& drawingFile,
-                         const std::vector<CString>& handles);
+                         std::vector<CString> handles);
   // Fills the error from the entity (handle, layer, point "%.3f", element class, description);
   // false and nothing filled when it does not open.
   bool DescribeElement(AcDbObjectId entityId, ElementError& error);

@@ -50,6 +50,7 @@ void giveStandardStyle(AcDbDatabase* drawing) {
     acadgfx::Opened<AcDbDimension> dimension;
     if (dimension.open(id, AcDb::kForWrite) != Acad::eOk) continue;
     dimension->setDimensionStyle(standard);
+    dimension->setDimstyleData(standard);
     dimension.reset();
     MessageBoxW(adsw_acadMainWnd(), L"Hi ya2!", L"Normwright", MB_OK);
   }

@@ -280,7 +280,7 @@ class MemorizeReport {
   void show() {
     AcadMultiLineRichEditDlg dialog(CWnd::FromHandle(adsw_acadMainWnd()));
     dialog.title = L"Import layers and styles information";
-    dialog.text = text_;
+    dialog.text = text_.text();
     dialog.runs = std::move(runs_);
     dialog.DoModal();
   }
@@ -288,16 +288,11 @@ class MemorizeReport {
  private:
   template <typename MakeRun>
   void add(const CString& text, MakeRun makeRun) {
-    const int start = position_;
-    text_ += text;
-    // The rich edit counts a CR LF pair as one character.
-    for (int i = 0; i < text.GetLength(); ++i)
-      if (!(text[i] == L'\r' && i + 1 < text.GetLength() && text[i + 1] == L'\n')) ++position_;
-    if constexpr (!std::is_same_v<MakeRun, std::nullptr_t>) runs_.push_back(makeRun(start, position_));
+    const auto [start, end] = text_.Append(text);
+    if constexpr (!std::is_same_v<MakeRun, std::nullptr_t>) runs_.push_back(makeRun(start, end));
   }
 
-  CString text_;
-  int position_ = 0;
+  RichTextBuilder text_;
   std::vector<std::unique_ptr<RichTextRun>> runs_;
 };
 

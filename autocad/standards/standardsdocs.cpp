@@ -1,12 +1,11 @@
 #include "autocad/standards/standardsdocs.h"
 
+#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/branding/dwgchecksumfiler.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/symbology/libraryblocks.h"
-#include "kelnorlib/knmath.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
-#include "platform/cad/dbfiler.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edfindfile.h"
 #include "platform/mfc/afxstdio.h"
@@ -32,13 +31,6 @@ CString clientDataBase() {
   CString base = temporary;
   base.TrimRight(L"/\\");
   return base;
-}
-
-// SHA-1 of a filer's bytes as five words.
-void appendDigest(const nw::cad::NwBufferFiler& filer, std::vector<std::uint32_t>& words) {
-  std::uint32_t digest[5] = {};
-  knMath_calcSHA1(digest, filer.bytes().data(), static_cast<std::uint32_t>(filer.bytes().size()), 1);
-  words.insert(words.end(), digest, digest + 5);
 }
 
 }  // namespace
@@ -68,14 +60,15 @@ bool ComputeEntityChecksum(const AcDbEntity* entity, std::vector<std::uint32_t>&
     if (entity == nullptr) return false;
     acadgfx::DocumentLock lock(entity->database());
     if (!lock.granted()) return false;
-    nw::cad::NwBufferFiler filer(entity->database(), AcDb::kCopyFiler);
+    KnDwgFilerPlus filer;
     entity->dwgOut(&filer);
-    if (filer.bytes().empty()) return false;
-    appendDigest(filer, words);
+    if (filer.buffer().used() == 0) return false;
+    const std::uint32_t* digest = filer.GetDigest();
+    words.insert(words.end(), digest, digest + 5);
     if (const auto* reference = AcDbBlockReference::cast(entity)) {
       acadgfx::Opened<AcDbBlockTableRecord> block;
       if (block.open(reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
-        const BlockChecksum checksum = ComputeBlockChecksum(*entity->database(), block->objectId());
+        const BlockChecksum checksum = ComputeBlockChecksum(block.get(), entity->database());
         words.insert(words.end(), checksum.begin(), checksum.end());
       }
     }

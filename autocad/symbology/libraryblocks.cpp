@@ -1,19 +1,16 @@
 #include "autocad/symbology/libraryblocks.h"
 
-#include <array>
 #include <cwchar>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/symbology/symbologyenvironment.h"
-#include "kelnorlib/knmath.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbdict.h"
@@ -27,34 +24,6 @@ namespace {
 using Digest = BlockChecksum;
 
 CString FileTitle(const CString& path) { return std::filesystem::path(std::wstring(path)).stem().wstring().c_str(); }
-
-// Groups that name other objects by handle differ between drawings and are left out.
-bool IsReferenceGroup(int code) {
-  return code == 5 || code == 105 || code == 102 || (code >= 320 && code <= 369) || code == 390 || code == 1005;
-}
-
-void AddBlockData(AcDbDatabase& database, AcDbObjectId blockId, std::string& data, std::set<AcDbObjectId>& seen) {
-  if (!seen.insert(blockId).second) return;
-  acadgfx::Opened<AcDbBlockTableRecord> block;
-  if (block.open(blockId, AcDb::kForRead) != Acad::eOk) return;
-  const std::vector<AcDbObjectId> entities = block->nwEntityIds();
-  block.reset();
-  for (AcDbObjectId id : entities) {
-    acadgfx::Opened<AcDbEntity> entity;
-    if (entity.open(id, AcDb::kForRead) != Acad::eOk) continue;
-    std::wstring type = entity->isA()->name();
-    data.append(type.begin(), type.end()).push_back('\n');
-    for (const auto& group : entity->nwDxfGroups()) {
-      if (IsReferenceGroup(group.code)) continue;
-      data += std::to_string(group.code) + '\n' + group.value + '\n';
-    }
-    if (auto* reference = AcDbBlockReference::cast(entity.get())) {
-      const AcDbObjectId nested = reference->blockTableRecord();
-      entity.reset();
-      AddBlockData(database, nested, data, seen);
-    }
-  }
-}
 
 AcDbObjectId BlockId(AcDbDatabase& database, const CString& name) {
   acadgfx::Opened<AcDbBlockTable> table;
@@ -148,90 +117,14 @@ void Stamp(AcDbDatabase& working, AcDbObjectId blockId, const CString& path, con
 
 int Ask(const CString& text, UINT type) { return MessageBoxW(nullptr, text, L"Normwright", type); }
 
-// What is known of one library drawing while its file stays as it was written: the checksum of each
-// block asked for, or none when the library does not hold it.
-struct LibraryDigests {
-  std::filesystem::file_time_type written;
-  std::map<CString, std::optional<Digest>> blocks;  // by upper-cased block name
-};
-
-std::map<CString, LibraryDigests>& DigestCache() {
-  static std::map<CString, LibraryDigests> cache;
-  return cache;
-}
-
-// The checksum of the library's block (its model space in the whole-drawing case); none when the
-// library cannot be read or does not hold the block.
-std::optional<Digest> LibraryDigest(const CString& path, const CString& blockName) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(std::filesystem::path(std::wstring(path)), error);
-  LibraryDigests& library = DigestCache()[path];
-  if (library.written != written) library = LibraryDigests{written, {}};
-  CString key = blockName;
-  key.MakeUpper();
-  if (const auto known = library.blocks.find(key); known != library.blocks.end()) return known->second;
-  std::optional<Digest> digest;
-  Acad::ErrorStatus status = Acad::eOk;
-  if (const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndReadShare, status)) {
-    const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, FileTitle(path).CompareNoCase(blockName) == 0);
-    if (!record.isNull()) digest = ComputeBlockChecksum(*libraryDb, record);
-  }
-  // A library that could not be read is asked again next time.
-  if (digest || status == Acad::eOk) library.blocks[key] = digest;
-  return digest;
-}
-
-// Whether the working drawing's definition of the block has the library's checksum.
-bool DrawingBlockMatches(const CString& blockName, const Digest& libraryDigest) {
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (!working) return false;
-  const AcDbObjectId block = BlockId(*working, blockName);
-  return !block.isNull() && ComputeBlockChecksum(*working, block) == libraryDigest;
+// The checksum of a block definition of the database; none when it cannot be opened.
+std::optional<Digest> RecordDigest(AcDbDatabase& database, AcDbObjectId recordId) {
+  acadgfx::Opened<AcDbBlockTableRecord> record;
+  if (record.open(recordId, AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  return ComputeBlockChecksum(record.get(), &database);
 }
 
 }  // namespace
-
-BlockChecksum ComputeBlockChecksum(AcDbDatabase& database, AcDbObjectId blockId) {
-  std::string data;
-  std::set<AcDbObjectId> seen;
-  AddBlockData(database, blockId, data, seen);
-  BlockChecksum digest{};
-  knMath_calcSHA1(digest.data(), data.data(), static_cast<std::uint32_t>(data.size()), 1);
-  return digest;
-}
-
-int FindLibraryBlock(const CString& blockName, const CString& library, int checkDefinition) {
-  try {
-    CString path;
-    if (blockName.IsEmpty() || !ResolveBlockLibraryPath(library, path)) return 0;
-    const std::optional<Digest> digest = LibraryDigest(path, blockName);
-    if (!digest) return 0;
-    if (checkDefinition != 1) return 1;
-    return DrawingBlockMatches(blockName, *digest) ? 1 : 2;
-  } catch (...) {
-    return 0;
-  }
-}
-
-bool CompareBlockWithLibrary(const CString& blockName, const CString& library) {
-  try {
-    CString path;
-    if (!ResolveBlockLibraryPath(library, path)) {
-      acutPrintf(L"Can not find library file : %s \r\n", library.GetString());
-      return false;
-    }
-    const std::optional<Digest> digest = LibraryDigest(path, blockName);
-    return digest && DrawingBlockMatches(blockName, *digest);
-  } catch (...) {
-    return false;
-  }
-}
-
-void ForgetLibraryBlock(const CString& blockName) {
-  CString key = blockName;
-  key.MakeUpper();
-  for (auto& [path, library] : DigestCache()) library.blocks.erase(key);
-}
 
 bool& AskBeforeReplacingLibraryBlocks() {
   static bool ask = true;
@@ -258,12 +151,12 @@ bool InsertFeatureBlock(const CString& library, const CString& blockName) {
     const AcDbObjectId existing = BlockId(*working, blockName);
     Acad::ErrorStatus status = Acad::eOk;
     if (!existing.isNull()) {
-      const Digest current = ComputeBlockChecksum(*working, existing);
+      const std::optional<Digest> current = RecordDigest(*working, existing);
       {
         const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
         if (!libraryDb) return true;
         const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, wholeDrawing);
-        if (record.isNull() || ComputeBlockChecksum(*libraryDb, record) == current) return true;
+        if (record.isNull() || RecordDigest(*libraryDb, record) == current) return true;
       }
       if (AskBeforeReplacingLibraryBlocks()) {
         CString question;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxmlines.h"
@@ -85,17 +86,6 @@ class Applier {
   int mask_ = 0;
 };
 
-// Points the reference at the working drawing's block of that name.
-Acad::ErrorStatus SetBlockReferenceBlock(AcDbBlockReference& reference, const CString& blockName) {
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (blockName.IsEmpty() || !working) return Acad::eInvalidInput;
-  acadgfx::Opened<AcDbBlockTable> table;
-  if (const auto status = working->getBlockTable(table.out(), AcDb::kForRead); Failed(status)) return status;
-  AcDbObjectId blockId;
-  if (const auto status = table->getAt(blockName, blockId); Failed(status)) return status;
-  return reference.setBlockTableRecord(blockId);
-}
-
 void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
   const auto& environment = GetSymbologyEnvironment();
   const CString library = TextOf(F.elm.cell.cCellLibNameA);
@@ -113,7 +103,7 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
       mask_ |= kApplyBlockCopyFailed;
       return;
     }
-    Note(mask_, SetBlockReferenceBlock(reference, name), kApplyBlockReferenceFailed);
+    if (SetBlockReferenceBlock(&reference, name) != 1) mask_ |= kApplyBlockReferenceFailed;
     return;
   }
   const bool equal = !environment.blockEqualsLibrary || environment.blockEqualsLibrary(name, library);
@@ -126,7 +116,7 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
     return;
   }
   if (environment.forgetLibraryBlock) environment.forgetLibraryBlock(name);
-  if (Failed(SetBlockReferenceBlock(reference, name))) {
+  if (SetBlockReferenceBlock(&reference, name) != 1) {
     mask_ |= kApplyBlockReferenceFailed;
     return;
   }
@@ -134,7 +124,7 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
     if (id == reference.objectId()) continue;
     acadgfx::Opened<AcDbBlockReference> other;
     if (other.open(id, AcDb::kForWrite) != Acad::eOk) continue;
-    SetBlockReferenceBlock(*other.get(), name);
+    SetBlockReferenceBlock(other.get(), name);
     other->setScaleFactors(AcGeScale3d(1, 1, 1));
   }
 }

@@ -28,6 +28,15 @@ enum LineWeight {
   kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3,
 };
 
+// True for a value of LineWeight: a standard weight, ByLayer, ByBlock or ByLwDefault.
+constexpr bool nwIsLineWeight(int value) {
+  constexpr int kWeights[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53,
+                              60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  for (int weight : kWeights)
+    if (weight == value) return true;
+  return false;
+}
+
 enum Visibility { kVisible = 0, kInvisible = 1 };
 
 enum DuplicateRecordCloning { kDrcNotApplicable = 0, kDrcIgnore = 1, kDrcReplace = 2 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cad/acedads.h"
+#include "platform/cad/edwinmsg.h"
 
 class AcDbDatabase;
 

@@ -111,22 +111,27 @@ AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
 bool DatabaseImpl::materialize(AcDbStub* stub) {
   if (stub->object) return true;
   if (stub->line == 0 && stub->tagCount == 0) return false;
-  GroupList groups;
-  groups.reserve(stub->tagCount);
-  for (std::uint32_t i = 0; i < stub->tagCount; ++i) {
-    const dxf::RawTag& tag = tags[stub->tagBegin + i];
-    groups.push_back({tag.code, std::string(value(tag))});
-  }
+  auto storedGroups = [this, stub] {
+    GroupList groups;
+    groups.reserve(stub->tagCount);
+    for (std::uint32_t i = 0; i < stub->tagCount; ++i) {
+      const dxf::RawTag& tag = tags[stub->tagBegin + i];
+      groups.push_back({tag.code, std::string(value(tag))});
+    }
+    return groups;
+  };
+  GroupList groups = storedGroups();
   AcRxClass* cls = classForDxfName(dxfNameOf(stub), groups, stub->isEntity);
   std::unique_ptr<AcRxObject> made(cls->create());
   std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
   if (object) (void)made.release();
   if (object) object->stub_ = stub;
-  if (!object || !DxfReader::loadGroups(*object, groups, cls)) {
+  // The groups move into the object; the rare fall-back to a proxy reads them again.
+  if (!object || !DxfReader::loadGroups(*object, std::move(groups), cls)) {
     AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
     object.reset(AcDbObject::cast(proxy->create()));
     object->stub_ = stub;
-    DxfReader::loadGroups(*object, std::move(groups), proxy);
+    DxfReader::loadGroups(*object, storedGroups(), proxy);
   }
   stub->object = std::move(object);
   return true;
@@ -596,6 +601,7 @@ AcDb::LineWeight AcDbDatabase::celweight() const {
 }
 
 Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight) {
+  if (!AcDb::nwIsLineWeight(weight)) return Acad::eInvalidInput;
   nwSetHeaderInt(L"$CELWEIGHT", 370, weight);
   return Acad::eOk;
 }

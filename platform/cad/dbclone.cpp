@@ -6,6 +6,7 @@
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -76,10 +77,19 @@ class DeepCloner {
   Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner);
   Acad::ErrorStatus cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary, AcDbObjectId& clone);
   AcDbObjectId cloneOwned(AcDbObjectId id);
-  AcDbObjectId translate(AcDbObjectId id, bool ownership);
+  enum class Reference { Ownership, Soft, Hard };
+  AcDbObjectId translate(AcDbObjectId id, Reference reference);
   AcDbObjectId recordInDestination(AcDbObjectId record);
+  // Wblock cloning: a dictionary entry a copy points at by hard pointer exists in the
+  // destination, under the same names.
+  AcDbObjectId entryInDestination(AcDbObjectId entry);
+  AcDbObjectId dictionaryInDestination(AcDbObjectId dictionary);
   void fileInto(AcDbObject& source, AcDbStub* clone);
   void bindNamedRecords(AcDbObject& clone);
+  void registerApplications(AcDbObject& clone);
+  // Files again the copies that referred to objects cloned after them, so that those references
+  // reach the copies too.
+  void translateLateReferences();
   void cloneSubentities(AcDbStub* source, AcDbStub* clone);
   TableKind tableKindOf(AcDbObjectId table) const {
     for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
@@ -92,22 +102,32 @@ class DeepCloner {
   AcDbIdMapping& map_;
   AcDb::DuplicateRecordCloning drc_;
   std::vector<AcDbStub*> filing_;  // the copies being filled, innermost last: owners of what they own
+  std::vector<AcDbObject*> filingSources_;  // their sources, in step with filing_
+  struct LateReference {
+    AcDbStub* clone;
+    AcDbObjectId source;      // the object the copy was filed from
+    AcDbObjectId referenced;  // a source object not cloned when the copy was filed
+  };
+  std::vector<LateReference> lateReferences_;
 };
 
 // Reads a source's filed state into its clone, translating every id through the cloner.
 class DeepCloner::Filer : public NwBufferFiler {
  public:
   Filer(DeepCloner& cloner, AcDb::FilerType type) : NwBufferFiler(cloner.dest_.owner(), type), cloner_(cloner) {}
-  Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* id) override { return read(id, true); }
-  Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, true); }
-  Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, false); }
-  Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, false); }
+  Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* id) override { return read(id, Reference::Ownership); }
+  Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, Reference::Ownership); }
+  Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
+  Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
 
  private:
-  Acad::ErrorStatus read(AcDbObjectId* id, bool ownership) {
+  Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
     AcDbHandle handle;
     if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
-    *id = cloner_.translate(cloner_.source_.idOf(handle.value()), ownership);
+    AcDbObjectId source = cloner_.source_.idOf(handle.value());
+    *id = cloner_.translate(source, reference);
+    if (reference != Reference::Ownership && !source.isNull() && cloner_.mapped(source).isNull() && !cloner_.filing_.empty())
+      cloner_.lateReferences_.push_back({cloner_.filing_.back(), cloner_.filingSources_.back()->objectId(), source});
     return Acad::eOk;
   }
   DeepCloner& cloner_;
@@ -147,7 +167,34 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
     if (!mapped(id).isNull()) continue;
     if (Acad::ErrorStatus s = clonePrimary(id, owner); s != Acad::eOk) return s;
   }
+  translateLateReferences();
   return Acad::eOk;
+}
+
+void DeepCloner::translateLateReferences() {
+  std::vector<std::pair<AcDbStub*, AcDbObjectId>> refile;
+  for (const LateReference& late : lateReferences_) {
+    if (mapped(late.referenced).isNull()) continue;
+    std::pair<AcDbStub*, AcDbObjectId> entry(late.clone, late.source);
+    if (std::find(refile.begin(), refile.end(), entry) == refile.end()) refile.push_back(entry);
+  }
+  lateReferences_.clear();
+  for (auto [clone, sourceId] : refile) {
+    AcDbObject* source = sourceObject(sourceId);
+    if (!source || !dest_.materialize(clone)) continue;
+    // The owner and a renamed record's name were settled by the first filing.
+    const std::uint64_t ownerHandle = clone->ownerHandle;
+    auto* record = AcDbSymbolTableRecord::cast(clone->object.get());
+    const std::wstring name = record ? record->name() : std::wstring();
+    fileInto(*source, clone);
+    clone->ownerHandle = ownerHandle;
+    if (record && record->name() != name) {
+      bool writer = clone->writer;
+      clone->writer = true;
+      record->setName(name.c_str());
+      clone->writer = writer;
+    }
+  }
 }
 
 Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner) {
@@ -186,6 +233,7 @@ Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner) 
   map_.assign(AcDbIdPair(id, clone, true, true, true));
   fileInto(*object, clone.stub());
   clone.stub()->ownerHandle = owner.handle().value();
+  notifyCopied(*object, *clone.stub()->object);
   return clone.stub()->object->close();
 }
 
@@ -216,6 +264,7 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
       }
       fileInto(record, existing.stub());
       existing.stub()->ownerHandle = table.handle().value();
+      notifyCopied(record, target);
       for (AcDbObjectId old : replaced) withWritable(old, [](AcDbObject& o) { o.erase(); });
     });
   }
@@ -240,6 +289,7 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   }
   auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
   if (copied.name() != name) copied.setName(name.c_str());
+  notifyCopied(record, copied);
   return clone.stub()->object->close();
 }
 
@@ -249,7 +299,7 @@ AcDbObjectId DeepCloner::cloneOwned(AcDbObjectId id) {
   std::unique_ptr<AcDbObject> blank = blankLike(*object);
   if (!blank) return AcDbObjectId();
   // An owned object's owner is the copy that owns it, whatever the source's pointer said.
-  AcDbObjectId owner = filing_.empty() ? translate(object->ownerId(), false) : AcDbObjectId(filing_.back());
+  AcDbObjectId owner = filing_.empty() ? translate(object->ownerId(), Reference::Soft) : AcDbObjectId(filing_.back());
   bool entity = id.stub()->isEntity;
   AcDbObjectId clone = dest_.addObject(std::move(blank), owner, entity);
   if (!entity) dest_.objectsOrder.push_back(clone);
@@ -257,18 +307,69 @@ AcDbObjectId DeepCloner::cloneOwned(AcDbObjectId id) {
   fileInto(*object, clone.stub());
   clone.stub()->ownerHandle = owner.handle().value();
   clone.stub()->erased = id.isErased();
+  notifyCopied(*object, *clone.stub()->object);
   clone.stub()->object->close();
   return clone;
 }
 
-AcDbObjectId DeepCloner::translate(AcDbObjectId id, bool ownership) {
+AcDbObjectId DeepCloner::translate(AcDbObjectId id, Reference reference) {
   if (id.isNull()) return id;
   if (AcDbObjectId done = mapped(id); !done.isNull()) return done;
-  if (ownership) return cloneOwned(id);
+  if (reference == Reference::Ownership) return cloneOwned(id);
   if (!crossDatabase()) return id;
   AcDbObject* object = sourceObject(id);
   if (object && AcDbSymbolTableRecord::cast(object)) return recordInDestination(id);
+  if (object && reference == Reference::Hard) return entryInDestination(id);
   return AcDbObjectId();
+}
+
+AcDbObjectId DeepCloner::dictionaryInDestination(AcDbObjectId dictionary) {
+  if (dictionary == source_.owner()->namedObjectsDictionaryId()) return dest_.owner()->namedObjectsDictionaryId();
+  if (AcDbObjectId done = mapped(dictionary); !done.isNull()) return done;
+  auto* source = AcDbDictionary::cast(sourceObject(dictionary));
+  auto* parent = source ? AcDbDictionary::cast(sourceObject(source->ownerId())) : nullptr;
+  std::wstring name;
+  if (!parent || parent->nameAt(dictionary, name) != Acad::eOk) return AcDbObjectId();
+  const AcDbObjectId destParent = dictionaryInDestination(parent->objectId());
+  if (destParent.isNull()) return AcDbObjectId();
+  // The destination's dictionary of that name, or a new empty one for what is copied into it.
+  AcDbObjectId found;
+  withWritable(destParent, [&](AcDbObject& o) {
+    auto& into = static_cast<AcDbDictionary&>(o);
+    if (into.getAt(name.c_str(), found) == Acad::eOk) return;
+    auto made = std::make_unique<AcDbDictionary>();
+    if (into.setAt(name.c_str(), made.get(), found) == Acad::eOk) made.release()->close();
+  });
+  if (!found.isNull()) map_.assign(AcDbIdPair(dictionary, found, false, false, true));
+  return found;
+}
+
+AcDbObjectId DeepCloner::entryInDestination(AcDbObjectId entry) {
+  AcDbObject* object = sourceObject(entry);
+  auto* owner = object ? AcDbDictionary::cast(sourceObject(object->ownerId())) : nullptr;
+  std::wstring name;
+  if (!owner || owner->nameAt(entry, name) != Acad::eOk) return AcDbObjectId();
+  const AcDbObjectId into = dictionaryInDestination(owner->objectId());
+  auto* destination = !into.isNull() && dest_.materialize(into.stub()) ? AcDbDictionary::cast(into.stub()->object.get()) : nullptr;
+  if (!destination) return AcDbObjectId();
+  // An entry of that name is kept, as a record of that name is.
+  if (AcDbObjectId existing; destination->getAt(name.c_str(), existing) == Acad::eOk) {
+    map_.assign(AcDbIdPair(entry, existing, false, false, true));
+    return existing;
+  }
+  std::unique_ptr<AcDbObject> blank = blankLike(*object);
+  if (!blank) return AcDbObjectId();
+  AcDbObjectId clone;
+  withWritable(into, [&](AcDbObject& o) {
+    if (static_cast<AcDbDictionary&>(o).setAt(name.c_str(), blank.get(), clone) == Acad::eOk) (void)blank.release();
+  });
+  if (clone.isNull()) return AcDbObjectId();
+  map_.assign(AcDbIdPair(entry, clone, true, false, true));
+  fileInto(*object, clone.stub());
+  clone.stub()->ownerHandle = into.handle().value();
+  notifyCopied(*object, *clone.stub()->object);
+  clone.stub()->object->close();
+  return clone;
 }
 
 AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
@@ -294,12 +395,17 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   clone->writer = true;
   AcDbObject& object = *clone->object;
   filing_.push_back(clone);
+  filingSources_.push_back(&source);
   object.dwgInFields(&in);
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = dest_.nameIndex(source_.dxfNameOf(source.objectId().stub()));
-  if (crossDatabase()) bindNamedRecords(object);
+  if (crossDatabase()) {
+    bindNamedRecords(object);
+    registerApplications(object);
+  }
   cloneSubentities(source.objectId().stub(), clone);
+  filingSources_.pop_back();
   filing_.pop_back();
 }
 
@@ -310,18 +416,39 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
   if (dxfName == "LAYER") named = {{6, TableKind::Ltype}};
   if (dxfName == "INSERT") named.push_back({2, TableKind::BlockRecord});
   if (dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB") named.push_back({7, TableKind::Style});
-  if (dxfName == "DIMENSION" || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
-  if (dxfName == "DIMENSION") named.push_back({2, TableKind::BlockRecord});
+  const bool dimension = dxfName == "DIMENSION" || dxfName == "ARC_DIMENSION";
+  if (dimension || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
+  if (dimension) named.push_back({2, TableKind::BlockRecord});
   for (auto [code, kind] : named) {
     const Group* group = clone.findGroup({}, code);
     if (!group || group->value.empty()) continue;
     AcDbObjectId record = source_.findRecord(kind, wide(group->value));
     if (record.isNull()) continue;
-    AcDbObjectId target = translate(record, false);
+    AcDbObjectId target = translate(record, Reference::Soft);
     // The copy names the target's record as the target spells it (an anonymous block is
     // renamed when it is copied).
     auto* targetRecord = target.isNull() ? nullptr : AcDbSymbolTableRecord::cast(target.stub()->object.get());
     if (targetRecord) const_cast<Group*>(group)->value = std::string(targetRecord->nwStoredName());
+  }
+}
+
+// Xdata needs its applications registered in the destination: the source's records are copied
+// (or the destination's own of the same name kept).
+void DeepCloner::registerApplications(AcDbObject& clone) {
+  for (const Group& g : clone.xdata_) {
+    if (g.code != 1001 || g.value.empty()) continue;
+    const std::wstring name = wide(g.value);
+    if (!dest_.findRecord(TableKind::Appid, name).isNull()) continue;
+    AcDbObjectId record = source_.findRecord(TableKind::Appid, name);
+    if (!record.isNull()) {
+      translate(record, Reference::Soft);
+      continue;
+    }
+    auto added = std::make_unique<AcDbRegAppTableRecord>();
+    added->setName(name.c_str());
+    withWritable(dest_.table(TableKind::Appid), [&](AcDbObject& table) {
+      if (static_cast<AcDbSymbolTable&>(table).add(added.get()) == Acad::eOk) added.release()->close();
+    });
   }
 }
 
@@ -331,7 +458,7 @@ void DeepCloner::cloneSubentities(AcDbStub* source, AcDbStub* clone) {
   std::vector<AcDbObjectId> subs = it->second;
   std::vector<AcDbObjectId> clones;
   for (AcDbObjectId sub : subs) {
-    AcDbObjectId copy = translate(sub, true);
+    AcDbObjectId copy = translate(sub, Reference::Ownership);
     if (!copy.isNull()) clones.push_back(copy);
   }
   dest_.subentities[clone] = std::move(clones);
@@ -475,7 +602,8 @@ Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
       if ((dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB" || dxfName == "DIMSTYLE") &&
           (g.code == 7 || g.code == 340))
         useName(TableKind::Style, g.value);
-      if ((dxfName == "DIMENSION" || dxfName == "LEADER") && g.code == 3) useName(TableKind::Dimstyle, g.value);
+      if ((dxfName == "DIMENSION" || dxfName == "ARC_DIMENSION" || dxfName == "LEADER") && g.code == 3)
+        useName(TableKind::Dimstyle, g.value);
     }
   }
   // Records a drawing always keeps, and the current ones.

@@ -9,8 +9,15 @@
 // References to objects not copied: within one database they are kept; into another database
 // (wblock cloning) a symbol table record is found there by name or copied there (so layers,
 // linetypes, text styles, dimension styles and blocks the copies use exist in the target),
-// anything else becomes null. Records named in DXF groups (an entity's layer and linetype, a
-// block reference's block, a text's style, a dimension's style) follow the same rule.
+// an object a copy points at by hard pointer that is an entry of a dictionary reached from the
+// named-objects dictionary (a multileader's style, a plot style, a material) is likewise found
+// in the destination's dictionary of the same names or copied there (the dictionaries made
+// as needed); anything else becomes null. Records named in DXF groups (an entity's layer and
+// linetype, a block reference's block, a text's style, a dimension's style) follow the same
+// rule. References to objects cloned later in the same call are translated too. Xdata
+// handles (1005) are translated like soft pointers, and the applications of the copies'
+// xdata are registered in the destination; 102 application groups of other applications
+// come along with their ids translated.
 // A record whose name the owner table already holds follows the duplicate-record rule:
 // kDrcIgnore keeps the target's record and maps the source record to it; kDrcReplace files
 // the source's state into the target's record (its handle stays; a block's old entities are

@@ -91,6 +91,30 @@ class Picture {
 
 double angleOf(const AcGeVector3d& v) { return std::atan2(v.y, v.x); }
 
+constexpr double kTurn = 2 * 3.141592653589793;
+double ccw(double from, double to) { return std::fmod(std::fmod(to - from, kTurn) + kTurn, kTurn); }
+
+// The arc about the vertex through arcPoint between the directions of ray1 and ray2 (the sweep
+// holding arcPoint) with its arrowheads; extension lines from the ray points that do not lie on
+// it, from all of them when `allExtensions`, else only from those inside it. The arc's middle
+// direction, for the text.
+double dimensionArc(Picture& picture, const AcGePoint3d& vertex, const AcGePoint3d& ray1, const AcGePoint3d& ray2,
+                    const AcGePoint3d& arcPoint, bool allExtensions) {
+  const double radius = (arcPoint - vertex).length();
+  double start = angleOf(ray1 - vertex), end = angleOf(ray2 - vertex);
+  if (ccw(start, angleOf(arcPoint - vertex)) > ccw(start, end)) std::swap(start, end);
+  picture.add(std::make_unique<AcDbArc>(vertex, radius, start, end));
+  const auto onArc = [&](double angle) { return vertex + AcGeVector3d(std::cos(angle), std::sin(angle), 0) * radius; };
+  for (const auto& [ray, angle] : {std::pair{ray1, angleOf(ray1 - vertex)}, std::pair{ray2, angleOf(ray2 - vertex)}}) {
+    const double reach = (ray - vertex).length();
+    if (allExtensions ? std::fabs(reach - radius) > 1e-9 : reach < radius)
+      picture.extension(ray, onArc(angle), AcGeVector3d(std::cos(angle), std::sin(angle), 0));
+  }
+  picture.arrowhead(onArc(start), AcGeVector3d(-std::sin(start), std::cos(start), 0));
+  picture.arrowhead(onArc(end), AcGeVector3d(std::sin(end), -std::cos(end), 0));
+  return start + ccw(start, end) / 2;
+}
+
 }  // namespace
 
 AcDbObjectId makeLinearDimensionBlock(AcDbDatabase& db, AcDbObjectId style, const AcGePoint3d& origin1,
@@ -111,21 +135,26 @@ AcDbObjectId makeLinearDimensionBlock(AcDbDatabase& db, AcDbObjectId style, cons
 AcDbObjectId makeAngularDimensionBlock(AcDbDatabase& db, AcDbObjectId style, const AcGePoint3d& vertex,
                                        const AcGePoint3d& ray1, const AcGePoint3d& ray2, const AcGePoint3d& arcPoint,
                                        const std::wstring& text) {
-  constexpr double kTurn = 2 * 3.141592653589793;
-  const auto ccw = [kTurn](double from, double to) { return std::fmod(std::fmod(to - from, kTurn) + kTurn, kTurn); };
   Picture picture(db, style);
-  const double radius = (arcPoint - vertex).length();
-  double start = angleOf(ray1 - vertex), end = angleOf(ray2 - vertex);
-  if (ccw(start, angleOf(arcPoint - vertex)) > ccw(start, end)) std::swap(start, end);
-  picture.add(std::make_unique<AcDbArc>(vertex, radius, start, end));
-  const auto onArc = [&](double angle) { return vertex + AcGeVector3d(std::cos(angle), std::sin(angle), 0) * radius; };
-  for (const auto& [ray, angle] : {std::pair{ray1, angleOf(ray1 - vertex)}, std::pair{ray2, angleOf(ray2 - vertex)}})
-    if ((ray - vertex).length() < radius) picture.extension(ray, onArc(angle), AcGeVector3d(std::cos(angle), std::sin(angle), 0));
-  picture.arrowhead(onArc(start), AcGeVector3d(-std::sin(start), std::cos(start), 0));
-  picture.arrowhead(onArc(end), AcGeVector3d(std::sin(end), -std::cos(end), 0));
-  const double middle = start + ccw(start, end) / 2;
+  const double middle = dimensionArc(picture, vertex, ray1, ray2, arcPoint, false);
   const AcGeVector3d out(std::cos(middle), std::sin(middle), 0);
+  const double radius = (arcPoint - vertex).length();
   picture.label(vertex + out * (radius + picture.gap + picture.height / 2), middle - kTurn / 4, text);
+  return picture.id();
+}
+
+AcDbObjectId makeArcLengthDimensionBlock(AcDbDatabase& db, AcDbObjectId style, const AcGePoint3d& center,
+                                         const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
+                                         const AcGePoint3d& arcPoint, int symbolType, const std::wstring& text) {
+  constexpr const wchar_t* kArcSymbol = L"\u2229";
+  Picture picture(db, style);
+  const double middle = dimensionArc(picture, center, xLine1Point, xLine2Point, arcPoint, true);
+  const AcGeVector3d out(std::cos(middle), std::sin(middle), 0);
+  const double radius = (arcPoint - center).length();
+  const AcGePoint3d textAt = center + out * (radius + picture.gap + picture.height / 2);
+  const double rotation = middle - kTurn / 4;
+  picture.label(textAt, rotation, symbolType == 0 ? kArcSymbol + text : text);
+  if (symbolType == 1) picture.label(textAt + out * (picture.height + picture.gap), rotation, kArcSymbol);
   return picture.id();
 }
 

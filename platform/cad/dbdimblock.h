@@ -24,6 +24,14 @@ AcDbObjectId makeAngularDimensionBlock(AcDbDatabase& db, AcDbObjectId style, con
                                        const AcGePoint3d& ray1, const AcGePoint3d& ray2, const AcGePoint3d& arcPoint,
                                        const std::wstring& text);
 
+// An arc-length dimension's block: the dimension arc about the centre through arcPoint between
+// the directions of the two arc points (the sweep holding arcPoint), extension lines from the
+// arc points to it, arrowheads at both ends and the text outside the arc's middle, with the
+// arc symbol before it (symbolType 0), above it (1) or none (2).
+AcDbObjectId makeArcLengthDimensionBlock(AcDbDatabase& db, AcDbObjectId style, const AcGePoint3d& center,
+                                         const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
+                                         const AcGePoint3d& arcPoint, int symbolType, const std::wstring& text);
+
 // A radius (from the centre) or diameter (from the far chord point, arrowheads at both ends)
 // dimension's block: the line to the chord point, its arrowhead there, and the text beyond.
 AcDbObjectId makeRadialDimensionBlock(AcDbDatabase& db, AcDbObjectId style, const AcGePoint3d& from,

@@ -1327,7 +1327,79 @@ AcGePoint3d AcDbOrdinateDimension::origin() const { return pointOf(kDim, 10); }
 Acad::ErrorStatus AcDbOrdinateDimension::setOrigin(const AcGePoint3d& p) { return writePoint(kDim, 10, p); }
 AcGePoint3d AcDbOrdinateDimension::definingPoint() const { return pointOf("AcDbOrdinateDimension", 13); }
 AcGePoint3d AcDbOrdinateDimension::leaderEndPoint() const { return pointOf("AcDbOrdinateDimension", 14); }
-NW_DEFINE_DIMENSION(AcDbArcDimension, 37, "AcDbArcDimension")
+
+namespace {
+constexpr const char* kArcDim = "AcDbArcDimension";
+// The arc symbol variable's values: before the text, above it, none.
+constexpr int kArcSymbolTypes = 3;
+double angleAbout(const AcGePoint3d& center, const AcGePoint3d& p) {
+  const double a = std::atan2(p.y - center.y, p.x - center.x);
+  return a < 0 ? a + 2 * kPi : a;
+}
+}  // namespace
+
+// Type 5 with the "block used by this dimension only" flag (32), as CAD programs write it.
+AcDbArcDimension::AcDbArcDimension() {
+  initDimension(37, kArcDim);
+  setPoint(kArcDim, 13, AcGePoint3d());
+  setPoint(kArcDim, 14, AcGePoint3d());
+  setPoint(kArcDim, 15, AcGePoint3d());
+  setInt(kArcDim, 70, 0);
+  setReal(kArcDim, 40, 0);
+  setReal(kArcDim, 41, 0);
+  setInt(kArcDim, 71, 0);
+  setPoint(kArcDim, 16, AcGePoint3d());
+  setPoint(kArcDim, 17, AcGePoint3d());
+}
+AcDbArcDimension::AcDbArcDimension(const AcGePoint3d& centerPoint, const AcGePoint3d& xLine1Point,
+                                   const AcGePoint3d& xLine2Point, const AcGePoint3d& arcPoint, const ACHAR* dimText,
+                                   AcDbObjectId dimStyle)
+    : AcDbArcDimension() {
+  setPoint(kArcDim, 13, xLine1Point);
+  setPoint(kArcDim, 14, xLine2Point);
+  setPoint(kArcDim, 15, centerPoint);
+  setReal(kArcDim, 40, angleAbout(centerPoint, xLine1Point));
+  setReal(kArcDim, 41, angleAbout(centerPoint, xLine2Point));
+  setPoint(kDim, 10, arcPoint);
+  setPoint(kDim, 11, arcPoint);
+  setReal(kDim, 42, nwArcLength());
+  initText(dimText, dimStyle);
+}
+double AcDbArcDimension::nwArcLength() const {
+  const AcGePoint3d center = centerPoint(), first = xLine1Point();
+  return first.distanceTo(center) * sweptAngle(center, first - center, xLine2Point() - center, arcPoint());
+}
+Acad::ErrorStatus AcDbArcDimension::writeGeometryPoint(int code, const AcGePoint3d& p) {
+  if (Acad::ErrorStatus s = writePoint(code == 10 ? kDim : kArcDim, code, p); s != Acad::eOk) return s;
+  setReal(kDim, 42, nwArcLength());
+  return Acad::eOk;
+}
+AcGePoint3d AcDbArcDimension::arcPoint() const { return pointOf(kDim, 10); }
+Acad::ErrorStatus AcDbArcDimension::setArcPoint(const AcGePoint3d& p) { return writeGeometryPoint(10, p); }
+AcGePoint3d AcDbArcDimension::xLine1Point() const { return pointOf(kArcDim, 13); }
+Acad::ErrorStatus AcDbArcDimension::setXLine1Point(const AcGePoint3d& p) { return writeGeometryPoint(13, p); }
+AcGePoint3d AcDbArcDimension::xLine2Point() const { return pointOf(kArcDim, 14); }
+Acad::ErrorStatus AcDbArcDimension::setXLine2Point(const AcGePoint3d& p) { return writeGeometryPoint(14, p); }
+AcGePoint3d AcDbArcDimension::centerPoint() const { return pointOf(kArcDim, 15); }
+Acad::ErrorStatus AcDbArcDimension::setCenterPoint(const AcGePoint3d& p) { return writeGeometryPoint(15, p); }
+double AcDbArcDimension::arcStartParam() const { return realOf(kArcDim, 40, 0); }
+Acad::ErrorStatus AcDbArcDimension::setArcStartParam(double param) { return writeReal(kArcDim, 40, param); }
+double AcDbArcDimension::arcEndParam() const { return realOf(kArcDim, 41, 0); }
+Acad::ErrorStatus AcDbArcDimension::setArcEndParam(double param) { return writeReal(kArcDim, 41, param); }
+bool AcDbArcDimension::isPartial() const { return intOf(kArcDim, 70, 0) != 0; }
+Acad::ErrorStatus AcDbArcDimension::setIsPartial(bool partial) { return writeInt(kArcDim, 70, partial ? 1 : 0); }
+bool AcDbArcDimension::hasLeader() const { return intOf(kArcDim, 71, 0) != 0; }
+Acad::ErrorStatus AcDbArcDimension::setHasLeader(bool leader) { return writeInt(kArcDim, 71, leader ? 1 : 0); }
+AcGePoint3d AcDbArcDimension::leader1Point() const { return pointOf(kArcDim, 16); }
+Acad::ErrorStatus AcDbArcDimension::setLeader1Point(const AcGePoint3d& p) { return writePoint(kArcDim, 16, p); }
+AcGePoint3d AcDbArcDimension::leader2Point() const { return pointOf(kArcDim, 17); }
+Acad::ErrorStatus AcDbArcDimension::setLeader2Point(const AcGePoint3d& p) { return writePoint(kArcDim, 17, p); }
+int AcDbArcDimension::arcSymbolType() const { return dimInt(L"DIMARCSYM"); }
+Acad::ErrorStatus AcDbArcDimension::setArcSymbolType(int type) {
+  if (type < 0 || type >= kArcSymbolTypes) return Acad::eInvalidInput;
+  return nwSetOverride(L"DIMARCSYM", std::to_string(type));
+}
+
 NW_DEFINE_DIMENSION(AcDbRadialDimensionLarge, 40, "AcDbRadialDimensionLarge")
 #undef NW_DEFINE_DIMENSION
 
@@ -1368,13 +1440,17 @@ double AcDbDimension::textRotation() const { return realOf(kDim, 53, 0) * kDegre
 AcGeVector3d AcDbDimension::normal() const { return pointOf(kDim, 210, kZ).asVector(); }
 
 namespace {
+using Overrides = std::vector<std::pair<int, Group>>;
+
+bool isAcadApp(const Group& g) { return g.code == 1001 && nw::cad::sameName(g.value, std::string_view("ACAD")); }
+
 // The DSTYLE overrides: pairs of 1070 (code) and a value group inside the "ACAD" xdata.
-std::vector<std::pair<int, Group>> dimOverrides(const GroupList& xdata) {
-  std::vector<std::pair<int, Group>> out;
+Overrides dimOverrides(const GroupList& xdata) {
+  Overrides out;
   bool inAcad = false, inStyle = false;
   for (std::size_t i = 0; i < xdata.size(); ++i) {
     const Group& g = xdata[i];
-    if (g.code == 1001) inAcad = g.value == "ACAD", inStyle = false;
+    if (g.code == 1001) inAcad = isAcadApp(g), inStyle = false;
     else if (inAcad && g.code == 1000 && g.value == "DSTYLE") inStyle = true;
     else if (inStyle && g.code == 1002 && g.value == "}") inStyle = false;
     else if (inStyle && g.code == 1070 && i + 1 < xdata.size()) {
@@ -1384,7 +1460,74 @@ std::vector<std::pair<int, Group>> dimOverrides(const GroupList& xdata) {
   }
   return out;
 }
+
+// The "ACAD" xdata with its DSTYLE list replaced by `overrides` (none: no list); the
+// application's other groups are kept.
+GroupList acadXdataWith(const GroupList& xdata, const Overrides& overrides) {
+  GroupList out{{1001, "ACAD"}};
+  bool inAcad = false, inStyle = false;
+  for (const Group& g : xdata) {
+    if (g.code == 1001) {
+      inAcad = isAcadApp(g), inStyle = false;
+      continue;
+    }
+    if (!inAcad) continue;
+    if (g.code == 1000 && g.value == "DSTYLE") {
+      inStyle = true;
+      continue;
+    }
+    if (inStyle) {
+      // The list itself, up to its closing brace.
+      if (g.code == 1002 && g.value == "}") inStyle = false;
+      continue;
+    }
+    out.push_back(g);
+  }
+  if (overrides.empty()) return out;
+  out.push_back({1000, "DSTYLE"});
+  out.push_back({1002, "{"});
+  for (const auto& [code, value] : overrides) {
+    out.push_back({1070, std::to_string(code)});
+    out.push_back(value);
+  }
+  out.push_back({1002, "}"});
+  return out;
+}
+
+// The xdata group that holds a dimension variable of DXF code `code`.
+Group overrideValue(int code, std::string_view value) {
+  switch (nw::dxf::valueKind(code)) {
+    case nw::dxf::ValueKind::Real: return {1040, std::string(value)};
+    case nw::dxf::ValueKind::Handle: return {1005, std::string(value)};
+    case nw::dxf::ValueKind::Text: return {1000, std::string(value)};
+    default: return {1070, std::string(value)};
+  }
+}
+
+// Two values of one dimension variable mean the same (numbers compared as numbers, handles
+// and texts as they are written, handles without case).
+bool sameVarValue(int code, const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  switch (nw::dxf::valueKind(code)) {
+    case nw::dxf::ValueKind::Text: return false;
+    case nw::dxf::ValueKind::Handle: {
+      std::uint64_t ha = 0, hb = 0;
+      return nw::dxf::parseHandle(a, ha) && nw::dxf::parseHandle(b, hb) && ha == hb;
+    }
+    default: {
+      const auto da = nw::parseDouble(a), db = nw::parseDouble(b);
+      return da && db && *da == *db;
+    }
+  }
+}
 }  // namespace
+
+Acad::ErrorStatus AcDbDimension::storeOverrides(const std::vector<std::pair<int, Group>>& overrides) {
+  resbuf* chain = nw::cad::groupsToResbuf(database(), acadXdataWith(nwXdataGroups(), overrides));
+  const Acad::ErrorStatus status = setXData(chain);
+  acutRelRb(chain);
+  return status;
+}
 
 bool AcDbDimension::nwVar(std::wstring_view name, Group& value) const {
   int code = nw::cad::dimVarCode(name);
@@ -1435,44 +1578,47 @@ Acad::ErrorStatus AcDbDimension::nwSetOverride(std::wstring_view name, std::stri
   bool replaced = false;
   for (auto& [c, v] : overrides)
     if (c == code) v.value = std::string(value), replaced = true;
-  if (!replaced) {
-    int valueCode = 1070;
-    switch (nw::dxf::valueKind(code)) {
-      case nw::dxf::ValueKind::Real: valueCode = 1040; break;
-      case nw::dxf::ValueKind::Handle: valueCode = 1005; break;
-      case nw::dxf::ValueKind::Text: valueCode = 1000; break;
-      default: break;
-    }
-    overrides.push_back({code, Group{valueCode, std::string(value)}});
+  if (!replaced) overrides.push_back({code, overrideValue(code, value)});
+  return storeOverrides(overrides);
+}
+Acad::ErrorStatus AcDbDimension::setDimstyleData(AcDbDimStyleTableRecord* record) {
+  NW_WRITE_GUARD;
+  if (!record) return Acad::eNullObjectPointer;
+  // The values the dimension follows without overrides: its style's (the record itself when
+  // that is the style, which the caller may hold open for write).
+  AcDbDimStyleTableRecord* style = nullptr;
+  const AcDbObjectId styleId = dimensionStyle();
+  const bool ownStyle = !styleId.isNull() && styleId == record->objectId();
+  if (!ownStyle && acdbOpenObject(style, styleId, AcDb::kForRead) != Acad::eOk) style = nullptr;
+  Overrides overrides;
+  for (const std::wstring& name : AcDbDimStyleTableRecord::nwVarNames()) {
+    Group wanted, followed;
+    record->nwGetVar(name, wanted);
+    if (ownStyle) followed = wanted;
+    else if (!style || !style->nwGetVar(name, followed)) followed = Group{wanted.code, nw::cad::dimVarDefault(name)};
+    if (!sameVarValue(wanted.code, wanted.value, followed.value))
+      overrides.push_back({wanted.code, overrideValue(wanted.code, wanted.value)});
   }
-  resbuf* head = acutNewRb(1001);
-  head->resval.rstring = new ACHAR[5];
-  std::wcscpy(head->resval.rstring, L"ACAD");
-  resbuf* tail = head;
-  auto add = [&](int c, const std::wstring& text, long long number, bool isText) {
-    resbuf* rb = acutNewRb(c);
-    if (isText) {
-      rb->resval.rstring = new ACHAR[text.size() + 1];
-      std::wcscpy(rb->resval.rstring, text.c_str());
-    } else if (c == 1040) {
-      rb->resval.rreal = nw::parseDouble(text).value_or(0);
-    } else {
-      rb->resval.rint = static_cast<short>(number);
-    }
-    tail->rbnext = rb;
-    tail = rb;
-  };
-  add(1000, L"DSTYLE", 0, true);
-  add(1002, L"{", 0, true);
-  for (const auto& [c, v] : overrides) {
-    add(1070, L"", c, false);
-    bool isText = v.code == 1000 || v.code == 1005;
-    add(v.code, nw::cad::wide(v.value), nw::parseInteger(v.value).value_or(0), isText);
-  }
-  add(1002, L"}", 0, true);
-  Acad::ErrorStatus status = setXData(head);
-  acutRelRb(head);
+  if (style) style->close();
+  return storeOverrides(overrides);
+}
+Acad::ErrorStatus AcDbDimension::setDimstyleData(AcDbObjectId styleId) {
+  AcDbDimStyleTableRecord* record = nullptr;
+  if (Acad::ErrorStatus s = acdbOpenObject(record, styleId, AcDb::kForRead); s != Acad::eOk) return s;
+  const Acad::ErrorStatus status = setDimstyleData(record);
+  record->close();
   return status;
+}
+Acad::ErrorStatus AcDbDimension::getDimstyleData(AcDbDimStyleTableRecord*& record) const {
+  auto data = std::make_unique<AcDbDimStyleTableRecord>();
+  data->setName(textOf(kDim, 3, L"Standard").c_str());
+  for (const std::wstring& name : AcDbDimStyleTableRecord::nwVarNames()) {
+    Group value;
+    if (nwVar(name, value))
+      if (Acad::ErrorStatus s = data->nwSetVar(name, value.value); s != Acad::eOk) return s;
+  }
+  record = data.release();
+  return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDimension::setDimclrt(const AcCmColor& c) { return nwSetOverride(L"DIMCLRT", std::to_string(c.colorIndex())); }
 std::string AcDbDimension::realText(double v) { return nw::cad::realText(v); }

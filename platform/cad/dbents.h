@@ -12,9 +12,12 @@
 #include <memory>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/dbmain.h"
+
+class AcDbDimStyleTableRecord;
 
 class AcDbCurve : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbCurve)
@@ -425,6 +428,30 @@ class AcDbBlockReference : public AcDbEntity {
   int rowCount() const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
+
+  // EXPLODE breaks an application's reference up as a plain block reference, without asking
+  // its own explode, when this says true.
+  virtual bool treatAsAcDbBlockRefForExplode() const { return false; }
+  // What exploding a plain block reference gives, whatever an application class overrides.
+  Acad::ErrorStatus nwExplodeAsBlockReference(AcDbVoidPtrArray& entitySet) const {
+    return AcDbBlockReference::subExplode(entitySet);
+  }
+  // Appends what explode gives to the space (block) holding the reference, which stays.
+  virtual Acad::ErrorStatus explodeToOwnerSpace() const;
+
+ protected:
+  // Lists the block name and insertion point too.
+  void subList() const override;
+  // Copies of the block's entities (attribute definitions left out; what an entity owns, such
+  // as an old-style polyline's vertices, is not copied) placed as the reference shows them;
+  // eNotApplicable for a block without entities, the failing status of an entity that cannot
+  // be placed.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+  // One grip at the insertion point; moving it moves the reference.
+  using AcDbEntity::subGetGripPoints;
+  Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                     AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 };
 
 class AcDbMInsertBlock : public AcDbBlockReference {
@@ -471,6 +498,16 @@ class AcDbDimension : public AcDbEntity {
   Acad::ErrorStatus setDimtxt(double v) { return nwSetOverride(L"DIMTXT", realText(v)); }
   Acad::ErrorStatus setDimscale(double v) { return nwSetOverride(L"DIMSCALE", realText(v)); }
   Acad::ErrorStatus setDimclrt(const AcCmColor& c);
+  // Makes every dimension variable of this dimension the record's value: the variables where
+  // the record differs from the dimension's own style become overrides, the others follow
+  // the style (overrides of them are dropped). Handle values (text style, arrow blocks) are
+  // taken as the record holds them: REQUIRES a record of this dimension's drawing or one
+  // made by getDimstyleData from it.
+  Acad::ErrorStatus setDimstyleData(AcDbDimStyleTableRecord* record);
+  Acad::ErrorStatus setDimstyleData(AcDbObjectId style);
+  // A new record, in no database, named as the dimension's style and holding every variable
+  // as this dimension uses it (overrides included). The caller owns it.
+  Acad::ErrorStatus getDimstyleData(AcDbDimStyleTableRecord*& record) const;
 
  protected:
   // A new dimension's groups: its type (70) and the subclass of its kind.
@@ -480,6 +517,8 @@ class AcDbDimension : public AcDbEntity {
 
  private:
   static std::string realText(double v);
+  // Replaces the DSTYLE list of the "ACAD" xdata (the application's other data stays).
+  Acad::ErrorStatus storeOverrides(const std::vector<std::pair<int, nw::cad::Group>>& overrides);
 };
 
 // Linear dimensions: extension line origins (13, 14) and the dimension line point (10); a
@@ -505,7 +544,6 @@ NW_DECLARE_LINEAR_DIMENSION(AcDbAlignedDimension)
    public:                                   \
     CLASS();                                 \
   };
-NW_DECLARE_DIMENSION(AcDbArcDimension)
 NW_DECLARE_DIMENSION(AcDbRadialDimensionLarge)
 #undef NW_DECLARE_DIMENSION
 
@@ -540,6 +578,49 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   AcGePoint3d xLine2Point() const;  // 14
   AcGePoint3d arcPoint() const;     // 10
   Acad::ErrorStatus setArcPoint(const AcGePoint3d& p);
+};
+
+// An arc-length dimension (ARC_DIMENSION): the arc about the centre (15) from the first
+// extension line's point (13) to the second's (14), its dimension arc through the arc point
+// (10), measured as the length of the arc on the arc point's side. The arc's start and end
+// parameters (40, 41) are the angles of the two points about the centre; a partial dimension
+// (70) measures part of an arc. A leader (71) runs from its first point (16) to its second
+// (17). The arc symbol is DIMARCSYM: 0 before the text, 1 above it, 2 none. Geometry setters
+// keep the measurement (42) in step.
+class AcDbArcDimension : public AcDbDimension {
+  NW_RX_DECLARE_MEMBERS(AcDbArcDimension)
+ public:
+  AcDbArcDimension();
+  AcDbArcDimension(const AcGePoint3d& centerPoint, const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
+                   const AcGePoint3d& arcPoint, const ACHAR* dimText = nullptr,
+                   AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d arcPoint() const;
+  Acad::ErrorStatus setArcPoint(const AcGePoint3d& p);
+  AcGePoint3d xLine1Point() const;
+  Acad::ErrorStatus setXLine1Point(const AcGePoint3d& p);
+  AcGePoint3d xLine2Point() const;
+  Acad::ErrorStatus setXLine2Point(const AcGePoint3d& p);
+  AcGePoint3d centerPoint() const;
+  Acad::ErrorStatus setCenterPoint(const AcGePoint3d& p);
+  double arcStartParam() const;
+  Acad::ErrorStatus setArcStartParam(double param);
+  double arcEndParam() const;
+  Acad::ErrorStatus setArcEndParam(double param);
+  bool isPartial() const;
+  Acad::ErrorStatus setIsPartial(bool partial);
+  bool hasLeader() const;
+  Acad::ErrorStatus setHasLeader(bool leader);
+  AcGePoint3d leader1Point() const;
+  Acad::ErrorStatus setLeader1Point(const AcGePoint3d& p);
+  AcGePoint3d leader2Point() const;
+  Acad::ErrorStatus setLeader2Point(const AcGePoint3d& p);
+  int arcSymbolType() const;
+  Acad::ErrorStatus setArcSymbolType(int type);  // eInvalidInput outside 0..2
+  // The arc's length on the arc point's side, from the current geometry.
+  double nwArcLength() const;
+
+ private:
+  Acad::ErrorStatus writeGeometryPoint(int code, const AcGePoint3d& p);
 };
 
 class AcDbRadialDimension : public AcDbDimension {

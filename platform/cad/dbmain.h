@@ -17,13 +17,16 @@
 // Every object files its whole state through dwgOutFields/dwgInFields (see dbfiler.h). For the
 // platform's classes the filed sequence is: owner (soft pointer id), the reactor count (Int32)
 // and reactors (soft pointer ids), the extension dictionary (hard ownership id), then the
-// object's DXF groups in file order, each as Int16 group code and the value by its kind (text
-// String, real Double, 16-bit Int16, 32-bit Int32, 64-bit Int64, bool Bool, handles as the id
-// kind of the code: 330 soft pointer, 340 hard pointer, 350 soft owner, 360 hard owner, binary
-// BChunk), ended by Int16 -1, then the xdata the same way ended by Int16 -1. An undo filer
+// object's DXF groups in file order (for undo and clone filers led by the 102 "{APP" ... "}"
+// groups of other applications the object carries, if any), each as Int16 group code and the
+// value by its kind (text String, real Double, 16-bit Int16, 32-bit Int32, 64-bit Int64, bool
+// Bool, handles as the id kind of the code: 330 soft pointer, 340 hard pointer, 350 soft
+// owner, 360 hard owner, binary BChunk), ended by Int16 -1, then the xdata the same way ended
+// by Int16 -1. Clone filers (kDeepCloneFiler, kWblockCloneFiler) get an xdata handle (1005) as
+// a soft pointer id, so that cloning translates it like any other reference. An undo filer
 // (kUndoFiler) gets each group as Int16 code, Int32 length and the value's UTF-8 DXF text, so
-// an undo restores the text exactly as read. The sequence is
-// deterministic: no addresses, no unordered containers, no locale.
+// an undo restores the text exactly as read. The sequence is deterministic: no addresses, no
+// unordered containers, no locale.
 //
 // Databases are used from the host's main thread only.
 #pragma once
@@ -34,10 +37,12 @@
 #include <vector>
 
 #include "platform/cad/acadstrc.h"
+#include "platform/cad/acarray.h"
 #include "platform/cad/acdb.h"
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbcolor.h"
 #include "platform/cad/dbfiler.h"
+#include "platform/cad/dbgrip.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
 #include "platform/cad/rxobject.h"
@@ -55,7 +60,9 @@ class AcDbViewportTable;
 class AcDbUCSTable;
 class AcDbBlockTableRecord;
 class AcDbDatabaseReactor;
+class AcDbObjectReactor;
 class AcDbIdMapping;
+class AcGiWorldDraw;
 struct SecurityParams;
 
 namespace nw::cad {
@@ -135,6 +142,19 @@ class AcDbObject : public AcRxObject {
   Acad::ErrorStatus addPersistentReactor(AcDbObjectId reactor);
   Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactor);
   std::vector<AcDbObjectId> nwPersistentReactors() const;
+  // Transient reactors (dbreactor.h): not owned, not filed, not saved; an object of any open
+  // state (or none) takes them. Adding one twice keeps one; removing one not there gives
+  // eKeyNotFound.
+  void addReactor(AcDbObjectReactor* reactor) const;
+  Acad::ErrorStatus removeReactor(AcDbObjectReactor* reactor) const;
+  const std::vector<AcDbObjectReactor*>& nwReactors() const { return transientReactors_; }
+
+  // Notifications an object gets as the persistent reactor of another (the notifier), opened
+  // for notify while it is told; see AcDbObjectReactor for when each is sent.
+  virtual void openedForModify(const AcDbObject* notifier) {}
+  virtual void modified(const AcDbObject* notifier) {}
+  virtual void erased(const AcDbObject* notifier, bool erasing = true) {}
+  virtual void copied(const AcDbObject* notifier, const AcDbObject* copy) {}
 
   // Files the object: its handle (writeAcDbHandle), then dwgOutFields.
   Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer) const;
@@ -196,6 +216,7 @@ class AcDbObject : public AcRxObject {
   nw::cad::GroupList appData_;  // 102 groups of other applications, kept as read
   nw::cad::GroupList xdata_;
   std::vector<AcDbObjectId> reactors_;
+  mutable std::vector<AcDbObjectReactor*> transientReactors_;
   AcDbObjectId extensionDictionary_;
 };
 
@@ -207,22 +228,23 @@ class AcDbEntity : public AcDbObject {
   AcDbObjectId blockId() const { return ownerId(); }
 
   AcCmColor color() const;
-  Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+  virtual Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
   Adesk::UInt16 colorIndex() const;
-  Acad::ErrorStatus setColorIndex(Adesk::UInt16 index, bool doSubents = true);
-  // Layer by name (the record must exist) or id.
+  virtual Acad::ErrorStatus setColorIndex(Adesk::UInt16 index, bool doSubents = true);
+  // Layer by name (the record must exist) or id. The symbology setters are virtual so that an
+  // application entity can refuse changes.
   std::wstring layer() const;
   AcDbObjectId layerId() const;
-  Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
-  Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
+  virtual Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
+  virtual Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
   std::wstring linetype() const;  // "BYLAYER" when none is set
   AcDbObjectId linetypeId() const;
-  Acad::ErrorStatus setLinetype(const ACHAR* name, bool doSubents = true);
-  Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
+  virtual Acad::ErrorStatus setLinetype(const ACHAR* name, bool doSubents = true);
+  virtual Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
   double linetypeScale() const;
   Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
   AcDb::LineWeight lineWeight() const;  // kLnWtByLayer when none is set
-  Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
+  virtual Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
   // "ByLayer", "ByBlock", "Normal" or the name of a named plot style of the drawing.
   std::wstring plotStyleName() const;
   // eKeyNotFound when the drawing has no named plot style of that name.
@@ -240,15 +262,61 @@ class AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform);
   Acad::ErrorStatus recordGraphicsModified(bool setModified = true);
-  Acad::ErrorStatus highlight() const { return Acad::eOk; }
-  Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
+  // The highlight is display state only: never filed, undone or saved. An application entity
+  // may decline it (subHighlight).
+  Acad::ErrorStatus highlight() const { return subHighlight(); }
+  Acad::ErrorStatus unhighlight() const { return subUnhighlight(); }
+  bool nwIsHighlighted() const { return highlighted_; }
+
+  // Operations an application entity changes by overriding their sub functions.
+  // The display draws every entity through worldDraw (acgi.h).
+  Adesk::Boolean worldDraw(AcGiWorldDraw* mode) const { return subWorldDraw(mode); }
+  // The LIST command's description of the entity, printed on the command line.
+  void list() const { subList(); }
+  // The entities that replace this one when it is broken up, new and not in a database (the
+  // caller owns them, as AcDbEntity*); eNotApplicable when it does not break up.
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const { return subExplode(entitySet); }
+  // Grips. The grip-data form gives eNotImplementedYet when the entity offers only the point form;
+  // moveGripPointsAt moves the point form's grips of the indices by the offset.
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
+                                  const AcGeVector3d& viewDirection, int flags) const {
+    return subGetGripPoints(grips, viewUnitSize, gripSize, viewDirection, flags);
+  }
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const {
+    return subGetGripPoints(gripPoints, osnapModes, geomIds);
+  }
+  Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    return subMoveGripPointsAt(indices, offset);
+  }
+  // Stretching (the STRETCH command's points are the grips here).
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    return subMoveStretchPointsAt(indices, offset);
+  }
 
  protected:
+  // Defaults: the display's own drawing; the entity's kind, layer and handle; nothing to explode
+  // into (eNotApplicable); no grips (the grip-data form eNotImplementedYet); grip and stretch
+  // moves of the grips there are; the highlight set and cleared.
+  virtual Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) const;
+  virtual void subList() const;
+  virtual Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const;
+  virtual Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
+                                             const AcGeVector3d& viewDirection, int flags) const;
+  virtual Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                             AcDbIntArray& geomIds) const;
+  virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
+  virtual Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
+  virtual Acad::ErrorStatus subHighlight() const;
+  virtual Acad::ErrorStatus subUnhighlight() const;
+
   // The four corners (10..13 of one subclass) of 3DFACE and SOLID; eInvalidIndex outside 0..3.
   void initCorners(std::string_view subclass, const AcGePoint3d* corners);
   Acad::ErrorStatus cornerAt(std::string_view subclass, int index, AcGePoint3d& p) const;
   Acad::ErrorStatus setCornerAt(std::string_view subclass, int index, const AcGePoint3d& p);
   Acad::ErrorStatus cornerExtents(std::string_view subclass, AcDbExtents& extents) const;
+
+ private:
+  mutable bool highlighted_ = false;
 };
 
 // An object the model does not type (a class no application registered, or a platform object

@@ -71,6 +71,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
       break;
   }
   object = stub->object.get();
+  if (mode == AcDb::kForWrite) nw::cad::notifyOpenedForModify(*object);
   return Acad::eOk;
 }
 
@@ -101,8 +102,12 @@ AcDb::DwgDataType acdbGroupCodeToType(int code) {
 
 // ---- AcDbObject ----------------------------------------------------------------------
 
-AcDbObject::AcDbObject() = default;
-AcDbObject::~AcDbObject() = default;
+// Room for the groups a class's constructor writes, so making an object does not grow them
+// group by group.
+AcDbObject::AcDbObject() { groups_.reserve(16); }
+AcDbObject::~AcDbObject() {
+  if (!transientReactors_.empty()) nw::cad::notifyObjectGoodbye(*this);
+}
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(stub_); }
 
@@ -128,6 +133,7 @@ Acad::ErrorStatus AcDbObject::close() {
     stub_->writer = false;
     stub_->database->nwImpl().noteModified();
     nw::cad::notifyObjectModified(stub_->database->nwImpl(), this);
+    nw::cad::notifyModified(*this);
     return Acad::eOk;
   }
   if (stub_->readers > 0) {
@@ -145,6 +151,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   stub_->database->nwImpl().journal.noteOpenForWrite(stub_);
   stub_->readers = 0;
   stub_->writer = true;
+  nw::cad::notifyOpenedForModify(*this);
   return Acad::eOk;
 }
 
@@ -176,6 +183,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     for (AcDbObjectId sub : subs->second) sub.stub()->erased = erasing;
   impl.noteModified();
   nw::cad::notifyObjectErased(impl, this, erasing);
+  nw::cad::notifyErased(*this, erasing);
   return Acad::eOk;
 }
 
@@ -193,17 +201,26 @@ bool hasSubclass(const GroupList& groups, std::string_view subclass) {
 
 }  // namespace
 
+// One pass: the nth group of the code inside the subclass's parts when the object has that
+// subclass marker, else the nth of the code anywhere.
 const Group* AcDbObject::findGroup(std::string_view subclass, int code, int nth) const {
-  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
-  bool in = whole;
+  const Group* anywhere = nullptr;
+  int anywhereLeft = nth, insideLeft = nth;
+  bool inside = false, marked = false;
   for (const Group& g : groups_) {
-    if (g.code == 100 && !whole) {
-      in = g.value == subclass;
+    if (!anywhere && g.code == code && anywhereLeft-- == 0) anywhere = &g;
+    if (subclass.empty()) {
+      if (anywhere) return anywhere;
       continue;
     }
-    if (in && g.code == code && nth-- == 0) return &g;
+    if (g.code == 100) {
+      inside = g.value == subclass;
+      marked = marked || inside;
+      continue;
+    }
+    if (inside && g.code == code && insideLeft-- == 0) return &g;
   }
-  return nullptr;
+  return marked ? nullptr : anywhere;
 }
 
 Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
@@ -462,6 +479,18 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactor) {
 
 std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors_; }
 
+void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
+  if (reactor && std::find(transientReactors_.begin(), transientReactors_.end(), reactor) == transientReactors_.end())
+    transientReactors_.push_back(reactor);
+}
+
+Acad::ErrorStatus AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
+  const auto at = std::find(transientReactors_.begin(), transientReactors_.end(), reactor);
+  if (at == transientReactors_.end()) return Acad::eKeyNotFound;
+  transientReactors_.erase(at);
+  return Acad::eOk;
+}
+
 // ---- filing --------------------------------------------------------------------------
 
 namespace {
@@ -500,10 +529,25 @@ Acad::ErrorStatus fileInVerbatim(AcDbDwgFiler* filer, GroupList& groups) {
   }
 }
 
+bool isCloneFiler(const AcDbDwgFiler* filer) {
+  return filer->filerType() == AcDb::kDeepCloneFiler || filer->filerType() == AcDb::kWblockCloneFiler;
+}
+
+constexpr int kXdataHandle = 1005;
+
+// Filers that copy an object's whole state into another (or back into it) get its 102
+// application groups too; the others (files, checksums) keep the stream they always had.
+bool copiesState(const AcDbDwgFiler* filer) { return isCloneFiler(filer) || filer->filerType() == AcDb::kUndoFiler; }
+
 Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileOutVerbatim(filer, groups);
+  const bool cloning = isCloneFiler(filer);
   for (const Group& g : groups) {
     filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+    if (cloning && g.code == kXdataHandle) {
+      filer->writeSoftPointerId(resolve(db, g.value));
+      continue;
+    }
     using nw::dxf::ValueKind;
     switch (nw::dxf::valueKind(g.code)) {
       case ValueKind::Real: filer->writeDouble(nw::parseDouble(g.value).value_or(0)); break;
@@ -541,12 +585,20 @@ Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const Gro
 
 Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+  const bool cloning = isCloneFiler(filer);
   groups.clear();
   for (;;) {
     Adesk::Int16 code = 0;
     if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
     if (code == -1) return Acad::eOk;
     Group g{code, {}};
+    if (cloning && code == kXdataHandle) {
+      AcDbObjectId id;
+      filer->readSoftPointerId(&id);
+      g.value = nw::dxf::handleText(id.handle().value());
+      groups.push_back(std::move(g));
+      continue;
+    }
     using nw::dxf::ValueKind;
     switch (nw::dxf::valueKind(code)) {
       case ValueKind::Real: {
@@ -613,6 +665,23 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   }
 }
 
+// The 102 "{APP" ... "}" sequences that lead a filed group list are the application groups
+// (an object's own groups never start with one: the reader takes those apart).
+void splitApplicationGroups(GroupList& groups, GroupList& applicationGroups) {
+  applicationGroups.clear();
+  std::size_t end = 0;
+  while (end < groups.size() && groups[end].code == 102 && !groups[end].value.empty() && groups[end].value[0] == '{') {
+    std::size_t close = end + 1;
+    while (close < groups.size() && !(groups[close].code == 102 && groups[close].value == "}")) ++close;
+    if (close == groups.size()) break;
+    end = close + 1;
+  }
+  if (end == 0) return;
+  applicationGroups.assign(std::make_move_iterator(groups.begin()),
+                           std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(end)));
+  groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbObject::dwgOut(AcDbDwgFiler* filer) const {
@@ -632,7 +701,13 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt32(static_cast<Adesk::Int32>(reactors_.size()));
   for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
   filer->writeHardOwnershipId(extensionDictionary_);
-  fileOutGroups(filer, database(), groups_);
+  if (appData_.empty() || !copiesState(filer)) {
+    fileOutGroups(filer, database(), groups_);
+  } else {
+    GroupList led(appData_);
+    led.insert(led.end(), groups_.begin(), groups_.end());
+    fileOutGroups(filer, database(), led);
+  }
   return fileOutGroups(filer, database(), xdata_);
 }
 
@@ -652,6 +727,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   }
   filer->readHardOwnershipId(&extensionDictionary_);
   if (Acad::ErrorStatus s = fileInGroups(filer, groups_); s != Acad::eOk) return s;
+  if (copiesState(filer)) splitApplicationGroups(groups_, appData_);
   return fileInGroups(filer, xdata_);
 }
 

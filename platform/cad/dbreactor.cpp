@@ -1,7 +1,10 @@
-// Database reactor calls. Each call walks a copy of the list, so a reactor may remove itself.
+// Database and object reactor calls. Each call walks a copy of the list, so a reactor may remove itself.
 #include "platform/cad/dbreactor.h"
 
+#include <algorithm>
+
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbmain.h"
 
 namespace nw::cad {
 
@@ -24,6 +27,59 @@ void notifyObjectModified(DatabaseImpl& database, const AcDbObject* object) {
 
 void notifyObjectErased(DatabaseImpl& database, const AcDbObject* object, bool erased) {
   forEachReactor(database, [&](AcDbDatabaseReactor& r) { r.objectErased(database.owner(), object, erased); });
+}
+
+namespace {
+
+template <typename Transient, typename Persistent>
+void tellObjectReactors(const AcDbObject& object, Transient transient, Persistent persistent) {
+  if (!object.nwReactors().empty()) {
+    const std::vector<AcDbObjectReactor*> reactors = object.nwReactors();
+    for (AcDbObjectReactor* reactor : reactors)
+      if (std::find(object.nwReactors().begin(), object.nwReactors().end(), reactor) != object.nwReactors().end())
+        transient(*reactor);
+  }
+  for (AcDbObjectId id : object.nwPersistentReactors()) {
+    AcDbStub* stub = id.stub();
+    if (!stub || id == object.objectId() || stub->erased) continue;
+    // A reactor its opener holds already is told as it is; closing a notify open would end
+    // that opener's access.
+    if (stub->object && (stub->writer || stub->readers > 0 || stub->notifying)) {
+      persistent(*stub->object);
+      continue;
+    }
+    AcDbObject* reactor = nullptr;
+    if (acdbOpenAcDbObject(reactor, id, AcDb::kForNotify) != Acad::eOk) continue;
+    persistent(*reactor);
+    reactor->close();
+  }
+}
+
+}  // namespace
+
+void notifyOpenedForModify(const AcDbObject& object) {
+  tellObjectReactors(
+      object, [&](AcDbObjectReactor& r) { r.openedForModify(&object); }, [&](AcDbObject& r) { r.openedForModify(&object); });
+}
+
+void notifyModified(const AcDbObject& object) {
+  tellObjectReactors(
+      object, [&](AcDbObjectReactor& r) { r.modified(&object); }, [&](AcDbObject& r) { r.modified(&object); });
+}
+
+void notifyErased(const AcDbObject& object, bool erasing) {
+  tellObjectReactors(
+      object, [&](AcDbObjectReactor& r) { r.erased(&object, erasing); }, [&](AcDbObject& r) { r.erased(&object, erasing); });
+}
+
+void notifyCopied(const AcDbObject& object, const AcDbObject& copy) {
+  tellObjectReactors(
+      object, [&](AcDbObjectReactor& r) { r.copied(&object, &copy); }, [&](AcDbObject& r) { r.copied(&object, &copy); });
+}
+
+void notifyObjectGoodbye(const AcDbObject& object) {
+  const std::vector<AcDbObjectReactor*> reactors = object.nwReactors();
+  for (AcDbObjectReactor* reactor : reactors) reactor->goodbye(&object);
 }
 
 void notifyGoodbye(DatabaseImpl& database) {

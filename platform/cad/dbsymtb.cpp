@@ -294,6 +294,13 @@ bool AcDbBlockTableRecord::isLayout() const {
   return nw::cad::sameName(n, ACDB_MODEL_SPACE) || (n.size() >= 12 && nw::cad::sameName(n.substr(0, 12), ACDB_PAPER_SPACE));
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::subErase(bool erasing) {
+  const std::wstring n = name();
+  if (erasing && (nw::cad::sameName(n, ACDB_MODEL_SPACE) || nw::cad::sameName(n, ACDB_PAPER_SPACE)))
+    return Acad::eCannotBeErasedByCaller;
+  return AcDbSymbolTableRecord::subErase(erasing);
+}
+
 AcDbObjectId AcDbBlockTableRecord::getLayoutId() const { return idOf(kBlock, 340); }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setLayoutId(AcDbObjectId layout) { return writeId(kBlock, 340, layout); }

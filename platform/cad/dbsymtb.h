@@ -201,6 +201,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
 
+ protected:
+  // Model space and the current paper space refuse to be erased (eCannotBeErasedByCaller).
+  Acad::ErrorStatus subErase(bool erasing) override;
+
  private:
   friend class nw::cad::DatabaseImpl;
   friend class nw::cad::DxfReader;

@@ -72,13 +72,21 @@ bool UndoJournal::undoNewestGroup(bool& crossedMark) {
     changes_.pop_back();
   }
   entries_.pop_back();
-  if (!inverse.empty()) redo_.push_back(std::move(inverse));
+  if (!inverse.empty()) redo_.push_back({std::move(inverse), undoSteps_});
   return true;
+}
+
+int UndoJournal::redoStep() {
+  if (redo_.empty()) return 0;
+  const int step = redo_.back().step;
+  int redone = 0;
+  while (!redo_.empty() && redo_.back().step == step && redoGroup()) ++redone;
+  return redone;
 }
 
 bool UndoJournal::redoGroup() {
   if (redo_.empty()) return false;
-  std::vector<Change> group = std::move(redo_.back());
+  std::vector<Change> group = std::move(redo_.back().inverse);
   redo_.pop_back();
   withOpenGroupSetAside([&] {
     entries_.push_back({changes_.size(), false});
@@ -91,6 +99,7 @@ bool UndoJournal::redoGroup() {
 }
 
 int UndoJournal::undoGroups(int n) {
+  ++undoSteps_;
   int undone = 0;
   withOpenGroupSetAside([&] {
     bool crossed = false;
@@ -100,6 +109,7 @@ int UndoJournal::undoGroups(int n) {
 }
 
 bool UndoJournal::undoBack() {
+  ++undoSteps_;
   bool foundMark = false;
   withOpenGroupSetAside([&] {
     while (!entries_.empty()) {

@@ -20,9 +20,10 @@
 //   "B"      undoBack()                     back to the newest mark (removed), or everything
 //   n        undoGroups(n)                  n groups; marks crossed on the way are removed
 //   "BE"/"E" beginGroup()/endGroup()
-//   REDO     redoGroup()                    the group the last undo step took back
+//   REDO     redoStep()                     every group the newest undo step took back
+//   MREDO n  redoGroup() n times            "All": until none is left, "Last": once
 // Each group an undo takes back can be redone, newest first, until the next change is
-// journalled (which forgets them). A redo journals its group again, so it can be undone.
+// journalled (which forgets them). A redo journals its groups again, so they can be undone.
 //
 // A transaction that starts while objects are open for write snapshots them first, so that
 // its abort also takes back what is done to them inside it.
@@ -61,8 +62,11 @@ class UndoJournal {
   // Undoes back to the newest mark and removes it. Returns false when there was no mark, in
   // which case everything journalled was undone ("Everything has been undone").
   bool undoBack();
-  // Redoes the group the newest undo step took back; false when there is none.
+  // Redoes the newest group an undo took back; false when there is none.
   bool redoGroup();
+  // Redoes all the groups the newest undo step (one undoGroups or undoBack call) took back;
+  // returns how many (0 when there was nothing to redo).
+  int redoStep();
   int redoCount() const { return static_cast<int>(redo_.size()); }
   // Undo recording (AcDbDatabase::disableUndoRecording): while off, changes are not undoable.
   void setUndoRecording(bool on) { undoRecording_ = on; }
@@ -126,7 +130,12 @@ class UndoJournal {
   DatabaseImpl& database_;
   std::vector<Change> changes_;
   std::vector<Entry> entries_;
-  std::vector<std::vector<Change>> redo_;  // groups undone, newest last; each in undo order
+  struct UndoneGroup {
+    std::vector<Change> inverse;  // in undo order
+    int step;                     // the undo step that took it back
+  };
+  std::vector<UndoneGroup> redo_;  // newest last
+  int undoSteps_ = 0;
   std::unordered_set<AcDbStub*> seen_;  // objects snapshotted in the current segment
   int depth_ = 0;
   int transactions_ = 0;

@@ -14,14 +14,17 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acutads.h"
+#include "platform/cad/dbclone.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbdimblock.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edattributedlg.h"
 #include "platform/cad/edcmdinput.h"
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edhostannot.h"
+#include "platform/cad/edhostedit.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edselect.h"
 #include "platform/cad/edsysvar.h"
@@ -520,6 +523,28 @@ void dimStyleCommand() {
   }
 }
 
+// The block's entities give way to the model space of the drawing source.
+void redefineBlock(AcDbObjectId block, AcDbDatabase& source) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) fail(L"the block cannot be opened");
+  const std::vector<AcDbObjectId> old = record->nwEntityIds();
+  record->close();
+  for (AcDbObjectId id : old) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->erase();
+    entity->close();
+  }
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, source.modelSpaceId(), AcDb::kForRead) != Acad::eOk) fail(L"the drawing cannot be read");
+  const std::vector<AcDbObjectId> entities = space->nwEntityIds();
+  space->close();
+  AcDbIdMapping map;
+  if (source.wblockCloneObjects(AcDbObjectIdArray(entities.begin(), entities.end()), block, map, AcDb::kDrcIgnore) !=
+      Acad::eOk)
+    fail(L"the block cannot be redefined");
+}
+
 // The block `name` of the current drawing; when it has none, the drawing file of that name
 // (or the path after '=' in "name=path") found on the support path is inserted as that block.
 AcDbObjectId blockForInsert(std::wstring name) {
@@ -544,33 +569,74 @@ AcDbObjectId blockForInsert(std::wstring name) {
   if (source.readDwgFile(nw::wideFromPath(*found).c_str(), AcDbDatabase::kForReadAndAllShare) != Acad::eOk)
     fail(source.nwLastError());
   const std::wstring blockName = std::filesystem::path(name).stem().wstring();
+  if (db.getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+    table->getAt(blockName.c_str(), block);
+    table->close();
+  }
+  if (!block.isNull()) {
+    if (keywordPrompt((L"Block \"" + blockName + L"\" already exists. Redefine it? [Yes/No] <No>:").c_str(), L"Yes No", L"No") ==
+        L"Yes")
+      redefineBlock(block, source);
+    return block;
+  }
   if (db.insert(block, blockName.c_str(), &source) != Acad::eOk) fail(L"\"" + file + L"\" cannot be inserted as block " + blockName);
   return block;
 }
 
-// Asks for the value of each attribute the block defines (constant ones excepted), as its
-// prompt (the tag when it has none) with its default, and attaches the attributes.
+// The values of the attributes the definitions define, in definition order: asked on the
+// command line (prompt, the tag when there is none, and default; empty input takes the
+// default), in the Edit Attributes dialog with ATTDIA 1, or the defaults with ATTREQ 0.
+std::vector<std::wstring> attributeValues(const std::wstring& blockName, const std::vector<AcDbObjectId>& definitions) {
+  std::vector<AttributeField> fields;
+  for (AcDbObjectId id : definitions) {
+    AcDbAttributeDefinition* definition = nullptr;
+    if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk) fail(L"an attribute definition cannot be opened");
+    fields.push_back({definition->prompt().empty() ? definition->tag() : definition->prompt(), definition->textString()});
+    definition->close();
+  }
+  if (sysVarInt(L"ATTREQ") != 0 && !fields.empty()) {
+    if (sysVarInt(L"ATTDIA") != 0) {
+      CEditAttributesDlg dialog(blockName, fields);
+      if (dialog.DoModal() == IDOK) fields = dialog.fields();
+    } else {
+      for (AttributeField& field : fields) {
+        const std::wstring& fallback = field.value;
+        const std::wstring value =
+            textPrompt((field.prompt + (fallback.empty() ? L":" : L" <" + fallback + L">:")).c_str());
+        if (!value.empty()) field.value = value;
+      }
+    }
+  }
+  std::vector<std::wstring> values;
+  for (const AttributeField& field : fields) values.push_back(field.value);
+  return values;
+}
+
+// Attaches to the reference an attribute for each non-constant attribute definition of the
+// block, with the values attributeValues gives.
 void attachAttributes(AcDbObjectId referenceId, AcDbObjectId block) {
   AcDbBlockTableRecord* record = nullptr;
   if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) return;
   const std::vector<AcDbObjectId> entities = record->nwEntityIds();
+  const std::wstring blockName = record->name();
   record->close();
-  AcDbBlockReference* reference = nullptr;
-  if (acdbOpenObject(reference, referenceId, AcDb::kForWrite) != Acad::eOk) return;
-  const AcGeMatrix3d toWorld = reference->blockTransform();
+  std::vector<AcDbObjectId> definitions;
   for (AcDbObjectId id : entities) {
     AcDbAttributeDefinition* definition = nullptr;
     if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (definition->isConstant()) {
-      definition->close();
-      continue;
-    }
-    std::wstring prompt = definition->prompt().empty() ? definition->tag() : definition->prompt();
-    const std::wstring fallback = definition->textString();
-    const std::wstring value = textPrompt((prompt + (fallback.empty() ? L":" : L" <" + fallback + L">:")).c_str());
+    if (!definition->isConstant()) definitions.push_back(id);
+    definition->close();
+  }
+  const std::vector<std::wstring> values = attributeValues(blockName, definitions);
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForWrite) != Acad::eOk) return;
+  const AcGeMatrix3d toWorld = reference->blockTransform();
+  for (std::size_t i = 0; i < definitions.size(); ++i) {
+    AcDbAttributeDefinition* definition = nullptr;
+    if (acdbOpenObject(definition, definitions[i], AcDb::kForRead) != Acad::eOk) continue;
     auto attribute = std::make_unique<AcDbAttribute>();
     attribute->setTag(definition->tag().c_str());
-    attribute->setTextString(value.empty() ? fallback.c_str() : value.c_str());
+    attribute->setTextString(values[i].c_str());
     attribute->setTextStyle(definition->textStyle());
     attribute->setHeight(definition->height() * reference->scaleFactors().sy);
     attribute->setRotation(definition->rotation() + reference->rotation());
@@ -622,7 +688,21 @@ void undoCommand() {
 }
 
 void redoCommand() {
-  if (!currentDrawing().nwUndo().redoGroup()) acutPrintf(L"\nNothing to redo");
+  if (currentDrawing().nwUndo().redoStep() == 0) acutPrintf(L"\nNothing to redo");
+}
+
+// MREDO: a number of actions (groups an undo took back), All of them, or the Last one.
+void multipleRedoCommand() {
+  nw::cad::UndoJournal& journal = currentDrawing().nwUndo();
+  acedInitGet(RSG_NOZERO | RSG_NONEG, L"All Last");
+  int count = 1;
+  const int status = checked(acedGetInt(L"Enter number of actions or [All/Last]:", &count));
+  const std::wstring option = status == RTKWORD ? keywordOf() : L"";
+  if (option == L"All") count = journal.redoCount();
+  if (option == L"Last" || status == RTNONE) count = 1;
+  int redone = 0;
+  while (redone < count && journal.redoGroup()) ++redone;
+  if (redone == 0) acutPrintf(L"\nNothing to redo");
 }
 
 void qsaveCommand() {
@@ -728,15 +808,16 @@ constexpr HostCommand kCommands[] = {
     {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand},
     {L"POINT", pointCommand},     {L"RECTANG", rectangCommand}, {L"POLYGON", polygonCommand},
     {L"ELLIPSE", ellipseCommand}, {L"SPLINE", splineCommand}, {L"SOLID", solidCommand}, {L"QSAVE", qsaveCommand},
-    {L"QUIT", quitCommand},       {L"UNDO", undoCommand}, {L"REDO", redoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
+    {L"QUIT", quitCommand},       {L"UNDO", undoCommand}, {L"REDO", redoCommand},       {L"MREDO", multipleRedoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},
     {L"MSPACE", mspaceCommand},   {L"PSPACE", pspaceCommand}, {L"-XREF", xrefCommand},
     {L"DIMLINEAR", dimLinearCommand}, {L"DIMALIGNED", dimAlignedCommand}, {L"DIMSTYLE", dimStyleCommand},
     {L"-DIMSTYLE", dimStyleCommand}, {L"HATCH", hatchCommand}, {L"-HATCH", hatchCommand},
-    {L"MLINE", mlineCommand},     {L"DIMANGULAR", dimAngularCommand}, {L"DIMRADIUS", dimRadiusCommand},
+    {L"MLINE", mlineCommand},     {L"DIMANGULAR", dimAngularCommand}, {L"DIMARC", dimArcCommand}, {L"DIMRADIUS", dimRadiusCommand},
     {L"DIMDIAMETER", dimDiameterCommand}, {L"DIMORDINATE", dimOrdinateCommand}, {L"QDIM", qdimCommand},
     {L"MLEADER", mleaderCommand},
+    {L"LIST", listCommand},       {L"MOVE", moveCommand},     {L"EXPLODE", explodeCommand},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The commands the host itself implements, each taking its input from the command line's tokens
 // or the UI driver, as registered commands do: LINE, CIRCLE, ARC, PLINE, RECTANG, POLYGON,
-// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, REDO, QSAVE, QUIT, ZOOM,
+// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
 // REGEN, REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (Attach and Overlay add the xref
 // block, named after the file, and one reference; the other options are taken and change
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
@@ -8,20 +8,26 @@
 // that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
 // closed polyline around an internal point, or selected ones; islands are not found), MLINE
 // (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options), and the annotation commands
-// of edhostannot.h (DIMANGULAR, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER).
+// of edhostannot.h (DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER), and
+// the editing commands of edhostedit.h (LIST, MOVE, EXPLODE).
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
 // host. TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
 // empty one. -INSERT inserts a block of the drawing, or else the drawing file of that name
-// ("name=file" names the file) found on the support path as a new block, then asks for each
-// attribute value (prompt and default of the attribute definition). QSAVE saves the
+// ("name=file" names the file; a path names the file and, by its stem, the block) found on the
+// support path as a new block (a block of that name already there is redefined from the file
+// when the drafter says Yes), then asks for each attribute value in definition order (prompt
+// and default of the attribute definition; empty input takes the default; ATTREQ 0 takes every
+// default without asking; ATTDIA 1 asks them in the Edit Attributes dialog of
+// edattributedlg.h). QSAVE saves the
 // current drawing atomically under its name (asking for one when it has none), keeping a
 // ".bak" while ISAVEBAK is 1. QUIT closes every document without saving and drops the pending
 // input. MSPACE/PSPACE set CVPORT and fail on the model tab (TILEMODE 1). UNDO works on the
 // drawing's undo journal: n groups, Mark, Back, BEgin/End (each command is one group); REDO
-// takes back the newest undo step.
+// takes back the newest undo step (all the groups it undid), MREDO n of the groups undone
+// (All, or the Last one).
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-// DIMANGULAR, DIMRADIUS, DIMDIAMETER, DIMORDINATE and QDIM.
+// DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE and QDIM.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -158,28 +158,145 @@ void dimAngularCommand() {
 }
 
 namespace {
+// An arc measured by DIMARC: counter-clockwise from `start` to `start + sweep` about the centre.
+struct ArcSpan {
+  AcGePoint3d center;
+  double radius = 0, start = 0, sweep = 0;
+  AcGePoint3d pointAt(double angle) const { return onCircle(center, radius, angle); }
+  // How far past the span's start the direction of p lies, counter-clockwise.
+  double offsetOf(const AcGePoint3d& p) const {
+    const double a = std::atan2(p.y - center.y, p.x - center.x) - start;
+    return std::fmod(std::fmod(a, 2 * kPi) + 2 * kPi, 2 * kPi);
+  }
+  double distanceTo(const AcGePoint3d& p) const {
+    if (offsetOf(p) <= sweep) return std::fabs(p.distanceTo(center) - radius);
+    return std::min(p.distanceTo(pointAt(start)), p.distanceTo(pointAt(start + sweep)));
+  }
+};
+
+// The arc segments of a polyline (a bulge b spans 4 atan b, counter-clockwise when positive).
+std::vector<ArcSpan> polylineArcs(const AcDbPolyline& polyline) {
+  std::vector<ArcSpan> arcs;
+  const unsigned count = polyline.numVerts();
+  const unsigned segments = polyline.isClosed() ? count : (count > 0 ? count - 1 : 0);
+  for (unsigned i = 0; i < segments; ++i) {
+    double bulge = 0;
+    AcGePoint3d from, to;
+    if (polyline.getBulgeAt(i, bulge) != Acad::eOk || std::fabs(bulge) < 1e-12) continue;
+    if (polyline.getPointAt(i, from) != Acad::eOk || polyline.getPointAt((i + 1) % count, to) != Acad::eOk) continue;
+    if (bulge < 0) std::swap(from, to), bulge = -bulge;
+    const double included = 4 * std::atan(bulge);
+    const double chord = from.distanceTo(to);
+    if (chord < 1e-12) continue;
+    const double radius = chord / (2 * std::sin(included / 2));
+    const AcGeVector3d along = (to - from) * (1.0 / chord), left(-along.y, along.x, 0);
+    // The centre lies left of the chord for arcs under half a turn, right of it beyond.
+    const AcGePoint3d center = from + (to - from) * 0.5 + left * (radius * std::cos(included / 2));
+    arcs.push_back({center, radius, std::atan2(from.y - center.y, from.x - center.x), included});
+  }
+  return arcs;
+}
+
+std::vector<ArcSpan> arcsOf(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) return {};
+  std::vector<ArcSpan> arcs;
+  if (const AcDbArc* arc = AcDbArc::cast(entity)) {
+    const double sweep = std::fmod(std::fmod(arc->endAngle() - arc->startAngle(), 2 * kPi) + 2 * kPi, 2 * kPi);
+    arcs.push_back({arc->center(), arc->radius(), arc->startAngle(), sweep > 0 ? sweep : 2 * kPi});
+  } else if (const AcDbPolyline* polyline = AcDbPolyline::cast(entity)) {
+    arcs = polylineArcs(*polyline);
+  }
+  entity->close();
+  return arcs;
+}
+
+// The span between two points' directions on the arc, in the arc's own order.
+ArcSpan partOf(const ArcSpan& arc, const AcGePoint3d& first, const AcGePoint3d& second) {
+  double a = std::min(arc.offsetOf(first), arc.sweep), b = std::min(arc.offsetOf(second), arc.sweep);
+  if (a > b) std::swap(a, b);
+  if (b - a < 1e-12) fail(L"The two points of a partial arc length dimension must differ.");
+  return {arc.center, arc.radius, arc.start + a, b - a};
+}
+}  // namespace
+
+void dimArcCommand() {
+  const auto picked = pickOne(L"Select arc or polyline arc segment:");
+  const std::vector<ArcSpan> arcs = picked ? arcsOf(*picked) : std::vector<ArcSpan>{};
+  if (arcs.empty()) fail(L"Object selected is not an arc or polyline arc segment.");
+  std::wstring text;
+  std::optional<std::pair<AcGePoint3d, AcGePoint3d>> partial;
+  AcGePoint3d location;
+  for (;;) {
+    const PointAnswer answer = pointPrompt(L"Specify arc length dimension location, or [Mtext/Text/Angle/Partial]:",
+                                           L"Mtext Text Angle Partial", &arcs.front().center, RSG_NONULL);
+    if (answer.point) {
+      location = *answer.point;
+      break;
+    }
+    if (answer.keyword == L"Text" || answer.keyword == L"Mtext") {
+      text = textPrompt(L"Enter dimension text:");
+    } else if (answer.keyword == L"Angle") {
+      textPrompt(L"Specify angle of dimension text:", false);
+    } else if (answer.keyword == L"Partial") {
+      const AcGePoint3d first = requiredPoint(L"Specify first point for arc length dimension:");
+      partial.emplace(first, requiredPoint(L"Specify second point for arc length dimension:"));
+    }
+  }
+  // A polyline's segment is the one the location lies nearest.
+  ArcSpan arc = *std::min_element(arcs.begin(), arcs.end(), [&](const ArcSpan& a, const ArcSpan& b) {
+    return a.distanceTo(location) < b.distanceTo(location);
+  });
+  if (partial) arc = partOf(arc, partial->first, partial->second);
+  // The dimension arc lies at the location's distance, on the measured span.
+  const double offset = arc.offsetOf(location);
+  const double toward = arc.start + (offset <= arc.sweep ? offset : arc.sweep / 2);
+  const AcGePoint3d arcPoint = onCircle(arc.center, std::max(location.distanceTo(arc.center), 1e-9), toward);
+  const AcGePoint3d first = arc.pointAt(arc.start), second = arc.pointAt(arc.start + arc.sweep);
+
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  int symbol = 0;
+  if (AcDbDimStyleTableRecord* record = nullptr; acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
+    symbol = record->dimInt(L"DIMARCSYM");
+    record->close();
+  }
+  const std::wstring measured = measurementText(style, arc.radius * arc.sweep);
+  const AcDbObjectId block = nw::cad::makeArcLengthDimensionBlock(db, style, arc.center, first, second, arcPoint,
+                                                                  symbol, shown(text, measured));
+  auto dimension = std::make_unique<AcDbArcDimension>(arc.center, first, second, arcPoint);
+  dimension->setIsPartial(partial.has_value());
+  addDimension(std::move(dimension), block, text, measured);
+}
+
+namespace {
+// A radius or diameter dimension of the circle whose chord point lies toward location.
+void addRadialDimension(const CircleGeometry& circle, const AcGePoint3d& location, bool diametric, const std::wstring& text) {
+  const AcGeVector3d toward = location - circle.center;
+  const double angle = toward.length() < 1e-12 ? 0 : std::atan2(toward.y, toward.x);
+  const AcGePoint3d chord = onCircle(circle.center, circle.radius, angle);
+  const double leader = location.distanceTo(circle.center) - circle.radius;
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  const std::wstring measured =
+      (diametric ? L"%%c" : L"R") + measurementText(style, diametric ? 2 * circle.radius : circle.radius);
+  if (diametric) {
+    const AcGePoint3d far = onCircle(circle.center, circle.radius, angle + kPi);
+    const AcDbObjectId block = nw::cad::makeRadialDimensionBlock(db, style, far, chord, true, shown(text, measured));
+    addDimension(std::make_unique<AcDbDiametricDimension>(chord, far, leader), block, text, measured);
+  } else {
+    const AcDbObjectId block = nw::cad::makeRadialDimensionBlock(db, style, circle.center, chord, false, shown(text, measured));
+    addDimension(std::make_unique<AcDbRadialDimension>(circle.center, chord, leader), block, text, measured);
+  }
+}
+
 void radialDimension(bool diametric) {
   const auto picked = pickOne(L"Select arc or circle:");
   const auto circle = picked ? circleOf(*picked) : std::nullopt;
   if (!circle) fail(L"Object selected is not a circle or arc.");
   std::wstring text;
   const AcGePoint3d location = locationPrompt(L"Specify dimension line location or [Mtext/Text/Angle]:", circle->center, text);
-  const AcGeVector3d toward = location - circle->center;
-  const double angle = toward.length() < 1e-12 ? 0 : std::atan2(toward.y, toward.x);
-  const AcGePoint3d chord = onCircle(circle->center, circle->radius, angle);
-  const double leader = location.distanceTo(circle->center) - circle->radius;
-  AcDbDatabase& db = currentDrawing();
-  const AcDbObjectId style = db.dimstyle();
-  const std::wstring measured =
-      (diametric ? L"%%c" : L"R") + measurementText(style, diametric ? 2 * circle->radius : circle->radius);
-  if (diametric) {
-    const AcGePoint3d far = onCircle(circle->center, circle->radius, angle + kPi);
-    const AcDbObjectId block = nw::cad::makeRadialDimensionBlock(db, style, far, chord, true, shown(text, measured));
-    addDimension(std::make_unique<AcDbDiametricDimension>(chord, far, leader), block, text, measured);
-  } else {
-    const AcDbObjectId block = nw::cad::makeRadialDimensionBlock(db, style, circle->center, chord, false, shown(text, measured));
-    addDimension(std::make_unique<AcDbRadialDimension>(circle->center, chord, leader), block, text, measured);
-  }
+  addRadialDimension(*circle, location, diametric, text);
 }
 }  // namespace
 
@@ -212,10 +329,18 @@ void dimOrdinateCommand() {
 }
 
 namespace {
-// The points QDIM dimensions of one entity.
-void addGeometryPoints(AcDbObjectId id, std::vector<AcGePoint3d>& points) {
+// What QDIM dimensions: the points of the geometry (line and arc ends, polyline vertices,
+// circle centres) and its arcs and circles.
+struct QdimGeometry {
+  std::vector<AcGePoint3d> points;
+  std::vector<CircleGeometry> circles;
+};
+
+void addGeometry(AcDbObjectId id, QdimGeometry& geometry) {
+  if (const auto circle = circleOf(id)) geometry.circles.push_back(*circle);
   AcDbEntity* entity = nullptr;
   if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) return;
+  std::vector<AcGePoint3d>& points = geometry.points;
   if (const AcDbLine* line = AcDbLine::cast(entity)) {
     points.push_back(line->startPoint());
     points.push_back(line->endPoint());
@@ -232,27 +357,83 @@ void addGeometryPoints(AcDbObjectId id, std::vector<AcGePoint3d>& points) {
   }
   entity->close();
 }
+
+// Edit: points picked are removed from the dimension points (the nearest one) or, after Add,
+// added; eXit or Enter goes back.
+void editQdimPoints(std::vector<AcGePoint3d>& points) {
+  bool adding = false;
+  for (;;) {
+    const PointAnswer answer =
+        adding ? pointPrompt(L"Indicate dimension point to add, or [Remove/eXit] <eXit>:", L"Remove eXit")
+               : pointPrompt(L"Indicate dimension point to remove, or [Add/eXit] <eXit>:", L"Add eXit");
+    if (answer.point && adding) {
+      points.push_back(*answer.point);
+    } else if (answer.point && !points.empty()) {
+      points.erase(std::min_element(points.begin(), points.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+        return a.distanceTo(*answer.point) < b.distanceTo(*answer.point);
+      }));
+    } else if (answer.keyword == L"Add" || answer.keyword == L"Remove") {
+      adding = answer.keyword == L"Add";
+    } else if (!answer.point) {
+      return;
+    }
+  }
+}
+
+// One rotated dimension between two feature points, its line through a and b.
+void addRotatedDimension(AcDbObjectId style, const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& a,
+                         const AcGePoint3d& b, double rotation) {
+  const double measurement = a.distanceTo(b);
+  const std::wstring measured = measurementText(style, measurement);
+  auto dimension = std::make_unique<AcDbRotatedDimension>();
+  dimension->setXLine1Point(first);
+  dimension->setXLine2Point(second);
+  dimension->setDimLinePoint(b);
+  dimension->setTextPosition(a + (b - a) * 0.5);
+  dimension->setRotation(rotation);
+  dimension->nwSetMeasurement(measurement);
+  addDimension(std::move(dimension), nw::cad::makeLinearDimensionBlock(currentDrawing(), style, first, second, a, b, measured),
+               L"", measured);
+}
 }  // namespace
 
 void qdimCommand() {
   const auto picked = pickEntities(L"Select geometry to dimension:", false);
   if (!picked) throw CommandCancelled{};
-  std::vector<AcGePoint3d> points;
-  for (AcDbObjectId id : *picked) addGeometryPoints(id, points);
-  if (points.size() < 2) fail(L"QDIM needs geometry with at least two points.");
-  bool baseline = false;
+  QdimGeometry geometry;
+  for (AcDbObjectId id : *picked) addGeometry(id, geometry);
+  std::vector<AcGePoint3d>& points = geometry.points;
+  if (points.size() < 2 && geometry.circles.empty()) fail(L"QDIM needs geometry with at least two points.");
+  std::wstring kind = L"Continuous";
+  std::optional<AcGePoint3d> datum;
   AcGePoint3d position;
   for (;;) {
-    const PointAnswer answer = pointPrompt(
-        L"Specify dimension line position, or [Continuous/Staggered/Baseline/Ordinate/Radius/Diameter/datumPoint/Edit/seTtings] <Continuous>:",
-        L"Continuous Staggered Baseline Ordinate Radius Diameter datumPoint Edit seTtings", nullptr, RSG_NONULL);
+    const std::wstring prompt =
+        L"Specify dimension line position, or [Continuous/Staggered/Baseline/Ordinate/Radius/Diameter/datumPoint/Edit/seTtings] <" +
+        kind + L">:";
+    const PointAnswer answer =
+        pointPrompt(prompt.c_str(), L"Continuous Staggered Baseline Ordinate Radius Diameter datumPoint Edit seTtings", nullptr,
+                    RSG_NONULL);
     if (answer.point) {
       position = *answer.point;
       break;
     }
-    if (answer.keyword == L"Continuous" || answer.keyword == L"Baseline") baseline = answer.keyword == L"Baseline";
-    else fail(L"QDIM option " + answer.keyword + L" is not available on this host.");
+    if (answer.keyword == L"datumPoint") datum = requiredPoint(L"Select new datum point:");
+    else if (answer.keyword == L"Edit") editQdimPoints(points);
+    else if (answer.keyword == L"seTtings")
+      keywordPrompt(L"Associative dimension priority [Endpoint/Intersection] <Endpoint>:", L"Endpoint Intersection", L"Endpoint");
+    else kind = answer.keyword;
   }
+
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  if (kind == L"Radius" || kind == L"Diameter") {
+    if (geometry.circles.empty()) fail(L"QDIM found no arcs or circles to dimension.");
+    for (const CircleGeometry& circle : geometry.circles) addRadialDimension(circle, position, kind == L"Diameter", L"");
+    return;
+  }
+  if (points.size() < 2 && kind != L"Ordinate") fail(L"QDIM needs geometry with at least two points.");
+  if (points.empty()) fail(L"QDIM needs geometry with at least one point.");
   AcGePoint3d low = points.front(), high = points.front();
   for (const AcGePoint3d& p : points) {
     low = AcGePoint3d(std::min(low.x, p.x), std::min(low.y, p.y), 0);
@@ -266,34 +447,57 @@ void qdimCommand() {
                  return std::fabs(along(a) - along(b)) < 1e-9;
                }),
                points.end());
-  if (points.size() < 2) fail(L"QDIM needs geometry with at least two points.");
 
-  AcDbDatabase& db = currentDrawing();
-  const AcDbObjectId style = db.dimstyle();
+  // Ordinate dimensions measure from the datum (the world origin unless one was given); their
+  // leaders end on the position's line.
+  if (kind == L"Ordinate") {
+    const AcGePoint3d origin = datum.value_or(AcGePoint3d());
+    for (const AcGePoint3d& feature : points) {
+      const AcGePoint3d end = horizontal ? AcGePoint3d(feature.x, position.y, 0) : AcGePoint3d(position.x, feature.y, 0);
+      const double measurement = std::fabs(along(feature) - along(origin));
+      const std::wstring measured = measurementText(style, measurement);
+      auto dimension = std::make_unique<AcDbOrdinateDimension>(horizontal, feature, end);
+      dimension->setOrigin(origin);
+      dimension->nwSetMeasurement(measurement);
+      addDimension(std::move(dimension), nw::cad::makeOrdinateDimensionBlock(db, style, feature, end, measured), L"", measured);
+    }
+    return;
+  }
+
+  // Baseline dimensions start at the datum's coordinate when one was given.
+  if (kind == L"Baseline" && datum) {
+    std::erase_if(points, [&](const AcGePoint3d& p) { return std::fabs(along(p) - along(*datum)) < 1e-9; });
+    points.insert(points.begin(), *datum);
+    std::sort(points.begin() + 1, points.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+      return std::fabs(along(a) - along(*datum)) < std::fabs(along(b) - along(*datum));
+    });
+  }
+  if (points.size() < 2) fail(L"QDIM needs geometry with at least two points.");
   const double rotation = horizontal ? 0 : kPi / 2;
-  // Baseline dimensions step away from the geometry by DIMDLI each.
+  // Stacked dimensions step away from the geometry by DIMDLI each.
   double spacing = 0.38;
   if (AcDbDimStyleTableRecord* record = nullptr; acdbOpenObject(record, style, AcDb::kForRead) == Acad::eOk) {
     spacing = record->dimReal(L"DIMDLI") * std::max(record->dimReal(L"DIMSCALE"), 1e-12);
     record->close();
   }
   const double outward = (horizontal ? position.y - middle.y : position.x - middle.x) >= 0 ? 1 : -1;
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const AcGePoint3d first = baseline ? points.front() : points[i - 1], second = points[i];
-    const double shift = baseline ? outward * spacing * static_cast<double>(i - 1) : 0;
-    const AcGePoint3d a = horizontal ? AcGePoint3d(first.x, position.y + shift, 0) : AcGePoint3d(position.x + shift, first.y, 0);
-    const AcGePoint3d b = horizontal ? AcGePoint3d(second.x, position.y + shift, 0) : AcGePoint3d(position.x + shift, second.y, 0);
-    const double measurement = a.distanceTo(b);
-    const std::wstring measured = measurementText(style, measurement);
-    auto dimension = std::make_unique<AcDbRotatedDimension>();
-    dimension->setXLine1Point(first);
-    dimension->setXLine2Point(second);
-    dimension->setDimLinePoint(b);
-    dimension->setTextPosition(a + (b - a) * 0.5);
-    dimension->setRotation(rotation);
-    dimension->nwSetMeasurement(measurement);
-    addDimension(std::move(dimension), nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, measured), L"", measured);
+  const auto onLine = [&](const AcGePoint3d& p, double shift) {
+    return horizontal ? AcGePoint3d(p.x, position.y + shift, 0) : AcGePoint3d(position.x + shift, p.y, 0);
+  };
+  const auto add = [&](const AcGePoint3d& first, const AcGePoint3d& second, double shift) {
+    addRotatedDimension(style, first, second, onLine(first, shift), onLine(second, shift), rotation);
+  };
+  if (kind == L"Staggered") {
+    // Symmetric pairs, the innermost on the position and each outer pair one step further out
+    // (the middle point of an odd count has no partner).
+    const std::size_t pairs = points.size() / 2;
+    for (std::size_t i = 0; i < pairs; ++i)
+      add(points[i], points[points.size() - 1 - i], outward * spacing * static_cast<double>(pairs - 1 - i));
+    return;
   }
+  const bool baseline = kind == L"Baseline";
+  for (std::size_t i = 1; i < points.size(); ++i)
+    add(baseline ? points.front() : points[i - 1], points[i], baseline ? outward * spacing * static_cast<double>(i - 1) : 0);
 }
 
 }  // namespace nw::ed

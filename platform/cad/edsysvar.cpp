@@ -245,11 +245,7 @@ std::function<bool(const VarValue&)> intRange(int low, int high) {
   return [low, high](const VarValue& v) { return std::get<int>(v) >= low && std::get<int>(v) <= high; };
 }
 
-bool isLineWeight(int value) {
-  static constexpr int kWeights[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53,
-                                     60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-  return std::find(std::begin(kWeights), std::end(kWeights), value) != std::end(kWeights);
-}
+bool isLineWeight(int value) { return AcDb::nwIsLineWeight(value); }
 
 std::vector<Variable> makeVariables() {
   std::vector<Variable> vars;
@@ -362,6 +358,11 @@ std::vector<Variable> makeVariables() {
     return VarValue(regText(hostKey(), L"CurrentProfile").value_or(L"<<Unnamed Profile>>"));
   }));
   vars.push_back(profileVar(L"WSCURRENT", RTSTR, std::wstring(L"Drafting & Annotation")));
+  for (auto [name, initial] : {std::pair{L"ATTREQ", 1}, std::pair{L"ATTDIA", 0}}) {
+    Variable flag = profileVar(name, RTSHORT, initial);
+    flag.valid = intRange(0, 1);
+    vars.push_back(std::move(flag));
+  }
   vars.push_back(profileVar(L"TRUSTEDPATHS", RTSTR, std::wstring()));
   {
     Variable logMode = profileVar(L"LOGFILEMODE", RTSHORT, 0);
@@ -401,7 +402,12 @@ const Variable* findVariable(std::wstring_view name) {
   return nullptr;
 }
 
-bool needsDocument(const Variable& v) { return v.info.scope != VarScope::Profile && !drawing(); }
+// Drawing variables need a drawing, document variables a document (a working database may
+// have none).
+bool needsDocument(const Variable& v) {
+  if (v.info.scope == VarScope::Document) return !documentState();
+  return v.info.scope != VarScope::Profile && !drawing();
+}
 
 bool typeFits(short type, const VarValue& value) {
   switch (type) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/dbdict.h"
@@ -146,9 +148,11 @@ class Registry {
     AcRxClass* cls = classes_.back().get();
     byName_[name] = cls;
     if (!dxfName.empty() && !byDxfName_.count(upper(dxfName))) byDxfName_[upper(dxfName)] = cls;
+    readDxfNames_.clear();
     return cls;
   }
   void remove(AcRxClass* cls) {
+    readDxfNames_.clear();
     byName_.erase(cls->name());
     auto it = byDxfName_.find(upper(cls->dxfName()));
     if (it != byDxfName_.end() && it->second == cls) byDxfName_.erase(it);
@@ -169,11 +173,23 @@ class Registry {
       if (upper(dxfName) == upper(wide(alias))) return find(name);
     return nullptr;
   }
+  // findDxf of a name as a drawing file spells it, remembered until the classes change: every
+  // object read from a file asks for its class by name.
+  AcRxClass* findDxfRead(std::string_view dxfName) {
+    auto it = readDxfNames_.find(dxfName);
+    if (it == readDxfNames_.end()) it = readDxfNames_.emplace(std::string(dxfName), findDxf(wide(dxfName))).first;
+    return it->second;
+  }
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   std::vector<std::unique_ptr<AcRxClass>> classes_;
   std::map<std::wstring, AcRxClass*> byName_;
   std::map<std::wstring, AcRxClass*> byDxfName_;
+  std::unordered_map<std::string, AcRxClass*, NameHash, std::equal_to<>> readDxfNames_;
 };
 
 Registry& registry() {
@@ -211,7 +227,7 @@ AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bo
     }
   }
   if (dxfName == "INSERT" && (flags(70) > 1 || flags(71) > 1)) return AcDbMInsertBlock::desc();
-  AcRxClass* cls = registry().findDxf(wide(dxfName));
+  AcRxClass* cls = registry().findDxfRead(dxfName);
   if (cls && !cls->canCreate()) cls = nullptr;
   if (cls) {
     bool entityClass = cls->isDerivedFrom(AcDbEntity::desc());
@@ -241,7 +257,10 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
 
 AcRxClass* AcRxObject::desc() { return nw::cad::builtinClass(L"AcRxObject"); }
 AcRxClass* AcRxObject::isA() const { return desc(); }
-bool AcRxObject::isKindOf(const AcRxClass* cls) const { return cls && isA() && isA()->isDerivedFrom(cls); }
+bool AcRxObject::isKindOf(const AcRxClass* cls) const {
+  const AcRxClass* own = cls ? isA() : nullptr;
+  return own && own->isDerivedFrom(cls);
+}
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVersion, int maintenanceVersion,
                         int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,

@@ -159,6 +159,7 @@ HRESULT IAcadMenuGroup::get_Name(std::wstring* name) const { return Put(name_, n
 HRESULT IAcadMenuGroup::get_Type(long* type) const { return Put(type_, type); }
 HRESULT IAcadMenuGroup::get_Menus(IAcadPopupMenus** menus) { return Put(&menus_, menus); }
 HRESULT IAcadMenuGroup::get_Toolbars(IAcadToolbars** toolbars) { return Put(&toolbars_, toolbars); }
+HRESULT IAcadMenuGroup::get_MenuFileName(std::wstring* fileName) const { return Put(menuFileName_, fileName); }
 
 HRESULT IAcadMenuGroups::get_Count(long* count) const { return Put(static_cast<long>(groups_.size()), count); }
 HRESULT IAcadMenuGroups::Item(long index, IAcadMenuGroup** group) const { return At(groups_, index, group); }
@@ -170,6 +171,13 @@ HRESULT IAcadMenuGroups::nwAdd(const std::wstring& name, AcMenuGroupType type, I
   added->menus_.menuBar_ = menuBar_;
   if (group != nullptr) *group = added.get();
   groups_.push_back(std::move(added));
+  return S_OK;
+}
+HRESULT IAcadMenuGroups::nwRemove(IAcadMenuGroup* group) {
+  const auto at = std::find_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; });
+  if (at == groups_.end()) return E_INVALIDARG;
+  for (const auto& menu : group->menus_.menus_) menu->RemoveFromMenuBar();
+  groups_.erase(at);
   return S_OK;
 }
 

@@ -121,10 +121,13 @@ class IAcadMenuGroup {
   HRESULT get_Type(long* type) const;
   HRESULT get_Menus(IAcadPopupMenus** menus);
   HRESULT get_Toolbars(IAcadToolbars** toolbars);
+  // The menu file the group was loaded from ("" for the base group).
+  HRESULT get_MenuFileName(std::wstring* fileName) const;
+  void nwSetMenuFileName(const std::wstring& fileName) { menuFileName_ = fileName; }
 
  private:
   friend class IAcadMenuGroups;
-  std::wstring name_;
+  std::wstring name_, menuFileName_;
   long type_ = acPartialMenuGroup;
   IAcadPopupMenus menus_;
   IAcadToolbars toolbars_;
@@ -136,6 +139,9 @@ class IAcadMenuGroups {
   HRESULT Item(long index, IAcadMenuGroup** group) const;
   // Loads a partial menu group of that name (the stand-in of loading a menu file).
   HRESULT nwAdd(const std::wstring& name, AcMenuGroupType type, IAcadMenuGroup** group);
+  // Unloads a group: its popups leave the menu bar and the object is gone afterwards.
+  // E_INVALIDARG when the group is not one of these.
+  HRESULT nwRemove(IAcadMenuGroup* group);
 
  private:
   friend class IAcadApplication;

@@ -78,3 +78,7 @@ void CButton::userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers, bool d
   click();
   if (doubleClick && ::IsWindow(m_hWnd)) notifyParent(BN_DOUBLECLICKED);
 }
+
+void CButton::onFocusChange(bool gained) {
+  if ((GetStyle() & BS_NOTIFY) != 0) notifyParent(gained ? BN_SETFOCUS : BN_KILLFOCUS);
+}

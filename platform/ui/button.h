@@ -25,6 +25,8 @@ class CButton : public CWnd {
   std::wstring renderValue() override;
   void userCheck(bool checked, const nw::ui::ItemPath& items) override;
   void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
+  // BN_SETFOCUS and BN_KILLFOCUS for a button with BS_NOTIFY.
+  void onFocusChange(bool gained) override;
 
  protected:
   void takeStateFrom(CWnd& from) override { state_ = dynamic_cast<CButton&>(from).state_; }

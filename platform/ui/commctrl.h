@@ -314,3 +314,4 @@ inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
 inline constexpr const wchar_t* WC_TREEVIEWW = L"SysTreeView32";
 inline constexpr const wchar_t* WC_TABCONTROLW = L"SysTabControl32";
 inline constexpr const wchar_t* PROGRESS_CLASSW = L"msctls_progress32";
+inline constexpr const wchar_t* TRACKBAR_CLASSW = L"msctls_trackbar32";

@@ -7,6 +7,7 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
+#include "platform/ui/sliderctrl.h"
 #include "platform/ui/static.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
@@ -26,6 +27,7 @@ std::unique_ptr<CWnd> makeControl(std::wstring_view className) {
   if (is(WC_TABCONTROLW)) return std::make_unique<CTabCtrl>();
   if (is(PROGRESS_CLASSW)) return std::make_unique<CProgressCtrl>();
   if (is(RICHEDIT_CLASSW)) return std::make_unique<CRichEditCtrl>();
+  if (is(TRACKBAR_CLASSW)) return std::make_unique<CSliderCtrl>();
   return std::make_unique<CWnd>();
 }
 

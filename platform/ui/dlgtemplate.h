@@ -11,8 +11,8 @@
 // Dlg" 8 (a horizontal unit is 1.5 pixels, a vertical one 1.625). Controls are created in
 // template order (which is the tab and group order) as children with WS_CHILD and, unless
 // `hidden`, WS_VISIBLE. The class name picks the control model: Button, Edit, Static, ListBox,
-// ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32; any other class is
-// a plain window that keeps its text.
+// ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32;
+// any other class is a plain window that keeps its text.
 #pragma once
 
 #include <span>

@@ -11,8 +11,13 @@ namespace nw::ui {
 namespace {
 
 thread_local int modalLoops = 0;
+MessageFilter messageFilter = nullptr;
 
 void deliver(const detail::PostedMessage& m) {
+  if (messageFilter != nullptr) {
+    MSG msg{m.hwnd, m.message, m.wParam, m.lParam, static_cast<DWORD>(Clock::tickMs()), {}};
+    if (messageFilter(&msg)) return;
+  }
   if (CWnd* window = detail::findWindow(m.hwnd)) window->SendMessage(m.message, m.wParam, m.lParam);
 }
 
@@ -71,6 +76,8 @@ void runIdleUntilQuiet() {
 std::size_t pendingMessageCount() { return detail::postedCount(); }
 
 int modalDepth() { return modalLoops; }
+
+void setMessageFilter(MessageFilter filter) { messageFilter = filter; }
 
 void runModalLoop(CWnd& window, const std::function<bool()>& ended) {
   ModalLoopCount count;

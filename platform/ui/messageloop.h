@@ -56,5 +56,13 @@ inline BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UI
   return PeekMessageW(msg, hWnd, filterMin, filterMax, removeMessage);
 }
 LRESULT DispatchMessageW(const MSG* msg);
+
+namespace nw::ui {
+// Sees each posted message the loop delivers before its window does (the CAD host's message
+// filters stand here); true takes the message, which then reaches no window. Null: none.
+using MessageFilter = bool (*)(MSG* msg);
+void setMessageFilter(MessageFilter filter);
+}  // namespace nw::ui
+
 inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
 inline BOOL TranslateMessage(const MSG*) { return FALSE; }

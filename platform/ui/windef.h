@@ -27,6 +27,12 @@ struct SIZE {
   LONG cy = 0;
 };
 
+// The class library's size: a SIZE made from its two sides.
+struct CSize : SIZE {
+  CSize() = default;
+  CSize(LONG width, LONG height) : SIZE{width, height} {}
+};
+
 struct RECT {
   LONG left = 0;
   LONG top = 0;

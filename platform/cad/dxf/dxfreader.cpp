@@ -1,4 +1,5 @@
 // Reading a DXF file into a database: sections, tables, blocks, entities, objects.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cad/dbdict.h"
@@ -468,6 +469,9 @@ bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& d
     return false;
   }
   impl.tags = std::move(list.tags);
+  // About one object per (0, …) tag: the handle table is sized once instead of growing.
+  const auto records = std::count_if(impl.tags.begin(), impl.tags.end(), [](const dxf::RawTag& tag) { return tag.code == 0; });
+  impl.byHandle.reserve(impl.byHandle.size() + static_cast<std::size_t>(records));
   return Loader(impl, displayName).run();
 }
 
@@ -514,11 +518,13 @@ bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass
   }
   std::size_t xdata = i;
   while (xdata < n && groups[xdata].code != 1001) ++xdata;
-  GroupList body(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(i)),
-                 std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)));
-  if (namedFirst) body.insert(body.begin(), std::move(groups[0]));
   object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)),
                        std::make_move_iterator(groups.end()));
+  // The body is what stays of the groups, made in place: the head goes (a table's name stays
+  // first), and the extended data has moved out.
+  GroupList& body = groups;
+  body.erase(body.begin() + static_cast<std::ptrdiff_t>(xdata), body.end());
+  body.erase(body.begin() + (namedFirst ? 1 : 0), body.begin() + static_cast<std::ptrdiff_t>(i));
   if (cls->isBuiltIn()) {
     object.groups_ = std::move(body);
     return true;

@@ -49,6 +49,9 @@ std::wstring caretDecoded(std::wstring text) {
 }  // namespace
 
 std::wstring decodeValue(std::string_view utf8) {
+  // Most values are plain ASCII without carets or escapes: each byte is its character.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '^' && c != '\\'; }))
+    return std::wstring(utf8.begin(), utf8.end());
   std::wstring text = caretDecoded(nw::fromAnsi(utf8));
   if (text.find(L"\\U+") == std::wstring::npos) return text;
   std::wstring out;

@@ -10,6 +10,7 @@
 #include "platform/cad/render/textlayout.h"
 #include "platform/cad/render/hatchdata.h"
 #include "platform/cad/render/mtextformat.h"
+#include "platform/cad/render/painterworlddraw.h"
 #include "platform/cad/render/paintmath.h"
 #include "platform/cad/render/tessellate.h"
 #include "platform/win/numtext.h"
@@ -236,18 +237,25 @@ void EntityPainter::draw(const AcDbEntity& entity, const Context& context) {
   const LayerLook& layer = layerLook(layerId);
   if (layer.hidden || std::binary_search(context.frozenLayers.begin(), context.frozenLayers.end(), layerId)) return;
   Pen pen{resolveRgb(entity.color(), layer, context), resolvePixels(entity.lineWeight(), layer, context, entity)};
-  const AcGeMatrix3d& m = context.transform;
   const AcDbObjectId linetype = resolveLinetype(entity, layer, context);
-  {
-    AcDbDatabase* database = entity.database();
-    double scale = (database ? database->ltscale() : 1.0) * entity.linetypeScale() * linearScale(m);
-    const LinetypeLook& look = linetypeOf(linetype);
-    dashes_ = look.dashes;
-    for (double& d : dashes_) d *= scale;
-    linetypeTexts_ = look.texts;
-    for (LinetypeText& t : linetypeTexts_) t.height *= scale, t.offsetX *= scale, t.offsetY *= scale;
-  }
+  WorldDraw worldDraw(*this, entity, pen, linetype, layerId, context);
+  entity.worldDraw(&worldDraw);
+}
 
+void EntityPainter::useLinetype(AcDbObjectId linetype, const AcDbEntity& entity, const Context& context) {
+  AcDbDatabase* database = entity.database();
+  double scale = (database ? database->ltscale() : 1.0) * entity.linetypeScale() * linearScale(context.transform);
+  const LinetypeLook& look = linetypeOf(linetype);
+  dashes_ = look.dashes;
+  for (double& d : dashes_) d *= scale;
+  linetypeTexts_ = look.texts;
+  for (LinetypeText& t : linetypeTexts_) t.height *= scale, t.offsetX *= scale, t.offsetY *= scale;
+}
+
+void EntityPainter::drawOwn(const AcDbEntity& entity, const Pen& pen, AcDbObjectId linetype, AcDbObjectId layerId,
+                            const Context& context) {
+  useLinetype(linetype, entity, context);
+  const AcGeMatrix3d& m = context.transform;
   if (auto* line = AcDbLine::cast(&entity)) {
     stroke({line->startPoint(), line->endPoint()}, false, pen, m);
   } else if (auto* circle = AcDbCircle::cast(&entity)) {

@@ -18,6 +18,9 @@
 // entities and entities on layers that are off or frozen are not drawn. A block's entities
 // are drawn in its draw order (its sort table) when it keeps one.
 //
+// Each entity is drawn through its worldDraw (acgi.h): the platform's classes draw as above,
+// an application entity adds its own marks (polylines in the sub-entity traits it sets).
+//
 // Entities are opened for read while they are drawn; one that cannot be opened makes the call
 // return false (what was drawn stays drawn). Used from the host's main thread only.
 #pragma once
@@ -65,9 +68,16 @@ class EntityPainter {
     AcDbObjectId linetype;
   };
 
+  // The AcGiWorldDraw an entity being drawn gets (painterworlddraw.h).
+  class WorldDraw;
+
   void drawRecord(AcDbObjectId record, const Context& context);
   void drawById(AcDbObjectId id, const Context& context);
   void draw(const AcDbEntity& entity, const Context& context);
+  // The entity's look as its platform class draws it.
+  void drawOwn(const AcDbEntity& entity, const Pen& pen, AcDbObjectId linetype, AcDbObjectId layerId, const Context& context);
+  // Makes the linetype's dashes and texts, scaled for the entity here, the current ones.
+  void useLinetype(AcDbObjectId linetype, const AcDbEntity& entity, const Context& context);
   void drawBlockReference(const AcDbBlockReference& reference, const Pen& pen, AcDbObjectId linetype, const Context& context);
   void drawHatch(const AcDbHatch& hatch, const Pen& pen, const Context& context);
   void drawText(const AcDbText& text, const std::wstring& string, const Pen& pen, const Context& context);

@@ -15,16 +15,6 @@ constexpr const wchar_t* kProductName = L"Normwright";
 
 void Warn(const CString& text) { MessageBoxW(nullptr, text, kProductName, MB_OK | MB_ICONWARNING); }
 
-// A name that stays one level inside its folder.
-bool IsSinglePathComponent(const CString& name) {
-  if (name.IsEmpty() || name == L"." || name == L"..") return false;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const wchar_t c = name[i];
-    if (c == L'/' || c == L'\\' || c < 0x20) return false;
-  }
-  return true;
-}
-
 bool FolderExists(const CString& folder) {
   const DWORD attributes = GetFileAttributesW(folder);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -40,6 +30,15 @@ CString Decimal(int value) {
 }
 
 }  // namespace
+
+bool IsSinglePathComponent(const CString& name) {
+  if (name.IsEmpty() || name == L"." || name == L"..") return false;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const wchar_t c = name[i];
+    if (c == L'/' || c == L'\\' || c < 0x20) return false;
+  }
+  return true;
+}
 
 FileDictionary::FileDictionary() = default;
 

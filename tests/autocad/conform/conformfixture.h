@@ -51,6 +51,7 @@ class ConformSession : public ::testing::Test {
     nw::plugin::Plugin() = nw::plugin::PluginState{};
     GlobalCommands.state.userProfile = UserProfile{};
     GlobalCommands.state.sessionReadOnly = 0;
+    GlobalCommands.state.tableMaintenance = 0;
     GlobalCommands.state.loggedIn = 0;
     GlobalCommands.state.currentFeatureTableName[0] = L'\0';
     nw::conform::SessionTableNames().RemoveAll();

@@ -141,6 +141,7 @@ TEST_F(FeatureTableManager, OnlyTheLockedTablesAreListedWithoutAllowOther) {
 TEST_F(FeatureTableManager, OpenStoresTheSelectionAndTheLastTableBecomesCurrent) {
   GrantPrivileges(kPrivEditFeatureTable);
   GlobalCommands.state.loggedIn = 1;
+  GlobalCommands.state.tableMaintenance = 1;
   ASSERT_FALSE(IsFeatureTableReadOnly(GlobalCommands.state));
   AcadFTMSelectTables dialog(&GlobalCommands.state, 0);
   dialog.selectTables.dataSourceName = L"Standards";

@@ -27,7 +27,8 @@ TEST(BlockLibraryPath, NamedFoldersAndCache) {
       {Wide(dir / "libs" / "doors"), true, Wide(dir / "libs" / "doors.dwg")},
       {L"windows.dxf", true, Wide(dir / "libs" / "windows.dxf")},
       {L"/windows.dxf", true, Wide(dir / "libs" / "windows.dxf")},
-      {L"windows", false, L""},
+      // A name without extension gets ".dwg" in the library folders too.
+      {L"windows", true, Wide(dir / "libs" / "windows.dxf")},
       // A ".dwg" name finds the drawing stored as DXF, by its folder and in the library folders.
       {Wide(dir / "libs" / "windows.dwg"), true, Wide(dir / "libs" / "windows.dxf")},
       {L"windows.dwg", true, Wide(dir / "libs" / "windows.dxf")},

@@ -76,6 +76,8 @@ TEST(FeatureSamples, EachDraftingCommandDrawsItsSample) {
        {"DIMENSION type 1 10=(20.1778,-15.1778,0) 13=(0,0,0) 14=(17.6777,-17.6777,0) text '<>' m25.0001 block drawn"}},
       {L"_dimangular",
        {"DIMENSION type 5 10=(25,25,0) 13=(25,0,0) 14=(17.6777,17.6777,0) 15=(0,0,0) text '<>' m0.7854 block drawn"}},
+      {L"_dimarc",
+       {"ARC_DIMENSION type 5 10=(30,30,0) 13=(25,0,0) 14=(0,25,0) 15=(0,0,0) text '<>' m39.2699 block drawn"}},
       {L"_dimradius", {"DIMENSION type 4 10=(0,0,0) 15=(25,0,0) text '<>' m25 block drawn"}},
       {L"_dimdiameter", {"DIMENSION type 3 10=(12.5,0,0) 15=(-12.5,0,0) text '<>' m25 block drawn"}},
       {L"_dimcontinue",

@@ -36,13 +36,13 @@ def describe(e, doc):
         return "3DFACE %s" % " ".join(p(e.dxf.get(n)) for n in ("vtx0", "vtx1", "vtx2", "vtx3"))
     if kind == "LEADER":
         return "LEADER %s" % " ".join(p(q) for q in e.vertices)
-    if kind == "DIMENSION":
+    if kind in ("DIMENSION", "ARC_DIMENSION"):
         points = " ".join("%d=%s" % (code, p(e.dxf.get(name))) for code, name in
                           ((10, "defpoint"), (13, "defpoint2"), (14, "defpoint3"), (15, "defpoint4"), (16, "defpoint5"))
-                          if e.dxf.hasattr(name))
+                          if e.dxf.hasattr(name) and (kind == "DIMENSION" or code != 16))
         block = doc.blocks.get(e.dxf.get("geometry", ""))
-        return "DIMENSION type %d%s %s text %r m%g block %s" % (
-            e.dxf.dimtype & 7, " x" if e.dxf.dimtype & 64 else "", points, e.dxf.get("text", None),
+        return "%s type %d%s %s text %r m%g block %s" % (
+            kind, e.dxf.dimtype & 7, " x" if e.dxf.dimtype & 64 else "", points, e.dxf.get("text", None),
             round(e.dxf.get("actual_measurement", -1), 4), "drawn" if block is not None and len(block) else "missing")
     if kind == "MLINE":
         return "MLINE %s %s %s" % (e.dxf.style_name, " ".join(p(v.location) for v in e.vertices),

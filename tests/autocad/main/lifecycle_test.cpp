@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "autocad/main/menusandtoolbars.h"
 #include "autocad/main/pluginstate.h"
@@ -14,6 +16,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/rxdefs.h"
+#include "platform/com/acpartialmenu.h"
 #include "platform/com/acprofile.h"
 #include "tests/support/testenv.h"
 
@@ -27,6 +30,25 @@ int EditorReactorCount() {
   int count = 0;
   acedEditor->nwNotify([&](AcEditorReactor&) { ++count; });
   return count;
+}
+
+// The names of the partial menu groups loaded.
+std::vector<std::wstring> PartialMenuGroups() {
+  IAcadMenuGroups* groups = nullptr;
+  acedGetAcadApplication()->get_MenuGroups(&groups);
+  long count = 0;
+  groups->get_Count(&count);
+  std::vector<std::wstring> names;
+  for (long i = 0; i < count; ++i) {
+    IAcadMenuGroup* group = nullptr;
+    groups->Item(i, &group);
+    long type = acBaseMenuGroup;
+    group->get_Type(&type);
+    std::wstring name;
+    group->get_Name(&name);
+    if (type == acPartialMenuGroup) names.push_back(name);
+  }
+  return names;
 }
 
 long MenuBarCount() {
@@ -47,9 +69,16 @@ TEST(Lifecycle, ReactorsAndMenusComeAndGoWithThePlugin) {
   nwtest::writeText(key / ".values", "REG_SZ\tServer_Dir\t" + (work / "server").string() + "\nREG_SZ\tClient_Dir\t" +
                                          (work / "client").string() + "\n");
   acedGetAcadApplication()->nwReset();
+  // The installation's partial menu, still loaded from an earlier start: the start-up load
+  // fails, unloads it and loads it again.
+  const fs::path menu = work / "client/Menus/Normwright2017.cuix";
+  fs::create_directories(menu.parent_path());
+  nwtest::writeText(menu, "MENUGROUP=NORMWRIGHT\r\nTOOLBAR=Normwright Site\r\n");
+  ASSERT_TRUE(acedLoadPartialMenu(menu.wstring().c_str()));
 
   ASSERT_EQ(acrxEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
   ASSERT_TRUE(nw::plugin::Plugin().started);
+  EXPECT_EQ(PartialMenuGroups(), std::vector<std::wstring>{L"NORMWRIGHT"});
   EXPECT_EQ(EditorReactorCount(), 1);
   EXPECT_EQ(acProfileManagerPtr()->nwReactorCount(), 1u);
 

@@ -247,6 +247,7 @@ TEST(MenuFiles, PathsAndTheStandardChangeNotice) {
   settings.menuLocation = L"C:\\Menus";
   EXPECT_EQ(GetMenuFilePath(settings), L"C:\\Menus\\Normwright.cui");
   EXPECT_EQ(AdminMenuFilePath(settings), L"C:\\Menus\\Normwrightadmin.cui");
+  EXPECT_EQ(StartupMenuFilePath(settings), L"C:\\Menus\\Normwright2017.cuix");
   settings.menuLocation = L"/srv/menus/";
   EXPECT_EQ(GetMenuFilePath(settings), L"/srv/menus/Normwright.cui");
   EXPECT_EQ(StandardChangeExpression(L"Main"), L"(onstandardchange \"Main\")\n");

@@ -151,6 +151,31 @@ TEST_F(Walk, UncheckedScanTypesAreRecordedAsUnsupported) {
   EXPECT_EQ(GetAnalysisEngine().unsupportedClasses, (std::map<CString, int>{{L"AcDbLine", 1}}));
 }
 
+// Entities of one symbology are read once and share what the walk does with them: each is still
+// left out, recorded as unsupported or grouped on its own, in walk order.
+TEST_F(Walk, EntitiesOfOneSymbologyShareTheirOutcome) {
+  std::vector<AcDbObjectId> lines, texts;
+  for (int i = 0; i < 3; ++i) {
+    AddLine(L"Junk", 1);
+    lines.push_back(AddLine(L"Walls", 2));
+    texts.push_back(AddText(L"Notes", 3));
+  }
+  ScanExclusions exclusions;
+  exclusions.ignoredLayers = {L"junk"};
+  AnalysisEngine& engine = GetAnalysisEngine();
+  engine.SetScanCriteria({FEATURETYPE_LINEAR});
+  ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Site"}));
+  ASSERT_TRUE(Scan(AcDbObjectId::kNull, &exclusions));
+
+  EXPECT_EQ(HandlesOf(errors), (std::vector<CString>{HandleOf(lines[0]), HandleOf(lines[1]), HandleOf(lines[2])}));
+  for (const ElementError& error : errors) EXPECT_EQ(error.symbologyIndex, errors[0].symbologyIndex);
+  EXPECT_EQ(engine.scanTypeCounts[FEATURETYPE_LINEAR], 3);
+  EXPECT_EQ(engine.unsupportedIds, (AcDbObjectIdArray{texts[0], texts[1], texts[2]}));
+  EXPECT_EQ(engine.unsupportedClasses, (std::map<CString, int>{{L"AcDbText", 3}}));
+  ASSERT_EQ(engine.featureSummaries.size(), 1u);
+  EXPECT_EQ(engine.featureSummaries[0].elementCount, 3);
+}
+
 // Several groups, each handled after the progress window advanced; a cancel at the window's
 // second step stops the walk there.
 TEST_F(Walk, CancelStopsBetweenGroups) {

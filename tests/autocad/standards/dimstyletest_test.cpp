@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "autocad/standards/dimstyletest.h"
+#include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbsymtb.h"
 #include "platform/ui/scripteddriver.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "tests/autocad/standards/templatesfixture.h"
@@ -37,6 +39,47 @@ TEST_P(DimStyleTest, EveryStyleOfTheDrawingComesBackEqual) {
   CmdDimStyleTest();
   driver.finish();
   EXPECT_EQ(StoredStyles(), 13u);
+}
+
+// A picked dimension gets the "Standard" style and its values: the overrides it had go.
+TEST_P(DimStyleTest, PickedDimensionTakesTheStandardStyleAndItsData) {
+  AcDbObjectId other, dimensionId;
+  {
+    AcDbDimStyleTable* table = nullptr;
+    ASSERT_EQ(drawing_.getDimStyleTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbDimStyleTableRecord;
+    record->setName(L"PICKED");
+    record->setDimtxt(9);
+    ASSERT_EQ(table->add(other, record), Acad::eOk);
+    record->close();
+    table->close();
+    auto* dimension = new AcDbRotatedDimension;
+    dimension->setXLine1Point(AcGePoint3d(0, 0, 0));
+    dimension->setXLine2Point(AcGePoint3d(10, 0, 0));
+    dimension->setDimLinePoint(AcGePoint3d(10, 5, 0));
+    ASSERT_EQ(dimension->setDimensionStyle(other), Acad::eOk);
+    ASSERT_EQ(dimension->setDimtxt(7), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing_.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(space->appendAcDbEntity(dimensionId, dimension), Acad::eOk);
+    dimension->close();
+    space->close();
+  }
+  const std::wstring handle = dimensionId.handle().text();
+  nw::ui::ScriptedDriver driver{"pick " + std::string(handle.begin(), handle.end()), "msgbox ok \"Hi ya2!\"",
+                                "pick cancel"};
+  nw::ui::ScopedUiDriver installed(driver);
+  CmdDimStyleTest();
+  driver.finish();
+  AcDbDimension* dimension = nullptr;
+  ASSERT_EQ(acdbOpenObject(dimension, dimensionId, AcDb::kForRead), Acad::eOk);
+  AcDbDimStyleTableRecord* standard = nullptr;
+  ASSERT_EQ(acdbOpenObject(standard, dimension->dimensionStyle(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(standard->name(), L"Standard");
+  EXPECT_DOUBLE_EQ(dimension->dimtxt(), standard->dimtxt());
+  standard->close();
+  EXPECT_EQ(dimension->xData(L"ACAD"), nullptr);
+  dimension->close();
 }
 
 TEST_P(DimStyleTest, TheStoreIsLeftAloneWhileAnotherSessionRewritesTheStandards) {

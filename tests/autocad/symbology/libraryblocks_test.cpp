@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "tests/autocad/symbology/symbologytestdrawing.h"
@@ -93,61 +92,6 @@ TEST(LibraryBlocks, DraftingInsideTheLibraryOnlyWarns) {
   EXPECT_TRUE(InsertFeatureBlock(file.wstring().c_str(), L"DOOR"));
   GetSymbologyEnvironment().unattendedDrafting = false;
   EXPECT_EQ(EntityCount(drawing.database, L"DOOR"), -1);
-}
-
-// Finding and comparing library blocks: absent, present, equal, different; a library written
-// anew is read again, and a forgotten block is looked up again.
-TEST(LibraryBlocks, FindAndCompareWithTheLibrary) {
-  nwtest::TempDir dir;
-  const auto library = WriteLibrary(dir / "Library.dxf");
-  const CString libraryPath = library.wstring().c_str();
-  // Named as a ".dwg" drawing, found as the DXF file.
-  const CString asDwg = (dir / "Library.dwg").wstring().c_str();
-  TestDrawing drawing;
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", asDwg, 1), 2) << "the drawing lacks the block";
-  EXPECT_EQ(FindLibraryBlock(L"door", asDwg, 0), 1);
-  EXPECT_EQ(FindLibraryBlock(L"WINDOW", libraryPath, 0), 0);
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", (dir / "missing.dwg").wstring().c_str(), 0), 0);
-  EXPECT_FALSE(CompareBlockWithLibrary(L"DOOR", (dir / "missing.dwg").wstring().c_str()));
-
-  ASSERT_TRUE(InsertFeatureBlock(libraryPath, L"DOOR"));
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", libraryPath, 1), 1);
-  EXPECT_TRUE(CompareBlockWithLibrary(L"DOOR", libraryPath));
-  EXPECT_EQ(FindLibraryBlock(L"Library", libraryPath, 0), 1) << "the whole drawing as a block";
-
-  // The library's door gets a second line, its file keeping its write time: the cache still
-  // answers until the block is forgotten.
-  const auto original = dir / "original.dxf";
-  std::filesystem::copy_file(library, original);
-  const auto written = std::filesystem::last_write_time(library);
-  {
-    AcDbDatabase changed(false, true);
-    ASSERT_EQ(changed.readDwgFile(libraryPath), Acad::eOk);
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(changed.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId door;
-    ASSERT_EQ(table->getAt(L"DOOR", door), Acad::eOk);
-    table->close();
-    drawingfixture::Append(door, new AcDbLine(AcGePoint3d(1, 0, 0), AcGePoint3d(1, 2, 0)));
-    const auto rewritten = dir / "rewritten.dxf";
-    ASSERT_EQ(changed.saveAs(rewritten.wstring().c_str()), Acad::eOk);
-    changed.closeInput(true);
-    std::filesystem::rename(rewritten, library);
-    std::filesystem::last_write_time(library, written);
-  }
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", libraryPath, 1), 1);
-  ForgetLibraryBlock(L"DOOR");
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", libraryPath, 1), 2);
-  EXPECT_FALSE(CompareBlockWithLibrary(L"DOOR", libraryPath));
-
-  // A library written anew is read again.
-  AskBeforeReplacingLibraryBlocks() = false;
-  ASSERT_TRUE(InsertFeatureBlock(libraryPath, L"DOOR"));
-  AskBeforeReplacingLibraryBlocks() = true;
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", libraryPath, 1), 1);
-  std::filesystem::copy_file(original, library, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::last_write_time(library, written + std::chrono::seconds(5));
-  EXPECT_EQ(FindLibraryBlock(L"DOOR", libraryPath, 1), 2);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Deep clone and wblock clone between databases, wblock, insert as a block, purge.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "platform/cad/dbclone.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
@@ -182,6 +186,162 @@ TEST(CloneFiles, InsertingTwiceKeepsAnonymousBlocksApart) {
   ASSERT_EQ(target.insert(first, L"FIRST", &source), Acad::eOk);
   ASSERT_EQ(target.insert(second, L"SECOND", &source), Acad::eOk);
   std::filesystem::path file = dir / "twice.dxf";
+  ASSERT_EQ(target.saveAs(file.wstring().c_str()), Acad::eOk);
+  nwtest::RunResult audit = nwtest::dxfAudit(file);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+}
+
+resbuf* textNode(int code, const std::wstring& text) {
+  resbuf* node = acutNewRb(code);
+  node->resval.rstring = new ACHAR[text.size() + 1];
+  std::wcscpy(node->resval.rstring, text.c_str());
+  return node;
+}
+
+std::string handleOf(AcDbObjectId id) {
+  const std::wstring text = id.handle().text();  // hexadecimal digits only
+  return std::string(text.begin(), text.end());
+}
+
+// A line whose xdata (application "PEGS") and application groups ("{PEGS" with a pointer) both
+// name a circle that is cloned after it, read from a file so the groups are as another
+// program wrote them.
+struct TaggedDrawing {
+  AcDbDatabase db{false, true};
+  AcDbObjectId line, circle;
+};
+
+void readTaggedDrawing(TaggedDrawing& tagged, const std::filesystem::path& file) {
+  AcDbDatabase made(true, true);
+  AcDbRegAppTable* apps = nullptr;
+  ASSERT_EQ(made.getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+  auto* app = new AcDbRegAppTableRecord;
+  app->setName(L"PEGS");
+  ASSERT_EQ(apps->add(app), Acad::eOk);
+  app->close();
+  apps->close();
+  AcDbObjectId line = addEntity(made, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), L"0");
+  AcDbObjectId circle = addEntity(made, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 1), 2), L"0");
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenObject(entity, line, AcDb::kForWrite), Acad::eOk);
+  nw::ResbufList xdata(textNode(1001, L"PEGS"));
+  xdata->rbnext = textNode(1000, L"peg");
+  xdata->rbnext->rbnext = textNode(1005, circle.handle().text());
+  ASSERT_EQ(entity->setXData(xdata.get()), Acad::eOk);
+  entity->close();
+  std::string text = made.nwDxfText();
+  const std::string lineStart = "LINE\n  5\n" + handleOf(line) + "\n";
+  std::size_t at = text.find(lineStart);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + lineStart.size(), "102\n{PEGS\n330\n" + handleOf(circle) + "\n102\n}\n");
+  std::ofstream(file, std::ios::binary) << text;
+  ASSERT_EQ(tagged.db.readDwgFile(file.wstring().c_str()), Acad::eOk) << tagged.db.nwLastError();
+  tagged.line = line;
+  tagged.circle = circle;
+  ASSERT_EQ(tagged.db.getAcDbObjectId(tagged.line, false, line.handle()), Acad::eOk);
+  ASSERT_EQ(tagged.db.getAcDbObjectId(tagged.circle, false, circle.handle()), Acad::eOk);
+}
+
+// The handle after the first group of code in the DXF groups of an object, from start on.
+std::string valueAfter(const nw::cad::GroupList& groups, int code, const std::string& start = {}) {
+  bool started = start.empty();
+  for (const nw::cad::Group& g : groups) {
+    if (!started && g.code == 102 && g.value == start) started = true;
+    else if (started && g.code == code) return g.value;
+  }
+  return {};
+}
+
+TEST(CloneTags, XdataAndApplicationGroupsComeAlongWithTheirReferencesTranslated) {
+  nwtest::TempDir dir;
+  TaggedDrawing tagged;
+  ASSERT_NO_FATAL_FAILURE(readTaggedDrawing(tagged, dir / "tagged.dxf"));
+  struct Case {
+    const char* name;
+    bool otherDatabase;
+  };
+  for (Case c : {Case{"deep clone within the drawing", false}, Case{"wblock clone into another", true}}) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase other(true, true);
+    AcDbDatabase& dest = c.otherDatabase ? other : tagged.db;
+    AcDbIdMapping map;
+    // The line comes first, so its references are met before the circle is cloned.
+    ASSERT_EQ(c.otherDatabase ? tagged.db.wblockCloneObjects({tagged.line, tagged.circle}, dest.modelSpaceId(), map,
+                                                             AcDb::kDrcIgnore)
+                              : tagged.db.deepCloneObjects({tagged.line, tagged.circle}, dest.modelSpaceId(), map),
+              Acad::eOk);
+    AcDbObjectId lineCopy = cloneOf(map, tagged.line), circleCopy = cloneOf(map, tagged.circle);
+    AcDbEntity* copied = nullptr;
+    ASSERT_EQ(acdbOpenObject(copied, lineCopy, AcDb::kForRead), Acad::eOk);
+    const nw::cad::GroupList groups = copied->nwDxfGroups();
+    copied->close();
+    EXPECT_EQ(valueAfter(groups, 330, "{PEGS"), handleOf(circleCopy));
+    EXPECT_EQ(valueAfter(groups, 1000), "peg");
+    EXPECT_EQ(valueAfter(groups, 1005), handleOf(circleCopy));
+    AcDbRegAppTable* apps = nullptr;
+    ASSERT_EQ(dest.getRegAppTable(apps), Acad::eOk);
+    EXPECT_TRUE(apps->has(L"PEGS"));
+    apps->close();
+    std::filesystem::path file = dir / (std::string(c.otherDatabase ? "other" : "same") + ".dxf");
+    ASSERT_EQ(dest.saveAs(file.wstring().c_str()), Acad::eOk);
+    nwtest::RunResult audit = nwtest::dxfAudit(file);
+    EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  }
+}
+
+// A multileader style in the drawing's multileader style dictionary; a new dictionary when
+// the drawing has none.
+AcDbObjectId addMLeaderStyle(AcDbDatabase& db, const wchar_t* name, double textHeight) {
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId stylesId;
+  if (named->getAt(L"ACAD_MLEADERSTYLE", stylesId) != Acad::eOk) {
+    auto* styles = new AcDbDictionary;
+    EXPECT_EQ(named->setAt(L"ACAD_MLEADERSTYLE", styles, stylesId), Acad::eOk);
+    styles->close();
+  }
+  named->close();
+  AcDbDictionary* styles = nullptr;
+  EXPECT_EQ(acdbOpenObject(styles, stylesId, AcDb::kForWrite), Acad::eOk);
+  auto* style = new AcDbMLeaderStyle;
+  style->setTextHeight(textHeight);
+  AcDbObjectId id;
+  EXPECT_EQ(styles->setAt(name, style, id), Acad::eOk);
+  style->close();
+  styles->close();
+  return id;
+}
+
+// Objects an entity points at by hard pointer come along into another drawing: a style the
+// target lacks is copied, one it has by name is used.
+TEST_F(Clone, MultileaderStylesFollowTheirMultileaders) {
+  const AcDbObjectId callout = addMLeaderStyle(source, L"Callout", 5);
+  const AcDbObjectId shared = addMLeaderStyle(source, L"Shared", 5);
+  const AcDbObjectId targetShared = addMLeaderStyle(target, L"Shared", 2);
+  std::vector<AcDbObjectId> leaders;
+  for (AcDbObjectId style : {callout, shared}) {
+    auto* leader = new AcDbMLeader;
+    EXPECT_EQ(leader->setMLeaderStyle(style), Acad::eOk);
+    leaders.push_back(addEntity(source, leader, L"0"));
+  }
+  AcDbIdMapping map;
+  ASSERT_EQ(source.wblockCloneObjects({leaders[0], leaders[1]}, target.modelSpaceId(), map, AcDb::kDrcIgnore), Acad::eOk);
+  std::vector<AcDbObjectId> styles;
+  for (AcDbObjectId leader : leaders) {
+    AcDbMLeader* copied = nullptr;
+    ASSERT_EQ(acdbOpenObject(copied, cloneOf(map, leader), AcDb::kForRead), Acad::eOk);
+    styles.push_back(copied->MLeaderStyle());
+    copied->close();
+  }
+  EXPECT_EQ(styles[1], targetShared);
+  ASSERT_FALSE(styles[0].isNull());
+  EXPECT_EQ(styles[0].database(), &target);
+  AcDbMLeaderStyle* copiedStyle = nullptr;
+  ASSERT_EQ(acdbOpenObject(copiedStyle, styles[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(copiedStyle->textHeight(), 5);
+  copiedStyle->close();
+  nwtest::TempDir dir;
+  const auto file = dir / "leaders.dxf";
   ASSERT_EQ(target.saveAs(file.wstring().c_str()), Acad::eOk);
   nwtest::RunResult audit = nwtest::dxfAudit(file);
   EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;

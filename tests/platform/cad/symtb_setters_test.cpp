@@ -148,4 +148,27 @@ TEST(SymbolTableSetters, TextStyleFlagsAndObliquingReadBack) {
   read->close();
 }
 
+TEST(SymbolTableSetters, ModelSpaceAndTheCurrentPaperSpaceRefuseToBeErased) {
+  AcDbDatabase db(true, true);
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  for (const ACHAR* name : {ACDB_MODEL_SPACE, ACDB_PAPER_SPACE}) {
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(table->getAt(name, space, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(space->erase(), Acad::eCannotBeErasedByCaller);
+    EXPECT_FALSE(space->isErased());
+    space->close();
+  }
+  table->close();
+  const AcDbObjectId block = addRecord<AcDbBlockTable>(db, [] {
+    auto record = std::make_unique<AcDbBlockTableRecord>();
+    record->setName(L"Door");
+    return record;
+  }());
+  AcDbBlockTableRecord* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(record->erase(), Acad::eOk) << "other blocks are erased as before";
+  record->close();
+}
+
 }  // namespace

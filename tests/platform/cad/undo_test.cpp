@@ -238,6 +238,27 @@ TEST_F(Journal, AbortRevertsObjectsOpenedBeforeTheTransaction) {
   EXPECT_EQ(db.nwUndo().undoGroups(1), 0);  // the snapshot is no step of UNDO
 }
 
+// Changes made before the transaction began stay after its abort; UNDO then takes them back.
+TEST_F(Journal, AbortKeepsWhatWasChangedBeforeTheTransaction) {
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, first, AcDb::kForWrite), Acad::eOk);
+  line->setEndPoint(AcGePoint3d(3, 3, 0));
+  const std::string changedBefore = db.nwDxfText();
+  AcDbTransactionManager* manager = acdbTransactionManagerInstance();
+  manager->startTransaction();
+  line->setEndPoint(AcGePoint3d(7, 7, 0));
+  line->setColorIndex(2);
+  ASSERT_EQ(manager->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(3, 3, 0));
+  EXPECT_EQ(db.nwDxfText(), changedBefore);
+  line->close();
+  undo.endGroup();
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  EXPECT_EQ(db.nwDxfText(), before);
+}
+
 struct CountingReactor : AcDbDatabaseReactor {
   void objectAppended(const AcDbDatabase*, const AcDbObject*) override { ++appended; }
   void objectModified(const AcDbDatabase*, const AcDbObject*) override { ++modified; }

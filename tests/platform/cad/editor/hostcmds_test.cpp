@@ -6,7 +6,9 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edattributedlg.h"
 #include "platform/cad/edsysvar.h"
+#include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
 #include "tests/platform/cad/editor/editorfixture.h"
 #include "tests/support/checkscripts.h"
@@ -199,8 +201,28 @@ TEST_F(HostCommands, InsertFromAFileWithAttributesAndAttachAnXref) {
   run(L"-INSERT CHAIR 20,0 1  0 \n");  // now a block of the drawing; the default value
   std::filesystem::copy_file(chair, folder / "desk.dxf");
   run(L"-XREF A " + (folder / "desk.dxf").wstring() + L"\n0,0 1  0 ");
+  // A path names the block by its stem; the existing block is kept unless redefined, and
+  // with ATTREQ 0 the defaults are taken without asking.
+  EXPECT_EQ(nw::ed::setSysVar(L"ATTREQ", 0), RTNORM);
+  run(L"-INSERT " + chair.wstring() + L"\nN 30,0 1  0 ");
+  EXPECT_EQ(nw::ed::setSysVar(L"ATTREQ", 1), RTNORM);
   const auto ids = modelSpace();
-  ASSERT_EQ(ids.size(), 3u);
+  ASSERT_EQ(ids.size(), 4u);
+  {
+    AcDbBlockReference* byPath = nullptr;
+    ASSERT_EQ(acdbOpenObject(byPath, ids[3], AcDb::kForRead), Acad::eOk);
+    AcDbBlockReference* first = nullptr;
+    ASSERT_EQ(acdbOpenObject(first, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(byPath->blockTableRecord(), first->blockTableRecord());
+    const auto attributes = byPath->nwAttributeIds();
+    first->close();
+    byPath->close();
+    ASSERT_EQ(attributes.size(), 1u);
+    AcDbAttribute* attribute = nullptr;
+    ASSERT_EQ(acdbOpenObject(attribute, attributes[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(attribute->textString(), L"1");
+    attribute->close();
+  }
   struct Expected {
     const ACHAR* value;
     AcGePoint3d position;
@@ -217,6 +239,33 @@ TEST_F(HostCommands, InsertFromAFileWithAttributesAndAttachAnXref) {
     EXPECT_EQ(attribute->textString(), expected[i].value);
     EXPECT_EQ(attribute->position(), expected[i].position);
     attribute->close();
+  }
+  // Yes redefines the block from the file named.
+  const auto table = folder / "table.dxf";
+  {
+    AcDbDatabase part;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, part.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto top = std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 3);
+    ASSERT_EQ(space->appendAcDbEntity(top.get()), Acad::eOk);
+    top.release()->close();
+    space->close();
+    ASSERT_EQ(part.saveAs(table.wstring().c_str()), Acad::eOk);
+  }
+  run(L"-INSERT CHAIR=" + table.wstring() + L" Y 40,0 1  0 ");
+  {
+    AcDbBlockReference* redefined = nullptr;
+    ASSERT_EQ(acdbOpenObject(redefined, modelSpace().back(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* chairBlock = nullptr;
+    ASSERT_EQ(acdbOpenObject(chairBlock, redefined->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+    redefined->close();
+    const auto entities = chairBlock->nwEntityIds();
+    chairBlock->close();
+    ASSERT_EQ(entities.size(), 1u);
+    AcDbCircle* top = nullptr;
+    ASSERT_EQ(acdbOpenObject(top, entities[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(top->radius(), 3);
+    top->close();
   }
   AcDbBlockReference* xref = nullptr;
   ASSERT_EQ(acdbOpenObject(xref, ids[2], AcDb::kForRead), Acad::eOk);
@@ -363,8 +412,68 @@ TEST_F(HostCommands, AngularRadialOrdinateAndQuickDimensions) {
     dimension->close();
   }
   EXPECT_EQ(measured, (std::vector<double>{4, 6, 4, 10}));
-  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_QDIM 2,-20  S ").front().succeeded);
   EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_DIMRADIUS 25,0 ").front().succeeded);
+  expectCleanAuditOfSave();
+}
+
+// QDIM's other kinds over one polyline with the distinct x values 0, 2, 6 and 8, and a circle.
+TEST_F(HostCommands, QuickDimensionKinds) {
+  run(L"_PLINE 0,0 2,0 2,2 6,2 6,0 8,0  _CIRCLE 20,20 3 ");
+  struct Measured {
+    int type;
+    double value;
+    AcGePoint3d line;  // the dimension's definition point (group 10)
+  };
+  const auto added = [&](std::size_t from) {
+    std::vector<Measured> out;
+    const auto ids = modelSpace();
+    for (std::size_t i = from; i < ids.size(); ++i) {
+      AcDbDimension* dimension = nullptr;
+      EXPECT_EQ(acdbOpenObject(dimension, ids[i], AcDb::kForRead), Acad::eOk);
+      if (!dimension) continue;
+      out.push_back({dimension->dimensionType() & 7, dimension->measurement(), dimension->dimLinePoint()});
+      dimension->close();
+    }
+    return out;
+  };
+  const auto values = [](const std::vector<Measured>& dims) {
+    std::vector<double> out;
+    for (const Measured& m : dims) out.push_back(m.value);
+    return out;
+  };
+  std::size_t before = modelSpace().size();
+  // Staggered: the pairs (0, 8) one DIMDLI below the position's line and (2, 6) on it.
+  run(L"_QDIM 1,0  S 4,-10 ");
+  auto dims = added(before);
+  ASSERT_EQ(values(dims), (std::vector<double>{8, 4}));
+  EXPECT_LT(dims[0].line.y, -10);
+  EXPECT_DOUBLE_EQ(dims[1].line.y, -10);
+
+  // Ordinate from a datum at x = 1, each leader ending on y = -10.
+  before = modelSpace().size();
+  run(L"_QDIM 1,0  P 1,0 O 4,-10 ");
+  dims = added(before);
+  ASSERT_EQ(values(dims), (std::vector<double>{1, 1, 5, 7}));
+  AcDbOrdinateDimension* ordinate = nullptr;
+  ASSERT_EQ(acdbOpenObject(ordinate, modelSpace().back(), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(ordinate->isUsingXAxis());
+  EXPECT_EQ(ordinate->origin(), AcGePoint3d(1, 0, 0));
+  EXPECT_EQ(ordinate->leaderEndPoint(), AcGePoint3d(8, -10, 0));
+  ordinate->close();
+
+  // Baseline from the datum x = 6, and Edit: 8 removed, 12 added.
+  before = modelSpace().size();
+  run(L"_QDIM 1,0  B P 6,0 E 8,0 A 12,0 X 4,-10 ");
+  EXPECT_EQ(values(added(before)), (std::vector<double>{4, 6, 6}));
+
+  // Radius and diameter of the circle toward the position.
+  before = modelSpace().size();
+  run(L"_QDIM 23,20  R 30,20 _QDIM 23,20  D 30,20 ");
+  dims = added(before);
+  ASSERT_EQ(dims.size(), 2u);
+  EXPECT_EQ(dims[0].type, 4);
+  EXPECT_EQ(dims[1].type, 3);
+  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_QDIM 1,0  R 4,-10 ").front().succeeded) << "no arc or circle";
   expectCleanAuditOfSave();
 }
 
@@ -389,6 +498,61 @@ TEST_F(HostCommands, MultileaderWithText) {
   expectCleanAuditOfSave();
 }
 
+// MLEADER's orders (landing first, content first) and options (leader type, landing,
+// content, maximum points).
+TEST_F(HostCommands, MultileaderOrdersAndOptions) {
+  {
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db().getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(L"BUBBLE");
+    ASSERT_EQ(blocks->add(block), Acad::eOk);
+    block->close();
+    blocks->close();
+  }
+  run(L"_MLEADER L 10,5 0,0 Landing first\n\n");
+  run(L"_MLEADER C 20,0 30,4 Boxed\n\n10,-5 ");
+  run(L"_MLEADER O L P A N C N X 0,0 10,5 ");
+  run(L"_MLEADER O M 3 X 0,0 5,5 10,5 Three points\n\n");
+  run(L"_MLEADER O C B BUBBLE X 0,0 10,5 ");
+  const auto ids = modelSpace();
+  ASSERT_EQ(ids.size(), 5u);
+  std::vector<AcDbMLeader*> leaders;
+  for (AcDbObjectId id : ids) {
+    AcDbMLeader* leader = nullptr;
+    ASSERT_EQ(acdbOpenObject(leader, id, AcDb::kForRead), Acad::eOk);
+    leaders.push_back(leader);
+  }
+  AcGePoint3d first, last;
+  ASSERT_EQ(leaders[0]->getFirstVertex(0, first), Acad::eOk);
+  ASSERT_EQ(leaders[0]->getLastVertex(0, last), Acad::eOk);
+  EXPECT_EQ(first, AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(last, AcGePoint3d(10, 5, 0));
+
+  // Content first: the landing beside the box on the arrowhead's side, the text as wide as it.
+  ASSERT_EQ(leaders[1]->getFirstVertex(0, first), Acad::eOk);
+  ASSERT_EQ(leaders[1]->getLastVertex(0, last), Acad::eOk);
+  EXPECT_EQ(first, AcGePoint3d(10, -5, 0));
+  EXPECT_LT(last.x, 20);
+  EXPECT_DOUBLE_EQ(last.y, 2);
+  std::unique_ptr<AcDbMText> boxed(leaders[1]->mtext());
+  ASSERT_TRUE(boxed);
+  EXPECT_EQ(boxed->contents(), L"Boxed");
+  EXPECT_DOUBLE_EQ(boxed->location().x, 20);
+  EXPECT_DOUBLE_EQ(boxed->width(), 10);
+
+  EXPECT_EQ(leaders[2]->leaderLineType(), 2);
+  EXPECT_FALSE(leaders[2]->enableLanding());
+  int vertices = 0;
+  ASSERT_EQ(leaders[3]->numVertices(0, vertices), Acad::eOk);
+  EXPECT_EQ(vertices, 3);
+  EXPECT_EQ(leaders[4]->contentType(), 1);
+  EXPECT_FALSE(leaders[4]->blockContentId().isNull());
+  for (AcDbMLeader* leader : leaders) leader->close();
+  EXPECT_FALSE(nw::ed::commandProcessor().execute(L"_MLEADER O C B NOSUCH X 0,0 10,5 ").front().succeeded);
+  expectCleanAuditOfSave();
+}
+
 TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
   run(L"_LINE 0,0 10,0  ");
   run(L"(command \"_undo\" \"M\") ");
@@ -410,6 +574,86 @@ TEST_F(HostCommands, UndoWorksOnCommandGroupsAndMarks) {
   run(L"_UNDO 1 ");
   run(L"_UNDO BE _LINE 0,0 1,1  _LINE 1,1 2,2  _UNDO E _UNDO  ");  // one group for both lines
   EXPECT_TRUE(modelSpace().empty());
+}
+
+// With ATTDIA 1 the attribute values are asked in the Edit Attributes dialog; its Cancel keeps
+// the defaults.
+TEST_F(HostCommands, InsertAsksAttributesInTheDialogWithAttdia) {
+  {
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db().getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(L"ROOM");
+    ASSERT_EQ(blocks->add(block), Acad::eOk);
+    for (const wchar_t* tag : {L"NAME", L"AREA"}) {
+      auto* definition = new AcDbAttributeDefinition;
+      definition->setTag(tag);
+      definition->setPrompt(tag);
+      definition->setTextString(L"?");
+      definition->setHeight(1);
+      ASSERT_EQ(block->appendAcDbEntity(definition), Acad::eOk);
+      definition->close();
+    }
+    block->close();
+    blocks->close();
+  }
+  EXPECT_EQ(nw::ed::setSysVar(L"ATTDIA", 1), RTNORM);
+  {
+    nw::ui::ScriptedDriver driver{"window 6100", "set 6121 \"12 m2\"", "click IDOK", "window 6100", "set 6120 \"x\"",
+                                  "click IDCANCEL"};
+    nw::ui::ScopedUiDriver installed(driver);
+    run(L"-INSERT ROOM 0,0 1  0 ");
+    run(L"-INSERT ROOM 5,0 1  0 ");
+    driver.finish();
+  }
+  EXPECT_EQ(nw::ed::setSysVar(L"ATTDIA", 0), RTNORM);
+  std::vector<std::vector<std::wstring>> values;
+  for (AcDbObjectId id : modelSpace()) {
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(acdbOpenObject(reference, id, AcDb::kForRead), Acad::eOk);
+    values.emplace_back();
+    for (AcDbObjectId attributeId : reference->nwAttributeIds()) {
+      AcDbAttribute* attribute = nullptr;
+      ASSERT_EQ(acdbOpenObject(attribute, attributeId, AcDb::kForRead), Acad::eOk);
+      values.back().push_back(attribute->textString());
+      attribute->close();
+    }
+    reference->close();
+  }
+  EXPECT_EQ(values, (std::vector<std::vector<std::wstring>>{{L"?", L"12 m2"}, {L"?", L"?"}}));
+}
+
+// The dialog pages eight attributes at a time and keeps what was typed on each page.
+TEST(EditAttributesDialog, PagesKeepTheirValues) {
+  std::vector<nw::ed::AttributeField> fields;
+  for (int i = 0; i < 10; ++i) fields.push_back({L"Prompt " + std::to_wstring(i), L"v" + std::to_wstring(i)});
+  nw::ui::ScriptedDriver driver{"window 6100",  "set 6120 \"first\"", "click 6131", "set 6121 \"tenth\"",
+                                "click 6130",   "click IDOK"};
+  nw::ui::ScopedUiDriver installed(driver);
+  nw::ed::CEditAttributesDlg dialog(L"ROOM", fields);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  driver.finish();
+  EXPECT_EQ(dialog.fields()[0].value, L"first");
+  EXPECT_EQ(dialog.fields()[8].value, L"v8");
+  EXPECT_EQ(dialog.fields()[9].value, L"tenth");
+}
+
+// REDO takes back a whole undo step, MREDO counts the groups that step undid.
+TEST_F(HostCommands, RedoAndMultipleRedoAfterUndo) {
+  run(L"_CIRCLE 0,0 1 _CIRCLE 5,5 2 _CIRCLE 9,9 3 ");
+  run(L"_UNDO 3 ");
+  ASSERT_TRUE(modelSpace().empty());
+  run(L"_REDO ");
+  EXPECT_EQ(modelSpace().size(), 3u);
+  run(L"_UNDO 3 ");
+  run(L"_MREDO 2 ");
+  EXPECT_EQ(modelSpace().size(), 2u);
+  run(L"_MREDO L ");
+  EXPECT_EQ(modelSpace().size(), 3u);
+  run(L"_UNDO 2 _MREDO A ");
+  EXPECT_EQ(modelSpace().size(), 3u);
+  run(L"_UNDO 1 _LINE 0,0 1,1  _REDO ");  // a new change ends what can be redone
+  EXPECT_EQ(modelSpace().size(), 3u);
 }
 
 }  // namespace

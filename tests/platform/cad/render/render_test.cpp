@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/cad/dbdict.h"
+#include "platform/cad/dbdimblock.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/render/bmpfile.h"
@@ -467,6 +468,32 @@ TEST(Renderer, MultileaderLinesArrowsAndContent) {
 
 // Solid primitives draw their wire; rays and xlines cross the whole view from their base; a
 // point shows as a pixel.
+// An arc-length dimension is drawn through its picture block, in the dimension's colour.
+TEST(Renderer, ArcDimensionIsDrawnThroughItsBlock) {
+  Drawing drawing;
+  AcDbDatabase& db = *drawing.database();
+  const AcGePoint3d center(0, 0, 0), first(10, 0, 0), second(0, 10, 0);
+  const AcGePoint3d arcPoint(12 * std::sqrt(0.5), 12 * std::sqrt(0.5), 0);
+  auto* dimension = new AcDbArcDimension(center, first, second, arcPoint);
+  ASSERT_EQ(dimension->nwSetDimensionBlock(
+                nw::cad::makeArcLengthDimensionBlock(db, db.dimstyle(), center, first, second, arcPoint, 0, L"15.71")),
+            Acad::eOk);
+  dimension->setColorIndex(1);
+  const AcDbObjectId id = drawing.add(dimension);
+  ViewCamera camera = planCamera(-4, -4, 16, 16);
+  nw::render::PixelMapping mapping(camera, 200, 200);
+  RgbImage image = snapshot({id}, camera, 200, 200);
+  // The extension lines run from the arc's ends out to the dimension arc, just past it.
+  auto red = nwtest::boxWhere(image, [](std::uint32_t p) { return p == kRed; });
+  EXPECT_TRUE(nwtest::boxesAgree(red, nwtest::boxOfExtents(mapping, 0, 0, 12.18, 12.18), 3));
+  const AcGePoint2d middle = mapping.toPixel(arcPoint);
+  const int x = static_cast<int>(std::lround(middle.x)), y = static_cast<int>(std::lround(middle.y));
+  int onArc = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) onArc += (image.pixel(x + dx, y + dy) & 0xFFFFFF) == kRed ? 1 : 0;
+  EXPECT_GT(onArc, 0);
+}
+
 TEST(Renderer, SolidWireAndInfiniteLines) {
   Drawing drawing;
   auto* box = new AcDb3dSolid;

@@ -1,0 +1,240 @@
+#include "autocad/blockpreview/blockhashdumps.h"
+
+#include <functional>
+#include <memory>
+#include <new>
+
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/filepaths.h"
+#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/symbology/libraryblocks.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/win/shellfolders.h"
+#include "qvslib/src/ftm/featuretable.h"
+
+namespace {
+
+using acadgfx::Opened;
+
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// The dumps run inside a command: the screen shows the emptied and the final drawing.
+void RefreshDisplay() {
+  acedUpdateDisplay();
+  acedRedraw(nullptr, 0);
+}
+
+bool IsSpaceName(const CString& name) {
+  return name == L"*Model_Space" || name == L"*Paper_Space" || name == L"*Paper_Space0";
+}
+
+// Erasures of a scratch drawing are not worth undoing.
+void EraseWithoutUndo(AcDbObject& object, AcDbDatabase* database) {
+  const bool recording = database->undoRecording();
+  database->disableUndoRecording(true);
+  object.erase();
+  database->disableUndoRecording(!recording);
+}
+
+void EraseBlockEntities(const AcDbBlockTableRecord& record, AcDbDatabase* database) {
+  for (const AcDbObjectId& id : record.nwEntityIds()) {
+    Opened<AcDbEntity> entity;
+    if (entity.open(id, AcDb::kForWrite) == Acad::eOk) EraseWithoutUndo(*entity.get(), database);
+  }
+}
+
+CString DigestText(const BlockChecksum& digest) {
+  CString text;
+  text.Format(L"%8lX, %8lX, %8lX, %8lX, %8lX", digest[0], digest[1], digest[2], digest[3], digest[4]);
+  return text;
+}
+
+bool OpenResults(CStdioFile& file, const CString& path) {
+  return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText) != FALSE;
+}
+
+// What a library dump does with a block once it has both digests.
+enum class CopyAfterDump { Erase, Keep };
+
+struct LibraryCounts {
+  int blocks = 0;
+  int errors = 0;
+};
+
+// One library block: its digest, its copy's digest, the results line, and the report of a copy
+// that hashes differently.
+struct BlockDump {
+  CStdioFile& results;
+  const CString& libraryPath;
+  const CString& libraryTitle;
+  AcDbDatabase* library;
+  std::function<void(const CString& blockName)> reportDifference;
+  CopyAfterDump copy;
+  LibraryCounts& counts;
+
+  void Run(AcDbSymbolTableIterator& iterator) const {
+    AcDbDatabase* drawing = WorkingDatabase();
+    EmptyDrawingBlocks(drawing);
+    CString name;
+    BlockChecksum libraryDigest{};
+    {
+      Opened<AcDbBlockTableRecord> record;
+      if (iterator.getRecord(record.out(), AcDb::kForRead) != Acad::eOk) return;
+      const ACHAR* recordName = nullptr;
+      if (record->getName(recordName) != Acad::eOk || !recordName) return;
+      name = recordName;
+      if (IsSpaceName(name)) return;
+      ++counts.blocks;
+      libraryDigest = ComputeBlockChecksum(record.get(), library);
+    }
+    // A block that cannot be copied stays counted but gets no line. The feature-table dump takes
+    // the copy's answer; the one-library dump looks whether the drawing holds the block.
+    if (!InsertFeatureBlock(libraryPath, name) && copy == CopyAfterDump::Erase) return;
+    Opened<AcDbBlockTable> table;
+    if (!drawing || drawing->getBlockTable(table.out(), AcDb::kForWrite) != Acad::eOk) return;
+    Opened<AcDbBlockTableRecord> copied;
+    if (table->getAt(name, copied.out(), AcDb::kForWrite) != Acad::eOk) return;
+    const BlockChecksum drawingDigest = ComputeBlockChecksum(copied.get(), drawing);
+    if (drawingDigest != libraryDigest) {
+      reportDifference(name);
+      ++counts.errors;
+    }
+    WriteBlockHashLine(results, name, libraryTitle, libraryDigest, drawingDigest);
+    if (copy == CopyAfterDump::Erase) {
+      EraseBlockEntities(*copied.get(), drawing);
+      copied->erase();
+    }
+  }
+};
+
+// Dumps every block of the library's block table; false when the table cannot be had.
+bool DumpLibraryBlocks(const BlockDump& dump) {
+  Opened<AcDbBlockTable> table;
+  if (dump.library->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
+  AcDbSymbolTableIterator* rawIterator = nullptr;
+  if (table->newIterator(rawIterator, true, true) != Acad::eOk || !rawIterator) return false;
+  const std::unique_ptr<AcDbSymbolTableIterator> iterator(rawIterator);
+  for (; !iterator->done(); iterator->step()) dump.Run(*iterator);
+  return true;
+}
+
+void DiscardLibrary(std::unique_ptr<AcDbDatabase>& library) {
+  library->closeInput(true);
+  library.reset();
+}
+
+}  // namespace
+
+bool WriteBlockHashLine(CStdioFile& file, const CString& blockName, const CString& libraryTitle,
+                        const BlockChecksum& libraryDigest, const BlockChecksum& drawingDigest) {
+  try {
+    file.WriteString((blockName + L"\t" + libraryTitle + L"\t" + DigestText(libraryDigest) + L"\t" +
+                      DigestText(drawingDigest) + L"\n")
+                         .GetString());
+  } catch (CFileException&) {
+    return false;
+  }
+  return true;
+}
+
+bool EmptyDrawingBlocks(AcDbDatabase* database) {
+  if (!database) return false;
+  Opened<AcDbBlockTable> table;
+  if (database->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
+  AcDbSymbolTableIterator* rawIterator = nullptr;
+  if (table->newIterator(rawIterator, true, true) != Acad::eOk || !rawIterator) return false;
+  const std::unique_ptr<AcDbSymbolTableIterator> iterator(rawIterator);
+  for (; !iterator->done(); iterator->step()) {
+    Opened<AcDbBlockTableRecord> record;
+    if (iterator->getRecord(record.out(), AcDb::kForWrite) != Acad::eOk) continue;
+    const ACHAR* name = nullptr;
+    if (record->getName(name) != Acad::eOk || !name) continue;
+    EraseBlockEntities(*record.get(), database);
+    // The spaces stay: a drawing cannot be without them.
+    if (!record->isLayout()) record->erase();
+  }
+  return true;
+}
+
+CString ExtractFileName(const CString& path, bool withoutExtension) {
+  const CString fileName = GetPathFileName(path);
+  const int dot = path.ReverseFind(L'.');
+  if (!withoutExtension || dot < 0) return fileName;
+  const int fileStart = path.GetLength() - fileName.GetLength();
+  return dot >= fileStart ? path.Mid(fileStart, dot - fileStart) : CString();
+}
+
+void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString& resultsFile) {
+  EmptyDrawingBlocks(WorkingDatabase());
+  RefreshDisplay();
+  const std::unique_ptr<FeatureTable> table(new (std::nothrow) FeatureTable(0));
+  if (!table) {
+    acutPrintf(L"\n Feature table %s was not initialized \n", featureTableName.GetString());
+    return;
+  }
+  if (!table->Load(featureTableName)) {
+    acutPrintf(L"\n Feature table %s was not imported \n", featureTableName.GetString());
+    return;
+  }
+  CStdioFile results;
+  if (!OpenResults(results, resultsFile)) {
+    acutPrintf(L"\n Can not open: %s \n", resultsFile.GetString());
+    return;
+  }
+  LibraryCounts totals;
+  for (const std::unique_ptr<Feature>& feature : table->Features()) {
+    EmptyDrawingBlocks(WorkingDatabase());
+    if (!feature->Symbology.Check(bAttachLibrary)) continue;
+    CString libraryPath;
+    if (!ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath)) continue;
+    const CString title = ExtractFileName(libraryPath, true);
+    Acad::ErrorStatus status = Acad::eOk;
+    std::unique_ptr<AcDbDatabase> library =
+        acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
+    if (!library) return;
+    LibraryCounts counts;
+    const auto report = [&title](const CString& block) {
+      acutPrintf(L"\n Error in library %s, block: %s \n", title.GetString(), block.GetString());
+    };
+    const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts};
+    if (!DumpLibraryBlocks(dump)) continue;
+    acutPrintf(L"\n Library %s: Total count = %ld Total errors = %ld  \n ", libraryPath.GetString(), counts.blocks,
+               counts.errors);
+    totals.blocks += counts.blocks;
+    totals.errors += counts.errors;
+    DiscardLibrary(library);
+  }
+  acutPrintf(L"\n******************************\n Feature table %s: \n Total elements = %ld \n Total errors = %ld  \n ",
+             featureTableName.GetString(), totals.blocks, totals.errors);
+  results.Close();
+  RefreshDisplay();
+}
+
+void WriteLibraryBlockHashes(const CString& libraryPath) {
+  EmptyDrawingBlocks(WorkingDatabase());
+  CStdioFile results;
+  if (!OpenResults(results, CString(nw::mapFixedWindowsPath(kLibraryHashResultsPath).wstring().c_str()))) {
+    acutPrintf(L"\n Can not open: %s \n", kLibraryHashResultsPath);
+    return;
+  }
+  RefreshDisplay();
+  Acad::ErrorStatus status = Acad::eOk;
+  std::unique_ptr<AcDbDatabase> library =
+      acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
+  if (!library) return;
+  const CString title = ExtractFileName(libraryPath, true);
+  LibraryCounts counts;
+  const auto report = [](const CString& block) { acutPrintf(L"\n Error in block: %s \n", block.GetString()); };
+  const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Keep, counts};
+  if (!DumpLibraryBlocks(dump)) {
+    library.reset();
+    RefreshDisplay();
+    return;
+  }
+  results.Close();
+  acutPrintf(L"\n Total count = %ld \n Total errors = %ld  \n ", counts.blocks, counts.errors);
+  DiscardLibrary(library);
+  RefreshDisplay();
+}

@@ -1,0 +1,109 @@
+// Drawing checksums of certification: the filer checksum (a SHA-1 chain over what the entities
+// of model space and the certified space file out) and the layout checksum (five CRC-32 words
+// over the layout's entities, model space, the style tables, the blocks and the external
+// references, with configurable exclusions of layers, blocks and xrefs), and the helpers the
+// watermark code, the database reactor and the block checksums share.
+//
+// Checksums are five unsigned 32-bit words; sums wrap modulo 2^32. Texts fed are fixed (see
+// dwgchecksumfiler.h and autocad/compare/dcentitydata.h), so equal drawings give equal words
+// across saves and loads. Errors print one line on the command line and leave the affected
+// words 0. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "autocad/branding/dwgchecksumfiler.h"
+#include "autocad/branding/watermarkdata.h"
+#include "autocad/common/acadgfxxrefs.h"
+#include "autocad/common/crcaccumulator.h"
+#include "autocad/standards/dwgreaders.h"
+#include "platform/cad/dbents.h"
+
+// Files every entity of model space and of `space` of the block table into the filer, in table
+// and drawing order, and returns the watermarks met in `watermarks` and the number of entities
+// filed in `count` (when given). Multiline texts are fed by FeedMTextChecksum; fields, AECC
+// objects, viewports, proxies and OLE frames are skipped; markers are redrawn. With a null
+// space every record is walked but nothing is fed.
+void WalkSpaceForChecksum(AcDbObjectId blockTableId, KnDwgFiler& filer, std::vector<AcDbObjectId>& watermarks,
+                          int* count, AcDbObjectId space);
+
+// Feeds one multiline text: "AcDbMText", its contents (UTF-8, at most min(length, 1023) bytes,
+// never a split character), attachment and flow direction (4 bytes each), location and normal
+// (three doubles each) and the rotation rounded to 4 decimals (one double).
+void FeedMTextChecksum(const AcDbMText* text, KnChecksumBuffer& buffer);
+// The contents with formatting codes; nothing when they cannot be read.
+std::optional<CString> GetMTextContents(const AcDbMText* text);
+
+// The ids of every watermark in the model and paper spaces of the working drawing; empty when
+// the block table cannot be opened.
+std::vector<AcDbObjectId> CollectWatermarkIds();
+
+// "%4d.%2d.%2d %2d:%2d:%2d" of the local time (blank-padded).
+CString FormatFileTime(std::int64_t seconds);
+// The xref block's path; nothing on failure.
+std::optional<CString> GetXrefPathName(const AcDbBlockTableRecord* record);
+
+// The working record of one layout-checksum computation.
+class DrawingChecksumData {
+ public:
+  struct LayoutEntry {
+    CString name;
+    AcDbObjectId layoutId;
+    AcDbObjectId blockId;
+    std::uint32_t crc = 0;
+  };
+  struct XrefBlockEntry {
+    CString name;
+    CString path;
+    CString status;  // "ATTACHED" or "OVERLAY"
+  };
+
+  // Stores the patterns (an empty one replaced by its setting) and collects the excluded
+  // layers, blocks and xrefs of the working drawing.
+  void SetExclusions(const CString& layerPattern, const CString& blockPattern, const CString& xrefPattern);
+  // The five words of the database; null when its document cannot be locked. With xrefs, the
+  // stored xref text (xRefNode elements) gives words of xref files whose time is unchanged.
+  const ChecksumWords* ComputeDrawingChecksums(AcDbDatabase* database, bool withXrefs, const CString& storedXrefInfo);
+  // The words for a layout: [1] is that layout's CRC (0 for "Model"), the others the drawing's.
+  // Prints an error line and gives zeros (or 0 in [1]) when nothing (or no such layout) was
+  // computed. The result lives until the next call.
+  const ChecksumWords* calcLayoutChecksumForWatermark(const CString& layoutName);
+
+  CString GetExcludedLayersText() const;
+  CString GetExcludedBlocksText() const;
+  CString GetExcludedXrefsText() const;
+  CString GetXrefInfoText() const;
+
+  DwgIdNames layerIds, linetypeIds, textStyleIds, dimStyleIds, mleaderStyleIds;
+  std::uint32_t tableCrcs[5] = {};
+  ChecksumWords words{};
+  std::int32_t excludedCount = 0;
+  std::map<CString, LayoutEntry> layouts;
+  std::map<CString, std::uint32_t> blocks;
+  std::map<CString, XrefBlockEntry> xrefBlocks;
+  std::map<CString, XrefInfo> xrefChecksums;
+  CString layerPattern, blockPattern, xrefPattern;
+  std::map<AcDbObjectId, CString> excludedLayers;
+  std::map<AcDbObjectId, CString> excludedBlocks;
+  std::map<CString, CString> excludedXrefs;
+
+ private:
+  void ReadTableCrcs(AcDbDatabase* database);
+  void ReadBlockCrcs(AcDbDatabase* database);
+  void ReadLayoutCrcs(AcDbDatabase* database);
+  void ReadXrefChecksums(AcDbDatabase* database, const CString& storedXrefInfo);
+  // Feeds one block table record's entities into the accumulator.
+  void WalkSpace(AcDbObjectId recordId, CrcAccumulator& accumulator);
+  bool IsExcludedLayer(const AcDbEntity& entity) const;
+  bool IsExcludedBlockName(const CString& name) const;
+
+  ChecksumWords layoutResult_{};
+};
+
+// The layout checksum of the record's layout `space`: writes filechecksum,
+// checksumexcludecount, currentXrefInfo, checksumexcludecriteria (the effective patterns) and
+// checksumexcludeelements. "useexistingconfig" as criteria takes the patterns from the settings.
+void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space);

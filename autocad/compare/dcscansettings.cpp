@@ -1,0 +1,123 @@
+#include "autocad/compare/dcscansettings.h"
+
+#include <cerrno>
+#include <cwchar>
+
+#include "autocad/common/taggedtext.h"
+#include "autocad/main/configvalues.h"
+#include "autocad/main/pluginstate.h"
+#include "platform/cad/acedads.h"
+#include "platform/win/fileops.h"
+
+namespace {
+
+// A whole decimal number with an optional sign, within the signed 32-bit range.
+bool ParseWholeNumber(const CString& text, std::int32_t& value) {
+  if (text.IsEmpty()) return false;
+  const wchar_t* begin = text.GetString();
+  wchar_t* end = nullptr;
+  errno = 0;
+  const long long parsed = std::wcstoll(begin, &end, 10);
+  if (end == begin || *end != L'\0' || errno == ERANGE) return false;
+  if (begin[0] == L' ' || begin[0] == L'\t') return false;
+  if (parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  value = static_cast<std::int32_t>(parsed);
+  return true;
+}
+
+std::vector<CString> Split(const CString& text, wchar_t separator) {
+  std::vector<CString> parts;
+  int start = 0;
+  for (;;) {
+    const int at = text.Find(separator, start);
+    if (at < 0) {
+      parts.push_back(text.Mid(start));
+      return parts;
+    }
+    parts.push_back(text.Mid(start, at - start));
+    start = at + 1;
+  }
+}
+
+CString Tagged(const wchar_t* tag, const CString& value) {
+  return CString(MakeTaggedValue(tag, value.GetString()).c_str());
+}
+
+void AddExcludedCodes(DcScanSettings& settings, const CString& value) {
+  CString list = value;
+  list.Trim();
+  for (CString item : Split(list, L';')) {
+    item.Trim(L'(');
+    item.Trim(L')');
+    const std::vector<CString> parts = Split(item, L',');
+    if (parts.size() != 2) continue;
+    CString codeText = parts[0];
+    codeText.Trim();
+    std::int32_t code = 0;
+    if (!ParseWholeNumber(codeText, code)) {
+      acutPrintf(L"Error processing DcCompare.cfg dxf codes\r\n");
+      continue;
+    }
+    CString type = parts[1];
+    type.Trim();
+    settings.AddExclusion(code, {type});
+  }
+}
+
+}  // namespace
+
+void DcScanSettings::AddExclusion(std::int32_t code, const std::vector<CString>& types) {
+  std::vector<CString>& list = exclusions[code];
+  list.insert(list.end(), types.begin(), types.end());
+}
+
+bool DcScanSettings::IsExcluded(std::int32_t code, const CString& className) const {
+  const auto found = exclusions.find(code);
+  if (found == exclusions.end() || found->second.empty()) return false;
+  if (found->second.front() == L"*") return true;
+  for (const CString& type : found->second)
+    if (type.CompareNoCase(className) == 0) return true;
+  return false;
+}
+
+CString DcScanSettings::ToText() const {
+  CString nodes;
+  for (const auto& [code, types] : exclusions) {
+    CString codeText;
+    codeText.Format(L"%d", code);
+    CString joined;
+    for (std::size_t i = 0; i < types.size(); ++i) joined += (i ? L"," : L"") + types[i];
+    nodes += Tagged(L"ExcludeDxfNode", Tagged(L"ExcludeDxfCode", codeText) + Tagged(L"ExcludeType", joined));
+  }
+  const CString content = Tagged(L"ScanExtData", ScanExtData ? L"1" : L"0") +
+                          Tagged(L"CalcBlockCrc", CalcBlockCrc ? L"1" : L"0") + Tagged(L"ExcludeDxfData", nodes);
+  return Tagged(L"DcScanSettings", content);
+}
+
+DcScanSettings& GetDcScanSettings() {
+  static DcScanSettings settings;
+  return settings;
+}
+
+void DcEngine::ReadConfig() {
+  DcScanSettings& settings = GetDcScanSettings();
+  settings.exclusions.clear();
+  try {
+    const std::wstring file = nw::plugin::Plugin().settings.serverDir + L"/config/DcCompare.cfg";
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      settings.ScanExtData = true;
+      for (std::int32_t code : {2, 102, 71, 97, 1005}) settings.AddExclusion(code, {L"*"});
+      return;
+    }
+    std::wstring value;
+    if (nw::plugin::ReadProfileValue(L"DcCompare", L"CalcExtCode", L"", value, file, false, false)) {
+      CString flag(value.c_str());
+      flag.Trim();
+      settings.ScanExtData = nw::plugin::IsOnValue(flag.GetString());
+    }
+    if (nw::plugin::ReadProfileValue(L"DcCompare", L"ExcludeDxfCode", L"", value, file, false, false))
+      AddExcludedCodes(settings, CString(value.c_str()));
+  } catch (...) {
+    // The settings read so far stay.
+  }
+}

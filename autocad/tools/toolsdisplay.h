@@ -1,0 +1,68 @@
+// ToolsDisplay: the element the user is looking at, and the display filter by features.
+//
+// The object remembers one element (the current element of the Conform dialog, of an element
+// viewer, of a batch or report entry) by its document's file name and its handle text, and
+// blinks it: the windows' 500 ms timers call ToggleHighlight(false), which highlights and
+// unhighlights it in turn as the display options say. A remembered element whose document is no
+// longer open is forgotten at the next toggle; one that cannot be opened is passed over.
+// Toggles switch undo recording off while they work and always restore it.
+//
+// SelectByFeatures shows, hides, selects or deselects the elements of the current space that
+// conform to one of a list of features; the pickfirst helpers select everything or nothing.
+//
+// One instance, made on first use and deleted by ReleaseInstance at unload. Main thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/mfc/afx.h"
+
+class Feature;
+
+class ToolsDisplay {
+ public:
+  // Display operations of SelectByFeatures.
+  enum Mode {
+    kDisplayChosen = 0,
+    kShowAll = 1,
+    kHideChosen = 2,
+    kHideAll = 3,
+    kSelectChosen = 4,
+    kDeselectChosen = 5,
+  };
+
+  static ToolsDisplay* Instance();
+  // Resets the object and deletes it; the next Instance makes a new one.
+  static void ReleaseInstance();
+
+  // Takes the highlight off the element remembered before, remembers this one, zooms to it and
+  // highlights it; the next toggle takes the highlight away.
+  void SetHighlighted(const CString& documentPath, const CString& handleText);
+  // One blink step on the remembered element; with `zoom` the view zooms to it first.
+  void ToggleHighlight(bool zoom);
+  // Ends a blink that left the element highlighted (when flashing), then forgets the element.
+  void Reset();
+
+  // Walks the current space and applies the mode to every element (matching: it conforms to one
+  // of the features, without ranges, at the current drawing scale). 0 when the current document
+  // cannot be locked, else 1.
+  int SelectByFeatures(int mode, const std::vector<Feature*>* features);
+  // Every element of the drawing becomes the pickfirst selection. 1.
+  int SelectAllToPickfirst();
+  // 1 when there was a pickfirst selection (it is emptied), else 0.
+  int ClearPickfirst();
+
+  const CString& documentPath() const { return documentPath_; }
+  const CString& handleText() const { return handleText_; }
+  // True when the next toggle highlights.
+  bool highlightsNext() const { return highlightPhase_ != 0; }
+
+ private:
+  ToolsDisplay() = default;
+  friend std::default_delete<ToolsDisplay>;
+
+  CString documentPath_;
+  CString handleText_;
+  int highlightPhase_ = 0;
+};

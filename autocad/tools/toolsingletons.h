@@ -1,0 +1,6 @@
+// The release of the display tools' process-wide objects when the plug-in unloads.
+#pragma once
+
+// Frees the object-display and display-options windows, resets and deletes the display tools
+// (ToolsDisplay) and deletes the feature tools (FeatureTools); the next use makes new ones.
+void ReleaseToolSingletons();

@@ -1,0 +1,88 @@
+// The drawing compare's scan settings and the element data fed into a CRC accumulator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "autocad/common/crcaccumulator.h"
+#include "autocad/compare/dcentitydata.h"
+#include "autocad/compare/dcscansettings.h"
+#include "autocad/main/pluginstate.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbents.h"
+#include "tests/autocad/common/drawingfixture.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+class ScanSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_ / "config");
+    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
+    GetDcScanSettings() = DcScanSettings{};
+  }
+  void TearDown() override {
+    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
+    GetDcScanSettings() = DcScanSettings{};
+  }
+  nwtest::TempDir dir_;
+};
+
+TEST_F(ScanSettings, WithoutAFileTheDefaultsAreTheStoredText) {
+  DcEngine().ReadConfig();
+  EXPECT_EQ(GetDcScanSettings().ToText(),
+            L"<DcScanSettings><ScanExtData>1</ScanExtData>\r\n<CalcBlockCrc>0</CalcBlockCrc>\r\n<ExcludeDxfData>"
+            L"<ExcludeDxfNode><ExcludeDxfCode>2</ExcludeDxfCode>\r\n<ExcludeType>*</ExcludeType>\r\n</ExcludeDxfNode>\r\n"
+            L"<ExcludeDxfNode><ExcludeDxfCode>71</ExcludeDxfCode>\r\n<ExcludeType>*</ExcludeType>\r\n</ExcludeDxfNode>\r\n"
+            L"<ExcludeDxfNode><ExcludeDxfCode>97</ExcludeDxfCode>\r\n<ExcludeType>*</ExcludeType>\r\n</ExcludeDxfNode>\r\n"
+            L"<ExcludeDxfNode><ExcludeDxfCode>102</ExcludeDxfCode>\r\n<ExcludeType>*</ExcludeType>\r\n</ExcludeDxfNode>\r\n"
+            L"<ExcludeDxfNode><ExcludeDxfCode>1005</ExcludeDxfCode>\r\n<ExcludeType>*</ExcludeType>\r\n</ExcludeDxfNode>\r\n"
+            L"</ExcludeDxfData>\r\n</DcScanSettings>\r\n");
+}
+
+TEST_F(ScanSettings, TheFileSetsExtendedDataAndExcludedCodes) {
+  nwtest::writeText(dir_ / "config/DcCompare.cfg",
+                    "[DcCompare]\nCalcExtCode=off\nExcludeDxfCode=(8,AcDbLine);(x1,*);(62, AcDbCircle);(40,AcDbLine);(1,2,3)\n");
+  GetDcScanSettings().ScanExtData = true;
+  testing::internal::CaptureStdout();
+  DcEngine().ReadConfig();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Error processing DcCompare.cfg dxf codes"), std::string::npos);
+  const DcScanSettings& settings = GetDcScanSettings();
+  EXPECT_FALSE(settings.ScanExtData);
+  EXPECT_EQ(settings.exclusions.size(), 3u);
+  EXPECT_TRUE(settings.IsExcluded(8, L"acdbline")) << "class names compare without case";
+  EXPECT_FALSE(settings.IsExcluded(8, L"AcDbCircle"));
+  EXPECT_TRUE(settings.IsExcluded(62, L"AcDbCircle"));
+  EXPECT_FALSE(settings.IsExcluded(5, L"AcDbLine"));
+}
+
+TEST_F(ScanSettings, ElementDataFollowsTheGroupsTheSettingsKeep) {
+  AcDbDatabase drawing(true, true);
+  acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+  const AcDbObjectId lineId = drawingfixture::Append(drawing, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0)));
+  const auto crcOf = [&] {
+    AcDbEntity* entity = nullptr;
+    EXPECT_EQ(acdbOpenAcDbEntity(entity, lineId, AcDb::kForRead), Acad::eOk);
+    CrcAccumulator sink;
+    sink.keepLog = true;
+    EXPECT_TRUE(DcGatherEntityData(entity, sink));
+    entity->close();
+    std::vector<std::int32_t> codes;
+    for (const auto& [code, text] : sink.log) codes.push_back(code);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 5), 0) << "the handle is never part of the data";
+    return sink.GetCrc();
+  };
+  const std::uint32_t all = crcOf();
+  EXPECT_EQ(crcOf(), all);
+  GetDcScanSettings().AddExclusion(11, {L"AcDbLine"});
+  const std::uint32_t withoutEnd = crcOf();
+  EXPECT_NE(withoutEnd, all);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
+  line->setEndPoint(AcGePoint3d(5, 5, 0));
+  line->close();
+  EXPECT_EQ(crcOf(), withoutEnd) << "an excluded group does not count";
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autocad/symbology/entityannotation.h"
+#include "autocad/symbology/symbologykey.h"
+#include "platform/cad/dbsymtb.h"
+#include "tests/autocad/symbology/symbologytestdrawing.h"
+
+namespace {
+
+using symbologytest::TestDrawing;
+
+struct Keyed {
+  std::string name;
+  bool hasKey = false;
+  std::string key;
+  Symbology symbology;
+};
+
+Keyed ReadKeyed(TestDrawing& drawing, const std::string& name, AcDbObjectId id) {
+  Keyed keyed;
+  keyed.name = name;
+  AcDbEntity* entity = nullptr;
+  EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+  if (entity) {
+    SymbologyKey key;
+    keyed.hasKey = key.Read(entity);
+    keyed.key = std::string(key.Bytes());
+    entity->close();
+  }
+  keyed.symbology = drawing.Read(id);
+  return keyed;
+}
+
+AcDbLine* NewLine(double offset = 0) { return new AcDbLine(AcGePoint3d(offset, 0, 0), AcGePoint3d(offset + 5, 5, 0)); }
+
+AcDbText* NewText(double height = 2.5) { return new AcDbText(AcGePoint3d(1, 1, 0), L"T", AcDbObjectId::kNull, height); }
+
+AcDbPolyline* NewPolyline(bool closed) {
+  auto* polyline = new AcDbPolyline();
+  polyline->addVertexAt(0, AcGePoint2d(0, 0));
+  polyline->addVertexAt(1, AcGePoint2d(5, 0));
+  polyline->addVertexAt(2, AcGePoint2d(5, 5));
+  polyline->setClosed(closed);
+  return polyline;
+}
+
+AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name) {
+  AcDbTextStyleTable* table = nullptr;
+  EXPECT_EQ(database.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* style = new AcDbTextStyleTableRecord();
+  style->setName(name);
+  style->setFileName(L"romans.shx");
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, style), Acad::eOk);
+  style->close();
+  table->close();
+  return id;
+}
+
+// Entities that differ from a plain line, text, polyline or block reference in one property
+// each, and some that differ only where the record does not look.
+std::vector<Keyed> Entities(TestDrawing& drawing) {
+  AcDbDatabase& db = drawing.database;
+  drawingfixture::AddLayer(db, L"WALLS");
+  const AcDbObjectId style = AddTextStyle(db, L"NARROW");
+  const AcDbObjectId door = drawingfixture::AddBlock(db, L"DOOR");
+  const AcDbObjectId window = drawingfixture::AddBlock(db, L"WINDOW");
+  const AcDbObjectId dynamic = drawingfixture::AddBlock(db, L"GATE");
+  drawingfixture::MakeDynamic(dynamic);
+  const AcDbObjectId firstVariant = drawingfixture::AddRepresentation(db, L"*U1", dynamic);
+  const AcDbObjectId secondVariant = drawingfixture::AddRepresentation(db, L"*U2", dynamic);
+
+  std::vector<Keyed> keyed;
+  auto add = [&](const std::string& name, AcDbEntity* entity, const std::function<void(AcDbEntity&)>& edit = {}) {
+    const AcDbObjectId id = drawing.Add(entity);
+    if (edit) drawing.Edit<AcDbEntity>(id, edit);
+    keyed.push_back(ReadKeyed(drawing, name, id));
+  };
+  auto reference = [&](const std::string& name, AcDbObjectId block, const std::function<void(AcDbEntity&)>& edit = {}) {
+    const AcDbObjectId id = drawingfixture::AddReference(db, block, AcGePoint3d(3, 4, 0));
+    if (edit) drawing.Edit<AcDbEntity>(id, edit);
+    keyed.push_back(ReadKeyed(drawing, name, id));
+  };
+
+  add("line", NewLine());
+  add("line elsewhere", NewLine(40));
+  add("line on WALLS", NewLine(), [](AcDbEntity& e) { e.setLayer(L"WALLS"); });
+  add("line red", NewLine(), [](AcDbEntity& e) { e.setColorIndex(1); });
+  add("line by block", NewLine(), [](AcDbEntity& e) { e.setColorIndex(0); });
+  add("line continuous", NewLine(), [](AcDbEntity& e) { e.setLinetype(L"Continuous"); });
+  add("line 0.50 mm", NewLine(), [](AcDbEntity& e) { e.setLineWeight(AcDb::kLnWt050); });
+  add("line default weight", NewLine(), [](AcDbEntity& e) { e.setLineWeight(AcDb::kLnWtByLwDefault); });
+  add("line linetype scale", NewLine(), [](AcDbEntity& e) { e.setLinetypeScale(2.0); });
+  add("circle", new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2));
+  add("arc", new AcDbArc(AcGePoint3d(0, 0, 0), 2, 0, 1));
+  add("open polyline", NewPolyline(false));
+  add("closed polyline", NewPolyline(true));
+  add("full ellipse", new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5));
+  add("elliptical arc",
+      new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5, 0, 1.5));
+  add("text", NewText());
+  add("text higher", NewText(5));
+  add("text wider", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setWidthFactor(1.5); });
+  add("text centred", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setHorizontalMode(1); });
+  add("text narrow style", NewText(), [style](AcDbEntity& e) { static_cast<AcDbText&>(e).setTextStyle(style); });
+  add("text annotative", NewText(), [](AcDbEntity& e) { AcadGfxSetAnnotative(&e, true); });
+  reference("door", door);
+  reference("window", window);
+  reference("door rotated", door, [](AcDbEntity& e) { static_cast<AcDbBlockReference&>(e).setRotation(0.5); });
+  reference("door scaled", door,
+            [](AcDbEntity& e) { static_cast<AcDbBlockReference&>(e).setScaleFactors(AcGeScale3d(2, 2, 2)); });
+  reference("gate, first variant", firstVariant);
+  reference("gate, second variant", secondVariant);
+  return keyed;
+}
+
+TEST(SymbologyKey, EqualKeysReadIntoEqualRecordsAndUnequalRecordsHaveUnequalKeys) {
+  TestDrawing drawing;
+  const std::vector<Keyed> keyed = Entities(drawing);
+  for (const Keyed& entity : keyed) EXPECT_TRUE(entity.hasKey) << entity.name;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    for (std::size_t j = i + 1; j < keyed.size(); ++j) {
+      const bool sameRecord = SameSymbology(keyed[i].symbology.record, keyed[j].symbology.record);
+      const bool sameKey = keyed[i].key == keyed[j].key;
+      if (sameKey) {
+        EXPECT_TRUE(sameRecord) << keyed[i].name << " / " << keyed[j].name;
+      }
+      if (!sameRecord) {
+        EXPECT_FALSE(sameKey) << keyed[i].name << " / " << keyed[j].name;
+      }
+    }
+  }
+}
+
+TEST(SymbologyKey, GeometryStaysOutOfTheKeyAndBlockVariantsKeepTheirOwn) {
+  TestDrawing drawing;
+  const std::vector<Keyed> keyed = Entities(drawing);
+  auto find = [&keyed](const std::string& name) -> const Keyed& {
+    for (const Keyed& entity : keyed)
+      if (entity.name == name) return entity;
+    ADD_FAILURE() << name;
+    return keyed.front();
+  };
+  EXPECT_EQ(find("line").key, find("line elsewhere").key);
+  // Two blocks standing for one dynamic block read alike; the key still tells them apart, and
+  // the walk merges them by record.
+  EXPECT_NE(find("gate, first variant").key, find("gate, second variant").key);
+  EXPECT_TRUE(SameSymbology(find("gate, first variant").symbology.record,
+                            find("gate, second variant").symbology.record));
+}
+
+TEST(SymbologyKey, KindsReadFromMoreThanTheirPropertiesHaveNoKey) {
+  TestDrawing drawing;
+  auto* mtext = new AcDbMText();
+  mtext->setContents(L"\\fArial|b0;Note");
+  auto* hatch = new AcDbHatch();
+  hatch->setPattern(AcDbHatch::kPreDefined, L"ANSI31");
+  auto* dimension = new AcDbRotatedDimension();
+  const std::pair<const char*, AcDbEntity*> entities[] = {{"mtext", mtext}, {"hatch", hatch}, {"dimension", dimension}};
+  for (const auto& [name, entity] : entities) {
+    const Keyed keyed = ReadKeyed(drawing, name, drawing.Add(entity));
+    EXPECT_FALSE(keyed.hasKey) << name;
+    EXPECT_TRUE(keyed.key.empty()) << name;
+  }
+  SymbologyKey key;
+  EXPECT_FALSE(key.Read(nullptr));
+}
+
+}  // namespace
