@@ -21,6 +21,9 @@ struct MarkerCell {
   AcGeScale3d scale;         // times the reference's scale for an xref
   AcGePoint3d position;      // in the space's coordinates
   double rotation = 0;       // radians, plus the reference's rotation for an xref
+
+  // The status becomes "Error : " followed by the reason.
+  void SetError(const CString& reason) { statusText = CString(L"Error : ") + reason; }
 };
 
 // Marker entity id to (handle text, layout name, block name).

@@ -6,6 +6,7 @@
 #include "autocad/branding/brandcommands.h"
 #include "autocad/branding/drawingscaledlg.h"
 #include "autocad/main/aboutdialog.h"
+#include "autocad/main/autodraftall.h"
 #include "autocad/main/blockcommands.h"
 #include "autocad/main/commandchecks.h"
 #include "autocad/main/menucommands.h"
@@ -79,7 +80,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSTEST", kModal, false, 0, nullptr, CmdTest},
     CommandRow{L"QVSSWITCHDISCIPLINE", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSSYNCWITHFILE", kModal, false, 0, nullptr, CmdSyncWithFile},
-    CommandRow{L"QVSAUTODRAFTALL", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSAUTODRAFTALL", kModal, true, 0, nullptr, CmdAutoDraftAll},
     CommandRow{L"QVSBRANDINFO", kModal, false, 0, nullptr, nw::branding::CmdBrandInfo},
     CommandRow{L"QVSDWGCMP", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSSETSCALEX", kModal, false, 0, nullptr, CmdSetScaleX},

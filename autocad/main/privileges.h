@@ -9,11 +9,13 @@ namespace nw::plugin {
 inline constexpr std::uint32_t kPrivAdministrator = 0x1;
 inline constexpr std::uint32_t kPrivEditFeatureTable = 0x2;
 inline constexpr std::uint32_t kPrivConform = 0x8;
+inline constexpr std::uint32_t kPrivManageMarkers = 0x80;
 inline constexpr std::uint32_t kPrivGenerateReports = 0x10;
 inline constexpr std::uint32_t kPrivLockFeatureDatabase = 0x20;
 inline constexpr std::uint32_t kPrivDraftingMenu = 0x100;
 inline constexpr std::uint32_t kPrivAllowRememberedPasswords = 0x200;
 inline constexpr std::uint32_t kPrivAllowConfigure = 0x400;
+inline constexpr std::uint32_t kPrivCertify = 0x800;
 inline constexpr std::uint32_t kPrivViewFeatureTables = 0x1000;
 inline constexpr std::uint32_t kPrivLockFeatureTables = 0x2000;
 inline constexpr std::uint32_t kPrivAutoStartDraft = 0x4000;

@@ -70,9 +70,11 @@ bool sameName(std::string_view a, std::string_view b) {
 std::string realText(double value) { return nw::formatDoubleShortest(value); }
 std::string handleText(AcDbObjectId id) { return nw::dxf::handleText(id.handle().value()); }
 
+// Never destroyed: a database a plug-in keeps in a static of its own may outlive the
+// registries at exit.
 std::vector<DatabaseImpl*>& liveDatabases() {
-  static std::vector<DatabaseImpl*> databases;
-  return databases;
+  static auto* databases = new std::vector<DatabaseImpl*>;
+  return *databases;
 }
 
 const char* tableName(TableKind kind) {

@@ -6,9 +6,10 @@ namespace {
 constexpr const ACHAR* kProductKey = L"Software\\Autodesk\\AutoCAD\\R23.1\\ACAD-3001:409";
 constexpr const ACHAR* kProductName = L"AutoCAD 2020 - English";
 
+// Never destroyed, so databases that outlive it at exit can still ask for the working one.
 AcDbHostApplicationServices*& current() {
-  static AcDbHostApplicationServices platform;
-  static AcDbHostApplicationServices* installed = &platform;
+  static auto* platform = new AcDbHostApplicationServices;
+  static AcDbHostApplicationServices* installed = platform;
   return installed;
 }
 }  // namespace

@@ -464,6 +464,29 @@ Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
   storeVertices(v);
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  const bool keepsPlane = m.entry[0][2] == 0 && m.entry[1][2] == 0 && m.entry[2][0] == 0 && m.entry[2][1] == 0;
+  if (!normal().isEqualTo(AcGeVector3d::kZAxis) || !keepsPlane) return Acad::eNotApplicable;
+  // A mirror turns arcs the other way; widths scale with the plane.
+  const double determinant = m.entry[0][0] * m.entry[1][1] - m.entry[0][1] * m.entry[1][0];
+  const double widthScale = std::sqrt(std::fabs(determinant));
+  const double z = elevation();
+  auto v = vertices();
+  for (Vertex& vertex : v) {
+    AcGePoint3d point(vertex.point.x, vertex.point.y, z);
+    point.transformBy(m);
+    vertex.point = AcGePoint2d(point.x, point.y);
+    if (determinant < 0) vertex.bulge = -vertex.bulge;
+    vertex.startWidth *= widthScale;
+    vertex.endWidth *= widthScale;
+  }
+  storeVertices(v);
+  AcGePoint3d level(0, 0, z);
+  setReal(kLw, 38, level.transformBy(m).z);
+  if (widthScale != 1.0 && constantWidth() != 0) setReal(kLw, 43, constantWidth() * widthScale);
+  return Acad::eOk;
+}
 bool AcDbPolyline::isClosed() const { return (intOf(kLw, 70, 0) & 1) != 0; }
 Acad::ErrorStatus AcDbPolyline::setClosed(bool closed) {
   NW_WRITE_GUARD;
@@ -658,6 +681,15 @@ Acad::ErrorStatus AcDbSolid::getPointAt(int index, AcGePoint3d& p) const { retur
 Acad::ErrorStatus AcDbSolid::setPointAt(int index, const AcGePoint3d& p) { return setCornerAt("AcDbTrace", index, p); }
 AcGeVector3d AcDbSolid::normal() const { return pointOf("AcDbTrace", 210, kZ).asVector(); }
 Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& e) const { return cornerExtents("AcDbTrace", e); }
+Acad::ErrorStatus AcDbSolid::transformBy(const AcGeMatrix3d& m) {
+  NW_WRITE_GUARD;
+  if (!normal().isEqualTo(AcGeVector3d::kZAxis)) return Acad::eNotApplicable;
+  for (int k = 0; k < 4; ++k) {
+    AcGePoint3d corner = pointOf("AcDbTrace", 10 + k);
+    setCornerAt("AcDbTrace", k, corner.transformBy(m));
+  }
+  return Acad::eOk;
+}
 
 // ---- hatch ---------------------------------------------------------------------------
 

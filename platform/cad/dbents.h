@@ -143,6 +143,9 @@ class AcDbPolyline : public AcDbCurve {
   double constantWidth() const;
   AcGeVector3d normal() const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // Transforms that keep the polyline in a plane parallel to XY (its normal being Z); others
+  // are declined with eNotApplicable.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
 
  private:
   struct Vertex {
@@ -243,6 +246,8 @@ class AcDbSolid : public AcDbEntity {
   Acad::ErrorStatus setPointAt(int index, const AcGePoint3d& point);
   AcGeVector3d normal() const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // The corners are transformed when the normal is Z; other solids decline with eNotApplicable.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
 };
 
 class AcDbTrace : public AcDbEntity {

@@ -5,9 +5,10 @@
 
 #include "platform/cad/dbimpl.h"
 
+// Never destroyed, so databases that outlive it at exit can still leave it.
 AcDbTransactionManager* acdbTransactionManagerInstance() {
-  static AcDbTransactionManager manager;
-  return &manager;
+  static auto* manager = new AcDbTransactionManager;
+  return manager;
 }
 
 Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {

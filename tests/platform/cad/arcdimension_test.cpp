@@ -14,9 +14,19 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "tests/support/checkscripts.h"
+#include "tests/platform/cad/recordfixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
+
+std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase& db) {
+  AcDbBlockTableRecord* space = nullptr;
+  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  if (space == nullptr) return {};
+  const auto ids = space->nwEntityIds();
+  space->close();
+  return ids;
+}
 
 constexpr double kPi = std::numbers::pi;
 
@@ -39,30 +49,6 @@ AcDbObjectId appendQuarterArcDimension(AcDbDatabase& db) {
       nw::cad::makeArcLengthDimensionBlock(db, db.dimstyle(), center, first, second, arcPoint, 0, L"\u222915.7080");
   EXPECT_EQ(dimension->nwSetDimensionBlock(block), Acad::eOk);
   return append(db, dimension);
-}
-
-AcDbObjectId addDimStyle(AcDbDatabase& db, const wchar_t* name) {
-  AcDbDimStyleTable* table = nullptr;
-  EXPECT_EQ(db.getDimStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* record = new AcDbDimStyleTableRecord;
-  record->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, record), Acad::eOk);
-  record->close();
-  table->close();
-  return id;
-}
-
-AcDbObjectId addTextStyle(AcDbDatabase& db, const wchar_t* name) {
-  AcDbTextStyleTable* table = nullptr;
-  EXPECT_EQ(db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* record = new AcDbTextStyleTableRecord;
-  record->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, record), Acad::eOk);
-  record->close();
-  table->close();
-  return id;
 }
 
 std::vector<std::pair<int, std::string>> flat(const nw::cad::GroupList& groups) {
@@ -144,10 +130,7 @@ TEST(ArcDimension, SavedMembersReadBackHereInEzdxfAndLibreCad) {
 
   AcDbDatabase reloaded(false, true);
   ASSERT_EQ(reloaded.readDwgFile(file.wstring().c_str()), Acad::eOk);
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, reloaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  const auto ids = space->nwEntityIds();
-  space->close();
+  const auto ids = modelSpaceIds(reloaded);
   ASSERT_EQ(ids.size(), 1u);
   AcDbArcDimension* read = nullptr;
   ASSERT_EQ(acdbOpenObject(read, ids[0], AcDb::kForRead), Acad::eOk);
@@ -204,7 +187,7 @@ TEST(ArcDimension, CorpusArcDimensionIsTypedAndKeptOnSave) {
 // A deep clone into another drawing brings the dimension's style and picture block along.
 TEST(ArcDimension, CloneIntoAnotherDrawingBringsStyleAndBlock) {
   AcDbDatabase source(true, true), target(true, true);
-  const AcDbObjectId style = addDimStyle(source, L"ARCS");
+  const AcDbObjectId style = addNamedRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(source, L"ARCS");
   const AcDbObjectId id = appendQuarterArcDimension(source);
   {
     AcDbArcDimension* dimension = nullptr;
@@ -241,8 +224,8 @@ TEST(ArcDimension, CloneIntoAnotherDrawingBringsStyleAndBlock) {
 TEST(DimstyleData, DimensionTakesTheRecordsValuesThroughSaveAndReload) {
   nwtest::TempDir dir;
   AcDbDatabase db(true, true);
-  const AcDbObjectId narrow = addTextStyle(db, L"NARROW");
-  const AcDbObjectId big = addDimStyle(db, L"BIG");
+  const AcDbObjectId narrow = addNamedRecord<AcDbTextStyleTable, AcDbTextStyleTableRecord>(db, L"NARROW");
+  const AcDbObjectId big = addNamedRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(db, L"BIG");
   {
     AcDbDimStyleTableRecord* record = nullptr;
     ASSERT_EQ(acdbOpenObject(record, big, AcDb::kForWrite), Acad::eOk);
@@ -289,10 +272,7 @@ TEST(DimstyleData, DimensionTakesTheRecordsValuesThroughSaveAndReload) {
 
   AcDbDatabase reloaded(false, true);
   ASSERT_EQ(reloaded.readDwgFile(file.wstring().c_str()), Acad::eOk);
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, reloaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  const auto ids = space->nwEntityIds();
-  space->close();
+  const auto ids = modelSpaceIds(reloaded);
   ASSERT_EQ(ids.size(), 1u);
   AcDbArcDimension* dimension = nullptr;
   ASSERT_EQ(acdbOpenObject(dimension, ids[0], AcDb::kForWrite), Acad::eOk);

@@ -117,4 +117,31 @@ TEST(EntityOperations, ListingNamesKindLayerHandleAndBlock) {
     EXPECT_NE(listed.find(expected), std::string::npos) << expected << " in " << listed;
 }
 
+TEST(EntityOperations, PolylinesAndSolidsMoveAndMirrorInTheirPlane) {
+  AcDbPolyline polyline;
+  polyline.addVertexAt(0, AcGePoint2d(0, 0), 0.5);
+  polyline.addVertexAt(1, AcGePoint2d(10, 0));
+  ASSERT_EQ(polyline.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 5, 2))), Acad::eOk);
+  AcGePoint2d point;
+  double bulge = 0;
+  polyline.getPointAt(1, point);
+  polyline.getBulgeAt(0, bulge);
+  EXPECT_EQ(point, AcGePoint2d(15, 5));
+  EXPECT_EQ(polyline.elevation(), 2);
+  EXPECT_EQ(bulge, 0.5);
+  ASSERT_EQ(polyline.transformBy(AcGeMatrix3d::scaling(AcGeScale3d(-1, 1, 1))), Acad::eOk);
+  polyline.getPointAt(1, point);
+  polyline.getBulgeAt(0, bulge);
+  EXPECT_EQ(point, AcGePoint2d(-15, 5));
+  EXPECT_EQ(bulge, -0.5) << "a mirrored arc turns the other way";
+  EXPECT_EQ(polyline.transformBy(AcGeMatrix3d::rotation(1.0, AcGeVector3d::kXAxis)), Acad::eNotApplicable)
+      << "it would leave its plane";
+
+  AcDbSolid solid(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0), AcGePoint3d(0, 4, 0), AcGePoint3d(4, 4, 0));
+  ASSERT_EQ(solid.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 2, 0))), Acad::eOk);
+  AcGePoint3d corner;
+  solid.getPointAt(3, corner);
+  EXPECT_EQ(corner, AcGePoint3d(5, 6, 0));
+}
+
 }  // namespace

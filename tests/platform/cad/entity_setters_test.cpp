@@ -11,6 +11,7 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "tests/support/checkscripts.h"
+#include "tests/platform/cad/recordfixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -28,18 +29,6 @@ AcDbObjectId recordId(AcDbDatabase& db, const wchar_t* name) {
   AcDbObjectId id;
   EXPECT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(table->getAt(name, id), Acad::eOk);
-  table->close();
-  return id;
-}
-
-AcDbObjectId addDimStyle(AcDbDatabase& db, const wchar_t* name) {
-  AcDbDimStyleTable* table = nullptr;
-  EXPECT_EQ(db.getDimStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* record = new AcDbDimStyleTableRecord;
-  record->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, record), Acad::eOk);
-  record->close();
   table->close();
   return id;
 }
@@ -257,7 +246,7 @@ TEST(EntitySetters, MLeaderValuesReadBackHereAndInEzdxf) {
 TEST(EntitySetters, LeaderAndMTextValuesReadBack) {
   AcDbDatabase db(true, true);
   nwtest::TempDir dir;
-  const AcDbObjectId style = addDimStyle(db, L"LEADERS");
+  const AcDbObjectId style = addNamedRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(db, L"LEADERS");
   auto leader = std::make_unique<AcDbLeader>();
   leader->appendVertex(AcGePoint3d(0, 0, 0));
   leader->appendVertex(AcGePoint3d(5, 5, 0));

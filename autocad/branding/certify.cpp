@@ -1,0 +1,187 @@
+#include "autocad/branding/certify.h"
+
+#include <ctime>
+
+#include "autocad/branding/certblocknumber.h"
+#include "autocad/branding/certblocktexts.h"
+#include "autocad/branding/certbook.h"
+#include "autocad/branding/certchangescope.h"
+#include "autocad/branding/certconformance.h"
+#include "autocad/branding/certprivileges.h"
+#include "autocad/branding/markercells.h"
+#include "autocad/branding/positioninginsert.h"
+#include "autocad/branding/watermarkplacement.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/paletteset/draftingtracker.h"
+#include "autocad/reports/comcommand.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+constexpr wchar_t kReplaceQuestion[] =
+    L"There is no marker cell in current space.\r\n"
+    L"However, you can place new watermark as replacement\r\n"
+    L"of one of existing watermark(s). \r\n"
+    L"If you decide to replace existing watermark \r\n"
+    L"all information written in it will be lost.\r\n\r\n"
+    L"Choosing Yes will replace existing watermark.\r\n"
+    L"Choosing No will cause NWX to prompt you for position/size.\r\n"
+    L"Choosing Cancel will not insert watermark.\r\n";
+
+// The first certification point as a percentage, 100 without one.
+double FirstCertificationPoint() {
+  const auto& levels = nw::plugin::Plugin().settings.certificationLevels;
+  return levels.empty() ? 100.0 : levels.front();
+}
+
+// Block names never hold these, so a name that does would change the command line it goes into.
+bool IsInsertableBlockName(const CString& name) {
+  if (name.IsEmpty()) return false;
+  for (wchar_t c : std::wstring(name.GetString()))
+    if (c < 0x20 || std::wstring_view(L"<>/\\\":;?*|,=`").find(c) != std::wstring_view::npos) return false;
+  return true;
+}
+
+// Imports and numbers the user's certification block into the database and replaces its
+// placeholder texts; the record gets the block's name and the replacements. False when the
+// block could not be imported.
+bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& record) {
+  const auto& profile = nw::plugin::Plugin().profile;
+  const auto numbered = ImportNumberedCertificationBlock(database, profile.blockLibrary.c_str(),
+                                                         profile.watermarkBlock.c_str());
+  if (!numbered) {
+    MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
+    return false;
+  }
+  record.blockname = *numbered;
+  ReplaceTextMap texts = BuildReplaceTextMap(record);
+  ReplaceBlockCertificationTexts(database, record.blockname, texts);
+  record.SetReplaceTexts(texts);
+  return true;
+}
+
+void StampOrigin(watermarkDataContainer& record) {
+  record.computername = GetComputerNameText();
+  record.timestamp = static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void ComputeRecordChecksums(watermarkDataContainer& record, AcDbObjectId spaceId) {
+  record.checksumexcludecriteria = L"useexistingconfig";
+  record.ComputeChecksums(spaceId);
+  record.checksum = record.filechecksum;
+  record.checksumxrefinfo = record.currentXrefInfo;
+}
+
+// Asks the user to insert the numbered block; the insert watch turns it into the watermark.
+void LetUserInsert(const watermarkDataContainer& record) {
+  if (!IsInsertableBlockName(record.blockname)) {
+    acutPrintf(L"\nCertification block name can not be inserted.\n");
+    return;
+  }
+  GlobalDraftingTracker.WatchWatermarkInsert(record, &WatermarkInsertDone);
+  const CString line = CString(L"-insert ") + record.blockname + L" \n";
+  const auto& send = GetCertifyServices().sendCommand;
+  if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the watermark insert.\n");
+}
+
+void CertifyCurrentSpace(AcDbDatabase* database) {
+  acadgfx::DocumentLock lock(database);
+  watermarkDataContainer record;
+  const auto& quickCheck = GetCertifyServices().runQuickCheck;
+  if (!quickCheck || !quickCheck(record, FirstCertificationPoint() / 100.0)) return;
+
+  bool passed = false;
+  const CString summary = BuildCertificationSummary(record, passed);
+  if (!passed) {
+    MessageBoxW(nullptr, (summary + L"Certification process stopped.\r\n").GetString(), L"Normwright",
+                MB_OK | MB_ICONWARNING);
+    return;
+  }
+  StampCertificationFigures(record);
+
+  const MarkerCell cell = ChooseMarkerCell();
+  if (cell.statusText.Left(5) == L"Error") return;
+  const bool replacing = cell.statusText == kExistingWatermarkStatus;
+  bool userPlaces = false;
+  {
+    CertEntityChangeScope change(database);
+    if (!replacing) {
+      MessageBoxW(nullptr, summary.GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
+    } else if (nw::plugin::Plugin().settings.watermarkPromptBeforeReplace) {
+      const int answer = MessageBoxW(nullptr, (summary + L"\r\n" + kReplaceQuestion).GetString(), L"Normwright",
+                                     MB_YESNOCANCEL | MB_ICONWARNING);
+      if (answer == IDCANCEL) return;
+      userPlaces = answer == IDNO;
+    }
+    if (!PrepareCertificationBlock(database, record)) return;
+    StampOrigin(record);
+    record.layout = AcadGfxGetLayoutNameOfBlock(database, database->currentSpaceId());
+    ComputeRecordChecksums(record, database->currentSpaceId());
+    BuildCertificationBook(record, true);
+  }
+  if (!userPlaces && cell.statusText != kNoMarkerAndWatermarkStatus) {
+    PlaceWatermark(record, cell.scale, cell.position, cell.rotation, replacing ? cell.entityId : AcDbObjectId(),
+                   true);
+  } else {
+    LetUserInsert(record);
+  }
+}
+
+}  // namespace
+
+CertifyServices& GetCertifyServices() {
+  static CertifyServices services;
+  return services;
+}
+
+void CertifyDrawing(bool withQuickCheck) {
+  try {
+    if (!CheckCertifyPrivilege(true)) return;
+    if (!withQuickCheck) {
+      acutPrintf(L"Watermark placement without quick check is not supported any more.\n");
+      return;
+    }
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if (database == nullptr) return;
+    CertifyCurrentSpace(database);
+  } catch (...) {
+  }
+}
+
+bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data) {
+  try {
+    if (database == nullptr || data == nullptr || !CheckCertifyPrivilege(true)) return false;
+    acadgfx::WorkingDatabaseSwitch working(database);
+    const MarkerCell cell = FindMarkerCellSilent(spaceId);
+    if (cell.statusText.Left(5) == L"Error") return false;
+    if (cell.statusText == kExistingWatermarkStatus) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, cell.entityId, AcDb::kForRead) != Acad::eOk) return false;
+      KnDbWatermark* existing = KnDbWatermark::cast(entity);
+      if (existing == nullptr) {
+        entity->close();
+        return false;
+      }
+      RemoveWatermark(existing, true);
+    }
+    watermarkDataContainer record = *data;
+    {
+      CertEntityChangeScope change(database);
+      record.username = GetLoggedInUserName();
+      record.datasource = nw::plugin::Plugin().connection.dataSourceName.c_str();
+      StampOrigin(record);
+      if (record.layout.IsEmpty()) record.layout = AcadGfxGetLayoutNameOfBlock(database, spaceId);
+      if (!PrepareCertificationBlock(database, record)) return false;
+      ComputeRecordChecksums(record, spaceId);
+      record.checksumoldstyle.fill(0);
+      BuildCertificationBook(record, true);
+    }
+    return PlaceWatermark(record, cell.scale, cell.position, cell.rotation, AcDbObjectId(), false, database);
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,31 @@
+// Certifying a drawing: a conforming space of the drawing is stamped with a watermark that
+// carries the certification record, the drawing's checksums and the certification book, shown
+// with the replaced placeholder texts of its own numbered copy of the user's certification block.
+//
+// Interactive certification runs the quick check, shows the conformance summary and places the
+// watermark on a free marker cell, over the user's existing watermark, or lets the user insert
+// it ("-insert" of the numbered block, completed by WatermarkInsertDone). Silent certification
+// takes the caller's scan results and asks nothing. Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "autocad/branding/watermarkdata.h"
+#include "platform/cad/dbmain.h"
+
+// What certification asks of the neighbouring services.
+struct CertifyServices {
+  // Runs the quick check of the working drawing into the record with the threshold (a fraction)
+  // and no result box; fills username, datatable, datasource, checked, errors and the six
+  // quick-check counts. False when the check did not run.
+  std::function<bool(watermarkDataContainer& record, double threshold)> runQuickCheck;
+  // Sends a command line to the current document; false when it was not accepted.
+  std::function<bool(const CString& commandLine)> sendCommand;
+};
+CertifyServices& GetCertifyServices();
+
+// Interactive certification of the current space of the working drawing.
+void CertifyDrawing(bool withQuickCheck);
+// Certification of the space of the database with the caller's scan results in `data` (no
+// questions); true when the watermark was placed.
+bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data);

@@ -1,0 +1,69 @@
+#include "autocad/branding/markeredit.h"
+
+#include "autocad/branding/certchangescope.h"
+#include "autocad/branding/certify.h"
+#include "autocad/branding/certprivileges.h"
+#include "autocad/branding/kndbmarker.h"
+#include "autocad/branding/positioninginsert.h"
+#include "autocad/branding/watermarkplacement.h"
+#include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxgeometry.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/paletteset/draftingtracker.h"
+#include "autocad/reports/comcommand.h"
+#include "platform/cad/acdbads.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+
+namespace {
+
+bool ImportMarkerBlock(AcDbDatabase* database, const CString& library, const CString& blockName) {
+  CertEntityChangeScope change(database);
+  if (!AcadGfxImportBlockFromFile(library, blockName, database)) return false;
+  acadgfx::Opened<AcDbBlockTableRecord> block(AcadGfxOpenBlockRecord(database, blockName));
+  if (!block || block->upgradeOpen() != Acad::eOk) return false;
+  return block->setBlockScaling(true) == Acad::eOk;
+}
+
+}  // namespace
+
+void AddMarkerCell() {
+  try {
+    if (!CheckMarkerPrivilege(true)) return;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if (database == nullptr) return;
+    acadgfx::DocumentLock lock(database);
+    const auto& profile = nw::plugin::Plugin().profile;
+    const CString blockName = profile.markerBlock.c_str();
+    if (!ImportMarkerBlock(database, profile.blockLibrary.c_str(), blockName)) {
+      acutPrintf(L"Can not import marker block!\n");
+      return;
+    }
+    GlobalDraftingTracker.WatchInsert(blockName, &MarkerInsertDone);
+    const CString line = CString(L"-insert ") + blockName + L" \n";
+    const auto& send = GetCertifyServices().sendCommand;
+    if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the marker insert.\n");
+  } catch (...) {
+  }
+}
+
+void DeleteMarkerCell() {
+  try {
+    if (!CheckMarkerPrivilege(true)) return;
+    ads_name picked;
+    ads_point point;
+    if (acedEntSel(L"Select marker to remove:", picked, point) != RTNORM) return;
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, picked) != Acad::eOk) return;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    {
+      acadgfx::Opened<AcDbEntity> entity;
+      if (entity.open(id, AcDb::kForRead) != Acad::eOk || KnDbMarker::cast(entity.get()) == nullptr) return;
+    }
+    acadgfx::DocumentLock lock(database);
+    CertEntityChangeScope change(database);
+    EraseCertificationEntity(id);
+  } catch (...) {
+  }
+}

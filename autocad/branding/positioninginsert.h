@@ -1,0 +1,12 @@
+// Completing a positioning insert: the user placed the marker or certification block with
+// "-insert"; when that command ends, the plain block reference it made is replaced by a
+// protected marker or watermark at the same place, scale and rotation. A cancelled insert
+// takes the block definition loaded for it away again, unless references still use it.
+// Statuses are the command tracker's ("EXECUTED", "CANCEL", without case); others do nothing.
+// Main thread only.
+#pragma once
+
+#include "autocad/branding/watermarkdata.h"
+
+void MarkerInsertDone(CString blockName, CString status);
+void WatermarkInsertDone(watermarkDataContainer data, CString status);
