@@ -125,9 +125,11 @@ AcDbDatabase* AcDbObject::database() const { return stub_ ? stub_->database : nu
 
 Acad::ErrorStatus AcDbObject::close() {
   if (!stub_) return Acad::eNotInDatabase;
+  // A notify open is closed first and alone: it never ends the read or write opens the object
+  // also has.
   if (stub_->notifying) {
     stub_->notifying = false;
-    if (!stub_->writer && stub_->readers == 0) return Acad::eOk;
+    return Acad::eOk;
   }
   if (stub_->writer) {
     stub_->writer = false;

@@ -42,14 +42,14 @@ void tellObjectReactors(const AcDbObject& object, Transient transient, Persisten
   for (AcDbObjectId id : object.nwPersistentReactors()) {
     AcDbStub* stub = id.stub();
     if (!stub || id == object.objectId() || stub->erased) continue;
-    // A reactor its opener holds already is told as it is; closing a notify open would end
-    // that opener's access.
-    if (stub->object && (stub->writer || stub->readers > 0 || stub->notifying)) {
+    AcDbObject* reactor = nullptr;
+    const Acad::ErrorStatus status = acdbOpenAcDbObject(reactor, id, AcDb::kForNotify);
+    // A reactor being notified already is told as it is.
+    if (status == Acad::eWasOpenForNotify && stub->object) {
       persistent(*stub->object);
       continue;
     }
-    AcDbObject* reactor = nullptr;
-    if (acdbOpenAcDbObject(reactor, id, AcDb::kForNotify) != Acad::eOk) continue;
+    if (status != Acad::eOk) continue;
     persistent(*reactor);
     reactor->close();
   }

@@ -161,7 +161,12 @@ TEST_F(PersistentReactor, AReactorOpenForWriteStaysOpenForItsOpener) {
   entity->close();
   EXPECT_TRUE(held->isWriteEnabled());
   EXPECT_EQ(NwTestWatcher::cast(held)->events, (std::vector<std::string>{"openedForModify", "modified"}));
+  AcDbObject* notified = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(notified, watcherId, AcDb::kForNotify), Acad::eOk);
+  EXPECT_EQ(notified->close(), Acad::eOk);
+  EXPECT_TRUE(held->isWriteEnabled()) << "closing a notify open leaves the write open";
   EXPECT_EQ(held->close(), Acad::eOk);
+  EXPECT_FALSE(held->isWriteEnabled());
 }
 
 }  // namespace
