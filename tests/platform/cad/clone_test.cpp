@@ -9,25 +9,11 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
+#include "tests/platform/cad/recordfixture.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
 
 namespace {
-
-AcDbObjectId addLayer(AcDbDatabase& db, const wchar_t* name, Adesk::UInt16 colour) {
-  AcDbLayerTable* layers = nullptr;
-  EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-  auto* layer = new AcDbLayerTableRecord;
-  layer->setName(name);
-  AcCmColor c;
-  c.setColorIndex(colour);
-  layer->setColor(c);
-  AcDbObjectId id;
-  EXPECT_EQ(layers->add(id, layer), Acad::eOk);
-  layer->close();
-  layers->close();
-  return id;
-}
 
 AcDbObjectId addEntity(AcDbDatabase& db, AcDbEntity* entity, const wchar_t* layer, AcDbObjectId space = AcDbObjectId()) {
   AcDbBlockTableRecord* block = nullptr;

@@ -1,4 +1,4 @@
-// Test drawings: adding a symbol-table record by name.
+// Test drawings: adding symbol-table records by name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,5 +16,18 @@ AcDbObjectId addNamedRecord(AcDbDatabase& db, const wchar_t* name) {
   EXPECT_EQ(table->add(id, record), Acad::eOk);
   record->close();
   table->close();
+  return id;
+}
+
+// Adds a layer of that name and colour index; its id.
+inline AcDbObjectId addLayer(AcDbDatabase& db, const wchar_t* name, Adesk::UInt16 colour) {
+  const AcDbObjectId id = addNamedRecord<AcDbLayerTable, AcDbLayerTableRecord>(db, name);
+  AcDbLayerTableRecord* layer = nullptr;
+  EXPECT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+  if (layer == nullptr) return id;
+  AcCmColor look;
+  look.setColorIndex(colour);
+  layer->setColor(look);
+  layer->close();
   return id;
 }

@@ -9,6 +9,7 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/render/offscreenview.h"
+#include "tests/platform/cad/recordfixture.h"
 #include "tests/platform/cad/render/pixelcheck.h"
 #include "tests/platform/cad/render/testdrawing.h"
 
@@ -41,21 +42,6 @@ class MarkedLine : public AcDbLine {
  private:
   AcDbObjectId blueLayer_;
 };
-
-AcDbObjectId addLayer(AcDbDatabase& db, const wchar_t* name, Adesk::UInt16 color) {
-  AcDbLayerTable* layers = nullptr;
-  EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-  auto* layer = new AcDbLayerTableRecord;
-  layer->setName(name);
-  AcCmColor look;
-  look.setColorIndex(color);
-  layer->setColor(look);
-  AcDbObjectId id;
-  EXPECT_EQ(layers->add(id, layer), Acad::eOk);
-  layer->close();
-  layers->close();
-  return id;
-}
 
 nw::render::RgbImage picture(AcDbObjectId id) {
   nw::render::OffscreenView view(200, 200);
