@@ -1,49 +1,24 @@
 #include "platform/ui/dialogplacement.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-
-#include "platform/win/registry.h"
+#include "platform/ui/dialogdata.h"
 
 namespace nw::ui {
-namespace {
-
-std::wstring KeyOf(const std::wstring& dialogName) { return L"Software\\Normwright\\Host\\Dialogs\\" + dialogName; }
-
-constexpr const wchar_t* kValueName = L"Placement";
-
-}  // namespace
 
 bool LoadDialogPlacement(const std::wstring& dialogName, RECT& rect) {
-  if (dialogName.empty()) return false;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyOf(dialogName).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  std::array<std::int32_t, 4> sides{};
-  DWORD type = 0;
-  DWORD size = sizeof(sides);
-  const LSTATUS status =
-      RegQueryValueExW(key, kValueName, nullptr, &type, reinterpret_cast<BYTE*>(sides.data()), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_BINARY || size != sizeof(sides)) return false;
-  if (sides[2] <= sides[0] || sides[3] <= sides[1]) return false;
-  rect = RECT{sides[0], sides[1], sides[2], sides[3]};
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!LoadDialogNumber(dialogName, L"Left", left) || !LoadDialogNumber(dialogName, L"Top", top) ||
+      !LoadDialogNumber(dialogName, L"Right", right) || !LoadDialogNumber(dialogName, L"Bottom", bottom))
+    return false;
+  if (right <= left || bottom <= top) return false;
+  rect = RECT{left, top, right, bottom};
   return true;
 }
 
 bool StoreDialogPlacement(const std::wstring& dialogName, const RECT& rect) {
-  if (dialogName.empty()) return false;
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyOf(dialogName).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return false;
-  const std::array<std::int32_t, 4> sides{static_cast<std::int32_t>(rect.left), static_cast<std::int32_t>(rect.top),
-                                          static_cast<std::int32_t>(rect.right),
-                                          static_cast<std::int32_t>(rect.bottom)};
-  const LSTATUS status = RegSetValueExW(key, kValueName, 0, REG_BINARY,
-                                        reinterpret_cast<const BYTE*>(sides.data()), sizeof(sides));
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+  return StoreDialogNumber(dialogName, L"Left", static_cast<int>(rect.left)) &&
+         StoreDialogNumber(dialogName, L"Top", static_cast<int>(rect.top)) &&
+         StoreDialogNumber(dialogName, L"Right", static_cast<int>(rect.right)) &&
+         StoreDialogNumber(dialogName, L"Bottom", static_cast<int>(rect.bottom));
 }
 
 }  // namespace nw::ui
