@@ -203,7 +203,8 @@ bool AcadGfxAddToolbarButton(const std::wstring& toolbarName, const std::wstring
          item->SetBitmaps(bitmap, bitmap) == S_OK;
 }
 
-bool AcadGfxAddPopupMenuItem(const std::wstring& popup, const std::wstring& label, const std::wstring& macro) {
+bool AcadGfxAddPopupMenuItem(const std::wstring& popup, const std::wstring& label, const std::wstring& macro,
+                             bool keepSameLabels) {
   IAcadMenuGroup* group = nullptr;
   IAcadMenuBar* bar = nullptr;
   IAcadPopupMenus* menus = nullptr;
@@ -223,7 +224,7 @@ bool AcadGfxAddPopupMenuItem(const std::wstring& popup, const std::wstring& labe
   if (menu->get_Count(&count) != S_OK) return false;
   if (label.empty()) {
     if (menu->AddSeparator(count, nullptr) != S_OK) return false;
-  } else if (!HasLabel(menu, label) && menu->AddMenuItem(count, label, FinalMacro(macro), nullptr) != S_OK) {
+  } else if ((keepSameLabels || !HasLabel(menu, label)) && menu->AddMenuItem(count, label, FinalMacro(macro), nullptr) != S_OK) {
     return false;
   }
   long barCount = 0;

@@ -27,7 +27,10 @@ bool AcadGfxGetBaseMenuGroup(IAcadMenuGroup*& group, IAcadMenuBar*& menuBar);
 int AcadGfxCreateMenusAndToolbars();
 bool AcadGfxAddToolbarButton(const std::wstring& toolbar, const std::wstring& button, const std::wstring& help,
                              const std::wstring& macro, const std::wstring& bitmap);
-bool AcadGfxAddPopupMenuItem(const std::wstring& popup, const std::wstring& label, const std::wstring& macro);
+// An item whose label the popup already holds is skipped, so building a menu twice adds nothing;
+// `keepSameLabels` adds it anyway, for menus whose items differ by their macros alone.
+bool AcadGfxAddPopupMenuItem(const std::wstring& popup, const std::wstring& label, const std::wstring& macro,
+                             bool keepSameLabels = false);
 bool AcadGfxPopupMenuExists(const std::wstring& popup);
 bool AcadGfxInsertPopupMenuInMenuBar(const std::wstring& popup);
 // A popup that does not exist counts as removed.

@@ -138,7 +138,8 @@ bool BuildDisciplineMenu(const DisciplinePickerConfig& config) {
     }
     for (size_t i = 0; i < config.disciplines.size(); ++i) {
       std::wstring macro = L"(command \"_qvsswitchdiscipline\" \"" + std::to_wstring(i) + L"\")";
-      AcadGfxAddPopupMenuItem(kDisciplinePopup, config.disciplines[i].name.GetString(), macro);
+      // Disciplines that share a name still switch by their own index.
+      AcadGfxAddPopupMenuItem(kDisciplinePopup, config.disciplines[i].name.GetString(), macro, true);
     }
     return true;
   } catch (...) {

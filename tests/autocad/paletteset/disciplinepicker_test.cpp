@@ -211,7 +211,7 @@ TEST_F(DisciplineFixture, AnUnreadableTemplateStopsTheSwitch) {
 }
 
 TEST_F(DisciplineFixture, TheMenuIsBuiltOnceWithOneItemPerIndex) {
-  WriteConfig("<a><name>First</name></a>\n<b><name>Second</name></b>\n");
+  WriteConfig("<a><name>First</name></a>\n<b><name>Second</name></b>\n<c><name>Second</name></c>\n");
   ASSERT_EQ(GlobalDisciplinePickerConfig.Load(), 1);
   const bool existed = !PopupItems(kDisciplinePopup).empty();
   ASSERT_TRUE(BuildDisciplineMenu(GlobalDisciplinePickerConfig));
@@ -219,7 +219,8 @@ TEST_F(DisciplineFixture, TheMenuIsBuiltOnceWithOneItemPerIndex) {
   if (!existed) {
     EXPECT_EQ(PopupItems(kDisciplinePopup),
               (std::vector<std::wstring>{L"First|(command \"_qvsswitchdiscipline\" \"0\") ",
-                                         L"Second|(command \"_qvsswitchdiscipline\" \"1\") "}));
+                                         L"Second|(command \"_qvsswitchdiscipline\" \"1\") ",
+                                         L"Second|(command \"_qvsswitchdiscipline\" \"2\") "}));
   }
   const std::vector<std::wstring> built = PopupItems(kDisciplinePopup);
   GlobalDisciplinePickerConfig.disciplines.push_back(Discipline{L"Later", {}, {}, {}, {}});
