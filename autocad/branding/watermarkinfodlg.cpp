@@ -2,6 +2,7 @@
 
 #include "autocad/branding/certblocktexts.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/watermarkcertleveldlg.h"
 #include "autocad/branding/watermarkhistorydlg.h"
 #include "autocad/branding/watermarklock.h"
 #include "autocad/branding/watermarkverify.h"
@@ -174,6 +175,7 @@ ON_BN_CLICKED(CAcadWatermarkInfo::kPrevious, &CAcadWatermarkInfo::OnPrevious)
 ON_BN_CLICKED(CAcadWatermarkInfo::kNext, &CAcadWatermarkInfo::OnNext)
 ON_BN_CLICKED(CAcadWatermarkInfo::kZoom, &CAcadWatermarkInfo::OnZoom)
 ON_BN_CLICKED(CAcadWatermarkInfo::kLock, &CAcadWatermarkInfo::OnLock)
+ON_BN_CLICKED(CAcadWatermarkInfo::kChangeLevel, &CAcadWatermarkInfo::OnChangeLevel)
 ON_BN_CLICKED(CAcadWatermarkInfo::kMoreInfo, &CAcadWatermarkInfo::OnMoreInfo)
 ON_BN_CLICKED(CAcadWatermarkInfo::kHistory, &CAcadWatermarkInfo::OnShowHistory)
 ON_BN_CLICKED(CAcadWatermarkInfo::kVerify, &CAcadWatermarkInfo::OnVerify)
@@ -259,6 +261,7 @@ void CAcadWatermarkInfo::ShowWatermarkDetails() {
   SetItemText(kDescription, DescribeWatermark(record));
   if (record.watermarkversion == 1) EnableItem(kLock, false);
   if (record.watermarkversion >= 2) EnableItem(kLock, true);
+  EnableItem(kChangeLevel, CanChangeLevel(record));
 }
 
 bool CAcadWatermarkInfo::CanOpenEntry(int index) {
@@ -426,14 +429,47 @@ void CAcadWatermarkInfo::OnLock() {
       ToggleWatermarkLock(record);
       SetItemText(kLock, record.watermarklocked != 0 ? L"Unlock" : L"Lock");
       SetItemText(kLockValue, record.watermarklocked != 0 ? L"Locked" : L"Not Locked");
-      RefreshReplacementTexts(record, record.replaceTexts);
-      ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
-      watermark->recordGraphicsModified(true);
+      EnableItem(kChangeLevel, CanChangeLevel(record));
+      RewritePlacedTexts(database, *watermark);
     }
     watermark->close();
     acedUpdateDisplay();
   } catch (...) {
   }
+}
+
+void CAcadWatermarkInfo::OnChangeLevel() {
+  try {
+    if (!HasCertifyPrivilege(true)) return;
+    AcDbDatabase* database = WorkingDrawing();
+    const acadgfx::DocumentLock lock(database);
+    KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+    if (watermark == nullptr) return;
+    const double current = watermark->record().certlevel;
+    watermark->close();
+    CAcadWatermarkCertLevelDlg dialog(current);
+    if (dialog.DoModal() != IDOK) return;
+    watermark = OpenWatermarkForWrite(shownWatermark);
+    if (watermark == nullptr) return;
+    if (watermark->assertWriteEnabled() == Acad::eOk) {
+      SetCertificationLevel(watermark->record(), dialog.level);
+      RewritePlacedTexts(database, *watermark);
+    }
+    watermark->close();
+    acedUpdateDisplay();
+  } catch (...) {
+  }
+}
+
+bool CAcadWatermarkInfo::CanChangeLevel(const watermarkDataContainer& record) {
+  return record.watermarkversion >= 2 && record.watermarklocked <= 0;
+}
+
+void CAcadWatermarkInfo::RewritePlacedTexts(AcDbDatabase* database, KnDbWatermark& watermark) {
+  watermarkDataContainer& record = watermark.record();
+  RefreshReplacementTexts(record, record.replaceTexts);
+  ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
+  watermark.recordGraphicsModified(true);
 }
 
 void CAcadWatermarkInfo::OnShowHistory() {

@@ -2,8 +2,9 @@
 // watermark of the current space with its certification data and a description of what it
 // certifies. It steps through the space's watermarks (listed once, when it opens), zooms to the
 // shown one, shows more information, verifies it (the found checksum and the state are written
-// into the watermark, no history), locks or unlocks it (login and 'Certify' needed) and opens
-// its file history. "Ok" and the close box only hide it; the window deletes itself when it is
+// into the watermark, no history), locks or unlocks it (login and 'Certify' needed), opens its
+// file history and, while it is unlocked, changes its certification threshold (login and
+// 'Certify' needed). "Ok" and the close box only hide it; the window deletes itself when it is
 // destroyed. Handlers that touch the watermark lock the working drawing and close the
 // watermark before they return; one that cannot open it does nothing. Main thread only.
 #pragma once
@@ -14,6 +15,9 @@
 #include "autocad/common/acadgfxplacements.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
+
+class AcDbDatabase;
+class KnDbWatermark;
 
 // "Ok", "Invalid", "File modified", "Conform Failed" for states 0 to 3; empty for others.
 CString WatermarkStateText(int state);
@@ -52,6 +56,9 @@ class CAcadWatermarkInfo : public CDialog {
   afx_msg void OnNext();
   afx_msg void OnZoom();
   afx_msg void OnLock();
+  // Asks for a new certification threshold (login and 'Certify' needed) and rewrites the
+  // watermark's texts with it.
+  afx_msg void OnChangeLevel();
   afx_msg void OnMoreInfo();
   afx_msg void OnShowHistory();
   afx_msg void OnVerify();
@@ -65,4 +72,8 @@ class CAcadWatermarkInfo : public CDialog {
   bool CanOpenEntry(int index);
   // The opening lines of the More Info and Verify Status boxes.
   CString InformationHeader(const CString& fileName) const;
+  // A locked watermark keeps its threshold; version 1 watermarks have none to change.
+  static bool CanChangeLevel(const watermarkDataContainer& record);
+  // Refreshes the record's replacement texts and writes them into the placed watermark.
+  static void RewritePlacedTexts(AcDbDatabase* database, KnDbWatermark& watermark);
 };

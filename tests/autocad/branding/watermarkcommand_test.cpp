@@ -243,7 +243,7 @@ TEST_F(WatermarkWindow, ShowsTheWatermarkAndStepsThroughTheSpace) {
   EXPECT_EQ(Text(CAcadWatermarkInfo::kLockValue), L"Not Locked");
   EXPECT_FALSE(Enabled(CAcadWatermarkInfo::kPrevious));
   EXPECT_FALSE(Enabled(CAcadWatermarkInfo::kNext)) << "one watermark: no stepping";
-  EXPECT_FALSE(Enabled(CAcadWatermarkInfo::kChangeLevel));
+  EXPECT_TRUE(Enabled(CAcadWatermarkInfo::kChangeLevel));
   EXPECT_TRUE(Enabled(CAcadWatermarkInfo::kLock));
   EXPECT_EQ(window_->GetDlgItem(CAcadWatermarkInfo::kHiddenList)->IsWindowVisible(), FALSE);
   const std::wstring description = Text(CAcadWatermarkInfo::kDescription);
@@ -317,6 +317,29 @@ TEST_F(WatermarkWindow, LockNeedsAnOkStateAndTogglesTheRowAndButton) {
   nw::plugin::SetPrivileges(nw::plugin::kPrivCertify);
   Drive({"window 221", "click 5312", "msgbox yes \"change watermark status to unlock\""}, [] {});
   EXPECT_EQ(RecordOf(id).watermarklocked, 0);
+}
+
+TEST_F(WatermarkWindow, ChangeCertifyLevelTakesOnlyAPercentAndNotWhileLocked) {
+  const AcDbObjectId id = Certify();
+  Edit(id, [](KnDbWatermark& w) { SetCertificationLevel(w.record(), 0.8125); });
+  Open(id);
+  // The edit opens on the current level, so Ok at once keeps it (to the shown two decimals).
+  Drive({"window 221", "click 5325", "window 5321", "click 1"}, [] {});
+  EXPECT_DOUBLE_EQ(RecordOf(id).certlevel, 0.8125);
+  Drive({"window 221", "click 5325", "window 5321", "set 5324 \"  \"", "click 1", "set 5324 \"12abc\"", "click 1",
+         "msgbox ok \"Invalid input!\"", "set 5324 \"100.5\"", "click 1",
+         "msgbox ok \"Input value must be in range 0-100%!\"", "set 5324 \"nan\"", "click 1",
+         "msgbox ok \"Invalid input!\"", "click 2"},
+        [] {});
+  EXPECT_DOUBLE_EQ(RecordOf(id).certlevel, 0.8125) << "Cancel changes nothing";
+  Drive({"window 221", "click 5325", "window 5321", "set 5324 \" 75.5 \"", "click 1"}, [] {});
+  EXPECT_DOUBLE_EQ(RecordOf(id).certlevel, 0.755);
+
+  nw::plugin::SetPrivileges(0);
+  Drive({"window 221", "click 5325", "msgbox ok \"required 'Certify' privilege\""}, [] {});
+  nw::plugin::SetPrivileges(nw::plugin::kPrivCertify);
+  Drive({"window 221", "click 5312", "msgbox yes \"After locking\""}, [] {});
+  EXPECT_FALSE(Enabled(CAcadWatermarkInfo::kChangeLevel)) << "a locked watermark keeps its threshold";
 }
 
 CertHistoryRecord Entry(const wchar_t* time, int checked, int errors, bool modified) {
