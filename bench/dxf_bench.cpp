@@ -18,6 +18,7 @@
 
 #include "bench/benchsupport.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbsymtb.h"
 
 namespace {
 
@@ -47,7 +48,30 @@ int measure(const std::string& file) {
   return 0;
 }
 
-// Runs a program and returns its standard output.
+// Child mode: load one drawing and open every model-space entity once for read (what a check
+// pays for making the objects of a freshly loaded drawing); print "load_ms open_ms".
+int measureOpen(const std::string& file) {
+  auto t0 = std::chrono::steady_clock::now();
+  AcDbDatabase db(false, true);
+  if (db.readDwgFile(std::filesystem::path(file).wstring().c_str()) != Acad::eOk) return 2;
+  auto t1 = std::chrono::steady_clock::now();
+  AcDbBlockTable* blocks = nullptr;
+  if (db.getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return 3;
+  AcDbBlockTableRecord* model = nullptr;
+  Acad::ErrorStatus es = blocks->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
+  blocks->close();
+  if (es != Acad::eOk) return 3;
+  for (AcDbObjectId id : model->nwEntityIds()) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) entity->close();
+  }
+  model->close();
+  auto t2 = std::chrono::steady_clock::now();
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::printf("%.3f %.3f\n", ms(t0, t1), ms(t1, t2));
+  return 0;
+}
+
 
 void bench(const std::string& self, const std::string& file) {
   double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
@@ -63,6 +87,9 @@ void bench(const std::string& self, const std::string& file) {
   std::printf("%s (%.1f MB)\n", std::filesystem::path(file).filename().c_str(), fileMb);
   std::printf("  load %.1f ms, save %.1f ms (of which %.1f ms making the text, the rest writing and flushing), "
               "ezdxf.readfile %.1f ms\n", load, save, serialise, ezdxfSeconds * 1000);
+  double openLoad = 0, open = 0;
+  if (std::sscanf(nw::bench::RunProgram({self, "--open", file}).c_str(), "%lf %lf", &openLoad, &open) == 2)
+    std::printf("  load then first open of every model-space entity: %.1f + %.1f ms\n", openLoad, open);
   std::printf("  speed-up %.1fx (goal >= 30x), peak memory %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
 }
@@ -71,6 +98,7 @@ void bench(const std::string& self, const std::string& file) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--open") return measureOpen(argv[2]);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
   const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);

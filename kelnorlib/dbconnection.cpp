@@ -93,6 +93,7 @@ void pickDialect() {
 
 void disconnect() {
   DbConnection& db = connection();
+  ++db.schemaSerial;
   // Cursors of a closed connection can never be read again; they must not hold ids.
   db.cursors.clear();
   db.database.Close();
@@ -104,6 +105,7 @@ void disconnect() {
 int attach(const std::wstring& connect, std::uint32_t options) {
   DbConnection& db = connection();
   if (db.database.IsOpen()) disconnect();
+  ++db.schemaSerial;
   return dbStatus([&] {
     if (!db.database.OpenEx(connect, options)) return kFailure;
     db.givenConnect = connect;
@@ -147,6 +149,8 @@ int OpenDB(void) {
 void qzDBWin_disconnectDatabase(void) { disconnect(); }
 
 int qzDBWin_isConnected(void) { return connection().database.IsOpen() ? 1 : 0; }
+
+uint32_t qzDBWin_getSchemaSerial(void) { return connection().schemaSerial; }
 
 }  // extern "C"
 

@@ -27,6 +27,7 @@ struct DbConnection {
   std::wstring driverName;
   SqlDialect dialect = SqlDialect::generic();
   std::map<std::wstring, std::wstring> errorTexts;
+  std::uint32_t schemaSerial = 1;  // see qzDBWin_getSchemaSerial
 
   ~DbConnection() { cursors.clear(); }
 };

@@ -2,6 +2,8 @@
 #include "kelnorlib/dbcursors.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "kelnorlib/dbconnection.h"
 #include "kelnorlib/libtext.h"
@@ -21,6 +23,17 @@ std::int16_t nextCursorId() {
     db.idCounter = db.idCounter >= 32767 ? 1 : static_cast<std::int16_t>(db.idCounter + 1);
   } while (db.cursors.count(db.idCounter));
   return db.idCounter;
+}
+
+// Whether the statement reads or changes rows only (its first word, without case), so the
+// schema stays as it was; anything else may create, drop or change tables.
+bool leavesSchema(std::wstring_view sql) {
+  const std::size_t start = sql.find_first_not_of(L" \t\r\n");
+  if (start == std::wstring_view::npos) return true;
+  const std::size_t end = sql.find_first_of(L" \t\r\n(", start);
+  std::wstring word(sql.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start));
+  for (wchar_t& c : word) c = upperC(c);
+  return word == L"SELECT" || word == L"INSERT" || word == L"UPDATE" || word == L"DELETE";
 }
 
 }  // namespace
@@ -109,6 +122,8 @@ int openCursor(std::int16_t* id, const std::wstring& sql, unsigned openType) {
 }
 
 int processStatement(const std::wstring& sql) {
+  // Counted before running: a statement that fails may still have changed the schema.
+  if (!leavesSchema(sql)) ++connection().schemaSerial;
   try {
     connection().database.ExecuteSQL(sql);
     return 0;

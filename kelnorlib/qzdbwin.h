@@ -47,6 +47,10 @@ int qzDBWin_attachDatabaseExtW(const wchar_t* connect, uint32_t openOptions);
 int OpenDB(void);
 void qzDBWin_disconnectDatabase(void);
 int qzDBWin_isConnected(void);
+// A number that changes whenever the connection is attached or disconnected and after every
+// statement other than SELECT, INSERT, UPDATE and DELETE, so what a caller learnt of the schema
+// holds while the number stays the same.
+uint32_t qzDBWin_getSchemaSerial(void);
 int qzDBWin_getActiveDatabaseA(char* given256, char* completed1024);
 int qzDBWin_getActiveDatabaseW(wchar_t* given256, wchar_t* completed1024);
 const char* qzDBWin_getConnectStringA(void);

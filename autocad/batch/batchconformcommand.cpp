@@ -11,6 +11,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/tablegate.h"
+#include "autocad/reports/reportsettingscommands.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/runningreportprogress.h"
@@ -62,9 +63,31 @@ void CmdBatchConform() {
     BatchConformCurrentDrawing();
     return;
   }
-  // The report settings palettes that run a batch conform over files are not part of this
-  // plug-in build yet.
-  acutPrintf(L"\nBatch conform of report specification files is not available.\n");
+  OpenBatchConformReportSettings(CString(reply));
+}
+
+CBatchConformDialog* OpenBatchConformDialog(const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                                            const BatchConformOpening& opening) {
+  auto session = std::make_unique<BatchConformSession>();
+  session->dataSet = BuildConformDataSet(GetUnmatchedSymbologyTable(), results);
+  for (const CString& table : spec.featureTables) session->tableNames.AddTail(table);
+  for (const FileReportResult& result : results) session->fileNames.AddTail(result.filePath);
+  Session().reset();
+  session->dialog =
+      std::make_unique<CBatchConformDialog>(session->dataSet.get(), &session->tableNames, &session->fileNames);
+  CBatchConformDialog& dialog = *session->dialog;
+  dialog.reportSpec = spec;
+  BuildFileErrorSummary(dialog.fileErrorSummary, results);
+  dialog.loadMappingFileAtStart = opening.loadMappingFile;
+  dialog.mappingFilePath = opening.mappingFilePath;
+  dialog.processAtStart = opening.processAtStart;
+  dialog.globalSettingsErrors = opening.globalSettingsErrors;
+  if (!dialog.Create()) return nullptr;
+  dialog.dataSource = spec.database;
+  dialog.ShowWindow(SW_SHOWNORMAL);
+  dialog.UpdateWindow();
+  Session() = std::move(session);
+  return &dialog;
 }
 
 void BatchConformCurrentDrawing() {
@@ -102,19 +125,7 @@ void BatchConformCurrentDrawing() {
       runner.Run();
     }
 
-    auto session = std::make_unique<BatchConformSession>();
-    session->dataSet = BuildConformDataSet(GetUnmatchedSymbologyTable(), runner.results);
-    for (const CString& table : spec.featureTables) session->tableNames.AddTail(table);
-    for (const FileReportResult& result : runner.results) session->fileNames.AddTail(result.filePath);
-    Session().reset();
-    session->dialog =
-        std::make_unique<CBatchConformDialog>(session->dataSet.get(), &session->tableNames, &session->fileNames);
-    session->dialog->reportSpec = spec;
-    session->dialog->Create();
-    session->dialog->dataSource = spec.database;
-    session->dialog->ShowWindow(SW_SHOWNORMAL);
-    session->dialog->UpdateWindow();
-    Session() = std::move(session);
+    OpenBatchConformDialog(spec, runner.results, BatchConformOpening{});
   } catch (const std::exception&) {
     MessageBoxW(nullptr, kRecoverText, L"Error", MB_OK | MB_ICONERROR);
   }

@@ -10,11 +10,29 @@
 // Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "autocad/scan/reportspec.h"
+#include "autocad/scan/resultrecords.h"
+
 class CBatchConformDialog;
+
+// What a report run hands the Batch Conform dialog besides its scan.
+struct BatchConformOpening {
+  bool loadMappingFile = false;
+  CString mappingFilePath;  // imported when the dialog opens
+  bool processAtStart = false;
+  std::vector<GlobalSettingsErrorSummary> globalSettingsErrors;
+};
 
 void CmdBatchConform();
 // Batch conform of the current drawing (the reply "currentdwg").
 void BatchConformCurrentDrawing();
+// Opens the dialog over a scan (the engine's unmatched-symbology table and the runner's
+// results) with a copy of the specification, and keeps it as the command's dialog, replacing
+// the one opened before. Null when the dialog cannot be created.
+CBatchConformDialog* OpenBatchConformDialog(const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                                            const BatchConformOpening& opening);
 // The dialog the command opened last; null when none.
 CBatchConformDialog* BatchConformCommandDialog();
 void ReleaseBatchConformCommandDialog();

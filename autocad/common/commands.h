@@ -94,6 +94,9 @@ class ICommands {
   bool KeyinListContains(const CString& command) const;
 
   int teardownFlag = 0;
+  // 1 while a drafting window made with this object lives (set by its constructor, cleared when
+  // it is destroyed).
+  int draftingWindowFlag = 0;
   CString currentTableName;
   AcApDocument* targetDocument = nullptr;  // not owned; none: the current document
   CString keyinList;

@@ -5,6 +5,7 @@
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/featuretree.h"
 #include "autocad/symbology/elementclassicon.h"
+#include "platform/ui/popupmenu.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -73,6 +74,37 @@ void DraftingTree::CopyChildren(const DraftingTree& source, HTREEITEM from, HTRE
 }
 
 void DraftingTree::CopyItemsFrom(const DraftingTree& source) { CopyChildren(source, source.GetRootItem(), TVI_ROOT); }
+
+int DraftingTree::FillFromMenu(CMenu* menu, const CString& exclusion, CommandPoster* poster) {
+  SetCommandTarget(poster);
+  if (menu == nullptr) return 1;
+  for (int position = 0; position < menu->GetMenuItemCount(); ++position) {
+    CMenu* sub = menu->GetSubMenu(position);
+    std::wstring text;
+    menu->GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+    if (sub == nullptr || (!text.empty() && text.front() == L'&')) continue;
+    HTREEITEM root = InsertItem(TVIF_TEXT | TVIF_PARAM, text.c_str(), 0, 0, 0, 0, static_cast<LPARAM>(-1), TVI_ROOT,
+                                TVI_LAST);
+    FillFromSubMenu(sub, root, exclusion);
+  }
+  return 1;
+}
+
+int DraftingTree::FillFromSubMenu(CMenu* menu, HTREEITEM parent, const CString& exclusion) {
+  constexpr std::size_t kMaxMenuText = 1024;
+  for (int position = 0; menu != nullptr && position < menu->GetMenuItemCount(); ++position) {
+    std::wstring text;
+    menu->GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+    text = text.substr(0, kMaxMenuText);
+    const bool separator = (menu->GetMenuState(static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+    if (text.empty() || separator || CString(text.c_str()).Find(exclusion.GetString()) >= 0) continue;
+    CMenu* sub = menu->GetSubMenu(position);
+    const LPARAM data = sub != nullptr ? static_cast<LPARAM>(-1) : static_cast<LPARAM>(menu->GetMenuItemID(position));
+    HTREEITEM item = InsertItem(TVIF_TEXT | TVIF_PARAM, text.c_str(), 0, 0, 0, 0, data, parent, TVI_LAST);
+    if (sub != nullptr) FillFromSubMenu(sub, item, exclusion);
+  }
+  return 1;
+}
 
 // Pictures --------------------------------------------------------------------------------------
 

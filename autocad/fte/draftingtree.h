@@ -23,6 +23,7 @@
 #include "platform/ui/treectrl.h"
 
 class CFeatureTree;
+class CMenu;
 class CFeatureTreeNode;
 class Feature;
 class FeatureTable;
@@ -66,6 +67,8 @@ class ToolsEventSource {
   virtual void OnFeatureIdentified(CString parentText, CString featureName, bool refresh) {}
   // The window's tool bar, or null.
   virtual CWnd* GetToolBar() = 0;
+  // The window's menu bar, or null.
+  virtual CMenu* GetMenu() { return nullptr; }
 
   ToolHandlerList handlers;
 
@@ -104,6 +107,12 @@ class DraftingTree : public CTreeCtrl {
                               HTREEITEM insertAfter);
   // Copies every item of `source` with text, data, and expanded and selected states.
   void CopyItemsFrom(const DraftingTree& source);
+  // Sets the command target, then one root row (data -1) per top-level sub-menu whose text does
+  // not begin with "&", filled by FillFromSubMenu. 1.
+  int FillFromMenu(CMenu* menu, const CString& exclusion, CommandPoster* poster);
+  // One row per entry of the menu (data: its command id, -1 for a sub-menu, filled below it);
+  // separators, empty texts and texts containing `exclusion` (case counting) are left out. 1.
+  int FillFromSubMenu(CMenu* menu, HTREEITEM parent, const CString& exclusion);
 
   // Pictures.
   void CreateImageList();

@@ -22,6 +22,9 @@
 #include "autocad/main/privileges.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/session.h"
+#include "autocad/main/toolcommands.h"
+#include "autocad/reports/blockattsettingsdlg.h"
+#include "autocad/reports/reportsettingscommands.h"
 #include "autocad/standards/dimstyletest.h"
 #include "autocad/standards/synccommand.h"
 #include "autocad/scan/reportcommands.h"
@@ -48,12 +51,12 @@ constexpr std::array kRows = {
     CommandRow{L"QVSDRAFT", kModal, true, kPrivDraftingMenu, L"Draft", CmdDraft},
     CommandRow{L"QVSDRAWINGSCALE", kModal, false, 0, nullptr, CmdDrawingScale},
     CommandRow{L"QVSCONFORM", kModal, true, kPrivConform, L"Conform", CmdConform},
-    CommandRow{L"QVSTOOLSDISPLAYON", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSTOOLSDISPLAYOFF", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSTOOLSLOCATE", kInterruptible, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSTOOLSFEATUREIDENTIFY", kInterruptible, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSTOOLSFEATUREADD", kInterruptible, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSTOOLSFEATUREFIND", kInterruptible, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSTOOLSDISPLAYON", kModal, false, 0, nullptr, CmdToolsDisplayOn},
+    CommandRow{L"QVSTOOLSDISPLAYOFF", kModal, false, 0, nullptr, CmdToolsDisplayOff},
+    CommandRow{L"QVSTOOLSLOCATE", kInterruptible, false, 0, nullptr, CmdToolsFeatureIdentify},
+    CommandRow{L"QVSTOOLSFEATUREIDENTIFY", kInterruptible, false, 0, nullptr, CmdToolsFeatureIdentify},
+    CommandRow{L"QVSTOOLSFEATUREADD", kInterruptible, false, 0, nullptr, CmdToolsFeatureAdd},
+    CommandRow{L"QVSTOOLSFEATUREFIND", kInterruptible, false, 0, nullptr, CmdToolsFeatureFind},
     CommandRow{L"QVSFTETABLEEDIT", kModal, true, kPrivFeatureTables, L"View Feature Tables", CmdFteTableEdit},
     CommandRow{L"QVSQUICKCHECK", kInterruptible, true, kPrivConform, L"QuickCheck", CmdQuickCheck},
     CommandRow{L"QVSABOUT", kModal, false, 0, nullptr, CmdAbout},
@@ -71,7 +74,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSSETSCALE", kModal, false, 0, nullptr, CmdSetScale},
     CommandRow{L"QVSSETANGLE", kModal, false, 0, nullptr, CmdSetAngle},
     CommandRow{L"QVSSIMPLEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdSimpleReport},
-    CommandRow{L"QVSSIMPLEREPORTEDIT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSSIMPLEREPORTEDIT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdSimpleReportEdit},
     CommandRow{L"QVSREPORTEXECSILENT", kModal, true, kPrivGenerateReports, L"Create Reports", CmdReportExecSilent},
     CommandRow{L"DIMSTYLETEST", kModal, true, kPrivEditFeatureTable, L"Edit Feature Tables", CmdDimStyleTest},
     CommandRow{L"KLNRLOADNWCUI", kModal, true, kPrivAdministrator, L"Administrator", CmdLoadAdminCui},
@@ -93,7 +96,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSSETSCALEY", kModal, false, 0, nullptr, CmdSetScaleY},
     CommandRow{L"QVSSETSCALEZ", kModal, false, 0, nullptr, CmdSetScaleZ},
     CommandRow{L"QVSSUBCONFORMWMINFO", kModal, false, 0, nullptr, CmdSubConformWmInfo},
-    CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", nullptr},
+    CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", ::CmdAttributeReport},
     CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, nullptr},
     CommandRow{L"QVSCUSTOMREPORT", kModal, true, 0, nullptr, nullptr},
 };

@@ -32,6 +32,11 @@
 #include "autocad/main/seexception.h"
 #include "autocad/main/session.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/reports/blockattopenreports.h"
+#include "autocad/reports/blockattsettingsdlg.h"
+#include "autocad/reports/reportsettingscommands.h"
+#include "autocad/reports/reportviewerframe.h"
+#include "autocad/reports/solidbrushcache.h"
 #include "autocad/tools/toolsingletons.h"
 #include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
@@ -145,8 +150,13 @@ void OnUnloadApplication() {
   nw::plugin::CloseModelessWindows(true, true);
   nw::plugin::ReleaseClosedWindows();
   ReleaseFeaturePreviewWindow();
+  CloseReportSettingsWindows();
+  ReleaseBlockAttReportSettingsDialogs();
+  ReleaseBlockAttReports();
   ReleaseBatchConformCommandDialog();
   ReleaseBatchResults();
+  DestroyReportViewerFrame();
+  ReleaseCachedSolidBrushes();
   nw::branding::CloseBrandWindow();
   ReleaseToolSingletons();
   KnDrawingScale::rxUninit();

@@ -17,8 +17,11 @@
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/tools/acadtoolsdialog.h"
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"
+#include "autocad/tools/selectdisplayfilterdlg.h"
+#include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/zoomacadobjdialog.h"
 #include "platform/cad/acedads.h"
 
@@ -78,7 +81,9 @@ int OpenConformDialog(const std::vector<CString>& tableNames) {
 int OpenFeatureTableEditor(const std::vector<CString>& tableNames) {
   const AcadConformDialog* conform = ConformDialogReference();
   const bool conformVisible = conform != nullptr && conform->GetSafeHwnd() != nullptr && conform->IsWindowVisible();
-  return ::OpenFeatureTableEditor(tableNames, conformVisible);
+  ::OpenFeatureTableEditor(tableNames, conformVisible);
+  SetToolsEventSource(CurrentFeatureTableEditor());
+  return 1;
 }
 
 void CmdFteTableEdit() {
@@ -189,6 +194,14 @@ void CloseModelessWindows(bool closePalettes, bool closeConformDialog) {
         conform->DestroyWindow();
     } catch (const std::exception&) {
     }
+  }
+  if (auto& filter = DisplayFilterDialog()) {
+    if (filter->GetSafeHwnd() != nullptr) filter->DestroyWindow();
+    ClosedWindows().push_back(std::move(filter));
+  }
+  if (AcadToolsDialog* tools = RunningToolsDialog(); tools != nullptr && tools->GetSafeHwnd() != nullptr) {
+    tools->DestroyWindow();
+    RunningToolsDialog() = nullptr;
   }
   AcadDispAcadObjDialog::CloseInstance();
   AcadZoomAcadObjDialog::CloseInstance();

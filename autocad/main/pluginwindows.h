@@ -28,7 +28,7 @@ void OpenUserManagerForFirstUser();
 int OpenConformDialog(const std::vector<CString>& tableNames);
 
 // Opens the feature table editor on the tables, held read-only while the Conform dialog is
-// visible. 1.
+// visible; the editor becomes the tools event source. 1.
 int OpenFeatureTableEditor(const std::vector<CString>& tableNames);
 // QVSFTETABLEEDIT (the command table checks the login and the view or edit right first): the
 // Feature Table Manager in editor mode chooses the tables (no brand check), then the editor opens.

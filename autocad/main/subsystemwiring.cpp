@@ -13,6 +13,8 @@
 #include "autocad/main/reactors.h"
 #include "autocad/main/tablegate.h"
 #include "autocad/paletteset/draftingtracker.h"
+#include "autocad/reports/csvsummary.h"
+#include "autocad/reports/reportexports.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
@@ -102,6 +104,8 @@ void ConnectSubsystems(const PluginSettings& settings) {
   GetBlockChecksumSettings().includeAttributes = settings.includeAttributesInHash;
   environment.entityTolerance = settings.entityTolerance;
   GlobalDraftingTracker.useCustomCursor = settings.useCustomCursor;
+  InstallReportExportCommands();
+  InstallCertificationTotalsCommand();
 }
 
 void SetUnattended(bool unattended) { ShowMessagesInBoxes = !unattended; }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/mfc/afxstr.h"
@@ -27,6 +28,11 @@ struct CheckDefinition {
   bool sectionheader = false;
 
   void Reset();
+  // The "item" element's value: title, modulename, functionname, arglist, type, sectionheader,
+  // loaded (flags "true"/"false"). FromTaggedText resets first; a flag is on only for "true"
+  // in any case (customreportfiles.cpp).
+  std::wstring ToTaggedText() const;
+  void FromTaggedText(const std::wstring& text);
 };
 
 struct CheckResult {
@@ -46,6 +52,10 @@ struct CheckResult {
   // the data table (rows at ";", cells at ",") from its tagged values. name, result and the flags
   // stay.
   void ParseDetails(const CString& details);
+  // The "checkdata" element's value: name, result, xmlresult, checksuccess, sectionheader.
+  // FromTaggedText resets first and then parses the details (customreportfiles.cpp).
+  std::wstring ToTaggedText() const;
+  void FromTaggedText(const std::wstring& text);
 };
 
 struct CustomReportResults {
@@ -61,6 +71,16 @@ struct CustomReportResults {
 
   void Clear();
   void ClearBatchResults();  // the three maps only
+
+  // The results file's text (customreportfiles.h): header texts, drawings, checks, results.
+  std::wstring ToTaggedText() const;
+  // Clear, then everything the text holds; false, after the message "Error reading result
+  // file", when it holds no results (the header texts, drawings and checks stay).
+  bool LoadFromXml(const std::wstring& text);
+  // The "batchresults" element's value: the results, the drawings and modules not loaded.
+  std::wstring BatchResultsToText() const;
+  // Empties the three maps and reads them; false, as LoadFromXml, without results.
+  bool BatchResultsFromText(const std::wstring& text);
 };
 
 // Appends the file's checks to results.checks and sets reportname when the file gives one. True

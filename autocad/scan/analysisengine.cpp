@@ -172,15 +172,18 @@ class SymbologyTexts {
     description_.Replace(L"\r\n", L",");
   }
   const CString& ElementClass() const { return elementClass_; }
-  CString LayerOf(const AcDbEntity& entity) const {
+  // The record's layer name, or the entity's own when the record cut it short.
+  CString LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
-    return layer_.GetLength() < kLongestKept ? layer_ : NameText(entity.layer());
+    if (layer_.GetLength() < kLongestKept) return layer_;
+    ReadOpened<AcDbEntity> entity(entityId);
+    return entity.get() ? NameText(entity.get()->layer()) : layer_;
   }
   // "Acad Type:" class ";" description.
-  const CString& ErrorDescription(const AcDbEntity& entity) {
-    if (entity.isA() != describedClass_) {
-      describedClass_ = entity.isA();
-      errorDescription_ = L"Acad Type:" + ClassName(&entity) + L";" + description_;
+  const SharedText& ErrorDescription(const AcRxClass* entityClass) {
+    if (entityClass != describedClass_) {
+      describedClass_ = entityClass;
+      errorDescription_ = L"Acad Type:" + CString(entityClass->name()) + L";" + description_;
     }
     return errorDescription_;
   }
@@ -190,7 +193,7 @@ class SymbologyTexts {
   CString elementClass_;
   CString description_;
   const AcRxClass* describedClass_ = nullptr;
-  CString errorDescription_;
+  SharedText errorDescription_;
 };
 
 // A coordinate as "%.3f" writes it (std::to_chars with a precision is defined as printf's).
@@ -230,19 +233,74 @@ CString CoordinateText(double value) {
   return CString(std::wstring(digits, end));
 }
 
-void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, const CString& handle, ElementError& error) {
-  error.objectId = entity.objectId();
-  error.handle = handle;
-  error.layer = texts.LayerOf(entity);
+// What an error needs of its entity, read while the entity is open.
+struct ErrorPlace {
+  AcDbObjectId entityId;
+  const AcRxClass* entityClass = nullptr;
+  AcGePoint3d point;
+  bool hasPoint = false;
+};
+
+ErrorPlace PlaceOf(const AcDbEntity& entity) {
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  if (!noPoint) {
-    error.x = CoordinateText(point.x);
-    error.y = CoordinateText(point.y);
+  return ErrorPlace{entity.objectId(), entity.isA(), point, !noPoint};
+}
+
+void FillElementError(const ErrorPlace& place, SymbologyTexts& texts, const CString& handle, ElementError& error) {
+  error.objectId = place.entityId;
+  error.handle = handle;
+  error.layer = texts.LayerOf(place.entityId);
+  if (place.hasPoint) {
+    error.x = CoordinateText(place.point.x);
+    error.y = CoordinateText(place.point.y);
   }
   error.elementClass = texts.ElementClass();
-  error.description = texts.ErrorDescription(entity);
+  error.description = texts.ErrorDescription(place.entityClass);
 }
+
+// What a walk knows of one group: the feature it matches (decided when the group is founded)
+// and, for a group that can only end unmatched, the texts its errors share and what each error
+// needs of its entity, read while the entity is open. A group that may still pass as a
+// conforming block has no texts: its entities are read again at the end, once that is decided.
+struct GroupOutcome {
+  Feature* feature = nullptr;
+  std::unique_ptr<SymbologyTexts> texts;
+  std::vector<ErrorPlace> places;
+};
+
+GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const ScanGroup& group) {
+  GroupOutcome outcome;
+  engine.MatchGroup(group, &outcome.feature);
+  const bool mayConformAsBlock = engine.blockRules.allowUnknownConformingBlocks &&
+                                 LookupElementClass(group.symbology.record.elm.iType) == FEATURETYPE_CELL;
+  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+  return outcome;
+}
+
+// The engine's scan-type counters and handle lists as CountScanType keeps them, with the
+// entries of the last scan type held, since the entities of a walk come in runs of one type.
+class ScanTypeTally {
+ public:
+  explicit ScanTypeTally(AnalysisEngine& engine) : engine_(engine) {}
+  void Count(int scanType, const CString& handle) {
+    if (!count_ || scanType != scanType_) {
+      scanType_ = scanType;
+      count_ = &engine_.scanTypeCounts[scanType];
+      handles_ = nullptr;
+    }
+    ++*count_;
+    if (handle.IsEmpty()) return;
+    if (!handles_) handles_ = &engine_.scanTypeHandles[scanType];
+    handles_->push_back(handle);
+  }
+
+ private:
+  AnalysisEngine& engine_;
+  int scanType_ = 0;
+  int* count_ = nullptr;
+  std::vector<CString>* handles_ = nullptr;
+};
 
 }  // namespace
 
@@ -313,11 +371,15 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
     GroupIndex index;
+    // Parallel to the groups: each is matched when founded, so what the errors of a group that
+    // can only end unmatched need of its entities is read while they are open.
+    std::vector<GroupOutcome> outcomesOfGroups;
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
       OutcomesByKey outcomes;
+      ScanTypeTally scanTypes(*this);
       for (AcDbObjectId id : space.get()->nwEntityIds()) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
@@ -336,45 +398,53 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           RecordUnsupportedEntity(entity.get());
         } else if (outcome.kind == EntityOutcome::Kind::kGrouped) {
           CString handle = HandleText(entity.get());
-          CountScanType(outcome.scanType, handle);
+          scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
+          if (outcome.group == outcomesOfGroups.size()) outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, group));
+          GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
+          if (groupOutcome.texts) groupOutcome.places.push_back(PlaceOf(*entity.get()));
           group.entityIds.append(id);
           group.handles.push_back(std::move(handle));
         }
       }
     }
 
-    // Each group is matched once, up front, so the errors of all unmatched groups (and the
-    // summaries with their large records) get their room in one step.
-    std::vector<Feature*> matches(index.Groups().size(), nullptr);
+    // The errors of all unmatched groups (and the summaries with their large records) get their
+    // room in one step.
     std::size_t unmatched = 0;
-    for (std::size_t i = 0; i < matches.size(); ++i)
-      if (!MatchGroup(index.Groups()[i], &matches[i])) unmatched += index.Groups()[i].entityIds.size();
+    for (std::size_t i = 0; i < outcomesOfGroups.size(); ++i)
+      if (!outcomesOfGroups[i].feature) unmatched += index.Groups()[i].entityIds.size();
     if (const std::size_t needed = errors.size() + unmatched; needed > errors.capacity())
       errors.reserve(std::max(needed, errors.capacity() * 2));
-    if (const std::size_t needed = featureSummaries.size() + matches.size(); needed > featureSummaries.capacity())
+    if (const std::size_t needed = featureSummaries.size() + outcomesOfGroups.size();
+        needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
+      GroupOutcome& outcome = outcomesOfGroups[groupIndex];
       const int count = static_cast<int>(group.entityIds.size());
-      Feature* feature = matches[groupIndex];
       // The group's handles move to its summary: the group is done with then.
-      if (feature) {
-        AddFeatureSummary(group.symbology.record, feature, count, drawingFile, std::move(group.handles));
-      } else if (!AcceptsAsConformingBlock(group)) {
+      if (outcome.feature) {
+        AddFeatureSummary(group.symbology.record, outcome.feature, count, drawingFile, std::move(group.handles));
+      } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternUnmatchedSymbology(group);
-        // The group's entities share their symbology, so its texts are made once.
-        SymbologyTexts texts(group.symbology.record);
-        for (std::size_t i = 0; i < group.entityIds.size(); ++i) {
+        if (!outcome.texts) {
+          outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+          for (AcDbObjectId id : group.entityIds) {
+            ReadOpened<AcDbEntity> entity(id);
+            outcome.places.push_back(entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
+          }
+        }
+        for (std::size_t i = 0; i < outcome.places.size(); ++i) {
           ElementError& error = errors.emplace_back();
-          ReadOpened<AcDbEntity> entity(group.entityIds[i]);
-          if (entity.get()) FillElementError(*entity.get(), texts, group.handles[i], error);
+          if (outcome.places[i].entityClass) FillElementError(outcome.places[i], *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
       }
+      outcome = GroupOutcome();
       handled += count;
       CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
       if (progress) {
@@ -493,7 +563,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(*entity.get(), texts, HandleText(entity.get()), error);
+  FillElementError(PlaceOf(*entity.get()), texts, HandleText(entity.get()), error);
   return true;
 }
 

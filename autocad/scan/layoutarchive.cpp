@@ -76,8 +76,10 @@ void ReadErrors(CArchive& archive, std::vector<ElementError>& errors) {
   archive >> count;
   for (int i = 0; i < count; ++i) {
     ElementError e;
-    archive >> e.handle >> e.layer >> e.extra >> e.elementClass >> e.description >> e.x >> e.y;
-    errors.push_back(e);
+    CString description;
+    archive >> e.handle >> e.layer >> e.extra >> e.elementClass >> description >> e.x >> e.y;
+    e.description = std::move(description);
+    errors.push_back(std::move(e));
   }
 }
 

@@ -1,8 +1,9 @@
 // The records a scan produces: FileReportResult per drawing with a LayoutResult per scanned
 // layout, and the smaller records they hold.
 //
-// All are plain value types: default-constructible, deep-copied member by member, movable (a
-// move empties the source's lists and maps). Numbers and flags start at 0, texts and lists
+// All are plain value types: default-constructible, deep-copied member by member (an error's
+// description is a SharedText: its copies share the one unchanging text), movable (a move
+// empties the source's lists and maps). Numbers and flags start at 0, texts and lists
 // empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
 // (case-sensitive), integer-keyed maps numerically.
 //
@@ -19,6 +20,7 @@
 #include "autocad/branding/brandinfo.h"
 #include "autocad/branding/watermarkdata.h"
 #include "autocad/scan/blockstats.h"
+#include "autocad/scan/sharedtext.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxstr.h"
 #include "qvslib/src/ftm/symbologyrecord.h"
@@ -31,12 +33,12 @@ inline constexpr int kUnreadableTable = -1;
 
 // One unmatched element.
 struct ElementError {
-  CString handle;        // hexadecimal
+  CString handle;          // hexadecimal
   CString layer;
-  CString extra;         // no scan fills it; the archive keeps it
-  CString elementClass;  // element-class code, "%d"
-  CString description;   // "Acad Type:" class ";" symbology text with line breaks as ","
-  CString x, y;          // reference point, "%.3f"; empty when the entity has none
+  CString extra;           // no scan fills it; the archive keeps it
+  CString elementClass;    // element-class code, "%d"
+  SharedText description;  // "Acad Type:" class ";" symbology text with line breaks as ","
+  CString x, y;            // reference point, "%.3f"; empty when the entity has none
   AcDbObjectId objectId;  // not archived
   int symbologyIndex = 0;  // into the unmatched-symbology table; not archived
 };

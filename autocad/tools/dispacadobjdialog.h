@@ -62,6 +62,8 @@ class AcadDispAcadObjDialog : public CDialog {
   const std::vector<LayoutObjectList>& tabs() const { return tabs_; }
   int currentTab() const { return currentTab_; }
   int currentObject() const { return currentObject_; }
+  // The object of the first tab shown first (after SetObjects, before Open).
+  void SetCurrentObject(int index) { currentObject_ = index; }
 
  protected:
   afx_msg void OnFirst();

@@ -3,6 +3,7 @@
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/featuretools.h"
 #include "autocad/tools/toolsdisplay.h"
+#include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/zoomacadobjdialog.h"
 
 void ReleaseToolSingletons() {
@@ -10,4 +11,5 @@ void ReleaseToolSingletons() {
   AcadZoomAcadObjDialog::ReleaseInstance();
   ToolsDisplay::ReleaseInstance();
   FeatureTools::ReleaseInstance();
+  ReleaseToolsWindows();
 }

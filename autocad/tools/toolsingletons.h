@@ -2,5 +2,6 @@
 #pragma once
 
 // Frees the object-display and display-options windows, resets and deletes the display tools
-// (ToolsDisplay) and deletes the feature tools (FeatureTools); the next use makes new ones.
+// (ToolsDisplay), deletes the feature tools (FeatureTools), and frees the display filter and
+// the tools drafting menu (ReleaseToolsWindows); the next use makes new ones.
 void ReleaseToolSingletons();

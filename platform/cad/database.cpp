@@ -85,12 +85,17 @@ const char* tableName(TableKind kind) {
 // ---- stubs ---------------------------------------------------------------------------
 
 std::uint16_t DatabaseImpl::nameIndex(std::string_view dxfName) {
-  auto it = dxfNameIndex.find(std::string(dxfName));
-  if (it != dxfNameIndex.end()) return it->second;
+  // Records of one kind mostly follow each other in a file, and a drawing has few kinds.
+  if (lastNameIndex < dxfNames.size() && dxfNames[lastNameIndex] == dxfName) return lastNameIndex;
+  constexpr std::size_t kFewNames = 16;
+  for (std::size_t i = 0; i < std::min(dxfNames.size(), kFewNames); ++i)
+    if (dxfNames[i] == dxfName) return lastNameIndex = static_cast<std::uint16_t>(i);
+  auto it = dxfNameIndex.find(dxfName);
+  if (it != dxfNameIndex.end()) return lastNameIndex = it->second;
   auto index = static_cast<std::uint16_t>(dxfNames.size());
   dxfNames.emplace_back(dxfName);
   dxfNameIndex.emplace(std::string(dxfName), index);
-  return index;
+  return lastNameIndex = index;
 }
 
 AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) {
@@ -99,31 +104,45 @@ AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) 
   stub.handle = handle;
   stub.dxfName = nameIndex(dxfName);
   if (handle) {
-    byHandle[handle] = &stub;
+    byHandle.set(handle, &stub);
     if (handle >= nextHandle) nextHandle = handle + 1;
   }
   return &stub;
 }
 
 AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
-  auto it = byHandle.find(handle);
-  return it == byHandle.end() ? nullptr : it->second;
+  return byHandle.find(handle);
 }
 
 bool DatabaseImpl::materialize(AcDbStub* stub) {
   if (stub->object) return true;
   if (stub->line == 0 && stub->tagCount == 0) return false;
-  auto storedGroups = [this, stub] {
+  const dxf::RawTag* stored = tags.data() + stub->tagBegin;
+  auto storedGroups = [&] {
     GroupList groups;
     groups.reserve(stub->tagCount);
-    for (std::uint32_t i = 0; i < stub->tagCount; ++i) {
-      const dxf::RawTag& tag = tags[stub->tagBegin + i];
-      groups.push_back({tag.code, std::string(value(tag))});
-    }
+    for (std::uint32_t i = 0; i < stub->tagCount; ++i) groups.push_back({stored[i].code, value(stored[i])});
     return groups;
   };
-  GroupList groups = storedGroups();
-  AcRxClass* cls = classForDxfName(dxfNameOf(stub), groups, stub->isEntity);
+  if (classesSeen != classesGeneration()) {
+    classOfName.clear();
+    classesSeen = classesGeneration();
+  }
+  if (classOfName.size() < 2 * dxfNames.size()) classOfName.resize(2 * dxfNames.size());
+  AcRxClass*& known = classOfName[2 * std::size_t{stub->dxfName} + (stub->isEntity ? 1 : 0)];
+  AcRxClass* cls = known;
+  if (!cls) {
+    bool flagsRead = false;
+    // The text after a value is its line end, so atoi stops there.
+    auto flag = [&](int code) {
+      flagsRead = true;
+      for (std::uint32_t i = 0; i < stub->tagCount; ++i)
+        if (stored[i].code == code) return std::atoi(text.data() + stored[i].offset);
+      return 0;
+    };
+    cls = classForDxfName(dxfNameOf(stub), flag, stub->isEntity);
+    if (!flagsRead) known = cls;
+  }
   std::unique_ptr<AcRxObject> made;
   {
     ReadConstruction reading(cls->isBuiltIn());
@@ -132,15 +151,16 @@ bool DatabaseImpl::materialize(AcDbStub* stub) {
   std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
   if (object) (void)made.release();
   if (object) object->stub_ = stub;
-  // The groups move into the object; the rare fall-back to a proxy reads them again.
-  if (!object || !DxfReader::loadGroups(*object, std::move(groups), cls)) {
+  if (object && cls->isBuiltIn()) {
+    DxfReader::loadStoredGroups(*object);
+  } else if (!object || !DxfReader::loadGroups(*object, storedGroups(), cls)) {
     AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
     {
       ReadConstruction reading(true);
       object.reset(AcDbObject::cast(proxy->create()));
     }
     object->stub_ = stub;
-    DxfReader::loadGroups(*object, storedGroups(), proxy);
+    DxfReader::loadStoredGroups(*object);
   }
   stub->object = std::move(object);
   return true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbopenfiles.h"
 #include "platform/cad/dbundo.h"
+#include "platform/cad/handletable.h"
 #include "platform/cad/dbxref.h"
 #include "platform/cad/dxf/dxftags.h"
 
@@ -98,9 +100,19 @@ class DatabaseImpl {
   std::string text;  // the loaded file as UTF-8
   std::vector<dxf::RawTag> tags;
   std::deque<AcDbStub> stubs;
-  std::unordered_map<std::uint64_t, AcDbStub*> byHandle;
+  HandleTable byHandle;
   std::vector<std::string> dxfNames;
-  std::unordered_map<std::string, std::uint16_t> dxfNameIndex;
+  // Looked up by the name's text, so finding a known name makes no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> dxfNameIndex;
+  std::uint16_t lastNameIndex = 0;  // the name nameIndex last gave
+  // The class made for each DXF name (two slots: object, entity) whose class does not hang on
+  // the object's flags, null while not yet known; valid while classesGeneration() == classesSeen.
+  std::vector<AcRxClass*> classOfName;
+  std::uint64_t classesSeen = 0;
   std::uint64_t nextHandle = 1;
   std::vector<HeaderVar> header;
   GroupList classes;                 // the CLASSES section's groups as read
@@ -161,8 +173,13 @@ class ReadConstruction {
   bool active_;
 };
 
-// The class to make for a DXF name ("LINE"); a proxy class when none is registered.
-AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bool isEntity);
+// The class to make for a DXF name ("LINE"); a proxy class when none is registered. `flag`
+// gives the integer of an object's first group of a code (0 when it has none): the flags (70,
+// 71) choose among the classes of POLYLINE, VERTEX, DIMENSION and INSERT.
+AcRxClass* classForDxfName(std::string_view dxfName, const std::function<int(int code)>& flag, bool isEntity);
+// Changes whenever a class is registered or removed, so what was found by name can be kept
+// until then.
+std::uint64_t classesGeneration();
 // All databases alive (for class registration changes).
 std::vector<DatabaseImpl*>& liveDatabases();
 

@@ -45,6 +45,7 @@
 #include "platform/cad/dbgrip.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
+#include "platform/cad/groupvalue.h"
 #include "platform/cad/rxobject.h"
 
 class AcDbDatabase;
@@ -74,7 +75,7 @@ class DxfWriter;
 // One DXF group of an object: the code and the value as DXF text (UTF-8).
 struct Group {
   int code = 0;
-  std::string value;
+  GroupValue value;
 };
 using GroupList = std::vector<Group>;
 }  // namespace nw::cad

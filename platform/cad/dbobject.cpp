@@ -566,9 +566,9 @@ Acad::ErrorStatus fileInVerbatim(AcDbDwgFiler* filer, GroupList& groups) {
     if (code == -1) return Acad::eOk;
     Adesk::Int32 size = 0;
     if (Acad::ErrorStatus s = filer->readInt32(&size); s != Acad::eOk || size < 0) return Acad::eFilerError;
-    Group g{code, std::string(static_cast<std::size_t>(size), '\0')};
-    if (Acad::ErrorStatus s = filer->readBytes(g.value.data(), g.value.size()); s != Acad::eOk) return s;
-    groups.push_back(std::move(g));
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (Acad::ErrorStatus s = filer->readBytes(text.data(), text.size()); s != Acad::eOk) return s;
+    groups.push_back(Group{code, text});
   }
 }
 
@@ -671,7 +671,7 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
       case ValueKind::Bool: {
         bool v = false;
         filer->readBool(&v);
-        g.value.assign(1, v ? '1' : '0');
+        g.value = v ? "1" : "0";
         break;
       }
       case ValueKind::Handle: {
@@ -689,11 +689,14 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
         ads_binary chunk{0, nullptr};
         filer->readBChunk(&chunk);
         static const char* kHex = "0123456789ABCDEF";
+        std::string hex;
+        hex.reserve(2 * static_cast<std::size_t>(chunk.clen));
         for (int i = 0; i < chunk.clen; ++i) {
           auto b = static_cast<unsigned char>(chunk.buf[i]);
-          g.value += kHex[b >> 4];
-          g.value += kHex[b & 15];
+          hex += kHex[b >> 4];
+          hex += kHex[b & 15];
         }
+        g.value = hex;
         delete[] chunk.buf;
         break;
       }

@@ -273,7 +273,7 @@ UndoJournal::Change UndoJournal::revert(Change& change) {
       AcDbStub* stub = change.stub;
       inverse.kind = ChangeKind::Added;
       stub->erased = false;
-      db.byHandle[stub->handle] = stub;
+      db.byHandle.set(stub->handle, stub);
       if (stub->handle >= db.nextHandle) db.nextHandle = stub->handle + 1;
       if (change.orderIndex >= 0)
         db.objectsOrder.insert(db.objectsOrder.begin() + std::min<std::ptrdiff_t>(change.orderIndex, db.objectsOrder.size()),

@@ -1,6 +1,7 @@
 #include "platform/cad/rxobject.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cwctype>
 #include <memory>
@@ -149,10 +150,12 @@ class Registry {
     byName_[name] = cls;
     if (!dxfName.empty() && !byDxfName_.count(upper(dxfName))) byDxfName_[upper(dxfName)] = cls;
     readDxfNames_.clear();
+    ++generation_;
     return cls;
   }
   void remove(AcRxClass* cls) {
     readDxfNames_.clear();
+    ++generation_;
     byName_.erase(cls->name());
     auto it = byDxfName_.find(upper(cls->dxfName()));
     if (it != byDxfName_.end() && it->second == cls) byDxfName_.erase(it);
@@ -180,6 +183,7 @@ class Registry {
     if (it == readDxfNames_.end()) it = readDxfNames_.emplace(std::string(dxfName), findDxf(wide(dxfName))).first;
     return it->second;
   }
+  std::uint64_t generation() const { return generation_; }
 
  private:
   struct NameHash {
@@ -190,6 +194,7 @@ class Registry {
   std::map<std::wstring, AcRxClass*> byName_;
   std::map<std::wstring, AcRxClass*> byDxfName_;
   std::unordered_map<std::string, AcRxClass*, NameHash, std::equal_to<>> readDxfNames_;
+  std::uint64_t generation_ = 0;
 };
 
 Registry& registry() {
@@ -201,12 +206,9 @@ Registry& registry() {
 
 AcRxClass* builtinClass(const ACHAR* name) { return registry().find(name); }
 
-AcRxClass* classForDxfName(std::string_view dxfName, const GroupList& groups, bool isEntity) {
-  auto flags = [&](int code) {
-    for (const Group& g : groups)
-      if (g.code == code) return std::atoi(g.value.c_str());
-    return 0;
-  };
+std::uint64_t classesGeneration() { return registry().generation(); }
+
+AcRxClass* classForDxfName(std::string_view dxfName, const std::function<int(int code)>& flags, bool isEntity) {
   if (dxfName == "POLYLINE") {
     int f = flags(70);
     if (f & 64) return AcDbPolyFaceMesh::desc();

@@ -82,6 +82,11 @@ class CAdUiPaletteSet : public CAdUiDockControlBar {
   BOOL SetActivePalette(CAdUiPalette* palette);
   BOOL SetActivePalette(int index);
 
+  // Rolls the set up to its title bar (RollOut shows it whole again); the palettes stay.
+  void RollUp() { rolledUp_ = true; }
+  void RollOut() { rolledUp_ = false; }
+  bool IsRolledUp() const { return rolledUp_; }
+
   // 0 (transparent) to 100 (opaque); 100 after Create. Values outside are refused (FALSE).
   int GetOpacity() const { return opacity_; }
   BOOL SetOpacity(int opacity);
@@ -115,5 +120,6 @@ class CAdUiPaletteSet : public CAdUiDockControlBar {
   std::vector<CAdUiPalette*> palettes_;
   int active_ = -1;
   int opacity_ = 100;
+  bool rolledUp_ = false;
   CWnd* tabs_ = nullptr;
 };

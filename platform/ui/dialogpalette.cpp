@@ -1,5 +1,7 @@
 #include "platform/ui/dialogpalette.h"
 
+#include "platform/ui/aduipaletteset.h"
+
 BEGIN_MESSAGE_MAP(CDialogPalette, CAdUiPalette)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -28,4 +30,9 @@ BOOL CDialogPalette::Create(DWORD style, LPCTSTR name, CAdUiPaletteSet* set, DWO
 
 void CDialogPalette::OnSize(UINT, int cx, int cy) {
   if (dialog_ != nullptr && dialog_->IsWindow()) dialog_->MoveWindow(0, 0, cx, cy);
+}
+
+bool CDialogPalette::CanFrameworkTakeFocus() {
+  const CAdUiPaletteSet* set = GetPaletteSet();
+  return set != nullptr && set->IsFloating();
 }

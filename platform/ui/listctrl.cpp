@@ -308,6 +308,19 @@ BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
   return TRUE;
 }
 
+BOOL CHeaderCtrl::GetItem(int index, HDITEM* item) const {
+  if (index < 0 || index >= list_.columnCount() || item == nullptr) return FALSE;
+  if ((item->mask & HDI_TEXT) != 0 && item->pszText != nullptr && item->cchTextMax > 0) {
+    const std::wstring heading = list_.columnHeading(index);
+    const std::size_t count = std::min(heading.size(), static_cast<std::size_t>(item->cchTextMax - 1));
+    std::copy_n(heading.begin(), count, item->pszText);
+    item->pszText[count] = L'\0';
+  }
+  if ((item->mask & HDI_WIDTH) != 0) item->cxy = list_.GetColumnWidth(index);
+  if ((item->mask & HDI_ORDER) != 0) item->iOrder = index;
+  return TRUE;
+}
+
 void CListCtrl::setRowLayout(int rowHeight, int headerHeight) {
   state_.rowHeight = std::max(rowHeight, 1);
   state_.headerHeight = std::max(headerHeight, 0);

@@ -24,10 +24,28 @@
 #include <vector>
 
 #include "platform/ui/imagelist.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/tooltip.h"
 #include "platform/ui/wnd.h"
 
 class CListCtrl;
+
+// Header items (HDM_GETITEM): the column's text and display position. Columns are not
+// reordered here, so an item's display position is its index.
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_ORDER = 0x0080;
+constexpr int HDF_OWNERDRAW = 0x8000;
+struct HDITEMW {
+  UINT mask = 0;
+  int cxy = 0;
+  LPWSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int fmt = 0;
+  int iOrder = 0;
+};
+using HDITEM = HDITEMW;
 
 // The header of a report list: its items are the list's columns. It is a view of the list and
 // has no window of its own here.
@@ -39,6 +57,11 @@ class CHeaderCtrl : public CWnd {
   // move: x from the sum of the widths before it, y from 0 to the header height. FALSE for a
   // column that is not there.
   BOOL GetItemRect(int index, LPRECT rect) const;
+  // The masked fields of a column (HDI_TEXT copies at most cchTextMax - 1 characters and a
+  // zero); FALSE for a column that is not there.
+  BOOL GetItem(int index, HDITEM* item) const;
+  // Owner drawing of one item; the base draws nothing.
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem) {}
 
  private:
   const CListCtrl& list_;

@@ -1,6 +1,151 @@
 #include "platform/ui/paintdc.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <cstdint>
+
+#include "platform/ui/wingdi.h"
+
+namespace {
+
+struct BrushTable {
+  std::mutex mutex;
+  std::map<std::uintptr_t, COLORREF> colors;
+  std::uintptr_t next = 1;
+  int created = 0;
+};
+
+BrushTable& Brushes() {
+  static BrushTable table;
+  return table;
+}
+
+// Lines of the text broken at blanks so that each fits `width` pixels (a word longer than the
+// width stands alone); CR LF and LF also break.
+std::vector<std::wstring> WrapLines(const std::wstring& text, int width, int charWidth) {
+  std::vector<std::wstring> lines;
+  std::wstring line;
+  std::wstring word;
+  const auto fits = [&](const std::wstring& candidate) {
+    return static_cast<int>(candidate.size()) * charWidth <= width;
+  };
+  const auto endWord = [&] {
+    if (word.empty()) return;
+    const std::wstring joined = line.empty() ? word : line + L" " + word;
+    if (line.empty() || fits(joined)) {
+      line = joined;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    word.clear();
+  };
+  for (const wchar_t c : text) {
+    if (c == L'\r') continue;
+    if (c == L'\n') {
+      endWord();
+      lines.push_back(line);
+      line.clear();
+    } else if (c == L' ') {
+      endWord();
+    } else {
+      word.push_back(c);
+    }
+  }
+  endWord();
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  BrushTable& table = Brushes();
+  std::lock_guard lock(table.mutex);
+  const std::uintptr_t handle = table.next++;
+  table.colors[handle] = color;
+  ++table.created;
+  return reinterpret_cast<HBRUSH>(handle);
+}
+
+BOOL DeleteObject(HBRUSH brush) {
+  BrushTable& table = Brushes();
+  std::lock_guard lock(table.mutex);
+  return table.colors.erase(reinterpret_cast<std::uintptr_t>(brush)) > 0 ? TRUE : FALSE;
+}
+
+namespace nw::ui {
+
+bool brushColor(HBRUSH brush, COLORREF& color) {
+  BrushTable& table = Brushes();
+  std::lock_guard lock(table.mutex);
+  const auto found = table.colors.find(reinterpret_cast<std::uintptr_t>(brush));
+  if (found == table.colors.end()) return false;
+  color = found->second;
+  return true;
+}
+
+int createdBrushCount() {
+  BrushTable& table = Brushes();
+  std::lock_guard lock(table.mutex);
+  return table.created;
+}
+
+}  // namespace nw::ui
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONTW* font, CDC*) {
+  if (font == nullptr) return FALSE;
+  pointSize = font->lfHeight;
+  height = -static_cast<int>(font->lfHeight * 96 / 720);
+  weight = font->lfWeight;
+  faceName = font->lfFaceName;
+  escapement = font->lfEscapement;
+  orientation = font->lfOrientation;
+  created = true;
+  return TRUE;
+}
+
+void CDC::SelectStockObject(int index) {
+  if (index == SYSTEM_FONT) font_ = nullptr;
+}
+
+BOOL CDC::FillRect(const RECT* rect, HBRUSH brush) {
+  COLORREF color = 0;
+  if (rect == nullptr || !nw::ui::brushColor(brush, color)) return FALSE;
+  PaintOp op;
+  op.kind = PaintOp::Kind::FillRect;
+  op.rect = *rect;
+  op.color = color;
+  record(op);
+  return TRUE;
+}
+
+BOOL CDC::FrameRect(const RECT* rect, HBRUSH brush) {
+  COLORREF color = 0;
+  if (rect == nullptr || !nw::ui::brushColor(brush, color)) return FALSE;
+  const POINT corners[] = {{rect->left, rect->top},
+                           {rect->right - 1, rect->top},
+                           {rect->right - 1, rect->bottom - 1},
+                           {rect->left, rect->bottom - 1}};
+  for (int side = 0; side < 4; ++side) {
+    PaintOp op;
+    op.kind = PaintOp::Kind::Line;
+    op.from = corners[side];
+    op.to = corners[(side + 1) % 4];
+    op.color = color;
+    record(op);
+  }
+  return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, SIZE* size) {
+  CDC* dc = CDC::FromHandle(hdc);
+  if (dc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
+  *size = dc->GetTextExtent(std::wstring(text, static_cast<std::size_t>(length)));
+  return TRUE;
+}
 
 void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
   PaintOp op;
@@ -60,6 +205,29 @@ BOOL CDC::LineTo(int x, int y) {
 }
 
 int CDC::DrawText(const std::wstring& text, RECT* rect, UINT format) {
+  if ((format & (DT_WORDBREAK | DT_CALCRECT)) != 0 && rect != nullptr) {
+    const int lineHeight = GetTextExtent(L"x").cy;
+    const int charWidth = std::max<int>(1, GetTextExtent(L"x").cx);
+    const std::vector<std::wstring> lines = (format & DT_WORDBREAK) != 0
+                                                ? WrapLines(text, rect->right - rect->left, charWidth)
+                                                : std::vector<std::wstring>{text};
+    const int textHeight = lineHeight * static_cast<int>(lines.size());
+    if ((format & DT_CALCRECT) != 0) {
+      std::size_t widest = 0;
+      for (const std::wstring& line : lines) widest = std::max(widest, line.size());
+      rect->right = rect->left + static_cast<int>(widest) * charWidth;
+      rect->bottom = rect->top + textHeight;
+      return textHeight;
+    }
+    PaintOp op;
+    op.kind = PaintOp::Kind::Text;
+    op.rect = *rect;
+    op.color = textColor_;
+    op.text = text;
+    op.format = format;
+    record(op);
+    return textHeight;
+  }
   PaintOp op;
   op.kind = PaintOp::Kind::Text;
   op.rect = rect != nullptr ? *rect : RECT{};

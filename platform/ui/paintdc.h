@@ -15,7 +15,11 @@
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
+constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
 constexpr UINT DT_VCENTER = 0x0004;
@@ -36,8 +40,37 @@ class CPen {
   int width = 1;
 };
 
+struct LOGFONTW;
+class CDC;
+
+// Solid brushes: a handle names a colour in a process-wide table until DeleteObject.
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+HBRUSH CreateSolidBrush(COLORREF color);
+BOOL DeleteObject(HBRUSH brush);
+namespace nw::ui {
+// The colour of a live brush; false for null or a deleted one.
+bool brushColor(HBRUSH brush, COLORREF& color);
+// Brushes made by CreateSolidBrush since the process started.
+int createdBrushCount();
+}  // namespace nw::ui
+
+// Stock objects (CDC::SelectStockObject).
+constexpr int SYSTEM_FONT = 13;
+
 class CFont {
  public:
+  // A font of the LOGFONT's face and weight whose lfHeight is in tenths of a point (the pixel
+  // height at 96 dots per inch); escapement and orientation in tenths of a degree.
+  BOOL CreatePointFontIndirect(const LOGFONTW* font, CDC* dc = nullptr);
+  BOOL DeleteObject() {
+    created = false;
+    return TRUE;
+  }
+  int pointSize = 0;      // tenths of a point, CreatePointFontIndirect
+  int escapement = 0;     // tenths of a degree
+  int orientation = 0;
+  bool created = false;
   BOOL CreateFontW(int fontHeight, const wchar_t* face, int fontWeight = 400, bool fontUnderline = false) {
     height = fontHeight;
     faceName = face != nullptr ? face : L"";
@@ -77,8 +110,19 @@ class CDC {
   int SetBkMode(int mode);
   CPen* SelectObject(CPen* pen);
   CFont* SelectObject(CFont* font);
+  // SYSTEM_FONT: the device's own font (no CFont) again.
+  void SelectStockObject(int index);
+  // Fill of a rectangle, and its one-pixel frame (four lines), in a brush's colour; FALSE for
+  // a dead brush.
+  BOOL FillRect(const RECT* rect, HBRUSH brush);
+  BOOL FrameRect(const RECT* rect, HBRUSH brush);
+  int GetBkMode() const { return backMode_; }
+  const CFont* selectedFont() const { return font_; }
   POINT MoveTo(int x, int y);
   BOOL LineTo(int x, int y);
+  // With DT_WORDBREAK the text breaks at blanks to fit the rectangle's width; DT_CALCRECT draws
+  // nothing and sets the rectangle's bottom (and right) to what the text needs. The height of
+  // the text is returned.
   int DrawText(const std::wstring& text, RECT* rect, UINT format);
   void DrawFocusRect(const RECT* rect);
   SIZE GetTextExtent(const std::wstring& text) const;
@@ -145,3 +189,9 @@ constexpr int COLOR_BTNHIGHLIGHT = 20;
 constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_3DLIGHT = 22;
 COLORREF GetSysColor(int index);
+
+// The extent of the first `length` characters in the device's font (CDC::GetTextExtent).
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, SIZE* size);
+inline BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR text, int length, SIZE* size) {
+  return GetTextExtentPoint32W(hdc, text, length, size);
+}

@@ -1,6 +1,11 @@
 #include "platform/ui/richedit.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -93,4 +98,167 @@ void CRichEditCtrl::renderDetails(std::vector<std::wstring>& lines) {
 void CRichEditCtrl::userSetText(const std::wstring& text) {
   if ((GetStyle() & ES_READONLY) != 0) refuse("is read-only");
   SetWindowText(text);
+}
+
+namespace {
+
+bool IsSkippedDestination(const std::string& word) {
+  return word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "generator";
+}
+
+}  // namespace
+
+std::wstring RtfDocumentText(const std::string& rtf) {
+  struct Group {
+    bool skip = false;
+    int fallbackChars = 1;
+  };
+  std::vector<Group> groups{Group{}};
+  std::wstring text;
+  std::string plain;  // bytes of the current text run, decoded as UTF-8 when it ends
+  int pendingFallback = 0;
+  const auto flush = [&] {
+    if (plain.empty()) return;
+    text += nw::fromAnsi(plain);
+    plain.clear();
+  };
+  const auto emit = [&](const std::wstring& piece) {
+    if (groups.back().skip) return;
+    if (pendingFallback > 0) {
+      --pendingFallback;
+      return;
+    }
+    flush();
+    text += piece;
+  };
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      flush();
+      groups.push_back(groups.back());
+      continue;
+    }
+    if (c == '}') {
+      flush();
+      if (groups.size() > 1) groups.pop_back();
+      continue;
+    }
+    if (c == '\r' || c == '\n' || c == '\0') continue;
+    if (c != '\\') {
+      if (groups.back().skip) continue;
+      if (pendingFallback > 0) {
+        --pendingFallback;
+        continue;
+      }
+      plain.push_back(c);
+      continue;
+    }
+    if (i + 1 >= rtf.size()) break;
+    const char next = rtf[i + 1];
+    if (next == '\\' || next == '{' || next == '}') {
+      emit(std::wstring(1, static_cast<wchar_t>(next)));
+      ++i;
+      continue;
+    }
+    if (next == '*') {
+      groups.back().skip = true;
+      ++i;
+      continue;
+    }
+    if (next == '\'') {
+      if (i + 3 < rtf.size()) {
+        const std::string hex = rtf.substr(i + 2, 2);
+        const char byte = static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+        emit(nw::fromCp1252(std::string_view(&byte, 1)));
+      }
+      i += 3;
+      continue;
+    }
+    if (!std::isalpha(static_cast<unsigned char>(next))) {
+      if (next == '~') emit(L"\u00A0");
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
+    const std::string word = rtf.substr(i + 1, end - i - 1);
+    std::size_t numberEnd = end;
+    if (numberEnd < rtf.size() && rtf[numberEnd] == '-') ++numberEnd;
+    while (numberEnd < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[numberEnd]))) ++numberEnd;
+    const bool hasNumber = numberEnd > end && !(numberEnd == end + 1 && rtf[end] == '-');
+    const long number = hasNumber ? std::strtol(rtf.substr(end, numberEnd - end).c_str(), nullptr, 10) : 0;
+    i = numberEnd;
+    if (i < rtf.size() && rtf[i] == ' ') {
+      // The blank ends the control word.
+    } else {
+      --i;
+    }
+    if (IsSkippedDestination(word)) {
+      groups.back().skip = true;
+    } else if (word == "par" || word == "line") {
+      emit(L"\r\n");
+    } else if (word == "tab") {
+      emit(L"\t");
+    } else if (word == "uc") {
+      groups.back().fallbackChars = static_cast<int>(number);
+    } else if (word == "u" && hasNumber) {
+      const auto unit = static_cast<wchar_t>(static_cast<std::uint16_t>(number < 0 ? number + 65536 : number));
+      emit(std::wstring(1, unit));
+      if (!groups.back().skip) pendingFallback = groups.back().fallbackChars;
+    }
+  }
+  flush();
+  return text;
+}
+
+long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
+  if (stream.pfnCallback == nullptr) return 0;
+  std::string document;
+  BYTE chunk[4096];
+  for (;;) {
+    LONG transferred = 0;
+    stream.dwError = stream.pfnCallback(stream.dwCookie, chunk, static_cast<LONG>(sizeof(chunk)), &transferred);
+    if (stream.dwError != 0 || transferred <= 0) break;
+    document.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(transferred));
+  }
+  const std::size_t zero = document.find('\0');
+  if (zero != std::string::npos) document.resize(zero);
+  const std::wstring inserted =
+      (format & SF_RTF) != 0 ? RtfDocumentText(document) : nw::fromAnsi(document);
+  // Control positions count CR LF as one character: find the raw indexes of the selection.
+  const std::wstring& raw = windowText();
+  const auto rawIndex = [&raw](long position) {
+    std::size_t index = 0;
+    for (long counted = 0; index < raw.size() && counted < position; ++counted) {
+      if (raw[index] == L'\r' && index + 1 < raw.size() && raw[index + 1] == L'\n') ++index;
+      ++index;
+    }
+    return index;
+  };
+  std::wstring replaced;
+  if ((format & SFF_SELECTION) != 0) {
+    const std::size_t from = rawIndex(std::min(state_.selStart, state_.selEnd));
+    const std::size_t to = rawIndex(std::max(state_.selStart, state_.selEnd));
+    replaced = raw.substr(0, from) + inserted + raw.substr(to);
+    SetWindowText(replaced);
+    const long caret = std::min(state_.selStart, state_.selEnd) + static_cast<long>(CRichEditCtrl::controlLength(inserted));
+    state_.selStart = state_.selEnd = caret;
+  } else {
+    SetWindowText(inserted);
+    state_.selStart = state_.selEnd = GetTextLength();
+  }
+  return static_cast<long>(controlLength(inserted));
+}
+
+std::size_t CRichEditCtrl::controlLength(const std::wstring& text) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++length)
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+  return length;
+}
+
+LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == EM_STREAMIN && lParam != 0)
+    return StreamIn(static_cast<int>(wParam), *reinterpret_cast<EDITSTREAM*>(lParam));
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }

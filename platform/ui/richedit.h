@@ -6,6 +6,15 @@
 // format at a position is the default format with every run covering it applied in order (a
 // run applies the fields its mask names). Read-only controls take no typing from the user.
 // The text rendering shows the text and, indented, each run's range and mask.
+//
+// EM_STREAMIN (StreamIn) reads a document through the caller's callback, chunk by chunk, until
+// the callback hands over 0 bytes or reports an error. SF_TEXT documents are UTF-8 text; SF_RTF
+// documents keep their text only: groups and control words are read, the destinations
+// (\fonttbl, \colortbl, \stylesheet, \info and every \* group) skipped, \par and \line
+// become CR LF, \tab a tab, \'hh a Windows-1252 byte, \uN a UTF-16 unit (skipping \ucN
+// fallback characters), \\, \{ and \} themselves; other bytes are read as UTF-8. With
+// SFF_SELECTION the document replaces the selection, else the whole text; the caret then
+// stands after it.
 #pragma once
 
 #include <string>
@@ -41,6 +50,23 @@ struct CHARFORMATW {
 };
 using CHARFORMAT = CHARFORMATW;
 
+constexpr UINT EM_STREAMIN = WM_USER + 73;
+constexpr UINT SF_TEXT = 0x0001;
+constexpr UINT SF_RTF = 0x0002;
+constexpr UINT SFF_SELECTION = 0x8000;
+
+// Hands over at most `bytes` bytes into `buffer` and sets `*transferred`; non-zero stops the
+// stream with that error.
+using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR cookie, BYTE* buffer, LONG bytes, LONG* transferred);
+struct EDITSTREAM {
+  DWORD_PTR dwCookie = 0;
+  DWORD dwError = 0;
+  EDITSTREAMCALLBACK pfnCallback = nullptr;
+};
+
+// The text of an RTF document as the control reads it (see the header comment).
+std::wstring RtfDocumentText(const std::string& rtf);
+
 class CRichEditCtrl : public CWnd {
  public:
   struct Run {
@@ -63,6 +89,10 @@ class CRichEditCtrl : public CWnd {
   BOOL SetReadOnly(BOOL readOnly = TRUE);
   // Characters as the control counts them (CR LF as one).
   long GetTextLength() const;
+  // Reads a document (see the header comment); the count of characters read in.
+  long StreamIn(int format, EDITSTREAM& stream);
+  // EM_STREAMIN (wParam: the format, lParam: the EDITSTREAM).
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The model, for tests and the rendering.
   const std::vector<Run>& runs() const { return state_.runs; }
@@ -87,5 +117,6 @@ class CRichEditCtrl : public CWnd {
   };
   // The control's characters: the text with each CR LF pair as one CR.
   std::wstring controlText() const;
+  static std::size_t controlLength(const std::wstring& text);
   State state_;
 };

@@ -55,6 +55,18 @@ bool CToolBar::IsButtonEnabled(UINT id) const {
   return index >= 0 && buttons_[static_cast<size_t>(index)].enabled;
 }
 
+BOOL CToolBar::CheckButton(UINT id, BOOL check) {
+  const int index = CommandToIndex(id);
+  if (index < 0) return FALSE;
+  buttons_[static_cast<size_t>(index)].checked = check != FALSE;
+  return TRUE;
+}
+
+bool CToolBar::IsButtonChecked(UINT id) const {
+  const int index = CommandToIndex(id);
+  return index >= 0 && buttons_[static_cast<size_t>(index)].checked;
+}
+
 void CToolBar::SetImageLists(CImageList* normal, CImageList* disabled, CImageList* hot) {
   images_[0] = normal;
   images_[1] = disabled;
@@ -91,6 +103,6 @@ void CToolBar::renderDetails(std::vector<std::wstring>& lines) {
   for (const Button& button : buttons_) {
     if (button.id == ID_SEPARATOR) continue;
     lines.push_back(std::to_wstring(button.id) + L" " + nw::ui::quoteText(button.text) +
-                    (button.enabled ? L"" : L" (disabled)"));
+                    (button.enabled ? L"" : L" (disabled)") + (button.checked ? L" (pressed)" : L""));
   }
 }

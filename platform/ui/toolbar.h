@@ -41,6 +41,10 @@ class CToolBar : public CControlBar {
   // FALSE for an id the bar does not have.
   BOOL EnableButton(UINT id, BOOL enable);
   bool IsButtonEnabled(UINT id) const;
+  // The pressed (checked) look of a button (TB_CHECKBUTTON); FALSE for an id the bar does not
+  // have. A click does not change it.
+  BOOL CheckButton(UINT id, BOOL check);
+  bool IsButtonChecked(UINT id) const;
   // The pictures of the buttons (not owned); kept for the owner, never painted here.
   void SetImageLists(CImageList* normal, CImageList* disabled, CImageList* hot);
   // The bar's size: every button side by side, kBarHeight high.
@@ -56,6 +60,7 @@ class CToolBar : public CControlBar {
     UINT id = ID_SEPARATOR;
     std::wstring text;
     bool enabled = true;
+    bool checked = false;
   };
   std::vector<Button> buttons_;
   CImageList* images_[3] = {nullptr, nullptr, nullptr};

@@ -220,7 +220,9 @@ BOOL CTreeCtrl::select(HTREEITEM item, UINT action) {
   info.itemOld.lParam = static_cast<LPARAM>(GetItemData(state_.caret));
   const HWND self = m_hWnd;
   if (notifyParent(info.hdr, TVN_SELCHANGING) != 0) return FALSE;
-  if (!::IsWindow(self)) return FALSE;
+  // A tree without a window (a model that only holds items) keeps a selection too; a window
+  // that the notification destroyed does not.
+  if (self != nullptr && !::IsWindow(self)) return FALSE;
   if (Node* old = node(state_.caret)) old->state &= ~TVIS_SELECTED;
   state_.caret = item;
   if (Node* now = node(item)) now->state |= TVIS_SELECTED;

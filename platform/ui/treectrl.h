@@ -7,7 +7,8 @@
 // double click toggles an item the parent does not handle) send TVN_ITEMEXPANDING and
 // TVN_ITEMEXPANDED. A check-box click sends NM_CLICK before the state changes, as Windows does.
 // Label edits (TVS_EDITLABELS) change the text only when TVN_ENDLABELEDIT answers TRUE.
-// Handles stay valid until their item is deleted and are never reused.
+// Handles stay valid until their item is deleted and are never reused. A tree that has no
+// window holds items and a selection all the same (its notifications go to itself only).
 #pragma once
 
 #include <cstdint>

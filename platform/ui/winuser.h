@@ -138,6 +138,8 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 // Extended style of a window drawn through a transparency key (the key itself is not modelled).
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
+// Extended style of a window with a sunken edge around its client area.
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD DS_MODALFRAME = 0x0080;
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_CONTROL = 0x0400;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kelnorlib/qzdbwin.h"
+#include "platform/mfc/afxdb.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/layertabledb.h"
@@ -147,6 +148,40 @@ TEST_P(StyleStores, OpenCreatesEachKindOnceWithItsUniqueIndex) {
   again.RefreshCache();
   LayerRecord found;
   EXPECT_TRUE(again.Find(L"Kerb", found));
+}
+
+// A table that answered is not probed again on that connection: a drop the library does not see
+// (another connection's) goes unnoticed until a reconnect, while the library's own schema
+// statements make the next opening probe again; the stores' own creating of another table
+// keeps what is known.
+TEST_P(StyleStores, TablesAreProbedOncePerConnectionAndSchema) {
+  auto dropElsewhere = [this] {
+    CDatabase other;
+    ASSERT_TRUE(other.OpenEx(connect_, CDatabase::noOdbcDialog));
+    other.ExecuteSQL(L"DROP TABLE \"Layers_Roads\"");
+    other.Close();
+  };
+  LayerTableDb layers;
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  LinetypeTableDb linetypes;
+  ASSERT_EQ(linetypes.Open(L"Roads"), 0);
+  dropElsewhere();
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_NE(layers.InsertRecord(layer(L"Kerb")), 0) << "probed again on the same connection";
+
+  qzDBWin_disconnectDatabase();
+  connect();
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_EQ(layers.InsertRecord(layer(L"Kerb")), 0) << "a reconnect probes again and creates the table";
+
+  ASSERT_EQ(qzDBWin_processSQLW(L"DROP TABLE \"Layers_Roads\""), 0);
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_EQ(layers.InsertRecord(layer(L"Kerb")), 0) << "the library's own drop makes the next opening probe";
+  // Reading and writing rows leaves what was learnt of the schema.
+  const std::uint32_t serial = qzDBWin_getSchemaSerial();
+  addHistory(2);
+  ASSERT_EQ(qzDBWin_processSQLW(L"  delete FROM \"iTable_Roads\" WHERE \"Report_Number\" = 2"), 0);
+  EXPECT_EQ(qzDBWin_getSchemaSerial(), serial);
 }
 
 TEST_P(StyleStores, LayersRoundTripThroughDatabaseAndCache) {

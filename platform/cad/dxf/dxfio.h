@@ -20,9 +20,22 @@ class DxfReader {
   // Gives a new typed object its groups (those after the (0, type) tag). False when an
   // application class could not read its part (the object is then left to the caller).
   static bool loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls);
+  // The same for a new object of a built-in class read from the file, straight from its
+  // stub's tags (no group list is made first). REQUIRES: the object's stub holds tags.
+  static void loadStoredGroups(AcDbObject& object);
 
  private:
   class Loader;
+  // Where an object's groups divide: a table's name first (namedFirst), the head read into the
+  // object (handle, owner, reactors, extension dictionary, other applications' 102 groups), the
+  // class's groups from `body`, the extended data from `xdata`.
+  struct Parts {
+    bool namedFirst = false;
+    std::size_t body = 0;
+    std::size_t xdata = 0;
+  };
+  template <class Source>
+  static Parts readHead(AcDbObject& object, const Source& source);
 };
 
 class DxfWriter {

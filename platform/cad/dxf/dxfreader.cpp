@@ -146,27 +146,34 @@ class DxfReader::Loader {
   }
 
   // Handle and owner of a record (before its first subclass marker, outside 102 groups).
-  void scanHead(std::size_t begin, std::size_t end, std::uint64_t& handle, std::uint64_t& owner) const {
-    handle = owner = 0;
+  struct Head {
+    std::uint64_t handle = 0;
+    std::uint64_t owner = 0;
+  };
+  Head scanHead(std::size_t begin, std::size_t end) const {
+    Head head;
     bool inGroup = false, ownerSeen = false;
     for (std::size_t j = begin + 1; j < end; ++j) {
       int code = tags_[j].code;
       if (code == 100) break;
       if (code == 102) {
         inGroup = !value(j).empty() && value(j)[0] == '{';
-      } else if ((code == 5 || code == 105) && handle == 0) {
-        dxf::parseHandle(value(j), handle);
+      } else if ((code == 5 || code == 105) && head.handle == 0) {
+        dxf::parseHandle(value(j), head.handle);
       } else if (code == 330 && !inGroup && !ownerSeen) {
-        dxf::parseHandle(value(j), owner);
+        dxf::parseHandle(value(j), head.owner);
         ownerSeen = true;
       }
     }
+    return head;
   }
 
-  // A stub for the record [begin, end); duplicate handles get a fresh one (noted).
+  // A stub for the record [begin, end) with its head; duplicate handles get a fresh one (noted).
   AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity) {
-    std::uint64_t handle = 0, owner = 0;
-    scanHead(begin, end, handle, owner);
+    return makeStub(begin, end, isEntity, scanHead(begin, end));
+  }
+  AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity, const Head& head) {
+    const std::uint64_t handle = head.handle, owner = head.owner;
     AcDbStub* existing = handle ? impl_.stubOf(handle) : nullptr;
     // A record named before it appears (an extension dictionary, a reactor) already has a stub
     // without content: the record fills that stub rather than counting as a second one.
@@ -200,19 +207,13 @@ class DxfReader::Loader {
 
   // Makes the typed object of a stub with a given class (tables, records).
   void materializeAs(AcDbStub* stub, AcRxClass* cls) {
-    GroupList groups;
-    groups.reserve(stub->tagCount);
-    for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
-      const dxf::RawTag& tag = tags_[stub->tagBegin + k];
-      groups.push_back({tag.code, std::string(impl_.value(tag))});
-    }
     std::unique_ptr<AcDbObject> object;
     {
       ReadConstruction reading(true);
       object.reset(AcDbObject::cast(cls->create()));
     }
     object->stub_ = stub;
-    DxfReader::loadGroups(*object, std::move(groups), cls);
+    DxfReader::loadStoredGroups(*object);
     stub->object = std::move(object);
   }
 
@@ -301,9 +302,13 @@ class DxfReader::Loader {
 
   // Reads one entity (and the sub-entities of a complex one) into `owner`'s list.
   bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list) {
-    std::size_t end = recordEnd(i_);
+    const std::size_t end = recordEnd(i_);
+    return entity(owner, list, end, scanHead(i_, end));
+  }
+  // The same for an entity whose end and head the caller has found.
+  bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list, std::size_t end, const Head& head) {
     std::string_view type = value(i_);
-    AcDbStub* stub = makeStub(i_, end, true);
+    AcDbStub* stub = makeStub(i_, end, true, head);
     if (!owner.isNull()) stub->ownerHandle = owner.handle().value();
     checkGeometry(stub, type);
     list.push_back(AcDbObjectId(stub));
@@ -364,14 +369,13 @@ class DxfReader::Loader {
       }
       if (!is(i_, 0, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
       std::size_t end = recordEnd(i_);
-      std::uint64_t handle = 0, owner = 0;
-      scanHead(i_, end, handle, owner);
+      const Head head = scanHead(i_, end);
       const std::string stored = recordName(i_, end);
       const std::string name = spaceNameOf(stored);
-      AcDbObjectId recordId = recordForBlock(i_, name, owner);
+      AcDbObjectId recordId = recordForBlock(i_, name, head.owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
       if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
-      AcDbStub* begin = makeStub(i_, end, true);
+      AcDbStub* begin = makeStub(i_, end, true, head);
       begin->ownerHandle = recordId.handle().value();
       record->blockBegin_ = AcDbObjectId(begin);
       if (name != stored && impl_.materialize(begin))
@@ -405,21 +409,21 @@ class DxfReader::Loader {
         return true;
       }
       if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
-      std::size_t end = recordEnd(i_);
+      // The record's end and its space (67) in one pass.
+      std::size_t end = i_ + 1;
       bool paperSpace = false;
-      std::uint64_t handle = 0, owner = 0;
-      scanHead(i_, end, handle, owner);
-      for (std::size_t j = i_ + 1; j < end; ++j)
-        if (tags_[j].code == 67) paperSpace = nw::parseInteger(value(j)).value_or(0) == 1;
+      for (; end < tags_.size() && tags_[end].code != 0; ++end)
+        if (tags_[end].code == 67) paperSpace = nw::parseInteger(value(end)).value_or(0) == 1;
+      const Head head = scanHead(i_, end);
       AcDbObjectId space = paperSpace ? paper : model;
-      if (owner && blockRecord(impl_.idOf(owner))) space = impl_.idOf(owner);
+      if (head.owner && blockRecord(impl_.idOf(head.owner))) space = impl_.idOf(head.owner);
       if (space.isNull()) {
         paper = recordForBlock(i_, "*Paper_Space", 0);
         space = paper;
       }
       AcDbBlockTableRecord* record = blockRecord(space);
       if (!record) return fail(i_, "the drawing has no usable model or paper space block record");
-      if (!entity(space, record->entities_)) return false;
+      if (!entity(space, record->entities_, end, head)) return false;
     }
   }
 
@@ -443,7 +447,7 @@ class DxfReader::Loader {
   void finish() {
     for (AcDbStub* stub : pendingHandles_) {
       stub->handle = impl_.allocateHandle();
-      impl_.byHandle[stub->handle] = stub;
+      impl_.byHandle.set(stub->handle, stub);
     }
     impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
                                 ? impl_.headerVar("$ACADVER")->groups.front().value
@@ -476,45 +480,69 @@ bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& d
   impl.tags = std::move(list.tags);
   // About one object per (0, …) tag: the handle table is sized once instead of growing.
   const auto records = std::count_if(impl.tags.begin(), impl.tags.end(), [](const dxf::RawTag& tag) { return tag.code == 0; });
-  impl.byHandle.reserve(impl.byHandle.size() + static_cast<std::size_t>(records));
+  impl.byHandle.reserve(static_cast<std::size_t>(records));
   return Loader(impl, displayName).run();
 }
 
-bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls) {
+namespace {
+
+// An object's groups as a group list.
+struct ListSource {
+  const GroupList& groups;
+  std::size_t size() const { return groups.size(); }
+  int code(std::size_t i) const { return groups[i].code; }
+  std::string_view value(std::size_t i) const { return groups[i].value; }
+};
+
+// An object's groups as its stub's tags in the loaded text.
+struct TagSource {
+  const DatabaseImpl& impl;
+  const dxf::RawTag* tags;
+  std::size_t count;
+  std::size_t size() const { return count; }
+  int code(std::size_t i) const { return tags[i].code; }
+  std::string_view value(std::size_t i) const { return impl.value(tags[i]); }
+};
+
+}  // namespace
+
+template <class Source>
+DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
   DatabaseImpl* impl = object.stub_ ? &object.stub_->database->nwImpl() : nullptr;
-  auto idOf = [&](const std::string& text) {
+  auto idOf = [&](std::string_view text) {
     std::uint64_t handle = 0;
     AcDbObjectId id;
     if (impl && dxf::parseHandle(text, handle) && handle) impl->owner()->getAcDbObjectId(id, true, AcDbHandle(handle));
     return id;
   };
-  std::size_t i = 0, n = groups.size();
+  auto group = [&](std::size_t k) { return Group{source.code(k), source.value(k)}; };
+  std::size_t i = 0, n = source.size();
   bool ownerSeen = false;
   // A TABLE names itself (2) before its handle; the name stays first in its groups.
-  const bool namedFirst = AcDbSymbolTable::cast(&object) && n > 0 && groups[0].code == 2;
+  const bool namedFirst = AcDbSymbolTable::cast(&object) && n > 0 && source.code(0) == 2;
   if (namedFirst) i = 1;
   object.appData_.clear();
   object.reactors_.clear();
   object.extensionDictionary_.setNull();
   while (i < n) {
-    const Group& g = groups[i];
-    if (g.code == 5 || g.code == 105) {
+    const int code = source.code(i);
+    const std::string_view value = source.value(i);
+    if (code == 5 || code == 105) {
       ++i;
-    } else if (g.code == 102 && !g.value.empty() && g.value[0] == '{') {
+    } else if (code == 102 && !value.empty() && value[0] == '{') {
       std::size_t j = i + 1;
-      while (j < n && !(groups[j].code == 102 && groups[j].value == "}")) ++j;
-      if (g.value == "{ACAD_REACTORS") {
+      while (j < n && !(source.code(j) == 102 && source.value(j) == "}")) ++j;
+      if (value == "{ACAD_REACTORS") {
         for (std::size_t k = i + 1; k < j; ++k)
-          if (groups[k].code == 330) object.reactors_.push_back(idOf(groups[k].value));
-      } else if (g.value == "{ACAD_XDICTIONARY") {
+          if (source.code(k) == 330) object.reactors_.push_back(idOf(source.value(k)));
+      } else if (value == "{ACAD_XDICTIONARY") {
         for (std::size_t k = i + 1; k < j; ++k)
-          if (groups[k].code == 360) object.extensionDictionary_ = idOf(groups[k].value);
+          if (source.code(k) == 360) object.extensionDictionary_ = idOf(source.value(k));
       } else {
-        object.appData_.insert(object.appData_.end(), groups.begin() + static_cast<std::ptrdiff_t>(i),
-                               groups.begin() + static_cast<std::ptrdiff_t>(std::min(j + 1, n)));
+        for (std::size_t k = i; k < std::min(j + 1, n); ++k) object.appData_.push_back(group(k));
       }
       i = std::min(j + 1, n);
-    } else if (g.code == 330 && !ownerSeen) {
+    } else if (code == 330 && !ownerSeen) {
       ownerSeen = true;
       ++i;
     } else {
@@ -522,18 +550,24 @@ bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass
     }
   }
   std::size_t xdata = i;
-  while (xdata < n && groups[xdata].code != 1001) ++xdata;
-  object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(xdata)),
+  while (xdata < n && source.code(xdata) != 1001) ++xdata;
+  return Parts{namedFirst, i, xdata};
+}
+
+bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls) {
+  const Parts parts = readHead(object, ListSource{groups});
+  object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(parts.xdata)),
                        std::make_move_iterator(groups.end()));
   // The body is what stays of the groups, made in place: the head goes (a table's name stays
   // first), and the extended data has moved out.
   GroupList& body = groups;
-  body.erase(body.begin() + static_cast<std::ptrdiff_t>(xdata), body.end());
-  body.erase(body.begin() + (namedFirst ? 1 : 0), body.begin() + static_cast<std::ptrdiff_t>(i));
+  body.erase(body.begin() + static_cast<std::ptrdiff_t>(parts.xdata), body.end());
+  body.erase(body.begin() + (parts.namedFirst ? 1 : 0), body.begin() + static_cast<std::ptrdiff_t>(parts.body));
   if (cls->isBuiltIn()) {
     object.groups_ = std::move(body);
     return true;
   }
+  DatabaseImpl* impl = object.stub_ ? &object.stub_->database->nwImpl() : nullptr;
   std::string marker = utf8(cls->name());
   std::size_t split = 0;
   while (split < body.size() && !(body[split].code == 100 && body[split].value == marker)) ++split;
@@ -548,6 +582,23 @@ bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass
   Acad::ErrorStatus status = object.dwgInFields(&filer);
   if (stub) stub->writer = wasWriter;
   return status == Acad::eOk && filer.filerStatus() == Acad::eOk;
+}
+
+void DxfReader::loadStoredGroups(AcDbObject& object) {
+  const AcDbStub& stub = *object.stub_;
+  const DatabaseImpl& impl = stub.database->nwImpl();
+  const TagSource source{impl, impl.tags.data() + stub.tagBegin, stub.tagCount};
+  const Parts parts = readHead(object, source);
+  auto append = [&](GroupList& groups, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) groups.emplace_back(source.code(k), source.value(k));
+  };
+  object.xdata_.clear();
+  object.xdata_.reserve(source.size() - parts.xdata);
+  append(object.xdata_, parts.xdata, source.size());
+  object.groups_.clear();
+  object.groups_.reserve(parts.xdata - parts.body + (parts.namedFirst ? 1 : 0));
+  if (parts.namedFirst) append(object.groups_, 0, 1);
+  append(object.groups_, parts.body, parts.xdata);
 }
 
 }  // namespace nw::cad

@@ -1,14 +1,23 @@
 #include "platform/cad/dxf/dxftags.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win/numtext.h"
 
 namespace nw::dxf {
 
 namespace {
-ValueKind kindOfCode(int code) {
+constexpr ValueKind kindOfCode(int code) {
   if (code < 0) return ValueKind::Invalid;
   if (code <= 9) return ValueKind::Text;
   if (code <= 59) return ValueKind::Real;
@@ -48,16 +57,19 @@ ValueKind kindOfCode(int code) {
   if (code == 1071) return ValueKind::Int32;
   return ValueKind::Invalid;
 }
+
+constexpr int kCodeLimit = 1072;
+constexpr auto kKinds = [] {
+  std::array<ValueKind, kCodeLimit> table{};
+  for (int c = 0; c < kCodeLimit; ++c) table[c] = kindOfCode(c);
+  return table;
+}();
+
+// The table behind valueKind, for the splitter's own use without a call per tag.
+ValueKind kindOf(int code) { return code >= 0 && code < kCodeLimit ? kKinds[code] : ValueKind::Invalid; }
 }  // namespace
 
-ValueKind valueKind(int code) {
-  static const auto kTable = [] {
-    std::array<ValueKind, 1072> table{};
-    for (int c = 0; c < 1072; ++c) table[c] = kindOfCode(c);
-    return table;
-  }();
-  return code >= 0 && code < 1072 ? kTable[code] : ValueKind::Invalid;
-}
+ValueKind valueKind(int code) { return kindOf(code); }
 
 FileKind detectFileKind(std::string_view bytes) {
   static constexpr std::string_view kBinaryDxf("AutoCAD Binary DXF\r\n\x1a\0", 22);
@@ -74,31 +86,149 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// DXF lines are short: a plain loop beats memchr's set-up cost on them.
-const char* findNewline(const char* p, const char* end) {
-  while (p < end && *p != '\n') ++p;
-  return p < end ? p : nullptr;
-}
+// Finds the line ends of a buffer in order, 64 bytes at a time: a bit mask of the '\n' bytes
+// of a block, so a line costs a few instructions however short it is (DXF lines mostly are).
+class LineEnds {
+ public:
+  LineEnds(const char* base, const char* end) : end_(end), block_(base) { load(); }
 
-// A cheap shape check of a number (the full parse happens when the value is used).
+  // The first '\n' at or after p (p never before an earlier answer), or nullptr.
+  const char* next(const char* p) {
+    if (p >= block_ + kBlock) {
+      block_ = p - (p - block_) % kBlock;
+      if (block_ >= end_) return nullptr;
+      load();
+    }
+    mask_ &= ~std::uint64_t{0} << (p - block_);
+    while (mask_ == 0) {
+      block_ += kBlock;
+      if (block_ >= end_) return nullptr;
+      load();
+    }
+    return block_ + std::countr_zero(mask_);
+  }
+
+ private:
+  static constexpr std::ptrdiff_t kBlock = 64;
+
+  void load() {
+    if (end_ - block_ >= kBlock) {
+      mask_ = maskOf(block_);
+      return;
+    }
+    // The last, short block: copied so the whole-block reads stay inside the buffer.
+    char tail[kBlock] = {};
+    std::memcpy(tail, block_, static_cast<std::size_t>(end_ - block_));
+    mask_ = maskOf(tail) & ((std::uint64_t{1} << (end_ - block_)) - 1);
+  }
+
+  static std::uint64_t maskOf(const char* p) {
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)))} << (16 * i);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < kBlock; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
+    return mask;
+#endif
+  }
+
+  const char* end_;
+  const char* block_;
+  std::uint64_t mask_ = 0;
+};
+
+// What each byte may be in a number, for the shape check below.
+enum CharClass : std::uint8_t { kDigit = 1, kRealMark = 2, kSign = 4, kOther = 8 };
+constexpr auto kCharClasses = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = kOther;
+  for (int c = '0'; c <= '9'; ++c) table[c] = kDigit;
+  table['.'] = table['e'] = table['E'] = kRealMark;
+  table['+'] = table['-'] = kSign;
+  return table;
+}();
+
+// A cheap shape check of a number (the full parse happens when the value is used): blanks
+// around it, an optional sign, then digits, and for reals also '.', 'e', 'E' and signs.
 bool looksNumeric(std::string_view v, bool integer) {
   std::size_t i = 0, n = v.size();
   while (i < n && isBlank(v[i])) ++i;
   while (n > i && isBlank(v[n - 1])) --n;
   if (i == n) return false;
   if (v[i] == '-' || v[i] == '+') ++i;
+  std::uint8_t seen = 0;
+  for (; i < n; ++i) seen |= kCharClasses[static_cast<unsigned char>(v[i])];
+  const std::uint8_t allowed = integer ? kDigit : kDigit | kRealMark | kSign;
+  return (seen & kDigit) != 0 && (seen & ~allowed) == 0;
+}
+
+// The common shapes of looksNumeric ("12", "-0.5", "     1": no blanks after the number, the
+// bytes readable 16 at a time up to `end`) checked a block at a time; the rest goes to it.
+bool numericAt(const char* v, std::size_t n, const char* end, bool integer) {
+#if defined(__SSE2__)
+  // Integers are often written right-aligned ("     1").
+  while (n > 1 && *v == ' ') ++v, --n;
+  if (n == 0 || static_cast<std::size_t>(end - v) < ((n + 15) & ~std::size_t{15})) return looksNumeric({v, n}, integer);
+  const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+  const unsigned signFirst = (v[0] == '-' || v[0] == '+') ? 1u : 0u;
   bool digit = false;
-  for (; i < n; ++i) {
-    char c = v[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (!integer && (c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) {
-      continue;
+  for (std::size_t at = 0; at < n; at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + at));
+    __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
+    unsigned good = static_cast<unsigned>(_mm_movemask_epi8(digits));
+    const unsigned width = n - at >= 16 ? 0xFFFFu : (1u << (n - at)) - 1;
+    digit = digit || (good & width) != 0;
+    if (integer) {
+      if (at == 0) good |= signFirst;
     } else {
-      return false;
+      __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('e'))),
+                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('E')),
+                                                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')))));
+      good |= static_cast<unsigned>(_mm_movemask_epi8(marks));
     }
+    if ((good & width) != width) return looksNumeric({v, n}, integer);
   }
   return digit;
+#else
+  (void)end;
+  return looksNumeric({v, n}, integer);
+#endif
+}
+
+// The group code of the line [p, lineEnd): blanks, an optional '-', at most six digits, blanks.
+bool parseCode(const char* p, const char* lineEnd, int& code) {
+  // Most files write codes right-aligned in three columns ("  0", " 10", "100").
+  if (lineEnd - p == 3) {
+    const unsigned a = static_cast<unsigned>(p[0] - '0'), b = static_cast<unsigned>(p[1] - '0'),
+                   c = static_cast<unsigned>(p[2] - '0');
+    if (c < 10 && b < 10 && (a < 10 || p[0] == ' ')) {
+      code = static_cast<int>((a < 10 ? a * 100 : 0) + b * 10 + c);
+      return true;
+    }
+    if (c < 10 && p[0] == ' ' && p[1] == ' ') {
+      code = static_cast<int>(c);
+      return true;
+    }
+  }
+  while (p < lineEnd && isBlank(*p)) ++p;
+  const bool negative = p < lineEnd && *p == '-';
+  if (negative) ++p;
+  int value = 0, digits = 0;
+  for (; p < lineEnd && digits < 6; ++p, ++digits) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d >= 10) break;
+    value = value * 10 + static_cast<int>(d);
+  }
+  while (p < lineEnd && isBlank(*p)) ++p;
+  if (digits == 0 || p != lineEnd) return false;
+  code = negative ? -value : value;
+  return true;
 }
 
 bool onlyBlanks(std::string_view v) {
@@ -112,68 +242,174 @@ std::string shown(std::string_view v) {
   return "\"" + s + (v.size() > 40 ? "…\"" : "\"");
 }
 
-}  // namespace
+// The '\n' bytes of [p, end).
+std::size_t countLineEnds(const char* p, const char* end) {
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  // Per-byte counters (a match is -1, so subtracting it counts one), summed before they overflow.
+  const __m128i newline = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  auto sum = [&](__m128i counters) {
+    const __m128i halves = _mm_sad_epu8(counters, zero);
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) + static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+  };
+  __m128i counters = zero;
+  int rounds = 0;
+  for (; end - p >= 16; p += 16) {
+    counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), newline));
+    if (++rounds == 255) {
+      count += sum(counters);
+      counters = zero;
+      rounds = 0;
+    }
+  }
+  count += sum(counters);
+#endif
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
+}
 
-TagList readTags(std::string_view bytes, std::string_view displayName) {
-  TagList result;
-  // Room for short tags (code, value and line ends in about eight bytes): growing a large
-  // drawing's list step by step copies it several times, and pages never written stay free.
-  result.tags.reserve(bytes.size() / 8);
+// One piece of a file for readTags: [begin, end) starts at a group-code line (line number
+// firstLine) and holds whole tags; its tags go to out, which has room for all of them.
+struct Piece {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  std::size_t firstLine = 1;
+  RawTag* out = nullptr;
+  std::size_t count = 0;
+  std::string error;
+  std::exception_ptr failure;
+};
+
+void readPiece(Piece& piece, std::string_view bytes, std::string_view displayName) {
   const char* base = bytes.data();
   const char* end = base + bytes.size();
-  const char* p = base;
-  std::size_t line = 1;
+  const char* p = piece.begin;
+  LineEnds lineEnds(piece.begin, piece.end);
+  std::size_t line = piece.firstLine;
   auto fail = [&](std::size_t at, const std::string& what) {
-    result.error = std::string(displayName) + " line " + std::to_string(at) + ": " + what;
-    return result;
+    piece.error = std::string(displayName) + " line " + std::to_string(at) + ": " + what;
   };
-  while (p < end) {
-    const char* eol = findNewline(p, end);
-    const char* codeEnd = eol ? eol : end;
-    const char* q = p;
-    while (q < codeEnd && isBlank(*q)) ++q;
-    bool negative = q < codeEnd && *q == '-';
-    if (negative) ++q;
+  while (p < piece.end) {
+    const char* eol = lineEnds.next(p);
+    const char* codeEnd = eol ? eol : piece.end;
     int code = 0;
-    int digits = 0;
-    while (q < codeEnd && *q >= '0' && *q <= '9' && digits < 6) code = code * 10 + (*q++ - '0'), ++digits;
-    while (q < codeEnd && isBlank(*q)) ++q;
-    if (digits == 0 || q != codeEnd) {
+    if (!parseCode(p, codeEnd, code)) {
       if (onlyBlanks(std::string_view(p, end - p))) break;  // blank lines after the last tag
       return fail(line, "expected a group code, found " + shown(std::string_view(p, codeEnd - p)));
     }
-    if (negative) code = -code;
-    if (!eol || eol + 1 >= end) return fail(line, "the file ends after group code " + std::to_string(code));
+    if (!eol || eol + 1 >= piece.end) return fail(line, "the file ends after group code " + std::to_string(code));
     const char* v = eol + 1;
-    const char* veol = findNewline(v, end);
-    const char* vend = veol ? veol : end;
+    const char* veol = lineEnds.next(v);
+    const char* vend = veol ? veol : piece.end;
     const char* vtrim = vend;
     if (vtrim > v && vtrim[-1] == '\r') --vtrim;
     std::string_view value(v, vtrim - v);
-    ValueKind kind = valueKind(code);
-    switch (kind) {
+    switch (kindOf(code)) {
       case ValueKind::Invalid:
         return fail(line, "unknown group code " + std::to_string(code));
       case ValueKind::Real:
-        if (!looksNumeric(value, false))
+        if (!numericAt(value.data(), value.size(), end, false))
           return fail(line + 1, "group code " + std::to_string(code) + " needs a number, found " + shown(value));
         break;
       case ValueKind::Int16:
       case ValueKind::Int32:
       case ValueKind::Int64:
       case ValueKind::Bool:
-        if (!looksNumeric(value, true))
+        if (!numericAt(value.data(), value.size(), end, true))
           return fail(line + 1, "group code " + std::to_string(code) + " needs an integer, found " + shown(value));
         break;
       default:
         break;
     }
     if (value.size() > 0xFFFF) return fail(line + 1, "a value of " + std::to_string(value.size()) + " bytes is too long for DXF");
-    result.tags.push_back(RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint16_t>(value.size()),
-                                 static_cast<std::int16_t>(code)});
+    piece.out[piece.count++] = RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint16_t>(value.size()),
+                                      static_cast<std::int16_t>(code)};
     line += 2;
-    p = veol ? veol + 1 : end;
+    p = veol ? veol + 1 : piece.end;
   }
+}
+
+// Pieces of about this many bytes are read side by side; smaller files are read in one.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 19;
+constexpr unsigned kMostPieces = 8;
+
+// Cuts the file into pieces at group-code lines (an even count of lines from the start), each
+// with its first line number and its room in `tags`, sized here for every tag it can hold.
+std::vector<Piece> cutIntoPieces(std::string_view bytes, std::vector<RawTag>& tags) {
+  const char* base = bytes.data();
+  const char* end = base + bytes.size();
+  const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostPieces));
+  const std::size_t wanted = std::clamp<std::size_t>(bytes.size() / kPieceBytes, 1, workers);
+  std::vector<Piece> pieces;
+  // A tag takes two lines; only the file's last line may lack its line end.
+  std::vector<std::size_t> room;
+  const char* begin = base;
+  std::size_t lineEndsBefore = 0;  // before `begin`
+  for (std::size_t i = 1; i <= wanted; ++i) {
+    const char* cut = i == wanted ? end : base + bytes.size() / wanted * i;
+    std::size_t lineEnds = lineEndsBefore + countLineEnds(begin, cut);
+    // On to the start of the next line, then of the next code line.
+    while (cut < end && cut > begin && cut[-1] != '\n') lineEnds += *cut++ == '\n';
+    while (cut < end && lineEnds % 2 != 0) lineEnds += *cut++ == '\n';
+    if (cut <= begin) continue;
+    Piece piece;
+    piece.begin = begin;
+    piece.end = cut;
+    piece.firstLine = lineEndsBefore + 1;
+    pieces.push_back(std::move(piece));
+    room.push_back((lineEnds - lineEndsBefore) / 2 + (cut == end ? 1 : 0));
+    begin = cut;
+    lineEndsBefore = lineEnds;
+  }
+  std::size_t total = 0;
+  for (std::size_t r : room) total += r;
+  tags.resize(total);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    pieces[i].out = tags.data() + at;
+    at += room[i];
+  }
+  return pieces;
+}
+
+}  // namespace
+
+TagList readTags(std::string_view bytes, std::string_view displayName) {
+  TagList result;
+  std::vector<Piece> pieces = cutIntoPieces(bytes, result.tags);
+  // The pieces are plain text in, tags out: reading them side by side touches nothing shared.
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(pieces.size());
+    auto read = [&](Piece& piece) {
+      try {
+        readPiece(piece, bytes, displayName);
+      } catch (...) {
+        piece.failure = std::current_exception();
+      }
+    };
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      try {
+        workers.emplace_back(read, std::ref(pieces[i]));
+      } catch (const std::system_error&) {
+        read(pieces[i]);  // no thread to be had: read it here
+      }
+    }
+    if (!pieces.empty()) read(pieces[0]);
+  }
+  // The tags of the pieces in file order; the first piece that failed tells why.
+  std::size_t count = 0;
+  for (Piece& piece : pieces) {
+    if (piece.failure) std::rethrow_exception(piece.failure);
+    if (!piece.error.empty()) {
+      result.error = std::move(piece.error);
+      result.tags.clear();
+      return result;
+    }
+    if (piece.out != result.tags.data() + count) std::memmove(result.tags.data() + count, piece.out, piece.count * sizeof(RawTag));
+    count += piece.count;
+  }
+  result.tags.resize(count);
   return result;
 }
 
@@ -208,18 +444,26 @@ std::string handleText(std::uint64_t handle) {
   return std::string(buf + n, 16 - n);
 }
 
+namespace {
+constexpr auto kHexDigits = [] {
+  std::array<std::int8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = -1;
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::int8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::int8_t>(c - 'A' + 10);
+  return table;
+}();
+}  // namespace
+
 bool parseHandle(std::string_view text, std::uint64_t& handle) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   if (text.empty() || text.size() > 16) return false;
   std::uint64_t value = 0;
   for (char c : text) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
-    value = value * 16 + d;
+    const int d = kHexDigits[static_cast<unsigned char>(c)];
+    if (d < 0) return false;
+    value = value << 4 | static_cast<std::uint64_t>(d);
   }
   handle = value;
   return true;

@@ -1,5 +1,7 @@
 #include "qvslib/src/ftm/stylestandardtable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +34,44 @@ bool indexNamesPerTable(kn::SqlProduct product) {
 }
 
 bool run(const std::wstring& sql) { return qzDBWin_processSQLW(sql.c_str()) == 0; }
+
+// The tables that answered the probe or were created while the connection's schema stayed as
+// it is: each is probed once per connection and again after any statement that may have
+// changed the schema, except this module's own statements on one table, which change only it.
+class AnsweringTables {
+ public:
+  bool Contains(const std::wstring& table) {
+    Refresh();
+    return std::find(names_.begin(), names_.end(), table) != names_.end();
+  }
+  void Add(const std::wstring& table) {
+    Refresh();
+    if (!Contains(table)) names_.push_back(table);
+  }
+  // After own statements on `table` that began at schema serial `before`: what was known of
+  // the other tables stays; `table` is known to answer only when `answers`.
+  void AfterOwnStatements(std::uint32_t before, const std::wstring& table, bool answers) {
+    if (serial_ == before) serial_ = qzDBWin_getSchemaSerial();
+    std::erase(names_, table);
+    if (answers) Add(table);
+  }
+
+ private:
+  void Refresh() {
+    const std::uint32_t serial = qzDBWin_getSchemaSerial();
+    if (serial == serial_) return;
+    serial_ = serial;
+    names_.clear();
+  }
+
+  std::uint32_t serial_ = 0;
+  std::vector<std::wstring> names_;
+};
+
+AnsweringTables& Answering() {
+  static AnsweringTables tables;
+  return tables;
+}
 
 // The rows of a query, each as texts; false when the cursor does not open.
 bool queryRows(const std::wstring& sql, std::vector<StandardsRow>& rows, std::size_t maxRows) {
@@ -68,9 +108,12 @@ CString StyleStandardTable::TableName() const { return CString(kind_.prefix) + f
 bool StyleStandardTable::Probe() const {
   if (!IsBound()) return false;
   try {
-    const kn::SqlDialect& dialect = kn::activeSqlDialect();
     const std::wstring table = TableName().str();
-    return run(dialect.product() == kn::SqlProduct::SqlServer ? dialect.count(table) : dialect.probe(table));
+    if (Answering().Contains(table)) return true;
+    const kn::SqlDialect& dialect = kn::activeSqlDialect();
+    if (!run(dialect.product() == kn::SqlProduct::SqlServer ? dialect.count(table) : dialect.probe(table))) return false;
+    Answering().Add(table);
+    return true;
   } catch (const std::invalid_argument&) {
     return false;
   }
@@ -92,10 +135,13 @@ bool StyleStandardTable::createTableAndIndex(bool dropTableOnIndexFailure) const
     std::vector<kn::SqlColumn> columns;
     for (const StandardsColumn& column : kind_.columns) columns.push_back({column.name, sqlType(dialect, column.type)});
     const std::wstring table = TableName().str();
-    if (!run(dialect.createTable(table, columns))) return false;
+    const std::uint32_t before = qzDBWin_getSchemaSerial();
+    const bool created = run(dialect.createTable(table, columns));
     const std::wstring index = indexNamesPerTable(dialect.product()) ? L"idIndex" : table + L"_idIndex";
-    if (run(dialect.createIndex(index, table, {kind_.nameColumn}, true))) return true;
-    if (dropTableOnIndexFailure) Drop();
+    const bool indexed = created && run(dialect.createIndex(index, table, {kind_.nameColumn}, true));
+    Answering().AfterOwnStatements(before, table, indexed);
+    if (indexed) return true;
+    if (created && dropTableOnIndexFailure) Drop();
     return false;
   } catch (const std::invalid_argument&) {
     return false;
@@ -105,7 +151,11 @@ bool StyleStandardTable::createTableAndIndex(bool dropTableOnIndexFailure) const
 int StyleStandardTable::Drop() const {
   if (!IsBound()) return kStandardsUnbound;
   try {
-    return qzDBWin_processSQLW(kn::activeSqlDialect().dropTable(TableName().str()).c_str());
+    const std::wstring table = TableName().str();
+    const std::uint32_t before = qzDBWin_getSchemaSerial();
+    const int status = qzDBWin_processSQLW(kn::activeSqlDialect().dropTable(table).c_str());
+    Answering().AfterOwnStatements(before, table, false);
+    return status;
   } catch (const std::invalid_argument&) {
     return kStandardsUnbound;
   }

@@ -74,7 +74,8 @@ class StyleStandardTable {
   const CString& version() const { return version_; }
   const CString& tableVersion() const { return tableVersion_; }
 
-  // The probe query; true when the table answers it.
+  // The probe query; true when the table answers it. A table that answered is not asked again
+  // until the connection changes or a statement may have changed the schema (qzDBWin_getSchemaSerial).
   bool Probe() const;
   // Creates the table when the probe fails; never drops anything.
   void CreateWhenMissing() const;

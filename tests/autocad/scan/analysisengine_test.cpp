@@ -50,15 +50,15 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
   EXPECT_EQ(errors[0].layer, L"Walls");
   EXPECT_EQ(errors[0].elementClass, L"1");
   EXPECT_EQ(errors[0].x, L"0.000");
-  EXPECT_EQ(errors[0].description.Left(19), L"Acad Type:AcDbLine;");
-  EXPECT_EQ(errors[0].description.Find(L"\r\n"), -1);
+  EXPECT_EQ(errors[0].description.get().Left(19), L"Acad Type:AcDbLine;");
+  EXPECT_EQ(errors[0].description.get().Find(L"\r\n"), -1);
   EXPECT_EQ(errors[0].symbologyIndex, 0);
   EXPECT_EQ(errors[1].symbologyIndex, 1);
   EXPECT_EQ(errors[2].symbologyIndex, 1) << "one group, one entry";
   EXPECT_EQ(GetUnmatchedSymbologyTable().size(), 2u);
   ElementError described;
   ASSERT_TRUE(engine.DescribeElement(wrongColour, described));
-  EXPECT_EQ(described.description, errors[0].description);
+  EXPECT_EQ(described.description.get(), errors[0].description.get());
   EXPECT_EQ(described.elementClass, errors[0].elementClass);
   EXPECT_EQ(described.handle, errors[0].handle);
   EXPECT_FALSE(engine.DescribeElement(AcDbObjectId::kNull, described));
@@ -304,6 +304,37 @@ TEST_F(Blocks, RulesDecideWhatAnUnmatchedReferenceGives) {
     EXPECT_EQ(static_cast<int>(errors.size()), c.errors);
     EXPECT_EQ(engine.unsupportedCount, c.unsupported);
     EXPECT_EQ(static_cast<int>(engine.featureSummaries.size()), c.summaries);
+  }
+}
+
+// The errors of a group that may still pass as a conforming block are filled after the walk,
+// the others while it runs: both give the same errors in the same order.
+TEST_F(Blocks, ErrorsAreAlikeWhetherTheBlockRuleDefersThem) {
+  NestInDoor();  // with nesting not allowed the reference stays unmatched under both rules
+  AddLine(L"Junk", 1);
+  drawingfixture::AddReference(drawing, door_, AcGePoint3d(7, 8, 0));
+  AnalysisEngine& engine = GetAnalysisEngine();
+  auto scan = [&engine, this](AnalysisBlockRules rules) {
+    engine.blockRules = rules;
+    ClearUnmatchedSymbologyTable();
+    std::vector<ElementError> errors;
+    EXPECT_TRUE(engine.ScanBlockTableRecord(&drawing, drawing.modelSpaceId(), errors, nullptr, false));
+    return errors;
+  };
+  const std::vector<ElementError> during = scan({true, false, false});
+  const std::vector<ElementError> after = scan({true, true, false});
+  ASSERT_EQ(during.size(), 3u);
+  ASSERT_EQ(after.size(), during.size());
+  EXPECT_EQ(HandlesOf(during)[0], HandleOf(reference_)) << "the group founded first comes first";
+  for (std::size_t i = 0; i < during.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].handle, during[i].handle);
+    EXPECT_EQ(after[i].layer, during[i].layer);
+    EXPECT_EQ(after[i].x + L"," + after[i].y, during[i].x + L"," + during[i].y);
+    EXPECT_EQ(after[i].elementClass, during[i].elementClass);
+    EXPECT_EQ(after[i].description.get(), during[i].description.get());
+    EXPECT_EQ(after[i].symbologyIndex, during[i].symbologyIndex);
+    EXPECT_EQ(after[i].objectId, during[i].objectId);
   }
 }
 

@@ -130,7 +130,7 @@ TEST(LayoutArchive, RecordRoundTrip) {
   EXPECT_EQ(loaded.mleaderStyleCount, 1);
   EXPECT_EQ(loaded.conformingCount, 7);
   ASSERT_EQ(loaded.elementErrors.size(), 1u);
-  EXPECT_EQ(loaded.elementErrors[0].description, layout.elementErrors[0].description);
+  EXPECT_EQ(loaded.elementErrors[0].description.get(), layout.elementErrors[0].description.get());
   EXPECT_EQ(loaded.elementErrors[0].y, CString(L"2.000"));
   EXPECT_EQ(loaded.elementErrors[0].symbologyIndex, 0);
   EXPECT_EQ(loaded.viewportElementErrors.size(), 2u);

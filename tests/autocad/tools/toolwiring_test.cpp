@@ -1,12 +1,17 @@
 // How the plug-in reaches the display tools: the quick check's element viewer once the
-// subsystems are connected, and the tool windows closed with the plug-in's other windows.
+// subsystems are connected, and the tool windows (the display filter among them) closed with
+// the plug-in's other windows.
 #include <gtest/gtest.h>
 
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/main/toolcommands.h"
+#include "autocad/paletteset/draftingmenu.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/tools/dispacadobjdialog.h"
+#include "autocad/tools/selectdisplayfilterdlg.h"
+#include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/zoomacadobjdialog.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/tools/toolsfixture.h"
@@ -37,8 +42,12 @@ TEST_F(ToolWiring, PluginWindowsCloseTheToolWindows) {
   editorViewer.ids = {AddLine(L"Walls", 5)};
   ASSERT_TRUE(editorViewer.CreateModeless());
   FeatureTableEditorViewer() = &editorViewer;
+  ToolsDraftingMenu() = std::make_unique<DraftingMenu>(CString(), nullptr);
+  nw::plugin::CmdToolsDisplayOn();
+  ASSERT_NE(DisplayFilterDialog(), nullptr);
 
   nw::plugin::CloseModelessWindows(true, true);
+  EXPECT_EQ(DisplayFilterDialog(), nullptr);
   EXPECT_EQ(AcadDispAcadObjDialog::Instance(), nullptr);
   EXPECT_EQ(AcadZoomAcadObjDialog::Instance(), nullptr);
   EXPECT_EQ(editorViewer.GetSafeHwnd(), nullptr);

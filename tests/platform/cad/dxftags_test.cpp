@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/cad/dxf/dxftext.h"
 
 namespace {
@@ -33,6 +36,107 @@ TEST(DxfTags, BadInputNamesFileAndLine) {
     nw::dxf::TagList list = nw::dxf::readTags(c.text, "a.dxf");
     EXPECT_FALSE(list) << c.text;
     EXPECT_EQ(list.error.substr(0, c.error.size()), c.error) << list.error;
+  }
+}
+
+// A file of several megabytes, read in pieces side by side: tags of every shape (CR LF and LF,
+// right-aligned integers, long reals, texts) and what is expected of each.
+struct LargeFile {
+  struct Expected {
+    int code;
+    std::string value;
+  };
+  std::string text;
+  std::vector<Expected> tags;
+
+  explicit LargeFile(std::size_t records) {
+    for (std::size_t i = 0; i < records; ++i) {
+      add(0, i % 2 ? "LINE" : "TEXT", i % 3 == 0);
+      add(5, std::to_string(0x100 + i));
+      add(8, "Layer " + std::to_string(i % 17));
+      add(70, "     " + std::to_string(i % 7));
+      add(10, std::to_string(i) + ".12345678901234567");
+      add(20, "-1.5E-12");
+      add(1, std::string(i % 50, 'x'));
+    }
+  }
+  void add(int code, const std::string& value, bool crlf = false) {
+    std::string codeText = std::to_string(code);
+    text += std::string(codeText.size() < 3 ? 3 - codeText.size() : 0, ' ') + codeText + (crlf ? "\r\n" : "\n");
+    text += value + (crlf ? "\r\n" : "\n");
+    tags.push_back({code, value});
+  }
+  // The 1-based line of the value of tag `index`.
+  static std::size_t valueLine(std::size_t index) { return index * 2 + 2; }
+};
+
+TEST(DxfTags, LargeFilesSplitAsSmallOnesDo) {
+  LargeFile file(60000);
+  ASSERT_GT(file.text.size(), std::size_t{4} << 20);
+  nw::dxf::TagList list = nw::dxf::readTags(file.text, "big.dxf");
+  ASSERT_TRUE(list) << list.error;
+  ASSERT_EQ(list.tags.size(), file.tags.size());
+  for (std::size_t i = 0; i < file.tags.size(); ++i) {
+    const nw::dxf::RawTag& tag = list.tags[i];
+    ASSERT_EQ(tag.code, file.tags[i].code) << i;
+    ASSERT_EQ(file.text.substr(tag.offset, tag.length), file.tags[i].value) << i;
+  }
+
+  // Blank lines after the last tag, and a last value without its line end.
+  file.text += "\n  \n\r\n";
+  EXPECT_EQ(nw::dxf::readTags(file.text, "big.dxf").tags.size(), file.tags.size());
+  file.text.resize(file.text.size() - 6);
+  file.text += "999\nlast";
+  nw::dxf::TagList unended = nw::dxf::readTags(file.text, "big.dxf");
+  ASSERT_TRUE(unended) << unended.error;
+  ASSERT_EQ(unended.tags.size(), file.tags.size() + 1);
+  EXPECT_EQ(file.text.substr(unended.tags.back().offset), "last");
+}
+
+TEST(DxfTags, LargeFilesNameTheFirstBadLine) {
+  LargeFile file(60000);
+  const std::size_t late = file.tags.size() - 3, middle = file.tags.size() / 2 + 1;
+  auto breakValue = [&](std::size_t index, const std::string& bad) {
+    std::size_t at = 0;
+    for (std::size_t line = 1; line < LargeFile::valueLine(index); ++line) at = file.text.find('\n', at) + 1;
+    file.text.replace(at, file.tags[index].value.size(), bad);
+  };
+  ASSERT_EQ(file.tags[late].code, 10);
+  breakValue(late, "1.5.x");
+  nw::dxf::TagList list = nw::dxf::readTags(file.text, "big.dxf");
+  EXPECT_FALSE(list);
+  EXPECT_EQ(list.error.substr(0, list.error.find(':', 9)),
+            "big.dxf line " + std::to_string(LargeFile::valueLine(late))) << list.error;
+  // A line too many in the middle: from there on codes and values change places.
+  ASSERT_EQ(file.tags[middle].code, 5);
+  breakValue(middle, "1FF\nstray");
+  list = nw::dxf::readTags(file.text, "big.dxf");
+  EXPECT_FALSE(list);
+  EXPECT_EQ(list.error, "big.dxf line " + std::to_string(LargeFile::valueLine(middle) + 1) +
+                            ": expected a group code, found \"stray\"");
+}
+
+// The shapes of numbers the splitter takes without parsing them, near the end of the file too.
+TEST(DxfTags, NumbersAreCheckedByTheirShape) {
+  struct Case {
+    const char* value;
+    bool integerOk, realOk;
+  } cases[] = {
+      {"12", true, true},          {"     1", true, true},          {" 7 ", true, true},
+      {"+5", true, true},          {"-0.5", false, true},           {"1.0E-12", false, true},
+      {"5+", false, true},         {"1 2", false, false},           {"-", false, false},
+      {".", false, false},         {"e", false, false},             {"1,5", false, false},
+      {"", false, false},          {"12345678901234567890123456789012345", true, true},
+      {"123456789.12345678901x", false, false},
+  };
+  for (const Case& c : cases) {
+    for (bool atEnd : {false, true}) {
+      const std::string tail = atEnd ? "" : "\n  0\nEOF\n" + std::string(40, ' ');
+      EXPECT_EQ(static_cast<bool>(nw::dxf::readTags(std::string(" 70\n") + c.value + tail, "a.dxf")), c.integerOk)
+          << '"' << c.value << "\" as an integer" << (atEnd ? " at the end" : "");
+      EXPECT_EQ(static_cast<bool>(nw::dxf::readTags(std::string(" 10\n") + c.value + tail, "a.dxf")), c.realOk)
+          << '"' << c.value << "\" as a real" << (atEnd ? " at the end" : "");
+    }
   }
 }
 

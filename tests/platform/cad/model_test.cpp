@@ -282,6 +282,39 @@ TEST_F(Model, CustomObjectAndXrecordKeepTheirFiledData) {
   EXPECT_EQ(filed(markThird, &third), markBytes);
 }
 
+// Objects of one DXF name read from a file are made by the class registered when each is first
+// opened, not by the one found for the first of them.
+TEST_F(Model, ObjectsFirstOpenedAfterTheirClassReturnsGetIt) {
+  AcDbDatabase db;
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId ids[2];
+  for (int i = 0; i < 2; ++i) {
+    auto* mark = new NwTestMark();
+    mark->count = 10 + i;
+    ASSERT_EQ(nod->setAt(i ? L"Second" : L"First", mark, ids[i]), Acad::eOk);
+    mark->close();
+  }
+  nod->close();
+  nwtest::TempDir dir;
+  std::filesystem::path file = dir / "marks.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+
+  deleteAcRxClass(acrxFindClass(L"NwTestMark"));
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbObjectId first, second;
+  ASSERT_EQ(again.getAcDbObjectId(first, false, ids[0].handle()), Acad::eOk);
+  ASSERT_EQ(again.getAcDbObjectId(second, false, ids[1].handle()), Acad::eOk);
+  EXPECT_STREQ(first.objectClassName(), L"AcDbProxyObject");
+  ASSERT_NE(newAcRxClass(L"NwTestMark", L"AcDbObject", 33, 155, 0, &NwTestMark::make, L"NWTESTMARK", L"Normwright"), nullptr);
+  NwTestMark* mark = nullptr;
+  ASSERT_EQ(acdbOpenObject(mark, second, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(mark->count, 11);
+  mark->close();
+  EXPECT_STREQ(first.objectClassName(), L"NwTestMark");
+}
+
 TEST_F(Model, SaveIsAtomicAndKeepsABackup) {
   nwtest::TempDir dir;
   std::filesystem::path file = dir / "a.dxf";

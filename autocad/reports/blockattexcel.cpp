@@ -1,0 +1,115 @@
+#include "autocad/reports/blockattexcel.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "autocad/reports/blockattviewer.h"
+#include "autocad/scan/reportchecksettings.h"
+#include "platform/com/excelapp.h"
+#include "platform/ui/afxcmn.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/fileops.h"
+#include "platform/win/pathresolve.h"
+#include "platform/win/shellfolders.h"
+
+namespace {
+
+using nw::com::ExcelValue;
+using nw::com::ExcelValueBlock;
+
+constexpr const wchar_t* kWorkingCopyName = L"temp.xlsx";
+constexpr const wchar_t* kSheetNames[] = {L"Attributes", L"Block Count", L"Files"};
+
+ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{text.str()}; }
+
+// The list's rows as it shows them, one text per column.
+TextTable ListRows(const CListCtrl& list) {
+  TextTable rows;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    std::vector<CString>& cells = rows.emplace_back();
+    for (int column = 0; column < list.columnCount(); ++column) cells.emplace_back(list.GetItemText(row, column));
+  }
+  return rows;
+}
+
+// Both overviews' sheets get the report's names and date and the filter.
+void WriteReportCells(nw::com::ExcelWorksheet& sheet, const BlockAttReportViewerDlg& viewer) {
+  const BlockAttReportSetting& settings = viewer.data.settings;
+  WriteTableToSheet({{settings.settingsFileName}, {settings.outputFileName}, {viewer.data.dateTime}}, sheet, L"B2");
+  WriteTableToSheet({{viewer.FileFilterText()}}, sheet, L"B6");
+}
+
+void Tell(const wchar_t* text) { AfxMessageBox(text, MB_OK); }
+
+}  // namespace
+
+bool ExportListToSheet(const CListCtrl& list, nw::com::ExcelWorksheet& sheet, const wchar_t* headingCell,
+                       const wchar_t* dataCell) {
+  std::vector<CString> headings;
+  for (int column = 0; column < list.columnCount(); ++column) headings.emplace_back(list.columnHeading(column));
+  const bool headed = WriteTableToSheet({headings}, sheet, headingCell);
+  const TextTable rows = ListRows(list);
+  return headed && (rows.empty() || WriteTableToSheet(rows, sheet, dataCell));
+}
+
+bool WriteTableToSheet(const TextTable& table, nw::com::ExcelWorksheet& sheet, const wchar_t* firstCell) {
+  if (table.empty() || table.front().empty()) return false;
+  const std::size_t columns = table.front().size();
+  ExcelValueBlock block;
+  for (const std::vector<CString>& row : table) {
+    std::vector<ExcelValue>& cells = block.emplace_back(columns);
+    for (std::size_t column = 0; column < columns && column < row.size(); ++column) cells[column] = Cell(row[column]);
+  }
+  try {
+    sheet.Range(firstCell).Resize(static_cast<int>(table.size()), static_cast<int>(columns)).SetValue(block);
+  } catch (const nw::com::ExcelError&) {
+    return false;
+  }
+  return true;
+}
+
+CString BlockAttExcelTemplatePath(const CString& clientFolder) {
+  return clientFolder + L"/samples/attributereporttemplate.xlsx";
+}
+
+void BlockAttReportViewerDlg::OnExportToExcel() {
+  try {
+    const std::wstring roamable = nw::roamableRootFolder();
+    if (roamable.empty()) {
+      Tell(L"Could not find roamable folder.");
+      return;
+    }
+    const CString templatePath = BlockAttExcelTemplatePath(GetReportCheckSettings().clientFolder);
+    if (!nw::resolveExisting(std::wstring_view(templatePath.str()))) {
+      Tell(L"Missing template file.");
+      return;
+    }
+    const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
+    if (!excel) {
+      Tell(L"Couldn't start Excel interface");
+      return;
+    }
+    nw::com::ExcelWorkbook& workbook = excel->AddWorkbook();
+    workbook.AddWorksheets(2);
+    for (int i = 0; i < 3; ++i) workbook.Worksheet(i + 1).SetName(kSheetNames[i]);
+    nw::com::ExcelWorksheet& attributes = workbook.Worksheet(1);
+    ExportListToSheet(attributeList(), attributes, L"A8", L"A9");
+    WriteReportCells(attributes, *this);
+    nw::com::ExcelWorksheet& counts = workbook.Worksheet(2);
+    ExportListToSheet(blockCountList(), counts, L"A8", L"A9");
+    WriteReportCells(counts, *this);
+    TextTable files;
+    for (const CString& path : data.settings.filesToProcess) files.push_back({path});
+    WriteTableToSheet(files, workbook.Worksheet(3), L"A1");
+    SHCreateDirectoryExW(nullptr, roamable.c_str(), nullptr);
+    if (!attributes.SaveAs(roamable + kWorkingCopyName)) {
+      Tell(L"Could not copy to roamable folder.");
+      return;
+    }
+    excel->SetVisible(true);
+    excel->SetUserControl(true);
+  } catch (const std::exception&) {
+    MessageBoxW(nullptr, L"Error exporing data !!!", L"Normwright", MB_OK);
+  }
+}

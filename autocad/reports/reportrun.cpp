@@ -1,0 +1,171 @@
+// The Run action of the report settings dialogs: a report (result file, CSV summary beside a
+// ".csv" output, a new viewer page, the batch-certification totals) or a batch conform (the
+// Batch Conform dialog over what the scan found unmatched).
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "autocad/batch/batchconformcommand.h"
+#include "autocad/common/filepaths.h"
+#include "autocad/common/messagedialogs.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/session.h"
+#include "autocad/reports/csvsummary.h"
+#include "autocad/reports/reportrunpaths.h"
+#include "autocad/reports/reportsettingsdlg.h"
+#include "autocad/reports/reportviewer.h"
+#include "autocad/reports/reportviewerframe.h"
+#include "autocad/reports/resultfile.h"
+#include "autocad/scan/batchcertifydialog.h"
+#include "autocad/scan/reportrunner.h"
+#include "autocad/scan/resultlevels.h"
+#include "autocad/scan/runningreportprogress.h"
+#include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/mfc/afxstdio.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+constexpr const wchar_t* kTitle = L"Normwright";
+
+// Clears the flag when the run ends, however it ends.
+class RunningScope {
+ public:
+  explicit RunningScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningScope() { flag_ = false; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+void StampLayoutTimes(std::vector<FileReportResult>& results, std::int64_t time) {
+  for (FileReportResult& result : results)
+    for (LayoutResult& layout : result.layouts) layout.time = time;
+}
+
+CString BrandedFilesText(const std::map<CString, DrawingStandard>& branded) {
+  CString lines;
+  for (const auto& [path, standard] : branded) {
+    CString tables;
+    for (const CString& table : standard.featureTables) tables += (tables.IsEmpty() ? L"" : L", ") + table;
+    lines += GetPathFileName(path) + L" branded with '" + standard.dataSource + L"'(" + tables + L")\r\n";
+  }
+  return L"Following files are branded : \r\n\r\n" + lines +
+         L"\r\n\r\nHowever Batch Conform ignores this information in conforming and use data from settings dialog!!!";
+}
+
+}  // namespace
+
+void ReportSettingsBase::RunReport(bool certify) {
+  if (running_) return;
+  const RunningScope running(running_);
+  batchCertify = certify;
+  OpenReportRegistry& registry = GetOpenReportRegistry();
+  if (registry.current.IsEmpty()) {
+    MessageBoxW(GetSafeHwnd(), L"Run failed. No report file specification is present.", kTitle, MB_OK);
+    return;
+  }
+  OpenReportEntry* entry = registry.Find(registry.current);
+  if (entry == nullptr || entry->spec == nullptr) return;
+  SaveCurrentReport();
+  const CReportSpec& spec = *entry->spec;
+  std::error_code ignored;
+  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
+      std::filesystem::exists(std::filesystem::path(spec.summaryFile.GetString()), ignored)) {
+    CString question;
+    question.Format(L"Output file '%s' already exists. Do you want to overwrite it?", spec.summaryFile.GetString());
+    if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
+  }
+  if (spec.files.empty()) {
+    MessageBoxW(nullptr, L"Your file list is empty. You need to include at least one file.", kTitle, MB_OK);
+    return;
+  }
+  if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
+    MessageBoxW(GetSafeHwnd(),
+                L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.",
+                kTitle, MB_OK);
+    return;
+  }
+  if (mode == kReportModeValue)
+    RunReportMode(*entry);
+  else if (mode == kBatchConformModeValue)
+    RunBatchConformMode(*entry);
+}
+
+void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
+  CReportSpec& spec = *entry.spec;
+  {
+    CStdioFile output;
+    if (!output.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeText)) {
+      CString message;
+      message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile.GetString());
+      MessageBoxW(GetSafeHwnd(), message, kTitle, MB_OK);
+      return;
+    }
+  }
+  CReportRunner runner;
+  {
+    CRunningReportProgress progress(this, true);
+    runner.ignoreBranding = 0;
+    runner.spec = &spec;
+    runner.connection = &nw::plugin::Plugin().connection;
+    runner.listeners.insert(&progress);
+    runner.certifyLayouts = batchCertify;
+    runner.Run();
+  }
+  const CString resultPath = ReportRunResultPath(spec.summaryFile);
+  StampLayoutTimes(runner.results, static_cast<std::int64_t>(std::time(nullptr)));
+  CString error;
+  if (!WriteReportResultFile(resultPath, spec, runner.results, error)) {
+    MessageBoxW(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONERROR);
+    return;
+  }
+  // An output named ".csv" gets the run's summary; the results went to the ".ccr" beside it.
+  if (resultPath.CompareNoCase(spec.summaryFile) != 0) WriteCsvSummary(spec.summaryFile, spec, runner.results);
+
+  AddReportViewerPage(std::make_unique<CReportViewer>(resultPath), GetPathFileName(entry.path));
+  if (!batchCertify) return;
+  // The results as stored, which the new page has loaded.
+  const std::vector<FileReportResult>& loaded = runner.results;
+  const CString totals = FormatCertificationTotals(loaded);
+  MessageBoxW(nullptr, totals, kTitle, MB_OK | MB_ICONINFORMATION);
+  CReportBatchCertifyResultDlg certified(nullptr);
+  certified.SetResults(CollectBatchCertifyResults(loaded));
+  certified.SetSummary(totals);
+  certified.DoModal();
+}
+
+void ReportSettingsBase::RunBatchConformMode(OpenReportEntry& entry) {
+  CReportSpec& spec = *entry.spec;
+  if (nw::plugin::SwitchDataSource(spec.database.GetString()) != nw::plugin::kSwitchDone) {
+    MessageBoxW(nullptr, L"Can not switch to standard :" + spec.database, L"", MB_OK);
+    return;
+  }
+  CReportRunner runner;
+  {
+    CRunningReportProgress progress(this, true);
+    runner.ignoreBranding = 1;
+    runner.spec = &spec;
+    runner.connection = &nw::plugin::Plugin().connection;
+    runner.listeners.insert(&progress);
+    runner.Run();
+  }
+  if (!runner.brandStandards.empty()) {
+    AcadMultiLinesDlg notice(CWnd::FromHandle(adsw_acadMainWnd()));
+    notice.title = kTitle;
+    notice.text = BrandedFilesText(runner.brandStandards);
+    notice.DoModal();
+  }
+  BatchConformOpening opening;
+  if (IsPlus()) {
+    opening.loadMappingFile = Checked(kUseMappingFile);
+    if (opening.loadMappingFile) opening.mappingFilePath = ItemText(kOutputEdit);
+    opening.processAtStart = opening.loadMappingFile && GetDlgItem(kConformAutomatically) != nullptr &&
+                             Checked(kConformAutomatically);
+    opening.globalSettingsErrors = runner.CollectGlobalSettingsSummaries();
+  }
+  OpenBatchConformDialog(spec, runner.results, opening);
+}

@@ -1,0 +1,19 @@
+// How the report commands open the report settings: QVSSIMPLEREPORTEDIT in report mode and
+// QVSBATCHCONFORM (any answer but "currentdwg") in batch conform mode. The setting
+// _NORMWRIGHT_REPORTSETTINGS_NEWVERSION picks the stand-alone ReportSettingsPlusDlg (true) or
+// the report settings palette (false). An open palette set is destroyed first; at most one
+// stand-alone dialog exists, a new one replacing the old. The command table checks login and
+// privileges before these run. Main thread only.
+#pragma once
+
+#include "platform/mfc/afxstr.h"
+
+class ReportSettingsPlusDlg;
+
+void CmdSimpleReportEdit();
+// The palette form opens the typed report and runs its batch conform at start.
+void OpenBatchConformReportSettings(const CString& reportPath);
+// The stand-alone dialog the commands opened last, while its window lives; null otherwise.
+ReportSettingsPlusDlg* CurrentReportSettingsPlusDlg();
+// Closes the stand-alone dialog and the palette set (unload).
+void CloseReportSettingsWindows();

@@ -1,0 +1,313 @@
+#include "platform/com/excelapp.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+
+#include "platform/win/process.h"
+#include "platform/win/codepage.h"
+
+namespace nw::com {
+
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+constexpr double kMaxColumnWidth = 255;
+constexpr int kShowNormal = 1;
+
+bool& excelAvailable() {
+  static bool available = true;
+  return available;
+}
+
+// "B12" -> (11, 1).
+std::pair<int, int> parseCellName(const std::wstring& name) {
+  std::size_t i = 0;
+  long long column = 0;
+  while (i < name.size() && std::iswalpha(name[i])) {
+    column = column * 26 + (std::towupper(name[i]) - L'A' + 1);
+    if (column > kMaxColumns) break;
+    ++i;
+  }
+  long long row = 0;
+  const std::size_t digits = i;
+  while (i < name.size() && std::iswdigit(name[i]) && row <= kMaxRows) row = row * 10 + (name[i++] - L'0');
+  if (digits == 0 || i == digits || i != name.size() || column < 1 || column > kMaxColumns || row < 1 ||
+      row > kMaxRows)
+    throw ExcelError("Range: invalid cell reference");
+  return {static_cast<int>(row - 1), static_cast<int>(column - 1)};
+}
+
+std::wstring foldCase(std::wstring text) {
+  for (wchar_t& ch : text) ch = static_cast<wchar_t>(std::towlower(ch));
+  return text;
+}
+
+std::string utf8(const std::wstring& text) { return nw::toUtf8(text); }
+
+// libxlsxwriter colours are 0xRRGGBB; Excel's are red + 256 × green + 65536 × blue.
+lxw_color_t rgbOf(long excelColour) {
+  const unsigned long c = static_cast<unsigned long>(excelColour);
+  return static_cast<lxw_color_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
+uint8_t alignmentOf(int excelAlignment, bool horizontal) {
+  if (excelAlignment == xlCenter) return horizontal ? LXW_ALIGN_CENTER : LXW_ALIGN_VERTICAL_CENTER;
+  if (excelAlignment == xlLeft) return horizontal ? LXW_ALIGN_LEFT : LXW_ALIGN_VERTICAL_TOP;
+  return LXW_ALIGN_NONE;
+}
+
+std::size_t displayLength(const ExcelValue& value) {
+  if (const auto* text = std::get_if<std::wstring>(&value)) return text->size();
+  if (const auto* number = std::get_if<double>(&value)) {
+    wchar_t buffer[64];
+    return static_cast<std::size_t>(std::max(0, std::swprintf(buffer, 64, L"%.10g", *number)));
+  }
+  return 0;
+}
+
+// Writes one workbook model with libxlsxwriter; formats are shared between equal cells.
+class WorkbookWriter {
+ public:
+  explicit WorkbookWriter(lxw_workbook* book) : book_(book) {}
+
+  lxw_format* formatFor(const ExcelCellFormat& cell) {
+    if (cell == ExcelCellFormat{}) return nullptr;
+    auto found = formats_.find(cell);
+    if (found != formats_.end()) return found->second;
+    lxw_format* format = workbook_add_format(book_);
+    if (cell.bold == 1) format_set_bold(format);
+    if (cell.italic == 1) format_set_italic(format);
+    if (cell.size > 0) format_set_font_size(format, cell.size);
+    if (cell.fontColour >= 0) format_set_font_color(format, rgbOf(cell.fontColour));
+    if (cell.fillColour >= 0) {
+      format_set_pattern(format, LXW_PATTERN_SOLID);
+      format_set_bg_color(format, rgbOf(cell.fillColour));
+    }
+    if (const uint8_t h = alignmentOf(cell.horizontal, true); h != LXW_ALIGN_NONE) format_set_align(format, h);
+    if (const uint8_t v = alignmentOf(cell.vertical, false); v != LXW_ALIGN_NONE) format_set_align(format, v);
+    formats_.emplace(cell, format);
+    return format;
+  }
+
+  bool writeSheet(const ExcelWorksheet& sheet) {
+    lxw_worksheet* target = workbook_add_worksheet(book_, utf8(sheet.Name()).c_str());
+    if (target == nullptr) return false;
+    for (const auto& [column, width] : sheet.columnWidths())
+      if (worksheet_set_column(target, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
+                               nullptr) != LXW_NO_ERROR)
+        return false;
+    std::map<std::pair<int, int>, ExcelCellFormat> cells = sheet.formats();
+    for (const auto& [cell, value] : sheet.values()) cells.try_emplace(cell);
+    for (const auto& [cell, cellFormat] : cells) {
+      lxw_format* format = formatFor(cellFormat);
+      const auto value = sheet.values().find(cell);
+      if (!writeCell(target, cell.first, cell.second, value == sheet.values().end() ? ExcelValue{} : value->second,
+                     format))
+        return false;
+    }
+    for (const ExcelArea& area : sheet.merges()) {
+      const std::pair<int, int> first{area.row, area.column};
+      const auto format = sheet.formats().find(first);
+      lxw_format* mergeFormat = formatFor(format == sheet.formats().end() ? ExcelCellFormat{} : format->second);
+      if (worksheet_merge_range(target, static_cast<lxw_row_t>(area.row), static_cast<lxw_col_t>(area.column),
+                                static_cast<lxw_row_t>(area.row + area.rows - 1),
+                                static_cast<lxw_col_t>(area.column + area.columns - 1), "",
+                                mergeFormat) != LXW_NO_ERROR)
+        return false;
+      const auto value = sheet.values().find(first);
+      if (value != sheet.values().end() && !writeCell(target, area.row, area.column, value->second, mergeFormat))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  static bool writeCell(lxw_worksheet* sheet, int row, int column, const ExcelValue& value, lxw_format* format) {
+    const auto r = static_cast<lxw_row_t>(row);
+    const auto c = static_cast<lxw_col_t>(column);
+    lxw_error result = LXW_NO_ERROR;
+    if (const auto* text = std::get_if<std::wstring>(&value))
+      result = text->empty() ? worksheet_write_blank(sheet, r, c, format)
+                             : worksheet_write_string(sheet, r, c, utf8(*text).c_str(), format);
+    else if (const auto* number = std::get_if<double>(&value))
+      result = worksheet_write_number(sheet, r, c, *number, format);
+    else if (format != nullptr)
+      result = worksheet_write_blank(sheet, r, c, format);
+    return result == LXW_NO_ERROR;
+  }
+
+  lxw_workbook* book_;
+  std::map<ExcelCellFormat, lxw_format*> formats_;
+};
+
+}  // namespace
+
+bool ExcelArea::overlaps(const ExcelArea& other) const {
+  return row < other.row + other.rows && other.row < row + rows && column < other.column + other.columns &&
+         other.column < column + columns;
+}
+
+ExcelRange ExcelRange::Resize(int rows, int columns) const {
+  if (rows < 1 || columns < 1 || area_.row + rows > kMaxRows || area_.column + columns > kMaxColumns)
+    throw ExcelError("Resize: invalid size");
+  return ExcelRange(*sheet_, ExcelArea{area_.row, area_.column, rows, columns});
+}
+
+void ExcelRange::SetValue(const ExcelValueBlock& block) {
+  for (int k = 0; k < area_.rows; ++k)
+    for (int c = 0; c < area_.columns; ++c) {
+      const std::pair<int, int> cell{area_.row + k, area_.column + c};
+      const bool given = k < static_cast<int>(block.size()) && c < static_cast<int>(block[k].size()) &&
+                         !std::holds_alternative<std::monostate>(block[k][c]);
+      if (given)
+        sheet_->values_[cell] = block[k][c];
+      else
+        sheet_->values_.erase(cell);
+    }
+}
+
+void ExcelRange::Merge() {
+  auto& merges = sheet_->merges_;
+  std::erase_if(merges, [this](const ExcelArea& earlier) { return earlier.overlaps(area_); });
+  if (area_.rows > 1 || area_.columns > 1) merges.push_back(area_);
+}
+
+template <class Change>
+void ExcelRange::format(Change change) {
+  for (int k = 0; k < area_.rows; ++k)
+    for (int c = 0; c < area_.columns; ++c) change(sheet_->formats_[{area_.row + k, area_.column + c}]);
+}
+
+void ExcelRange::SetFontBold(bool bold) {
+  format([bold](ExcelCellFormat& f) { f.bold = bold ? 1 : 0; });
+}
+void ExcelRange::SetFontItalic(bool italic) {
+  format([italic](ExcelCellFormat& f) { f.italic = italic ? 1 : 0; });
+}
+void ExcelRange::SetFontSize(double size) {
+  format([size](ExcelCellFormat& f) { f.size = size; });
+}
+void ExcelRange::SetFontColor(long colour) {
+  format([colour](ExcelCellFormat& f) { f.fontColour = colour; });
+}
+void ExcelRange::SetInteriorColor(long colour) {
+  format([colour](ExcelCellFormat& f) { f.fillColour = colour; });
+}
+void ExcelRange::SetHorizontalAlignment(int alignment) {
+  format([alignment](ExcelCellFormat& f) { f.horizontal = alignment; });
+}
+void ExcelRange::SetVerticalAlignment(int alignment) {
+  format([alignment](ExcelCellFormat& f) { f.vertical = alignment; });
+}
+
+bool ExcelWorksheet::SetName(const std::wstring& name) {
+  if (name.empty() || name.size() > 31 || name.find_first_of(L":\\/?*[]") != std::wstring::npos ||
+      name.front() == L'\'' || name.back() == L'\'' || book_->nameInUse(name, this))
+    return false;
+  name_ = name;
+  return true;
+}
+
+ExcelRange ExcelWorksheet::Range(const std::wstring& cell) {
+  const auto [row, column] = parseCellName(cell);
+  return ExcelRange(*this, ExcelArea{row, column, 1, 1});
+}
+
+ExcelRange ExcelWorksheet::Range(const std::wstring& first, const std::wstring& last) {
+  const auto [r1, c1] = parseCellName(first);
+  const auto [r2, c2] = parseCellName(last);
+  const int top = std::min(r1, r2), left = std::min(c1, c2);
+  return ExcelRange(*this, ExcelArea{top, left, std::max(r1, r2) - top + 1, std::max(c1, c2) - left + 1});
+}
+
+void ExcelWorksheet::AutoFitColumns() {
+  std::map<int, std::size_t> longest;
+  for (const auto& [cell, value] : values_) {
+    const bool merged = std::any_of(merges_.begin(), merges_.end(), [&cell](const ExcelArea& area) {
+      return area.overlaps(ExcelArea{cell.first, cell.second, 1, 1});
+    });
+    if (!merged) longest[cell.second] = std::max(longest[cell.second], displayLength(value));
+  }
+  for (const auto& [column, length] : longest)
+    if (length > 0) widths_[column] = std::min(kMaxColumnWidth, std::ceil(length * 1.1 + 1.0));
+}
+
+bool ExcelWorksheet::SaveAs(const std::wstring& path) { return book_->save(path); }
+
+ExcelWorkbook::ExcelWorkbook() { AddWorksheets(1); }
+
+void ExcelWorkbook::AddWorksheets(int count) {
+  if (count < 1) throw ExcelError("Worksheets.Add: invalid count");
+  std::vector<std::unique_ptr<ExcelWorksheet>> added;
+  for (int i = 0; i < count; ++i) {
+    std::wstring name;
+    do name = L"Sheet" + std::to_wstring(nextSheetNumber_++);
+    while (nameInUse(name, nullptr));
+    added.push_back(std::make_unique<ExcelWorksheet>(*this, name));
+  }
+  // The added sheets go before the active sheet, which is the first one.
+  sheets_.insert(sheets_.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+}
+
+ExcelWorksheet& ExcelWorkbook::Worksheet(int position) {
+  if (position < 1 || position > WorksheetCount()) throw ExcelError("Worksheets.Item: invalid index");
+  return *sheets_[static_cast<std::size_t>(position - 1)];
+}
+
+bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* except) const {
+  const std::wstring folded = foldCase(name);
+  return std::any_of(sheets_.begin(), sheets_.end(), [&](const std::unique_ptr<ExcelWorksheet>& sheet) {
+    return sheet.get() != except && foldCase(sheet->Name()) == folded;
+  });
+}
+
+bool ExcelWorkbook::save(const std::wstring& path) {
+  const std::string target = utf8(path);
+  lxw_workbook* book = workbook_new(target.c_str());
+  if (book == nullptr) return false;
+  WorkbookWriter writer(book);
+  bool written = true;
+  for (const auto& sheet : sheets_) written = written && writer.writeSheet(*sheet);
+  const bool closed = workbook_close(book) == LXW_NO_ERROR;
+  if (!written || !closed) {
+    std::error_code ignored;
+    if (!written) std::filesystem::remove(std::filesystem::path(target), ignored);
+    return false;
+  }
+  savedPath_ = path;
+  return true;
+}
+
+ExcelWorkbook& ExcelApplication::AddWorkbook() {
+  books_.push_back(std::make_unique<ExcelWorkbook>());
+  return *books_.back();
+}
+
+void ExcelApplication::SetVisible(bool visible) {
+  if (visible && !visible_)
+    for (const auto& book : books_)
+      if (!book->savedPath().empty())
+        ShellExecuteW(nullptr, L"open", book->savedPath().c_str(), nullptr, nullptr, kShowNormal);
+  visible_ = visible;
+}
+
+std::unique_ptr<ExcelApplication> CreateExcelApplication() {
+  if (!excelAvailable()) return nullptr;
+  return std::make_unique<ExcelApplication>();
+}
+
+void setExcelAvailable(bool available) { excelAvailable() = available; }
+
+std::wstring ExcelCellName(int row, int column) {
+  std::wstring letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<wchar_t>(L'A' + (c - 1) % 26));
+  return letters + std::to_wstring(row + 1);
+}
+
+}  // namespace nw::com

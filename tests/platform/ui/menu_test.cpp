@@ -1,0 +1,149 @@
+// Menus with sub-menus behind handles, and frame windows with a menu bar: finding items by
+// command through sub-menus, moving popups between menus, radio marks, menu resources, and the
+// driver's choice of a menu-bar command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/framewnd.h"
+#include "platform/ui/popupmenu.h"
+
+namespace {
+
+UINT_PTR HandleOf(CMenu& popup) { return reinterpret_cast<UINT_PTR>(popup.Detach()); }
+
+// File ▸ (Open 10, Recent ▸ (One 11, Two 12)), Edit ▸ (Cut 20)
+void BuildSample(CMenu& bar) {
+  CMenu file, recent, edit;
+  file.CreatePopupMenu();
+  recent.CreatePopupMenu();
+  edit.CreatePopupMenu();
+  recent.AppendMenu(MF_STRING, 11, L"One");
+  recent.AppendMenu(MF_STRING, 12, L"Two");
+  file.AppendMenu(MF_STRING, 10, L"&Open");
+  file.AppendMenu(MF_POPUP, HandleOf(recent), L"Recent");
+  edit.AppendMenu(MF_STRING, 20, L"Cut");
+  bar.AppendMenu(MF_POPUP, HandleOf(file), L"&File");
+  bar.AppendMenu(MF_POPUP, HandleOf(edit), L"&Edit");
+}
+
+std::wstring TextAt(const CMenu& menu, int position) {
+  std::wstring text;
+  menu.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+  return text;
+}
+
+TEST(Menus, ItemsAreFoundByCommandThroughSubMenusAndByPosition) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  BuildSample(bar);
+  std::wstring text;
+  EXPECT_EQ(bar.GetMenuString(12, text, MF_BYCOMMAND), 3);
+  EXPECT_EQ(text, L"Two");
+  EXPECT_EQ(bar.GetMenuItemID(0), static_cast<UINT>(-1)) << "a popup has no command id";
+  CMenu* file = bar.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(bar.GetSubMenu(0), file) << "the same wrapper every time";
+  EXPECT_EQ(file->GetMenuItemID(0), 10u);
+  EXPECT_EQ(bar.CheckMenuItem(11, MF_CHECKED), MF_UNCHECKED);
+  EXPECT_EQ(bar.GetMenuState(11, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(bar.GetMenuState(99, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(bar.GetMenuState(1, MF_BYPOSITION) & MF_POPUP, MF_POPUP);
+
+  EXPECT_TRUE(bar.CheckMenuRadioItem(11, 12, 12, MF_BYCOMMAND));
+  EXPECT_EQ(bar.GetMenuState(11, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(bar.GetMenuState(12, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK), MF_CHECKED | MFT_RADIOCHECK);
+  EXPECT_FALSE(bar.CheckMenuRadioItem(11, 12, 13, MF_BYCOMMAND));
+
+  EXPECT_TRUE(bar.InsertMenu(20, MF_BYCOMMAND | MF_STRING, 21, L"Copy")) << "before Cut, in the Edit menu";
+  EXPECT_EQ(TextAt(*bar.GetSubMenu(1), 0), L"Copy");
+}
+
+TEST(Menus, ARemovedPopupLivesOnAndMovesToAnotherMenuUntilDestroyed) {
+  const std::size_t before = nw::ui::liveMenuCount();
+  {
+    CMenu bar, other;
+    bar.CreateMenu();
+    other.CreateMenu();
+    BuildSample(bar);
+    CMenu* file = bar.GetSubMenu(0);
+    CMenu* recent = file->GetSubMenu(1);
+    ASSERT_TRUE(file->RemoveMenu(1, MF_BYPOSITION));
+    EXPECT_EQ(CMenu::FromHandle(recent->GetSafeHmenu()), recent) << "still alive";
+    EXPECT_EQ(bar.GetMenuState(11, MF_BYCOMMAND), static_cast<UINT>(-1));
+    ASSERT_TRUE(other.InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(recent->GetSafeHmenu()), L"Recent"));
+    EXPECT_EQ(other.GetSubMenu(0), recent);
+    EXPECT_EQ(other.GetMenuItemID(0), static_cast<UINT>(-1));
+    std::wstring text;
+    other.GetMenuString(11, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, L"One");
+    EXPECT_TRUE(bar.DeleteMenu(1, MF_BYPOSITION)) << "Edit goes, with its popup";
+    EXPECT_EQ(bar.GetMenuItemCount(), 1);
+  }
+  EXPECT_EQ(nw::ui::liveMenuCount(), before) << "destroying the wrappers destroyed every sub-menu";
+}
+
+void BuildResource(CMenu& bar) { BuildSample(bar); }
+
+class Frame : public CFrameWnd {
+ public:
+  LRESULT OnCreateWindow(WPARAM, LPARAM) { return refuse ? -1 : 0; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(static_cast<UINT>(wParam));
+    return TRUE;
+  }
+  bool refuse = false;
+  std::vector<UINT> commands;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Frame, CFrameWnd)
+  ON_MESSAGE(WM_CREATE, &Frame::OnCreateWindow)
+END_MESSAGE_MAP()
+
+TEST(FrameWindows, CreateLoadsTheMenuAndARefusedCreationLeavesNoWindow) {
+  nw::ui::registerMenuResource(777, BuildResource);
+  Frame frame;
+  ASSERT_TRUE(frame.Create(nullptr, L"Frame", WS_CAPTION, RECT{0, 0, 200, 100}, nullptr, MAKEINTRESOURCE(777)));
+  ASSERT_NE(frame.GetMenu(), nullptr);
+  EXPECT_EQ(TextAt(*frame.GetMenu(), 1), L"&Edit");
+  EXPECT_NE(frame.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  frame.DestroyWindow();
+  EXPECT_EQ(frame.GetMenu(), nullptr) << "the menu goes with the window";
+
+  Frame refused;
+  refused.refuse = true;
+  EXPECT_FALSE(refused.Create(nullptr, L"Refused", WS_CAPTION, RECT{}, nullptr, MAKEINTRESOURCE(777)));
+  EXPECT_FALSE(refused.IsWindow());
+  Frame unknown;
+  ASSERT_TRUE(unknown.Create(nullptr, L"No menu", WS_CAPTION, RECT{}, nullptr, MAKEINTRESOURCE(778)));
+  EXPECT_EQ(unknown.GetMenu(), nullptr);
+}
+
+TEST(FrameWindows, AClickOnAMenuPathSendsTheFullCommandIdAndRefusesWhatIsNoCommand) {
+  nw::ui::registerMenuResource(779, [](CMenu& bar) {
+    CMenu tables;
+    tables.CreatePopupMenu();
+    tables.AppendMenu(MF_STRING, 0x1100005, L"Valve");
+    tables.AppendMenu(MF_SEPARATOR);
+    tables.AppendMenu(MF_STRING | MF_GRAYED, 0x1100006, L"Greyed");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(tables.Detach()), L"&Water");
+  });
+  Frame frame;
+  ASSERT_TRUE(frame.Create(nullptr, L"Frame", WS_CAPTION, RECT{}, nullptr, MAKEINTRESOURCE(779)));
+  frame.userClick({nw::ui::ItemRef::byText(L"Water"), nw::ui::ItemRef::byText(L"Valve")}, {}, false);
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{0x1100005}));
+  using Path = nw::ui::ItemPath;
+  for (const Path& path : {Path{nw::ui::ItemRef::byText(L"&Water")}, Path{nw::ui::ItemRef::byText(L"Water"), nw::ui::ItemRef::byIndex(1)},
+                           Path{nw::ui::ItemRef::byText(L"Water"), nw::ui::ItemRef::byText(L"Greyed")},
+                           Path{nw::ui::ItemRef::byText(L"Gas")}})
+    EXPECT_THROW(frame.userClick(path, {}, false), nw::ui::GestureRefused) << nw::ui::describeItems(path).size();
+  EXPECT_EQ(frame.commands.size(), 1u);
+  std::vector<std::wstring> lines;
+  frame.renderDetails(lines);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"\"&Water\"", L"  \"Valve\" 17825797", L"  ----",
+                                              L"  \"Greyed\" 17825798 (disabled)"}));
+}
+
+}  // namespace
