@@ -422,18 +422,12 @@ void CAcadWatermarkInfo::OnLock() {
     const wchar_t* question =
         locked > 0 ? L"Are you sure that you want to change watermark status to unlock ?" : kLockQuestion;
     if (MessageBoxW(nullptr, question, L"Normwright", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    watermark = OpenWatermarkForWrite(shownWatermark);
-    if (watermark == nullptr) return;
-    if (watermark->assertWriteEnabled() == Acad::eOk) {
-      watermarkDataContainer& record = watermark->record();
+    ChangeShownWatermark(database, [this](watermarkDataContainer& record) {
       ToggleWatermarkLock(record);
       SetItemText(kLock, record.watermarklocked != 0 ? L"Unlock" : L"Lock");
       SetItemText(kLockValue, record.watermarklocked != 0 ? L"Locked" : L"Not Locked");
       EnableItem(kChangeLevel, CanChangeLevel(record));
-      RewritePlacedTexts(database, *watermark);
-    }
-    watermark->close();
-    acedUpdateDisplay();
+    });
   } catch (...) {
   }
 }
@@ -449,14 +443,7 @@ void CAcadWatermarkInfo::OnChangeLevel() {
     watermark->close();
     CAcadWatermarkCertLevelDlg dialog(current);
     if (dialog.DoModal() != IDOK) return;
-    watermark = OpenWatermarkForWrite(shownWatermark);
-    if (watermark == nullptr) return;
-    if (watermark->assertWriteEnabled() == Acad::eOk) {
-      SetCertificationLevel(watermark->record(), dialog.level);
-      RewritePlacedTexts(database, *watermark);
-    }
-    watermark->close();
-    acedUpdateDisplay();
+    ChangeShownWatermark(database, [&dialog](watermarkDataContainer& record) { SetCertificationLevel(record, dialog.level); });
   } catch (...) {
   }
 }
@@ -465,11 +452,19 @@ bool CAcadWatermarkInfo::CanChangeLevel(const watermarkDataContainer& record) {
   return record.watermarkversion >= 2 && record.watermarklocked <= 0;
 }
 
-void CAcadWatermarkInfo::RewritePlacedTexts(AcDbDatabase* database, KnDbWatermark& watermark) {
-  watermarkDataContainer& record = watermark.record();
-  RefreshReplacementTexts(record, record.replaceTexts);
-  ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
-  watermark.recordGraphicsModified(true);
+void CAcadWatermarkInfo::ChangeShownWatermark(AcDbDatabase* database,
+                                              const std::function<void(watermarkDataContainer&)>& change) {
+  KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+  if (watermark == nullptr) return;
+  if (watermark->assertWriteEnabled() == Acad::eOk) {
+    watermarkDataContainer& record = watermark->record();
+    change(record);
+    RefreshReplacementTexts(record, record.replaceTexts);
+    ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
+    watermark->recordGraphicsModified(true);
+  }
+  watermark->close();
+  acedUpdateDisplay();
 }
 
 void CAcadWatermarkInfo::OnShowHistory() {

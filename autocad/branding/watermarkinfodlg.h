@@ -9,6 +9,7 @@
 // watermark before they return; one that cannot open it does nothing. Main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "autocad/branding/watermarkdata.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/afxwin.h"
 
 class AcDbDatabase;
-class KnDbWatermark;
 
 // "Ok", "Invalid", "File modified", "Conform Failed" for states 0 to 3; empty for others.
 CString WatermarkStateText(int state);
@@ -74,6 +74,7 @@ class CAcadWatermarkInfo : public CDialog {
   CString InformationHeader(const CString& fileName) const;
   // A locked watermark keeps its threshold; version 1 watermarks have none to change.
   static bool CanChangeLevel(const watermarkDataContainer& record);
-  // Refreshes the record's replacement texts and writes them into the placed watermark.
-  static void RewritePlacedTexts(AcDbDatabase* database, KnDbWatermark& watermark);
+  // Opens the shown watermark for write, lets `change` edit its record, then refreshes the
+  // record's replacement texts, writes them into the placed watermark and closes it.
+  void ChangeShownWatermark(AcDbDatabase* database, const std::function<void(watermarkDataContainer&)>& change);
 };

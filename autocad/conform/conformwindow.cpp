@@ -17,6 +17,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
+#include "autocad/common/windowlookup.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/conform/conformscandialog.h"
@@ -33,7 +34,6 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
-#include "platform/ui/windowtable.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ constexpr int kManagerCancelled = 2;
 constexpr int kManagerClosed = 4;
 constexpr int kPreviewPanel[] = {Dialog::kExistingBitmap, Dialog::kReplacementBitmap, Dialog::kExistingLabel,
                                  Dialog::kReplacementLabel, Dialog::kExistingInfo,    Dialog::kReplacementInfo};
-
-// A top-level window of this thread with that title; the platform offers no FindWindow.
-CWnd* FindWindowByTitle(const wchar_t* title) {
-  for (CWnd* window : nw::ui::detail::threadWindows()) {
-    if ((window->GetStyle() & WS_CHILD) != 0) continue;
-    std::wstring text;
-    window->GetWindowText(text);
-    if (text == title) return window;
-  }
-  return nullptr;
-}
 
 RECT PlacementInDialog(const CWnd& dialog, int id) {
   RECT rect{};
@@ -122,12 +111,12 @@ BOOL AcadConformDialog::OnInitDialog() {
   SetPersistency(FALSE);
   CDialog::OnInitDialog();
   SetupSuggestionList();
-  if (FindWindowByTitle(kDisplayOptionsTitle) == nullptr) {
+  if (FindTopLevelWindowByTitle(kDisplayOptionsTitle) == nullptr) {
     auto options = std::make_unique<AcadConformOptsDialog>(this);
     options->m_commands = m_commands;
     if (options->CreateModeless(this)) m_displayOptionsWindow = std::move(options);
   }
-  if (FindWindowByTitle(kScanCriteriaTitle) == nullptr) {
+  if (FindTopLevelWindowByTitle(kScanCriteriaTitle) == nullptr) {
     auto criteria = std::make_unique<AcadConformScanDialog>(this);
     criteria->m_commands = m_commands;
     if (criteria->CreateModeless(this)) m_scanCriteriaWindow = std::move(criteria);
@@ -397,7 +386,7 @@ void AcadConformDialog::OnDisplayOptions() {
 }
 
 void AcadConformDialog::OnScanCriteria() {
-  if (CWnd* criteria = FindWindowByTitle(kScanCriteriaTitle)) criteria->ShowWindow(SW_SHOWNORMAL);
+  if (CWnd* criteria = FindTopLevelWindowByTitle(kScanCriteriaTitle)) criteria->ShowWindow(SW_SHOWNORMAL);
 }
 
 void AcadConformDialog::OnShowPreview() {

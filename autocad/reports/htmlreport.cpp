@@ -46,16 +46,6 @@ CString HeadingRow(const wchar_t* width, std::initializer_list<const wchar_t*> t
   return HtmlTag(L"tr", cells);
 }
 
-// Runs a table writer, giving an empty text when it fails.
-template <class Build>
-CString Guarded(Build build) {
-  try {
-    return build();
-  } catch (const std::exception&) {
-    return CString();
-  }
-}
-
 }  // namespace
 
 CString HtmlTag(const CString& tag, const CString& content) {
@@ -106,7 +96,7 @@ bool IsFileNameConventionSet() {
 }
 
 CString BuildHtmlLayoutsTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HeadingRow(L"100px", {L"Layout name", L"Features", L"Conformed", L"Conformed Percent", L"Error Count",
                                    L"Watermark Status"});
@@ -125,7 +115,7 @@ CString BuildHtmlLayoutsTable(const FileReportResult& result) {
 }
 
 CString BuildHtmlGlobalSettingsErrorsTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     if (result.layouts.empty()) return CString();
     const LayoutResult& first = result.layouts.front();
     const std::pair<const wchar_t*, int> rows[] = {{L"Faulty Layers", first.faultyLayerCount},
@@ -141,7 +131,7 @@ CString BuildHtmlGlobalSettingsErrorsTable(const FileReportResult& result) {
 }
 
 CString BuildHtmlFeatureSummaryTable(FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     SortFeatureSummaryEntries(result.featureSummaries);
     CString table = kTableOpen;
     table += HtmlTag(L"tr", Heading(L"100px", L"Feature") + Heading(L"200px", L"Symbology") +
@@ -158,7 +148,7 @@ CString BuildHtmlFeatureSummaryTable(FileReportResult& result) {
 }
 
 CString BuildHtmlAutoCADStatisticsTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HeadingRow(L"50%", {L"AutoCAD Object Type", L"Count"});
     const std::vector<CString> classes = KeysOrderedByValue(result.acadClassCounts, false);
@@ -169,7 +159,7 @@ CString BuildHtmlAutoCADStatisticsTable(const FileReportResult& result) {
 }
 
 CString BuildHtmlNcadStatisticsTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HeadingRow(L"50%", {L"Normwright Object Type", L"Count"});
     std::size_t i = 0;
@@ -191,15 +181,15 @@ CString PairsTable(const std::vector<CustomCommandResult>& pairs, bool shading) 
 }  // namespace
 
 CString BuildHtmlCustomCommandsTable(const FileReportResult& result) {
-  return Guarded([&] { return PairsTable(result.customCommands, true); });
+  return GuardedHtml([&] { return PairsTable(result.customCommands, true); });
 }
 
 CString BuildHtmlXvtChecksTable(const FileReportResult& result) {
-  return Guarded([&] { return PairsTable(result.xvtChecks, false); });
+  return GuardedHtml([&] { return PairsTable(result.xvtChecks, false); });
 }
 
 CString BuildHtmlBlockStatisticsTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HeadingRow(L"15%", {L"Block Name", L"Size(KB)", L"Element Count", L"Reference Count", L"Nested Blocks",
                                  L"Nesting Depth"});

@@ -14,6 +14,7 @@
 // Main thread only.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "autocad/scan/reportspec.h"
@@ -29,6 +30,15 @@ CString HtmlTagWithAttributes(const CString& tag, const CString& attributes, con
 // The text with "&", "<", ">", '"' and "'" written as character references, for element content
 // and quoted attribute values.
 CString HtmlText(const CString& text);
+// Runs a part's writer, giving an empty text when it throws, so the page is built without it.
+template <class Build>
+CString GuardedHtml(Build build) {
+  try {
+    return build();
+  } catch (const std::exception&) {
+    return CString();
+  }
+}
 
 // The percentage (0 to 100) of the review and the file sections, from the totals of
 // FileReportResult::ComputeTotals: the entity share conformed / (entities + settings errors),

@@ -23,15 +23,6 @@ constexpr const wchar_t* kCentred = L"align=\"center\"";
 constexpr const wchar_t* kValueCell = L"style=\"padding-left:16px;\"";
 constexpr const wchar_t* kLabelWidth = L"width=\"30%\"";
 
-template <class Build>
-CString Guarded(Build build) {
-  try {
-    return build();
-  } catch (const std::exception&) {
-    return CString();
-  }
-}
-
 CString Number(long long value) {
   CString text;
   text.Format(L"%lld", value);
@@ -117,7 +108,7 @@ CString LoadHtmlTemplate() {
 }
 
 CString BuildHtmlStandardTable(const CString& dataSource, const std::vector<CString>& featureTables) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += L"<tr class=\"RowToClick\"><td><label class=\"expandSign\">+</label><label class = \"fileName\">" +
              HtmlText(dataSource) + L"</label></td></tr>";
@@ -128,7 +119,7 @@ CString BuildHtmlStandardTable(const CString& dataSource, const std::vector<CStr
 }
 
 CString BuildHtmlReportHeader(const CReportSpec& spec) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HtmlTag(L"tr", HtmlTag(L"td", L"<b>Report settings file</b>") +
                                 HtmlTagWithAttributes(L"td", kValueCell, HtmlText(spec.reportName)));
@@ -141,7 +132,7 @@ CString BuildHtmlReportHeader(const CReportSpec& spec) {
 }
 
 CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     const bool convention = IsFileNameConventionSet();
     std::map<CString, const FileReportResult*> byPath;
     long long settingsErrors = 0, entities = 0, conformed = 0, failedCommands = 0;
@@ -193,7 +184,7 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
 }
 
 CString BuildHtmlCountTable(const CString& kind, const std::vector<std::pair<CString, int>>& counts) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString first, second;
     if (kind.CompareNoCase(L"GlobSetError") == 0) {
       first = L"Error Type";
@@ -225,7 +216,7 @@ CString BuildHtmlTabFrame(const std::vector<HtmlTab>& tabs) {
 }
 
 CString BuildHtmlOverallStatistics(const CReportSpec& spec, const std::vector<FileReportResult>& results) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     ReportStatistics statistics;
     FillReportStatistics(statistics, results);
     const CString report = HtmlText(spec.reportName);
@@ -247,7 +238,7 @@ CString BuildHtmlOverallStatistics(const CReportSpec& spec, const std::vector<Fi
 }
 
 CString BuildHtmlNamingTable(const FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     CString table = kTableOpen;
     table += HtmlTag(L"tr", Heading(L"50%", L"Error Type") + Heading(L"50%", L"Name"));
     std::size_t row = 0;
@@ -260,7 +251,7 @@ CString BuildHtmlNamingTable(const FileReportResult& result) {
 }
 
 CString BuildHtmlSysVarTable(FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     SortSysVarCheckResults(result.sysVarChecks);
     CString table = kTableOpen;
     CString headings;
@@ -281,7 +272,7 @@ CString BuildHtmlSysVarTable(FileReportResult& result) {
 }
 
 CString BuildHtmlFileSection(FileReportResult& result) {
-  return Guarded([&] {
+  return GuardedHtml([&] {
     result.ComputeTotals();
     const bool convention = IsFileNameConventionSet();
     const CString path = HtmlText(result.filePath);
