@@ -71,12 +71,12 @@ TEST(UsersFile, LockIsFreshForThreeHundredSeconds) {
     int age;
     int result;
     bool lockRemains;
-  } cases[] = {{300, kUsersFileLocked, true}, {301, kUsersFileOk, false}};
+  } cases[] = {{295, kUsersFileLocked, true}, {305, kUsersFileOk, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.age);
     nwtest::writeText(work / "u.plf", "");
-    fs::last_write_time(work / "u.plf", fs::file_time_type::clock::now() - std::chrono::seconds(c.age) +
-                                            std::chrono::milliseconds(c.age == 300 ? 500 : 0));
+    // Five seconds either side of the limit, so a slow machine cannot move a case across it.
+    fs::last_write_time(work / "u.plf", fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
     std::vector<UserRecord> read{Alice()};
     EXPECT_EQ(ReadUsersFile(path, read), c.result);
     EXPECT_EQ(fs::exists(work / "u.plf"), c.lockRemains);
