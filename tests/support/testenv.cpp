@@ -38,6 +38,9 @@ struct Sandbox {
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     ::setenv("HOME", (root / "home").c_str(), 1);
+    // Fixed Windows paths map into the temporary folder; a private one keeps parallel test
+    // processes from writing the same files.
+    ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
     ::setenv("NW_TEST", "1", 1);
   }
   ~Sandbox() {
