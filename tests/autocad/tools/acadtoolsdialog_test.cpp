@@ -120,22 +120,23 @@ TEST_F(ToolsDialogTest, AddIntoAFolderRowAndWithoutASelection) {
 class ModelessToolsDialog : public toolstest::ToolsMenuTest {
  protected:
   void Open(int mode) {
-    dialog_.SetDraftingMenu(&Menu());
-    dialog_.SetMode(mode);
-    dialog_.commands = &GlobalCommands;
-    ASSERT_TRUE(dialog_.CreateModeless(nullptr));
-    dialog_.ShowWindow(SW_SHOW);
+    dialog_->SetDraftingMenu(&Menu());
+    dialog_->SetMode(mode);
+    dialog_->commands = &GlobalCommands;
+    ASSERT_TRUE(dialog_->CreateModeless(nullptr));
+    dialog_->ShowWindow(SW_SHOW);
     nw::ui::runIdleUntilQuiet();
   }
   void TearDown() override {
-    if (dialog_.GetSafeHwnd() != nullptr) dialog_.DestroyWindow();
+    if (dialog_->GetSafeHwnd() != nullptr) dialog_->DestroyWindow();
+    dialog_.reset();  // before the tools drafting menu it is registered with goes
     nw::Clock::useReal();
     ToolsMenuTest::TearDown();
   }
-  CWnd& Item(int id) { return *dialog_.GetDlgItem(id); }
+  CWnd& Item(int id) { return *dialog_->GetDlgItem(id); }
   void Click(int id) { Item(id).userClick({}, {}, false); }
 
-  AcadToolsDialog dialog_;
+  std::unique_ptr<AcadToolsDialog> dialog_ = std::make_unique<AcadToolsDialog>();
 };
 
 TEST_F(ModelessToolsDialog, EachModeShowsAndEnablesItsOwnControls) {
@@ -151,14 +152,14 @@ TEST_F(ModelessToolsDialog, EachModeShowsAndEnablesItsOwnControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Item(AcadToolsDialog::kModeList).userSelect({ItemRef::byIndex(c.mode)});
-    EXPECT_EQ(dialog_.GetMode(), c.mode);
+    EXPECT_EQ(dialog_->GetMode(), c.mode);
     for (int id : controls) {
       const bool shown = std::find(c.shown.begin(), c.shown.end(), id) != c.shown.end();
       EXPECT_EQ(Item(id).IsWindowVisible() != FALSE, shown) << id;
       EXPECT_EQ(Item(id).IsWindowEnabled() != FALSE, shown) << id;
     }
     RECT window{};
-    dialog_.GetWindowRect(&window);
+    dialog_->GetWindowRect(&window);
     RECT tree{};
     Item(AcadToolsDialog::kTree).GetWindowRect(&tree);
     EXPECT_GT(window.bottom - window.top, tree.bottom) << "the dialog ends below its controls";
@@ -179,7 +180,7 @@ TEST_F(ModelessToolsDialog, FirstAndNextStepThroughConformingElementsAndBlink) {
 
   nw::Clock::useManual();
   Click(AcadToolsDialog::kFirst);
-  EXPECT_EQ(dialog_.BlinkingElement(), wall_);
+  EXPECT_EQ(dialog_->BlinkingElement(), wall_);
   nw::Clock::advance(std::chrono::milliseconds(500));
   nw::ui::runIdle();
   EXPECT_TRUE(Highlighted(wall_));
@@ -191,18 +192,18 @@ TEST_F(ModelessToolsDialog, FirstAndNextStepThroughConformingElementsAndBlink) {
   EXPECT_TRUE(Highlighted(wall_));
 
   Click(AcadToolsDialog::kNext);
-  EXPECT_EQ(dialog_.BlinkingElement(), secondWall);
+  EXPECT_EQ(dialog_->BlinkingElement(), secondWall);
   EXPECT_FALSE(Highlighted(wall_)) << "a new blink takes the highlight off the old element";
   {
     nw::ui::ScriptedDriver driver{"msgbox ok \"End of Drawing File.\"", "msgbox ok \"End of Drawing File.\""};
     nw::ui::ScopedUiDriver installed(driver);
     Click(AcadToolsDialog::kNext);
-    EXPECT_TRUE(dialog_.BlinkingElement().isNull()) << "after the last one nothing blinks";
+    EXPECT_TRUE(dialog_->BlinkingElement().isNull()) << "after the last one nothing blinks";
     Click(AcadToolsDialog::kNext);
     driver.finish();
   }
   Click(AcadToolsDialog::kFirst);
-  EXPECT_EQ(dialog_.BlinkingElement(), wall_) << "First starts over";
+  EXPECT_EQ(dialog_->BlinkingElement(), wall_) << "First starts over";
 }
 
 TEST_F(ModelessToolsDialog, TheWindowItRegisteredWithCanCloseIt) {
@@ -210,7 +211,7 @@ TEST_F(ModelessToolsDialog, TheWindowItRegisteredWithCanCloseIt) {
   ASSERT_EQ(Menu().handlers.GetCount(), 1);
   EXPECT_EQ(ToolsEventHandler::CloseAllHandlers(Menu().handlers, 0), 1);
   nw::ui::runIdleUntilQuiet();
-  EXPECT_FALSE(dialog_.IsWindowVisible());
+  EXPECT_FALSE(dialog_->IsWindowVisible());
   EXPECT_TRUE(Menu().handlers.IsEmpty()) << "closing leaves the menu's list";
 }
 
