@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "autocad/conform/ftmselecttables.h"
 #include "autocad/paletteset/draftingmenu.h"
@@ -19,6 +18,7 @@
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
 #include "tests/autocad/tools/toolsfixture.h"
+#include "tests/qvslib/keyinmapping.h"
 #include "tests/support/testenv.h"
 
 namespace toolstest {
@@ -33,6 +33,8 @@ class ToolsMenuTest : public DrawingTest {
     ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
     SetObjectCacheFolder(CString(dir_.path().wstring()));
     DictionaryCache().SetFolder(L"", L"");
+    nwtest::writeText(dir_ / "commands.mapping", keyintest::MappingCommandsSection());
+    ASSERT_TRUE(GlobalCommands.CreateMapping(L"File", CString((dir_ / "commands.mapping").wstring())));
     FeatureTable table(CString(L"Site"));
     auto root = std::make_unique<Feature>();
     root->Name = L"Site";
@@ -50,14 +52,6 @@ class ToolsMenuTest : public DrawingTest {
     auto menu = std::make_unique<DraftingMenu>(CString(), nullptr);
     menu->SetTableNames({L"Site"});
     ASSERT_TRUE(menu->LoadTables());
-    // The loaded rows get the symbology made from the lines again, so that what the tests match
-    // does not depend on the storage round trip.
-    FeatureTable& site = *menu->FindTable(L"Site");
-    for (auto [sample, id, parent, name] : {std::tuple{wall_, 2, 1, L"Wall"}, std::tuple{road_, 3, 0, L"Road"}}) {
-      std::unique_ptr<Feature> feature = FeatureLike(sample, id, parent, name);
-      feature->TableIndex = site.GetTableIndex();
-      ASSERT_TRUE(site.ReplaceFeature(feature));
-    }
     menu->FillTreeFromTables();
     ToolsDraftingMenu() = std::move(menu);
     nw::conform::SessionTableNames().RemoveAll();
@@ -65,6 +59,7 @@ class ToolsMenuTest : public DrawingTest {
   }
   void TearDown() override {
     ReleaseToolsWindows();
+    GlobalCommands.mapping.reset();
     nw::conform::SessionTableNames().RemoveAll();
     if (qzDBWin_isConnected()) qzDBWin_disconnectDatabase();
     SetObjectCacheFolder(CString());
