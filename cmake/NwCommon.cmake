@@ -39,3 +39,16 @@ function(nw_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
+
+# The programs (the host and the benchmarks) allocate through mimalloc: a drawing's database and
+# a check make many small objects and texts, which it serves far more cheaply than the C
+# library's allocator. Linked first and kept when unreferenced, so it stands for malloc in the
+# whole process, the plug-in included. Sanitizer builds keep the sanitizers' allocator.
+if(NOT NW_SANITIZE)
+  find_package(mimalloc REQUIRED)
+endif()
+function(nw_use_program_allocator target)
+  if(NOT NW_SANITIZE)
+    target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+  endif()
+endfunction()

@@ -52,11 +52,6 @@ int TransformPoint(const AcGePoint3d& point, CoordinateSystem from, CoordinateSy
   return status;
 }
 
-CString HandleText(const AcDbHandle& handle) {
-  if (handle.isNull()) return CString();
-  ACHAR buffer[100] = {};
-  if (!handle.getIntoAsciiBuffer(buffer, 100)) return CString();
-  return buffer;
-}
+CString HandleText(const AcDbHandle& handle) { return handle.isNull() ? CString() : CString(handle.text()); }
 
 }  // namespace acadgfx

@@ -35,11 +35,6 @@ bool Contains(const std::vector<int>& codes, int code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-CString HandleText(const AcDbObject* object) {
-  const AcDbHandle handle = object->getHandle();
-  return handle.isNull() ? CString() : CString(handle.text());
-}
-
 // A name as far as its first zero character, as the C text of it reads.
 CString NameText(std::wstring name) {
   name.resize(std::wcslen(name.c_str()));
@@ -397,7 +392,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
           RecordUnsupportedEntity(entity.get());
         } else if (outcome.kind == EntityOutcome::Kind::kGrouped) {
-          CString handle = HandleText(entity.get());
+          CString handle = AcadGfxGetHandleText(entity.get());
           scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
           if (outcome.group == outcomesOfGroups.size()) outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, group));
@@ -495,7 +490,7 @@ bool AnalysisEngine::IsElementMatched(const AcDbEntity* entity) {
     RecordUnsupportedEntity(entity);
     return true;
   }
-  CountScanType(LookupElementClass(elementType), HandleText(entity));
+  CountScanType(LookupElementClass(elementType), AcadGfxGetHandleText(entity));
   return FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagNoBlockContent | kFeatureFlagHidden) !=
          nullptr;
 }
@@ -563,7 +558,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(PlaceOf(*entity.get()), texts, HandleText(entity.get()), error);
+  FillElementError(PlaceOf(*entity.get()), texts, AcadGfxGetHandleText(entity.get()), error);
   return true;
 }
 
@@ -574,7 +569,7 @@ void AnalysisEngine::RecordUnsupportedEntity(const AcDbEntity* entity) {
   ++unsupportedCount;
   ++unsupportedClasses[className];
   unsupportedIds.append(entity->objectId());
-  CountScanType(kUnsupportedScanType, HandleText(entity));
+  CountScanType(kUnsupportedScanType, AcadGfxGetHandleText(entity));
 }
 
 void AnalysisEngine::CountScanType(int scanType, const CString& handle) {

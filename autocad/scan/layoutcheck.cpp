@@ -27,11 +27,6 @@ constexpr int kProgressThreshold = 10;
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-CString HandleText(const AcDbObject* object) {
-  const AcDbHandle handle = object->getHandle();
-  return handle.isNull() ? CString() : CString(handle.text());
-}
-
 // The entities of one walk counted by class, added to the process-wide counters when the walk
 // ends (also when it ends early), so the class name and its map entry are found once per class.
 class ClassTally {
@@ -52,7 +47,7 @@ class ClassTally {
   void Count(const AcDbObject& object) {
     Entry& entry = EntryOf(object.isA());
     ++entry.count;
-    if (CString handle = HandleText(&object); !handle.IsEmpty()) entry.handles.push_back(std::move(handle));
+    if (CString handle = AcadGfxGetHandleText(&object); !handle.IsEmpty()) entry.handles.push_back(std::move(handle));
   }
 
  private:
@@ -325,7 +320,7 @@ void CollectViewportElements(const AcDbViewport* viewport, const std::vector<Ele
   for (AcDbObjectId id : selection.Members()) {
     ReadOpened<AcDbEntity> entity(id);
     if (!entity.get()) continue;
-    const CString handle = HandleText(entity.get());
+    const CString handle = AcadGfxGetHandleText(entity.get());
     const ElementError* error = FindElementError(handle, modelErrors);
     if (error && !FindElementError(handle, found)) found.push_back(*error);
   }
