@@ -1,6 +1,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -63,8 +64,11 @@ bool CurrentSpaceEntities(AcDbDatabase* database, std::vector<AcDbObjectId>& ids
 
 bool IsKindOfClassNamed(const AcDbObject* object, const wchar_t* className) {
   if (!object) return false;
-  for (const AcRxClass* cls = object->isA(); cls; cls = cls->myParent())
-    if (std::wstring_view(cls->name()) == className) return true;
+  // Asked for every block reference of a walk: a first-letter test spares most comparisons.
+  for (const AcRxClass* cls = object->isA(); cls; cls = cls->myParent()) {
+    const wchar_t* name = cls->name();
+    if (name[0] == className[0] && std::wcscmp(name, className) == 0) return true;
+  }
   return false;
 }
 

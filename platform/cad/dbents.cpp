@@ -333,7 +333,7 @@ AcDbPolyline::AcDbPolyline(unsigned int) : AcDbPolyline() {}
 
 std::vector<AcDbPolyline::Vertex> AcDbPolyline::vertices() const {
   std::vector<Vertex> out;
-  for (const Group& g : sectionGroups(kLw)) {
+  visitSection(kLw, [&out](const Group& g) {
     double v = 0;
     switch (g.code) {
       case 10:
@@ -358,7 +358,7 @@ std::vector<AcDbPolyline::Vertex> AcDbPolyline::vertices() const {
       default:
         break;
     }
-  }
+  });
   return out;
 }
 
@@ -403,11 +403,22 @@ void AcDbPolyline::storeVertices(const std::vector<Vertex>& vertices) {
   replaceSection(kLw, section);
 }
 
-unsigned int AcDbPolyline::numVerts() const { return static_cast<unsigned int>(vertices().size()); }
+unsigned int AcDbPolyline::numVerts() const {
+  unsigned int count = 0;
+  visitSection(kLw, [&count](const Group& g) { count += g.code == 10 ? 1 : 0; });
+  return count;
+}
+// One vertex read as vertices() reads it (x from its 10, y from the last 20 before the next 10),
+// without reading the others.
 Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& p) const {
-  auto v = vertices();
-  if (index >= v.size()) return Acad::eInvalidIndex;
-  p = v[index].point;
+  unsigned int seen = 0;
+  AcGePoint2d point;
+  visitSection(kLw, [&](const Group& g) {
+    if (g.code == 10 && ++seen == index + 1) point = AcGePoint2d(nw::parseDouble(g.value).value_or(0), 0);
+    if (g.code == 20 && seen == index + 1) point.y = nw::parseDouble(g.value).value_or(0);
+  });
+  if (seen <= index) return Acad::eInvalidIndex;
+  p = point;
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& p) const {

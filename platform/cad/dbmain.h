@@ -201,6 +201,20 @@ class AcDbObject : public AcRxObject {
   void appendGroup(std::string_view subclass, int code, std::string value);
   // The groups of one subclass section, in order, and their replacement.
   nw::cad::GroupList sectionGroups(std::string_view subclass) const;
+  // The same groups handed one by one to visit, without copying them.
+  template <class Visit>
+  void visitSection(std::string_view subclass, Visit&& visit) const {
+    const bool whole = subclass.empty() || !hasSubclassMarker(subclass);
+    bool in = whole;
+    for (const nw::cad::Group& g : groups_) {
+      if (g.code == 100 && !whole) {
+        in = g.value == subclass;
+        continue;
+      }
+      if (in) visit(g);
+    }
+  }
+  bool hasSubclassMarker(std::string_view subclass) const;
   void replaceSection(std::string_view subclass, const nw::cad::GroupList& groups);
   // Starts a new object's group list with a subclass marker.
   void addSubclass(std::string_view subclass);

@@ -403,17 +403,11 @@ void AcDbObject::removeGroups(std::string_view subclass, int code) {
   groups_ = std::move(kept);
 }
 
+bool AcDbObject::hasSubclassMarker(std::string_view subclass) const { return hasSubclass(groups_, subclass); }
+
 GroupList AcDbObject::sectionGroups(std::string_view subclass) const {
-  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
-  bool in = whole;
   GroupList out;
-  for (const Group& g : groups_) {
-    if (g.code == 100 && !whole) {
-      in = g.value == subclass;
-      continue;
-    }
-    if (in) out.push_back(g);
-  }
+  visitSection(subclass, [&out](const Group& g) { out.push_back(g); });
   return out;
 }
 
