@@ -249,20 +249,13 @@ AcRxClass::AcRxClass(std::wstring name, AcRxClass* parent, std::wstring dxfName,
       proxyFlags_(proxyFlags),
       constructor_(constructor),
       dwgVersion_(dwgVersion),
-      maintenanceVersion_(maintenanceVersion) {}
-
-bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
-  for (const AcRxClass* c = this; c; c = c->parent_)
-    if (c == other) return true;
-  return false;
+      maintenanceVersion_(maintenanceVersion) {
+  if (parent_) lineage_ = parent_->lineage_;
+  lineage_.push_back(this);
 }
 
 AcRxClass* AcRxObject::desc() { return nw::cad::builtinClass(L"AcRxObject"); }
 AcRxClass* AcRxObject::isA() const { return desc(); }
-bool AcRxObject::isKindOf(const AcRxClass* cls) const {
-  const AcRxClass* own = cls ? isA() : nullptr;
-  return own && own->isDerivedFrom(cls);
-}
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVersion, int maintenanceVersion,
                         int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,

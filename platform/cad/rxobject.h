@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cad/adesk.h"
 
@@ -43,7 +44,10 @@ class AcRxClass {
   int proxyFlags() const { return proxyFlags_; }
   int dwgVersion() const { return dwgVersion_; }
   int maintenanceVersion() const { return maintenanceVersion_; }
-  bool isDerivedFrom(const AcRxClass* other) const;
+  // One look-up in the lineage: casts ask this for every entity of a walk.
+  bool isDerivedFrom(const AcRxClass* other) const {
+    return other && other->lineage_.size() <= lineage_.size() && lineage_[other->lineage_.size() - 1] == other;
+  }
   // A new empty object of the class (owned by the caller), or null without a constructor.
   AcRxObject* create() const { return constructor_ ? constructor_() : nullptr; }
   bool canCreate() const { return constructor_ != nullptr; }
@@ -59,7 +63,14 @@ class AcRxClass {
   AcRxPseudoConstructor constructor_;
   int dwgVersion_;
   int maintenanceVersion_;
+  // The classes from the root down to this one (parents never change).
+  std::vector<const AcRxClass*> lineage_;
 };
+
+inline bool AcRxObject::isKindOf(const AcRxClass* cls) const {
+  const AcRxClass* own = cls ? isA() : nullptr;
+  return own && own->isDerivedFrom(cls);
+}
 
 // Registers an application's class under parentClassName (which must be registered). Returns
 // the descriptor (owned by the registry), or null when the parent is unknown or the name taken.
