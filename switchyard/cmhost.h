@@ -17,11 +17,13 @@ Fn BindEditorExport(void* library, const char* name) {
   return reinterpret_cast<Fn>(dlsym(library, name));
 }
 
-// True when the library gave an interface object: the mapping file may have changed and the
-// host re-reads it. False when the library cannot be loaded or made no object.
-inline bool RunCommandMappingEditor(const std::filesystem::path& library, const char* mappingFile, HWND parent) {
+// How a run of the editor went: the library could not be loaded, it made no interface object
+// (or lacks CreateCMInterface), or it made one, so the mapping file may have changed.
+enum class MappingEditorRun { kNotLoaded, kNoInterface, kRan };
+
+inline MappingEditorRun RunMappingEditor(const std::filesystem::path& library, const char* mappingFile, HWND parent) {
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return false;
+  if (handle == nullptr) return MappingEditorRun::kNotLoaded;
   const auto create = BindEditorExport<CreateCMInterfaceFn>(handle, "CreateCMInterface");
   CCMInterface* object = create != nullptr ? create() : nullptr;
   if (object != nullptr) {
@@ -31,7 +33,13 @@ inline bool RunCommandMappingEditor(const std::filesystem::path& library, const 
     if (const auto destroy = BindEditorExport<DeleteCMInterfaceFn>(handle, "DeleteCMInterface")) destroy(object);
   }
   dlclose(handle);
-  return object != nullptr;
+  return object != nullptr ? MappingEditorRun::kRan : MappingEditorRun::kNoInterface;
+}
+
+// True when the library gave an interface object: the mapping file may have changed and the
+// host re-reads it. False when the library cannot be loaded or made no object.
+inline bool RunCommandMappingEditor(const std::filesystem::path& library, const char* mappingFile, HWND parent) {
+  return RunMappingEditor(library, mappingFile, parent) == MappingEditorRun::kRan;
 }
 
 }  // namespace nw::switchyard

@@ -1,28 +1,51 @@
 #include "autocad/compare/dccomparecommand.h"
 
 #include "autocad/common/progressdlg.h"
+#include "autocad/compare/dcresultdlg.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dcselectfilesdlg.h"
+#include "platform/cad/acedads.h"
 
 namespace nw::compare {
+
+namespace {
+
+// The result dialog of the last compare.
+std::unique_ptr<CDcResultDlg>& ResultDialog() {
+  static std::unique_ptr<CDcResultDlg> dialog;
+  return dialog;
+}
+
+}  // namespace
 
 void CmdDwgCmp() {
   CDcSelectFilesDlg dialog(nullptr);
   if (dialog.DoModal() != IDOK) return;
   const CString pathOne = dialog.pathOne;
   const CString pathTwo = dialog.pathTwo;
-  // The engine goes when the command ends: nothing holds it after the presentation step.
-  DcEngine engine;
+  auto engine = std::make_unique<DcEngine>();
   CProgressDlg* progress = CProgressDlg::Open(true);
   if (progress) progress->AddLine(L"Working ...", false);
-  engine.progressWindow = progress;
-  engine.Run(pathOne, pathTwo);
-  engine.progressWindow = nullptr;
+  engine->progressWindow = progress;
+  engine->Run(pathOne, pathTwo);
+  engine->progressWindow = nullptr;
   GetDcCompareOptions().progressWindow = nullptr;
   CProgressDlg::Close();
-  DcPresentResult(engine, pathOne, pathTwo);
+  DcPresentResult(std::move(engine), pathOne, pathTwo);
 }
 
-bool DcPresentResult(DcEngine&, const CString&, const CString&) { return false; }
+bool DcPresentResult(std::unique_ptr<DcEngine> engine, const CString&, const CString&) {
+  std::unique_ptr<CDcResultDlg>& dialog = ResultDialog();
+  if (dialog && dialog->GetSafeHwnd() != nullptr) dialog->SendMessage(WM_CLOSE);
+  dialog = std::make_unique<CDcResultDlg>(CWnd::FromHandle(adsw_acadMainWnd()));
+  dialog->ReplaceEngine(std::move(engine));
+  if (!dialog->CreateModeless(CWnd::FromHandle(adsw_acadMainWnd()))) {
+    dialog.reset();
+    return false;
+  }
+  dialog->ShowWindow(SW_SHOW);
+  dialog->PostMessage(CDcResultDlg::kFillMessage);
+  return true;
+}
 
 }  // namespace nw::compare

@@ -1,7 +1,10 @@
 // QVSDWGCMP: the two drawings are chosen in CDcSelectFilesDlg and compared under the progress
-// window ("Working ..."); the engine then goes to DcPresentResult. The run's own outcome is not
-// shown: a failed run leaves its reason in the compare's last error. Main thread only.
+// window ("Working ..."); the engine then goes to DcPresentResult, which shows it in the
+// compare result dialog. The run's own outcome is not shown: a failed run leaves its reason in
+// the compare's last error, and the dialog shows what the engine holds. Main thread only.
 #pragma once
+
+#include <memory>
 
 #include "autocad/compare/dcengine.h"
 
@@ -9,8 +12,10 @@ namespace nw::compare {
 
 void CmdDwgCmp();
 
-// The presentation step of a finished compare. The result dialog is not opened from here, so
-// it presents nothing and answers false.
-bool DcPresentResult(DcEngine& engine, const CString& pathOne, const CString& pathTwo);
+// Opens the compare result dialog (modeless, beside the host's main window) on the finished
+// engine, which the dialog then owns, and asks it to open both drawings and fill its pages.
+// The dialog of an earlier compare is closed first; the dialog lives until the next compare
+// or until the plug-in unloads. False when the dialog cannot be made.
+bool DcPresentResult(std::unique_ptr<DcEngine> engine, const CString& pathOne, const CString& pathTwo);
 
 }  // namespace nw::compare

@@ -20,6 +20,24 @@ void DcLayoutData::AddUnderKey(std::map<std::uint32_t, DcEntData>& keyMap, std::
   keyMap.try_emplace(key, record);
 }
 
+void DcLayoutData::AddElement(const DcEntData& record) {
+  AddUnderKey(byKey, record.keys[0], record);
+  std::vector<std::uint32_t> keys{record.keys[0]};
+  if (record.hasAltKey) {
+    AddUnderKey(byAltKey, record.keys[1], record);
+    keys.push_back(record.keys[1]);
+  }
+  keysByHandle[record.handle] = keys;
+}
+
+void DcLayoutData::RemoveElement(const CString& handle) {
+  const auto keys = keysByHandle.find(handle);
+  if (keys == keysByHandle.end()) return;
+  if (!keys->second.empty()) byKey.erase(keys->second[0]);
+  if (keys->second.size() > 1) byAltKey.erase(keys->second[1]);
+  keysByHandle.erase(keys);
+}
+
 const DcEntData* DcLayoutData::Lookup(const CString& handle) const {
   const auto keys = keysByHandle.find(handle);
   if (keys == keysByHandle.end() || keys->second.empty()) return nullptr;
@@ -73,13 +91,7 @@ void DcLayoutData::GatherEntities(const AcDbBlockTableRecord* record, bool showP
     DcEntData data;
     getDcEntData(data, entity);
     entity->close();
-    AddUnderKey(byKey, data.keys[0], data);
-    std::vector<std::uint32_t> keys{data.keys[0]};
-    if (data.hasAltKey) {
-      AddUnderKey(byAltKey, data.keys[1], data);
-      keys.push_back(data.keys[1]);
-    }
-    keysByHandle[data.handle] = keys;
+    AddElement(data);
     if (showProgress) DcReportProgress(count, false);
   }
 }

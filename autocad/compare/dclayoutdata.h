@@ -25,6 +25,13 @@ struct DcLayoutData {
   // The handle filed under the record's key, else (with a second key) under its second key.
   const CString* FindMatch(const DcEntData& record) const;
 
+  // Files the record under its key and second key where they are free; its keys by handle in
+  // every case.
+  void AddElement(const DcEntData& record);
+  // Erases the entries under the handle's keys (whichever element is filed there) and the
+  // handle's key list; nothing for an unknown handle.
+  void RemoveElement(const CString& handle);
+
   // Opens the layout for read, then its block record, and gathers its entities. False with the
   // open status as the last error when either does not open. The block id given is not used:
   // the layout's own block record counts.

@@ -258,6 +258,11 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
                              : (wholeGroup ? kConformChangeAll : kConformChange);
     StepToNextGroup(action);
     ShowActionResult(action, count, chosen);
+    // An xref drawing was saved at once: its result is shown from the file.
+    if (m_cursor.inXrefs) {
+      if (erase) ShowDeleteResultPreview();
+      else ShowChangeResultPreview();
+    }
     m_changeTo.Empty();
     if (GetSafeHwnd() != nullptr) SetDlgItemText(kChangeToEdit, L"");
     RefreshDrawingScaleState();

@@ -179,6 +179,8 @@ BOOL AcadConformDialog::DestroyWindow() {
   }
   m_idleWaitCancelled = true;
   EndConform();
+  // The panel's pictures belong to the dialog, not to its statics.
+  ClearPreviewPanel();
   if (ConformDialogReference() == this) ConformDialogReference() = nullptr;
   return CDialog::DestroyWindow();
 }

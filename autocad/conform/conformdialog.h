@@ -183,6 +183,20 @@ class AcadConformDialog : public CDialog {
   // it was.
   void ShowActionPreview(bool change, bool wholeGroup);
 
+  // Preview panel and result previews.
+  // While the panel is shown: the current element as it is (bitmap 4905, its symbology's
+  // description in 4910) and with the selected suggestion applied and thrown away again (4906,
+  // the feature's description in 4909), both from one view. Without a selected feature it says
+  // "No feature selected."; the drawing is left as it was. Nothing at all while it is hidden.
+  void ShowInteractivePreview();
+  // Empties both panel texts and both bitmaps. Never throws.
+  void ClearPreviewPanel();
+  // Pictures of the current element after its change (with and without it, zoom steps 1 to 20)
+  // or of its layout after its deletion, read from the saved drawing, in the preview window
+  // (opened, or the open one given the new pictures). Called for elements of xref drawings.
+  void ShowChangeResultPreview();
+  void ShowDeleteResultPreview();
+
   // Stepping.
   // Enables the controls for the position the action reached, records it as m_lastAction, and
   // at the end shows the counts and makes the start layout current again.
@@ -267,6 +281,8 @@ class AcadConformDialog : public CDialog {
   void OnDrawingScale();
   void OnDisplayOptions();
   void OnScanCriteria();
+  // Shows the preview panel (the suggestion list and the chosen-feature text make room for it)
+  // and renders it, or hides it and puts the two back.
   void OnShowPreview();
   void OnConformInfo();
   // Escape does not close the window.

@@ -113,8 +113,9 @@ void AcadConformDialog::StepToNextGroup(int action) {
     if (GetSafeHwnd() != nullptr)
       for (int id : {kChosenLabel, kChosenInfo})
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
-    SetCurrentLayoutLocked(m_startLayout);
+    if (!SetCurrentLayoutLocked(m_startLayout)) return;
   }
+  if (IsUnrecordedChange(action)) ClearPreviewPanel();
 }
 
 void AcadConformDialog::SetMessage(const CString& text) {
@@ -261,7 +262,10 @@ void AcadConformDialog::OnSuggestionColumnClick(NMHDR* header, LRESULT* result) 
 
 void AcadConformDialog::OnSuggestionItemChanged(NMHDR* header, LRESULT* result) {
   const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-  if ((change->uNewState & (LVIS_FOCUSED | LVIS_SELECTED)) != 0) ShowChosenFeature(change->iItem);
+  if ((change->uNewState & (LVIS_FOCUSED | LVIS_SELECTED)) != 0) {
+    ShowChosenFeature(change->iItem);
+    ShowInteractivePreview();
+  }
   *result = 0;
 }
 

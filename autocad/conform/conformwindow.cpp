@@ -49,16 +49,11 @@ constexpr int kManagerClosed = 4;
 constexpr int kPreviewPanel[] = {Dialog::kExistingBitmap, Dialog::kReplacementBitmap, Dialog::kExistingLabel,
                                  Dialog::kReplacementLabel, Dialog::kExistingInfo,    Dialog::kReplacementInfo};
 
+// A control's rectangle in the dialog's client area, as MoveWindow takes it. The platform gives a
+// child's window rectangle in its parent's client area already.
 RECT PlacementInDialog(const CWnd& dialog, int id) {
   RECT rect{};
-  if (const CWnd* control = dialog.GetDlgItem(id)) {
-    control->GetWindowRect(&rect);
-    POINT topLeft{rect.left, rect.top};
-    POINT bottomRight{rect.right, rect.bottom};
-    dialog.ScreenToClient(&topLeft);
-    dialog.ScreenToClient(&bottomRight);
-    rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-  }
+  if (const CWnd* control = dialog.GetDlgItem(id)) control->GetWindowRect(&rect);
   return rect;
 }
 
@@ -373,6 +368,7 @@ void AcadConformDialog::OnDrawingScale() {
       fromDisk->saveAs(diskPath, true, AcDb::kDHL_3200);
     }
     RefreshDrawingScaleState();
+    ShowInteractivePreview();
   } catch (const std::exception&) {
   }
 }
@@ -390,12 +386,49 @@ void AcadConformDialog::OnScanCriteria() {
 }
 
 void AcadConformDialog::OnShowPreview() {
-  m_showPreview = !m_showPreview;
+  CWnd* list = GetDlgItem(kSuggestionList);
+  CWnd* info = GetDlgItem(kChosenInfo);
+  CWnd* label = GetDlgItem(kChosenLabel);
+  if (list == nullptr || info == nullptr || label == nullptr) return;
+  const RECT listAt = PlacementInDialog(*this, kSuggestionList);
+  const RECT infoAt = PlacementInDialog(*this, kChosenInfo);
+  const RECT labelAt = PlacementInDialog(*this, kChosenLabel);
+  auto place = [](CWnd& control, const RECT& at) {
+    control.MoveWindow(at.left, at.top, at.right - at.left, at.bottom - at.top);
+  };
+  RECT newList = listAt;
+  RECT newInfo = infoAt;
+  RECT newLabel = labelAt;
+  const bool showing = !m_showPreview;
+  if (showing) {
+    newList.bottom = PlacementInDialog(*this, kExistingLabel).top - 3;
+    // The chosen-feature text keeps its bottom and gives its upper half to the panel.
+    const int shift = (infoAt.bottom - infoAt.top + 1) / 2;
+    newInfo.top += shift;
+    newLabel.top += shift;
+    newLabel.bottom += shift;
+  } else {
+    newList.bottom = PlacementInDialog(*this, kIgnoreOffLayersCheck).top - m_listBottomGap;
+    newInfo.top = infoAt.bottom - (m_infoEditPlacement.bottom - m_infoEditPlacement.top);
+    const int labelHeight = labelAt.bottom - labelAt.top;
+    newLabel.top = newInfo.top - (m_infoEditPlacement.top - m_infoLabelPlacement.top);
+    newLabel.bottom = newLabel.top + labelHeight;
+  }
+  place(*list, newList);
+  place(*info, newInfo);
+  place(*label, newLabel);
+  SetDlgItemText(kChosenLabel, showing ? L"Difference:" : L"Chosen Feature:");
   for (int id : kPreviewPanel)
-    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(m_showPreview ? SW_SHOW : SW_HIDE);
-  RECT window{};
-  GetWindowRect(&window);
-  OnSize(SIZE_RESTORED, window.right - window.left, window.bottom - window.top);
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(showing ? SW_SHOW : SW_HIDE);
+  m_showPreview = showing;
+  if (showing) {
+    ShowInteractivePreview();
+    int row = -1;
+    if (POSITION at = m_list.GetSafeHwnd() != nullptr ? m_list.GetFirstSelectedItemPosition() : nullptr)
+      row = m_list.GetNextSelectedItem(at);
+    SetDlgItemText(kChosenInfo, FormatSuggestionInfo(row));
+  }
+  SetupLayout();
 }
 
 void AcadConformDialog::OnConformInfo() {

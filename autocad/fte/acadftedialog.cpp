@@ -9,8 +9,10 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
 #include "autocad/fte/ftefindfeature.h"
+#include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/tools/toolsreferences.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
@@ -133,6 +135,7 @@ BEGIN_MESSAGE_MAP(AcadFTEDialog, CDialog)
   ON_CBN_SELCHANGE(AcadFTEDialog::kColourList, &AcadFTEDialog::OnColorChanged)
   ON_CBN_SELCHANGE(AcadFTEDialog::kLinetypeList, &AcadFTEDialog::OnLinetypeChanged)
   ON_CBN_SELCHANGE(AcadFTEDialog::kWeightList, &AcadFTEDialog::OnWeightChanged)
+  ON_CBN_DROPDOWN(AcadFTEDialog::kWeightList, &AcadFTEDialog::OnWeightDropDown)
   ON_BN_CLICKED(AcadFTEDialog::kHiddenCheck, &AcadFTEDialog::OnHiddenCheck)
   ON_CBN_SELCHANGE(AcadFTEDialog::kStatusList, &AcadFTEDialog::OnStatusChanged)
 END_MESSAGE_MAP()
@@ -179,6 +182,12 @@ BOOL AcadFTEDialog::OnInitDialog() {
   const RECT bar{pane.left - 3, pane.top, pane.left - 2, pane.bottom};
   splitter_.Create(WS_CHILD | WS_VISIBLE, bar, this, kSplitter);
   splitter_.SetRangeAroundCentre(50, 50, -1);
+  optionsDialog_ = std::make_unique<AcadFTEOptionsDialog>(this);
+  if (optionsDialog_->CreateModeless(this)) {
+    optionsDialog_->SetEditor(this);
+    PlaceOptionsPane();
+    optionsDialog_->ShowWindow(optionsPaneShown_ ? SW_SHOW : SW_HIDE);
+  }
   if (nw::plugin::Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
     GlobalCommands.RunCommand(L"QVSDRAWINGSCALE");
   ShowFeature(nullptr);
@@ -233,7 +242,7 @@ BOOL AcadFTEDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   // Menu and posted commands only: 4053 is also the symbology panel's frame.
-  if (lParam == 0 && RunTreeCommand(id)) return TRUE;
+  if (lParam == 0 && (RunTreeCommand(id) || RunImportExportCommand(id) || RunDrawingCommand(id))) return TRUE;
   if (commands != nullptr) commands->RunMenuCommand(id);
   return CDialog::OnCommand(wParam, lParam);
 }
@@ -260,11 +269,19 @@ void AcadFTEDialog::MoveControlBy(int id, int dx, int dy, int dw, int dh) {
   control->MoveWindow(rect.left + dx, rect.top + dy, rect.right - rect.left + dw, rect.bottom - rect.top + dh, TRUE);
 }
 
+void AcadFTEDialog::PlaceOptionsPane() {
+  if (!optionsDialog_ || optionsDialog_->GetSafeHwnd() == nullptr) return;
+  RECT pane;
+  paneFrame_.GetWindowRect(&pane);
+  optionsDialog_->MoveWindow(&pane, TRUE);
+}
+
 void AcadFTEDialog::OnSplitterMoved(int distance) {
   for (int id : {kWeightList, kElementTypeList, kLinetypeList, kLayerList, kColourList, kStatusList, kNameEdit,
                  kTypeLabel, kTree, kTreePlaceholder, kPanelFrame})
     MoveControlBy(id, 0, 0, distance, 0);
   MoveControlBy(kPaneFrame, distance, 0, -distance, 0);
+  PlaceOptionsPane();
   Invalidate();
 }
 
@@ -285,6 +302,7 @@ void AcadFTEDialog::OnSize(UINT type, int, int) {
   tree_.MoveWindow(1, toolBar + 1, leftWidth, height - 25 - (toolBar + 1) - panelHeight, TRUE);
   if (optionsPaneShown_) {
     paneFrame_.MoveWindow(width - pane - 3, toolBar - 3, pane, height - (toolBar - 3) - 7, TRUE);
+    PlaceOptionsPane();
   }
   panelFrame_.GetWindowRect(&panel);
   const int panelTop = height - 25 - panelHeight;
@@ -413,6 +431,7 @@ void AcadFTEDialog::PromptSaveChanges() {
 
 void AcadFTEDialog::ClosePath() {
   if (closed_) return;
+  DetachToolWindows();
   if (commands != nullptr) commands->RunCommand(L"QVSTOOLSDISPLAYOFF");
   CString tableName = TableNameOfCurrentFeature();
   if (tableName.IsEmpty() && model_.GetTableAt(0) != nullptr) tableName = model_.GetTableAt(0)->GetName();

@@ -29,9 +29,14 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/progressctrl.h"
 #include "platform/ui/static.h"
 
+class AcDbDatabase;
+class AcDbEntity;
 class AcadFTEFindFeature;
+class AcadFTEOptionsDialog;
+struct DrawingImportOptions;
 class Commands;
 class EditorReadOnlyScope;
 class Feature;
@@ -80,6 +85,18 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   static constexpr UINT kCopyCommand = 57634, kPasteCommand = 40029, kDeleteCommand = 40025;
   static constexpr UINT kSelectAllCommand = 40060, kToggleOptionsPaneCommand = 40056, kSortCommand = 40081;
   static constexpr UINT kFindFeatureCommand = 40026;
+  // The File menu's imports.
+  static constexpr UINT kImportDictionaryCommand = 4058, kImportDrawingCommand = 4060;
+  static constexpr UINT kImportSpreadsheetCommand = 40003, kImportLayerStateCommand = 4062;
+  static constexpr UINT kImportToolPaletteCommand = 40076;
+  static constexpr UINT kExportToHtmlCommand = 4052;
+  static constexpr UINT kExportToCsvCommand = 40032, kViewLayersStylesCommand = 4783;
+  // The section of the editor's dialog data (remembered import files).
+  static constexpr const wchar_t* kDialogDataSection = L"QVS:AcadFTEDialog";
+  // Edit and File menu commands that reach the drawing and the standards.
+  static constexpr UINT kMultiEditCommand = 40059, kMemorizeCommand = 4155, kSynchronizationDataCommand = 4785;
+  static constexpr UINT kIdentifyFeatureCommand = 40052, kAddFeaturesCommand = 40053, kFindInDrawingCommand = 40054;
+  static constexpr UINT kFeaturePreviewCommand = 40062, kGenerateIconsCommand = 40079, kDeleteIconsCommand = 40080;
   // The move buttons: to the top, one up, one down, to the bottom.
   static constexpr UINT kMoveTopCommand = 4711, kMoveUpCommand = 4712, kMoveDownCommand = 4713;
   static constexpr UINT kMoveBottomCommand = 4714;
@@ -173,7 +190,97 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   // The splitter moved by `distance`: the left side widens and the options pane moves.
   void OnSplitterMoved(int distance);
 
+  // Imports. Each changes the table in memory only and marks the editor modified when it added
+  // anything; the target table is the current one, else the model's first.
+  struct DictionaryImportResult {
+    int status = 0;  // 1 done, 0 refused (unsaved changes), -1 stopped by an error
+    std::vector<CString> imported, skipped;  // the files read, and those that could not be
+  };
+  // Asks for dictionary files (refused with unsaved changes) and imports them.
+  void OnImportDictionary();
+  // Adds every record of the files but their roots, with new Ids, under the selected group, or
+  // right after the selected feature in file order, or under the root. A record's parent is
+  // resolved within its own file; one the file lacks puts it at that place too.
+  DictionaryImportResult ImportDictionaryFiles(const std::vector<CString>& paths);
+  void OnImportLayerStateFile();
+  // A new group under the root with one feature per layer of the state but "0"; 1 when a
+  // feature was made. The working drawing is not changed.
+  int ImportLayerStateFile(const CString& path);
+  // The file chosen in the host's file dialog, offering the one remembered under `key`; empty
+  // when none. REQUIRES: extensions.
+  CString PickImportFile(const wchar_t* key, const wchar_t* extensions);
+  // The bar laid over the tree while the layer state import runs.
+  void ShowProgressBar();
+  CProgressCtrl* ProgressBar() const { return m_progress.get(); }
+  // Asks for the drawing and the per-layer checks (CImportDWGFileOptionsDlg) and imports it.
+  void OnImportDrawingFile();
+  // Into the selected group (a feature's group) and the root; false when nothing is selected,
+  // the drawing cannot be read, the DEFAULT lineweight question is not answered Yes, or the
+  // session may not write the standards.
+  bool ImportDrawingFile(const DrawingImportOptions& options);
+  // One "All Type" feature per layer of the drawing at the root; the number made, -1 after an
+  // exception.
+  int CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options);
+  // Asks for a tool palette export (".xtp") and imports it.
+  void OnImportToolPalette();
+  // One group per palette under the selected group (a feature's group), one feature per tool;
+  // tool groups (types 3 and 4) nest one level. 0.
+  int ImportToolPalette(const CString& path);
+  // Sectioned CSV: the export previews the table, writes the file and opens a copy of the
+  // workbook template beside it in Excel; the import previews and checks a file and adds it
+  // under the selected group; the view only previews the layers, linetypes and styles.
+  void OnExportToCsv();
+  void OnImportSpreadsheet();
+  void OnViewLayersStyles();
+  // The group of the selected feature's row; null for a group's or the root's row, or nothing.
+  Feature* GetSelectedItemGroup() const;
+  // The table through the dictionary report printer (HTMLReportEXE) to an HTML page the user
+  // names, which is opened when the printer wrote it. Nothing when logged out or read-only.
+  void OnExportToHtml();
+
+  // Multi edit: the selected features (tree or find list, unknown classes left out) in
+  // CAcadFTEAttributes; "No Feature Selected" without any.
+  void OnMultiEditSymbology();
+  // Gathers the features the multi edit works on, in selection order.
+  std::vector<Feature*> GatherMultiEditSelection() const;
+
+  // Memorizing the current drawing's layers, linetypes and styles into the standard of the
+  // editor's first table (ftememorize.cpp). Add (replace false) writes only names the store
+  // lacks; replace empties the store first. Each fills its count and its list (names, each
+  // followed by CR LF, in the drawing's order) and gives false when the drawing's table or the
+  // store cannot be opened.
+  void OnMemorizeLayersStyles();
+  void OnShowSynchronizationData();
+  static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
+                                         CString& layers, int& linetypeCount, CString& linetypes, bool replace);
+  static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace);
+  static bool MemorizeTextStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace);
+  static bool MemorizeMLeaderStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names,
+                                    bool replace);
+  // A layer other than "0" has the lineweight DEFAULT.
+  static bool HasDefaultLineweightLayers(AcDbDatabase* drawing);
+
+  // Drawing tools (ftedrawingtools.cpp): the host's current selection against the table.
+  // Identify selects the first feature the first selected element conforms to (drawing scale
+  // off); Add makes a feature of every selected element that no feature accepts (never of
+  // certification entities and anonymous blocks) as the last children of the selected group;
+  // Find lists the current space's elements that conform to the selected feature in the
+  // editor's element viewer.
+  void OnIdentifyFeature();
+  void OnAddFeatures();
+  void OnFindFeatureInDwg();
+  void OnFeaturePreview();
+  void OnGenerateFeatureIcons();
+  void OnDeleteFeatureIcons();
+  // The first feature of the table, in table order, the entity conforms to; false when none.
+  bool FindMatchingFeature(FeatureTable& table, const AcDbEntity* entity, Feature*& feature);
+  // The new feature made from the entity under `parentId` (table 0); null when the entity is
+  // passed over, already matches (with `reportMatch` the user is told), or gives no key-ins.
+  Feature* AddFeatureFromEntity(const AcDbEntity* entity, FeatureTable& table, int parentId, bool reportMatch);
+
   CFeatureTree& Model() { return model_; }
+  // The options pane (made with the window); null before.
+  AcadFTEOptionsDialog* OptionsDialog() const { return optionsDialog_.get(); }
   DraftingTree& Tree() { return tree_; }
   Commands* commands = nullptr;
 
@@ -224,6 +331,8 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   afx_msg void OnColorChanged();
   afx_msg void OnLinetypeChanged();
   afx_msg void OnWeightChanged();
+  // The DEFAULT lineweight note, until the user asks not to see it again (for this run).
+  afx_msg void OnWeightDropDown();
   afx_msg void OnHiddenCheck();
   afx_msg void OnStatusChanged();
   DECLARE_MESSAGE_MAP()
@@ -243,6 +352,8 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void ApplyStatusToSelection(int setBit, bool clearFirst);
   void ShowPanelControls(bool show);
   void MoveControlBy(int id, int dx, int dy, int dw, int dh);
+  // Lays the options pane over its place (the pane frame).
+  void PlaceOptionsPane();
   // Tree editing helpers (ftetreeediting.cpp).
   // Runs the command when it is one of the tree's; false otherwise.
   bool RunTreeCommand(UINT id);
@@ -263,6 +374,21 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   bool RefusedInListView() const;
   // The find list again when it has a table.
   void RefreshFindList();
+  // The multi edit, memorize and drawing tools commands; false for other ids.
+  bool RunDrawingCommand(UINT id);
+  // An unbound feature gets the editor's commands and its symbology from its key-ins.
+  void BindToCommands(Feature& feature) const;
+  // After a multi edit that changed the features: one becomes current, several leave none.
+  void AfterMultiEdit(const std::vector<Feature*>& selected);
+  // Imports and exports of the File menu (fte*import.cpp, ftehtmlexport.cpp).
+  bool RunImportExportCommand(UINT id);
+  FeatureTable* ImportTargetTable() const;
+  // A feature made by the drawing import: bound, named by its key-ins (discarded without any),
+  // made current and placed last under `parentId`.
+  enum class Placed { Discarded, Made, Inserted };
+  Placed NameAndPlaceNewFeature(std::unique_ptr<Feature> feature, int parentId, bool allTypes);
+  // Moves the nodes of `ids` (children of `parentId`'s node) right after `anchorId`, in order.
+  void PlaceAfter(int anchorId, int parentId, const std::vector<int>& ids);
 
   CStatic typeLabel_, nameLabel_, paneFrame_, treePlaceholder_;
   CAcUiLineWeightComboBoxCustom weightList_;
@@ -276,12 +402,14 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   bool optionsPaneShown_ = true;
   bool listView_ = false;
   std::unique_ptr<AcadFTEFindFeature> findList_;
+  std::unique_ptr<AcadFTEOptionsDialog> optionsDialog_;
   int keepFocus_ = 1;
   Feature* currentFeature_ = nullptr;
   bool modified_ = false;
   bool showingFeature_ = false;
   bool closed_ = false;
   std::unique_ptr<EditorReadOnlyScope> readOnlyScope_;
+  std::unique_ptr<CProgressCtrl> m_progress;
   CFeatureTree model_;
 };
 

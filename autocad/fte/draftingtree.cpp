@@ -174,6 +174,8 @@ int DraftingTree::SelectItemByData(LPARAM data) {
 int DraftingTree::FindAndSelect(const CString& itemText, const CString& parentText) {
   if (HTREEITEM item = FindItemByTextAndParent(GetRootItem(), itemText, parentText)) {
     EnsureVisible(item);
+    // The found row alone is selected, so it is the one the owner takes as current.
+    if (multiSelect != 0) SelectAllVisibleExcept(false, item);
     SelectItem(item);
   }
   return 1;

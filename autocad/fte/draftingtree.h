@@ -129,6 +129,8 @@ class DraftingTree : public CTreeCtrl {
   HTREEITEM FindItemByText(HTREEITEM first, const CString& text) const;
   HTREEITEM FindItemByTextAndParent(HTREEITEM first, const CString& text, const CString& parentText) const;
   int SelectItemByData(LPARAM data);
+  // Selects the first row with the text under a parent with the parent text (in multi-select
+  // mode as the only selected row) and makes it visible; 1.
   int FindAndSelect(const CString& itemText, const CString& parentText);
   // Mirrors a selection made in another tree holding the same items: every other row loses its
   // selection, and the matching row (same data, text and parent text, without case) takes the

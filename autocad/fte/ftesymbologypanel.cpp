@@ -7,6 +7,7 @@
 #include "autocad/conform/rangechoices.h"
 #include "autocad/common/commands.h"
 #include "autocad/fte/acadftedialog.h"
+#include "autocad/fte/fteoptionsdialog.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -173,6 +174,7 @@ bool AcadFTEDialog::OnItemSelected(const TVITEMW* record) {
   if (item == nullptr) item = first;
   if (item == nullptr) return false;
   if (tree_.GetSelectedCount() == 1 && first != item) return false;
+  if (optionsDialog_) optionsDialog_->CommitRangeEdits();
   if (currentFeature_ != nullptr) currentFeature_->RegenerateKeyins();
   const int id = static_cast<int>(static_cast<std::uint32_t>(tree_.GetItemData(item)));
   const HTREEITEM textItem = id > 0 ? tree_.GetParentItem(item) : item;
@@ -187,6 +189,7 @@ bool AcadFTEDialog::OnItemSelected(const TVITEMW* record) {
   Feature* feature = node != nullptr ? node->GetFeature() : nullptr;
   if (feature != nullptr) currentFeature_ = feature;
   ShowFeature(feature);
+  if (optionsDialog_) optionsDialog_->ShowCurrentFeature(false);
   RefreshPreview();
   return true;
 }
@@ -207,13 +210,7 @@ void AcadFTEDialog::ShowFeature(Feature* feature) {
     ShowPanelControls(false);
     return;
   }
-  if (feature->IsBound == 0) {
-    feature->Commands = commands;
-    feature->IsBound = 1;
-    feature->ParseKeyins(false);
-    feature->UpdateElementClass(true);
-    feature->RebuildSettingsList();
-  }
+  BindToCommands(*feature);
   MakeDependentChecksConsistent(feature->Symbology);
   const FeatureSymbology& symbology = feature->Symbology;
   const int elementClass = symbology.iElementClass;

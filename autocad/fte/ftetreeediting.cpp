@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "autocad/fte/acadftedialog.h"
+#include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/fte/ftefindfeature.h"
 #include "autocad/tools/featuretools.h"
 #include "platform/cad/acedads.h"
@@ -494,6 +495,7 @@ void AcadFTEDialog::SelectAll() {
 void AcadFTEDialog::OnToggleOptionsPane() {
   optionsPaneShown_ = !optionsPaneShown_;
   paneFrame_.ShowWindow(optionsPaneShown_ ? SW_SHOW : SW_HIDE);
+  if (optionsDialog_) optionsDialog_->ShowWindow(optionsPaneShown_ ? SW_SHOW : SW_HIDE);
   RECT client;
   GetClientRect(&client);
   OnSize(SIZE_RESTORED, client.right - client.left, client.bottom - client.top);

@@ -24,6 +24,7 @@
 #include "autocad/main/session.h"
 #include "autocad/main/toolcommands.h"
 #include "autocad/reports/blockattsettingsdlg.h"
+#include "autocad/reports/customreportcommand.h"
 #include "autocad/reports/reportsettingscommands.h"
 #include "autocad/standards/dimstyletest.h"
 #include "autocad/standards/synccommand.h"
@@ -98,7 +99,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSSUBCONFORMWMINFO", kModal, false, 0, nullptr, CmdSubConformWmInfo},
     CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", ::CmdAttributeReport},
     CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSCUSTOMREPORT", kModal, true, 0, nullptr, nullptr},
+    CommandRow{L"QVSCUSTOMREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", ::CmdCustomReport},
 };
 
 // The host calls plain functions: one entry per row runs that row's checks and handler.

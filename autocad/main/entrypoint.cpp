@@ -34,6 +34,7 @@
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/reports/blockattopenreports.h"
 #include "autocad/reports/blockattsettingsdlg.h"
+#include "autocad/reports/customreportcommand.h"
 #include "autocad/reports/reportsettingscommands.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/reports/solidbrushcache.h"
@@ -153,6 +154,7 @@ void OnUnloadApplication() {
   CloseReportSettingsWindows();
   ReleaseBlockAttReportSettingsDialogs();
   ReleaseBlockAttReports();
+  ReleaseCustomReportWindows();
   ReleaseBatchConformCommandDialog();
   ReleaseBatchResults();
   DestroyReportViewerFrame();

@@ -136,3 +136,24 @@ int CountCheckDefinitions(const std::vector<CheckDefinition>& checks) {
     if (!check.sectionheader) ++count;
   return count;
 }
+
+std::vector<CheckSection> FindCheckSections(const std::vector<CheckDefinition>& checks) {
+  std::vector<CheckSection> sections;
+  int columns = 0;
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    if (checks[i].sectionheader) {
+      CheckSection& section = sections.emplace_back();
+      section.title = checks[i].title;
+      section.firstEntry = section.lastEntry = static_cast<int>(i);
+      section.firstColumn = columns + 1;
+      section.lastColumn = columns;
+      continue;
+    }
+    ++columns;
+    if (!sections.empty()) {
+      sections.back().lastEntry = static_cast<int>(i);
+      sections.back().lastColumn = columns;
+    }
+  }
+  return sections;
+}

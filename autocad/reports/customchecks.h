@@ -89,3 +89,17 @@ struct CustomReportResults {
 bool LoadCustomCheckDefinitions(const CString& path, CustomReportResults& results);
 // The checks that are not section headers.
 int CountCheckDefinitions(const std::vector<CheckDefinition>& checks);
+
+// One section of a check list: a section header and the checks after it up to the next header
+// (or the end). Entries are positions in the list (the first is the header itself); columns
+// count only the checks that are no section headers, from 1, and a section without checks has
+// lastColumn == firstColumn - 1.
+struct CheckSection {
+  CString title;
+  int firstEntry = 0;
+  int lastEntry = 0;
+  int firstColumn = 1;
+  int lastColumn = 0;
+};
+// The sections in list order; checks before the first header belong to none.
+std::vector<CheckSection> FindCheckSections(const std::vector<CheckDefinition>& checks);

@@ -138,7 +138,7 @@ void CheckDrawing(CustomReportResults& results, const CString& path) {
 // Closes the progress window however the run ends.
 class ProgressScope {
  public:
-  explicit ProgressScope(int total) : dialog_(CProgressDlg::Open(true)) {
+  explicit ProgressScope(int total) : dialog_(CProgressDlg::Open(false)) {
     if (dialog_) dialog_->SetRange(total);
   }
   ~ProgressScope() { CProgressDlg::Close(); }
@@ -216,10 +216,11 @@ void RunCustomReportChecks(CustomReportResults* results) {
     for (const CString& path : std::vector<CString>(results->dwgfiles)) {
       if (CProgressDlg* dialog = progress.get()) {
         dialog->AddLine(L"Processing file " + path, false);
-        dialog->SetPosition(++position);
+        // The progress message moves the bar and lets the window take a click on Cancel.
+        dialog->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(++position));
+        if (dialog->cancelled) break;
       }
       CheckDrawing(*results, path);
-      if (progress.get() && progress.get()->cancelled) break;
     }
   } catch (const std::exception&) {
     // The run ends here; what was stored stays in the record.

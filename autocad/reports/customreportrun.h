@@ -18,7 +18,8 @@
 #include "platform/cad/acdocman.h"
 
 // Nothing happens for null. Fills reportdate, mapresult, notloadedfile and notloadedmodule;
-// drawings that cannot be opened get "Cannot open file" and no results. Documents open before
+// drawings that cannot be opened get "Cannot open file" and no results. The progress window's
+// Cancel stops the run before the next drawing; the drawings not reached get no results. Documents open before
 // the run stay open; the others are closed after their checks. TRUSTEDPATHS gains the client
 // folder's "samples" path when it lacks it (the rest of its value unchanged).
 void RunCustomReportChecks(CustomReportResults* results);

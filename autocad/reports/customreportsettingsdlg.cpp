@@ -132,7 +132,7 @@ void CCustomReportSettingsDlg::ShowCheckCount(int count) {
   SetDlgItemText(kCheckCount, text);
 }
 
-CString CCustomReportSettingsDlg::WorkFolder(const wchar_t* key, const wchar_t* defaultSubFolder) const {
+CString CCustomReportSettingsDlg::WorkFolder(const wchar_t* key, const wchar_t* defaultSubFolder) {
   std::wstring stored;
   if (nw::ui::LoadDialogData(kDialogName, key, stored) && !stored.empty()) return CString(stored);
   return ClientSamples(defaultSubFolder);

@@ -49,6 +49,9 @@ class CCustomReportSettingsDlg : public CDialog {
   // the number of checks the file defines ("Invalid file. No checks definition." when none).
   void ApplySettingsText(const std::wstring& text);
   void UpdateReportTitle();
+  // The work folder kept under `key` in the dialog's data (shared with the results dialog);
+  // without one the client folder's "Samples/" followed by `defaultSubFolder`.
+  static CString WorkFolder(const wchar_t* key, const wchar_t* defaultSubFolder);
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -71,7 +74,6 @@ class CCustomReportSettingsDlg : public CDialog {
   bool CheckComplete() const;
   // Writes the settings to the path; false after the messages when it cannot.
   bool WriteSettings(const CString& path);
-  CString WorkFolder(const wchar_t* key, const wchar_t* defaultSubFolder) const;
   void ShowFileCount();
   void ShowCheckCount(int count);
 

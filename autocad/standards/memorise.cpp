@@ -85,8 +85,9 @@ int toInt(const CString& text) {
   return ParseInt(text, &value) ? value : 0;
 }
 
-// The drawing's layer in the standard's vocabulary.
-LayerRecord standardLayerOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
+}  // namespace
+
+LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
   LayerRecord record;
   record.FromDwg(layer, drawing);
   record.Color = toInt(GlobalCommands.ColorIndexToColor(IntToString(record.Color)));
@@ -95,6 +96,13 @@ LayerRecord standardLayerOf(const AcDbLayerTableRecord& layer, AcDbDatabase* dra
   record.Linetype = record.Linetype.IsEmpty() ? CString() : GlobalCommands.LinetypeToLineStyle(record.Linetype);
   return record;
 }
+
+bool IsNeverMemorizedLinetype(const CString& name) {
+  return name.CompareNoCase(L"continuous") == 0 || name.CompareNoCase(L"bylayer") == 0 ||
+         name.CompareNoCase(L"byblock") == 0;
+}
+
+namespace {
 
 bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst, MemorizeLines& lines) {
   std::unique_ptr<LayerTableDb> store;
@@ -128,18 +136,13 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
         noteConflicting(lines, name, file, differences);
       continue;
     }
-    if (store->InsertRecord(standardLayerOf(*layer.get(), drawing)) == 0)
+    if (store->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0)
       noteAdded(lines, name, file);
     else
       noteNotWritten(lines, name, file);
   }
   store->RefreshCache();
   return true;
-}
-
-bool isNeverMemorizedLinetype(const CString& name) {
-  return name.CompareNoCase(L"continuous") == 0 || name.CompareNoCase(L"bylayer") == 0 ||
-         name.CompareNoCase(L"byblock") == 0;
 }
 
 bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool emptyFirst, MemorizeLines& lines) {
@@ -163,7 +166,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
     std::wstring nameText;
     if (linetype->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText);
-    if (isNeverMemorizedLinetype(name)) continue;
+    if (IsNeverMemorizedLinetype(name)) continue;
     const CString standardName = GlobalCommands.LinetypeToLineStyle(name);
     const CString description(linetype->comments());
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);

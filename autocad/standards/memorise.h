@@ -19,7 +19,16 @@
 
 #include "platform/mfc/afx.h"
 
+#include "qvslib/src/ftm/layerrecord.h"
+
 class AcDbDatabase;
+class AcDbLayerTableRecord;
+
+// The drawing's layer as the standard stores it: colour, lineweight (DEFAULT as the current
+// default lineweight) and linetype translated into the standard's vocabulary.
+LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing);
+// Continuous, ByLayer and ByBlock (any case) never enter a standard.
+bool IsNeverMemorizedLinetype(const CString& name);
 
 // The lines of one kind: "%-30s\tadded from file %s\r\n", "%-30s\tfrom file %s. Identical
 // definition is already in database. \r\n" and "%-30s\tfrom file %s. Difference : %s. \r\n".

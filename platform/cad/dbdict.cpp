@@ -527,6 +527,32 @@ Acad::ErrorStatus AcDbSortentsTable::moveBelow(const std::vector<AcDbObjectId>& 
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbSortentsTable::getRelativeDrawOrder(std::vector<AcDbObjectId>& ids) const {
+  std::vector<AcDbObjectId> order;
+  if (Acad::ErrorStatus s = getFullDrawOrder(order); s != Acad::eOk) return s;
+  std::vector<AcDbObjectId> sorted;
+  for (AcDbObjectId id : order)
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) sorted.push_back(id);
+  ids = std::move(sorted);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSortentsTable::setRelativeDrawOrder(const std::vector<AcDbObjectId>& ids) {
+  NW_WRITE_GUARD;
+  std::vector<AcDbObjectId> order;
+  if (Acad::ErrorStatus s = getFullDrawOrder(order); s != Acad::eOk) return s;
+  std::vector<std::size_t> positions;
+  for (AcDbObjectId id : ids) {
+    auto at = std::find(order.begin(), order.end(), id);
+    if (at == order.end()) return Acad::eInvalidInput;
+    positions.push_back(static_cast<std::size_t>(at - order.begin()));
+  }
+  std::sort(positions.begin(), positions.end());
+  for (std::size_t i = 0; i < ids.size(); ++i) order[positions[i]] = ids[i];
+  storeOrder(order);
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbSortentsTable::firstEntityIsDrawnBeforeSecond(AcDbObjectId first, AcDbObjectId second, bool& result) const {
   std::vector<AcDbObjectId> order;
   if (Acad::ErrorStatus s = getFullDrawOrder(order); s != Acad::eOk) return s;

@@ -240,6 +240,11 @@ class AcDbSortentsTable : public AcDbObject {
   Acad::ErrorStatus moveBelow(const std::vector<AcDbObjectId>& ids, AcDbObjectId target);
   // Draws `first` before (under) `second`: true when first is drawn first.
   Acad::ErrorStatus firstEntityIsDrawnBeforeSecond(AcDbObjectId first, AcDbObjectId second, bool& result) const;
+  // Sorts the ids into their draw order (ids of entities not in the block are dropped).
+  Acad::ErrorStatus getRelativeDrawOrder(std::vector<AcDbObjectId>& ids) const;
+  // The listed entities take the draw positions they hold among themselves in the order given;
+  // every other entity keeps its position. eInvalidInput for an id not in the block.
+  Acad::ErrorStatus setRelativeDrawOrder(const std::vector<AcDbObjectId>& ids);
 
  private:
   void storeOrder(const std::vector<AcDbObjectId>& ids);

@@ -18,6 +18,8 @@ enum AcMenuGroupType { acBaseMenuGroup = 0, acPartialMenuGroup = 1 };
 enum AcToolbarDockStatus { acToolbarDockTop = 0, acToolbarDockBottom = 1, acToolbarDockLeft = 2, acToolbarDockRight = 3,
                            acToolbarFloating = 4 };
 
+class IAcadDocument;
+class IAcadDocuments;
 class IAcadToolbar;
 class IAcadPopupMenu;
 class IAcadMenuBar;
@@ -169,6 +171,14 @@ class IAcadApplication {
   // profile makes that one current and tells the profile reactors (acprofile.h).
   HRESULT get_ActiveProfile(std::wstring* name) const;
   HRESULT put_ActiveProfile(const std::wstring& name);
+  // The active document (E_FAIL when none is open) and the documents collection (see
+  // acaddocument.h).
+  HRESULT get_ActiveDocument(IAcadDocument** document);
+  HRESULT get_Documents(IAcadDocuments** documents);
+  // Zooms the active document's current view to its extents, or to the window of two points
+  // (x, y, z each); E_FAIL when no document is active or the zoom fails.
+  HRESULT ZoomExtents();
+  HRESULT ZoomWindow(const double (&lowerLeft)[3], const double (&upperRight)[3]);
   // Back to the start state (tests).
   void nwReset();
 

@@ -62,6 +62,12 @@ uint8_t alignmentOf(int excelAlignment, bool horizontal) {
   return LXW_ALIGN_NONE;
 }
 
+uint8_t borderOf(int weight) {
+  if (weight == xlMedium) return LXW_BORDER_MEDIUM;
+  if (weight == xlThick) return LXW_BORDER_THICK;
+  return LXW_BORDER_THIN;
+}
+
 std::size_t displayLength(const ExcelValue& value) {
   if (const auto* text = std::get_if<std::wstring>(&value)) return text->size();
   if (const auto* number = std::get_if<double>(&value)) {
@@ -91,6 +97,7 @@ class WorkbookWriter {
     }
     if (const uint8_t h = alignmentOf(cell.horizontal, true); h != LXW_ALIGN_NONE) format_set_align(format, h);
     if (const uint8_t v = alignmentOf(cell.vertical, false); v != LXW_ALIGN_NONE) format_set_align(format, v);
+    if (cell.rightBorder != 0) format_set_right(format, borderOf(cell.rightBorder));
     formats_.emplace(cell, format);
     return format;
   }
@@ -123,7 +130,20 @@ class WorkbookWriter {
       const auto value = sheet.values().find(first);
       if (value != sheet.values().end() && !writeCell(target, area.row, area.column, value->second, mergeFormat))
         return false;
+      // The merge gave every cell the first one's format; cells formatted on their own (a border
+      // on the last column) keep theirs, as in Excel.
+      for (int r = area.row; r < area.row + area.rows; ++r)
+        for (int c = area.column; c < area.column + area.columns; ++c) {
+          const auto own = sheet.formats().find({r, c});
+          if ((r != area.row || c != area.column) && own != sheet.formats().end() &&
+              !writeCell(target, r, c, ExcelValue{}, formatFor(own->second)))
+            return false;
+        }
     }
+    for (const auto& [cell, text] : sheet.comments())
+      if (worksheet_write_comment(target, static_cast<lxw_row_t>(cell.first), static_cast<lxw_col_t>(cell.second),
+                                  utf8(text).c_str()) != LXW_NO_ERROR)
+        return false;
     return true;
   }
 
@@ -204,6 +224,24 @@ void ExcelRange::SetHorizontalAlignment(int alignment) {
 }
 void ExcelRange::SetVerticalAlignment(int alignment) {
   format([alignment](ExcelCellFormat& f) { f.vertical = alignment; });
+}
+
+void ExcelRange::SetBorder(int edge, int lineStyle, int weight) {
+  if (edge != xlEdgeRight || lineStyle != xlContinuous || (weight != xlThin && weight != xlMedium && weight != xlThick))
+    throw ExcelError("Borders: unsupported border");
+  format([weight](ExcelCellFormat& f) { f.rightBorder = weight; });
+}
+
+void ExcelRange::AddComment(const std::wstring& text) { sheet_->comments_[{area_.row, area_.column}] = text; }
+
+double ExcelRange::ColumnWidth() const {
+  const auto found = sheet_->widths_.find(area_.column);
+  return found == sheet_->widths_.end() ? kStandardColumnWidth : found->second;
+}
+
+void ExcelRange::SetColumnWidth(double width) {
+  if (width < 0 || width > kMaxColumnWidth) throw ExcelError("ColumnWidth: invalid width");
+  for (int c = 0; c < area_.columns; ++c) sheet_->widths_[area_.column + c] = width;
 }
 
 bool ExcelWorksheet::SetName(const std::wstring& name) {

@@ -1,6 +1,7 @@
 // The spreadsheet application's automation objects ("Excel.Application") for the calls the
 // plug-in's exports make: a new workbook, its worksheets by position, cell ranges in A1
-// notation with value blocks, merges, fonts, fills, alignment, column auto-fit and SaveAs.
+// notation with value blocks, merges, fonts, fills, alignment, right borders, comments, column
+// widths and auto-fit, and SaveAs.
 //
 // Promises:
 // - The workbook is a model held in memory; SaveAs writes it as an OOXML workbook with
@@ -37,6 +38,14 @@ class ExcelError : public std::runtime_error {
 // Excel's alignment constants and colour values (red + 256 × green + 65536 × blue).
 inline constexpr int xlCenter = -4108;
 inline constexpr int xlLeft = -4131;
+// Borders: the edge, line style and weight constants.
+inline constexpr int xlEdgeRight = 10;
+inline constexpr int xlContinuous = 1;
+inline constexpr int xlThin = 2;
+inline constexpr int xlMedium = -4138;
+inline constexpr int xlThick = 4;
+// Excel's width of a column no call has sized (characters of the standard font).
+inline constexpr double kStandardColumnWidth = 8.43;
 
 // One element of a value block: empty, a text or a number.
 using ExcelValue = std::variant<std::monostate, std::wstring, double>;
@@ -48,6 +57,7 @@ struct ExcelCellFormat {
   double size = 0;             // 0 unset
   long fontColour = -1, fillColour = -1;
   int horizontal = 0, vertical = 0;  // 0 unset, else xlCenter or xlLeft
+  int rightBorder = 0;               // 0 none, else xlThin, xlMedium or xlThick
   friend auto operator<=>(const ExcelCellFormat&, const ExcelCellFormat&) = default;
 };
 
@@ -77,6 +87,14 @@ class ExcelRange {
   void SetInteriorColor(long colour);
   void SetHorizontalAlignment(int alignment);
   void SetVerticalAlignment(int alignment);
+  // Borders.Item(xlEdgeRight): a continuous line of the weight on every cell's right edge;
+  // ExcelError for another edge, style or weight.
+  void SetBorder(int edge, int lineStyle, int weight);
+  // AddComment on the range's first cell (replacing an earlier comment there).
+  void AddComment(const std::wstring& text);
+  // ColumnWidth: the first column's width; setting sizes every column of the range (0 to 255).
+  double ColumnWidth() const;
+  void SetColumnWidth(double width);
 
  private:
   template <class Change>
@@ -111,6 +129,7 @@ class ExcelWorksheet {
   const std::map<std::pair<int, int>, ExcelCellFormat>& formats() const { return formats_; }
   const std::vector<ExcelArea>& merges() const { return merges_; }
   const std::map<int, double>& columnWidths() const { return widths_; }
+  const std::map<std::pair<int, int>, std::wstring>& comments() const { return comments_; }
 
  private:
   friend class ExcelRange;
@@ -120,6 +139,7 @@ class ExcelWorksheet {
   std::map<std::pair<int, int>, ExcelCellFormat> formats_;
   std::vector<ExcelArea> merges_;
   std::map<int, double> widths_;
+  std::map<std::pair<int, int>, std::wstring> comments_;
 };
 
 class ExcelWorkbook {

@@ -52,6 +52,7 @@ constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_TRACKSELECT = 0x0008;
+constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_FLATSB = 0x0100;
 constexpr DWORD LVS_EX_INFOTIP = 0x0400;
@@ -95,8 +96,37 @@ struct LVITEMW {
   int cchTextMax = 0;
   int iImage = 0;
   LPARAM lParam = 0;
+  int iGroupId = -1;  // LVIF_GROUPID: the row's group, -1 for none
 };
 using LVITEM = LVITEMW;
+
+// List-view groups: a group has an id, a header text, a state and a header alignment.
+constexpr UINT LVIF_GROUPID = 0x0100;
+constexpr UINT LVGF_HEADER = 0x0001;
+constexpr UINT LVGF_STATE = 0x0004;
+constexpr UINT LVGF_ALIGN = 0x0008;
+constexpr UINT LVGF_GROUPID = 0x0010;
+constexpr UINT LVGS_NORMAL = 0x0000;
+constexpr UINT LVGS_COLLAPSED = 0x0001;
+constexpr UINT LVGS_HIDDEN = 0x0002;
+constexpr UINT LVGS_COLLAPSIBLE = 0x0008;
+constexpr UINT LVGA_HEADER_LEFT = 0x0001;
+constexpr UINT LVGA_HEADER_CENTER = 0x0002;
+constexpr UINT LVGA_HEADER_RIGHT = 0x0004;
+constexpr int LVGGR_GROUP = 0;
+constexpr int LVGGR_HEADER = 1;
+
+struct LVGROUP {
+  UINT cbSize = sizeof(LVGROUP);
+  UINT mask = 0;
+  LPWSTR pszHeader = nullptr;  // in: the header; out: a buffer of cchHeader characters
+  int cchHeader = 0;
+  int iGroupId = 0;
+  UINT stateMask = 0;
+  UINT state = 0;
+  UINT uAlign = 0;
+};
+using PLVGROUP = LVGROUP*;
 
 struct NMLISTVIEW {
   NMHDR hdr;

@@ -108,6 +108,7 @@ int CListCtrl::InsertItem(const LVITEM* item) {
   if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
   if ((state_.extendedStyle & LVS_EX_CHECKBOXES) != 0) row.state = kUnchecked;
   if ((item->mask & LVIF_STATE) != 0) row.state = (row.state & ~item->stateMask) | (item->state & item->stateMask);
+  if ((item->mask & LVIF_GROUPID) != 0) row.groupId = item->iGroupId;
   state_.rows.insert(state_.rows.begin() + index, std::move(row));
   if (state_.selectionMark >= index) ++state_.selectionMark;
   return index;
@@ -120,6 +121,7 @@ BOOL CListCtrl::SetItem(const LVITEM* item) {
   if ((item->mask & LVIF_PARAM) != 0) row.data = static_cast<DWORD_PTR>(item->lParam);
   if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
   if ((item->mask & LVIF_STATE) != 0) changeState(item->iItem, item->state, item->stateMask);
+  if ((item->mask & LVIF_GROUPID) != 0) row.groupId = item->iGroupId;
   return TRUE;
 }
 
@@ -130,6 +132,7 @@ BOOL CListCtrl::GetItem(LVITEM* item) const {
   if ((item->mask & LVIF_PARAM) != 0) item->lParam = static_cast<LPARAM>(row.data);
   if ((item->mask & LVIF_IMAGE) != 0) item->iImage = row.image;
   if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
+  if ((item->mask & LVIF_GROUPID) != 0) item->iGroupId = row.groupId;
   return TRUE;
 }
 
@@ -347,7 +350,150 @@ int CListCtrl::columnLeft(int column) const {
   return left;
 }
 
-int CListCtrl::rowTop(int index) const { return headerHeight() + (index - state_.topIndex) * state_.rowHeight; }
+int CListCtrl::rowTop(int index) const { return lineTop(lineOfRow(index)); }
+
+int CListCtrl::lineTop(int line) const { return headerHeight() + (line - state_.topIndex) * state_.rowHeight; }
+
+std::vector<CListCtrl::Line> CListCtrl::lines() const {
+  std::vector<Line> shown;
+  if (!state_.groupView) {
+    for (int i = 0; i < GetItemCount(); ++i) shown.push_back(Line{i, state_.rows[static_cast<std::size_t>(i)].groupId});
+    return shown;
+  }
+  for (const Group& group : state_.groups) {
+    if ((group.state & LVGS_HIDDEN) != 0) continue;
+    shown.push_back(Line{-1, group.id});
+    if ((group.state & LVGS_COLLAPSED) != 0) continue;
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (state_.rows[static_cast<std::size_t>(i)].groupId == group.id) shown.push_back(Line{i, group.id});
+  }
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (findGroup(state_.rows[static_cast<std::size_t>(i)].groupId) == nullptr) shown.push_back(Line{i, -1});
+  return shown;
+}
+
+int CListCtrl::lineOfRow(int index) const {
+  if (!state_.groupView) return index;
+  const std::vector<Line> shown = lines();
+  const int groupId = valid(index) ? state_.rows[static_cast<std::size_t>(index)].groupId : -1;
+  int header = 0;
+  for (std::size_t line = 0; line < shown.size(); ++line) {
+    if (shown[line].row == index) return static_cast<int>(line);
+    if (shown[line].row < 0 && shown[line].groupId == groupId) header = static_cast<int>(line);
+  }
+  return header;
+}
+
+const CListCtrl::Group* CListCtrl::findGroup(int groupId) const {
+  for (const Group& group : state_.groups)
+    if (group.id == groupId) return &group;
+  return nullptr;
+}
+
+LRESULT CListCtrl::EnableGroupView(BOOL enable) {
+  const bool on = enable != FALSE;
+  if (state_.groupView == on) return 0;
+  state_.groupView = on;
+  clampScroll();
+  return 1;
+}
+
+LRESULT CListCtrl::InsertGroup(int index, PLVGROUP group) {
+  if (group == nullptr || (group->mask & LVGF_GROUPID) == 0 || findGroup(group->iGroupId) != nullptr) return -1;
+  Group added;
+  added.id = group->iGroupId;
+  if ((group->mask & LVGF_HEADER) != 0 && group->pszHeader != nullptr) added.header = group->pszHeader;
+  if ((group->mask & LVGF_STATE) != 0) added.state = group->state & group->stateMask;
+  if ((group->mask & LVGF_ALIGN) != 0) added.align = group->uAlign;
+  const int count = GetGroupCount();
+  const int at = index < 0 || index > count ? count : index;
+  state_.groups.insert(state_.groups.begin() + at, std::move(added));
+  return at;
+}
+
+namespace {
+
+void copyHeader(const std::wstring& header, LVGROUP& group) {
+  if (group.pszHeader == nullptr || group.cchHeader <= 0) return;
+  const std::size_t count = std::min(header.size(), static_cast<std::size_t>(group.cchHeader - 1));
+  std::copy_n(header.begin(), count, group.pszHeader);
+  group.pszHeader[count] = L'\0';
+}
+
+}  // namespace
+
+int CListCtrl::GetGroupInfo(int groupId, PLVGROUP group) const {
+  const Group* found = findGroup(groupId);
+  if (found == nullptr || group == nullptr) return -1;
+  if ((group->mask & LVGF_HEADER) != 0) copyHeader(found->header, *group);
+  if ((group->mask & LVGF_STATE) != 0) group->state = found->state & group->stateMask;
+  if ((group->mask & LVGF_ALIGN) != 0) group->uAlign = found->align;
+  if ((group->mask & LVGF_GROUPID) != 0) group->iGroupId = found->id;
+  return groupId;
+}
+
+int CListCtrl::SetGroupInfo(int groupId, PLVGROUP group) {
+  if (group == nullptr) return -1;
+  for (Group& target : state_.groups) {
+    if (target.id != groupId) continue;
+    if ((group->mask & LVGF_HEADER) != 0) target.header = group->pszHeader != nullptr ? group->pszHeader : L"";
+    if ((group->mask & LVGF_STATE) != 0) target.state = (target.state & ~group->stateMask) | (group->state & group->stateMask);
+    if ((group->mask & LVGF_ALIGN) != 0) target.align = group->uAlign;
+    clampScroll();
+    return groupId;
+  }
+  return -1;
+}
+
+BOOL CListCtrl::GetGroupInfoByIndex(int index, PLVGROUP group) const {
+  if (group == nullptr || index < 0 || index >= GetGroupCount()) return FALSE;
+  const UINT mask = group->mask;
+  group->mask |= LVGF_GROUPID;
+  GetGroupInfo(state_.groups[static_cast<std::size_t>(index)].id, group);
+  group->mask = mask;
+  return TRUE;
+}
+
+UINT CListCtrl::GetGroupState(int groupId, DWORD mask) const {
+  const Group* found = findGroup(groupId);
+  return found != nullptr ? found->state & mask : 0;
+}
+
+BOOL CListCtrl::HasGroup(int groupId) const { return findGroup(groupId) != nullptr ? TRUE : FALSE; }
+
+LRESULT CListCtrl::RemoveGroup(int groupId) {
+  for (std::size_t at = 0; at < state_.groups.size(); ++at) {
+    if (state_.groups[at].id != groupId) continue;
+    state_.groups.erase(state_.groups.begin() + static_cast<std::ptrdiff_t>(at));
+    for (Row& row : state_.rows)
+      if (row.groupId == groupId) row.groupId = -1;
+    clampScroll();
+    return static_cast<LRESULT>(at);
+  }
+  return -1;
+}
+
+void CListCtrl::RemoveAllGroups() {
+  state_.groups.clear();
+  for (Row& row : state_.rows) row.groupId = -1;
+  clampScroll();
+}
+
+BOOL CListCtrl::GetGroupRect(int groupId, LPRECT rect, int type) const {
+  if (!state_.groupView || rect == nullptr || findGroup(groupId) == nullptr) return FALSE;
+  const std::vector<Line> shown = lines();
+  int first = -1;
+  int last = -1;
+  for (std::size_t line = 0; line < shown.size(); ++line) {
+    if (shown[line].groupId != groupId) continue;
+    if (first < 0) first = static_cast<int>(line);
+    last = static_cast<int>(line);
+    if (type == LVGGR_HEADER) break;
+  }
+  if (first < 0) return FALSE;
+  *rect = RECT{0, lineTop(first), std::max(static_cast<int>(clientRect().right), totalColumnWidth()), lineTop(last + 1)};
+  return TRUE;
+}
 
 int CListCtrl::stateIconWidth() const { return (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0 ? kStateIconWidth : 0; }
 
@@ -356,7 +502,8 @@ int CListCtrl::GetCountPerPage() const {
 }
 
 void CListCtrl::clampScroll() {
-  state_.topIndex = std::clamp(state_.topIndex, 0, std::max(0, GetItemCount() - GetCountPerPage()));
+  const int lineCount = state_.groupView ? static_cast<int>(lines().size()) : GetItemCount();
+  state_.topIndex = std::clamp(state_.topIndex, 0, std::max(0, lineCount - GetCountPerPage()));
   state_.scrollX = std::clamp(state_.scrollX, 0, std::max(0, totalColumnWidth() - static_cast<int>(clientRect().right)));
 }
 
@@ -370,15 +517,16 @@ BOOL CListCtrl::Scroll(SIZE size) {
 BOOL CListCtrl::EnsureVisible(int index, BOOL) {
   if (!valid(index)) return FALSE;
   const int perPage = GetCountPerPage();
-  if (index < state_.topIndex) state_.topIndex = index;
-  else if (perPage > 0 && index >= state_.topIndex + perPage) state_.topIndex = index - perPage + 1;
+  const int line = lineOfRow(index);
+  if (line < state_.topIndex) state_.topIndex = line;
+  else if (perPage > 0 && line >= state_.topIndex + perPage) state_.topIndex = line - perPage + 1;
   clampScroll();
   return TRUE;
 }
 
 bool CListCtrl::scrollState(int bar, SCROLLINFO& info) const {
   if (bar == SB_VERT) {
-    info.nMax = std::max(GetItemCount() - 1, 0);
+    info.nMax = std::max((state_.groupView ? static_cast<int>(lines().size()) : GetItemCount()) - 1, 0);
     info.nPage = static_cast<UINT>(GetCountPerPage());
     info.nPos = state_.topIndex;
     return true;
@@ -442,7 +590,12 @@ int CListCtrl::hitTest(LVHITTESTINFO& info, bool cells) const {
   if (info.flags != 0) return -1;
   info.flags = LVHT_NOWHERE;
   if (pt.y < headerHeight()) return -1;
-  const int row = state_.topIndex + (pt.y - headerHeight()) / state_.rowHeight;
+  const int line = state_.topIndex + (pt.y - headerHeight()) / state_.rowHeight;
+  int row = line;
+  if (state_.groupView) {
+    const std::vector<Line> shown = lines();
+    row = line < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(line)].row : -1;
+  }
   if (!valid(row)) return -1;
   int column = -1;
   for (int c = 0; c < columnCount() && column < 0; ++c)
@@ -501,6 +654,15 @@ void CListCtrl::renderDetails(std::vector<std::wstring>& lines) {
     for (std::size_t c = 0; c < state_.columns.size(); ++c)
       header += (c == 0 ? L" " : L" | ") + nw::ui::quoteText(state_.columns[c].heading);
     lines.push_back(header);
+  }
+  if (state_.groupView) {
+    for (const Group& group : state_.groups) {
+      std::wstring line = L"  group " + nw::ui::quoteText(group.header) + L":";
+      if ((group.state & LVGS_COLLAPSED) != 0) line += L" (collapsed)";
+      for (int i = 0; i < GetItemCount(); ++i)
+        if (state_.rows[static_cast<std::size_t>(i)].groupId == group.id) line += L" " + std::to_wstring(i);
+      lines.push_back(line);
+    }
   }
   nw::ui::PaintRecord paint;
   NMLVCUSTOMDRAW draw;

@@ -158,6 +158,32 @@ class CListCtrl : public CWnd {
   CImageList* SetImageList(CImageList* list, int kind);
   CImageList* GetImageList(int kind) const;
 
+  // Groups (report view). With group view on, the rows show group by group in group order,
+  // each group under a header one row tall; a collapsed group shows its header only, and rows
+  // of no group (-1) follow the last group without a header. Group view off shows the rows in
+  // index order whatever their groups. EnableGroupView answers 1 when the mode changed, else 0.
+  LRESULT EnableGroupView(BOOL enable);
+  BOOL IsGroupViewEnabled() const { return state_.groupView ? TRUE : FALSE; }
+  // Inserts the group before the one at `index` (at the end when past it or negative); the
+  // masked header, state and alignment are set. -1 when the id is taken or LVGF_GROUPID is not
+  // in the mask; the position otherwise.
+  LRESULT InsertGroup(int index, PLVGROUP group);
+  // The masked fields of the group (LVGF_STATE reads the stateMask bits); -1 for an unknown
+  // id, the id otherwise. SetGroupInfo changes the stateMask bits of the state to `state`.
+  int GetGroupInfo(int groupId, PLVGROUP group) const;
+  int SetGroupInfo(int groupId, PLVGROUP group);
+  BOOL GetGroupInfoByIndex(int index, PLVGROUP group) const;
+  UINT GetGroupState(int groupId, DWORD mask) const;
+  int GetGroupCount() const { return static_cast<int>(state_.groups.size()); }
+  BOOL HasGroup(int groupId) const;
+  // The rows of a removed group belong to no group. RemoveGroup answers the group's former
+  // position, -1 for an unknown id.
+  LRESULT RemoveGroup(int groupId);
+  void RemoveAllGroups();
+  // LVGGR_HEADER: the group's header line; LVGGR_GROUP: the header and its shown rows. FALSE
+  // without group view or for an unknown id.
+  BOOL GetGroupRect(int groupId, LPRECT rect, int type = LVGGR_GROUP) const;
+
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
   void userSelect(const nw::ui::ItemPath& items) override;
@@ -185,6 +211,18 @@ class CListCtrl : public CWnd {
     DWORD_PTR data = 0;
     UINT state = 0;
     int image = 0;
+    int groupId = -1;
+  };
+  struct Group {
+    int id = 0;
+    std::wstring header;
+    UINT state = LVGS_NORMAL;
+    UINT align = LVGA_HEADER_LEFT;
+  };
+  // One line of the shown list: a row (group view off, or a shown row) or a group header.
+  struct Line {
+    int row = -1;
+    int groupId = -1;
   };
   struct State {
     std::vector<Column> columns;
@@ -199,6 +237,8 @@ class CListCtrl : public CWnd {
     int topIndex = 0;
     int scrollX = 0;
     CImageList* imageLists[3] = {};
+    bool groupView = false;
+    std::vector<Group> groups;
   };
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   // Changes the masked state bits of one row and tells the parent (LVN_ITEMCHANGED).
@@ -210,6 +250,12 @@ class CListCtrl : public CWnd {
   // Client x of a column's left edge; the row's top in client y.
   int columnLeft(int column) const;
   int rowTop(int index) const;
+  // The shown lines in order, and the line of a row (its group's header line when the group
+  // is collapsed).
+  std::vector<Line> lines() const;
+  int lineOfRow(int index) const;
+  int lineTop(int line) const;
+  const Group* findGroup(int groupId) const;
   int stateIconWidth() const;
   RECT clientRect() const;
   void clampScroll();

@@ -10,8 +10,7 @@
 
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/featuretable.h"
-
-inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << nw::toUtf8(text.str()) << '"'; }
+#include "tests/support/cstringprint.h"
 
 namespace tabletest {
 

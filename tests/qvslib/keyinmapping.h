@@ -10,9 +10,8 @@
 #include "autocad/common/commands.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/feature.h"
+#include "tests/support/cstringprint.h"
 #include "tests/support/testenv.h"
-
-inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << nw::toUtf8(std::wstring_view(text)) << '"'; }
 
 namespace keyintest {
 

@@ -101,11 +101,17 @@ void PrepareTable(SheetTable& table) {
   table.name = TrimBlanks(table.name);
 }
 
-int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages) {
+int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
+                             const std::function<void()>& fileTouched) {
+  auto touched = [&fileTouched] {
+    if (fileTouched) fileTouched();
+  };
   std::vector<SheetRow> rows;
+  touched();
   if (!ReadSheetRows(input, rows)) return kInputUnreadable;
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
+  touched();
   if (!File(std::fopen(output.c_str(), "ab"))) return kOutputNotCreated;
   const std::string base = WithoutExtension(output);
   if (Extension(output).find("log") != std::string::npos) {
@@ -113,6 +119,7 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
     output = FolderOf(output) + (slash == std::string::npos ? base : base.substr(slash + 1)) + "_out.csv";
   }
   File log(std::fopen((base + ".log").c_str(), "wb"));
+  touched();
   WriteLines(log.get(), "\nLog of " + base + "\n\n");
 
   std::vector<SheetTable> tables;
@@ -120,12 +127,14 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   for (auto& table : tables) PrepareTable(table);
 
   File dictionary(std::fopen(output.c_str(), "wb"));
+  touched();
   if (!dictionary) {
     std::fprintf(messages, "Could not create %s. Exit...\n", output.c_str());
     return kOutputNotCreated;
   }
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const SheetTable& table = tables[i];
+    touched();
     if (i == 0) WriteLines(dictionary.get(), "# Feature,Type of Feature,Keyin,\n");
     std::fprintf(messages, "feature %s\n", table.name.c_str());
     WriteLines(log.get(), "feature " + table.name + "\n");

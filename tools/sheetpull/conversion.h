@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ enum ConversionResult : int {
 
 // An empty output path selects the input's folder and name followed by "_out.csv"; an output
 // whose extension contains "log" receives the log, and the dictionary goes to its name followed
-// by "_out.csv". `messages` receives the run's console lines.
-int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages);
+// by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
+// for every file opened or created, and once for every feature table written, the unit of work
+// of a sheet.
+int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
+                             const std::function<void()>& fileTouched = {});
 
 // The feature tables of a sheet's rows (raw fields), as cut at the heading rows; the first row is
 // a title and never used. False when a row (from the second on) has no fields at all.

@@ -1,36 +1,37 @@
 // sheetpull INPUT OUTPUT: converts a spreadsheet describing features (".xls", ".xlsx" or comma-
-// separated text) into a feature dictionary file with a log beside it. An empty OUTPUT selects
-// the input's name followed by "_out.csv". Reports only through the exit code: 0 converted (or
-// fewer than two arguments: nothing to do), 3 the input cannot be read, 4 the output cannot be
-// created, 15 the workbook's text copy cannot be saved, -29 a sheet row without any field.
+// separated text) into a feature dictionary file with a log beside it, showing its progress as
+// a bar on stderr when that is a terminal; Ctrl-C presses the progress window's Cancel. An empty
+// OUTPUT selects the input's name followed by "_out.csv". Reports only through the exit code: 0
+// converted (or fewer than two arguments: nothing to do), 1 cancelled, 3 the input cannot be
+// read, 4 the output cannot be created, 15 the workbook's text copy cannot be saved, -29 a sheet
+// row without any field.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "tools/sheetpull/conversion.h"
-#include "tools/sheetpull/sheetcsv.h"
+#include "tools/sheetpull/sheetpullrun.h"
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) { interrupted = true; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 0;
-  using namespace nw::sheetpull;
-  std::string input = argv[1];
-  const std::string output = argv[2];
-  const WorkbookKind kind = WorkbookKindOf(input);
-  std::string copy;
-  if (kind != WorkbookKind::kNone) {
-    // The text copy lies beside the output ("_tmp.csv" in the current folder for an empty one).
-    copy = WithoutExtension(output) + "_tmp.csv";
-    if (const int result = SaveSheetAsCsv(input, kind, copy); result != kSheetCopied) {
-      std::error_code ignored;
-      std::filesystem::remove(copy, ignored);
-      return result;
-    }
-    input = copy;
-  }
-  const int result = ConvertTableToDictionary(input, output, stdout);
-  if (!copy.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(copy, ignored);
-  }
-  return result;
+  static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt flag is set from a signal handler");
+  std::signal(SIGINT, OnInterrupt);
+  nw::sheetpull::RunOptions options;
+  options.interrupt = &interrupted;
+  // The outcome ends the process at once, from whichever thread settles it; the conversion is
+  // not waited for after a Cancel.
+  options.decided = [](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+  return nw::sheetpull::RunSheetpull(std::vector<std::string>(argv + 1, argv + argc), options);
 }

@@ -1,7 +1,7 @@
 // The Conform dialog over a drawing on disk opened as the current document: the analysis into
 // sorted groups with OFF and frozen layers, the one dialog of the process, change, delete and
-// undo back to the mark (the saved drawing read back with ezdxf), the action previews, and the
-// idle wait.
+// undo back to the mark (the saved drawing read back with ezdxf), the action previews, the
+// preview panel and the result previews of xref changes, and the idle wait.
 #include "autocad/conform/conformdialog.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/progressdlg.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/conformcommand.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
@@ -33,8 +34,10 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbxref.h"
 #include "platform/cad/edinput.h"
+#include "platform/ui/bitmap.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/messageloop.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/support/checkscripts.h"
@@ -913,6 +916,244 @@ TEST_F(ConformWindowTest, ChangeFeatureTablesForALockedUserReloadsTheLockedListW
   dialog.GetWindowText(title);
   EXPECT_EQ(title, L"Conform to'Other'");
   EXPECT_EQ(dialog.m_message.Find(L"Press <Start> to begin."), 0);
+}
+
+
+// The preview panel below the suggestions and the result previews after changes in xrefs.
+class ConformPanelTest : public ConformWindowTest {
+ protected:
+  static HBITMAP Picture(AcadConformDialog& dialog, int id) {
+    return reinterpret_cast<HBITMAP>(dialog.SendDlgItemMessage(id, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  }
+  // Pixels of the picture drawn mostly in red (colour 1) and mostly in green (colour 3).
+  static std::pair<int, int> RedAndGreen(HBITMAP picture) {
+    std::vector<COLORREF> pixels;
+    if (picture == nullptr || !nw::ui::bitmapPixels(picture, pixels)) return {-1, -1};
+    int red = 0;
+    int green = 0;
+    for (COLORREF pixel : pixels) {
+      const int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+      if (r > 150 && g < 100 && b < 100) ++red;
+      if (g > 150 && r < 100 && b < 100) ++green;
+    }
+    return {red, green};
+  }
+  static std::pair<int, int> RedAndGreen(const CString& bitmapFile) {
+    HBITMAP picture = LoadImageW(nullptr, bitmapFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    const std::pair<int, int> counts = RedAndGreen(picture);
+    if (picture != nullptr) DeleteObject(picture);
+    return counts;
+  }
+  // In the dialog's client area (a child's window rectangle on this platform).
+  static RECT Placement(AcadConformDialog& dialog, int id) {
+    RECT rect{};
+    dialog.GetDlgItem(id)->GetWindowRect(&rect);
+    return rect;
+  }
+  static bool Shown(AcadConformDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowVisible() != FALSE; }
+  static fs::path PreviewFolder() { return std::wstring(GetClientDataFolder(L"FeaturePreview", false).GetString()); }
+  static bool HasFiles(const fs::path& folder) {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+      if (entry.is_regular_file()) return true;
+    return false;
+  }
+};
+
+TEST_F(ConformPanelTest, ThePanelShowsTheElementAndItsReplacementAndClearsAfterAChange) {
+  std::error_code ignored;
+  fs::remove_all(PreviewFolder(), ignored);
+  AcadConformDialog& dialog = Open();
+  StartRun(dialog);
+  ASSERT_EQ(dialog.m_list.GetItemCount(), 1);
+  dialog.m_list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  dialog.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_FALSE(HasFiles(PreviewFolder())) << "a hidden panel renders nothing";
+  EXPECT_EQ(Picture(dialog, AcadConformDialog::kExistingBitmap), nullptr);
+
+  const RECT list = Placement(dialog, AcadConformDialog::kSuggestionList);
+  const RECT info = Placement(dialog, AcadConformDialog::kChosenInfo);
+  const RECT label = Placement(dialog, AcadConformDialog::kChosenLabel);
+  Command(dialog, AcadConformDialog::kMenuShowPreview);
+  ASSERT_TRUE(dialog.m_showPreview);
+  for (int id : {AcadConformDialog::kExistingBitmap, AcadConformDialog::kReplacementBitmap,
+                 AcadConformDialog::kExistingInfo, AcadConformDialog::kReplacementInfo})
+    EXPECT_TRUE(Shown(dialog, id)) << id;
+  EXPECT_EQ(Text(dialog, AcadConformDialog::kChosenLabel), L"Difference:");
+  EXPECT_EQ(Text(dialog, AcadConformDialog::kChosenInfo).find(L"Difference:"), 0u);
+  const int half = (info.bottom - info.top + 1) / 2;
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kChosenInfo).top, info.top + half);
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kChosenInfo).bottom, info.bottom);
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kChosenLabel).top, label.top + half);
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kSuggestionList).bottom,
+            Placement(dialog, AcadConformDialog::kExistingLabel).top - 3);
+
+  // The element as it is (colour 3) and as the feature would make it (colour 1).
+  const auto existing = RedAndGreen(Picture(dialog, AcadConformDialog::kExistingBitmap));
+  EXPECT_GT(existing.second, 0);
+  EXPECT_EQ(existing.first, 0);
+  const auto replacement = RedAndGreen(Picture(dialog, AcadConformDialog::kReplacementBitmap));
+  EXPECT_GT(replacement.first, 0);
+  EXPECT_EQ(replacement.second, 0);
+  EXPECT_EQ(ColourOf(wallLines_[0]), 3) << "the replacement was thrown away";
+  EXPECT_NE(Text(dialog, AcadConformDialog::kExistingInfo).find(L"\r\n"), std::wstring::npos)
+      << "one property a line";
+  EXPECT_FALSE(Text(dialog, AcadConformDialog::kReplacementInfo).empty());
+
+  Command(dialog, AcadConformDialog::kChangeButton);
+  EXPECT_EQ(ColourOf(wallLines_[0]), 1);
+  EXPECT_EQ(Picture(dialog, AcadConformDialog::kExistingBitmap), nullptr) << "cleared after the change";
+  EXPECT_EQ(Picture(dialog, AcadConformDialog::kReplacementBitmap), nullptr);
+  EXPECT_EQ(Text(dialog, AcadConformDialog::kExistingInfo), L"");
+  EXPECT_EQ(Text(dialog, AcadConformDialog::kReplacementInfo), L"");
+  EXPECT_EQ(CSwitchBitmapsDialog::Instance(), nullptr) << "a change in the drawing itself opens no window";
+  Command(dialog, AcadConformDialog::kNextButton);
+  EXPECT_NE(Picture(dialog, AcadConformDialog::kExistingBitmap), nullptr) << "the next element is shown";
+
+  Command(dialog, AcadConformDialog::kMenuShowPreview);
+  EXPECT_FALSE(dialog.m_showPreview);
+  EXPECT_EQ(Text(dialog, AcadConformDialog::kChosenLabel), L"Chosen Feature:");
+  EXPECT_FALSE(Shown(dialog, AcadConformDialog::kExistingBitmap));
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kChosenInfo).top, info.top);
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kChosenLabel).top, label.top);
+  EXPECT_EQ(Placement(dialog, AcadConformDialog::kSuggestionList).bottom, list.bottom);
+}
+
+TEST_F(ConformPanelTest, AFeatureWithRangesIsPreviewedWithItsOwnSymbologyWithoutTheRangesDialog) {
+  AcadConformDialog& dialog = Open();
+  Feature* walls = dialog.m_tables[L"Site"]->FindById(1);
+  ASSERT_NE(walls, nullptr);
+  walls->Symbology.Check(bRangeColour) = 1;
+  ASSERT_TRUE(FeatureHasRanges(walls->Symbology));
+  StartRun(dialog);
+  nw::ui::ScriptedDriver nothingAsked{};
+  {
+    nw::ui::ScopedUiDriver installed(nothingAsked);
+    Command(dialog, AcadConformDialog::kMenuShowPreview);
+  }
+  nothingAsked.finish();
+  EXPECT_GT(RedAndGreen(Picture(dialog, AcadConformDialog::kReplacementBitmap)).first, 0);
+}
+
+TEST_F(ConformPanelTest, ALibraryBlockFeatureAsksForItsBlockAtEveryPreviewAndACancelLeavesNoReplacement) {
+  const fs::path library = dir_ / "symbols.dxf";
+  {
+    AcDbDatabase database(true, true);
+    ASSERT_EQ(database.saveAs(library.wstring().c_str(), false), Acad::eOk);
+  }
+  GetBlockLibraryPathCache()[L"symbols"] = CString(library.wstring().c_str());
+  AcadConformDialog& dialog = Open();
+  StartRun(dialog);
+  Feature* walls = dialog.m_tables[L"Site"]->FindById(1);
+  ASSERT_NE(walls, nullptr);
+  walls->Symbology.iElementClass = FEATURETYPE_CELL;
+  walls->Symbology.Check(bAttachLibrary) = 1;
+  walls->Symbology.Check(bCheckCellName) = 0;
+  SetText(walls->Symbology.rec.elm.cell.cCellLibNameA, L"symbols");
+  ASSERT_TRUE(PicksLibraryBlock(walls->Symbology));
+  nw::ui::ScriptedDriver driver{"window 4082", "click IDCANCEL", "window 4082", "click IDCANCEL"};
+  {
+    nw::ui::ScopedUiDriver installed(driver);
+    Command(dialog, AcadConformDialog::kMenuShowPreview);
+    EXPECT_NE(Picture(dialog, AcadConformDialog::kExistingBitmap), nullptr);
+    EXPECT_EQ(Picture(dialog, AcadConformDialog::kReplacementBitmap), nullptr) << "no block picked";
+    EXPECT_FALSE(Text(dialog, AcadConformDialog::kReplacementInfo).empty()) << "the feature's description only";
+    dialog.m_list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    dialog.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  driver.finish();
+  ResetBlockLibraryPathCache();
+}
+
+TEST_F(ConformPanelTest, XrefElementsArePreviewedFromDiskAndTheirResultsShowInThePreviewWindow) {
+  const fs::path parts = dir_ / "parts.dxf";
+  {
+    AcDbDatabase database(true, true);
+    const AcDbObjectId walls = drawingfixture::AddLayer(database, L"Walls");
+    for (int colour : {5, 2, 6}) {
+      auto* line = new AcDbLine(AcGePoint3d(0, colour, 0), AcGePoint3d(5, colour, 0));
+      line->setLayer(walls);
+      line->setColorIndex(static_cast<Adesk::UInt16>(colour));
+      drawingfixture::Append(database, line);
+    }
+    ASSERT_EQ(database.saveAs(parts.wstring().c_str(), false), Acad::eOk);
+  }
+  const fs::path host = dir_ / "host.dxf";
+  {
+    AcDbDatabase database(true, true);
+    AcDbObjectId block;
+    ASSERT_EQ(acdbAttachXref(&database, parts.wstring().c_str(), L"Parts", block), Acad::eOk);
+    drawingfixture::Append(database, new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
+    auto* line = new AcDbLine(AcGePoint3d(0, 9, 0), AcGePoint3d(5, 9, 0));
+    line->setLayer(drawingfixture::AddLayer(database, L"Walls"));
+    line->setColorIndex(4);
+    drawingfixture::Append(database, line);
+    ASSERT_EQ(database.saveAs(host.wstring().c_str(), false), Acad::eOk);
+  }
+  acDocManager->closeAll();
+  ASSERT_EQ(acDocManager->appContextOpenDocument(host.wstring().c_str()), Acad::eOk);
+  acdbHostApplicationServices()->setWorkingDatabase(acDocManager->curDocument()->database());
+  nw::plugin::Plugin().settings.checkXrefInConform = true;
+  AcadConformDialog& dialog = Open();
+  {
+    nw::ui::ScriptedDriver driver{"msgbox yes \"Do you want to analyze them ?\"",
+                                  "msgbox ok \"Fixing in xref files first\""};
+    nw::ui::ScopedUiDriver installed(driver);
+    Start(dialog);
+    driver.finish();
+  }
+  ASSERT_TRUE(dialog.m_cursor.inXrefs);
+
+  // The xref drawing is not open: the panel reads it from disk, says so when it cannot, and
+  // never saves it.
+  fs::rename(parts, dir_ / "parts.away");
+  {
+    nw::ui::ScriptedDriver driver{"msgbox ok \"Can not read file :" + parts.string() + "\""};
+    nw::ui::ScopedUiDriver installed(driver);
+    Command(dialog, AcadConformDialog::kMenuShowPreview);
+    driver.finish();
+  }
+  EXPECT_EQ(Picture(dialog, AcadConformDialog::kReplacementBitmap), nullptr);
+  Command(dialog, AcadConformDialog::kMenuShowPreview);
+  fs::rename(dir_ / "parts.away", parts);
+  const std::string before = nwtest::readText(parts);
+  Command(dialog, AcadConformDialog::kMenuShowPreview);
+  EXPECT_GT(RedAndGreen(Picture(dialog, AcadConformDialog::kReplacementBitmap)).first, 0);
+  EXPECT_EQ(nwtest::readText(parts), before) << "the xref drawing was not written";
+  Command(dialog, AcadConformDialog::kMenuShowPreview);
+
+  CString handle = dialog.CurrentElement()->handle;
+  dialog.ApplyChange(false, false);
+  CSwitchBitmapsDialog* window = CSwitchBitmapsDialog::Instance();
+  ASSERT_NE(window, nullptr) << "a change in an xref shows its result";
+  EXPECT_EQ(window->description.Find(L"First image : Element("), 0) << CStringA(window->description).GetString();
+  EXPECT_NE(window->description.Find(L") in fileparts.dxf("), -1) << CStringA(window->description).GetString();
+  ASSERT_EQ(window->entries.size(), 1u);
+  ASSERT_EQ(window->entries[0].firstImages.size(), 7u) << "zoom steps 1 to 20";
+  ASSERT_EQ(window->entries[0].secondImages.size(), 7u);
+  EXPECT_NE(window->entries[0].firstImages[0].Find(handle), -1);
+  EXPECT_NE(window->entries[0].secondImages[0].Find(L"NoEntity"), -1) << "with and without the element";
+  EXPECT_GT(RedAndGreen(window->entries[0].firstImages[0]).first, 0) << "read back from the saved xref";
+
+  Next(dialog);
+  ASSERT_TRUE(dialog.m_cursor.inXrefs);
+  handle = dialog.CurrentElement()->handle;
+  dialog.ApplyChange(false, false);
+  EXPECT_EQ(CSwitchBitmapsDialog::Instance(), window) << "the next change uses the same window";
+  ASSERT_FALSE(window->entries[0].firstImages.empty());
+  EXPECT_NE(window->entries[0].firstImages[0].Find(handle), -1) << "with the new images";
+
+  Next(dialog);
+  ASSERT_TRUE(dialog.m_cursor.inXrefs);
+  handle = dialog.CurrentElement()->handle;
+  dialog.ApplyChange(false, true);
+  EXPECT_EQ(CSwitchBitmapsDialog::Instance(), window);
+  EXPECT_NE(window->description.Find(L")in fileparts.dxf(" + handle + L")\r\n"), -1)
+      << CStringA(window->description).GetString();
+  ASSERT_FALSE(window->entries[0].firstImages.empty());
+  EXPECT_NE(window->entries[0].firstImages[0].Find(L"Layout"), -1) << "the layout the element left";
+  EXPECT_TRUE(fs::exists(std::wstring(window->entries[0].firstImages[0].GetString())));
+  EXPECT_EQ(window->entries[0].firstImages, window->entries[0].secondImages);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "autocad/compare/dcmergehistory.h"
+
+#include "autocad/common/acadgfxdocs.h"
+#include "platform/ui/msgbox.h"
+
+namespace {
+
+void ShowMessage(const wchar_t* text) { MessageBoxW(nullptr, text, L"Normwright", MB_OK); }
+
+}  // namespace
+
+bool DcTransactionGroup::Undo() {
+  try {
+    if (transactions.empty()) {
+      ShowMessage(L"There are no transaction in transaction group.");
+      return false;
+    }
+    for (auto transaction = transactions.rbegin(); transaction != transactions.rend(); ++transaction) {
+      if (!(*transaction)->UndoAll()) return false;
+      if (DcMergeItem* item = (*transaction)->Item()) item->fixed = false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+DcMergeHistory::~DcMergeHistory() { Clear(); }
+
+bool DcMergeHistory::Perform(const std::vector<std::pair<DcMergeItem*, std::uint32_t>>& steps) {
+  try {
+    if (steps.empty()) return false;
+    auto group = std::make_unique<DcTransactionGroup>();
+    group->view = std::make_unique<DcGroupView>();
+    if (highlighter_) highlighter_->SaveToGroupView(*group->view);
+    if (const DcMergeItem* first = steps.front().first) {
+      group->view->handleOne = first->handleOne;
+      group->view->handleTwo = first->handleTwo;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      std::unique_ptr<DcUserTransaction> transaction = MakeTransaction(steps[i].first, steps[i].second);
+      if (!transaction) continue;
+      DcTransactionResult result;
+      if (!transaction->Perform(result, i + 1 == steps.size()) || !result.ok) continue;
+      transaction->SetRecordIndices(result.recordIndices);
+      steps[i].first->fixed = true;
+      group->transactions.push_back(std::move(transaction));
+      group->results.push_back(std::move(result));
+    }
+    if (!group->transactions.empty()) groups_.push_back(std::move(group));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool DcMergeHistory::UndoLastGroup() {
+  try {
+    if (groups_.empty()) {
+      ShowMessage(L"Nothing to undo");
+      return false;
+    }
+    DcTransactionGroup& group = *groups_.back();
+    if (!group.Undo()) return false;
+    if (highlighter_ && group.view) {
+      const DcGroupView& view = *group.view;
+      highlighter_->RestoreFromGroupView(view);
+      if (!view.handleOne.IsEmpty() || !view.handleTwo.IsEmpty())
+        highlighter_->ShowElementPair(view.layout, view.handleOne, view.handleTwo, true);
+    }
+    groups_.pop_back();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::vector<DcMergeItem*> DcMergeHistory::LastGroupItems() const {
+  std::vector<DcMergeItem*> items;
+  if (groups_.empty()) return items;
+  for (const auto& transaction : groups_.back()->transactions) items.push_back(transaction->Item());
+  return items;
+}
+
+bool DcMergeHistory::BothDrawingsOpen() const {
+  try {
+    return engine_ && AcadGfxGetDocument(engine_->drawingOne.fileName) && AcadGfxGetDocument(engine_->drawingTwo.fileName);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::unique_ptr<DcUserTransaction> DcMergeHistory::MakeTransaction(DcMergeItem* item, std::uint32_t operation) {
+  if (!item) return nullptr;
+  if (item->kind == kDcKindElement)
+    return std::make_unique<DcEntUserTransaction>(engine_, highlighter_, &records_, operation, item);
+  if (item->kind == kDcKindLayer)
+    return std::make_unique<DcLayerUserTransaction>(engine_, highlighter_, &records_, operation, item);
+  if (item->kind == kDcKindLayout)
+    return std::make_unique<DcLayoutUserTransaction>(engine_, highlighter_, &records_, operation, item);
+  return nullptr;
+}
+
+void DcMergeHistory::Clear() {
+  records_.clear();
+  groups_.clear();
+}

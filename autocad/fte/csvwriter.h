@@ -1,0 +1,52 @@
+// The flat CSV of a feature table that the dictionary report printer turns into an HTML page:
+// one row of 17 text fields per feature (CCSVDataRow), written by CCSVWriter as a header line
+// ("; " then the 14 column names) and one line of 14 cells per row, every cell followed by a
+// comma. The file is 8-bit text with CR LF line ends.
+//
+// Every value from the table is written HTML-escaped (the printer puts cells into its page as
+// they stand), and a cell holding the separator is written in the printer's quotes, so no value
+// shifts the columns or adds markup to the page. Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/mfc/afxstr.h"
+
+class Feature;
+
+struct CCSVDataRow {
+  enum Field {
+    kName, kLevel, kColour, kColourRange, kRgb, kWeight, kWeightRange, kLineStyle, kLineStyleRange, kTextSize,
+    kTextFont, kLineSpacing, kCellName, kTextStyle, kDimStyle, kKeyin, kFeatureType, kFieldCount
+  };
+  std::array<CString, kFieldCount> fields;
+
+  CString& operator[](Field field) { return fields[field]; }
+  const CString& operator[](Field field) const { return fields[field]; }
+};
+
+// The row of a feature: each field filled only when the feature checks that property.
+CCSVDataRow MakeFeatureCsvRow(const Feature& feature);
+
+class CCSVWriter {
+ public:
+  virtual ~CCSVWriter() = default;
+
+  // Appends the row; false for none.
+  bool AddRow(std::unique_ptr<CCSVDataRow> row);
+  void DeleteAllRows() { rows_.clear(); }
+  // Writes the header and every row; false, after the framework's file-error report, when the
+  // file cannot be written. REQUIRES: a path.
+  bool WriteToFile(const CString& path);
+  // The header line, then one line per row (no line ends).
+  void BuildLines(std::vector<CString>& lines) const;
+  static CString FormatHeader();
+  static CString FormatRow(CCSVDataRow& row);
+  const CString& GetPath() const { return path_; }
+
+ private:
+  std::vector<std::unique_ptr<CCSVDataRow>> rows_;
+  CString path_;
+};

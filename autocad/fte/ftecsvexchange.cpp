@@ -1,0 +1,114 @@
+// The feature table editor's sectioned CSV commands: the export (with a copy of the workbook
+// template beside the file, opened in Excel), the import under the selected group, and the view
+// of the table's layers, linetypes and styles; each previews the interchange first.
+#include "autocad/fte/ftecsvexchange.h"
+
+#include <filesystem>
+
+#include "autocad/fte/acadftedialog.h"
+#include "autocad/fte/dbexpimppreviewdlg.h"
+#include "autocad/fte/featuretableinterchange.h"
+#include "autocad/main/pluginstate.h"
+#include "platform/cad/acedads.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/winuser.h"
+#include "platform/win/pathresolve.h"
+#include "platform/win/process.h"
+#include "qvslib/src/ftm/featuretable.h"
+
+namespace {
+
+// Every row from `first` on and everything below, so that all levels open.
+void ExpandAll(CTreeCtrl& tree, HTREEITEM first) {
+  for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    tree.Expand(item, TVE_EXPAND);
+    ExpandAll(tree, tree.GetChildItem(item));
+  }
+}
+
+}  // namespace
+
+CString WorkbookCopyPath(const CString& csvPath) {
+  std::filesystem::path path(csvPath.GetString());
+  CString extension(path.extension().wstring().c_str());
+  if (extension.CompareNoCase(L".csv") == 0)
+    path.replace_extension(L".xls");
+  else
+    path += L".xls";
+  return CString(path.wstring().c_str());
+}
+
+Feature* AcadFTEDialog::GetSelectedItemGroup() const {
+  const HTREEITEM selected = tree_.GetSelectedItem();
+  if (GetCurrentTable() == nullptr || selected == nullptr || tree_.GetItemText(selected).empty()) return nullptr;
+  if (static_cast<int>(static_cast<std::uint32_t>(tree_.GetItemData(selected))) <= 0) return nullptr;
+  return GetTreeItemFeature(tree_.GetParentItem(selected));
+}
+
+void AcadFTEDialog::OnExportToCsv() {
+  const FeatureTable* table = GetCurrentTable();
+  if (table == nullptr) return;
+  FeatureTableInterchange interchange;
+  interchange.Load(table->GetName(), false);
+  CDbExpImpPlusPreviewDlg dialog(CDbExpImpPlusPreviewDlg::kExport, this);
+  dialog.interchange = &interchange;
+  if (dialog.DoModal() != IDOK) return;
+  if (!interchange.SaveToFile(dialog.path)) return;
+  const std::filesystem::path folder =
+      nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);
+  const CString copy = WorkbookCopyPath(dialog.path);
+  std::error_code error;
+  std::filesystem::copy_file(folder / L"TemplateEng.xls", std::filesystem::path(copy.GetString()),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  const CString parameter = L"\"" + copy + L"\"";
+  ShellExecuteW(adsw_acadMainWnd(), L"open", L"Excel.exe", parameter.GetString(), nullptr, SW_SHOWNORMAL);
+}
+
+void AcadFTEDialog::OnImportSpreadsheet() {
+  FeatureTable* table = GetCurrentTable();
+  const HTREEITEM selected = tree_.GetSelectedItem();
+  const Feature* feature = selected != nullptr ? GetTreeItemFeature(selected) : nullptr;
+  if (table == nullptr || feature == nullptr) return;
+  int parentId = 0;
+  if ((feature->Flags & FEATUREFLAG_TYPE_FOLDER) != 0) {
+    parentId = feature->Id;
+  } else if (const Feature* group = GetSelectedItemGroup()) {
+    parentId = group->Id;
+  }
+  const int selectedId = feature->Id;
+  FeatureTableInterchange interchange;
+  interchange.importTarget = table;
+  interchange.importParentId = parentId;
+  CDbExpImpPlusPreviewDlg dialog(CDbExpImpPlusPreviewDlg::kImport, this);
+  dialog.interchange = &interchange;
+  if (dialog.DoModal() != IDOK) return;
+  const bool imported = interchange.Import(table->GetName(), *table, parentId, interchange.parsedMicroStation, false);
+  model_.Rebuild();
+  ReloadTree();
+  FillLayerList();
+  FillLinetypeList();
+  SetModified(true);
+  ExpandAll(tree_, tree_.GetRootItem());
+  if (const Feature* again = table->FindById(selectedId)) {
+    if (const HTREEITEM item = FindTreeItem(*again)) {
+      tree_.EnsureVisible(item);
+      tree_.SelectItem(item);
+    }
+  }
+  // What was imported stays; the user is told what was not.
+  if (!imported) MessageBoxW(GetSafeHwnd(), interchange.importReport.GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
+}
+
+void AcadFTEDialog::OnViewLayersStyles() {
+  try {
+    const FeatureTable* table = GetCurrentTable();
+    if (table == nullptr) return;
+    FeatureTableInterchange interchange;
+    interchange.Load(table->GetName(), false);
+    CDbLayersStylesPreviewDlg dialog(this);
+    dialog.interchange = &interchange;
+    dialog.DoModal();
+  } catch (...) {
+    // The view ends quietly.
+  }
+}

@@ -1,0 +1,67 @@
+#include "autocad/fte/interchangetext.h"
+
+#include <string>
+
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
+
+std::vector<CString> SplitInterchangeTextLines(const CString& text) {
+  std::vector<CString> lines;
+  int start = 0;
+  for (;;) {
+    const int end = text.Find(L"\r\n", start);
+    if (end < 0) break;
+    lines.push_back(text.Mid(start, end - start));
+    start = end + 2;
+  }
+  // A last line without its CR LF is kept whatever its length.
+  if (start < text.GetLength()) lines.push_back(text.Mid(start));
+  return lines;
+}
+
+std::vector<InterchangeSection> FindInterchangeSections(const std::vector<CString>& lines) {
+  std::vector<InterchangeSection> sections;
+  for (const CString& line : lines) {
+    const int close = line.Find(L']');
+    if (line.GetLength() >= 2 && line[0] == L'[' && close == line.GetLength() - 1) {
+      sections.push_back({line.Mid(1, close - 1), {}});
+      continue;
+    }
+    if (!sections.empty()) sections.back().lines.push_back(line);
+  }
+  return sections;
+}
+
+bool ReadInterchangeFile(const CString& path, CString& text, CString& error) {
+  std::string bytes;
+  const nw::FileStatus status = nw::readFile(nw::fromWindowsPath(path.str()), bytes);
+  if (!status) {
+    error = CString(nw::fromAnsi(status.message).c_str());
+    return false;
+  }
+  // Every line end (LF, CR LF or CR CR LF) becomes one CR LF.
+  std::string normalised;
+  normalised.reserve(bytes.size() + bytes.size() / 16);
+  std::size_t lineStart = 0;
+  while (lineStart < bytes.size()) {
+    std::size_t end = bytes.find('\n', lineStart);
+    const bool lastLine = end == std::string::npos;
+    if (lastLine) end = bytes.size();
+    std::size_t contentEnd = end;
+    while (contentEnd > lineStart && bytes[contentEnd - 1] == '\r') --contentEnd;
+    normalised.append(bytes, lineStart, contentEnd - lineStart);
+    if (!lastLine || contentEnd != end) normalised += "\r\n";
+    lineStart = end + 1;
+  }
+  text = CString(nw::fromAnsi(normalised).c_str());
+  return true;
+}
+
+int WriteInterchangeFile(const CString& path, const CString& text) {
+  nw::OutputFile file;
+  nw::FileStatus status = file.open(nw::fromWindowsPath(path.str()));
+  if (status) status = file.write(nw::toUtf8(text.str()));
+  if (status) status = file.close();
+  return status.error;
+}

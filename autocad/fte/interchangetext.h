@@ -1,0 +1,31 @@
+// The layout of a feature-table interchange text: lines ended by CR LF, sections headed by a
+// "[name]" line, and the file form of the text.
+//
+// A line is a section header when it begins with "[" and its first "]" is its last character.
+// Lines before the first header belong to no section. Section names keep their case here;
+// readers compare them without case.
+//
+// Files hold the text as 8-bit text in the platform's ANSI code page with CR LF line ends.
+// Reading accepts lines ended by LF, CR LF or CR CR LF (what a Windows text-mode write of CR LF
+// gives) and yields the same text for all three.
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/afx.h"
+
+struct InterchangeSection {
+  CString name;
+  std::vector<CString> lines;  // without the header
+};
+
+// Cuts the text at every CR LF; the rest after the last CR LF is a last line when not empty.
+std::vector<CString> SplitInterchangeTextLines(const CString& text);
+// The sections of the lines, in order of their headers.
+std::vector<InterchangeSection> FindInterchangeSections(const std::vector<CString>& lines);
+
+// The text from the file's bytes, every line ended by CR LF. False, with `error` set, when the
+// file cannot be read.
+bool ReadInterchangeFile(const CString& path, CString& text, CString& error);
+// Writes the text, created or truncated: 0, or the errno of the failure.
+int WriteInterchangeFile(const CString& path, const CString& text);

@@ -1,0 +1,57 @@
+#include "autocad/reports/customreportcommand.h"
+
+#include <memory>
+
+#include "autocad/reports/customreportinspectdlg.h"
+#include "autocad/reports/customreportresultsdlg.h"
+#include "autocad/reports/customreportrun.h"
+#include "autocad/reports/customreportsettingsdlg.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/acedads.h"
+
+namespace {
+
+std::vector<std::unique_ptr<CCustomReportResultsDlg>>& ResultsWindows() {
+  static std::vector<std::unique_ptr<CCustomReportResultsDlg>> windows;
+  return windows;
+}
+
+void RunChecksInApplicationContext(void* data) { RunCustomReportChecks(static_cast<CustomReportResults*>(data)); }
+
+}  // namespace
+
+void CmdCustomReport() {
+  std::vector<std::unique_ptr<CCustomReportResultsDlg>>& windows = ResultsWindows();
+  std::erase_if(windows, [](const auto& window) { return window->GetSafeHwnd() == nullptr; });
+  CCustomReportSettingsDlg settings(CWnd::FromHandle(adsw_acadMainWnd()));
+  if (settings.DoModal() != IDOK) return;
+  CustomReportResults report;
+  if (!settings.resultsText.IsEmpty()) {
+    // A file without results has told so; what it holds is still shown.
+    report.LoadFromXml(settings.resultsText.str());
+  } else {
+    report.inputsettings = settings.settingsPath;
+    LoadCustomCheckDefinitions(settings.checkDefinitionPath, report);
+    report.dwgfiles = settings.drawings;
+    acDocManager->executeInApplicationContext(RunChecksInApplicationContext, &report);
+  }
+  auto window = std::make_unique<CCustomReportResultsDlg>();
+  window->results = report;
+  if (!window->CreateModeless(nullptr)) return;
+  window->ShowWindow(SW_SHOW);
+  windows.push_back(std::move(window));
+}
+
+std::vector<CCustomReportResultsDlg*> OpenCustomReportResultsWindows() {
+  std::vector<CCustomReportResultsDlg*> open;
+  for (const auto& window : ResultsWindows())
+    if (window->GetSafeHwnd() != nullptr) open.push_back(window.get());
+  return open;
+}
+
+void ReleaseCustomReportWindows() {
+  ReleaseCustomReportInspectDialog();
+  for (const auto& window : ResultsWindows())
+    if (window->GetSafeHwnd() != nullptr) window->DestroyWindow();
+  ResultsWindows().clear();
+}
