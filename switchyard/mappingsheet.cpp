@@ -7,6 +7,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/pathresolve.h"
 #include "switchyard/remapimport.h"
 #include "switchyard/strings.h"
 
@@ -28,6 +29,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {CCMSheet::kComboValue, L"ComboBox", L"", kCombo, 126, 152, 115, 73},
     {CCMSheet::kInsert, L"Button", L"&Insert", kButton, 245, 116, 50, 14},
     {CCMSheet::kDelete, L"Button", L"&Delete", kButton, 245, 134, 50, 14},
+    {CCMSheet::kLoadColorTable, L"Button", L"&Load Table...", kButton, 245, 152, 50, 14},
     {CCMSheet::kHelpLabel, L"Static", L"", SS_LEFT, 7, 172, 302, 8},
     {CCMSheet::kHelpEdit, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_TABSTOP, 7, 182, 302, 37},
     {IDOK, L"Button", L"&Save", kButton, 7, 224, 50, 14},
@@ -58,6 +60,7 @@ BEGIN_MESSAGE_MAP(CCMSheet, CDialog)
   ON_CBN_SELCHANGE(CCMSheet::kComboValue, &CCMSheet::OnInputChanged)
   ON_COMMAND(CCMSheet::kImportV7, &CCMSheet::OnImportV7)
   ON_COMMAND(CCMSheet::kImportV8, &CCMSheet::OnImportV8)
+  ON_BN_CLICKED(CCMSheet::kLoadColorTable, &CCMSheet::OnLoadColorTable)
 END_MESSAGE_MAP()
 
 CCMSheet::CCMSheet(UINT captionId, const CString& mappingFile, CWnd* parent, UINT startPage, CCMToolTipCtrl& tips,
@@ -110,6 +113,7 @@ void CCMSheet::showPage(int tab) {
   const bool combos = spec.comboInputs;
   for (int id : {kEditKey, kEditValue}) GetDlgItem(id)->ShowWindow(combos ? SW_HIDE : SW_SHOW);
   for (int id : {kComboKey, kComboValue}) GetDlgItem(id)->ShowWindow(combos ? SW_SHOW : SW_HIDE);
+  GetDlgItem(kLoadColorTable)->ShowWindow(spec.section == Section::Colors ? SW_SHOW : SW_HIDE);
   if (spec.section == Section::Colors) {
     fillCombo(kComboKey, MicroStationColors());
     fillCombo(kComboValue, AutoCADColors());
@@ -132,6 +136,7 @@ void CCMSheet::registerTips() {
   tips_.AddTool(GetDlgItem(kDelete), spec.deleteHelp);
   tips_.AddTool(GetDlgItem(combos ? kComboKey : kEditKey), spec.keyHelp);
   tips_.AddTool(GetDlgItem(combos ? kComboValue : kEditValue), spec.valueHelp);
+  if (spec.section == Section::Colors) tips_.AddTool(GetDlgItem(kLoadColorTable), 5038);
 }
 
 void CCMSheet::fillCombo(int id, const std::vector<CString>& entries) {
@@ -406,6 +411,37 @@ BOOL CCMSheet::ImportRemapTable(const CString& path, int kind) {
     }
   }
   RefreshPages();
+  return TRUE;
+}
+
+void CCMSheet::OnLoadColorTable() {
+  // The file need not exist for the dialog; a path of no file then does nothing.
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING,
+                     L"Colour Table (*.tbl)|*.tbl||", this);
+  const CString title = LoadEditorString(5040);
+  dialog.m_ofn.lpstrTitle = title;
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName().c_str();
+  if (path.IsEmpty() || !nw::resolveExisting(std::wstring_view(static_cast<LPCTSTR>(path)))) return;
+  LoadColorTable(path);
+}
+
+BOOL CCMSheet::LoadColorTable(const CString& path) {
+  // Read in full before any row goes, so a damaged table leaves the page as it was.
+  CString error;
+  if (!ReadColorTable(path, m_colorTable, error)) {
+    MessageBoxW(GetSafeHwnd(), error, LoadEditorString(1003), MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  CBasePage& colors = GetColorsPage();
+  std::vector<CString> keys;
+  for (const auto& entry : colors.map()) keys.push_back(entry.first);
+  for (const CString& key : keys) colors.RemoveValue(key);
+  for (const auto& [key, value] : MatchColorTable(m_colorTable)) colors.SetValue(key, value);
+  if (GetSafeHwnd() != nullptr) {
+    fillList();
+    UpdateButtons();
+  }
   return TRUE;
 }
 

@@ -5,7 +5,8 @@
 // The sheet reads the file when its window initialises (reading counts as no change), writes
 // it on Save (pages refresh their lists from their maps), and asks before Cancel or Close
 // discards changes. Remap imports merge rules into the Levels, Colors, Weights, Line Styles and
-// Cells pages, shown or not.
+// Cells pages, shown or not. The Colors page can be filled from a MicroStation colour table,
+// each colour mapped to its nearest AutoCAD colour; a damaged table changes nothing.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/dialog.h"
+#include "switchyard/colortable.h"
 #include "switchyard/helptips.h"
 #include "switchyard/mappingpage.h"
 
@@ -30,6 +32,7 @@ class CCMSheet : public CDialog {
   static constexpr int kInsert = 508;
   static constexpr int kDelete = 509;
   static constexpr int kList = 510;
+  static constexpr int kLoadColorTable = 511;
   static constexpr int kHelpEdit = 1000;
   static constexpr int kHelpLabel = 1016;
   static constexpr UINT kImportV7 = 108;
@@ -55,6 +58,11 @@ class CCMSheet : public CDialog {
   BOOL QueryClose(UINT commandId);
   BOOL ImportRemapFile(BOOL v7);
   BOOL ImportRemapTable(const CString& path, int kind);
+  // Replaces the Colors page's rows by the matches of the colour table file at `path`; a file
+  // that cannot be read or is damaged is reported and changes nothing.
+  BOOL LoadColorTable(const CString& path);
+  // The MicroStation colours of the last colour table loaded.
+  const ColorTable& colorTable() const { return m_colorTable; }
   void RefreshPages();
   // The text of the last failed write.
   const CString& lastError() const { return lastError_; }
@@ -75,6 +83,7 @@ class CCMSheet : public CDialog {
   afx_msg void OnInputChanged();
   afx_msg void OnImportV7() { ImportRemapFile(TRUE); }
   afx_msg void OnImportV8() { ImportRemapFile(FALSE); }
+  afx_msg void OnLoadColorTable();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -97,6 +106,7 @@ class CCMSheet : public CDialog {
   int m_nChangeFlags = 0;
   CString m_strMappingFile;
   CString m_strLastImportFile;
+  ColorTable m_colorTable{};
   CString lastError_;
   int currentTab_ = 0;
   int m_nSortColumn = 1;

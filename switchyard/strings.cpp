@@ -57,6 +57,8 @@ const std::map<UINT, const wchar_t*>& table() {
       {5035, L"<H>Layers/Levels Mapping Delete<D>Deletes the selected row(s) from the Levels / Layers Mapping list."},
       {5036, L"<H>AutoCAD Layer<D>Defines the AutoCAD Layer Name."},
       {5037, L"<H>MicroStation Level<D>Defines the MicroStation Level Name."},
+      {5038, L"<H>Colors Load Table<D>Replaces the Colors mapping list with a MicroStation color table, each color mapped to the nearest AutoCAD color."},
+      {5040, L"Load Color Table"},
   };
   return strings;
 }

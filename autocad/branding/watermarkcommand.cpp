@@ -26,24 +26,6 @@ constexpr std::size_t kKeywordLength = 128;
 
 AcDbDatabase* WorkingDrawing() { return acdbHostApplicationServices()->workingDatabase(); }
 
-// Undo recording stays off while a watermark is removed: its removal cannot be undone.
-class UndoRecordingOff {
- public:
-  explicit UndoRecordingOff(AcDbDatabase* database)
-      : database_(database), wasOn_(database->undoRecording()) {
-    if (wasOn_) database_->disableUndoRecording(true);
-  }
-  ~UndoRecordingOff() {
-    if (wasOn_) database_->disableUndoRecording(false);
-  }
-  UndoRecordingOff(const UndoRecordingOff&) = delete;
-  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
-
- private:
-  AcDbDatabase* database_;
-  bool wasOn_;
-};
-
 CString RemovalQuestion(const watermarkDataContainer& record) {
   CString when;
   FormatAscTime(when, &record.timestamp);
@@ -102,7 +84,8 @@ void RemoveWatermarkInteractive() {
   if (database == nullptr) return;
   AcDbObjectId id;
   if (!PickWatermark(database, false, id)) return;
-  const UndoRecordingOff undoOff(database);
+  // Undo recording stays off while a watermark is removed: its removal cannot be undone.
+  const acadgfx::UndoRecordingOff undoOff(database);
   AcDbEntity* entity = nullptr;
   if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) return;
   KnDbWatermark* watermark = KnDbWatermark::cast(entity);

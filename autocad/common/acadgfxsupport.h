@@ -62,6 +62,23 @@ class WorkingDatabaseSwitch {
   bool switched_;
 };
 
+// Undo recording off for the scope when it was on.
+class UndoRecordingOff {
+ public:
+  explicit UndoRecordingOff(AcDbDatabase* database) : database_(database), wasOn_(database->undoRecording()) {
+    if (wasOn_) database_->disableUndoRecording(true);
+  }
+  ~UndoRecordingOff() {
+    if (wasOn_) database_->disableUndoRecording(false);
+  }
+  UndoRecordingOff(const UndoRecordingOff&) = delete;
+  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
+
+ private:
+  AcDbDatabase* database_;
+  bool wasOn_;
+};
+
 // The given database, or the working database for null.
 AcDbDatabase* DatabaseOrWorking(AcDbDatabase* database);
 

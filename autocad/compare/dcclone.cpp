@@ -220,29 +220,36 @@ bool DcCloneLayout(AcDbDatabase* source, const CString& layoutName, AcDbDatabase
   }
 }
 
-bool DcEraseElement(AcDbDatabase* database, const CString& handle) {
+namespace {
+
+// Runs a one-step change with the database locked and made the working one (the working
+// database is restored after); false when it cannot be locked or the change fails or throws.
+template <class Change>
+bool ChangeLocked(AcDbDatabase* database, Change change) {
   try {
     const WorkingDatabaseSwitch restore(acdbHostApplicationServices()->workingDatabase());
     const DocumentLock lock(database);
     if (!database || !lock.granted()) return false;
     const WorkingDatabaseSwitch working(database);
-    Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(database, handle, AcDb::kForWrite));
-    return entity && entity->erase() == Acad::eOk;
+    return change();
   } catch (...) {
     return false;
   }
 }
 
+}  // namespace
+
+bool DcEraseElement(AcDbDatabase* database, const CString& handle) {
+  return ChangeLocked(database, [&] {
+    Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(database, handle, AcDb::kForWrite));
+    return entity && entity->erase() == Acad::eOk;
+  });
+}
+
 bool DcDeleteLayout(AcDbDatabase* database, const CString& layoutName) {
-  try {
-    const WorkingDatabaseSwitch restore(acdbHostApplicationServices()->workingDatabase());
-    const DocumentLock lock(database);
-    if (!database || !lock.granted()) return false;
-    const WorkingDatabaseSwitch working(database);
+  return ChangeLocked(database, [&] {
     return acdbGetLayoutManager()->deleteLayout(layoutName.GetString(), database) == Acad::eOk;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool DcCloneColoured(AcDbDatabase* source, AcDbDatabase* target, const std::vector<AcDbObjectId>& ids,

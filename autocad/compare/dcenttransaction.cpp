@@ -151,9 +151,9 @@ void DcEntUserTransaction::Record(std::unique_ptr<DcTransactionRecord> record) {
 
 bool DcEntUserTransaction::UndoLast() {
   try {
-    if (!records || records->empty() || !records->back()) return false;
-    DcTransactionRecord& last = *records->back();
-    if (last.kind.CompareNoCase(kind) != 0) return false;
+    DcTransactionRecord* lastOfKind = LastRecordOfKind();
+    if (!lastOfKind) return false;
+    DcTransactionRecord& last = *lastOfKind;
     DcDrawingData* data = PrepareUndo(last);
     if (!data) return false;
     const auto layoutData = data->layouts.find(last.layout);

@@ -12,23 +12,6 @@ namespace {
 
 using acadgfx::Opened;
 
-// Undo recording off for the scope when it was on.
-class UndoRecordingOff {
- public:
-  explicit UndoRecordingOff(AcDbDatabase* database) : database_(database), wasOn_(database->undoRecording()) {
-    if (wasOn_) database_->disableUndoRecording(true);
-  }
-  ~UndoRecordingOff() {
-    if (wasOn_) database_->disableUndoRecording(false);
-  }
-  UndoRecordingOff(const UndoRecordingOff&) = delete;
-  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
-
- private:
-  AcDbDatabase* database_;
-  bool wasOn_;
-};
-
 // The previous current document and working database come back when the scope ends.
 class KeepCurrent {
  public:
@@ -98,7 +81,7 @@ int ElementHighlighter::Toggle(HighlightEntry& entry) {
       // Highlighting changes no data: the element is only read.
       Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(document->database(), entry.handle, AcDb::kForRead));
       if (entity) {
-        const UndoRecordingOff undoOff(document->database());
+        const acadgfx::UndoRecordingOff undoOff(document->database());
         if (entry.highlighted) {
           entity->unhighlight();
           entry.highlighted = false;

@@ -70,9 +70,9 @@ void DcLayerUserTransaction::Record(std::unique_ptr<DcTransactionRecord> record)
 
 bool DcLayerUserTransaction::UndoLast() {
   try {
-    if (!records || records->empty() || !records->back()) return false;
-    DcTransactionRecord& last = *records->back();
-    if (last.kind.CompareNoCase(kind) != 0) return false;
+    DcTransactionRecord* lastOfKind = LastRecordOfKind();
+    if (!lastOfKind) return false;
+    DcTransactionRecord& last = *lastOfKind;
     DcDrawingData* data = PrepareUndo(last);
     if (!data) return false;
     const auto entry = data->layers.find(last.name);

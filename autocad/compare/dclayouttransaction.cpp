@@ -78,9 +78,9 @@ void DcLayoutUserTransaction::Record(std::unique_ptr<DcTransactionRecord> record
 
 bool DcLayoutUserTransaction::UndoLast() {
   try {
-    if (!records || records->empty() || !records->back()) return false;
-    DcTransactionRecord& last = *records->back();
-    if (last.kind.CompareNoCase(kind) != 0) return false;
+    DcTransactionRecord* lastOfKind = LastRecordOfKind();
+    if (!lastOfKind) return false;
+    DcTransactionRecord& last = *lastOfKind;
     if (last.change != kDcAdded && last.change != kDcRemoved) return false;
     if (!PrepareUndo(last) || !DcUndoUntil(kDcUndoUntilCounter, CString(), last.groupNumber)) return false;
     DcRegen();

@@ -47,6 +47,12 @@ std::uint32_t DcUserTransaction::Append(std::unique_ptr<DcTransactionRecord> rec
 
 bool DcUserTransaction::IsKind(const wchar_t* expected) const { return kind.CompareNoCase(expected) == 0; }
 
+DcTransactionRecord* DcUserTransaction::LastRecordOfKind() const {
+  if (!records || records->empty() || !records->back()) return nullptr;
+  DcTransactionRecord* last = records->back().get();
+  return last->kind.CompareNoCase(kind) == 0 ? last : nullptr;
+}
+
 DcDrawingData* DcUserTransaction::PrepareUndo(const DcTransactionRecord& record) const {
   AcApDocument* document = AcadGfxGetDocument(record.fileName);
   if (!document || !engine) return nullptr;

@@ -62,6 +62,8 @@ class DcUserTransaction {
   // The record's drawing made current and working database, its compare data; null (and
   // nothing switched) when it is not open or has no compare data.
   DcDrawingData* PrepareUndo(const DcTransactionRecord& record) const;
+  // The last record of the list when it is of this transaction's kind, else null.
+  DcTransactionRecord* LastRecordOfKind() const;
   // Appends the record and returns its index.
   std::uint32_t Append(std::unique_ptr<DcTransactionRecord> record);
   bool IsKind(const wchar_t* expected) const;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 #include "autocad/batch/featurepreviewwindow.h"
 #include "autocad/branding/drawingscalestate.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -73,12 +71,6 @@ std::vector<std::unique_ptr<CAdUiPalette>>& EditorPages() {
 std::vector<int>& ChangedIds() {
   static std::vector<int> ids;
   return ids;
-}
-
-// The layout's element "PS", compared without case.
-bool IsLayoutElement(const pugi::xml_node& node) {
-  const std::string_view name = node.name();
-  return name.size() == 2 && (name[0] == 'P' || name[0] == 'p') && (name[1] == 'S' || name[1] == 's');
 }
 
 CWnd* MainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
@@ -163,6 +155,14 @@ BOOL AcadFTEDialog::OnInitDialog() {
       {&hiddenCheck_, kHiddenCheck},     {&statusList_, kStatusList},       {&paneFrame_, kPaneFrame},
       {&treePlaceholder_, kTreePlaceholder}};
   for (const auto& [member, id] : members) member->SubclassDlgItem(static_cast<UINT>(id), this);
+  if (toolBar_.CreateAndLoad(this, CFTEToolBar::kResourceId) != 0) {
+    for (UINT id : {kEditorMenuButton, kNewFeatureCommand, kNewGroupCommand, kDeleteCommand, kFindFeatureCommand})
+      toolBar_.EnableButton(id, TRUE);
+    toolBar_.UpdateButtons();
+    MakeRoomForToolBar();
+  } else {
+    MessageBoxW(adsw_acadMainWnd(), L"Failed to create toolbar", kTitle, MB_OK);
+  }
   FillElementTypeList();
   FillStatusList();
   FillLayerList();
@@ -194,6 +194,20 @@ BOOL AcadFTEDialog::OnInitDialog() {
   return TRUE;
 }
 
+void AcadFTEDialog::MakeRoomForToolBar() {
+  const int height = toolBar_.CalcFixedLayout(FALSE, TRUE).cy;
+  for (CWnd* child : children()) {
+    if (child == &toolBar_) continue;
+    RECT rect;
+    child->GetWindowRect(&rect);
+    child->MoveWindow(rect.left, rect.top + height, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  }
+  RECT window;
+  GetWindowRect(&window);
+  MoveWindow(window.left, window.top, window.right - window.left, window.bottom - window.top + height, FALSE);
+  toolBar_.MoveWindow(0, 0, window.right - window.left, height, FALSE);
+}
+
 LRESULT AcadFTEDialog::OnKeepFocus(WPARAM, LPARAM) { return keepFocus_; }
 
 void AcadFTEDialog::RefreshPreview() {
@@ -220,6 +234,13 @@ void AcadFTEDialog::OnOK() {
 }
 
 BOOL AcadFTEDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const BOOL handled = RouteCommand(wParam, lParam);
+  // As the idle update after a command would: list view or read-only mode may have changed.
+  if (toolBar_.GetSafeHwnd() != nullptr) toolBar_.UpdateButtons();
+  return handled;
+}
+
+BOOL AcadFTEDialog::RouteCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (id == IDOK) {
     OnOK();
@@ -241,6 +262,14 @@ BOOL AcadFTEDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnExportSelectionToDictionary();
     return TRUE;
   }
+  if (lParam == 0 && id == kEditorMenuButton) {
+    OnEditorMenu();
+    return TRUE;
+  }
+  if (lParam == 0 && id == kLocateMenuButton) {
+    OnLocateToolsMenu();
+    return TRUE;
+  }
   // Menu and posted commands only: 4053 is also the symbology panel's frame.
   if (lParam == 0 && (RunTreeCommand(id) || RunImportExportCommand(id) || RunDrawingCommand(id))) return TRUE;
   if (commands != nullptr) commands->RunMenuCommand(id);
@@ -255,6 +284,11 @@ BOOL AcadFTEDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     } catch (...) {
       acutPrintf(L"Exception in FTE's DefWindowProc");
     }
+    *result = 0;
+    return TRUE;
+  }
+  if (header->idFrom == kTree && header->code == NM_RCLICK) {
+    ShowEditContextMenu();
     *result = 0;
     return TRUE;
   }
@@ -297,7 +331,8 @@ void AcadFTEDialog::OnSize(UINT type, int, int) {
   GetWindowRect(&window);
   const int width = std::max<int>(window.right - window.left, pane + kMinimumTreeWidth);
   const int height = std::max<int>(window.bottom - window.top, kMinimumLayoutHeight);
-  const int toolBar = 0;  // the palette-hosted editor has no tool bar row of its own here
+  const int toolBar = toolBar_.GetSafeHwnd() != nullptr ? toolBar_.CalcFixedLayout(FALSE, TRUE).cy : 0;
+  if (toolBar != 0) toolBar_.MoveWindow(0, 0, width, toolBar, TRUE);
   const int leftWidth = width - pane - 8;
   tree_.MoveWindow(1, toolBar + 1, leftWidth, height - 25 - (toolBar + 1) - panelHeight, TRUE);
   if (optionsPaneShown_) {
@@ -476,23 +511,6 @@ void CFTEDlgFrame::RemoveAllPalettes(bool deletePalettes) {
   }
 }
 
-void CFTEDlgFrame::LoadLayout() {
-  pugi::xml_document document;
-  const std::wstring path = nw::roamableRootFolder() + kLayoutFile;
-  if (!document.load_file(path.c_str())) return;
-  pugi::xml_node node = document.document_element();
-  if (!IsLayoutElement(node)) node = node.first_child();
-  if (IsLayoutElement(node)) Load(node);
-}
-
-void CFTEDlgFrame::SaveLayout() {
-  pugi::xml_document document;
-  pugi::xml_node node = document.append_child("PS");
-  Save(node);
-  const std::wstring path = nw::roamableRootFolder() + kLayoutFile;
-  document.save_file(path.c_str());
-}
-
 bool CFTEDlgFrame::OnClosing() {
   AcadFTEDialog* editor = CurrentFeatureTableEditor();
   if (editor == nullptr) return CAdUiPaletteSet::OnClosing();
@@ -500,6 +518,8 @@ bool CFTEDlgFrame::OnClosing() {
     editor->SetFocus();
     return false;
   }
+  // The report viewer's closing would delete its own pages and retire the frame; this frame
+  // stays for the next open.
   CAdUiPaletteSet::OnClosing();
   SaveLayout();
   RemoveAllPalettes(true);

@@ -2,7 +2,9 @@
 // table of the standard. It is the only palette of the palette set "Features" (CFTEDlgFrame),
 // docked at the left of the host's main window. On the left it shows the table as a
 // DraftingTree over its CFeatureTree, under it the symbology panel of the selected feature,
-// and a splitter bar (control 1001) before the options pane's place on the right.
+// and a splitter bar (control 1001) before the options pane's place on the right. Its tool bar
+// (CFTEToolBar) runs across the top; its menu (4021, ftemenu.h) drops down from the tool bar's
+// Open... and Element Locate buttons and from a right click in the tree.
 //
 // Promises:
 // - At most one editor exists (CurrentFeatureTableEditor); QVSFTETABLEEDIT replaces it only when
@@ -17,13 +19,16 @@
 // - Messages are titled "Normwright". Main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "autocad/fte/draftingtree.h"
 #include "autocad/fte/featuretree.h"
+#include "autocad/fte/ftetoolbar.h"
 #include "autocad/fte/lineweightcombocustom.h"
 #include "autocad/fte/splittercontrol.h"
+#include "autocad/reports/reportviewerframe.h"
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -36,6 +41,7 @@ class AcDbDatabase;
 class AcDbEntity;
 class AcadFTEFindFeature;
 class AcadFTEOptionsDialog;
+class CMenu;
 struct DrawingImportOptions;
 class Commands;
 class EditorReadOnlyScope;
@@ -85,6 +91,8 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   static constexpr UINT kCopyCommand = 57634, kPasteCommand = 40029, kDeleteCommand = 40025;
   static constexpr UINT kSelectAllCommand = 40060, kToggleOptionsPaneCommand = 40056, kSortCommand = 40081;
   static constexpr UINT kFindFeatureCommand = 40026;
+  // The tool bar buttons that drop the whole editor menu and its "Element Locate" popup down.
+  static constexpr UINT kEditorMenuButton = 4447, kLocateMenuButton = 40055;
   // The File menu's imports.
   static constexpr UINT kImportDictionaryCommand = 4058, kImportDrawingCommand = 4060;
   static constexpr UINT kImportSpreadsheetCommand = 40003, kImportLayerStateCommand = 4062;
@@ -176,7 +184,7 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void OnToggleOptionsPane();
   // Switches between the tree and the find list (made on first use) in the same place.
   void OnFindFeature();
-  bool InListView() const { return listView_; }
+  bool InListView() const { return toolBar_.listView; }
   AcadFTEFindFeature* FindList() const { return findList_.get(); }
   // The find list's single selected row's feature becomes the current one; null hides the panel.
   void ShowFoundFeature(Feature* feature);
@@ -292,10 +300,18 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   int OnDeleteItem(HTREEITEM item, bool confirm) override;
   // ToolsEventSource
   void OnFeatureIdentified(CString parentText, CString featureName, bool refresh) override;
-  CWnd* GetToolBar() override { return nullptr; }
+  CWnd* GetToolBar() override { return toolBar_.GetSafeHwnd() != nullptr ? &toolBar_ : nullptr; }
   // IFTE
   Feature* GetCurrentFeature() override { return currentFeature_; }
   void CurrentFeatureChanged() override;
+
+  // The editor's menus; in read-only mode the whole menu and "&Edit" do not drop down.
+  // The whole menu at the window's lower left corner (tool bar button Open...).
+  void OnEditorMenu();
+  // "Element Locate" below its tool bar button.
+  void OnLocateToolsMenu();
+  // "&Edit" at the cursor (a right click in the tree).
+  void ShowEditContextMenu();
 
   // Draws the selected row's feature into the open feature preview window; nothing without one.
   void RefreshPreview();
@@ -340,6 +356,15 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
  private:
   // Asks the save question of the exits; false for Cancel. `withCancel`: Yes, No and Cancel.
   bool AskToSave(const CString& tableName, bool withCancel, CWnd* owner);
+  // The handling of a command; OnCommand brings the tool bar up to date after it.
+  BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+  // Moves every child down by the tool bar's height and makes the window that much higher.
+  void MakeRoomForToolBar();
+  // Greys what the editor's state does not allow in its menu.
+  void PrepareEditorMenu(CMenu& menu) const;
+  // Drops down the popup of the editor menu at the positions (none: the whole menu); its
+  // command is posted to the editor. False when nothing was chosen.
+  bool TrackEditorMenu(std::initializer_list<int> positions, POINT at);
   CString TableNameOfCurrentFeature() const;
   void ClosePath();
   // The steps both dictionary exports share; true when a file was written.
@@ -400,7 +425,7 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   CSplitterControl splitter_;
   CommandPoster commandPoster_;
   bool optionsPaneShown_ = true;
-  bool listView_ = false;
+  CFTEToolBar toolBar_;
   std::unique_ptr<AcadFTEFindFeature> findList_;
   std::unique_ptr<AcadFTEOptionsDialog> optionsDialog_;
   int keepFocus_ = 1;
@@ -413,18 +438,19 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   CFeatureTree model_;
 };
 
-// The palette set that hosts the editor: "Features", docked left. Its layout is kept in
-// "NormwrightFteFrameSet.xml" in the roamable root folder (element "PS"); a missing or
-// unreadable file leaves the default layout.
-class CFTEDlgFrame : public CAdUiPaletteSet {
+// The palette set that hosts the editor: "Features", docked left. It is a report viewer frame
+// for the layout: kept in "NormwrightFteFrameSet.xml" in the roamable root folder (element
+// "PS"); a missing or unreadable file leaves the default layout. Its closing and its pages are
+// its own.
+class CFTEDlgFrame : public CReportViewerFrame {
  public:
   static constexpr const wchar_t* kLayoutFile = L"NormwrightFteFrameSet.xml";
 
   // The user closes the set: refused (the editor keeps the focus) when the editor's CanClose
   // refuses; else the layout is saved and the palettes go, the editor object staying current.
   bool OnClosing() override;
-  void LoadLayout();
-  void SaveLayout();
+  void LoadLayout() override { LoadLayoutFrom(kLayoutFile); }
+  void SaveLayout() override { SaveLayoutTo(kLayoutFile); }
   // Removes every palette, last first; deletes them when asked.
   void RemoveAllPalettes(bool deletePalettes);
 };

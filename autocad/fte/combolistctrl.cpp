@@ -46,6 +46,32 @@ void EndInPlaceEdit(CWnd& control, int row, int column, const CString& text) {
 
 bool HandsBackFocus(UINT key) { return key == VK_RETURN || key == VK_ESCAPE; }
 
+// What the two in-place controls do alike. Enter and Escape hand the focus back to the list
+// (Escape cancelling); false for other keys.
+template <class Control>
+bool HandBackFocusOnKey(Control& control, UINT key) {
+  if (!HandsBackFocus(key)) return false;
+  if (key == VK_ESCAPE) control.cancelled = true;
+  if (CWnd* list = control.GetParent()) list->SetFocus();
+  return true;
+}
+
+// Losing the focus ends the edit, once, with the control's text or, when cancelled, the text
+// it started with.
+template <class Control>
+void EndEditOnFocusLoss(Control& control, bool gained) {
+  // A dialog the owner opens for the ended edit moves the focus again before it has left here.
+  if (gained || control.ended) return;
+  control.ended = true;
+  CString text = control.initialText;
+  if (!control.cancelled) {
+    std::wstring current;
+    control.GetWindowText(current);
+    text = current.c_str();
+  }
+  EndInPlaceEdit(control, control.row, control.column, text);
+}
+
 }  // namespace
 
 // In-place combo -------------------------------------------------------------------------------
@@ -64,12 +90,7 @@ void CInPlaceCombo::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
 }
 
 void CInPlaceCombo::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
-  if (!HandsBackFocus(ch)) {
-    CComboBox::OnKeyDown(ch, repeat, flags);
-    return;
-  }
-  if (ch == VK_ESCAPE) cancelled = true;
-  if (CWnd* list = GetParent()) list->SetFocus();
+  if (!HandBackFocusOnKey(*this, ch)) CComboBox::OnKeyDown(ch, repeat, flags);
 }
 
 void CInPlaceCombo::OnCloseUp() {
@@ -78,16 +99,7 @@ void CInPlaceCombo::OnCloseUp() {
 
 void CInPlaceCombo::onFocusChange(bool gained) {
   CComboBox::onFocusChange(gained);
-  // A dialog the owner opens for the ended edit moves the focus again before it has left here.
-  if (gained || ended) return;
-  ended = true;
-  CString text = initialText;
-  if (!cancelled) {
-    std::wstring current;
-    GetWindowText(current);
-    text = current.c_str();
-  }
-  EndInPlaceEdit(*this, row, column, text);
+  EndEditOnFocusLoss(*this, gained);
 }
 
 // In-place edit --------------------------------------------------------------------------------
@@ -105,26 +117,12 @@ void CInPlaceEdit::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
 }
 
 void CInPlaceEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
-  if (!HandsBackFocus(ch)) {
-    CEdit::OnKeyDown(ch, repeat, flags);
-    return;
-  }
-  if (ch == VK_ESCAPE) cancelled = true;
-  if (CWnd* list = GetParent()) list->SetFocus();
+  if (!HandBackFocusOnKey(*this, ch)) CEdit::OnKeyDown(ch, repeat, flags);
 }
 
 void CInPlaceEdit::onFocusChange(bool gained) {
   CEdit::onFocusChange(gained);
-  // A dialog the owner opens for the ended edit moves the focus again before it has left here.
-  if (gained || ended) return;
-  ended = true;
-  CString text = initialText;
-  if (!cancelled) {
-    std::wstring current;
-    GetWindowText(current);
-    text = current.c_str();
-  }
-  EndInPlaceEdit(*this, row, column, text);
+  EndEditOnFocusLoss(*this, gained);
 }
 
 // The list --------------------------------------------------------------------------------------

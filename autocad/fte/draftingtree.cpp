@@ -1,6 +1,7 @@
 #include "autocad/fte/draftingtree.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/featuretree.h"
@@ -24,7 +25,11 @@ int ImageOfClass(int elementClass) {
 
 bool IsFolderData(LPARAM data) { return data == 0 || data == kFolderData; }
 
+DROPEFFECT EffectOfKeys(DWORD keyState) { return (keyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
+
 }  // namespace
+
+HWND DraftSourceTreeWindow = nullptr;
 
 int CommandPoster::PostCommand(UINT_PTR id) const {
   if (target_ != nullptr) target_->PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
@@ -36,6 +41,7 @@ BEGIN_MESSAGE_MAP(DraftingTree, CTreeCtrl)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, &DraftingTree::OnSelChanged)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, &DraftingTree::OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &DraftingTree::OnEndLabelEdit)
+  ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &DraftingTree::OnBeginDrag)
 END_MESSAGE_MAP()
 
 // Filling ---------------------------------------------------------------------------------------
@@ -421,26 +427,42 @@ void DraftingTree::userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers mo
   if (multiSelect == 0) {
     CTreeCtrl::userClick(items, modifiers, false);
   } else {
-    std::vector<std::wstring> texts;
-    HTREEITEM item = nullptr;
-    // Resolve the path the way the base control does: by text (or index) at each level.
-    HTREEITEM level = GetRootItem();
-    for (const nw::ui::ItemRef& step : items) {
-      std::vector<HTREEITEM> siblings;
-      texts.clear();
-      for (HTREEITEM at = level; at != nullptr; at = GetNextSiblingItem(at)) {
-        siblings.push_back(at);
-        texts.push_back(GetItemText(at));
-      }
-      item = siblings[static_cast<std::size_t>(nw::ui::resolveItem(step, texts, "tree item"))];
-      level = GetChildItem(item);
-    }
-    if (item == nullptr) throw nw::ui::GestureRefused("a tree gesture needs the path of the item");
+    const HTREEITEM item = resolvePath(items);
     PreSelect(item, true, modifiers);
-    if (::IsWindow(self)) FinishClick(item, true, modifiers);
+    // A click has no use for the point where it began.
+    if (::IsWindow(self)) TrackClickOrDrag(item, true, modifiers, POINT{}, nullptr);
   }
   if (!doubleClick || !::IsWindow(self)) return;
   if (HTREEITEM caret = GetSelectedItem()) DoubleClick(caret);
+}
+
+void DraftingTree::userDrag(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, const nw::ui::DropPoint& drop) {
+  if (multiSelect == 0) {
+    CTreeCtrl::userDrag(items, modifiers, drop);
+    return;
+  }
+  const HTREEITEM item = resolvePath(items);
+  const HWND self = m_hWnd;
+  PreSelect(item, true, modifiers);
+  if (::IsWindow(self)) TrackClickOrDrag(item, true, modifiers, rowMiddle(item), &drop);
+}
+
+void DraftingTree::TrackClickOrDrag(HTREEITEM item, bool left, nw::ui::Modifiers keys, POINT point,
+                                    const nw::ui::DropPoint* drop) {
+  if (drop == nullptr) {
+    FinishClick(item, left, keys);
+    return;
+  }
+  SetItemStateEx(item, kFocusBit | TVIS_SELECTED, kFocusBit | TVIS_SELECTED);
+  if ((GetStyle() & TVS_DISABLEDRAGDROP) != 0) return;
+  NMTREEVIEW info;
+  info.itemNew.mask = TVIF_HANDLE | TVIF_PARAM;
+  info.itemNew.hItem = item;
+  info.itemNew.lParam = static_cast<LPARAM>(GetItemData(item));
+  info.ptDrag = point;
+  const nw::ui::ScopedDropPoint letGo(*drop);
+  // The user's drags are made with the left button.
+  notifyParent(info.hdr, TVN_BEGINDRAGW);
 }
 
 // Marks and deletion ----------------------------------------------------------------------------
@@ -535,3 +557,53 @@ void DraftingTree::OnSelChanged(NMHDR* header, LRESULT* result) {
 void DraftingTree::OnBeginLabelEdit(NMHDR*, LRESULT* result) { *result = 0; }
 
 void DraftingTree::OnEndLabelEdit(NMHDR*, LRESULT* result) { *result = 1; }
+
+void DraftingTree::OnBeginDrag(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const HTREEITEM item = reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem;
+  const HWND self = m_hWnd;
+  dropTarget_.Register(this);
+  SelectItem(item);
+  SelectDropTarget(item);
+  DraftSourceTreeWindow = self;
+  COleDataSource source;
+  source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+  if (::IsWindow(self)) SelectDropTarget(nullptr);
+}
+
+// Drop target ----------------------------------------------------------------------------------
+
+DROPEFFECT CTreeDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD keyState, CPoint) { return EffectOfKeys(keyState); }
+
+DROPEFFECT CTreeDropTarget::OnDragOver(CWnd* window, COleDataObject*, DWORD keyState, CPoint point) {
+  targetTree_ = dynamic_cast<DraftingTree*>(window);
+  if (targetTree_ != nullptr) targetTree_->SelectDropTarget(targetTree_->HitTest(point));
+  return EffectOfKeys(keyState);
+}
+
+void CTreeDropTarget::OnDragLeave(CWnd* window) {
+  targetTree_ = dynamic_cast<DraftingTree*>(window);
+  if (targetTree_ != nullptr) targetTree_->SelectDropTarget(nullptr);
+}
+
+BOOL CTreeDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT dropEffect, CPoint) {
+  try {
+    auto* source = dynamic_cast<DraftingTree*>(CWnd::FromHandlePermanent(DraftSourceTreeWindow));
+    DraftingTree* target = std::exchange(targetTree_, nullptr);
+    if (source == nullptr || target == nullptr) return TRUE;
+    auto* editor = dynamic_cast<AcadFTEDialog*>(source->GetParent());
+    if (editor == nullptr) return TRUE;
+    const HTREEITEM sourceItem = source->GetSelectedItem();
+    const HTREEITEM targetItem = target->GetDropHilightItem();
+    if (target->GetImageList(TVSIL_NORMAL) == nullptr)
+      target->SetImageList(source->GetImageList(TVSIL_NORMAL), TVSIL_NORMAL);
+    // The editor's drop takes rows of its own tree: a row handle of another tree would name an
+    // unrelated row of the editor's.
+    if (source == &editor->Tree() && target == source)
+      editor->DropTreeItem(sourceItem, targetItem, dropEffect == DROPEFFECT_MOVE ? 1 : 2);
+    target->SelectDropTarget(nullptr);
+  } catch (...) {
+    // A drop never fails the drag that runs it; the editor tells the user of its own failures.
+  }
+  return TRUE;
+}

@@ -7,6 +7,9 @@
 // On top of the plain tree control it offers multi-selection with Ctrl and Shift (while
 // multiSelect is set), copy and cut marks (drawn light red, cut rows ghosted), grey rows (the
 // handler's IsItemGrayed) and element-class pictures taken from the open feature table editor.
+// Rows are dragged between trees through each tree's drop target (CTreeDropTarget): Ctrl held
+// copies, else moves, and the drop is carried out by the feature table editor when the drag
+// started in the editor's own tree and ends on it; any other drop does nothing.
 // Item data: the feature's Id (32 bits, zero-extended) for rows filled from a feature tree;
 // 0 and -1 mark folder rows for the double click. No operation reports errors to the user; a
 // missing handler or command target turns its callback into nothing. Main thread only.
@@ -20,6 +23,7 @@
 
 #include "autocad/tools/toolhandlers.h"
 #include "platform/mfc/afx.h"
+#include "platform/ui/afxole.h"
 #include "platform/ui/treectrl.h"
 
 class CFeatureTree;
@@ -74,6 +78,27 @@ class ToolsEventSource {
 
  protected:
   ~ToolsEventSource() = default;
+};
+
+class DraftingTree;
+
+// The window of the tree in which the last drag started; null before the first.
+extern HWND DraftSourceTreeWindow;
+
+// The drop target of a drafting tree. It offers copy while Ctrl is held, else move; over a tree
+// the row under the point is drop-highlighted. The drop hands the source tree's caret row and
+// the target's highlighted row to the feature table editor's DropTreeItem (move or copy) when the
+// source tree is the editor's tree and the drop ends on it; otherwise it does nothing. It always
+// answers that the drop was taken.
+class CTreeDropTarget : public COleDropTarget {
+ public:
+  DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+  void OnDragLeave(CWnd* window) override;
+  BOOL OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT dropEffect, CPoint point) override;
+
+ private:
+  DraftingTree* targetTree_ = nullptr;  // the tree dragged over last
 };
 
 class DraftingTree : public CTreeCtrl {
@@ -176,17 +201,23 @@ class DraftingTree : public CTreeCtrl {
   COLORREF PrepareItemDraw(HTREEITEM item);
 
   void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
+  void userDrag(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, const nw::ui::DropPoint& drop) override;
 
  protected:
   afx_msg void OnItemExpanded(NMHDR* header, LRESULT* result);
   afx_msg void OnSelChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   afx_msg void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+  // Registers the drop target, highlights the dragged row and runs the drag.
+  afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   void DoubleClick(HTREEITEM item);
   void PreSelect(HTREEITEM item, bool left, nw::ui::Modifiers keys);
+  // The end of a mouse press on an item in multi-select mode. The user's gesture decides how it
+  // ends: a click (drop null) or a drag let go at `drop`; point is where the press began.
+  void TrackClickOrDrag(HTREEITEM item, bool left, nw::ui::Modifiers keys, POINT point, const nw::ui::DropPoint* drop);
   void FinishClick(HTREEITEM item, bool left, nw::ui::Modifiers keys);
   void DeleteAllowed(const std::vector<HTREEITEM>& items);
   bool IsVisibleItem(HTREEITEM item) const;
@@ -198,6 +229,8 @@ class DraftingTree : public CTreeCtrl {
   HTREEITEM anchorItem_ = nullptr;
   std::vector<HTREEITEM> markedItems_;
   int markIsCopy_ = 0;
+  // Declared between the marks and the image list: destroyed after the image list, before the marks.
+  CTreeDropTarget dropTarget_;
   std::unique_ptr<CImageList> imageList_;
 };
 

@@ -195,7 +195,7 @@ void AcadFTEDialog::OnAddFeatures() {
 
 void AcadFTEDialog::OnFindFeatureInDwg() {
   int id = -1;
-  if (listView_ && findList_) {
+  if (toolBar_.listView && findList_) {
     id = findList_->GetSelectedFeatureId();
   } else if (HTREEITEM item = tree_.GetSelectedItem()) {
     id = static_cast<int>(static_cast<std::uint32_t>(tree_.GetItemData(item)));

@@ -21,7 +21,7 @@ void AcadFTEDialog::BindToCommands(Feature& feature) const {
 
 std::vector<Feature*> AcadFTEDialog::GatherMultiEditSelection() const {
   std::vector<Feature*> selected;
-  if (listView_ && findList_) {
+  if (toolBar_.listView && findList_) {
     for (int id : findList_->GetSelectedFeatureIds())
       if (CFeatureTreeNode* node = model_.FindNode(id, 0)) selected.push_back(node->GetFeature());
   } else {

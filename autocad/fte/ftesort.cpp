@@ -137,9 +137,9 @@ void AcadFTEDialog::OnFindFeature() {
     if (!created->CreateModeless(this)) return;
     findList_ = std::move(created);
   }
-  listView_ = !listView_;
+  toolBar_.listView = !toolBar_.listView;
   const HTREEITEM first = tree_.GetFirstSelectedItem();
-  if (listView_) {
+  if (toolBar_.listView) {
     RECT place;
     tree_.GetWindowRect(&place);
     findList_->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
@@ -154,6 +154,6 @@ void AcadFTEDialog::OnFindFeature() {
     const int id = findList_->GetSelectedFeatureId();
     if (id >= 0) tree_.SelectItemByData(static_cast<LPARAM>(static_cast<std::uint32_t>(id)));
   }
-  findList_->ShowWindow(listView_ ? SW_SHOW : SW_HIDE);
-  tree_.ShowWindow(listView_ ? SW_HIDE : SW_SHOW);
+  findList_->ShowWindow(toolBar_.listView ? SW_SHOW : SW_HIDE);
+  tree_.ShowWindow(toolBar_.listView ? SW_HIDE : SW_SHOW);
 }

@@ -128,7 +128,7 @@ int AcadFTEDialog::PlaceCopy(std::unique_ptr<Feature> copy, int referenceId, boo
 }
 
 bool AcadFTEDialog::RefusedInListView() const {
-  if (!listView_) return false;
+  if (!toolBar_.listView) return false;
   Tell(L"Please, switch to tree view to perform this operation.", MB_OK);
   return true;
 }
@@ -204,7 +204,7 @@ void AcadFTEDialog::OnNewGroup() {
 // Cut, copy and paste -------------------------------------------------------------------------
 
 void AcadFTEDialog::OnCut() {
-  if (listView_) {
+  if (toolBar_.listView) {
     try {
       tree_.MarkItems(findList_->GetSelectedFeatureIds(), false);
     } catch (...) {
@@ -222,7 +222,7 @@ void AcadFTEDialog::OnCut() {
 
 void AcadFTEDialog::OnCopy() {
   try {
-    if (listView_)
+    if (toolBar_.listView)
       tree_.MarkItems(findList_->GetSelectedFeatureIds(), true);
     else
       tree_.CopySelection();
@@ -374,7 +374,7 @@ int AcadFTEDialog::OnDeleteItem(HTREEITEM item, bool confirm) {
 void AcadFTEDialog::OnDelete() {
   if (GetCurrentTable() == nullptr) return;
   const bool yes = Tell(L"Are you sure that you want to delete selected item(s) ?", MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (listView_) {
+  if (toolBar_.listView) {
     const std::vector<int> ids = yes ? findList_->GetSelectedFeatureIds() : std::vector<int>{};
     if (ids.empty()) return;
     if (currentFeature_ != nullptr) currentFeature_->RegenerateKeyins();
@@ -486,7 +486,7 @@ void AcadFTEDialog::MoveSelectedItems(int mode) {
 }
 
 void AcadFTEDialog::SelectAll() {
-  if (listView_)
+  if (toolBar_.listView)
     findList_->SelectAllRows();
   else
     tree_.SelectAllVisible(true);

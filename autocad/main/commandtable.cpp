@@ -15,8 +15,11 @@
 #include "autocad/main/conformcommand.h"
 #include "autocad/main/disciplinecommand.h"
 #include "autocad/main/draftcommand.h"
+#include "autocad/main/externlaunch.h"
+#include "autocad/main/helpcommand.h"
 #include "autocad/main/menucommands.h"
 #include "autocad/main/menufiles.h"
+#include "autocad/main/opendocrequest.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
 #include "autocad/main/privileges.h"
@@ -61,9 +64,9 @@ constexpr std::array kRows = {
     CommandRow{L"QVSFTETABLEEDIT", kModal, true, kPrivFeatureTables, L"View Feature Tables", CmdFteTableEdit},
     CommandRow{L"QVSQUICKCHECK", kInterruptible, true, kPrivConform, L"QuickCheck", CmdQuickCheck},
     CommandRow{L"QVSABOUT", kModal, false, 0, nullptr, CmdAbout},
-    CommandRow{L"QVSHELP", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSEXTERNLAUNCH", kModal, false, 0, nullptr, nullptr},
-    CommandRow{L"QVSDRAFTFEATURE", kModal, true, 0, nullptr, nullptr},
+    CommandRow{L"QVSHELP", kModal, false, 0, nullptr, CmdHelp},
+    CommandRow{L"QVSEXTERNLAUNCH", kModal, true, 0, nullptr, CmdExternLaunch},
+    CommandRow{L"QVSDRAFTFEATURE", kModal, true, 0, nullptr, CmdDraftFeature},
     CommandRow{L"QVSBRAND", kModal, true, 0, nullptr, nw::branding::CmdBrand},
     CommandRow{L"watermark", kModal, false, 0, nullptr, WatermarkCommand},
     CommandRow{L"QVSLOADBLOCKFROMLIBRARY", kModal, false, 0, nullptr, CmdLoadBlockFromLibrary},
@@ -98,7 +101,7 @@ constexpr std::array kRows = {
     CommandRow{L"QVSSETSCALEZ", kModal, false, 0, nullptr, CmdSetScaleZ},
     CommandRow{L"QVSSUBCONFORMWMINFO", kModal, false, 0, nullptr, CmdSubConformWmInfo},
     CommandRow{L"QVSATTRIBUTEREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", ::CmdAttributeReport},
-    CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, nullptr},
+    CommandRow{L"QVSSYNCOPENDOC", kModal, false, 0, nullptr, CmdSyncOpenDoc},
     CommandRow{L"QVSCUSTOMREPORT", kModal, true, kPrivGenerateReports, L"Create Reports", ::CmdCustomReport},
 };
 

@@ -58,4 +58,10 @@ void CmdDraft() {
   }
 }
 
+void CmdDraftFeature() {
+  acutPrintf(L"\n%s: %s\n", L"Normwright",
+             L"ERROR: This function is only available when 'Drafting Menu' is active. Please use 'Normwright Draft' "
+             L"to open the 'Drafting Menu'.");
+}
+
 }  // namespace nw::plugin

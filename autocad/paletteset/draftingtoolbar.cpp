@@ -1,6 +1,7 @@
 #include "autocad/paletteset/draftingtoolbar.h"
 
 #include <array>
+#include <vector>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/userprofile.h"
@@ -22,12 +23,8 @@ constexpr UINT kPalettesOff = 40037;
 // The privilege bit that lets a user add features.
 constexpr std::uint32_t kMayAddFeatures = 0x1;
 
-struct ButtonResource {
-  UINT id;
-  const wchar_t* toolTip;
-};
 // Tool bar resource 4005 (16 x 15 pictures).
-constexpr std::array<ButtonResource, 3> kDraftingButtons{{
+constexpr std::array<DraftingToolBar::ButtonResource, 3> kDraftingButtons{{
     {DraftingToolBar::kFeatureButton, L"Identify Feature"},
     {DraftingToolBar::kFilterButton, L"Select/Display Filter"},
     {DraftingToolBar::kDrawingScaleButton, L"Drawing Scale"},
@@ -35,14 +32,20 @@ constexpr std::array<ButtonResource, 3> kDraftingButtons{{
 
 }  // namespace
 
+std::span<const DraftingToolBar::ButtonResource> DraftingToolBar::ResourceButtons(UINT resourceId) const {
+  if (resourceId != kToolBarResource) return {};
+  return kDraftingButtons;
+}
+
 int DraftingToolBar::CreateAndLoad(CWnd* owner, UINT resourceId) {
-  if (owner == nullptr || resourceId != kToolBarResource) return 0;
+  if (owner == nullptr) return 0;
+  const std::span<const ButtonResource> buttons = ResourceButtons(resourceId);
+  if (buttons.empty()) return 0;
   if (!CreateEx(owner, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{}, AFX_IDW_TOOLBAR)) return 0;
-  std::array<UINT, kDraftingButtons.size()> ids{};
-  for (std::size_t i = 0; i < kDraftingButtons.size(); ++i) ids[i] = kDraftingButtons[i].id;
+  std::vector<UINT> ids;
+  for (const ButtonResource& button : buttons) ids.push_back(button.id);
   SetButtons(ids.data(), static_cast<int>(ids.size()));
-  for (std::size_t i = 0; i < kDraftingButtons.size(); ++i)
-    SetButtonText(static_cast<int>(i), kDraftingButtons[i].toolTip);
+  for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonText(static_cast<int>(i), buttons[i].toolTip);
   SetBarStyle(GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED | CBRS_BORDER_LEFT | CBRS_BORDER_TOP);
   owner_ = owner;
   return 1;

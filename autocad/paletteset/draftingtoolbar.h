@@ -8,6 +8,8 @@
 // indicators, never by a click. Main thread only.
 #pragma once
 
+#include <span>
+
 #include "platform/ui/toolbar.h"
 
 class DraftingToolBar : public CToolBar {
@@ -19,6 +21,12 @@ class DraftingToolBar : public CToolBar {
   static constexpr UINT kPresentationButton = 40033;
   static constexpr UINT kToolBarResource = 4005;
 
+  // A button of a tool bar resource: its command and its tool tip (empty for none).
+  struct ButtonResource {
+    UINT id;
+    const wchar_t* toolTip;
+  };
+
   DraftingToolBar() = default;
 
   // Creates the bar across the top of `owner` and loads the resource's buttons. 0 without an
@@ -26,6 +34,10 @@ class DraftingToolBar : public CToolBar {
   int CreateAndLoad(CWnd* owner, UINT resourceId);
 
  protected:
+  // The buttons of the resource, left to right; empty for a resource this bar does not know.
+  // Bars that derive from this one load their own resources through it.
+  virtual std::span<const ButtonResource> ResourceButtons(UINT resourceId) const;
+
   afx_msg void OnFilterButton();
   afx_msg void OnFeatureButton();
   afx_msg void OnPresentationButton();

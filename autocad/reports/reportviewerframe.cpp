@@ -86,19 +86,23 @@ CReportViewerFrame::~CReportViewerFrame() {
   if (RetiredFrame() == this) RetiredFrame() = nullptr;
 }
 
-void CReportViewerFrame::LoadLayout() {
+void CReportViewerFrame::LoadLayout() { LoadLayoutFrom(kLayoutFile); }
+
+void CReportViewerFrame::SaveLayout() { SaveLayoutTo(kLayoutFile); }
+
+void CReportViewerFrame::LoadLayoutFrom(const wchar_t* fileName) {
   pugi::xml_document document;
-  if (!document.load_file(LayoutPath(kLayoutFile).c_str())) return;
+  if (!document.load_file(LayoutPath(fileName).c_str())) return;
   pugi::xml_node node = FindXmlChildNode(document.document_element(), "PS");
   if (node) Load(node);
 }
 
-void CReportViewerFrame::SaveLayout() {
+void CReportViewerFrame::SaveLayoutTo(const wchar_t* fileName) {
   pugi::xml_document document;
   pugi::xml_node node = CreateXmlChildNode(document, "PS");
   if (!node) return;
   Save(node);
-  const std::filesystem::path path = LayoutPath(kLayoutFile);
+  const std::filesystem::path path = LayoutPath(fileName);
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   document.save_file(path.c_str());

@@ -11,7 +11,7 @@
 // the next ShowReportViewerFrame makes a new frame.
 //
 // Derived palette sets (the feature table editor's frame) replace LoadLayout and SaveLayout
-// with their own file. Main thread only.
+// to keep their layout in their own file (LoadLayoutFrom, SaveLayoutTo). Main thread only.
 #pragma once
 
 #include <memory>
@@ -48,6 +48,10 @@ class CReportViewerFrame : public CAdUiPaletteSet {
   void RemoveAllPages();
 
  protected:
+  // The layout from / to the file of that name in the roamable root folder (element "PS");
+  // a missing or unreadable file changes nothing.
+  void LoadLayoutFrom(const wchar_t* fileName);
+  void SaveLayoutTo(const wchar_t* fileName);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -75,6 +75,20 @@ ItemPlace findItem(HMENU handle, UINT item, UINT flags) {
   return findByCommand(*menu, item);
 }
 
+// The commands a user reaches in the menu, those of its sub-menus (which open on hover) in
+// their places, depth first; the commands of a greyed sub-menu are greyed.
+void collectCommands(const MenuData& menu, bool enabled, std::vector<nw::ui::MenuItemView>& commands) {
+  for (const MenuItem& item : menu.items) {
+    if ((item.flags & MF_SEPARATOR) != 0) continue;
+    const bool itemEnabled = enabled && (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+    if (isPopup(item)) {
+      if (const MenuData* sub = dataOf(item.popup)) collectCommands(*sub, itemEnabled, commands);
+      continue;
+    }
+    commands.push_back(nw::ui::MenuItemView{item.id, item.text, itemEnabled, (item.flags & MF_CHECKED) != 0});
+  }
+}
+
 void destroyMenuData(HMENU handle) {
   auto found = liveMenus().find(handle);
   if (found == liveMenus().end()) return;
@@ -259,11 +273,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int, int, CWnd* owner, const RECT*) {
   MenuData* menu = dataOf(m_hMenu);
   if (menu == nullptr) return FALSE;
   nw::ui::PopupMenuRequest request;
-  for (const MenuItem& item : menu->items) {
-    if ((item.flags & MF_SEPARATOR) != 0 || isPopup(item)) continue;
-    request.items.push_back(nw::ui::MenuItemView{item.id, item.text, (item.flags & (MF_GRAYED | MF_DISABLED)) == 0,
-                                                 (item.flags & MF_CHECKED) != 0});
-  }
+  collectCommands(*menu, true, request.items);
   const UINT chosen = nw::ui::askPopupMenu(request);
   if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(chosen);
   if (chosen == 0) return FALSE;

@@ -11,8 +11,8 @@
 //
 // TrackPopupMenu with TPM_RETURNCMD returns the chosen command (0 when dismissed); without it
 // the command goes to the owner window as WM_COMMAND and the answer is TRUE when one was chosen.
-// Greyed items cannot be chosen; separators and checks are shown to the driver; sub-menus are
-// not offered there. Menu resources are builders declared in code under their id (LoadMenu).
+// Greyed items cannot be chosen; checks are shown to the driver; the commands of sub-menus are
+// offered in their places (those of a greyed sub-menu greyed). Menu resources are builders declared in code under their id (LoadMenu).
 // Main thread only.
 #pragma once
 

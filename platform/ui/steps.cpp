@@ -88,6 +88,15 @@ class Parser {
       if (step.items.empty()) fail("edit needs the item whose label changes");
       if (done() || take().text != L"to") fail("edit needs 'to \"new label\"' after the item");
       step.text = quoted("the new label in quotes");
+    } else if (verb == L"drag") {
+      step.kind = StepKind::Drag;
+      step.control = control();
+      step.items = items();
+      if (step.items.empty()) fail("drag needs the item that is dragged");
+      if (done() || take().text != L"onto") fail("drag needs 'onto' and the control let go over");
+      step.dropControl = control();
+      step.dropItems = items();
+      step.modifiers = modifiers();
     } else if (verb == L"key") {
       step.kind = StepKind::Key;
       step.control = control();

@@ -16,6 +16,9 @@
 //   rclick 1003 2                   right click on an item (a row, a tab), which may open a popup menu
 //   click 1003 header 2             click a list view's column header (column 2)
 //   edit 1003 2 to "New name"       edit an item's label (list view, tree)
+//   drag 1003 "Walls" onto 1004 "Doors" +ctrl   drag a tree item (its path) with the left
+//                                   button and let go on an item of a tree (its path) or on a
+//                                   control (no items: the middle of it) of the same window
 //   key 1003 DELETE +shift          press a key in a control: a key name (RETURN ESCAPE TAB
 //                                   SPACE DELETE BACK INSERT UP DOWN LEFT RIGHT HOME END PRIOR
 //                                   NEXT F1..F12) or one character in quotes ("A")
@@ -49,7 +52,7 @@ namespace nw::ui {
 
 enum class StepKind {
   Window, SetText, Check, Uncheck, Select, Click, DoubleClick, RightClick, EditLabel, Key, Menu, Close,
-  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait
+  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait, Drag
 };
 
 struct Step {
@@ -58,8 +61,10 @@ struct Step {
   std::wstring windowTitle;       // ... or by title
   int control = 0;                // gestures on a control
   ItemPath items;                 // rows, items or a tree path
+  int dropControl = 0;            // drag: the control let go over ...
+  ItemPath dropItems;             // ... and the item there (none: the control's middle)
   std::optional<int> header;      // click: a list view's column header
-  Modifiers modifiers;            // click, dblclick, key
+  Modifiers modifiers;            // click, dblclick, key, drag
   std::wstring text;              // set, edit (the label), msgbox (expected part), menu (by text)
   UINT key = 0;                   // key: the virtual key
   std::optional<UINT> menuId;     // menu: by id (neither id nor text: cancel)

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/afxole.h"
 #include "platform/ui/steps.h"
 #include "platform/win/casefold.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void CTreeCtrl::erase(std::uintptr_t id) {
   const std::vector<std::uintptr_t> children = state_.nodes.at(id).children;
   for (std::uintptr_t child : children) erase(child);
   if (idOf(state_.caret) == id) state_.caret = nullptr;
+  if (idOf(state_.dropHilite) == id) state_.dropHilite = nullptr;
   state_.nodes.erase(id);
 }
 
@@ -283,6 +286,91 @@ HTREEITEM CTreeCtrl::resolvePath(const nw::ui::ItemPath& path) const {
     parent = siblings[static_cast<std::size_t>(nw::ui::resolveItem(step, texts, "tree item"))];
   }
   return handleOf(parent);
+}
+
+std::vector<std::uintptr_t> CTreeCtrl::visibleItems() const {
+  std::vector<std::uintptr_t> items;
+  // Pre-order over the roots and the children of expanded items.
+  std::vector<std::uintptr_t> pending(state_.roots.rbegin(), state_.roots.rend());
+  while (!pending.empty()) {
+    const std::uintptr_t id = pending.back();
+    pending.pop_back();
+    items.push_back(id);
+    const Node& n = state_.nodes.at(id);
+    if ((n.state & TVIS_EXPANDED) != 0) pending.insert(pending.end(), n.children.rbegin(), n.children.rend());
+  }
+  return items;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL) const {
+  const std::vector<std::uintptr_t> rows = visibleItems();
+  const auto at = std::find(rows.begin(), rows.end(), idOf(item));
+  if (item == nullptr || at == rows.end() || rect == nullptr) return FALSE;
+  const int row = static_cast<int>(at - rows.begin()) - static_cast<int>(state_.topRow);
+  RECT client;
+  GetClientRect(&client);
+  *rect = RECT{client.left, client.top + row * kRowHeight, client.right, client.top + (row + 1) * kRowHeight};
+  return TRUE;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
+  RECT client;
+  GetClientRect(&client);
+  UINT where = 0;
+  if (point.x < client.left) where |= TVHT_TOLEFT;
+  if (point.x >= client.right) where |= TVHT_TORIGHT;
+  if (point.y < client.top) where |= TVHT_ABOVE;
+  if (point.y >= client.bottom) where |= TVHT_BELOW;
+  HTREEITEM hit = nullptr;
+  if (where == 0) {
+    const std::vector<std::uintptr_t> rows = visibleItems();
+    const std::size_t row = state_.topRow + static_cast<std::size_t>((point.y - client.top) / kRowHeight);
+    if (row < rows.size()) hit = handleOf(rows[row]);
+    where = hit != nullptr ? TVHT_ONITEM : TVHT_NOWHERE;
+  }
+  if (flags != nullptr) *flags = where;
+  return hit;
+}
+
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM item) {
+  if (item != nullptr && node(item) == nullptr) return FALSE;
+  if (Node* old = node(state_.dropHilite)) old->state &= ~TVIS_DROPHILITED;
+  state_.dropHilite = item;
+  if (Node* now = node(item)) now->state |= TVIS_DROPHILITED;
+  return TRUE;
+}
+
+POINT CTreeCtrl::userPointOf(const nw::ui::ItemPath& items) {
+  const HTREEITEM item = resolvePath(items);
+  const auto refused = [&](const char* why) {
+    return nw::ui::GestureRefused("the tree item " + nw::toUtf8(nw::ui::describeItems(items)) + why);
+  };
+  const std::vector<std::uintptr_t> rows = visibleItems();
+  const auto at = std::find(rows.begin(), rows.end(), idOf(item));
+  if (at == rows.end()) throw refused(" is inside a collapsed branch");
+  RECT client;
+  GetClientRect(&client);
+  const auto shown = static_cast<std::size_t>(std::max<LONG>(client.bottom - client.top, 0) / kRowHeight);
+  if (shown == 0) throw refused(" cannot be shown: the tree is lower than a row");
+  const auto row = static_cast<std::size_t>(at - rows.begin());
+  if (row < state_.topRow) state_.topRow = row;
+  if (row >= state_.topRow + shown) state_.topRow = row + 1 - shown;
+  return rowMiddle(item);
+}
+
+POINT CTreeCtrl::rowMiddle(HTREEITEM item) const {
+  RECT bounds{};
+  GetItemRect(item, &bounds, FALSE);
+  return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
+void CTreeCtrl::userDrag(const nw::ui::ItemPath& items, nw::ui::Modifiers, const nw::ui::DropPoint& drop) {
+  const HTREEITEM item = resolvePath(items);
+  if ((GetStyle() & TVS_DISABLEDRAGDROP) != 0) return;
+  NMTREEVIEW info = describe(item);
+  info.ptDrag = rowMiddle(item);
+  const nw::ui::ScopedDropPoint letGo(drop);
+  notifyParent(info.hdr, TVN_BEGINDRAG);
 }
 
 void CTreeCtrl::userSelect(const nw::ui::ItemPath& items) {

@@ -9,6 +9,17 @@
 // Label edits (TVS_EDITLABELS) change the text only when TVN_ENDLABELEDIT answers TRUE.
 // Handles stay valid until their item is deleted and are never reused. A tree that has no
 // window holds items and a selection all the same (its notifications go to itself only).
+//
+// Layout: the visible items (roots, and the children of expanded items) stand one under another,
+// kRowHeight pixels each, as wide as the client area, the first shown at the top of the client
+// area after the rows scrolled off above it; HitTest and GetItemRect follow it. The drop-highlighted item (SelectDropTarget) is the item that shows
+// TVIS_DROPHILITED; deleting it clears the highlight.
+// The drag gesture (userDrag) on an item sends TVN_BEGINDRAG (itemNew: the item; ptDrag: the
+// middle of its row) unless the tree has TVS_DISABLEDRAGDROP, with the gesture's drop end held
+// for the COleDataSource::DoDragDrop the owner starts (afxole.h). The caret does not move. The
+// driver points at an item with userPointOf, which scrolls its row into view as the user would
+// (the press first, then the row let go over); an item inside a collapsed branch, or any item of
+// a tree lower than a row, cannot be pointed at.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +28,10 @@
 
 #include "platform/ui/imagelist.h"
 #include "platform/ui/wnd.h"
+
+namespace nw::ui {
+struct DropPoint;
+}
 
 struct NMTVKEYDOWN {
   NMHDR hdr;
@@ -65,6 +80,16 @@ class CTreeCtrl : public CWnd {
   CImageList* SetImageList(CImageList* list, int kind);
   CImageList* GetImageList(int kind) const;
 
+  static constexpr int kRowHeight = 16;
+  // The item on the row under the point (client coordinates), or null; flags: TVHT_ONITEM,
+  // TVHT_NOWHERE (below the last row), TVHT_ABOVE / TVHT_BELOW / TVHT_TOLEFT / TVHT_TORIGHT.
+  HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
+  // The row of a visible item; FALSE for an item inside a collapsed branch or no item.
+  BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const;
+  // Moves the drop highlight to the item (null: none).
+  BOOL SelectDropTarget(HTREEITEM item);
+  HTREEITEM GetDropHilightItem() const { return state_.dropHilite; }
+
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
   void userSelect(const nw::ui::ItemPath& items) override;
@@ -72,8 +97,16 @@ class CTreeCtrl : public CWnd {
   void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
   void userEditLabel(const nw::ui::ItemPath& items, const std::wstring& text) override;
   void userKey(UINT virtualKey, nw::ui::Modifiers modifiers) override;
+  // The user drags the item (pointed at before) and lets go at `drop`.
+  virtual void userDrag(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, const nw::ui::DropPoint& drop);
+  // Scrolls the item's row into view and gives the middle of it (client coordinates).
+  POINT userPointOf(const nw::ui::ItemPath& items);
 
  protected:
+  // The item a gesture's path names; GestureRefused when none.
+  HTREEITEM resolvePath(const nw::ui::ItemPath& path) const;
+  // The middle of the item's row; (0, 0) for an item that is not visible.
+  POINT rowMiddle(HTREEITEM item) const;
   void takeStateFrom(CWnd& from) override { state_ = dynamic_cast<CTreeCtrl&>(from).state_; }
   void resetState() override { state_ = {}; }
 
@@ -93,6 +126,8 @@ class CTreeCtrl : public CWnd {
     std::uintptr_t nextId = 1;
     HTREEITEM caret = nullptr;
     CImageList* imageLists[3] = {};
+    HTREEITEM dropHilite = nullptr;
+    std::size_t topRow = 0;  // visible rows scrolled off above the client area
   };
   const Node* node(HTREEITEM item) const;
   Node* node(HTREEITEM item);
@@ -101,7 +136,8 @@ class CTreeCtrl : public CWnd {
   void erase(std::uintptr_t id);
   BOOL select(HTREEITEM item, UINT action);
   void userExpand(HTREEITEM item, UINT code);
-  HTREEITEM resolvePath(const nw::ui::ItemPath& path) const;
+  // The visible items, top row first.
+  std::vector<std::uintptr_t> visibleItems() const;
   NMTREEVIEW describe(HTREEITEM item) const;
   void renderNode(std::uintptr_t id, int depth, std::vector<std::wstring>& lines) const;
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/ui/afxole.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/render.h"
+#include "platform/ui/treectrl.h"
 #include "platform/ui/windowtable.h"
 #include "platform/ui/wnd.h"
 #include "platform/win/clock.h"
@@ -65,11 +67,36 @@ bool isGesture(StepKind kind) {
   switch (kind) {
     case StepKind::SetText: case StepKind::Check: case StepKind::Uncheck: case StepKind::Select:
     case StepKind::Click: case StepKind::DoubleClick: case StepKind::RightClick: case StepKind::EditLabel:
-    case StepKind::Key:
+    case StepKind::Key: case StepKind::Drag:
       return true;
     default:
       return false;
   }
+}
+
+// Drags the item of the step's source tree and lets go over the step's drop control of `window`.
+void dragOnto(const Step& step, CWnd& window, CWnd& source) {
+  auto* tree = dynamic_cast<CTreeCtrl*>(&source);
+  if (tree == nullptr) mismatch(L"control " + controlName(step.control) + L" has no items to drag");
+  // The press, then the row let go over: each scrolled into view in turn.
+  tree->userPointOf(step.items);
+  CWnd* onto = window.findDescendant(step.dropControl);
+  if (onto == nullptr)
+    mismatch(L"window " + std::to_wstring(window.templateId()) + L" has no control " + controlName(step.dropControl));
+  if (!onto->IsWindowVisible()) mismatch(L"control " + controlName(step.dropControl) + L" is hidden");
+  DropPoint drop;
+  drop.window = onto->GetSafeHwnd();
+  drop.keys = step.modifiers;
+  if (step.dropItems.empty()) {
+    RECT client;
+    onto->GetClientRect(&client);
+    drop.point = POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  } else if (auto* ontoTree = dynamic_cast<CTreeCtrl*>(onto)) {
+    drop.point = ontoTree->userPointOf(step.dropItems);
+  } else {
+    mismatch(L"control " + controlName(step.dropControl) + L" has no items to drop on");
+  }
+  tree->userDrag(step.items, step.modifiers, drop);
 }
 
 std::string located(const Step& step, const std::string& reason) {
@@ -157,6 +184,7 @@ void UiDriver::applyGesture(const Step& step, CWnd& window) {
     case StepKind::RightClick: control->userRightClick(step.items, step.modifiers); break;
     case StepKind::EditLabel: control->userEditLabel(step.items, step.text); break;
     case StepKind::Key: control->userKey(step.key, step.modifiers); break;
+    case StepKind::Drag: dragOnto(step, window, *control); break;
     default: break;
   }
 }

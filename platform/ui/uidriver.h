@@ -87,7 +87,7 @@ struct MenuItemView {
 };
 
 struct PopupMenuRequest {
-  std::vector<MenuItemView> items;  // commands only; separators and pop-ups left out
+  std::vector<MenuItemView> items;  // commands only, sub-menus' in their places; no separators
 };
 
 // The text of what waits for a step, made only when a driver shows it.

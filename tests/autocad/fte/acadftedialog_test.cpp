@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
 
 #include "autocad/common/commands.h"
 #include "autocad/main/commandtable.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
+#include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
@@ -45,8 +47,7 @@ class FeatureTableEditor : public EditorSession {
   static void Grant(bool edit) {
     const std::uint32_t rights =
         nw::plugin::kPrivLockFeatureTables | nw::plugin::kPrivViewFeatureTables | (edit ? nw::plugin::kPrivEditFeatureTable : 0);
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(rights);
   }
   static void RunEditorCommand(std::initializer_list<std::string> steps) {
     nw::ui::ScriptedDriver driver(steps);
@@ -383,8 +384,12 @@ TEST_F(FeatureTableEditor, LayoutFollowsTheWindowAndTheSplitter) {
   const RECT panelBefore = rectOf(Dialog::kPanelFrame);
   Editor().MoveWindow(0, 0, 900, 700, TRUE);
   const RECT tree = rectOf(Dialog::kTree);
+  RECT bar;
+  Editor().GetToolBar()->GetWindowRect(&bar);
+  const int barHeight = bar.bottom - bar.top;
+  EXPECT_EQ(tree.top, barHeight + 1) << "the tree starts under the tool bar";
   EXPECT_EQ(tree.right - tree.left, 900 - pane - 8);
-  EXPECT_EQ(tree.bottom - tree.top, 700 - 25 - 1 - panelHeight);
+  EXPECT_EQ(tree.bottom - tree.top, 700 - 25 - (barHeight + 1) - panelHeight);
   const RECT panel = rectOf(Dialog::kPanelFrame);
   EXPECT_EQ(panel.top, 700 - 25 - panelHeight);
   EXPECT_EQ(rectOf(Dialog::kNameEdit).top - panel.top, name.top - panelBefore.top) << "the name edit moves with the panel";
@@ -476,6 +481,24 @@ TEST_F(FeatureTableEditor, ValueListsSelectByPrefixAndAddMissingColours) {
   colours.userSelect({nw::ui::ItemRef::byText(L"1")});
   EXPECT_EQ(kerb.Symbology.rec.iColour, 1);
   EXPECT_TRUE(Editor().IsModified());
+}
+
+TEST_F(FeatureTableEditor, ThePaletteSetKeepsItsLayoutInItsOwnFile) {
+  Grant(true);
+  const std::filesystem::path root(nw::roamableRootFolder());
+  std::filesystem::remove(root / CReportViewerFrame::kLayoutFile);
+  OpenFeatureTableEditor({L"Streets"}, false);
+  const RECT floating{40, 50, 640, 450};
+  GetFeatureTableEditorFrame()->floatAt(floating);
+  ASSERT_TRUE(CloseFeatureTableEditor());
+  EXPECT_TRUE(std::filesystem::exists(root / CFTEDlgFrame::kLayoutFile));
+  EXPECT_FALSE(std::filesystem::exists(root / CReportViewerFrame::kLayoutFile)) << "the report viewer's is not touched";
+
+  OpenFeatureTableEditor({L"Streets"}, false);
+  const CFTEDlgFrame* frame = GetFeatureTableEditorFrame();
+  ASSERT_TRUE(frame->IsFloating());
+  EXPECT_EQ(frame->floatRect().left, floating.left);
+  EXPECT_EQ(frame->floatRect().bottom, floating.bottom);
 }
 
 }  // namespace

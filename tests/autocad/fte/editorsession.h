@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "autocad/common/commands.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/privileges.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
@@ -49,6 +51,14 @@ class EditorSession : public ::testing::Test {
     GlobalCommands.state.loggedIn = 0;
     GlobalCommands.state.tableMaintenance = 0;
     GlobalCommands.state.currentFeatureTableName[0] = L'\0';
+  }
+
+  static constexpr std::uint32_t kEditingRights =
+      nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
+  // The logged-in user's rights, as the plug-in and the commands see them.
+  static void GrantRights(std::uint32_t rights) {
+    nw::plugin::Plugin().privileges = rights;
+    GlobalCommands.state.userProfile.privileges = rights;
   }
 
   // Root, the group "Lanes" with "Bus lane" and "Cycle lane", and "Kerb", stored as version 1.0.

@@ -42,9 +42,7 @@ class CsvExchange : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     nw::plugin::Plugin().settings.sampleFileLocation = dir_.path().wstring();
     nwtest::writeText(dir_.path() / "TemplateEng.xls", "workbook");
     OpenFeatureTableEditor({L"Streets"}, false);

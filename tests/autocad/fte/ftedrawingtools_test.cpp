@@ -34,9 +34,7 @@ class EditorDrawingTools : public EditorSession {
     EditorSession::SetUp();
     nwtest::writeText(dir_ / "commands.mapping", keyintest::MappingCommandsSection());
     ASSERT_TRUE(GlobalCommands.CreateMapping(L"File", CString((dir_ / "commands.mapping").wstring())));
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     database_ = acDocManager->curDocument()->database();
     for (const wchar_t* layer : {L"Walls", L"Roads", L"Rails"}) lines_.push_back(AddLine(layer));
     OpenFeatureTableEditor({L"Streets"}, false);

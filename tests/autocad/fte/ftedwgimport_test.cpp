@@ -28,9 +28,7 @@ class DrawingImport : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     OpenFeatureTableEditor({L"Streets"}, false);
     // The stored features check nothing, so they would accept every element: give each a layer.
     for (const auto& [id, layer] : {std::pair{2, L"BUS"}, {3, L"CYCLE"}, {4, L"KERB"}}) {

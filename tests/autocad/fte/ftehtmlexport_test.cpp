@@ -106,9 +106,7 @@ class HtmlExport : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     nw::plugin::Plugin().settings.htmlReportExe = (nwtest::binDir() / "dictprint").wstring();
     OpenFeatureTableEditor({L"Streets"}, false);
   }

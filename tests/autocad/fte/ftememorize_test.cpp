@@ -25,9 +25,7 @@ class EditorMemorize : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     OpenFeatureTableEditor({L"Streets"}, false);
   }
   void TearDown() override {

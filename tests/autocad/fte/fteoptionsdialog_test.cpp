@@ -24,8 +24,7 @@ class OptionsPane : public OptionsPages {
     OptionsPages::SetUp();
     const std::uint32_t rights =
         nw::plugin::kPrivLockFeatureTables | nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(rights);
     OpenFeatureTableEditor({L"Streets"}, false);
     ASSERT_NE(CurrentFeatureTableEditor(), nullptr);
     pane_ = Editor().OptionsDialog();

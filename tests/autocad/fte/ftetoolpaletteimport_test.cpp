@@ -41,9 +41,7 @@ class ToolPaletteImport : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     nw::plugin::Plugin().settings.sampleFileLocation = L"/samples";
     OpenFeatureTableEditor({L"Streets"}, false);
   }

@@ -37,9 +37,7 @@ class TreeEditing : public EditorSession {
  protected:
   void SetUp() override {
     EditorSession::SetUp();
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     CurrentSortSettings() = SortSettings{};
     Open();
   }

@@ -266,9 +266,7 @@ class EditorMultiEdit : public EditorSession {
     EditorSession::SetUp();
     nwtest::writeText(dir_ / "commands.mapping", keyintest::MappingCommandsSection());
     ASSERT_TRUE(GlobalCommands.CreateMapping(L"File", CString((dir_ / "commands.mapping").wstring())));
-    const std::uint32_t rights = nw::plugin::kPrivViewFeatureTables | nw::plugin::kPrivEditFeatureTable;
-    nw::plugin::Plugin().privileges = rights;
-    GlobalCommands.state.userProfile.privileges = rights;
+    GrantRights(kEditingRights);
     OpenFeatureTableEditor({L"Streets"}, false);
   }
   void TearDown() override {

@@ -1,6 +1,6 @@
 // Menus with sub-menus behind handles, and frame windows with a menu bar: finding items by
 // command through sub-menus, moving popups between menus, radio marks, menu resources, and the
-// driver's choice of a menu-bar command.
+// driver's choice of a menu-bar command and of a sub-menu's command in a tracked popup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/ui/framewnd.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/scripteddriver.h"
 
 namespace {
 
@@ -58,6 +59,23 @@ TEST(Menus, ItemsAreFoundByCommandThroughSubMenusAndByPosition) {
 
   EXPECT_TRUE(bar.InsertMenu(20, MF_BYCOMMAND | MF_STRING, 21, L"Copy")) << "before Cut, in the Edit menu";
   EXPECT_EQ(TextAt(*bar.GetSubMenu(1), 0), L"Copy");
+}
+
+TEST(Menus, ATrackedPopupOffersTheCommandsOfItsSubMenusGreyedWithThem) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  BuildSample(bar);
+  CMenu* file = bar.GetSubMenu(0);
+  {
+    nw::ui::ScriptedDriver driver({"menu 12"});
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_EQ(file->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 12);
+    driver.finish();
+  }
+  file->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+  nw::ui::ScriptedDriver driver({"menu 11"});
+  nw::ui::ScopedUiDriver installed(driver);
+  EXPECT_THROW(file->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), nw::ui::UnexpectedUi);
 }
 
 TEST(Menus, ARemovedPopupLivesOnAndMovesToAnotherMenuUntilDestroyed) {
