@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -70,8 +72,23 @@ Entity* On(Entity* entity, const wchar_t* layer, int colour = 256) {
 
 // The drawing's DXF text without USERI1: the merge's group counter keeps counting across undo.
 inline std::string DxfWithoutCounter(AcDbDatabase* database) {
-  static const std::regex counter(" *9\\r?\\n\\$USERI1\\r?\\n *70\\r?\\n *-?[0-9]+\\r?\\n");
-  return std::regex_replace(database->nwDxfText(), counter, "");
+  std::vector<std::string> lines;
+  std::istringstream text(database->nwDxfText());
+  for (std::string line; std::getline(text, line);) lines.push_back(std::move(line));
+  const auto isCounterName = [](std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line == "$USERI1";
+  };
+  std::string kept;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // A header variable is four lines: the 9, its name, its value's code and its value.
+    if (i + 3 < lines.size() && isCounterName(lines[i + 1])) {
+      i += 3;
+      continue;
+    }
+    kept += lines[i] + "\n";
+  }
+  return kept;
 }
 
 class MergeDrawings : public ::testing::Test {

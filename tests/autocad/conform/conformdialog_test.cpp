@@ -59,6 +59,26 @@ std::vector<CString> GroupLayers(const ConformDataSet& set) {
   return layers;
 }
 
+// Writes "host.dxf" beside the parts drawing, with the parts attached as the xref "Parts" and
+// one cyan line of its own on Walls, and makes it the only open document.
+void OpenHostOfParts(const fs::path& parts) {
+  const fs::path host = parts.parent_path() / "host.dxf";
+  {
+    AcDbDatabase database(true, true);
+    AcDbObjectId block;
+    ASSERT_EQ(acdbAttachXref(&database, parts.wstring().c_str(), L"Parts", block), Acad::eOk);
+    drawingfixture::Append(database, new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
+    auto* line = new AcDbLine(AcGePoint3d(0, 9, 0), AcGePoint3d(5, 9, 0));
+    line->setLayer(drawingfixture::AddLayer(database, L"Walls"));
+    line->setColorIndex(4);
+    drawingfixture::Append(database, line);
+    ASSERT_EQ(database.saveAs(host.wstring().c_str(), false), Acad::eOk);
+  }
+  acDocManager->closeAll();
+  ASSERT_EQ(acDocManager->appContextOpenDocument(host.wstring().c_str()), Acad::eOk);
+  acdbHostApplicationServices()->setWorkingDatabase(acDocManager->curDocument()->database());
+}
+
 class ConformDialogTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
@@ -361,21 +381,7 @@ TEST_F(ConformDialogTest, XrefElementsComeFirstAndTheirChangeIsSavedInTheXrefDra
     xrefLine = AcadGfxGetHandleTextOfId(drawingfixture::Append(database, line));
     ASSERT_EQ(database.saveAs(parts.wstring().c_str(), false), Acad::eOk);
   }
-  const fs::path host = dir_ / "host.dxf";
-  {
-    AcDbDatabase database(true, true);
-    AcDbObjectId block;
-    ASSERT_EQ(acdbAttachXref(&database, parts.wstring().c_str(), L"Parts", block), Acad::eOk);
-    drawingfixture::Append(database, new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
-    auto* line = new AcDbLine(AcGePoint3d(0, 9, 0), AcGePoint3d(5, 9, 0));
-    line->setLayer(drawingfixture::AddLayer(database, L"Walls"));
-    line->setColorIndex(4);
-    drawingfixture::Append(database, line);
-    ASSERT_EQ(database.saveAs(host.wstring().c_str(), false), Acad::eOk);
-  }
-  acDocManager->closeAll();
-  ASSERT_EQ(acDocManager->appContextOpenDocument(host.wstring().c_str()), Acad::eOk);
-  acdbHostApplicationServices()->setWorkingDatabase(acDocManager->curDocument()->database());
+  ASSERT_NO_FATAL_FAILURE(OpenHostOfParts(parts));
 
   {
     // Without the setting nothing is asked and the xref is listed as ignored.
@@ -1078,21 +1084,7 @@ TEST_F(ConformPanelTest, XrefElementsArePreviewedFromDiskAndTheirResultsShowInTh
     }
     ASSERT_EQ(database.saveAs(parts.wstring().c_str(), false), Acad::eOk);
   }
-  const fs::path host = dir_ / "host.dxf";
-  {
-    AcDbDatabase database(true, true);
-    AcDbObjectId block;
-    ASSERT_EQ(acdbAttachXref(&database, parts.wstring().c_str(), L"Parts", block), Acad::eOk);
-    drawingfixture::Append(database, new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
-    auto* line = new AcDbLine(AcGePoint3d(0, 9, 0), AcGePoint3d(5, 9, 0));
-    line->setLayer(drawingfixture::AddLayer(database, L"Walls"));
-    line->setColorIndex(4);
-    drawingfixture::Append(database, line);
-    ASSERT_EQ(database.saveAs(host.wstring().c_str(), false), Acad::eOk);
-  }
-  acDocManager->closeAll();
-  ASSERT_EQ(acDocManager->appContextOpenDocument(host.wstring().c_str()), Acad::eOk);
-  acdbHostApplicationServices()->setWorkingDatabase(acDocManager->curDocument()->database());
+  ASSERT_NO_FATAL_FAILURE(OpenHostOfParts(parts));
   nw::plugin::Plugin().settings.checkXrefInConform = true;
   AcadConformDialog& dialog = Open();
   {
