@@ -118,6 +118,41 @@ TEST(EntityOperations, ListingNamesKindLayerHandleAndBlock) {
     EXPECT_NE(listed.find(expected), std::string::npos) << expected << " in " << listed;
 }
 
+// Vertices are read one at a time from the stored section; each must read as the list of all
+// of them does, and an index past the end must fail without touching the answer.
+TEST(EntityOperations, PolylineVerticesReadOneAtATime) {
+  AcDbPolyline polyline;
+  const std::vector<AcGePoint2d> points = {{0, 0}, {10.5, -2}, {10.5, 7.25}, {-3, 7.25}};
+  for (unsigned int i = 0; i < points.size(); ++i) polyline.addVertexAt(i, points[i], i == 1 ? 0.5 : 0, 1, 2);
+  ASSERT_EQ(polyline.numVerts(), points.size());
+  for (unsigned int i = 0; i < points.size(); ++i) {
+    AcGePoint2d point;
+    ASSERT_EQ(polyline.getPointAt(i, point), Acad::eOk) << i;
+    EXPECT_EQ(point, points[i]) << i;
+  }
+  AcGePoint2d untouched(1, 1);
+  EXPECT_EQ(polyline.getPointAt(4, untouched), Acad::eInvalidIndex);
+  EXPECT_EQ(untouched, AcGePoint2d(1, 1));
+  EXPECT_EQ(AcDbPolyline().numVerts(), 0u);
+}
+
+// A class registered by an application sits under its parent's whole lineage.
+TEST(EntityOperations, RegisteredClassesDeriveFromTheirParentsLineage) {
+  AcRxClass* special = newAcRxClass(L"NwTestSpecialLine", L"AcDbLine", 0);
+  ASSERT_NE(special, nullptr);
+  for (AcRxClass* ancestor : {AcDbLine::desc(), AcDbCurve::desc(), AcDbEntity::desc(), AcDbObject::desc(),
+                              AcRxObject::desc(), special})
+    EXPECT_TRUE(special->isDerivedFrom(ancestor)) << ancestor->name();
+  EXPECT_FALSE(special->isDerivedFrom(AcDbCircle::desc()));
+  EXPECT_FALSE(AcDbLine::desc()->isDerivedFrom(special));
+  EXPECT_FALSE(special->isDerivedFrom(nullptr));
+  AcDbLine line;
+  EXPECT_TRUE(line.isKindOf(AcDbCurve::desc()));
+  EXPECT_FALSE(line.isKindOf(special));
+  EXPECT_EQ(AcDbCircle::cast(&line), nullptr);
+  deleteAcRxClass(special);
+}
+
 TEST(EntityOperations, PolylinesAndSolidsMoveAndMirrorInTheirPlane) {
   AcDbPolyline polyline;
   polyline.addVertexAt(0, AcGePoint2d(0, 0), 0.5);
