@@ -55,6 +55,19 @@ inline AcDbObjectId MLeaderStyleDictionary(AcDbDatabase& database) {
   return id;
 }
 
+inline AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name, const wchar_t* file = L"romans.shx") {
+  AcDbTextStyleTable* table = nullptr;
+  EXPECT_EQ(database.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* style = new AcDbTextStyleTableRecord();
+  style->setName(name);
+  style->setFileName(file);
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, style), Acad::eOk);
+  style->close();
+  table->close();
+  return id;
+}
+
 inline AcDbObjectId AddBlock(AcDbDatabase& database, const wchar_t* name) {
   AcDbBlockTable* table = nullptr;
   EXPECT_EQ(database.getBlockTable(table, AcDb::kForWrite), Acad::eOk);

@@ -19,19 +19,6 @@ namespace {
 
 using Handles = std::set<CString>;
 
-AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name, const wchar_t* file) {
-  AcDbTextStyleTable* table = nullptr;
-  EXPECT_EQ(database.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* style = new AcDbTextStyleTableRecord();
-  style->setName(name);
-  style->setFileName(file);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, style), Acad::eOk);
-  style->close();
-  table->close();
-  return id;
-}
-
 AcDbObjectId AddMText(AcDbDatabase& database, const AcGePoint3d& location, const wchar_t* contents) {
   auto* text = new AcDbMText();
   text->setLocation(location);
@@ -67,7 +54,7 @@ class CompareRun : public ::testing::Test {
     drawingfixture::AddLayer(drawing, second ? L"WALL" : L"Wall");
     drawingfixture::AddLayer(drawing, L"Same", 2);
     drawingfixture::AddLayer(drawing, L"Shared", second ? 3 : 1);
-    AddTextStyle(drawing, L"Notes", second ? L"b.shx" : L"a.shx");
+    drawingfixture::AddTextStyle(drawing, L"Notes", second ? L"b.shx" : L"a.shx");
     const auto handle = [](AcDbObjectId id) { return AcadGfxGetHandleTextOfId(id); };
     elements.kept = handle(drawingfixture::Append(drawing, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))));
     elements.moved = handle(drawingfixture::Append(

@@ -48,19 +48,6 @@ inline AcDbObjectId AddLinetype(AcDbDatabase& database, const wchar_t* name) {
   return id;
 }
 
-inline AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name) {
-  AcDbTextStyleTable* table = nullptr;
-  EXPECT_EQ(database.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* style = new AcDbTextStyleTableRecord();
-  style->setName(name);
-  style->setFileName(L"romans.shx");
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, style), Acad::eOk);
-  style->close();
-  table->close();
-  return id;
-}
-
 inline CString HandleOf(AcDbObjectId id) { return AcadGfxGetHandleTextOfId(id); }
 
 template <typename Entity>
@@ -121,7 +108,7 @@ class MergeDrawings : public ::testing::Test {
     drawingfixture::AddLayer(drawing, L"Doors", 4);
     drawingfixture::AddLayer(drawing, L"Shared", 2);
     AddLinetype(drawing, L"Dashed");
-    const AcDbObjectId notes = AddTextStyle(drawing, L"Notes");
+    const AcDbObjectId notes = drawingfixture::AddTextStyle(drawing, L"Notes");
     const AcDbObjectId door = drawingfixture::AddBlock(drawing, L"Door");
     drawingfixture::Append(door, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 2, 0)));
 

@@ -7,6 +7,7 @@
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
+#include "tests/autocad/common/drawingfixture.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
 
 namespace {
@@ -48,25 +49,12 @@ AcDbPolyline* NewPolyline(bool closed) {
   return polyline;
 }
 
-AcDbObjectId AddTextStyle(AcDbDatabase& database, const wchar_t* name) {
-  AcDbTextStyleTable* table = nullptr;
-  EXPECT_EQ(database.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* style = new AcDbTextStyleTableRecord();
-  style->setName(name);
-  style->setFileName(L"romans.shx");
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, style), Acad::eOk);
-  style->close();
-  table->close();
-  return id;
-}
-
 // Entities that differ from a plain line, text, polyline or block reference in one property
 // each, and some that differ only where the record does not look.
 std::vector<Keyed> Entities(TestDrawing& drawing) {
   AcDbDatabase& db = drawing.database;
   drawingfixture::AddLayer(db, L"WALLS");
-  const AcDbObjectId style = AddTextStyle(db, L"NARROW");
+  const AcDbObjectId style = drawingfixture::AddTextStyle(db, L"NARROW");
   const AcDbObjectId door = drawingfixture::AddBlock(db, L"DOOR");
   const AcDbObjectId window = drawingfixture::AddBlock(db, L"WINDOW");
   const AcDbObjectId dynamic = drawingfixture::AddBlock(db, L"GATE");
