@@ -126,6 +126,12 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void OnCancel() override {}
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Key-downs of the editor and its controls reach OnKeyDown before their own handling.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Ctrl+A (the name edit's text, else Select All), and in the tree Delete, Ctrl+X, Ctrl+C and
+  // Ctrl+V as their commands; true when the key was taken. In read-only mode the keys that
+  // change the table are taken and do nothing, as their greyed commands do.
+  bool OnKeyDown(const MSG& message);
 
   // Loads the tables into the model and fills the tree; 1.
   int OpenTables(const std::vector<CString>& names, int unused = 0);

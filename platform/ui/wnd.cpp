@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/steps.h"
 #include "platform/ui/windowtable.h"
@@ -478,6 +479,15 @@ void CWnd::userEditLabel(const nw::ui::ItemPath&, const std::wstring&) { refuse(
 
 void CWnd::userKey(UINT virtualKey, nw::ui::Modifiers) {
   const HWND self = m_hWnd;
+  // As a message loop's pre-translation does, the window and then its ancestors see the
+  // key-down first; the first that takes it ends the key.
+  MSG message;
+  message.hwnd = self;
+  message.message = WM_KEYDOWN;
+  message.wParam = virtualKey;
+  message.lParam = 1;
+  for (CWnd* window = this; window != nullptr; window = window->parent_)
+    if (window->PreTranslateMessage(&message)) return;
   SendMessage(WM_KEYDOWN, virtualKey, 1);
   if (virtualKey >= 0x20 && virtualKey < 0x7F && ::IsWindow(self)) SendMessage(WM_CHAR, virtualKey, 1);
   if (!::IsWindow(self) || parent_ == nullptr) return;

@@ -203,6 +203,35 @@ TEST_F(EditorToolBar, ReadOnlyGreysWhatChangesTheTableAndKeepsTheMenusShut) {
   RightClickRow(4, {});
 }
 
+// Keys typed in the editor reach its commands first: Ctrl+A selects every row, Delete deletes
+// the selected row after asking; in read-only mode the keys that change the table do nothing
+// (no question is asked), as their greyed buttons do.
+TEST_F(EditorToolBar, TheTreesKeysRunTheirCommandsUnlessTheyWouldChangeAReadOnlyTable) {
+  Open();
+  const auto drive = [](std::initializer_list<std::string> steps) {
+    nw::ui::ScriptedDriver driver(steps);
+    nw::ui::ScopedUiDriver installed(driver);
+    nw::ui::runIdleUntilQuiet();
+    driver.finish();
+  };
+  SelectRow(4);
+  drive({"window 4020", "key 4052 \"A\" +ctrl"});
+  int visibleRows = 0;
+  for (HTREEITEM item = Tree().GetRootItem(); item != nullptr; item = Tree().GetNextVisibleItem(item)) ++visibleRows;
+  EXPECT_GT(visibleRows, 1);
+  EXPECT_EQ(Tree().GetSelectedCount(), visibleRows);
+
+  SelectRow(4);
+  GlobalCommands.state.sessionReadOnly = 1;
+  drive({"window 4020", "key 4052 DELETE", "key 4052 \"X\" +ctrl", "key 4052 \"V\" +ctrl"});
+  EXPECT_NE(Table().FindFeatureByName(L"Kerb"), nullptr);
+  EXPECT_FALSE(Editor().IsModified());
+
+  GlobalCommands.state.sessionReadOnly = 0;
+  drive({"window 4020", "key 4052 DELETE", "msgbox yes \"Are you sure\""});
+  EXPECT_EQ(Table().FindFeatureByName(L"Kerb"), nullptr);
+}
+
 TEST_F(EditorToolBar, TheButtonsFollowReadOnlyModeWhileTheEditorIsOpen) {
   Open();
   SelectRow(4);
