@@ -59,6 +59,34 @@ void SetPanelBitmap(CWnd& dialog, int id, const CString& path) {
 
 CString FirstOf(const std::vector<CString>& paths) { return paths.empty() ? CString() : paths.front(); }
 
+// The images of an xref element read back from its saved drawing: after a change its views at
+// the result zooms against their backgrounds; after a deletion the layout it left (the element
+// is gone). Empty when the drawing cannot be read.
+PreviewImagePair ResultImages(const GroupElement& element, bool deleted, std::vector<nw::render::ViewCamera>& views) {
+  PreviewImagePair result;
+  PreviewDrawing drawing(element.file, AcDbDatabase::kForReadAndReadShare);
+  if (drawing.database() == nullptr) return result;
+  FeaturePreviewRequest request = RequestFor(element, element.handle, kResultImageSide, L"FeaturePreview");
+  views.clear();
+  if (deleted) {
+    request.layoutName = element.layout;
+    AcadGfxGetLayoutImages(drawing.database(), request, kLayoutZooms, views);
+    result.firstImages = request.entityImagePaths;
+    result.secondImages = request.entityImagePaths;
+  } else {
+    AcadGfxGetEntityImages(drawing.database(), request, kResultZooms, views);
+    result.firstImages = request.entityImagePaths;
+    result.secondImages = request.backgroundImagePaths;
+  }
+  return result;
+}
+
+// The result images under the caption in the one preview window; nothing without images.
+void ShowResultImages(PreviewImagePair images, const CString& caption, CSwitchBitmapsDialog*& window) {
+  if (images.firstImages.empty()) return;
+  window = CSwitchBitmapsDialog::Show({std::move(images)}, kResultBlink, caption);
+}
+
 }  // namespace
 
 void AcadConformDialog::ClearPreviewPanel() {
@@ -126,18 +154,7 @@ void AcadConformDialog::ShowChangeResultPreview() {
     if (group == nullptr || element == nullptr) return;
     const CString caption = L"First image : Element(" + TextOf(group->symbology.elm.cTypeNameA) + L") " + L"in file" +
                             GetPathFileName(element->file) + L"(" + element->layout + L")\r\n";
-    PreviewImagePair result;
-    {
-      PreviewDrawing drawing(element->file, AcDbDatabase::kForReadAndReadShare);
-      if (drawing.database() == nullptr) return;
-      FeaturePreviewRequest request = RequestFor(*element, element->handle, kResultImageSide, L"FeaturePreview");
-      m_previewViews.clear();
-      AcadGfxGetEntityImages(drawing.database(), request, kResultZooms, m_previewViews);
-      result.firstImages = request.entityImagePaths;
-      result.secondImages = request.backgroundImagePaths;
-    }
-    if (result.firstImages.empty()) return;
-    m_previewWindow = CSwitchBitmapsDialog::Show({std::move(result)}, kResultBlink, caption);
+    ShowResultImages(ResultImages(*element, false, m_previewViews), caption, m_previewWindow);
   } catch (const std::exception&) {
   }
 }
@@ -149,20 +166,7 @@ void AcadConformDialog::ShowDeleteResultPreview() {
     if (group == nullptr || element == nullptr) return;
     const CString caption = L"First image : Element(" + TextOf(group->symbology.elm.cTypeNameA) + L")" + L"in file" +
                             GetPathFileName(element->file) + L"(" + element->handle + L")\r\n";
-    PreviewImagePair result;
-    {
-      PreviewDrawing drawing(element->file, AcDbDatabase::kForReadAndReadShare);
-      if (drawing.database() == nullptr) return;
-      FeaturePreviewRequest request = RequestFor(*element, element->handle, kResultImageSide, L"FeaturePreview");
-      // The element is gone: its layout shows the place it left.
-      request.layoutName = element->layout;
-      m_previewViews.clear();
-      AcadGfxGetLayoutImages(drawing.database(), request, kLayoutZooms, m_previewViews);
-      result.firstImages = request.entityImagePaths;
-      result.secondImages = request.entityImagePaths;
-    }
-    if (result.firstImages.empty()) return;
-    m_previewWindow = CSwitchBitmapsDialog::Show({std::move(result)}, kResultBlink, caption);
+    ShowResultImages(ResultImages(*element, true, m_previewViews), caption, m_previewWindow);
   } catch (const std::exception&) {
   }
 }
