@@ -262,15 +262,19 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   // editor's first table (ftememorize.cpp). Add (replace false) writes only names the store
   // lacks; replace empties the store first. Each fills its count and its list (names, each
   // followed by CR LF, in the drawing's order) and gives false when the drawing's table or the
-  // store cannot be opened.
+  // store cannot be opened, or when replacing and an entry is refused. The command runs a
+  // replacement in one transaction (standardsreplacement.h): any failure keeps the standard.
   void OnMemorizeLayersStyles();
   void OnShowSynchronizationData();
   static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
                                          CString& layers, int& linetypeCount, CString& linetypes, bool replace);
-  static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace);
-  static bool MemorizeTextStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace);
+  // `storeRefused` (when given) is set when the false came from the store, not the drawing.
+  static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace,
+                                bool* storeRefused = nullptr);
+  static bool MemorizeTextStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace,
+                                 bool* storeRefused = nullptr);
   static bool MemorizeMLeaderStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names,
-                                    bool replace);
+                                    bool replace, bool* storeRefused = nullptr);
   // A layer other than "0" has the lineweight DEFAULT.
   static bool HasDefaultLineweightLayers(AcDbDatabase* drawing);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "autocad/blockpreview/drawingnamelists.h"
@@ -18,6 +19,7 @@
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/memorise.h"
 #include "autocad/standards/standardslookups.h"
+#include "autocad/standards/standardsreplacement.h"
 #include "autocad/standards/standardswritelock.h"
 #include "autocad/symbology/stylelookups.h"
 #include "kelnorlib/knmath.h"
@@ -82,11 +84,15 @@ bool ReadTableStyles(AcDbDatabase* drawing, std::vector<Record>& styles, Read re
 // style (replace) or those whose exact name it lacks (add), save and close.
 template <typename Store, typename Record>
 bool SaveStyles(const CString& table, const std::vector<Record>& drawingStyles, int& count, CString& names,
-                bool replace) {
+                bool replace, bool* storeRefused) {
+  const auto refused = [storeRefused] {
+    if (storeRefused) *storeRefused = true;
+    return false;
+  };
   Store store;
-  if (!store.Open(table)) return false;
+  if (!store.Open(table)) return refused();
   // Replacing empties the table also when the drawing has no style of the kind.
-  if (replace && (!store.CreateTable() || !store.Open(table))) return false;
+  if (replace && (!store.CreateTable() || !store.Open(table))) return refused();
   store.RefreshCache();
   std::map<CString, Record> stored;
   if (!replace) store.LoadAll(stored);
@@ -95,8 +101,9 @@ bool SaveStyles(const CString& table, const std::vector<Record>& drawingStyles, 
     if (replace || stored.count(record.NAME) == 0) taken.push_back(record);
   const bool saved = taken.empty() || store.SaveAll(taken, false);
   store.Close();
+  if (!saved) return refused();
   for (const Record& record : taken) AddName(count, names, record.NAME);
-  return saved;
+  return true;
 }
 
 void Inform(const wchar_t* text) { MessageBoxW(MainWindowHandle(), text, kTitle, MB_OK | MB_ICONINFORMATION); }
@@ -138,7 +145,10 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     if (name == L"0" || name == L"Defpoints") continue;
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
-    if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0) AddName(layerCount, layers, name);
+    if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0)
+      AddName(layerCount, layers, name);
+    else if (replace)
+      return false;  // a replaced standard must not lose the entry
   }
   layerStore->RefreshCache();
 
@@ -166,13 +176,15 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     if (!replace && linetypeStore->Find(lookup, storedDescription, storedDefinition)) continue;
     if (linetypeStore->InsertRecord(standardName, description, definition) == 0)
       AddName(linetypeCount, linetypes, name);
+    else if (replace)
+      return false;
   }
   linetypeStore->RefreshCache();
   return true;
 }
 
 bool AcadFTEDialog::MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names,
-                                      bool replace) {
+                                      bool replace, bool* storeRefused) {
   count = 0;
   names.Empty();
   std::vector<DimStyleRecord> styles;
@@ -181,11 +193,11 @@ bool AcadFTEDialog::MemorizeDimStyles(const CString& table, AcDbDatabase* drawin
         record.FromDwg(style);
         return true;
       });
-  return read && SaveStyles<CDimStyleTableDbImpl>(table, styles, count, names, replace);
+  return read && SaveStyles<CDimStyleTableDbImpl>(table, styles, count, names, replace, storeRefused);
 }
 
 bool AcadFTEDialog::MemorizeTextStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names,
-                                       bool replace) {
+                                       bool replace, bool* storeRefused) {
   count = 0;
   names.Empty();
   std::vector<AcadTextStyleInfo> styles;
@@ -197,11 +209,11 @@ bool AcadFTEDialog::MemorizeTextStyles(const CString& table, AcDbDatabase* drawi
         record.NAME = trimmed;
         return !trimmed.IsEmpty();
       });
-  return read && SaveStyles<TextStyleTableDbImpl>(table, styles, count, names, replace);
+  return read && SaveStyles<TextStyleTableDbImpl>(table, styles, count, names, replace, storeRefused);
 }
 
 bool AcadFTEDialog::MemorizeMLeaderStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names,
-                                          bool replace) {
+                                          bool replace, bool* storeRefused) {
   count = 0;
   names.Empty();
   std::map<CString, MLeaderStyleRecord> read;
@@ -214,11 +226,12 @@ bool AcadFTEDialog::MemorizeMLeaderStyles(const CString& table, AcDbDatabase* dr
     if (const auto found = read.find(name); found != read.end()) styles.push_back(found->second);
   CMLeaderStyleTableDbImpl probe;
   if (!probe.Open(table)) {
+    if (storeRefused) *storeRefused = true;
     Inform(L"Import of MLeader styles failed: Cannot open database.");
     return false;
   }
   probe.Close();
-  return SaveStyles<CMLeaderStyleTableDbImpl>(table, styles, count, names, replace);
+  return SaveStyles<CMLeaderStyleTableDbImpl>(table, styles, count, names, replace, storeRefused);
 }
 
 void AcadFTEDialog::OnMemorizeLayersStyles() {
@@ -273,13 +286,30 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
     return;
   }
 
+  // Emptying and refilling is one transaction: the old standard stays unless all of it went.
+  std::optional<StandardsReplacement> replacement;
+  if (replace) {
+    replacement.emplace(table);
+    if (!replacement->Started()) {
+      Inform(StandardsKeptText(table));
+      return;
+    }
+  }
   int layerCount = 0, linetypeCount = 0, dimCount = 0, textCount = 0, mleaderCount = 0;
   CString layers, linetypes, dimStyles, textStyles, mleaderStyles;
   const bool layersDone =
       MemorizeLayersAndLinetypes(table, drawing, layerCount, layers, linetypeCount, linetypes, replace);
-  MemorizeDimStyles(table, drawing, dimCount, dimStyles, replace);
-  MemorizeTextStyles(table, drawing, textCount, textStyles, replace);
-  MemorizeMLeaderStyles(table, drawing, mleaderCount, mleaderStyles, replace);
+  // A drawing without a kind (no multileader style dictionary) leaves that store alone; a store
+  // that refuses loses entries.
+  bool storeRefused = false;
+  MemorizeDimStyles(table, drawing, dimCount, dimStyles, replace, &storeRefused);
+  MemorizeTextStyles(table, drawing, textCount, textStyles, replace, &storeRefused);
+  MemorizeMLeaderStyles(table, drawing, mleaderCount, mleaderStyles, replace, &storeRefused);
+  if (replacement && (!layersDone || storeRefused)) {
+    replacement.reset();
+    Inform(StandardsKeptText(table));
+    return;
+  }
 
   if (layerCount + linetypeCount + dimCount + textCount + mleaderCount > 0) {
     const auto stamp = static_cast<int>(GetFileMonthClockMs(drawingPath));
@@ -306,6 +336,10 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
                     static_cast<unsigned>(entry.number));
       writer.AppendHistory(action.GetString(), UserName().GetString(), knMisc_getAsciiTimeW(), version, rows);
     }
+  }
+  if (replacement && !replacement->Commit()) {
+    Inform(StandardsKeptText(table));
+    return;
   }
 
   if (!layersDone) {

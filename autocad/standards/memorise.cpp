@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -14,6 +15,7 @@
 #include "autocad/common/progressdlg.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/standardsmessages.h"
+#include "autocad/standards/standardsreplacement.h"
 #include "autocad/standards/standardswritelock.h"
 #include "autocad/standards/templatestamps.h"
 #include "autocad/standards/verifysettings.h"
@@ -70,6 +72,7 @@ void noteConflicting(MemorizeLines& lines, const CString& name, const CString& f
 
 // A failed insert is shown with the conflicts, so the report never claims an entry it lost.
 void noteNotWritten(MemorizeLines& lines, const CString& name, const CString& file) {
+  ++lines.notWrittenCount;
   noteConflicting(lines, name, file, L"could not be written into the database");
 }
 
@@ -305,6 +308,18 @@ struct TableLines {
   MemorizeLines textStyles;
   MemorizeLines dimStyles;
   MemorizeLines mleaderStyles;
+
+  int notWrittenCount() const {
+    return layers.notWrittenCount + linetypes.notWrittenCount + textStyles.notWrittenCount +
+           dimStyles.notWrittenCount + mleaderStyles.notWrittenCount;
+  }
+  void Append(const TableLines& other) {
+    layers.Append(other.layers);
+    linetypes.Append(other.linetypes);
+    textStyles.Append(other.textStyles);
+    dimStyles.Append(other.dimStyles);
+    mleaderStyles.Append(other.mleaderStyles);
+  }
 };
 
 void showReport(const std::vector<CString>& files, const std::vector<CString>& tables, const TableLines& lines) {
@@ -357,8 +372,9 @@ bool askToEmpty() {
                      L"Normwright", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// Memorises the readable files into one table; true once a file was read (the table then
-// emptied when asked).
+// Memorises the readable files into one table. With `empty` the first file that reads replaces
+// the table's standards in one transaction; when any of it fails, the standards stay as they
+// were, the user is told and the table's lines stay empty.
 void memorizeTable(const CString& table, const std::vector<CString>& files, bool empty, TableLines& lines) {
   lines = TableLines{};
   CString runVersion;
@@ -368,23 +384,35 @@ void memorizeTable(const CString& table, const std::vector<CString>& files, bool
     std::unique_ptr<AcDbDatabase> drawing =
         acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
     if (!drawing) continue;
-    MemorizeLines layers;
-    MemorizeLines linetypes;
-    MemorizeLines textStyles;
-    MemorizeLines dimStyles;
-    MemorizeLines mleaderStyles;
-    NcadGfxMemorizeLayersAndLinetypes(table, drawing.get(), emptyPending, layers, linetypes);
-    NcadGfxMemorizeTextStyles(table, drawing.get(), emptyPending, textStyles);
-    NcadGfxMemorizeDimStyles(table, drawing.get(), emptyPending, dimStyles);
-    NcadGfxMemorizeMLeaderStyles(table, drawing.get(), emptyPending, mleaderStyles);
-    emptyPending = false;
+    // Emptying and refilling is one transaction: the old standard stays unless all of it went.
+    std::optional<StandardsReplacement> replacement;
+    if (emptyPending) {
+      replacement.emplace(table);
+      if (!replacement->Started()) {
+        ReportStandardsMessage(StandardsKeptText(table));
+        return;
+      }
+    }
+    TableLines fileLines;
+    bool memorised = NcadGfxMemorizeLayersAndLinetypes(table, drawing.get(), emptyPending, fileLines.layers,
+                                                       fileLines.linetypes);
+    memorised = NcadGfxMemorizeTextStyles(table, drawing.get(), emptyPending, fileLines.textStyles) && memorised;
+    memorised = NcadGfxMemorizeDimStyles(table, drawing.get(), emptyPending, fileLines.dimStyles) && memorised;
+    memorised = NcadGfxMemorizeMLeaderStyles(table, drawing.get(), emptyPending, fileLines.mleaderStyles) && memorised;
     drawing.reset();
-    lines.layers.Append(layers);
-    lines.linetypes.Append(linetypes);
-    lines.textStyles.Append(textStyles);
-    lines.dimStyles.Append(dimStyles);
-    lines.mleaderStyles.Append(mleaderStyles);
-    RecordTemplateDrawing(table, path, runVersion);
+    if (replacement) {
+      const bool complete = memorised && fileLines.notWrittenCount() == 0;
+      if (complete) RecordTemplateDrawing(table, path, runVersion);
+      if (!complete || !replacement->Commit()) {
+        replacement.reset();
+        ReportStandardsMessage(StandardsKeptText(table));
+        return;
+      }
+      emptyPending = false;
+    } else {
+      RecordTemplateDrawing(table, path, runVersion);
+    }
+    lines.Append(fileLines);
   }
 }
 
@@ -394,6 +422,7 @@ void MemorizeLines::Append(const MemorizeLines& other) {
   addedCount += other.addedCount;
   conflictingCount += other.conflictingCount;
   identicalCount += other.identicalCount;
+  notWrittenCount += other.notWrittenCount;
   added += other.added;
   conflicting += other.conflicting;
   identical += other.identical;

@@ -36,6 +36,7 @@ struct MemorizeLines {
   int addedCount = 0;
   int conflictingCount = 0;
   int identicalCount = 0;
+  int notWrittenCount = 0;  // conflicting because the database refused the insert
   CString added;
   CString conflicting;
   CString identical;
@@ -59,8 +60,9 @@ namespace FTE {
 // erase the tables' layer, linetype, text style, dimension style and multileader style
 // definitions first, and sees the report of the last table afterwards; with files given (the
 // login synchronisation) the tables are emptied without asking and no report is shown. The
-// tables are emptied with the first file of the list that reads. Files that do not read are
-// skipped and not recorded. False when nothing was memorised: the dialog was cancelled, or the
+// tables are emptied with the first file of the list that reads, in one transaction with that
+// file's entries: when a kind fails or an entry is refused, the table keeps the standards it had
+// and the user is told. Files that do not read are skipped and not recorded. False when nothing was memorised: the dialog was cancelled, or the
 // standards write lock is held by another session (the user is told).
 bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<CString>* templateFiles);
 

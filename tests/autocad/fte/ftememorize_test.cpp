@@ -1,6 +1,7 @@
 // The editor's Memorize Layers, Linetypes & Styles on SQLite: an unsaved drawing is refused,
-// replacing leaves the drawing's definitions alone in the standard, adding keeps what is there
-// and lists every synchronised file once under the new version; and Synchronization data.
+// replacing leaves the drawing's definitions alone in the standard, and a store refusing part-way
+// leaves the old standard; adding keeps what is there and lists every synchronised file once
+// under the new version; and Synchronization data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/privileges.h"
+#include "kelnorlib/qzdbwin.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/scripteddriver.h"
 #include "qvslib/src/ftm/featuretabledb.h"
@@ -139,6 +141,22 @@ TEST_F(EditorMemorize, ReplaceThenAddKeepTheStandardAndTheSynchronisedFilesInSte
 
   Command(Dialog::kMemorizeCommand, Steps({"msgbox no"}, kReport));
   EXPECT_EQ(Synchronised(), (std::vector<std::wstring>{first, second})) << "the same drawing is listed once";
+}
+
+TEST_F(EditorMemorize, AReplacementAStoreRefusesKeepsTheStandard) {
+  KeepLayer(L"Old");
+  // A table where the text style standard's index must go: that store refuses after the layers
+  // were already replaced.
+  ASSERT_EQ(qzDBWin_processSQLW(L"DROP INDEX IF EXISTS \"Txtstyles_Streets_idIndex\""), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"DROP TABLE IF EXISTS \"Txtstyles_Streets\""), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"Txtstyles_Streets_idIndex\" (\"Unrelated\" INT)"), 0);
+  OpenDrawing("first.dxf", {L"Walls"}, L"Notes");
+  Command(Dialog::kMemorizeCommand,
+          {"msgbox yes \"Choosing Yes will erase everything before importing.\"", kReport.front(),
+           "msgbox ok \"definitions of feature table Streets could not all be replaced; they were left as they were.\""});
+  EXPECT_TRUE(HasLayer(L"Old"));
+  EXPECT_FALSE(HasLayer(L"Walls"));
+  EXPECT_TRUE(Synchronised().empty());
 }
 
 TEST_F(EditorMemorize, CancelAndNoAtTheLineweightQuestionChangeNothing) {

@@ -1,6 +1,7 @@
 // Memorising drawings into a standard on SQLite and PostgreSQL: a corpus drawing memorised,
 // verified clean, one layer changed, fixed and saved; what is never memorised; conflicts, lost
-// inserts and the history rows of a run; the file dialog's path with its question.
+// inserts and the history rows of a run; a replacement failing part-way; the file dialog's path
+// with its question.
 #include <gtest/gtest.h>
 
 #include "autocad/common/acadgfxlayers.h"
@@ -162,6 +163,31 @@ TEST_P(Memorise, SkipsReservedEntriesAndRecordsEveryFileOfTheRunUnderOneVersion)
   ASSERT_TRUE(rewritten.Open(L"TmplRoads") == 0 && rewritten.Find(L"Walls", walls));
   EXPECT_EQ(walls.Color, 5);
   ASSERT_EQ(history.GetSyncHistory(L"TmplRoads").size(), 1u);
+}
+
+TEST_P(Memorise, AReplacementThatFailsPartWayKeepsTheStandardItHad) {
+  const std::vector<CString> first{Path(WriteDrawing("a.dxf", 3))};
+  ASSERT_TRUE(FTE::MemorizeLayersStyles({L"TmplRoads"}, &first));
+  // A table where the multileader standard's index must go: its re-creation fails after the
+  // layers and linetypes were already replaced.
+  ASSERT_EQ(qzDBWin_processSQLW(L"DROP INDEX \"Mleaderstyles_TmplRoads_idIndex\""), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"Mleaderstyles_TmplRoads_idIndex\" (\"Unrelated\" INT)"), 0);
+  const std::vector<CString> second{Path(WriteDrawing("b.dxf", 5))};
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(FTE::MemorizeLayersStyles({L"TmplRoads"}, &second));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("could not all be replaced; they were left as they were"), std::string::npos) << printed;
+
+  LayerTableDb layers;
+  LayerRecord walls;
+  ASSERT_EQ(layers.Open(L"TmplRoads"), 0);
+  ASSERT_TRUE(layers.Find(L"Walls", walls)) << "the cache holds what the database kept";
+  EXPECT_EQ(walls.Color, 3);
+  EXPECT_TRUE(HasLinetype(L"TmplRoads", L"Dashed"));
+  FeatureTableDB history;
+  const std::vector<SyncHistoryEntry> entries = history.GetSyncHistory(L"TmplRoads");
+  ASSERT_EQ(entries.size(), 1u) << "the failed file is not recorded";
+  EXPECT_EQ(entries[0].name, first[0]);
 }
 
 TEST_P(Memorise, AnInsertTheDatabaseRefusesIsNotListedAsAdded) {
