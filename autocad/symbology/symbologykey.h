@@ -16,6 +16,7 @@
 //   false and the record must be read whole.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,15 +34,19 @@ class SymbologyKey {
   template <class T>
   void Append(const T& value);
   void AppendText(const std::wstring& text);
-  static constexpr int kAnyCode = -1;
-  // The stored groups (of `code` only, unless kAnyCode) of the object's parts named `part`;
-  // false when it has no such part.
-  bool AppendStoredGroups(const AcDbObject& object, std::string_view part, int code);
+  // The stored groups (of the `codes` only, unless none are given) of the object's parts named
+  // `part`; false when it has no such part.
+  bool AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes);
   // Those stored groups, or what `read` appends when the object has no such part.
   template <class ReadValues>
-  void AppendStoredOrRead(const AcDbObject& object, std::string_view part, int code, ReadValues read);
+  void AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
+                          ReadValues read);
   // The common values as the entity reads them.
   void AppendEntityValues(const AcDbEntity& entity);
+  bool IsCivilDesignObject(const AcDbEntity& entity);
 
   std::string bytes_;
+  // The last class IsCivilDesignObject looked at and its answer: entities come in runs of a class.
+  const AcRxClass* civilTested_ = nullptr;
+  bool civil_ = false;
 };

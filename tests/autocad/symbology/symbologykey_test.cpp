@@ -93,10 +93,14 @@ std::vector<Keyed> Entities(TestDrawing& drawing) {
   add("text", NewText());
   add("text higher", NewText(5));
   add("text wider", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setWidthFactor(1.5); });
+  add("text elsewhere", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setPosition(AcGePoint3d(9, 9, 0)); });
   add("text centred", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setHorizontalMode(1); });
+  add("text at the top", NewText(), [](AcDbEntity& e) { static_cast<AcDbText&>(e).setVerticalMode(3); });
   add("text narrow style", NewText(), [style](AcDbEntity& e) { static_cast<AcDbText&>(e).setTextStyle(style); });
   add("text annotative", NewText(), [](AcDbEntity& e) { AcadGfxSetAnnotative(&e, true); });
   reference("door", door);
+  reference("door elsewhere", door,
+            [](AcDbEntity& e) { static_cast<AcDbBlockReference&>(e).setPosition(AcGePoint3d(7, 1, 0)); });
   reference("window", window);
   reference("door rotated", door, [](AcDbEntity& e) { static_cast<AcDbBlockReference&>(e).setRotation(0.5); });
   reference("door scaled", door,
@@ -134,6 +138,8 @@ TEST(SymbologyKey, GeometryStaysOutOfTheKeyAndBlockVariantsKeepTheirOwn) {
     return keyed.front();
   };
   EXPECT_EQ(find("line").key, find("line elsewhere").key);
+  EXPECT_EQ(find("text").key, find("text elsewhere").key);
+  EXPECT_EQ(find("door").key, find("door elsewhere").key);
   // Two blocks standing for one dynamic block read alike; the key still tells them apart, and
   // the walk merges them by record.
   EXPECT_NE(find("gate, first variant").key, find("gate, second variant").key);
