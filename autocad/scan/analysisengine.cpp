@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -20,6 +22,7 @@
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
@@ -191,64 +194,39 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// A coordinate as "%.3f" writes it (std::to_chars with a precision is defined as printf's).
-// Most coordinates are far from a rounding tie in thousandths and small enough for exact
-// integer arithmetic: those are rounded directly; the rest go through std::to_chars.
-CString CoordinateText(double value) {
-  constexpr double kLargestDirect = 1e9;
-  const double magnitude = std::fabs(value);
-  if (magnitude < kLargestDirect) {
-    const double thousandths = magnitude * 1000.0;
-    const double whole = std::floor(thousandths);
-    // The product's error is far below this margin for magnitudes under kLargestDirect.
-    if (std::fabs(thousandths - whole - 0.5) > 1e-3) {
-      const auto rounded = static_cast<long long>(thousandths - whole > 0.5 ? whole + 1 : whole);
-      wchar_t text[32];
-      wchar_t* end = text + std::size(text);
-      wchar_t* p = end;
-      long long integral = rounded / 1000;
-      const long long fraction = rounded % 1000;
-      for (long long f = fraction, i = 0; i < 3; ++i, f /= 10) *--p = static_cast<wchar_t>(L'0' + f % 10);
-      *--p = L'.';
-      do {
-        *--p = static_cast<wchar_t>(L'0' + integral % 10);
-        integral /= 10;
-      } while (integral != 0);
-      if (std::signbit(value)) *--p = L'-';
-      return CString(std::wstring_view(p, static_cast<std::size_t>(end - p)));
-    }
-  }
-  char digits[64];
-  const auto [end, status] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
-  if (status != std::errc()) {
-    CString text;
-    text.Format(L"%.3f", value);
-    return text;
-  }
-  return CString(std::wstring(digits, end));
-}
-
 // What an error needs of its entity, read while the entity is open.
 struct ErrorPlace {
   AcDbObjectId entityId;
   const AcRxClass* entityClass = nullptr;
-  AcGePoint3d point;
+  CString x, y;
   bool hasPoint = false;
 };
 
 ErrorPlace PlaceOf(const AcDbEntity& entity) {
+  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString(), true};
+  // The stored texts give the same "%.3f" as the point read from them, without reading it.
+  if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
+    place.x = StoredCoordinateText(stored->x);
+    place.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
+    return place;
+  }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  return ErrorPlace{entity.objectId(), entity.isA(), point, !noPoint};
+  place.hasPoint = !noPoint;
+  if (place.hasPoint) {
+    place.x = CoordinateText(point.x);
+    place.y = CoordinateText(point.y);
+  }
+  return place;
 }
 
-void FillElementError(const ErrorPlace& place, SymbologyTexts& texts, const CString& handle, ElementError& error) {
+void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const CString& handle, ElementError& error) {
   error.objectId = place.entityId;
   error.handle = handle;
   error.layer = texts.LayerOf(place.entityId);
   if (place.hasPoint) {
-    error.x = CoordinateText(place.point.x);
-    error.y = CoordinateText(place.point.y);
+    error.x = std::move(place.x);
+    error.y = std::move(place.y);
   }
   error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(place.entityClass);
@@ -434,7 +412,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         }
         for (std::size_t i = 0; i < outcome.places.size(); ++i) {
           ElementError& error = errors.emplace_back();
-          if (outcome.places[i].entityClass) FillElementError(outcome.places[i], *outcome.texts, group.handles[i], error);
+          if (outcome.places[i].entityClass)
+            FillElementError(std::move(outcome.places[i]), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));

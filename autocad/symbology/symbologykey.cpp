@@ -31,17 +31,18 @@ constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
 // Civil-design objects read as "Unknown <class>" only, without their common values.
 bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
   const AcRxClass* cls = entity.isA();
-  if (cls == civilTested_) return civil_;
-  civilTested_ = cls;
-  civil_ = false;
+  for (const auto& [seen, civil] : civilClasses_)
+    if (seen == cls) return civil;
   const wchar_t* name = cls->name();
   const wchar_t* prefixes[] = {L"AECC", L"CIMF"};
+  bool civil = false;
   for (const wchar_t* prefix : prefixes) {
     int i = 0;
     while (prefix[i] != 0 && name[i] != 0 && static_cast<wchar_t>(std::towupper(name[i])) == prefix[i]) ++i;
-    if (prefix[i] == 0) civil_ = true;
+    if (prefix[i] == 0) civil = true;
   }
-  return civil_;
+  civilClasses_.emplace_back(cls, civil);
+  return civil;
 }
 
 bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part,

@@ -19,6 +19,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/dbents.h"
 
@@ -46,7 +48,6 @@ class SymbologyKey {
   bool IsCivilDesignObject(const AcDbEntity& entity);
 
   std::string bytes_;
-  // The last class IsCivilDesignObject looked at and its answer: entities come in runs of a class.
-  const AcRxClass* civilTested_ = nullptr;
-  bool civil_ = false;
+  // IsCivilDesignObject's answer per class seen (a drawing has a few dozen classes at most).
+  std::vector<std::pair<const AcRxClass*, bool>> civilClasses_;
 };

@@ -306,6 +306,7 @@ long long AcDbObject::intOf(std::string_view subclass, int code, long long fallb
   return nw::parseInteger(g->value).value_or(fallback);
 }
 
+// A point's y and z are the groups of code + 10 and code + 20 right after its x.
 AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {
   const Group* x = findGroup(subclass, code);
   if (!x) return fallback;
@@ -314,6 +315,15 @@ AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGeP
   if (i + 1 < groups_.size() && groups_[i + 1].code == code + 10) p.y = nw::parseDouble(groups_[i + 1].value).value_or(0);
   if (i + 2 < groups_.size() && groups_[i + 2].code == code + 20) p.z = nw::parseDouble(groups_[i + 2].value).value_or(0);
   return p;
+}
+
+std::optional<AcDbObject::NwPointTexts> AcDbObject::nwPointTexts(std::string_view subclass, int code) const {
+  const Group* x = findGroup(subclass, code);
+  if (!x) return std::nullopt;
+  std::size_t i = static_cast<std::size_t>(x - groups_.data());
+  NwPointTexts texts{x->value, std::nullopt};
+  if (i + 1 < groups_.size() && groups_[i + 1].code == code + 10) texts.y = std::string_view(groups_[i + 1].value);
+  return texts;
 }
 
 AcDbObjectId AcDbObject::idOf(std::string_view subclass, int code, int nth) const {
