@@ -16,45 +16,61 @@ namespace {
 // in thousandths. Its double is then nearer to it than to any rounding boundary of "%.3f", so
 // both round alike. Null for other texts.
 std::optional<CString> ThousandthsOfDecimal(std::string_view text) {
-  constexpr int kMostSignificant = 15, kMostWholeDigits = 12;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const std::size_t point = text.find('.');
-  std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  const auto allDigits = [](std::string_view digits) {
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!allDigits(whole) || !allDigits(fraction)) return std::nullopt;
-  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-  std::size_t significant = whole.size() + fraction.size();
-  if (whole.empty()) significant -= std::min(fraction.find_first_not_of('0'), fraction.size());
-  if (whole.size() > kMostWholeDigits || significant > kMostSignificant) return std::nullopt;
+  constexpr std::ptrdiff_t kMostSignificant = 15, kMostWholeDigits = 12;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* whole = p;
+  while (p != end && isDigit(*p)) ++p;
+  const char* const wholeEnd = p;
+  const char* fraction = p;
+  if (p != end && *p == '.') {
+    fraction = ++p;
+    while (p != end && isDigit(*p)) ++p;
+  }
+  const char* const fractionEnd = p;
+  if (p != end || (whole == wholeEnd && fraction == fractionEnd)) return std::nullopt;
+  while (whole != wholeEnd && *whole == '0') ++whole;
+  // Without a whole part the fraction's leading zeros are not significant.
+  const char* firstSignificant = fraction;
+  if (whole == wholeEnd)
+    while (firstSignificant != fractionEnd && *firstSignificant == '0') ++firstSignificant;
+  const std::ptrdiff_t significant = (wholeEnd - whole) + (fractionEnd - firstSignificant);
+  if (wholeEnd - whole > kMostWholeDigits || significant > kMostSignificant) return std::nullopt;
 
-  // The digits kept: the whole part and three decimals, then rounded by what follows.
-  std::string digits(whole.empty() ? "0" : whole);
-  for (std::size_t i = 0; i < 3; ++i) digits += i < fraction.size() ? fraction[i] : '0';
-  if (fraction.size() > 3) {
-    const std::string_view rest = fraction.substr(3);
-    const bool beyondHalf = rest.find_first_not_of('0', 1) != std::string_view::npos;
-    if (rest.front() == '5' && !beyondHalf) return std::nullopt;
-    if (rest.front() > '5' || (rest.front() == '5' && beyondHalf)) {
-      std::size_t i = digits.size();
+  // The digits kept (the whole part and three decimals), then rounded by what follows.
+  char digits[kMostWholeDigits + 4];
+  std::ptrdiff_t count = 0;
+  if (whole == wholeEnd) digits[count++] = '0';
+  for (const char* c = whole; c != wholeEnd; ++c) digits[count++] = *c;
+  for (std::ptrdiff_t i = 0; i < 3; ++i) digits[count++] = fraction + i < fractionEnd ? fraction[i] : '0';
+  if (fractionEnd - fraction > 3) {
+    const char first = fraction[3];
+    bool beyondHalf = false;
+    for (const char* c = fraction + 4; c != fractionEnd && !beyondHalf; ++c) beyondHalf = *c != '0';
+    if (first == '5' && !beyondHalf) return std::nullopt;
+    if (first >= '5') {
+      std::ptrdiff_t i = count;
       while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-      if (i == 0)
-        digits.insert(digits.begin(), '1');
-      else
+      if (i > 0) {
         ++digits[i - 1];
+      } else {
+        std::copy_backward(digits, digits + count, digits + count + 1);
+        digits[0] = '1';
+        ++count;
+      }
     }
   }
-  std::wstring written;
-  written.reserve(digits.size() + 2);
-  if (negative) written += L'-';
-  written.append(digits.begin(), digits.end() - 3);
-  written += L'.';
-  written.append(digits.end() - 3, digits.end());
-  return CString(std::move(written));
+  wchar_t written[kMostWholeDigits + 6];
+  wchar_t* out = written;
+  if (negative) *out++ = L'-';
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    if (i == count - 3) *out++ = L'.';
+    *out++ = static_cast<wchar_t>(digits[i]);
+  }
+  return CString(std::wstring_view(written, static_cast<std::size_t>(out - written)));
 }
 
 }  // namespace
