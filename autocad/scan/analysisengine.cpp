@@ -1,8 +1,6 @@
 #include "autocad/scan/analysisengine.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <deque>
