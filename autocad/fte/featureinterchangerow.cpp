@@ -273,34 +273,25 @@ class RowReader {
   }
   template <typename Number>
   void number(const wchar_t* column, int slot, Number& field, const wchar_t* message) {
-    field = 0;
-    s_.Check(slot) = 0;
-    const CString value = cell(column);
-    if (value.IsEmpty()) return;
-    if (!parse(value, field)) return fail(message);
-    s_.Check(slot) = 1;
+    parsed(column, slot, field, message, [](const CString& value, Number& read) { return parse(value, read); });
   }
   template <typename Field>
   void color(const wchar_t* column, int slot, Field& field, const wchar_t* message) {
-    field = 0;
-    s_.Check(slot) = 0;
-    const CString value = cell(column);
-    if (value.IsEmpty()) return;
-    int color = 0;
-    if (!ParseColorCell(value, ms_, color)) return fail(message);
-    field = static_cast<Field>(color);
-    s_.Check(slot) = 1;
+    parsed(column, slot, field, message, [this](const CString& value, Field& read) {
+      int color = 0;
+      if (!ParseColorCell(value, ms_, color)) return false;
+      read = static_cast<Field>(color);
+      return true;
+    });
   }
   template <typename Field>
   void weight(const wchar_t* column, int slot, Field& field, const wchar_t* message) {
-    field = 0;
-    s_.Check(slot) = 0;
-    const CString value = cell(column);
-    if (value.IsEmpty()) return;
-    int weight = 0;
-    if (!ParseWeightCell(value, ms_, weight, 1)) return fail(message);
-    field = static_cast<Field>(weight);
-    s_.Check(slot) = 1;
+    parsed(column, slot, field, message, [this](const CString& value, Field& read) {
+      int weight = 0;
+      if (!ParseWeightCell(value, ms_, weight, 1)) return false;
+      read = static_cast<Field>(weight);
+      return true;
+    });
   }
   // "1", "ON", "YES", "TRUE" (any case) set the flag; anything else clears it.
   void yesNo(const wchar_t* column, int slot) {
@@ -314,6 +305,18 @@ class RowReader {
   static bool parse(const CString& text, double& value) { return ParseDouble(text, &value); }
 
  private:
+  // The frame of the parsed cells: the field and its flag cleared; an empty cell leaves them so;
+  // a cell `read` refuses fails the row with `message`; else the flag is set.
+  template <typename Field, typename Read>
+  void parsed(const wchar_t* column, int slot, Field& field, const wchar_t* message, Read read) {
+    field = 0;
+    s_.Check(slot) = 0;
+    const CString value = cell(column);
+    if (value.IsEmpty()) return;
+    if (!read(value, field)) return fail(message);
+    s_.Check(slot) = 1;
+  }
+
   const InterchangeTable& table_;
   int row_;
   bool ms_;
