@@ -1,5 +1,6 @@
 #include "bench/benchsupport.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,12 @@ std::vector<std::string> DrawingsToMeasure(int argc, char** argv, const std::fil
   }
   if (files.empty()) files.push_back((source / "../../shared/corpus/dxf/3_us_main.dxf").string());
   return files;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 }  // namespace nw::bench

@@ -1,5 +1,5 @@
-// What the side-by-side benchmarks share: running a peer program and reading its output, and
-// the command line that names the drawings to measure.
+// What the side-by-side benchmarks share: running a peer program and reading its output, the
+// command line that names the drawings to measure, and the process's page faults.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +16,9 @@ std::string RunProgram(const std::vector<std::string>& argv);
 // make_large_dxf.py in `source` (made on the spot when FILE does not exist); with none, the
 // largest corpus drawing.
 std::vector<std::string> DrawingsToMeasure(int argc, char** argv, const std::filesystem::path& source);
+
+// The page faults this process has taken so far without reading from disk (all its threads):
+// each is a first touch of fresh memory, which on some machines costs as much as the work done.
+long MinorFaults();
 
 }  // namespace nw::bench

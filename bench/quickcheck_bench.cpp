@@ -7,8 +7,8 @@
 // checks, grouping by symbology and matching) against a feature list — the first three quarters
 // of the drawing's layer names in sorted order, each with a Linear, a Text and a Block feature
 // requiring that layer and colour by layer, kept in a SQLite standard — and prints our load and
-// check times beside the peer's, with the ratios of the checks alone and of load plus check
-// (goal: at least 50).
+// check times (and the page faults each took) beside the peer's, with the ratios of the checks
+// alone and of load plus check (goal: at least 50).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +123,7 @@ void Bench(const fs::path& source, const std::string& file) {
   std::ofstream(work / "commands.mapping") << kMapping;
   GlobalCommands.CreateMapping(L"File", CString((work / "commands.mapping").wstring()));
 
+  const long faults0 = nw::bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase database(false, true);
   if (database.readDwgFile(fs::path(file).wstring().c_str()) != Acad::eOk) {
@@ -130,6 +131,7 @@ void Bench(const fs::path& source, const std::string& file) {
     return;
   }
   const auto t1 = std::chrono::steady_clock::now();
+  const long faults1 = nw::bench::MinorFaults();
   acdbHostApplicationServices()->setWorkingDatabase(&database);
   if (!StoreFeatureList(LayerNames(database))) std::printf("  the feature list could not be stored\n");
   AnalysisEngine& engine = GetAnalysisEngine();
@@ -145,13 +147,14 @@ void Bench(const fs::path& source, const std::string& file) {
   QuickCheckDimStyles(&database, nullptr, names, items);
   QuickCheckMLeaderStyles(&database, nullptr, names, items);
 
+  const long faults2 = nw::bench::MinorFaults();
   const auto t2 = std::chrono::steady_clock::now();
   LayoutResult model;
   model.name = L"Model";
   model.isModelSpace = true;
   model.Check(database.modelSpaceId(), nullptr, nullptr, 0, nullptr);
   const auto t3 = std::chrono::steady_clock::now();
-
+  const long faults3 = nw::bench::MinorFaults();
 
   engine.UnloadSessionFeatureTables();
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
@@ -165,6 +168,8 @@ void Bench(const fs::path& source, const std::string& file) {
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0));
   std::printf("  ours:  load %.1f ms, check %.1f ms (%d entities, %zu unmatched, %d unsupported)\n", load, check,
               model.entityCount, model.elementErrors.size(), engine.unsupportedCount);
+  std::printf("         page faults (first touches of fresh memory): load %ld, check %ld\n", faults1 - faults0,
+              faults3 - faults2);
   std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups)\n", peerLoad, peerCheck,
               peer.entities, peer.errors, peer.groups);
   std::printf("  speed-up: check %.1fx, load and check %.1fx (goal >= 50x)\n", peerCheck / check,
