@@ -54,7 +54,9 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
       if (code == wanted) return true;
     return false;
   };
-  for (const nw::cad::Group& group : object.nwGroups()) {
+  const nw::cad::GroupsView groups = object.nwGroupsView();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const nw::cad::GroupView group = groups[i];
     if (group.code == 100) {
       inside = group.value == part;
       marked = marked || inside;

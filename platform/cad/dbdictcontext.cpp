@@ -83,7 +83,7 @@ AcDbObjectId pointerIn(const AcDbObject& object, int code) {
 class ContextData : public AcDbProxyObject {
  public:
   ContextData(bool isDefault, AcDbObjectId scale) {
-    groups_ = {{100, "AcDbObjectContextData"},
+    bodyGroups() = {{100, "AcDbObjectContextData"},
                {70, "3"},
                {290, isDefault ? "1" : "0"},
                {100, "AcDbAnnotScaleObjectContextData"},

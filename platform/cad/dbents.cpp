@@ -333,7 +333,7 @@ AcDbPolyline::AcDbPolyline(unsigned int) : AcDbPolyline() {}
 
 std::vector<AcDbPolyline::Vertex> AcDbPolyline::vertices() const {
   std::vector<Vertex> out;
-  visitSection(kLw, [&out](const Group& g) {
+  visitSection(kLw, [&out](const nw::cad::GroupView& g) {
     double v = 0;
     switch (g.code) {
       case 10:
@@ -405,7 +405,7 @@ void AcDbPolyline::storeVertices(const std::vector<Vertex>& vertices) {
 
 unsigned int AcDbPolyline::numVerts() const {
   unsigned int count = 0;
-  visitSection(kLw, [&count](const Group& g) { count += g.code == 10 ? 1 : 0; });
+  visitSection(kLw, [&count](const nw::cad::GroupView& g) { count += g.code == 10 ? 1 : 0; });
   return count;
 }
 // One vertex read as vertices() reads it (x from its 10, y from the last 20 before the next 10),
@@ -413,7 +413,7 @@ unsigned int AcDbPolyline::numVerts() const {
 Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& p) const {
   unsigned int seen = 0;
   AcGePoint2d point;
-  visitSection(kLw, [&](const Group& g) {
+  visitSection(kLw, [&](const nw::cad::GroupView& g) {
     if (g.code == 10 && ++seen == index + 1) point = AcGePoint2d(nw::parseDouble(g.value).value_or(0), 0);
     if (g.code == 20 && seen == index + 1) point.y = nw::parseDouble(g.value).value_or(0);
   });
@@ -494,8 +494,8 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& m) {
   AcGePoint3d level(0, 0, z);
   setReal(kLw, 38, inPlane ? level.transformBy(m).z : plane.point(level).z);
   if (plane.scale() != 1.0 && constantWidth() != 0) setReal(kLw, 43, constantWidth() * plane.scale());
-  nw::cad::editReals(groups_, kLw, 39, [&](double t) { return inPlane ? t * m.entry[2][2] : plane.thickness(t); });
-  if (!inPlane) nw::cad::setNormalGroup(groups_, kLw, plane.newNormal());
+  nw::cad::editReals(bodyGroups(), kLw, 39, [&](double t) { return inPlane ? t * m.entry[2][2] : plane.thickness(t); });
+  if (!inPlane) nw::cad::setNormalGroup(bodyGroups(), kLw, plane.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 bool AcDbPolyline::isClosed() const { return (intOf(kLw, 70, 0) & 1) != 0; }
@@ -652,7 +652,7 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& e) const {
 }
 
 AcDb3dPolyline::AcDb3dPolyline() {
-  groups_.clear();
+  bodyGroups().clear();
   addSubclass("AcDbEntity");
   appendGroup("AcDbEntity", 8, "0");
   addSubclass("AcDb3dPolyline");
@@ -1012,7 +1012,7 @@ std::optional<std::size_t> mtextEmbeddedObject(const GroupList& groups) {
 }
 }  // namespace
 double AcDbMText::rotation() const {
-  if (mtextOwnGroup(groups_, 11)) {
+  if (mtextOwnGroup(bodyGroups(), 11)) {
     AcGeVector3d d = direction();
     return std::atan2(d.y, d.x);
   }
@@ -1022,19 +1022,19 @@ double AcDbMText::rotation() const {
 Acad::ErrorStatus AcDbMText::setRotation(double r) {
   NW_WRITE_GUARD;
   for (int code : {31, 21, 11})
-    if (const auto at = mtextOwnGroup(groups_, code)) groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(*at));
+    if (const auto at = mtextOwnGroup(bodyGroups(), code)) bodyGroups().erase(bodyGroups().begin() + static_cast<std::ptrdiff_t>(*at));
   const double degrees = r / kDegree;
-  if (const auto at = mtextOwnGroup(groups_, 50)) {
-    groups_[*at].value = nw::cad::realText(degrees);
-  } else if (const auto embedded = mtextEmbeddedObject(groups_)) {
-    groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(*embedded), Group{50, nw::cad::realText(degrees)});
+  if (const auto at = mtextOwnGroup(bodyGroups(), 50)) {
+    bodyGroups()[*at].value = nw::cad::realText(degrees);
+  } else if (const auto embedded = mtextEmbeddedObject(bodyGroups())) {
+    bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(*embedded), Group{50, nw::cad::realText(degrees)});
   } else {
     setReal(kMText, 50, degrees);
   }
   return Acad::eOk;
 }
 AcGeVector3d AcDbMText::direction() const {
-  if (const auto at = mtextOwnGroup(groups_, 11)) return nw::cad::groupPoint(groups_, *at).asVector();
+  if (const auto at = mtextOwnGroup(bodyGroups(), 11)) return nw::cad::groupPoint(bodyGroups(), *at).asVector();
   const double r = realOf(kMText, 50, 0) * kDegree;
   return AcGeVector3d(std::cos(r), std::sin(r), 0);
 }

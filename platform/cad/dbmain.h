@@ -46,7 +46,7 @@
 #include "platform/cad/dbgrip.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
-#include "platform/cad/groupvalue.h"
+#include "platform/cad/groupsview.h"
 #include "platform/cad/rxobject.h"
 
 class AcDbDatabase;
@@ -73,12 +73,6 @@ class UndoJournal;
 class DeepCloner;
 class DxfReader;
 class DxfWriter;
-// One DXF group of an object: the code and the value as DXF text (UTF-8).
-struct Group {
-  int code = 0;
-  GroupValue value;
-};
-using GroupList = std::vector<Group>;
 }  // namespace nw::cad
 
 // Extents: the smallest box holding a set of points; empty until the first point.
@@ -166,7 +160,9 @@ class AcDbObject : public AcRxObject {
 
   // The DXF group list the drawing writer uses for this object (after the type and handle),
   // and what the model keeps of it. For tests and checksums over DXF data.
-  const nw::cad::GroupList& nwGroups() const { return groups_; }
+  const nw::cad::GroupList& nwGroups() const { return bodyGroups(); }
+  // The same groups read where they are, without making the list (see groupsview.h).
+  nw::cad::GroupsView nwGroupsView() const;
   const nw::cad::GroupList& nwXdataGroups() const { return xdata_; }
   // Every group the drawing writer writes for this object after its (0, type) tag: handle,
   // reactors, extension dictionary, owner, the class's groups, an application class's own part
@@ -210,12 +206,14 @@ class AcDbObject : public AcRxObject {
   void appendGroup(std::string_view subclass, int code, std::string value);
   // The groups of one subclass section, in order, and their replacement.
   nw::cad::GroupList sectionGroups(std::string_view subclass) const;
-  // The same groups handed one by one to visit, without copying them.
+  // The same groups handed one by one to visit (as nw::cad::GroupView), without copying them.
   template <class Visit>
   void visitSection(std::string_view subclass, Visit&& visit) const {
+    const nw::cad::GroupsView groups = nwGroupsView();
     const bool whole = subclass.empty() || !hasSubclassMarker(subclass);
     bool in = whole;
-    for (const nw::cad::Group& g : groups_) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      const nw::cad::GroupView g = groups[i];
       if (g.code == 100 && !whole) {
         in = g.value == subclass;
         continue;
@@ -227,8 +225,10 @@ class AcDbObject : public AcRxObject {
   void replaceSection(std::string_view subclass, const nw::cad::GroupList& groups);
   // Starts a new object's group list with a subclass marker.
   void addSubclass(std::string_view subclass);
-
-  nw::cad::GroupList groups_;
+  // The class groups as a list, made from the stored tags on first use: for changes, and for
+  // callers that want the list itself.
+  const nw::cad::GroupList& bodyGroups() const;
+  nw::cad::GroupList& bodyGroups();
 
  private:
   friend class nw::cad::DatabaseImpl;
@@ -237,6 +237,13 @@ class AcDbObject : public AcRxObject {
   friend class AcDbDatabase;
   friend class nw::cad::DeepCloner;
   AcDbStub* stub_ = nullptr;
+  mutable nw::cad::GroupList groups_;
+  // While the class groups are only the loaded file's tags (the list is empty): storedCount_
+  // tags from index storedFrom_ of the database's tags, after the object's first tag when
+  // storedNamedFirst_ (a table's name).
+  mutable bool stored_ = false;
+  bool storedNamedFirst_ = false;
+  std::uint32_t storedFrom_ = 0, storedCount_ = 0;
   nw::cad::GroupList appData_;  // 102 groups of other applications, kept as read
   nw::cad::GroupList xdata_;
   std::vector<AcDbObjectId> reactors_;

@@ -226,34 +226,73 @@ bool AcDbObject::isErased() const { return stub_ && stub_->erased; }
 
 namespace {
 
-bool hasSubclass(const GroupList& groups, std::string_view subclass) {
-  for (const Group& g : groups)
-    if (g.code == 100 && g.value == subclass) return true;
+bool hasSubclass(const nw::cad::GroupsView& groups, std::string_view subclass) {
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (groups.code(i) == 100 && groups.value(i) == subclass) return true;
   return false;
+}
+bool hasSubclass(const GroupList& groups, std::string_view subclass) {
+  return hasSubclass(nw::cad::GroupsView(groups), subclass);
+}
+
+constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+
+// One pass: the index of the nth group of the code inside the subclass's parts when the groups
+// have that subclass marker, else of the nth of the code anywhere; kNoGroup when there is none.
+std::size_t findIndex(const nw::cad::GroupsView& groups, std::string_view subclass, int code, int nth) {
+  std::size_t anywhere = kNoGroup;
+  int anywhereLeft = nth, insideLeft = nth;
+  bool inside = false, marked = false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const int c = groups.code(i);
+    if (anywhere == kNoGroup && c == code && anywhereLeft-- == 0) anywhere = i;
+    if (subclass.empty()) {
+      if (anywhere != kNoGroup) return anywhere;
+      continue;
+    }
+    if (c == 100) {
+      inside = groups.value(i) == subclass;
+      marked = marked || inside;
+      continue;
+    }
+    if (inside && c == code && insideLeft-- == 0) return i;
+  }
+  return marked ? kNoGroup : anywhere;
+}
+
+// The value findIndex finds, or none.
+std::optional<std::string_view> findValue(const nw::cad::GroupsView& groups, std::string_view subclass, int code,
+                                          int nth = 0) {
+  const std::size_t i = findIndex(groups, subclass, code, nth);
+  if (i == kNoGroup) return std::nullopt;
+  return groups.value(i);
 }
 
 }  // namespace
 
-// One pass: the nth group of the code inside the subclass's parts when the object has that
-// subclass marker, else the nth of the code anywhere.
-const Group* AcDbObject::findGroup(std::string_view subclass, int code, int nth) const {
-  const Group* anywhere = nullptr;
-  int anywhereLeft = nth, insideLeft = nth;
-  bool inside = false, marked = false;
-  for (const Group& g : groups_) {
-    if (!anywhere && g.code == code && anywhereLeft-- == 0) anywhere = &g;
-    if (subclass.empty()) {
-      if (anywhere) return anywhere;
-      continue;
-    }
-    if (g.code == 100) {
-      inside = g.value == subclass;
-      marked = marked || inside;
-      continue;
-    }
-    if (inside && g.code == code && insideLeft-- == 0) return &g;
+nw::cad::GroupsView AcDbObject::nwGroupsView() const {
+  if (!stored_) return nw::cad::GroupsView(groups_);
+  const nw::cad::DatabaseImpl& impl = stub_->database->nwImpl();
+  const nw::dxf::RawTag* first = storedNamedFirst_ ? impl.tags.data() + stub_->tagBegin : nullptr;
+  return nw::cad::GroupsView(impl.text.data(), first, impl.tags.data() + storedFrom_, storedCount_);
+}
+
+const GroupList& AcDbObject::bodyGroups() const {
+  if (stored_) {
+    const nw::cad::GroupsView stored = nwGroupsView();
+    groups_.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) groups_.push_back({stored.code(i), stored.value(i)});
+    stored_ = false;
   }
-  return marked ? nullptr : anywhere;
+  return groups_;
+}
+
+GroupList& AcDbObject::bodyGroups() { return const_cast<GroupList&>(std::as_const(*this).bodyGroups()); }
+
+const Group* AcDbObject::findGroup(std::string_view subclass, int code, int nth) const {
+  const GroupList& groups = bodyGroups();
+  const std::size_t i = findIndex(nw::cad::GroupsView(groups), subclass, code, nth);
+  return i == kNoGroup ? nullptr : &groups[i];
 }
 
 Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
@@ -264,72 +303,72 @@ Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
 
 void AcDbObject::appendGroup(std::string_view subclass, int code, std::string value) {
   if (ReadConstruction::inProgress()) return;
-  bool anyMarker = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.code == 100; });
+  bool anyMarker = std::any_of(bodyGroups().begin(), bodyGroups().end(), [](const Group& g) { return g.code == 100; });
   if (subclass.empty() || !anyMarker) {
-    groups_.push_back({code, std::move(value)});
+    bodyGroups().push_back({code, std::move(value)});
     return;
   }
-  std::size_t insertAt = groups_.size();
+  std::size_t insertAt = bodyGroups().size();
   bool found = false;
-  for (std::size_t i = 0; i < groups_.size() && !found; ++i) {
-    if (groups_[i].code != 100 || groups_[i].value != subclass) continue;
+  for (std::size_t i = 0; i < bodyGroups().size() && !found; ++i) {
+    if (bodyGroups()[i].code != 100 || bodyGroups()[i].value != subclass) continue;
     std::size_t j = i + 1;
-    while (j < groups_.size() && groups_[j].code != 100) ++j;
+    while (j < bodyGroups().size() && bodyGroups()[j].code != 100) ++j;
     insertAt = j;
     found = true;
   }
   if (!found) {
-    groups_.push_back({100, std::string(subclass)});
-    insertAt = groups_.size();
+    bodyGroups().push_back({100, std::string(subclass)});
+    insertAt = bodyGroups().size();
   }
-  groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(insertAt), Group{code, std::move(value)});
+  bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(insertAt), Group{code, std::move(value)});
 }
 
 void AcDbObject::addSubclass(std::string_view subclass) {
-  if (!ReadConstruction::inProgress()) groups_.push_back({100, std::string(subclass)});
+  if (!ReadConstruction::inProgress()) bodyGroups().push_back({100, std::string(subclass)});
 }
 
 std::wstring AcDbObject::textOf(std::string_view subclass, int code, std::wstring_view fallback) const {
-  const Group* g = findGroup(subclass, code);
-  return g ? nw::dxf::decodeValue(g->value) : std::wstring(fallback);
+  const std::optional<std::string_view> value = findValue(nwGroupsView(), subclass, code);
+  return value ? nw::dxf::decodeValue(*value) : std::wstring(fallback);
 }
 
 double AcDbObject::realOf(std::string_view subclass, int code, double fallback) const {
-  const Group* g = findGroup(subclass, code);
-  if (!g) return fallback;
-  return nw::parseDouble(g->value).value_or(fallback);
+  const std::optional<std::string_view> value = findValue(nwGroupsView(), subclass, code);
+  if (!value) return fallback;
+  return nw::parseDouble(*value).value_or(fallback);
 }
 
 long long AcDbObject::intOf(std::string_view subclass, int code, long long fallback) const {
-  const Group* g = findGroup(subclass, code);
-  if (!g) return fallback;
-  return nw::parseInteger(g->value).value_or(fallback);
+  const std::optional<std::string_view> value = findValue(nwGroupsView(), subclass, code);
+  if (!value) return fallback;
+  return nw::parseInteger(*value).value_or(fallback);
 }
 
 // A point's y and z are the groups of code + 10 and code + 20 right after its x.
 AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {
-  const Group* x = findGroup(subclass, code);
-  if (!x) return fallback;
-  std::size_t i = static_cast<std::size_t>(x - groups_.data());
-  AcGePoint3d p(nw::parseDouble(x->value).value_or(0), 0, 0);
-  if (i + 1 < groups_.size() && groups_[i + 1].code == code + 10) p.y = nw::parseDouble(groups_[i + 1].value).value_or(0);
-  if (i + 2 < groups_.size() && groups_[i + 2].code == code + 20) p.z = nw::parseDouble(groups_[i + 2].value).value_or(0);
+  const nw::cad::GroupsView groups = nwGroupsView();
+  const std::size_t i = findIndex(groups, subclass, code, 0);
+  if (i == kNoGroup) return fallback;
+  AcGePoint3d p(nw::parseDouble(groups.value(i)).value_or(0), 0, 0);
+  if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) p.y = nw::parseDouble(groups.value(i + 1)).value_or(0);
+  if (i + 2 < groups.size() && groups.code(i + 2) == code + 20) p.z = nw::parseDouble(groups.value(i + 2)).value_or(0);
   return p;
 }
 
 std::optional<AcDbObject::NwPointTexts> AcDbObject::nwPointTexts(std::string_view subclass, int code) const {
-  const Group* x = findGroup(subclass, code);
-  if (!x) return std::nullopt;
-  std::size_t i = static_cast<std::size_t>(x - groups_.data());
-  NwPointTexts texts{x->value, std::nullopt};
-  if (i + 1 < groups_.size() && groups_[i + 1].code == code + 10) texts.y = std::string_view(groups_[i + 1].value);
+  const nw::cad::GroupsView groups = nwGroupsView();
+  const std::size_t i = findIndex(groups, subclass, code, 0);
+  if (i == kNoGroup) return std::nullopt;
+  NwPointTexts texts{groups.value(i), std::nullopt};
+  if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) texts.y = groups.value(i + 1);
   return texts;
 }
 
 AcDbObjectId AcDbObject::idOf(std::string_view subclass, int code, int nth) const {
-  const Group* g = findGroup(subclass, code, nth);
+  const std::optional<std::string_view> value = findValue(nwGroupsView(), subclass, code, nth);
   std::uint64_t handle = 0;
-  if (!g || !stub_ || !nw::dxf::parseHandle(g->value, handle) || handle == 0) return AcDbObjectId();
+  if (!value || !stub_ || !nw::dxf::parseHandle(*value, handle) || handle == 0) return AcDbObjectId();
   return stub_->database->nwImpl().idOf(handle);
 }
 
@@ -355,13 +394,13 @@ void AcDbObject::setPoint(std::string_view subclass, int code, const AcGePoint3d
     appendGroup(subclass, code, nw::cad::realText(p.x));
     x = findGroup(subclass, code);
   }
-  std::size_t i = static_cast<std::size_t>(x - groups_.data());
-  groups_[i].value = nw::cad::realText(p.x);
+  std::size_t i = static_cast<std::size_t>(x - bodyGroups().data());
+  bodyGroups()[i].value = nw::cad::realText(p.x);
   auto place = [&](std::size_t at, int c, double v) {
-    if (at < groups_.size() && groups_[at].code == c) {
-      groups_[at].value = nw::cad::realText(v);
+    if (at < bodyGroups().size() && bodyGroups()[at].code == c) {
+      bodyGroups()[at].value = nw::cad::realText(v);
     } else {
-      groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(at), Group{c, nw::cad::realText(v)});
+      bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(at), Group{c, nw::cad::realText(v)});
     }
   };
   place(i + 1, code + 10, p.y);
@@ -401,32 +440,32 @@ Acad::ErrorStatus AcDbObject::writeId(std::string_view subclass, int code, AcDbO
 
 void AcDbObject::removeGroups(std::string_view subclass, int code) {
   if (ReadConstruction::inProgress()) return;
-  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  bool whole = subclass.empty() || !hasSubclass(bodyGroups(), subclass);
   bool in = whole;
   GroupList kept;
-  kept.reserve(groups_.size());
-  for (Group& g : groups_) {
+  kept.reserve(bodyGroups().size());
+  for (Group& g : bodyGroups()) {
     if (g.code == 100 && !whole) in = g.value == subclass;
     if (in && g.code == code) continue;
     kept.push_back(std::move(g));
   }
-  groups_ = std::move(kept);
+  bodyGroups() = std::move(kept);
 }
 
-bool AcDbObject::hasSubclassMarker(std::string_view subclass) const { return hasSubclass(groups_, subclass); }
+bool AcDbObject::hasSubclassMarker(std::string_view subclass) const { return hasSubclass(nwGroupsView(), subclass); }
 
 GroupList AcDbObject::sectionGroups(std::string_view subclass) const {
   GroupList out;
-  visitSection(subclass, [&out](const Group& g) { out.push_back(g); });
+  visitSection(subclass, [&out](const nw::cad::GroupView& g) { out.push_back({g.code, g.value}); });
   return out;
 }
 
 void AcDbObject::replaceSection(std::string_view subclass, const GroupList& groups) {
   if (ReadConstruction::inProgress()) return;
-  bool whole = subclass.empty() || !hasSubclass(groups_, subclass);
+  bool whole = subclass.empty() || !hasSubclass(bodyGroups(), subclass);
   GroupList out;
   bool in = whole, placed = false;
-  for (const Group& g : groups_) {
+  for (const Group& g : bodyGroups()) {
     if (g.code == 100 && !whole) {
       if (in && !placed) out.insert(out.end(), groups.begin(), groups.end()), placed = true;
       in = g.value == subclass;
@@ -439,7 +478,7 @@ void AcDbObject::replaceSection(std::string_view subclass, const GroupList& grou
     if (!whole && !hasSubclass(out, subclass)) out.push_back({100, std::string(subclass)});
     out.insert(out.end(), groups.begin(), groups.end());
   }
-  groups_ = std::move(out);
+  bodyGroups() = std::move(out);
 }
 
 // ---- xdata ---------------------------------------------------------------------------
@@ -752,10 +791,10 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
   filer->writeHardOwnershipId(extensionDictionary_);
   if (appData_.empty() || !copiesState(filer)) {
-    fileOutGroups(filer, database(), groups_);
+    fileOutGroups(filer, database(), bodyGroups());
   } else {
     GroupList led(appData_);
-    led.insert(led.end(), groups_.begin(), groups_.end());
+    led.insert(led.end(), bodyGroups().begin(), bodyGroups().end());
     fileOutGroups(filer, database(), led);
   }
   return fileOutGroups(filer, database(), xdata_);
@@ -776,8 +815,8 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     reactors_.push_back(r);
   }
   filer->readHardOwnershipId(&extensionDictionary_);
-  if (Acad::ErrorStatus s = fileInGroups(filer, groups_); s != Acad::eOk) return s;
-  if (copiesState(filer)) splitApplicationGroups(groups_, appData_);
+  if (Acad::ErrorStatus s = fileInGroups(filer, bodyGroups()); s != Acad::eOk) return s;
+  if (copiesState(filer)) splitApplicationGroups(bodyGroups(), appData_);
   return fileInGroups(filer, xdata_);
 }
 

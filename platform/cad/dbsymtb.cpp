@@ -220,7 +220,7 @@ void AcDbSymbolTableRecord::setFlag(int bit, bool on) {
   if (g) {
     const_cast<Group*>(g)->value = std::to_string(f);
   } else {
-    groups_.push_back({70, std::to_string(f)});
+    bodyGroups().push_back({70, std::to_string(f)});
   }
 }
 

@@ -126,7 +126,7 @@ Acad::ErrorStatus AcDbMLeader::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform xy(m, AcGeVector3d::kZAxis);
   if (!xy.isRegular()) return Acad::eNotApplicable;
   if (!space.uniform) return Acad::eCannotScaleNonUniformly;
-  for (const auto& [begin, end] : nw::cad::subclassRanges(groups_, "AcDbMLeader")) MLeaderWalk(groups_, m, space.factor).run(begin, end);
+  for (const auto& [begin, end] : nw::cad::subclassRanges(bodyGroups(), "AcDbMLeader")) MLeaderWalk(bodyGroups(), m, space.factor).run(begin, end);
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -138,11 +138,11 @@ Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   for (int code : {10, 11})
-    nw::cad::editPoints(groups_, "AcDbMline", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
+    nw::cad::editPoints(bodyGroups(), "AcDbMline", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
   for (int code : {12, 13})
-    nw::cad::editPoints(groups_, "AcDbMline", code, [&m](const AcGePoint3d& p) { return turned(m, p); });
-  for (int code : {40, 41, 42}) nw::cad::scaleReal(groups_, "AcDbMline", code, t.scale());
-  nw::cad::setNormalGroup(groups_, "AcDbMline", t.newNormal());
+    nw::cad::editPoints(bodyGroups(), "AcDbMline", code, [&m](const AcGePoint3d& p) { return turned(m, p); });
+  for (int code : {40, 41, 42}) nw::cad::scaleReal(bodyGroups(), "AcDbMline", code, t.scale());
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbMline", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -152,7 +152,7 @@ Acad::ErrorStatus AcDbTable::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   if (Acad::ErrorStatus s = AcDbBlockReference::transformBy(m); s != Acad::eOk) return s;
-  nw::cad::editPoints(groups_, "AcDbTable", 11, [&m](const AcGePoint3d& p) { return turned(m, p); });
+  nw::cad::editPoints(bodyGroups(), "AcDbTable", 11, [&m](const AcGePoint3d& p) { return turned(m, p); });
   return Acad::eOk;
 }
 
@@ -173,9 +173,9 @@ Acad::ErrorStatus AcDbViewport::transformBy(const AcGeMatrix3d& m) {
 Acad::ErrorStatus AcDbRasterImage::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const std::string_view subclass = AcDbWipeout::cast(this) && findGroup("AcDbWipeout", 10) ? "AcDbWipeout" : "AcDbRasterImage";
-  nw::cad::editPoints(groups_, subclass, 10, [&m](const AcGePoint3d& p) { return moved(m, p); });
+  nw::cad::editPoints(bodyGroups(), subclass, 10, [&m](const AcGePoint3d& p) { return moved(m, p); });
   for (int code : {11, 12})
-    nw::cad::editPoints(groups_, subclass, code,
+    nw::cad::editPoints(bodyGroups(), subclass, code,
                         [&m](const AcGePoint3d& p) { return AcGePoint3d() + AcGeVector3d(p.asVector()).transformBy(m); });
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
@@ -183,6 +183,6 @@ Acad::ErrorStatus AcDbRasterImage::transformBy(const AcGeMatrix3d& m) {
 Acad::ErrorStatus AcDbOle2Frame::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   for (int code : {10, 11})
-    nw::cad::editPoints(groups_, "AcDbOle2Frame", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
+    nw::cad::editPoints(bodyGroups(), "AcDbOle2Frame", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

@@ -85,12 +85,12 @@ Acad::ErrorStatus transformMeshVertices(const AcDbEntity* mesh, const AcGeMatrix
 
 Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  return nw::cad::transformWorldXdata(*this, m, transformCircular(groups_, normal(), m, false));
+  return nw::cad::transformWorldXdata(*this, m, transformCircular(bodyGroups(), normal(), m, false));
 }
 
 Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  return nw::cad::transformWorldXdata(*this, m, transformCircular(groups_, normal(), m, true));
+  return nw::cad::transformWorldXdata(*this, m, transformCircular(bodyGroups(), normal(), m, true));
 }
 
 Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& m) {
@@ -123,12 +123,12 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const PlaneTransform plane(m, pointOf("AcDbSpline", 210, kZ).asVector());
   for (int code : {10, 11})
-    nw::cad::editPoints(groups_, "AcDbSpline", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
+    nw::cad::editPoints(bodyGroups(), "AcDbSpline", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
   for (int code : {12, 13})
-    nw::cad::editPoints(groups_, "AcDbSpline", code, [&m](const AcGePoint3d& p) {
+    nw::cad::editPoints(bodyGroups(), "AcDbSpline", code, [&m](const AcGePoint3d& p) {
       return AcGePoint3d() + nw::cad::transformDirection(m, p.asVector());
     });
-  if (findGroup("AcDbSpline", 210)) nw::cad::setNormalGroup(groups_, "AcDbSpline", plane.newNormal());
+  if (findGroup("AcDbSpline", 210)) nw::cad::setNormalGroup(bodyGroups(), "AcDbSpline", plane.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -136,27 +136,27 @@ Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const PlaneTransform t(m, pointOf("AcDbPoint", 210, kZ).asVector());
   setPoint("AcDbPoint", 10, position().transformBy(m));
-  transformThickness(groups_, "AcDbPoint", t);
-  nw::cad::editReals(groups_, "AcDbPoint", 50, [&t](double v) { return t.angle(v * kDegree) / kDegree; });
-  nw::cad::setNormalGroup(groups_, "AcDbPoint", t.newNormal());
+  transformThickness(bodyGroups(), "AcDbPoint", t);
+  nw::cad::editReals(bodyGroups(), "AcDbPoint", 50, [&t](double v) { return t.angle(v * kDegree) / kDegree; });
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbPoint", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
 Acad::ErrorStatus AcDbFace::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   for (int code = 10; code <= 13; ++code)
-    nw::cad::editPoints(groups_, "AcDbFace", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
+    nw::cad::editPoints(bodyGroups(), "AcDbFace", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
 Acad::ErrorStatus AcDbSolid::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  return nw::cad::transformWorldXdata(*this, m, transformTrace(groups_, normal(), m));
+  return nw::cad::transformWorldXdata(*this, m, transformTrace(bodyGroups(), normal(), m));
 }
 
 Acad::ErrorStatus AcDbTrace::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  return nw::cad::transformWorldXdata(*this, m, transformTrace(groups_, pointOf("AcDbTrace", 210, kZ).asVector(), m));
+  return nw::cad::transformWorldXdata(*this, m, transformTrace(bodyGroups(), pointOf("AcDbTrace", 210, kZ).asVector(), m));
 }
 
 // A 3D polyline's vertices are world points; a 2D one's lie in its plane at its elevation, with
@@ -185,10 +185,10 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = editEach<AcDb2dVertex>(nwVertexIds(), moveVertex); s != Acad::eOk) return s;
   const char* subclass = "AcDb2dPolyline";
   setPoint(subclass, 10, AcGePoint3d(0, 0, t.point(AcGePoint3d(0, 0, z)).z));
-  nw::cad::scaleReal(groups_, subclass, 40, t.scale());
-  nw::cad::scaleReal(groups_, subclass, 41, t.scale());
-  transformThickness(groups_, subclass, t);
-  nw::cad::setNormalGroup(groups_, subclass, t.newNormal());
+  nw::cad::scaleReal(bodyGroups(), subclass, 40, t.scale());
+  nw::cad::scaleReal(bodyGroups(), subclass, 41, t.scale());
+  transformThickness(bodyGroups(), subclass, t);
+  nw::cad::setNormalGroup(bodyGroups(), subclass, t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 

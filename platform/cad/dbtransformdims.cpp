@@ -98,7 +98,7 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
   const nw::cad::Group* insertion = findGroup(kCommonRoles.subclass, 12);
   if (!insertion && (dimensionType() & 7) <= 1) insertion = findGroup("AcDbAlignedDimension", 12);
   const AcGePoint3d oldInsertion =
-      insertion ? nw::cad::groupPoint(groups_, static_cast<std::size_t>(insertion - groups_.data())).transformBy(toWorld)
+      insertion ? nw::cad::groupPoint(bodyGroups(), static_cast<std::size_t>(insertion - bodyGroups().data())).transformBy(toWorld)
                 : AcGePoint3d();
   const AcGePoint3d newInsertion = insertion ? AcGePoint3d(oldInsertion).transformBy(m) : AcGePoint3d();
 
@@ -106,13 +106,13 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
                                    AcGeMatrix3d::translation(oldInsertion.asVector());
   if (Acad::ErrorStatus s = transformPicture(dimensionBlockId(), contentMove); s != Acad::eOk) return s;
 
-  std::vector<bool> done(groups_.size(), false);
-  applyRoles(groups_, kCommonRoles, m, t, done);
-  applyRoles(groups_, kindRoles(*this), m, t, done);
+  std::vector<bool> done(bodyGroups().size(), false);
+  applyRoles(bodyGroups(), kCommonRoles, m, t, done);
+  applyRoles(bodyGroups(), kindRoles(*this), m, t, done);
   const int kind = dimensionType() & 7;
   const bool angular = (kind == 2 || kind == 5) && !AcDbArcDimension::cast(this);
-  if (!angular) nw::cad::scaleReal(groups_, kCommonRoles.subclass, 42, t.scale());
-  nw::cad::setNormalGroup(groups_, kCommonRoles.subclass, t.newNormal());
+  if (!angular) nw::cad::scaleReal(bodyGroups(), kCommonRoles.subclass, 42, t.scale());
+  nw::cad::setNormalGroup(bodyGroups(), kCommonRoles.subclass, t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -126,15 +126,15 @@ Acad::ErrorStatus AcDbLeader::transformBy(const AcGeMatrix3d& m) {
   const AcGeVector3d horizontal = pointOf("AcDbLeader", 211, AcGePoint3d(1, 0, 0)).asVector().normal();
   const double along = AcGeVector3d(horizontal).transformBy(m).length();
   const double across = oldNormal.crossProduct(horizontal).transformBy(m).length();
-  nw::cad::editPoints(groups_, "AcDbLeader", 10, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
-  nw::cad::editPoints(groups_, "AcDbLeader", 211, [&m](const AcGePoint3d& p) {
+  nw::cad::editPoints(bodyGroups(), "AcDbLeader", 10, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
+  nw::cad::editPoints(bodyGroups(), "AcDbLeader", 211, [&m](const AcGePoint3d& p) {
     return AcGePoint3d() + nw::cad::transformDirection(m, p.asVector());
   });
   for (int code : {212, 213})
-    nw::cad::editPoints(groups_, "AcDbLeader", code,
+    nw::cad::editPoints(bodyGroups(), "AcDbLeader", code,
                         [&m](const AcGePoint3d& p) { return AcGePoint3d() + AcGeVector3d(p.asVector()).transformBy(m); });
-  nw::cad::scaleReal(groups_, "AcDbLeader", 40, across);
-  nw::cad::scaleReal(groups_, "AcDbLeader", 41, along);
-  nw::cad::setNormalGroup(groups_, "AcDbLeader", t.newNormal());
+  nw::cad::scaleReal(bodyGroups(), "AcDbLeader", 40, across);
+  nw::cad::scaleReal(bodyGroups(), "AcDbLeader", 41, along);
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbLeader", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

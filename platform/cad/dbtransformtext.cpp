@@ -54,15 +54,15 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   for (int code : {10, 11})
-    nw::cad::editPoints(groups_, "AcDbText", code, [&t](const AcGePoint3d& p) { return t.point(p); });
-  nw::cad::scaleReal(groups_, "AcDbText", 40, t.scale());
+    nw::cad::editPoints(bodyGroups(), "AcDbText", code, [&t](const AcGePoint3d& p) { return t.point(p); });
+  nw::cad::scaleReal(bodyGroups(), "AcDbText", 40, t.scale());
   // A text without a rotation group lies along its plane's x axis.
   const double rotation = t.angle(realOf("AcDbText", 50, 0) * kDegree) / kDegree;
   if (findGroup("AcDbText", 50) || rotation != 0) setReal("AcDbText", 50, rotation);
-  nw::cad::editReals(groups_, "AcDbText", 39, [&t](double v) { return t.thickness(v); });
-  nw::cad::setNormalGroup(groups_, "AcDbText", t.newNormal());
-  if (AcDbAttribute::cast(this)) transformEmbeddedText(groups_, "AcDbAttribute", m, t.scale());
-  if (AcDbAttributeDefinition::cast(this)) transformEmbeddedText(groups_, "AcDbAttributeDefinition", m, t.scale());
+  nw::cad::editReals(bodyGroups(), "AcDbText", 39, [&t](double v) { return t.thickness(v); });
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbText", t.newNormal());
+  if (AcDbAttribute::cast(this)) transformEmbeddedText(bodyGroups(), "AcDbAttribute", m, t.scale());
+  if (AcDbAttributeDefinition::cast(this)) transformEmbeddedText(bodyGroups(), "AcDbAttributeDefinition", m, t.scale());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -75,41 +75,41 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   const AcGeVector3d newDirection = nw::cad::transformDirection(m, direction());
-  std::size_t rotationAt = groups_.size(), locationAt = groups_.size();
+  std::size_t rotationAt = bodyGroups().size(), locationAt = bodyGroups().size();
   bool hasDirection = false;
-  for (const auto& [begin, end] : nw::cad::subclassRanges(groups_, "AcDbMText")) {
+  for (const auto& [begin, end] : nw::cad::subclassRanges(bodyGroups(), "AcDbMText")) {
     bool columns = false, embedded = false;
     for (std::size_t i = begin; i < end; ++i) {
-      const int code = groups_[i].code;
+      const int code = bodyGroups()[i].code;
       if (code == 101) embedded = true;
       if (embedded) {
-        transformEmbeddedColumns(groups_, i, m, newDirection, t.scale());
+        transformEmbeddedColumns(bodyGroups(), i, m, newDirection, t.scale());
         continue;
       }
       if (code == 75) columns = true;
       if (code == 10) {
-        nw::cad::setGroupPoint(groups_, i, worldPoint(m, nw::cad::groupPoint(groups_, i)));
+        nw::cad::setGroupPoint(bodyGroups(), i, worldPoint(m, nw::cad::groupPoint(bodyGroups(), i)));
         locationAt = i;
       }
       if (code == 11) {
-        nw::cad::setGroupPoint(groups_, i, AcGePoint3d() + newDirection);
+        nw::cad::setGroupPoint(bodyGroups(), i, AcGePoint3d() + newDirection);
         hasDirection = true;
       }
       if (code == 40 || code == 41 || code == 42 || code == 43 || code == 46 || code == 48 || code == 49 ||
           (code == 50 && columns))
-        nw::cad::setGroupReal(groups_, i, nw::cad::groupReal(groups_, i) * t.scale());
-      if (code == 50 && !columns && rotationAt == groups_.size()) rotationAt = i;
+        nw::cad::setGroupReal(bodyGroups(), i, nw::cad::groupReal(bodyGroups(), i) * t.scale());
+      if (code == 50 && !columns && rotationAt == bodyGroups().size()) rotationAt = i;
     }
   }
-  if (rotationAt != groups_.size()) groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(rotationAt));
+  if (rotationAt != bodyGroups().size()) bodyGroups().erase(bodyGroups().begin() + static_cast<std::ptrdiff_t>(rotationAt));
   if (!hasDirection) {
     // After the location's three groups.
     const std::size_t at = locationAt < rotationAt ? locationAt + 3 : locationAt + 2;
-    const auto where = groups_.begin() + static_cast<std::ptrdiff_t>(std::min(at, groups_.size()));
-    groups_.insert(where, {{11, nw::cad::realText(newDirection.x)}, {21, nw::cad::realText(newDirection.y)},
+    const auto where = bodyGroups().begin() + static_cast<std::ptrdiff_t>(std::min(at, bodyGroups().size()));
+    bodyGroups().insert(where, {{11, nw::cad::realText(newDirection.x)}, {21, nw::cad::realText(newDirection.y)},
                            {31, nw::cad::realText(newDirection.z)}});
   }
-  nw::cad::setNormalGroup(groups_, "AcDbMText", t.newNormal());
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbMText", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -118,11 +118,11 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform t(m, pointOf("AcDbShape", 210, kZ).asVector());
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
-  nw::cad::editPoints(groups_, "AcDbShape", 10, [&m](const AcGePoint3d& p) { return worldPoint(m, p); });
-  nw::cad::scaleReal(groups_, "AcDbShape", 40, t.scale());
+  nw::cad::editPoints(bodyGroups(), "AcDbShape", 10, [&m](const AcGePoint3d& p) { return worldPoint(m, p); });
+  nw::cad::scaleReal(bodyGroups(), "AcDbShape", 40, t.scale());
   const double rotation = t.angle(realOf("AcDbShape", 50, 0) * kDegree) / kDegree;
   if (findGroup("AcDbShape", 50) || rotation != 0) setReal("AcDbShape", 50, rotation);
-  nw::cad::editReals(groups_, "AcDbShape", 39, [&t](double v) { return t.thickness(v); });
-  nw::cad::setNormalGroup(groups_, "AcDbShape", t.newNormal());
+  nw::cad::editReals(bodyGroups(), "AcDbShape", 39, [&t](double v) { return t.thickness(v); });
+  nw::cad::setNormalGroup(bodyGroups(), "AcDbShape", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

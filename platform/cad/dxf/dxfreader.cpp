@@ -595,10 +595,12 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   object.xdata_.clear();
   object.xdata_.reserve(source.size() - parts.xdata);
   append(object.xdata_, parts.xdata, source.size());
+  // The class groups stay in the tags until they are wanted as a list (AcDbObject::bodyGroups).
   object.groups_.clear();
-  object.groups_.reserve(parts.xdata - parts.body + (parts.namedFirst ? 1 : 0));
-  if (parts.namedFirst) append(object.groups_, 0, 1);
-  append(object.groups_, parts.body, parts.xdata);
+  object.stored_ = true;
+  object.storedNamedFirst_ = parts.namedFirst;
+  object.storedFrom_ = stub.tagBegin + static_cast<std::uint32_t>(parts.body);
+  object.storedCount_ = static_cast<std::uint32_t>(parts.xdata - parts.body);
 }
 
 }  // namespace nw::cad

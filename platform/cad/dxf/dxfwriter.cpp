@@ -286,7 +286,8 @@ GroupList DxfWriter::objectGroups(const AcDbObject& object) {
   }
   out.insert(out.end(), object.appData_.begin(), object.appData_.end());
   out.push_back({330, dxf::handleText(stub ? stub->ownerHandle : 0)});
-  out.insert(out.end(), object.groups_.begin(), object.groups_.end());
+  const GroupsView groups = object.nwGroupsView();
+  for (std::size_t i = 0; i < groups.size(); ++i) out.push_back({groups.code(i), groups.value(i)});
   const AcRxClass* cls = object.isA();
   if (!cls->isBuiltIn()) {
     out.push_back({100, utf8(cls->name())});

@@ -1,0 +1,57 @@
+// An object's DXF groups, and a read-only view of them wherever they are.
+//
+// An object read from a file keeps its class groups as the loaded file's tags until they are
+// first wanted as a list or changed; a GroupsView reads them in either form, by index, without
+// making the list. A view is cheap to copy and stays valid while its object is unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/dxf/dxftags.h"
+#include "platform/cad/groupvalue.h"
+
+namespace nw::cad {
+
+// One DXF group of an object: the code and the value as DXF text (UTF-8).
+struct Group {
+  int code = 0;
+  GroupValue value;
+};
+using GroupList = std::vector<Group>;
+
+// One group as a view reads it.
+struct GroupView {
+  int code = 0;
+  std::string_view value;
+};
+
+class GroupsView {
+ public:
+  explicit GroupsView(const GroupList& groups) : groups_(groups.data()), size_(groups.size()) {}
+  // Tags of the loaded `text`: `first` when not null (a table's name, kept before the rest), then
+  // `count` tags from `rest`.
+  GroupsView(const char* text, const dxf::RawTag* first, const dxf::RawTag* rest, std::size_t count)
+      : text_(text), first_(first), rest_(rest), size_(count + (first ? 1 : 0)) {}
+
+  std::size_t size() const { return size_; }
+  int code(std::size_t i) const { return groups_ ? groups_[i].code : tag(i).code; }
+  std::string_view value(std::size_t i) const {
+    if (groups_) return groups_[i].value.view();
+    const dxf::RawTag& t = tag(i);
+    return {text_ + t.offset, t.length};
+  }
+  GroupView operator[](std::size_t i) const { return {code(i), value(i)}; }
+
+ private:
+  const dxf::RawTag& tag(std::size_t i) const { return first_ ? (i == 0 ? *first_ : rest_[i - 1]) : rest_[i]; }
+
+  const Group* groups_ = nullptr;
+  const char* text_ = nullptr;
+  const dxf::RawTag* first_ = nullptr;
+  const dxf::RawTag* rest_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace nw::cad
