@@ -5,6 +5,7 @@
 #include <memory>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -313,6 +314,38 @@ TEST_F(Model, ObjectsFirstOpenedAfterTheirClassReturnsGetIt) {
   EXPECT_EQ(mark->count, 11);
   mark->close();
   EXPECT_STREQ(first.objectClassName(), L"NwTestMark");
+}
+
+// Read from a file, an object's class groups stay in the loaded tags until first changed; a
+// change is read back at once and saved.
+TEST_F(Model, StoredGroupsChangedAreReadAndSaved) {
+  AcDbDatabase db;
+  const AcDbObjectId written = addLine(db, AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+  nwtest::TempDir dir;
+  const std::filesystem::path file = dir / "line.dxf", saved = dir / "changed.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
+
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbObjectId id;
+  ASSERT_EQ(again.getAcDbObjectId(id, false, written.handle()), Acad::eOk);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(3, 4, 0));
+  ASSERT_EQ(line->upgradeOpen(), Acad::eOk);
+  ASSERT_EQ(line->setEndPoint(AcGePoint3d(5, 6, 0)), Acad::eOk);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(5, 6, 0));
+  EXPECT_EQ(line->startPoint(), AcGePoint3d(1, 2, 0));
+  line->close();
+  ASSERT_EQ(again.saveAs(saved.wstring().c_str()), Acad::eOk);
+
+  AcDbDatabase third(false, true);
+  ASSERT_EQ(third.readDwgFile(saved.wstring().c_str()), Acad::eOk);
+  ASSERT_EQ(third.getAcDbObjectId(id, false, written.handle()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(line->startPoint(), AcGePoint3d(1, 2, 0));
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(5, 6, 0));
+  line->close();
 }
 
 TEST_F(Model, SaveIsAtomicAndKeepsABackup) {
