@@ -40,8 +40,12 @@ class ClassTally {
       ClassCounters()[className] += entry.count;
       if (entry.handles.empty()) continue;
       std::vector<CString>& handles = ClassHandles()[className];
-      handles.insert(handles.end(), std::make_move_iterator(entry.handles.begin()),
-                     std::make_move_iterator(entry.handles.end()));
+      if (handles.empty()) {
+        handles = std::move(entry.handles);
+      } else {
+        handles.insert(handles.end(), std::make_move_iterator(entry.handles.begin()),
+                       std::make_move_iterator(entry.handles.end()));
+      }
     }
   }
   void Count(const AcDbObject& object) {

@@ -54,19 +54,17 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
       if (code == wanted) return true;
     return false;
   };
-  const nw::cad::GroupsView groups = object.nwGroupsView();
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    const nw::cad::GroupView group = groups[i];
+  object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
     if (group.code == 100) {
       inside = group.value == part;
       marked = marked || inside;
-      continue;
+      return;
     }
-    if (!inside || !taken(group.code)) continue;
+    if (!inside || !taken(group.code)) return;
     Append(group.code);
     Append(group.value.size());
     bytes_.append(group.value);
-  }
+  });
   return marked;
 }
 

@@ -209,17 +209,15 @@ class AcDbObject : public AcRxObject {
   // The same groups handed one by one to visit (as nw::cad::GroupView), without copying them.
   template <class Visit>
   void visitSection(std::string_view subclass, Visit&& visit) const {
-    const nw::cad::GroupsView groups = nwGroupsView();
     const bool whole = subclass.empty() || !hasSubclassMarker(subclass);
     bool in = whole;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      const nw::cad::GroupView g = groups[i];
+    nwGroupsView().forEach([&](const nw::cad::GroupView& g) {
       if (g.code == 100 && !whole) {
         in = g.value == subclass;
-        continue;
+        return;
       }
       if (in) visit(g);
-    }
+    });
   }
   bool hasSubclassMarker(std::string_view subclass) const;
   void replaceSection(std::string_view subclass, const nw::cad::GroupList& groups);

@@ -227,9 +227,9 @@ bool AcDbObject::isErased() const { return stub_ && stub_->erased; }
 namespace {
 
 bool hasSubclass(const nw::cad::GroupsView& groups, std::string_view subclass) {
-  for (std::size_t i = 0; i < groups.size(); ++i)
-    if (groups.code(i) == 100 && groups.value(i) == subclass) return true;
-  return false;
+  bool found = false;
+  groups.forEach([&](const nw::cad::GroupView& g) { found = found || (g.code == 100 && g.value == subclass); });
+  return found;
 }
 bool hasSubclass(const GroupList& groups, std::string_view subclass) {
   return hasSubclass(nw::cad::GroupsView(groups), subclass);

@@ -43,6 +43,17 @@ class GroupsView {
     return {text_ + t.offset, t.length};
   }
   GroupView operator[](std::size_t i) const { return {code(i), value(i)}; }
+  // Hands every group in order to visit(GroupView), in one pass over whichever form they have.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    if (groups_) {
+      for (const Group* g = groups_; g != groups_ + size_; ++g) visit(GroupView{g->code, g->value.view()});
+      return;
+    }
+    const auto viewOf = [this](const dxf::RawTag& t) { return GroupView{t.code, {text_ + t.offset, t.length}}; };
+    if (first_) visit(viewOf(*first_));
+    for (const dxf::RawTag* t = rest_; t != rest_ + (size_ - (first_ ? 1 : 0)); ++t) visit(viewOf(*t));
+  }
 
  private:
   const dxf::RawTag& tag(std::size_t i) const { return first_ ? (i == 0 ? *first_ : rest_[i - 1]) : rest_[i]; }
