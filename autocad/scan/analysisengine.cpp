@@ -1,6 +1,7 @@
 #include "autocad/scan/analysisengine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -231,13 +232,14 @@ void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const CString& 
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share and what each error
-// needs of its entity, read while the entity is open. A group that may still pass as a
+// and, for a group that can only end unmatched, the texts its errors share and where in the
+// walk's place list (one room for every entity of the space, so it never moves) what each error
+// needs of its entity is, read while the entity is open. A group that may still pass as a
 // conforming block has no texts: its entities are read again at the end, once that is decided.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
-  std::vector<ErrorPlace> places;
+  std::vector<std::uint32_t> places;
 };
 
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const ScanGroup& group) {
@@ -345,13 +347,20 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     // Parallel to the groups: each is matched when founded, so what the errors of a group that
     // can only end unmatched need of its entities is read while they are open.
     std::vector<GroupOutcome> outcomesOfGroups;
+    std::vector<ErrorPlace> places;
+    const auto addPlace = [&places](GroupOutcome& outcome, ErrorPlace&& place) {
+      outcome.places.push_back(static_cast<std::uint32_t>(places.size()));
+      places.push_back(std::move(place));
+    };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
-      for (AcDbObjectId id : space.get()->nwEntityIds()) {
+      const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
+      places.reserve(entityIds.size());
+      for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
         // Certification entities are the plug-in's own: never grouped, never unsupported.
@@ -373,7 +382,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           ScanGroup& group = index.Groups()[outcome.group];
           if (outcome.group == outcomesOfGroups.size()) outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, group));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) groupOutcome.places.push_back(PlaceOf(*entity.get()));
+          if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
           group.handles.push_back(std::move(handle));
         }
@@ -405,13 +414,13 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
-            outcome.places.push_back(entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
+            addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
           }
         }
         for (std::size_t i = 0; i < outcome.places.size(); ++i) {
           ElementError& error = errors.emplace_back();
-          if (outcome.places[i].entityClass)
-            FillElementError(std::move(outcome.places[i]), *outcome.texts, group.handles[i], error);
+          if (ErrorPlace& place = places[outcome.places[i]]; place.entityClass)
+            FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
