@@ -494,8 +494,9 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& m) {
   AcGePoint3d level(0, 0, z);
   setReal(kLw, 38, inPlane ? level.transformBy(m).z : plane.point(level).z);
   if (plane.scale() != 1.0 && constantWidth() != 0) setReal(kLw, 43, constantWidth() * plane.scale());
-  nw::cad::editReals(bodyGroups(), kLw, 39, [&](double t) { return inPlane ? t * m.entry[2][2] : plane.thickness(t); });
-  if (!inPlane) nw::cad::setNormalGroup(bodyGroups(), kLw, plane.newNormal());
+  auto& groups = bodyGroups();
+  nw::cad::editReals(groups, kLw, 39, [&](double t) { return inPlane ? t * m.entry[2][2] : plane.thickness(t); });
+  if (!inPlane) nw::cad::setNormalGroup(groups, kLw, plane.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 bool AcDbPolyline::isClosed() const { return (intOf(kLw, 70, 0) & 1) != 0; }
@@ -1021,20 +1022,22 @@ double AcDbMText::rotation() const {
 }
 Acad::ErrorStatus AcDbMText::setRotation(double r) {
   NW_WRITE_GUARD;
+  auto& groups = bodyGroups();
   for (int code : {31, 21, 11})
-    if (const auto at = mtextOwnGroup(bodyGroups(), code)) bodyGroups().erase(bodyGroups().begin() + static_cast<std::ptrdiff_t>(*at));
+    if (const auto at = mtextOwnGroup(groups, code)) groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(*at));
   const double degrees = r / kDegree;
-  if (const auto at = mtextOwnGroup(bodyGroups(), 50)) {
-    bodyGroups()[*at].value = nw::cad::realText(degrees);
-  } else if (const auto embedded = mtextEmbeddedObject(bodyGroups())) {
-    bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(*embedded), Group{50, nw::cad::realText(degrees)});
+  if (const auto at = mtextOwnGroup(groups, 50)) {
+    groups[*at].value = nw::cad::realText(degrees);
+  } else if (const auto embedded = mtextEmbeddedObject(groups)) {
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(*embedded), Group{50, nw::cad::realText(degrees)});
   } else {
     setReal(kMText, 50, degrees);
   }
   return Acad::eOk;
 }
 AcGeVector3d AcDbMText::direction() const {
-  if (const auto at = mtextOwnGroup(bodyGroups(), 11)) return nw::cad::groupPoint(bodyGroups(), *at).asVector();
+  auto& groups = bodyGroups();
+  if (const auto at = mtextOwnGroup(groups, 11)) return nw::cad::groupPoint(groups, *at).asVector();
   const double r = realOf(kMText, 50, 0) * kDegree;
   return AcGeVector3d(std::cos(r), std::sin(r), 0);
 }

@@ -303,25 +303,26 @@ Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
 
 void AcDbObject::appendGroup(std::string_view subclass, int code, std::string value) {
   if (ReadConstruction::inProgress()) return;
-  bool anyMarker = std::any_of(bodyGroups().begin(), bodyGroups().end(), [](const Group& g) { return g.code == 100; });
+  auto& groups = bodyGroups();
+  bool anyMarker = std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.code == 100; });
   if (subclass.empty() || !anyMarker) {
-    bodyGroups().push_back({code, std::move(value)});
+    groups.push_back({code, std::move(value)});
     return;
   }
-  std::size_t insertAt = bodyGroups().size();
+  std::size_t insertAt = groups.size();
   bool found = false;
-  for (std::size_t i = 0; i < bodyGroups().size() && !found; ++i) {
-    if (bodyGroups()[i].code != 100 || bodyGroups()[i].value != subclass) continue;
+  for (std::size_t i = 0; i < groups.size() && !found; ++i) {
+    if (groups[i].code != 100 || groups[i].value != subclass) continue;
     std::size_t j = i + 1;
-    while (j < bodyGroups().size() && bodyGroups()[j].code != 100) ++j;
+    while (j < groups.size() && groups[j].code != 100) ++j;
     insertAt = j;
     found = true;
   }
   if (!found) {
-    bodyGroups().push_back({100, std::string(subclass)});
-    insertAt = bodyGroups().size();
+    groups.push_back({100, std::string(subclass)});
+    insertAt = groups.size();
   }
-  bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(insertAt), Group{code, std::move(value)});
+  groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(insertAt), Group{code, std::move(value)});
 }
 
 void AcDbObject::addSubclass(std::string_view subclass) {
@@ -394,13 +395,14 @@ void AcDbObject::setPoint(std::string_view subclass, int code, const AcGePoint3d
     appendGroup(subclass, code, nw::cad::realText(p.x));
     x = findGroup(subclass, code);
   }
-  std::size_t i = static_cast<std::size_t>(x - bodyGroups().data());
-  bodyGroups()[i].value = nw::cad::realText(p.x);
+  auto& groups = bodyGroups();
+  std::size_t i = static_cast<std::size_t>(x - groups.data());
+  groups[i].value = nw::cad::realText(p.x);
   auto place = [&](std::size_t at, int c, double v) {
-    if (at < bodyGroups().size() && bodyGroups()[at].code == c) {
-      bodyGroups()[at].value = nw::cad::realText(v);
+    if (at < groups.size() && groups[at].code == c) {
+      groups[at].value = nw::cad::realText(v);
     } else {
-      bodyGroups().insert(bodyGroups().begin() + static_cast<std::ptrdiff_t>(at), Group{c, nw::cad::realText(v)});
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), Group{c, nw::cad::realText(v)});
     }
   };
   place(i + 1, code + 10, p.y);
@@ -440,16 +442,17 @@ Acad::ErrorStatus AcDbObject::writeId(std::string_view subclass, int code, AcDbO
 
 void AcDbObject::removeGroups(std::string_view subclass, int code) {
   if (ReadConstruction::inProgress()) return;
-  bool whole = subclass.empty() || !hasSubclass(bodyGroups(), subclass);
+  auto& groups = bodyGroups();
+  bool whole = subclass.empty() || !hasSubclass(groups, subclass);
   bool in = whole;
   GroupList kept;
-  kept.reserve(bodyGroups().size());
-  for (Group& g : bodyGroups()) {
+  kept.reserve(groups.size());
+  for (Group& g : groups) {
     if (g.code == 100 && !whole) in = g.value == subclass;
     if (in && g.code == code) continue;
     kept.push_back(std::move(g));
   }
-  bodyGroups() = std::move(kept);
+  groups = std::move(kept);
 }
 
 bool AcDbObject::hasSubclassMarker(std::string_view subclass) const { return hasSubclass(nwGroupsView(), subclass); }
@@ -462,10 +465,11 @@ GroupList AcDbObject::sectionGroups(std::string_view subclass) const {
 
 void AcDbObject::replaceSection(std::string_view subclass, const GroupList& groups) {
   if (ReadConstruction::inProgress()) return;
-  bool whole = subclass.empty() || !hasSubclass(bodyGroups(), subclass);
+  auto& body = bodyGroups();
+  bool whole = subclass.empty() || !hasSubclass(body, subclass);
   GroupList out;
   bool in = whole, placed = false;
-  for (const Group& g : bodyGroups()) {
+  for (const Group& g : body) {
     if (g.code == 100 && !whole) {
       if (in && !placed) out.insert(out.end(), groups.begin(), groups.end()), placed = true;
       in = g.value == subclass;
@@ -478,7 +482,7 @@ void AcDbObject::replaceSection(std::string_view subclass, const GroupList& grou
     if (!whole && !hasSubclass(out, subclass)) out.push_back({100, std::string(subclass)});
     out.insert(out.end(), groups.begin(), groups.end());
   }
-  bodyGroups() = std::move(out);
+  body = std::move(out);
 }
 
 // ---- xdata ---------------------------------------------------------------------------
@@ -790,11 +794,12 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt32(static_cast<Adesk::Int32>(reactors_.size()));
   for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
   filer->writeHardOwnershipId(extensionDictionary_);
+  auto& groups = bodyGroups();
   if (appData_.empty() || !copiesState(filer)) {
-    fileOutGroups(filer, database(), bodyGroups());
+    fileOutGroups(filer, database(), groups);
   } else {
     GroupList led(appData_);
-    led.insert(led.end(), bodyGroups().begin(), bodyGroups().end());
+    led.insert(led.end(), groups.begin(), groups.end());
     fileOutGroups(filer, database(), led);
   }
   return fileOutGroups(filer, database(), xdata_);
@@ -815,8 +820,9 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     reactors_.push_back(r);
   }
   filer->readHardOwnershipId(&extensionDictionary_);
-  if (Acad::ErrorStatus s = fileInGroups(filer, bodyGroups()); s != Acad::eOk) return s;
-  if (copiesState(filer)) splitApplicationGroups(bodyGroups(), appData_);
+  auto& groups = bodyGroups();
+  if (Acad::ErrorStatus s = fileInGroups(filer, groups); s != Acad::eOk) return s;
+  if (copiesState(filer)) splitApplicationGroups(groups, appData_);
   return fileInGroups(filer, xdata_);
 }
 

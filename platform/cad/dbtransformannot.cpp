@@ -126,7 +126,8 @@ Acad::ErrorStatus AcDbMLeader::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform xy(m, AcGeVector3d::kZAxis);
   if (!xy.isRegular()) return Acad::eNotApplicable;
   if (!space.uniform) return Acad::eCannotScaleNonUniformly;
-  for (const auto& [begin, end] : nw::cad::subclassRanges(bodyGroups(), "AcDbMLeader")) MLeaderWalk(bodyGroups(), m, space.factor).run(begin, end);
+  auto& groups = bodyGroups();
+  for (const auto& [begin, end] : nw::cad::subclassRanges(groups, "AcDbMLeader")) MLeaderWalk(groups, m, space.factor).run(begin, end);
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -137,12 +138,13 @@ Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform t(m, normal());
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
+  auto& groups = bodyGroups();
   for (int code : {10, 11})
-    nw::cad::editPoints(bodyGroups(), "AcDbMline", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
+    nw::cad::editPoints(groups, "AcDbMline", code, [&m](const AcGePoint3d& p) { return moved(m, p); });
   for (int code : {12, 13})
-    nw::cad::editPoints(bodyGroups(), "AcDbMline", code, [&m](const AcGePoint3d& p) { return turned(m, p); });
-  for (int code : {40, 41, 42}) nw::cad::scaleReal(bodyGroups(), "AcDbMline", code, t.scale());
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbMline", t.newNormal());
+    nw::cad::editPoints(groups, "AcDbMline", code, [&m](const AcGePoint3d& p) { return turned(m, p); });
+  for (int code : {40, 41, 42}) nw::cad::scaleReal(groups, "AcDbMline", code, t.scale());
+  nw::cad::setNormalGroup(groups, "AcDbMline", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -173,9 +175,10 @@ Acad::ErrorStatus AcDbViewport::transformBy(const AcGeMatrix3d& m) {
 Acad::ErrorStatus AcDbRasterImage::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const std::string_view subclass = AcDbWipeout::cast(this) && findGroup("AcDbWipeout", 10) ? "AcDbWipeout" : "AcDbRasterImage";
-  nw::cad::editPoints(bodyGroups(), subclass, 10, [&m](const AcGePoint3d& p) { return moved(m, p); });
+  auto& groups = bodyGroups();
+  nw::cad::editPoints(groups, subclass, 10, [&m](const AcGePoint3d& p) { return moved(m, p); });
   for (int code : {11, 12})
-    nw::cad::editPoints(bodyGroups(), subclass, code,
+    nw::cad::editPoints(groups, subclass, code,
                         [&m](const AcGePoint3d& p) { return AcGePoint3d() + AcGeVector3d(p.asVector()).transformBy(m); });
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

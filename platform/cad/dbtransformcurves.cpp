@@ -122,13 +122,14 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& m) {
 Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const PlaneTransform plane(m, pointOf("AcDbSpline", 210, kZ).asVector());
+  auto& groups = bodyGroups();
   for (int code : {10, 11})
-    nw::cad::editPoints(bodyGroups(), "AcDbSpline", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
+    nw::cad::editPoints(groups, "AcDbSpline", code, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
   for (int code : {12, 13})
-    nw::cad::editPoints(bodyGroups(), "AcDbSpline", code, [&m](const AcGePoint3d& p) {
+    nw::cad::editPoints(groups, "AcDbSpline", code, [&m](const AcGePoint3d& p) {
       return AcGePoint3d() + nw::cad::transformDirection(m, p.asVector());
     });
-  if (findGroup("AcDbSpline", 210)) nw::cad::setNormalGroup(bodyGroups(), "AcDbSpline", plane.newNormal());
+  if (findGroup("AcDbSpline", 210)) nw::cad::setNormalGroup(groups, "AcDbSpline", plane.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -136,9 +137,10 @@ Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   const PlaneTransform t(m, pointOf("AcDbPoint", 210, kZ).asVector());
   setPoint("AcDbPoint", 10, position().transformBy(m));
-  transformThickness(bodyGroups(), "AcDbPoint", t);
-  nw::cad::editReals(bodyGroups(), "AcDbPoint", 50, [&t](double v) { return t.angle(v * kDegree) / kDegree; });
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbPoint", t.newNormal());
+  auto& groups = bodyGroups();
+  transformThickness(groups, "AcDbPoint", t);
+  nw::cad::editReals(groups, "AcDbPoint", 50, [&t](double v) { return t.angle(v * kDegree) / kDegree; });
+  nw::cad::setNormalGroup(groups, "AcDbPoint", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -185,10 +187,11 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = editEach<AcDb2dVertex>(nwVertexIds(), moveVertex); s != Acad::eOk) return s;
   const char* subclass = "AcDb2dPolyline";
   setPoint(subclass, 10, AcGePoint3d(0, 0, t.point(AcGePoint3d(0, 0, z)).z));
-  nw::cad::scaleReal(bodyGroups(), subclass, 40, t.scale());
-  nw::cad::scaleReal(bodyGroups(), subclass, 41, t.scale());
-  transformThickness(bodyGroups(), subclass, t);
-  nw::cad::setNormalGroup(bodyGroups(), subclass, t.newNormal());
+  auto& groups = bodyGroups();
+  nw::cad::scaleReal(groups, subclass, 40, t.scale());
+  nw::cad::scaleReal(groups, subclass, 41, t.scale());
+  transformThickness(groups, subclass, t);
+  nw::cad::setNormalGroup(groups, subclass, t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 

@@ -97,8 +97,9 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
   const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal());
   const nw::cad::Group* insertion = findGroup(kCommonRoles.subclass, 12);
   if (!insertion && (dimensionType() & 7) <= 1) insertion = findGroup("AcDbAlignedDimension", 12);
+  auto& groups = bodyGroups();
   const AcGePoint3d oldInsertion =
-      insertion ? nw::cad::groupPoint(bodyGroups(), static_cast<std::size_t>(insertion - bodyGroups().data())).transformBy(toWorld)
+      insertion ? nw::cad::groupPoint(groups, static_cast<std::size_t>(insertion - groups.data())).transformBy(toWorld)
                 : AcGePoint3d();
   const AcGePoint3d newInsertion = insertion ? AcGePoint3d(oldInsertion).transformBy(m) : AcGePoint3d();
 
@@ -106,13 +107,13 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
                                    AcGeMatrix3d::translation(oldInsertion.asVector());
   if (Acad::ErrorStatus s = transformPicture(dimensionBlockId(), contentMove); s != Acad::eOk) return s;
 
-  std::vector<bool> done(bodyGroups().size(), false);
-  applyRoles(bodyGroups(), kCommonRoles, m, t, done);
-  applyRoles(bodyGroups(), kindRoles(*this), m, t, done);
+  std::vector<bool> done(groups.size(), false);
+  applyRoles(groups, kCommonRoles, m, t, done);
+  applyRoles(groups, kindRoles(*this), m, t, done);
   const int kind = dimensionType() & 7;
   const bool angular = (kind == 2 || kind == 5) && !AcDbArcDimension::cast(this);
-  if (!angular) nw::cad::scaleReal(bodyGroups(), kCommonRoles.subclass, 42, t.scale());
-  nw::cad::setNormalGroup(bodyGroups(), kCommonRoles.subclass, t.newNormal());
+  if (!angular) nw::cad::scaleReal(groups, kCommonRoles.subclass, 42, t.scale());
+  nw::cad::setNormalGroup(groups, kCommonRoles.subclass, t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -126,15 +127,16 @@ Acad::ErrorStatus AcDbLeader::transformBy(const AcGeMatrix3d& m) {
   const AcGeVector3d horizontal = pointOf("AcDbLeader", 211, AcGePoint3d(1, 0, 0)).asVector().normal();
   const double along = AcGeVector3d(horizontal).transformBy(m).length();
   const double across = oldNormal.crossProduct(horizontal).transformBy(m).length();
-  nw::cad::editPoints(bodyGroups(), "AcDbLeader", 10, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
-  nw::cad::editPoints(bodyGroups(), "AcDbLeader", 211, [&m](const AcGePoint3d& p) {
+  auto& groups = bodyGroups();
+  nw::cad::editPoints(groups, "AcDbLeader", 10, [&m](const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); });
+  nw::cad::editPoints(groups, "AcDbLeader", 211, [&m](const AcGePoint3d& p) {
     return AcGePoint3d() + nw::cad::transformDirection(m, p.asVector());
   });
   for (int code : {212, 213})
-    nw::cad::editPoints(bodyGroups(), "AcDbLeader", code,
+    nw::cad::editPoints(groups, "AcDbLeader", code,
                         [&m](const AcGePoint3d& p) { return AcGePoint3d() + AcGeVector3d(p.asVector()).transformBy(m); });
-  nw::cad::scaleReal(bodyGroups(), "AcDbLeader", 40, across);
-  nw::cad::scaleReal(bodyGroups(), "AcDbLeader", 41, along);
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbLeader", t.newNormal());
+  nw::cad::scaleReal(groups, "AcDbLeader", 40, across);
+  nw::cad::scaleReal(groups, "AcDbLeader", 41, along);
+  nw::cad::setNormalGroup(groups, "AcDbLeader", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

@@ -128,7 +128,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   const double z = elevation();
-  for (const auto& [begin, end] : nw::cad::subclassRanges(bodyGroups(), "AcDbHatch")) HatchWalk(bodyGroups(), t, z).run(begin, end);
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbHatch", t.newNormal());
+  auto& groups = bodyGroups();
+  for (const auto& [begin, end] : nw::cad::subclassRanges(groups, "AcDbHatch")) HatchWalk(groups, t, z).run(begin, end);
+  nw::cad::setNormalGroup(groups, "AcDbHatch", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }

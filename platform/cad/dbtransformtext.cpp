@@ -53,16 +53,17 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform t(m, normal());
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
+  auto& groups = bodyGroups();
   for (int code : {10, 11})
-    nw::cad::editPoints(bodyGroups(), "AcDbText", code, [&t](const AcGePoint3d& p) { return t.point(p); });
-  nw::cad::scaleReal(bodyGroups(), "AcDbText", 40, t.scale());
+    nw::cad::editPoints(groups, "AcDbText", code, [&t](const AcGePoint3d& p) { return t.point(p); });
+  nw::cad::scaleReal(groups, "AcDbText", 40, t.scale());
   // A text without a rotation group lies along its plane's x axis.
   const double rotation = t.angle(realOf("AcDbText", 50, 0) * kDegree) / kDegree;
   if (findGroup("AcDbText", 50) || rotation != 0) setReal("AcDbText", 50, rotation);
-  nw::cad::editReals(bodyGroups(), "AcDbText", 39, [&t](double v) { return t.thickness(v); });
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbText", t.newNormal());
-  if (AcDbAttribute::cast(this)) transformEmbeddedText(bodyGroups(), "AcDbAttribute", m, t.scale());
-  if (AcDbAttributeDefinition::cast(this)) transformEmbeddedText(bodyGroups(), "AcDbAttributeDefinition", m, t.scale());
+  nw::cad::editReals(groups, "AcDbText", 39, [&t](double v) { return t.thickness(v); });
+  nw::cad::setNormalGroup(groups, "AcDbText", t.newNormal());
+  if (AcDbAttribute::cast(this)) transformEmbeddedText(groups, "AcDbAttribute", m, t.scale());
+  if (AcDbAttributeDefinition::cast(this)) transformEmbeddedText(groups, "AcDbAttributeDefinition", m, t.scale());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -75,41 +76,42 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& m) {
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
   const AcGeVector3d newDirection = nw::cad::transformDirection(m, direction());
-  std::size_t rotationAt = bodyGroups().size(), locationAt = bodyGroups().size();
+  auto& body = bodyGroups();
+  std::size_t rotationAt = body.size(), locationAt = body.size();
   bool hasDirection = false;
-  for (const auto& [begin, end] : nw::cad::subclassRanges(bodyGroups(), "AcDbMText")) {
+  for (const auto& [begin, end] : nw::cad::subclassRanges(body, "AcDbMText")) {
     bool columns = false, embedded = false;
     for (std::size_t i = begin; i < end; ++i) {
-      const int code = bodyGroups()[i].code;
+      const int code = body[i].code;
       if (code == 101) embedded = true;
       if (embedded) {
-        transformEmbeddedColumns(bodyGroups(), i, m, newDirection, t.scale());
+        transformEmbeddedColumns(body, i, m, newDirection, t.scale());
         continue;
       }
       if (code == 75) columns = true;
       if (code == 10) {
-        nw::cad::setGroupPoint(bodyGroups(), i, worldPoint(m, nw::cad::groupPoint(bodyGroups(), i)));
+        nw::cad::setGroupPoint(body, i, worldPoint(m, nw::cad::groupPoint(body, i)));
         locationAt = i;
       }
       if (code == 11) {
-        nw::cad::setGroupPoint(bodyGroups(), i, AcGePoint3d() + newDirection);
+        nw::cad::setGroupPoint(body, i, AcGePoint3d() + newDirection);
         hasDirection = true;
       }
       if (code == 40 || code == 41 || code == 42 || code == 43 || code == 46 || code == 48 || code == 49 ||
           (code == 50 && columns))
-        nw::cad::setGroupReal(bodyGroups(), i, nw::cad::groupReal(bodyGroups(), i) * t.scale());
-      if (code == 50 && !columns && rotationAt == bodyGroups().size()) rotationAt = i;
+        nw::cad::setGroupReal(body, i, nw::cad::groupReal(body, i) * t.scale());
+      if (code == 50 && !columns && rotationAt == body.size()) rotationAt = i;
     }
   }
-  if (rotationAt != bodyGroups().size()) bodyGroups().erase(bodyGroups().begin() + static_cast<std::ptrdiff_t>(rotationAt));
+  if (rotationAt != body.size()) body.erase(body.begin() + static_cast<std::ptrdiff_t>(rotationAt));
   if (!hasDirection) {
     // After the location's three groups.
     const std::size_t at = locationAt < rotationAt ? locationAt + 3 : locationAt + 2;
-    const auto where = bodyGroups().begin() + static_cast<std::ptrdiff_t>(std::min(at, bodyGroups().size()));
-    bodyGroups().insert(where, {{11, nw::cad::realText(newDirection.x)}, {21, nw::cad::realText(newDirection.y)},
+    const auto where = body.begin() + static_cast<std::ptrdiff_t>(std::min(at, body.size()));
+    body.insert(where, {{11, nw::cad::realText(newDirection.x)}, {21, nw::cad::realText(newDirection.y)},
                            {31, nw::cad::realText(newDirection.z)}});
   }
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbMText", t.newNormal());
+  nw::cad::setNormalGroup(body, "AcDbMText", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
 
@@ -118,11 +120,12 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
   const PlaneTransform t(m, pointOf("AcDbShape", 210, kZ).asVector());
   if (!t.isRegular()) return Acad::eNotApplicable;
   if (!t.isUniform()) return Acad::eCannotScaleNonUniformly;
-  nw::cad::editPoints(bodyGroups(), "AcDbShape", 10, [&m](const AcGePoint3d& p) { return worldPoint(m, p); });
-  nw::cad::scaleReal(bodyGroups(), "AcDbShape", 40, t.scale());
+  auto& groups = bodyGroups();
+  nw::cad::editPoints(groups, "AcDbShape", 10, [&m](const AcGePoint3d& p) { return worldPoint(m, p); });
+  nw::cad::scaleReal(groups, "AcDbShape", 40, t.scale());
   const double rotation = t.angle(realOf("AcDbShape", 50, 0) * kDegree) / kDegree;
   if (findGroup("AcDbShape", 50) || rotation != 0) setReal("AcDbShape", 50, rotation);
-  nw::cad::editReals(bodyGroups(), "AcDbShape", 39, [&t](double v) { return t.thickness(v); });
-  nw::cad::setNormalGroup(bodyGroups(), "AcDbShape", t.newNormal());
+  nw::cad::editReals(groups, "AcDbShape", 39, [&t](double v) { return t.thickness(v); });
+  nw::cad::setNormalGroup(groups, "AcDbShape", t.newNormal());
   return nw::cad::transformWorldXdata(*this, m, Acad::eOk);
 }
