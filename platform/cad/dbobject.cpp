@@ -279,9 +279,7 @@ nw::cad::GroupsView AcDbObject::nwGroupsView() const {
 
 const GroupList& AcDbObject::bodyGroups() const {
   if (stored_) {
-    const nw::cad::GroupsView stored = nwGroupsView();
-    groups_.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) groups_.push_back({stored.code(i), stored.value(i)});
+    nwGroupsView().appendTo(groups_);
     stored_ = false;
   }
   return groups_;

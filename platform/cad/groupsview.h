@@ -42,7 +42,6 @@ class GroupsView {
     const dxf::RawTag& t = tag(i);
     return {text_ + t.offset, t.length};
   }
-  GroupView operator[](std::size_t i) const { return {code(i), value(i)}; }
   // Hands every group in order to visit(GroupView), in one pass over whichever form they have.
   template <class Visit>
   void forEach(Visit&& visit) const {
@@ -53,6 +52,11 @@ class GroupsView {
     const auto viewOf = [this](const dxf::RawTag& t) { return GroupView{t.code, {text_ + t.offset, t.length}}; };
     if (first_) visit(viewOf(*first_));
     for (const dxf::RawTag* t = rest_; t != rest_ + (size_ - (first_ ? 1 : 0)); ++t) visit(viewOf(*t));
+  }
+  // Appends a copy of every group to `out`.
+  void appendTo(GroupList& out) const {
+    out.reserve(out.size() + size_);
+    forEach([&out](const GroupView& g) { out.push_back({g.code, g.value}); });
   }
 
  private:

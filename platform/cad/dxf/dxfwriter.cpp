@@ -286,8 +286,7 @@ GroupList DxfWriter::objectGroups(const AcDbObject& object) {
   }
   out.insert(out.end(), object.appData_.begin(), object.appData_.end());
   out.push_back({330, dxf::handleText(stub ? stub->ownerHandle : 0)});
-  const GroupsView groups = object.nwGroupsView();
-  for (std::size_t i = 0; i < groups.size(); ++i) out.push_back({groups.code(i), groups.value(i)});
+  object.nwGroupsView().appendTo(out);
   const AcRxClass* cls = object.isA();
   if (!cls->isBuiltIn()) {
     out.push_back({100, utf8(cls->name())});
