@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,8 +88,15 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // An extra entry replaces the inherited one of its name (getenv takes the first match).
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const bool replaced = std::any_of(env.begin(), env.end(),
+                                      [&](const std::string& extra) { return nameOf(extra) == nameOf(entry); });
+    if (!replaced) envStore.push_back(entry);
+  }
   envStore.insert(envStore.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());

@@ -40,7 +40,8 @@ struct RunResult {
 };
 
 // Runs a program with arguments (no shell) and optional extra environment entries
-// ("NAME=value"); stdin is /dev/null unless input is given.
+// ("NAME=value", each replacing the inherited entry of its name); stdin is /dev/null unless
+// input is given.
 RunResult runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& env = {}, const std::string& input = {});
 

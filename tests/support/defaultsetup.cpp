@@ -1,0 +1,58 @@
+#include "tests/support/defaultsetup.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+namespace nwtest {
+
+namespace {
+RunResult prepare(const std::filesystem::path& work) {
+  return runProgram("/bin/bash", {(sourceDir() / "scripts/prepare-default.sh").string(), work.string(),
+                                  binDir().string()});
+}
+}  // namespace
+
+DefaultSetup::DefaultSetup() {
+  const RunResult prepared = prepare(work());
+  EXPECT_EQ(prepared.exitCode, 0) << prepared.out << prepared.err;
+  std::filesystem::create_directories(work() / "in");
+}
+
+std::vector<std::string> DefaultSetup::environment() const {
+  return {"NORMWRIGHT_MACHINE_DIR=" + (work() / "registry/machine").string(),
+          "XDG_CONFIG_HOME=" + (work() / "registry/user").string()};
+}
+
+std::string DefaultSetup::loginAnswers(const std::string& user) const {
+  std::istringstream login(readText(work() / "registry/user" / (user + "-login")));
+  std::string name, password;
+  std::getline(login, name);
+  std::getline(login, password);
+  EXPECT_FALSE(name.empty()) << "no login file for " << user;
+  return "window 4000\nset 4000 \"" + name + "\"\nset 4001 \"" + password +
+         "\"\nselect 4006 \"Standards\"\nclick IDOK\n";
+}
+
+std::filesystem::path DefaultSetup::corpusCopy(const std::string& name) const {
+  const auto copy = work() / "in" / std::filesystem::path(name).filename();
+  std::filesystem::copy_file(corpusDir() / name, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  return copy;
+}
+
+RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& answers) const {
+  if (!answers.empty()) {
+    static std::atomic<int> counter{0};
+    const auto file = work() / ("answers-" + std::to_string(++counter) + ".txt");
+    writeText(file, answers);
+    args.insert(args.begin(), {"--answers", file.string()});
+  }
+  return runProgram(binDir() / "nwhost", args, environment());
+}
+
+RunResult DefaultSetup::prepareAgain() const { return prepare(work()); }
+
+}  // namespace nwtest

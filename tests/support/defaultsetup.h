@@ -1,0 +1,46 @@
+// The embedded default set-up as a user gets it, for end-to-end tests.
+//
+// DefaultSetup runs scripts/prepare-default.sh as shipped into a fresh temporary work folder
+// with the build's binaries, and runs nwhost inside it with the environment scripts/main-job.sh
+// uses (the work folder's registry roots), so a test drives the host exactly as a person would
+// after ./run.sh. The folder and everything the host wrote into it go with the object.
+//   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
+//                       (registry/user/<user>-login: the login on line 1, the password on line 2)
+//   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/testenv.h"
+
+namespace nwtest {
+
+class DefaultSetup {
+ public:
+  DefaultSetup();  // prepares the work folder; a failing set-up fails the test with its output
+
+  const std::filesystem::path& work() const { return work_.path(); }
+  std::filesystem::path operator/(const std::string& name) const { return work_.path() / name; }
+
+  // The environment entries nwhost runs with inside this set-up ("NAME=value").
+  std::vector<std::string> environment() const;
+
+  // The login dialog's answers (window 4000) for the user of registry/user/<user>-login.
+  std::string loginAnswers(const std::string& user = "demo") const;
+
+  // Copies a corpus drawing into in/ (writable) and returns the copy's path.
+  std::filesystem::path corpusCopy(const std::string& name) const;
+
+  // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
+  RunResult host(std::vector<std::string> args, const std::string& answers = {}) const;
+
+  // Runs scripts/prepare-default.sh over the work folder again (it must change nothing).
+  RunResult prepareAgain() const;
+
+ private:
+  TempDir work_;
+};
+
+}  // namespace nwtest
