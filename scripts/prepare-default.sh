@@ -6,8 +6,9 @@
 #   WORK_DIR/registry/user/     XDG_CONFIG_HOME (HKEY_CURRENT_USER and per-user files)
 #   WORK_DIR/out/               copies and reports the main job writes
 # The standards database holds the demo standard (feature table "Demo", data/demo/standard.sql).
-# With BIN_DIR (the built binaries, default ./build/bin) the demo user is made too: its login
-# and a password drawn at random are kept in WORK_DIR/registry/user/demo-login (mode 0600).
+# With BIN_DIR (the built binaries, default ./build/bin) the users are made too: "demo" (the main
+# job's rights) and "admin" (every right); each login and a password drawn at random are kept in
+# WORK_DIR/registry/user/<user>-login (mode 0600).
 # Existing files are kept, so a prepared folder can be edited and reused.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,11 +38,16 @@ mkdir -p "$key"
 [ -f "$key/.values" ] || printf 'REG_SZ\tServer_Dir\t%s\nREG_SZ\tClient_Dir\t%s\nREG_DWORD\tServerCheckTimeout\t10000\n' \
   "$server" "$client" > "$key/.values"
 
-# The demo user, with the rights of the main job (conform, reports).
-login="$work/registry/user/demo-login"
+# The users: demo, with the rights of the main job (conform, reports, held to the demo table),
+# and admin, with every right. Each login and its password, drawn at random, is kept in
+# WORK_DIR/registry/user/<user>-login (mode 0600); the users file is private too.
 users="$server/users/normwright.pwl"
 if [ ! -f "$users" ] && [ -f "$bin/libkelnorlib.so" ]; then
-  password="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
-  (umask 077 && printf 'demo\n%s\n' "$password" > "$login")
-  /usr/bin/python3 "$repo/data/demo/make_users.py" "$users" "$bin/libkelnorlib.so" demo "$password" Standards
+  entries=""
+  for user in demo admin; do
+    password="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
+    (umask 077 && printf '%s\n%s\n' "$user" "$password" > "$work/registry/user/$user-login")
+    entries+="$user $user $password"$'\n'
+  done
+  printf '%s' "$entries" | /usr/bin/python3 "$repo/data/demo/make_users.py" "$users" "$bin/libkelnorlib.so" Standards
 fi
