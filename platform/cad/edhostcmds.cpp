@@ -25,11 +25,13 @@
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edhostannot.h"
 #include "platform/cad/edhostedit.h"
+#include "platform/cad/edhostsettings.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edselect.h"
 #include "platform/cad/edsysvar.h"
 #include "platform/cad/edtrans.h"
 #include "platform/win/codepage.h"
+#include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
 
 namespace nw::ed {
@@ -274,15 +276,46 @@ void leaderCommand() {
   appendEntity(std::move(mtext));
 }
 
-// A reference to block at the prompted insertion point, scale and rotation.
+// A reference to block at the prompted insertion point, scale and rotation. Before the point
+// the options Scale, X, Y, Z and Rotate set the scale or rotation in advance, which then is
+// not asked after it.
 AcDbObjectId insertReference(AcDbObjectId block) {
-  const AcGePoint3d position = requiredPoint(L"Specify insertion point:");
-  const double xScale = distancePrompt(L"Enter X scale factor <1>:", nullptr, 1.0, RSG_NOZERO);
-  const double yScale = distancePrompt(L"Enter Y scale factor <use X scale factor>:", nullptr, xScale, RSG_NOZERO);
-  const double rotation = anglePrompt(L"Specify rotation angle <0>:", position, 0.0);
+  std::optional<AcGeScale3d> scale;
+  std::optional<double> rotation;
+  auto presetFactor = [&](double AcGeScale3d::*axis, const wchar_t* prompt) {
+    if (!scale) scale = AcGeScale3d(1, 1, 1);
+    (*scale).*axis = distancePrompt(prompt, nullptr, 1.0, RSG_NOZERO);
+  };
+  AcGePoint3d position;
+  for (;;) {
+    const PointAnswer answer =
+        pointPrompt(L"Specify insertion point or [Scale/X/Y/Z/Rotate]:", L"Scale X Y Z Rotate", nullptr, RSG_NONULL);
+    if (answer.point) {
+      position = *answer.point;
+      break;
+    }
+    if (answer.keyword == L"Scale") {
+      const double factor = distancePrompt(L"Specify scale factor for XYZ axes <1>:", nullptr, 1.0, RSG_NOZERO);
+      scale = AcGeScale3d(factor, factor, factor);
+    } else if (answer.keyword == L"X") {
+      presetFactor(&AcGeScale3d::sx, L"Specify X scale factor <1>:");
+    } else if (answer.keyword == L"Y") {
+      presetFactor(&AcGeScale3d::sy, L"Specify Y scale factor <1>:");
+    } else if (answer.keyword == L"Z") {
+      presetFactor(&AcGeScale3d::sz, L"Specify Z scale factor <1>:");
+    } else if (answer.keyword == L"Rotate") {
+      rotation = anglePrompt(L"Specify rotation angle <0>:", AcGePoint3d(), 0.0);
+    }
+  }
+  if (!scale) {
+    const double x = distancePrompt(L"Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>:", nullptr, 1.0, RSG_NOZERO);
+    const double y = distancePrompt(L"Enter Y scale factor <use X scale factor>:", nullptr, x, RSG_NOZERO);
+    scale = AcGeScale3d(x, y, x);
+  }
+  if (!rotation) rotation = anglePrompt(L"Specify rotation angle <0>:", position, 0.0);
   auto reference = std::make_unique<AcDbBlockReference>(position, block);
-  reference->setScaleFactors(AcGeScale3d(xScale, yScale, xScale));
-  reference->setRotation(rotation);
+  reference->setScaleFactors(*scale);
+  reference->setRotation(*rotation);
   return appendEntity(std::move(reference));
 }
 
@@ -379,13 +412,52 @@ std::optional<Boundary> boundaryOf(AcDbObjectId id) {
   return boundary;
 }
 
+// The pattern of new hatches: HPNAME (with HPSCALE and HPANG), or a user-defined pattern of
+// lines (HPANG, HPSPACE, HPDOUBLE) when HPNAME is "_USER".
+struct HatchPattern {
+  std::wstring name = sysVarText(L"HPNAME", L"ANSI31");
+  double scale = sysVarReal(L"HPSCALE", 1.0), angle = sysVarReal(L"HPANG", 0.0);  // radians
+  double spacing = sysVarReal(L"HPSPACE", 1.0);
+  bool isDouble = sysVarInt(L"HPDOUBLE", 0) != 0;
+  bool userDefined() const { return name == L"_USER"; }
+  bool solid() const { return nw::cad::sameName(name, L"SOLID"); }
+};
+
+std::wstring degreesText(double radians) { return nw::formatDoubleW(radians * 180 / std::numbers::pi, 'g', 6); }
+
+// The Properties option: a pattern name (Solid, User defined, or one of the pattern file), then
+// its scale and angle, or the user-defined pattern's angle, spacing and double hatching.
+void askHatchPattern(HatchPattern& pattern) {
+  const std::wstring shown = pattern.userDefined() ? L"U" : pattern.name;
+  acedInitGet(0, L"? Solid User Gradient");
+  ACHAR text[256] = {};
+  const int status = checked(acedGetString(0, (L"Enter a pattern name or [?/Solid/User defined/Gradient] <" + shown + L">:").c_str(), text, 256));
+  const std::wstring option = status == RTKWORD ? keywordOf() : std::wstring();
+  if (option == L"Solid") pattern.name = L"SOLID";
+  else if (option == L"User") pattern.name = L"_USER";
+  else if (option == L"?" || option == L"Gradient") fail(L"Pattern option \"" + option + L"\" is not available on this host.");
+  else if (text[0] != 0) pattern.name = text;
+  if (pattern.solid()) return;
+  if (pattern.userDefined()) {
+    pattern.angle = distancePrompt((L"Specify angle for crosshatch lines <" + degreesText(pattern.angle) + L">:").c_str(), nullptr,
+                                   pattern.angle * 180 / std::numbers::pi) * std::numbers::pi / 180;
+    pattern.spacing = distancePrompt((L"Specify spacing between the lines <" + nw::formatDoubleW(pattern.spacing, 'f', 4) + L">:").c_str(),
+                                     nullptr, pattern.spacing, RSG_NOZERO | RSG_NONEG);
+    pattern.isDouble = keywordPrompt((L"Double hatch area? [Yes/No] <" + std::wstring(pattern.isDouble ? L"Y" : L"N") + L">:").c_str(),
+                                     L"Yes No", pattern.isDouble ? L"Yes" : L"No") == L"Yes";
+    return;
+  }
+  pattern.scale = distancePrompt((L"Specify a scale for the pattern <" + nw::formatDoubleW(pattern.scale, 'f', 4) + L">:").c_str(), nullptr,
+                                 pattern.scale, RSG_NOZERO | RSG_NONEG);
+  pattern.angle = distancePrompt((L"Specify an angle for the pattern <" + degreesText(pattern.angle) + L">:").c_str(), nullptr,
+                                 pattern.angle * 180 / std::numbers::pi) * std::numbers::pi / 180;
+}
+
 // -HATCH (and HATCH on this host): boundaries by internal point (the smallest circle or closed
 // polyline around it) or by selected objects; Properties sets the pattern (HPNAME, HPSCALE,
-// HPANG by default); Enter makes the hatch.
+// HPANG by default, which the hatch made keeps for the next one); Enter makes the hatch.
 void hatchCommand() {
-  std::wstring pattern = sysVarText(L"HPNAME", L"ANSI31");
-  double scale = sysVarReal(L"HPSCALE", 1.0), angle = sysVarReal(L"HPANG", 0.0);  // radians
-  auto isSolid = [&] { return pattern == L"S" || pattern == L"s" || nw::cad::sameName(pattern, L"SOLID"); };
+  HatchPattern pattern;
   std::vector<Boundary> boundaries;
   for (;;) {
     const PointAnswer answer = pointPrompt(
@@ -417,14 +489,7 @@ void hatchCommand() {
       for (AcDbObjectId id : *picked)
         if (auto boundary = boundaryOf(id)) boundaries.push_back(*boundary);
     } else if (answer.keyword == L"Properties") {
-      pattern = textPrompt((L"Enter a pattern name or [?/Solid/User defined/Gradient] <" + pattern + L">:").c_str(), false);
-      if (pattern.empty()) pattern = sysVarText(L"HPNAME", L"ANSI31");
-      if (isSolid()) pattern = L"SOLID";
-      if (!isSolid()) {
-        scale = distancePrompt(L"Specify a scale for the pattern <1.0000>:", nullptr, scale, RSG_NOZERO | RSG_NONEG);
-        angle = distancePrompt(L"Specify an angle for the pattern <0>:", nullptr, angle * 180 / std::numbers::pi) *
-                std::numbers::pi / 180;
-      }
+      askHatchPattern(pattern);
     } else if (answer.keyword.empty()) {
       break;
     } else {
@@ -433,12 +498,25 @@ void hatchCommand() {
   }
   if (boundaries.empty()) fail(L"No hatch boundaries were selected.");
   auto hatch = std::make_unique<AcDbHatch>();
-  hatch->setPattern(AcDbHatch::kPreDefined, pattern.c_str());
-  hatch->setPatternScale(scale);
-  hatch->setPatternAngle(angle);
+  hatch->setPattern(pattern.userDefined() ? AcDbHatch::kUserDefined : AcDbHatch::kPreDefined, pattern.name.c_str());
+  hatch->setPatternAngle(pattern.angle);
+  if (pattern.userDefined()) {
+    hatch->setPatternSpace(pattern.spacing);
+    hatch->setPatternDouble(pattern.isDouble);
+  } else {
+    hatch->setPatternScale(pattern.scale);
+  }
   for (const Boundary& boundary : boundaries) hatch->appendLoop(AcDbHatch::kExternal, boundary.vertices, boundary.bulges);
   hatch->evaluateHatch();
   appendEntity(std::move(hatch));
+  setSysVar(L"HPNAME", pattern.name);
+  setSysVar(L"HPANG", pattern.angle);
+  if (pattern.userDefined()) {
+    setSysVar(L"HPSPACE", pattern.spacing);
+    setSysVar(L"HPDOUBLE", pattern.isDouble ? 1 : 0);
+  } else {
+    setSysVar(L"HPSCALE", pattern.scale);
+  }
 }
 
 // MLINE: Justification, Scale and STyle (CMLJUST, CMLSCALE, CMLSTYLE), then points until Enter;
@@ -653,8 +731,24 @@ void attachAttributes(AcDbObjectId referenceId, AcDbObjectId block) {
   reference->close();
 }
 
+// -INSERT: the block name (Enter takes INSNAME, the last block inserted), then the reference.
 void insertCommand() {
-  const std::wstring name = textPrompt(L"Enter block name:", false);
+  const std::wstring last = sysVarText(L"INSNAME");
+  std::wstring name;
+  for (;;) {
+    name = textPrompt((L"Enter block name or [?]" + (last.empty() ? std::wstring() : L" <" + last + L">") + L":").c_str(), false);
+    if (name != L"?") break;
+    AcDbBlockTable* table = nullptr;
+    if (currentDrawing().getBlockTable(table, AcDb::kForRead) != Acad::eOk) fail(L"the block table cannot be opened");
+    for (AcDbObjectId id : table->nwRecordIds()) {
+      AcDbBlockTableRecord* record = nullptr;
+      if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) continue;
+      if (!record->isLayout() && !record->isAnonymous()) acutPrintf(L"\n  %s", record->name().c_str());
+      record->close();
+    }
+    table->close();
+  }
+  if (name.empty()) name = last;
   if (name.empty()) fail(L"no block name given");
   const AcDbObjectId block = blockForInsert(name);
   attachAttributes(insertReference(block), block);
@@ -818,6 +912,8 @@ constexpr HostCommand kCommands[] = {
     {L"DIMDIAMETER", dimDiameterCommand}, {L"DIMORDINATE", dimOrdinateCommand}, {L"QDIM", qdimCommand},
     {L"MLEADER", mleaderCommand},
     {L"LIST", listCommand},       {L"MOVE", moveCommand},     {L"EXPLODE", explodeCommand},
+    {L"-LAYER", layerCommand},    {L"-COLOR", colorCommand},  {L"-LINETYPE", linetypeCommand},
+    {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
 };
 
 }  // namespace

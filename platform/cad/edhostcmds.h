@@ -6,16 +6,20 @@
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
 // store dimensions), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
 // that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
-// closed polyline around an internal point, or selected ones; islands are not found), MLINE
+// closed polyline around an internal point, or selected ones; islands are not found; the
+// pattern is HPNAME's, "_USER" for lines of HPSPACE and HPDOUBLE, at HPANG), MLINE
 // (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options), and the annotation commands
-// of edhostannot.h (DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER), and
-// the editing commands of edhostedit.h (LIST, MOVE, EXPLODE).
+// of edhostannot.h (DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER), the
+// editing commands of edhostedit.h (LIST, MOVE, EXPLODE), and the settings commands of
+// edhostsettings.h (-LAYER, -COLOR, -LINETYPE, -LWEIGHT, -STYLE, SETVAR).
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
 // host. TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
-// empty one. -INSERT inserts a block of the drawing, or else the drawing file of that name
+// empty one. -INSERT takes the block name (Enter: INSNAME, the last one inserted), then the
+// insertion point, before which Scale, X, Y, Z and Rotate may preset what is then not asked;
+// it inserts a block of the drawing, or else the drawing file of that name
 // ("name=file" names the file; a path names the file and, by its stem, the block) found on the
 // support path as a new block (a block of that name already there is redefined from the file
 // when the drafter says Yes), then asks for each attribute value in definition order (prompt

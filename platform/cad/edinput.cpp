@@ -9,6 +9,8 @@
 #include "platform/cad/aced.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/edhostcmds.h"
+#include "platform/cad/edhostsettings.h"
+#include "platform/cad/edsysvar.h"
 #include "platform/cad/lisp/lispengine.h"
 #include "platform/win/codepage.h"
 #include "platform/win/faulthandler.h"
@@ -48,6 +50,8 @@ std::optional<ResolvedCommand> resolve(const std::wstring& name) {
   }
   const std::wstring bare(bareName(name));
   if (const HostCommand* host = findHostCommand(bare)) return ResolvedCommand{host->name, host->run};
+  // A system variable's name sets it, as SETVAR does.
+  if (findSysVar(bare)) return ResolvedCommand{upper(bare), [bare] { variableCommand(bare); }};
   if (nw::lisp::hasCommandFunction(bare)) {
     return ResolvedCommand{upper(bare), [bare] {
                              const auto result = nw::lisp::callCommandFunction(bare);

@@ -9,7 +9,8 @@
 // drops the rest of its input, since that text was meant for its prompts.
 //
 // Commands are found on the command stack (acedRegCmds; a leading '.' skips it), then among
-// the host's own commands, then as LISP functions named "C:<name>". Every command fires the
+// the host's own commands, then as system variables (the name asks the variable's new value),
+// then as LISP functions named "C:<name>". Every command fires the
 // editor reactors' commandWillStart and then commandEnded, commandCancelled or commandFailed
 // with its global name (an unknown name too: it fails with "Unknown command "NAME".").
 // Each command is one undo group of the current drawing; nested commands join the outer one.

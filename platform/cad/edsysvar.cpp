@@ -100,7 +100,9 @@ std::wstring valueText(const VarValue& value) {
   return nw::formatDoubleW(p.x, 'g', 17) + L"," + nw::formatDoubleW(p.y, 'g', 17) + L"," + nw::formatDoubleW(p.z, 'g', 17);
 }
 
-std::optional<VarValue> parseValue(short type, const std::wstring& text) {
+}  // namespace
+
+std::optional<VarValue> parseSysVarText(short type, const std::wstring& text) {
   switch (type) {
     case RTSHORT:
     case RTLONG:
@@ -125,6 +127,10 @@ std::optional<VarValue> parseValue(short type, const std::wstring& text) {
     }
   }
 }
+
+namespace {
+
+std::optional<VarValue> parseValue(short type, const std::wstring& text) { return parseSysVarText(type, text); }
 
 // ---- Drawing values in the header.
 
@@ -171,16 +177,19 @@ std::wstring colorText(const AcCmColor& color) {
   return std::to_wstring(color.colorIndex());
 }
 
-std::optional<AcCmColor> parseColor(const std::wstring& text) {
+}  // namespace
+
+std::optional<AcCmColor> parseColorText(const std::wstring& text) {
+  static constexpr std::pair<const wchar_t*, Adesk::UInt16> kNames[] = {
+      {L"BYLAYER", 256}, {L"BYBLOCK", 0}, {L"RED", 1}, {L"YELLOW", 2}, {L"GREEN", 3},
+      {L"CYAN", 4},      {L"BLUE", 5},    {L"MAGENTA", 6}, {L"WHITE", 7}};
   const std::wstring u = upper(text);
   AcCmColor color;
-  if (u == L"BYLAYER") {
-    color.setColorIndex(256);
-    return color;
-  }
-  if (u == L"BYBLOCK") {
-    color.setColorIndex(0);
-    return color;
+  for (const auto& [name, index] : kNames) {
+    if (u == name) {
+      color.setColorIndex(index);
+      return color;
+    }
   }
   if (auto index = nw::parseInteger(u); index && *index >= 1 && *index <= 255) {
     color.setColorIndex(static_cast<Adesk::UInt16>(*index));
@@ -188,6 +197,8 @@ std::optional<AcCmColor> parseColor(const std::wstring& text) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 template <class Table>
 AcDbObjectId recordNamed(AcDbDatabase& db, Acad::ErrorStatus (AcDbDatabase::*getTable)(Table*&, AcDb::OpenMode),
@@ -273,6 +284,9 @@ std::vector<Variable> makeVariables() {
   vars.push_back(drawingVar(L"CELTSCALE", RTREAL, 40, 1.0, false, [](const VarValue& v) { return std::get<double>(v) > 0; }));
   vars.push_back(drawingVar(L"TEXTSIZE", RTREAL, 40, 0.2, false, nonNegative));
   vars.push_back(drawingVar(L"TEXTSTYLE", RTSTR, 7, std::wstring(L"Standard")));
+  vars.push_back(drawingVar(L"CMLSTYLE", RTSTR, 2, std::wstring(L"Standard")));
+  vars.push_back(drawingVar(L"CMLJUST", RTSHORT, 70, 0, false, intRange(0, 2)));
+  vars.push_back(drawingVar(L"CMLSCALE", RTREAL, 40, 1.0));
   vars.push_back(drawingVar(L"DIMSTYLE", RTSTR, 2, std::wstring(L"Standard"), true));
   vars.push_back(drawingVar(L"DIMTXT", RTREAL, 40, 0.18, false, nonNegative));
   vars.push_back(drawingVar(L"DIMCEN", RTREAL, 40, 0.09));
@@ -321,7 +335,7 @@ std::vector<Variable> makeVariables() {
   vars.push_back(computed({L"CECOLOR", VarScope::Drawing, RTSTR, false},
                           [] { return VarValue(colorText(drawing()->cecolor())); },
                           [](const VarValue& v) {
-                            auto color = parseColor(std::get<std::wstring>(v));
+                            auto color = parseColorText(std::get<std::wstring>(v));
                             return color && drawing()->setCecolor(*color) == Acad::eOk;
                           }));
   vars.push_back(computed({L"CANNOSCALEVALUE", VarScope::Drawing, RTREAL, true}, []() -> std::optional<VarValue> {
@@ -352,6 +366,12 @@ std::vector<Variable> makeVariables() {
   vars.push_back(documentVar(L"VIEWCTR", RT3DPOINT, AcGePoint3d(), true));
   vars.push_back(documentVar(L"VIEWSIZE", RTREAL, 9.0, true));
   vars.push_back(documentVar(L"INSNAME", RTSTR, std::wstring()));
+  // The hatch command's defaults for new hatches (HPANG in radians), not saved.
+  vars.push_back(documentVar(L"HPNAME", RTSTR, std::wstring(L"ANSI31")));
+  vars.push_back(documentVar(L"HPANG", RTREAL, 0.0));
+  vars.push_back(documentVar(L"HPSCALE", RTREAL, 1.0));
+  vars.push_back(documentVar(L"HPSPACE", RTREAL, 1.0));
+  vars.push_back(documentVar(L"HPDOUBLE", RTSHORT, 0));
   vars.push_back(documentVar(L"CMDECHO", RTSHORT, 1));
   // Profile scope.
   vars.push_back(computed({L"CPROFILE", VarScope::Profile, RTSTR, true}, []() -> std::optional<VarValue> {

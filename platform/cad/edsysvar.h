@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/cad/adsdef.h"
+#include "platform/cad/dbcolor.h"
 #include "platform/cad/eddocstate.h"
 
 namespace nw::ed {
@@ -42,6 +43,12 @@ int sysVarInt(std::wstring_view name, int fallback = 0);
 double sysVarReal(std::wstring_view name, double fallback = 0);
 std::wstring sysVarText(std::wstring_view name, std::wstring_view fallback = {});
 AcGePoint3d sysVarPoint(std::wstring_view name);
+
+// A value of the type typed as text ("x,y[,z]" for points); nullopt when it does not read.
+std::optional<VarValue> parseSysVarText(short type, const std::wstring& text);
+// A colour as the command line takes it: a number 1-255, a colour name (red ... white),
+// BYLAYER or BYBLOCK, without case.
+std::optional<AcCmColor> parseColorText(const std::wstring& text);
 
 // Conversions between a value and a result buffer of the variable's type.
 bool toResbuf(const VarInfo& info, const VarValue& value, resbuf& result);
