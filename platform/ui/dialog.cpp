@@ -56,6 +56,8 @@ BOOL CDialog::createFromTemplate(CWnd* parent) {
   const RECT rect = nw::ui::dialogUnitsToPixels(t.x, t.y, t.cx, t.cy);
   const std::wstring caption(t.caption);
   if (!CWnd::Create(L"#32770", caption.c_str(), t.style & ~WS_VISIBLE, rect, parent, 0)) return FALSE;
+  menu_.DestroyMenu();
+  if (t.menu != 0) menu_.LoadMenu(t.menu);
   // As on Windows, the dialog hears its size before its controls exist.
   SendMessage(WM_SIZE, SIZE_RESTORED,
               MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
@@ -115,6 +117,10 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
   OnInitDialog();
   if (m_hWnd != nullptr && (template_->style & WS_VISIBLE) != 0) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr ? TRUE : FALSE;
+}
+
+CMenu* CDialog::windowMenu() const {
+  return m_hWnd != nullptr && menu_.GetSafeHmenu() != nullptr ? const_cast<CMenu*>(&menu_) : nullptr;
 }
 
 void CDialog::EndDialog(int result) {

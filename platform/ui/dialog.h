@@ -6,13 +6,15 @@
 // window is then destroyed, the owner enabled again, and the EndDialog code returned (-1 when
 // the window could not be made or went away without EndDialog). IDOK runs OnOK (UpdateData(TRUE),
 // then EndDialog(IDOK) when the data are valid); IDCANCEL and closing the window run OnCancel.
-// A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it.
+// A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it. A template's
+// menu is loaded with the window and shown in its rendering.
 // UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
 #pragma once
 
 #include <string>
 
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/popupmenu.h"
 #include "platform/ui/wnd.h"
 
 class CDataExchange;
@@ -44,6 +46,8 @@ class CDialog : public CWnd {
 
   UINT templateId() const override { return template_ != nullptr ? template_->id : 0; }
   bool isModal() const override { return modal_; }
+  // The template's menu while the window lives.
+  CMenu* windowMenu() const override;
   const nw::ui::DialogTemplate* dialogTemplate() const { return template_; }
 
  protected:
@@ -55,6 +59,7 @@ class CDialog : public CWnd {
   BOOL createFromTemplate(CWnd* parent);
 
   const nw::ui::DialogTemplate* template_ = nullptr;
+  CMenu menu_;
   CWnd* parentForCreate_ = nullptr;
   std::wstring dialogName_;
   bool persistent_ = false;

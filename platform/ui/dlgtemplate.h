@@ -12,7 +12,8 @@
 // template order (which is the tab and group order) as children with WS_CHILD and, unless
 // `hidden`, WS_VISIBLE. The class name picks the control model: Button, Edit, Static, ListBox,
 // ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32;
-// any other class is a plain window that keeps its text.
+// any other class is a plain window that keeps its text. A template may name a menu resource
+// (popupmenu.h): the dialog's menu bar, whose commands reach it as WM_COMMAND.
 #pragma once
 
 #include <span>
@@ -41,6 +42,7 @@ struct DialogTemplate {
   std::span<const ControlTemplate> controls;
   std::wstring_view font = L"MS Shell Dlg";
   WORD pointSize = 8;
+  UINT menu = 0;  // menu resource id; 0: none
 };
 
 // Dialog units to pixels (see above).

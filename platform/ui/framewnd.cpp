@@ -5,13 +5,6 @@
 
 namespace {
 
-std::wstring withoutMnemonics(const std::wstring& text) {
-  std::wstring plain;
-  for (wchar_t c : text)
-    if (c != L'&') plain.push_back(c);
-  return plain;
-}
-
 std::vector<std::wstring> itemTexts(const CMenu& menu) {
   std::vector<std::wstring> texts;
   for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
@@ -28,30 +21,8 @@ int findItem(const CMenu& menu, const nw::ui::ItemRef& ref) {
   const std::vector<std::wstring> texts = itemTexts(menu);
   if (ref.index) return *ref.index >= 0 && *ref.index < static_cast<int>(texts.size()) ? *ref.index : -1;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    if (texts[i] == ref.text || withoutMnemonics(texts[i]) == withoutMnemonics(ref.text)) return static_cast<int>(i);
+    if (texts[i] == ref.text || nw::ui::withoutMnemonics(texts[i]) == nw::ui::withoutMnemonics(ref.text)) return static_cast<int>(i);
   return -1;
-}
-
-void renderMenu(const CMenu& menu, const std::wstring& indent, std::vector<std::wstring>& lines) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-    const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-    if ((state & MF_SEPARATOR) != 0) {
-      lines.push_back(indent + L"----");
-      continue;
-    }
-    std::wstring text;
-    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-    std::wstring line = indent + nw::ui::quoteText(text);
-    if (CMenu* sub = menu.GetSubMenu(i)) {
-      lines.push_back(line);
-      renderMenu(*sub, indent + L"  ", lines);
-      continue;
-    }
-    line += L" " + std::to_wstring(menu.GetMenuItemID(i));
-    if ((state & MF_CHECKED) != 0) line += L" (checked)";
-    if ((state & (MF_GRAYED | MF_DISABLED)) != 0) line += L" (disabled)";
-    lines.push_back(line);
-  }
 }
 
 }  // namespace
@@ -78,10 +49,6 @@ BOOL CFrameWnd::DestroyWindow() {
   if (!CWnd::DestroyWindow()) return FALSE;
   menu_.DestroyMenu();
   return TRUE;
-}
-
-void CFrameWnd::renderDetails(std::vector<std::wstring>& lines) {
-  if (CMenu* menu = GetMenu()) renderMenu(*menu, L"", lines);
 }
 
 void CFrameWnd::userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers, bool) {

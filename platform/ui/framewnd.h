@@ -40,7 +40,7 @@ class CFrameWnd : public CWnd {
   BOOL m_bAutoMenuEnable = TRUE;
 
   bool reachableByTitle() const override { return true; }
-  void renderDetails(std::vector<std::wstring>& lines) override;
+  CMenu* windowMenu() const override { return GetMenu(); }
   void userClick(const nw::ui::ItemPath& items, nw::ui::Modifiers modifiers, bool doubleClick) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/ui/steps.h"
 #include "platform/ui/uidriver.h"
 
 namespace {
@@ -286,5 +287,40 @@ namespace nw::ui {
 void registerMenuResource(UINT id, MenuResourceBuilder build) { menuResources()[id] = build; }
 
 std::size_t liveMenuCount() { return liveMenus().size(); }
+
+std::vector<MenuItemView> menuCommands(const CMenu& menu) {
+  std::vector<MenuItemView> commands;
+  if (const MenuData* data = dataOf(menu.GetSafeHmenu())) collectCommands(*data, true, commands);
+  return commands;
+}
+
+void renderMenu(const CMenu& menu, const std::wstring& indent, std::vector<std::wstring>& lines) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+    if ((state & MF_SEPARATOR) != 0) {
+      lines.push_back(indent + L"----");
+      continue;
+    }
+    std::wstring text;
+    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    std::wstring line = indent + quoteText(text);
+    if (CMenu* sub = menu.GetSubMenu(i)) {
+      lines.push_back(line);
+      renderMenu(*sub, indent + L"  ", lines);
+      continue;
+    }
+    line += L" " + std::to_wstring(menu.GetMenuItemID(i));
+    if ((state & MF_CHECKED) != 0) line += L" (checked)";
+    if ((state & (MF_GRAYED | MF_DISABLED)) != 0) line += L" (disabled)";
+    lines.push_back(line);
+  }
+}
+
+std::wstring withoutMnemonics(std::wstring_view text) {
+  std::wstring plain;
+  for (wchar_t c : text)
+    if (c != L'&') plain.push_back(c);
+  return plain;
+}
 
 }  // namespace nw::ui

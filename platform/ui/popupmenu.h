@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/wnd.h"
@@ -102,5 +103,14 @@ using MenuResourceBuilder = void (*)(CMenu& menuBar);
 void registerMenuResource(UINT id, MenuResourceBuilder build);
 // The number of live menus, for leak checks in tests.
 std::size_t liveMenuCount();
+
+struct MenuItemView;
+// The menu's commands, sub-menus' in their places (greyed with a greyed sub-menu); no separators.
+std::vector<MenuItemView> menuCommands(const CMenu& menu);
+// The menu as a window's rendering shows it: one line per item, sub-menus' items indented under
+// their text, a command's text followed by its id, "----" for a separator.
+void renderMenu(const CMenu& menu, const std::wstring& indent, std::vector<std::wstring>& lines);
+// A menu text without its "&" mnemonic marks.
+std::wstring withoutMnemonics(std::wstring_view text);
 
 }  // namespace nw::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/render.h"
 
+#include "platform/ui/popupmenu.h"
 #include "platform/ui/steps.h"
 #include "platform/ui/wnd.h"
 
@@ -16,6 +17,16 @@ std::wstring flags(const CWnd& w) {
   return text;
 }
 
+// The window's menu bar under a "menu:" line, so a `command` step can name its items.
+void renderMenuBar(const CWnd& window, const std::wstring& indent, std::wstring& out) {
+  const CMenu* menu = window.windowMenu();
+  if (menu == nullptr) return;
+  std::vector<std::wstring> lines;
+  renderMenu(*menu, indent + L"    ", lines);
+  out += indent + L"  menu:\n";
+  for (const std::wstring& line : lines) out += line + L"\n";
+}
+
 void renderControl(CWnd& control, int depth, std::wstring& out) {
   const std::wstring indent(static_cast<std::size_t>(depth) * 2, L' ');
   if (control.templateId() != 0 || !control.children().empty()) {
@@ -28,6 +39,7 @@ void renderControl(CWnd& control, int depth, std::wstring& out) {
   std::vector<std::wstring> details;
   control.renderDetails(details);
   for (const std::wstring& line : details) out += indent + L"    " + line + L"\n";
+  renderMenuBar(control, indent, out);
 }
 
 void renderInto(CWnd& window, int depth, std::wstring& out) {
@@ -36,6 +48,7 @@ void renderInto(CWnd& window, int depth, std::wstring& out) {
   if (window.isModal()) out += L" (modal)";
   else if (depth > 0) out += L" (child)";
   out += flags(window) + L"\n";
+  renderMenuBar(window, indent, out);
   const std::vector<CWnd*> children = window.children();
   for (CWnd* child : children) {
     if (::IsWindow(child->GetSafeHwnd())) renderControl(*child, depth + 1, out);

@@ -1,6 +1,7 @@
 // A text rendering of a window's state, for the terminal driver and for failure messages.
 //
-// The first line names the window (template id, title, modal or child); then one line per
+// The first line names the window (template id, title, modal or child); a window with a menu
+// bar lists it next under "menu:" (item texts in quotes, each command's id after it); then one line per
 // control in creation order: id (IDOK, ... for the standard ones), class, value (text in quotes,
 // [x]/[ ] for check states, password edits as stars) and the flags (disabled), (hidden),
 // (focus); list rows, columns and tree items follow indented, a selected row marked with "*".

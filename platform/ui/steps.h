@@ -23,6 +23,11 @@
 //                                   SPACE DELETE BACK INSERT UP DOWN LEFT RIGHT HOME END PRIOR
 //                                   NEXT F1..F12) or one character in quotes ("A")
 //   menu 5506 | menu "Export to Excel" | menu cancel   choose in a popup menu
+//   command 40057 | command "Delete"   send a command of the window's menu to the window named
+//                                   last (or the modal one): by id, or by its item text (the "&"
+//                                   marks may be left out). A window's rendering lists its menu
+//                                   under "menu:"; an id the menu lacks is sent as it stands, a
+//                                   greyed item is refused
 //   close                           close the window (its system-menu close box)
 //   msgbox yes ["text"]             answer a message box: ok cancel yes no retry abort ignore;
 //                                   the optional text must occur in the box's message
@@ -52,7 +57,7 @@ namespace nw::ui {
 
 enum class StepKind {
   Window, SetText, Check, Uncheck, Select, Click, DoubleClick, RightClick, EditLabel, Key, Menu, Close,
-  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait, Drag
+  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait, Drag, Command
 };
 
 struct Step {
@@ -65,9 +70,9 @@ struct Step {
   ItemPath dropItems;             // ... and the item there (none: the control's middle)
   std::optional<int> header;      // click: a list view's column header
   Modifiers modifiers;            // click, dblclick, key, drag
-  std::wstring text;              // set, edit (the label), msgbox (expected part), menu (by text)
+  std::wstring text;              // set, edit (the label), msgbox (expected part), menu and command (by text)
   UINT key = 0;                   // key: the virtual key
-  std::optional<UINT> menuId;     // menu: by id (neither id nor text: cancel)
+  std::optional<UINT> menuId;     // menu, command: by id (menu with neither id nor text: cancel)
   int button = 0;                 // msgbox: IDOK, IDYES, ...
   std::vector<std::wstring> paths;  // file, folder, prompt (the text), pick (handles); empty: cancel
   int count = 0;                  // cancel: the progress step; wait: milliseconds

@@ -5,6 +5,7 @@
 
 #include "platform/ui/afxole.h"
 #include "platform/ui/messageloop.h"
+#include "platform/ui/popupmenu.h"
 #include "platform/ui/render.h"
 #include "platform/ui/treectrl.h"
 #include "platform/ui/windowtable.h"
@@ -67,7 +68,7 @@ bool isGesture(StepKind kind) {
   switch (kind) {
     case StepKind::SetText: case StepKind::Check: case StepKind::Uncheck: case StepKind::Select:
     case StepKind::Click: case StepKind::DoubleClick: case StepKind::RightClick: case StepKind::EditLabel:
-    case StepKind::Key: case StepKind::Drag:
+    case StepKind::Key: case StepKind::Drag: case StepKind::Command:
       return true;
     default:
       return false;
@@ -97,6 +98,30 @@ void dragOnto(const Step& step, CWnd& window, CWnd& source) {
     mismatch(L"control " + controlName(step.dropControl) + L" has no items to drop on");
   }
   tree->userDrag(step.items, step.modifiers, drop);
+}
+
+// The command of `items` a menu or command step names, by id or by text (with or without its
+// "&" marks); nullptr when none. A greyed command does not fit.
+const MenuItemView* namedMenuItem(const std::vector<MenuItemView>& items, const Step& step) {
+  for (const MenuItemView& item : items) {
+    const bool named = step.menuId ? item.id == *step.menuId
+                                   : item.text == step.text || withoutMnemonics(item.text) == withoutMnemonics(step.text);
+    if (!named) continue;
+    if (!item.enabled) mismatch(L"the menu command " + quoteText(item.text) + L" is greyed");
+    return &item;
+  }
+  return nullptr;
+}
+
+// A command step: WM_COMMAND to the window, as choosing the item of its menu bar sends it.
+void sendWindowCommand(const Step& step, CWnd& window) {
+  std::vector<MenuItemView> items;
+  if (const CMenu* menu = window.windowMenu()) items = menuCommands(*menu);
+  const MenuItemView* item = namedMenuItem(items, step);
+  if (item == nullptr && !step.menuId)
+    mismatch(L"window " + std::to_wstring(window.templateId()) + L" " + quoteText(window.windowText()) +
+             L" has no menu item " + quoteText(step.text));
+  window.SendMessage(WM_COMMAND, static_cast<WPARAM>(item != nullptr ? item->id : *step.menuId), 0);
 }
 
 std::string located(const Step& step, const std::string& reason) {
@@ -161,6 +186,10 @@ void UiDriver::applyWindowStep(const Step& step, CWnd* modal) {
 void UiDriver::applyGesture(const Step& step, CWnd& window) {
   if (step.kind == StepKind::Close) {
     window.SendMessage(WM_CLOSE);
+    return;
+  }
+  if (step.kind == StepKind::Command) {
+    sendWindowCommand(step, window);
     return;
   }
   CWnd* control = window.findDescendant(step.control);
@@ -265,12 +294,7 @@ UINT UiDriver::answerPopupMenu(const PopupMenuRequest& request) {
   return takeStep([&request] { return describePopupMenu(request); }, [&](const Step& step) -> UINT {
     if (step.kind != StepKind::Menu) mismatch(L"a popup menu is open");
     if (!step.menuId && step.text.empty()) return 0;
-    for (const MenuItemView& item : request.items) {
-      if (step.menuId ? item.id == *step.menuId : item.text == step.text) {
-        if (!item.enabled) mismatch(L"the menu command is greyed");
-        return item.id;
-      }
-    }
+    if (const MenuItemView* item = namedMenuItem(request.items, step)) return item->id;
     mismatch(L"the menu has no such command");
   });
 }

@@ -26,6 +26,7 @@
 struct TOOLINFOW;
 struct MSG;
 class CDC;
+class CMenu;
 
 class CWnd : public CCmdTarget {
  public:
@@ -150,6 +151,8 @@ class CWnd : public CCmdTarget {
   virtual bool isModal() const { return false; }
   // Template id of a dialog (0 for other windows).
   virtual UINT templateId() const { return 0; }
+  // The window's menu bar (a frame's, or the one a dialog template names); null without one.
+  virtual CMenu* windowMenu() const { return nullptr; }
   // Whether a UI driver's window step may name this top-level window (dialogs by template id
   // or title; windows without a template only when they say so, as palette sets do).
   virtual bool reachableByTitle() const { return templateId() != 0; }

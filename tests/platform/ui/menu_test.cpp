@@ -1,14 +1,18 @@
 // Menus with sub-menus behind handles, and frame windows with a menu bar: finding items by
-// command through sub-menus, moving popups between menus, radio marks, menu resources, and the
-// driver's choice of a menu-bar command and of a sub-menu's command in a tracked popup.
+// command through sub-menus, moving popups between menus, radio marks, menu resources, the
+// driver's choice of a menu-bar command and of a sub-menu's command in a tracked popup, and the
+// command step on a dialog whose template names a menu.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/framewnd.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/render.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -158,10 +162,69 @@ TEST(FrameWindows, AClickOnAMenuPathSendsTheFullCommandIdAndRefusesWhatIsNoComma
                            Path{nw::ui::ItemRef::byText(L"Gas")}})
     EXPECT_THROW(frame.userClick(path, {}, false), nw::ui::GestureRefused) << nw::ui::describeItems(path).size();
   EXPECT_EQ(frame.commands.size(), 1u);
-  std::vector<std::wstring> lines;
-  frame.renderDetails(lines);
-  EXPECT_EQ(lines, (std::vector<std::wstring>{L"\"&Water\"", L"  \"Valve\" 17825797", L"  ----",
-                                              L"  \"Greyed\" 17825798 (disabled)"}));
+  EXPECT_NE(nw::ui::renderWindow(frame).find(L"  menu:\n    \"&Water\"\n      \"Valve\" 17825797\n      ----\n"
+                                             L"      \"Greyed\" 17825798 (disabled)\n"),
+            std::wstring::npos)
+      << nw::toUtf8(nw::ui::renderWindow(frame));
+}
+
+// A dialog whose template names a menu: Edit ▸ (Delete 40057, Delete All 40058 greyed), Close 40099.
+void BuildDialogMenu(CMenu& bar) {
+  CMenu edit;
+  edit.CreatePopupMenu();
+  edit.AppendMenu(MF_STRING, 40057, L"&Delete");
+  edit.AppendMenu(MF_STRING | MF_GRAYED, 40058, L"Delete &All");
+  bar.AppendMenu(MF_POPUP, HandleOf(edit), L"&Edit");
+  bar.AppendMenu(MF_STRING, 40099, L"Close");
+}
+
+inline constexpr nw::ui::ControlTemplate kMenuDialogControls[] = {
+    {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON, 0, 0, 50, 14},
+};
+inline constexpr nw::ui::DialogTemplate kMenuDialogTemplate{
+    4012, L"Conform", WS_POPUP | WS_CAPTION, 0, 0, 100, 50, kMenuDialogControls, L"MS Shell Dlg", 8, 781};
+
+struct MenuDialog : CDialog {
+  MenuDialog() : CDialog(kMenuDialogTemplate) {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(static_cast<UINT>(wParam));
+    if (wParam == 40099) EndDialog(IDCANCEL);
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  std::vector<UINT> commands;
+};
+
+TEST(DialogMenus, ACommandStepSendsAMenuCommandByTextOrIdAndTheRenderingListsTheMenu) {
+  nw::ui::registerMenuResource(781, BuildDialogMenu);
+  MenuDialog dialog;
+  std::wstring shown;
+  dialog.commands.clear();
+  nw::ui::ScriptedDriver driver({"window 4012", "command \"Delete\"", "command 40057", "command 40123",
+                                 "command \"Close\""});
+  {
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  driver.finish();
+  EXPECT_EQ(dialog.commands, (std::vector<UINT>{40057, 40057, 40123, 40099})) << "an id the menu lacks is sent too";
+  EXPECT_EQ(dialog.windowMenu(), nullptr) << "the menu goes with the window";
+
+  for (const char* refused : {"command \"Delete All\"", "command \"Rename\""}) {
+    MenuDialog again;
+    nw::ui::ScriptedDriver failing({"window 4012", refused});
+    nw::ui::ScopedUiDriver installed(failing);
+    try {
+      again.DoModal();
+      ADD_FAILURE() << "accepted: " << refused;
+    } catch (const nw::ui::UnexpectedUi& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("  menu:\n    \"&Edit\"\n      \"&Delete\" 40057\n      \"Delete &All\" 40058 (disabled)\n"
+                          "    \"Close\" 40099\n"),
+                std::string::npos)
+          << "the failure shows the window with its menu: " << what;
+    }
+    EXPECT_TRUE(again.commands.empty()) << refused;
+  }
 }
 
 }  // namespace

@@ -28,9 +28,11 @@ TEST(StepsTest, ParsesEachKindOfStep) {
       "cancel 3\n"
       "menu \"Export to Excel\"\n"
       "prompt \"1,2,0\"\n"
-      "pick 1A2F 3b\n",
+      "pick 1A2F 3b\n"
+      "command 40057\n"
+      "command \"Delete All\"\n",
       "answers.txt");
-  ASSERT_EQ(steps.size(), 15u);
+  ASSERT_EQ(steps.size(), 17u);
   EXPECT_EQ(*steps[0].windowId, 4940u);
   EXPECT_EQ(steps[1].windowTitle, L"Batch Conform");
   EXPECT_EQ(steps[2].text, L"a \"b\"\n");
@@ -50,6 +52,10 @@ TEST(StepsTest, ParsesEachKindOfStep) {
   EXPECT_EQ(steps[12].text, L"Export to Excel");
   EXPECT_EQ(steps[13].paths, (std::vector<std::wstring>{L"1,2,0"}));
   EXPECT_EQ(steps[14].paths, (std::vector<std::wstring>{L"1A2F", L"3b"}));
+  EXPECT_EQ(steps[15].kind, StepKind::Command);
+  EXPECT_EQ(*steps[15].menuId, 40057u);
+  EXPECT_EQ(steps[16].text, L"Delete All");
+  EXPECT_FALSE(steps[16].menuId);
 }
 
 TEST(StepsTest, BadLinesNameTheirLine) {
@@ -58,7 +64,8 @@ TEST(StepsTest, BadLinesNameTheirLine) {
       "msgbox maybe",        "click",             "edit 1003 2 \"x\"", "key 1003 BOGUS",
       "click 1003 2 +meta",  "wait soon",         "window",            "close now",
       "set 1001 \"a\"\"b\"", "cancel 0",
-      "pick wall",           "prompt 12",
+      "pick wall",           "prompt 12",         "command",           "command 0",
+      "command Delete",
   };
   for (const char* line : bad) {
     const std::string text = std::string("window 4940\n# fine so far\n") + line + "\n";
