@@ -1,6 +1,7 @@
 // Running a feature's keyins on the host's command line, and showing them as command lines.
 #include "autocad/common/commands.h"
 #include "autocad/drafting/keyinresolution.h"
+#include "autocad/drafting/sentmappinglines.h"
 #include "autocad/standards/standardsmessages.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/keyinwalk.h"
@@ -33,6 +34,7 @@ int Feature::EnsureStyleForKeyin(const CString& keyword, const CString& value) {
 void Feature::RunKeyins() {
   if (!Commands) return;
   LayerCreationCancelled = false;
+  ForgetSentMappingLines();
   KeyinWalk walk(*Commands, Keyins);
   CString keyin;
   while (!LayerCreationCancelled && walk.Next(keyin)) {
@@ -45,8 +47,10 @@ void Feature::RunKeyins() {
     }
     if (!resolved->SendsCommand()) continue;
     if (EnsureStyleForKeyin(resolved->keyword, resolved->value) == 0 || resolved->command.IsEmpty()) continue;
+    const CString command = AdjustHatchCommand(resolved->command);
+    NoteSentMappingLine(resolved->keyword, resolved->command, FillTemplate(command, resolved->value));
     Commands->SendCommandString(kEscape);
-    Commands->RunCommandFormat(AdjustHatchCommand(resolved->command), resolved->value);
+    Commands->RunCommandFormat(command, resolved->value);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/timedate.h"
 #include "autocad/conform/conformdialog.h"
+#include "autocad/drafting/sentmappinglines.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/buildupdate.h"
 #include "autocad/main/menusandtoolbars.h"
@@ -188,6 +189,7 @@ void KnEditorReactor::databaseToBeDestroyed(AcDbDatabase* database) {
 void KnEditorReactor::commandWillStart(const ACHAR* name) {
   const std::wstring command = name != nullptr ? name : L"";
   CommandStacks::Push(command);
+  OnSentCommandStarted(CString(command.c_str()));
   lastCommand_ = command;
   if (command == L"COMMANDLINE" && Plugin().quitRequested) ads_queueexpr(L"_QUIT");
   quitting_ = false;
@@ -209,6 +211,7 @@ void KnEditorReactor::Finished(const ACHAR* name, const wchar_t* how) {
 void KnEditorReactor::commandEnded(const ACHAR* name) { Finished(name, L"ENDED"); }
 void KnEditorReactor::commandCancelled(const ACHAR* name) { Finished(name, L"CANCELLED"); }
 void KnEditorReactor::commandFailed(const ACHAR* name) { Finished(name, L"FAILED"); }
+void KnEditorReactor::unknownCommand(const ACHAR* name, void*) { OnSentCommandUnknown(CString(name != nullptr ? name : L"")); }
 
 void KnEditorReactor::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
   const std::wstring variable = Upper(name != nullptr ? name : L"");

@@ -61,6 +61,7 @@ class KnEditorReactor : public AcEditorReactor {
   void commandEnded(const ACHAR* name) override;
   void commandCancelled(const ACHAR* name) override;
   void commandFailed(const ACHAR* name) override;
+  void unknownCommand(const ACHAR* name, void* reserved) override;
   void sysVarChanged(const ACHAR* name, Adesk::Boolean success) override;
   void pickfirstModified() override {}
   void beginDocClose(AcDbDatabase* database) override;

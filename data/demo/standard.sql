@@ -11,9 +11,9 @@ INSERT INTO Table_Demo VALUES('Lines on 0','',2,3,1,0,'3-4,6,11-12,14-16,27,36',
 INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','','active level 0;active color ByLevel;wordprocessor place text icon','','','','');
 INSERT INTO Table_Demo VALUES('Walls','',2,3,3,0,'3',258,'','','active level WALLS;active color 1;active style DASHED;active weight 50;place line','','','','');
 INSERT INTO Table_Demo VALUES('Boundaries','',2,4,4,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active weight 35;linestyle scale 2;place smartline','','','','');
-INSERT INTO Table_Demo VALUES('Notes','',2,17,5,0,'7,17',258,'','','active level NOTES;active color 5;textstyle active NOTES;active txheight 2.5;wordprocessor place text icon','','','','');
-INSERT INTO Table_Demo VALUES('Concrete','',2,71,6,0,'71',258,'','','active level HATCH;active color 8;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch','','','','');
-INSERT INTO Table_Demo VALUES('Valves','',2,2,7,0,'2',258,'','','active level SYMBOLS;active color 2;active cell VALVE;attach library DemoBlocks;active pattern scale 2;active angle 90;attribute dialog 0;place cell icon','','','','');
+INSERT INTO Table_Demo VALUES('Notes','',2,17,5,0,'7,17',258,'','','active level NOTES;active color 5;active style ByLevel;active weight ByLevel;linestyle scale 1;textstyle active NOTES;active txheight 2.5;wordprocessor place text icon','','','','');
+INSERT INTO Table_Demo VALUES('Concrete','',2,71,6,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch','','','','');
+INSERT INTO Table_Demo VALUES('Valves','',2,2,7,0,'2',258,'','','active level SYMBOLS;active color 2;active style ByLevel;active weight ByLevel;linestyle scale 1;active cell VALVE;attach library DemoBlocks;active pattern scale 2;active angle 90;attribute dialog 0;place cell icon','','','','');
 CREATE TABLE IF NOT EXISTS "iTable_Demo" ("Report_Number" INT, "User_Name" VARCHAR(255), "Action_Date" VARCHAR(255), "Action" VARCHAR(255), "Num_Features" INT, "Table_Version" VARCHAR(255), "Table_Info" VARCHAR(255));
 INSERT INTO iTable_Demo VALUES(1,'setup','Sun Dec 27 00:00:00 2026','Export',8,'1.0',NULL);
 CREATE UNIQUE INDEX "idIndex_Demo" ON "Table_Demo" ("Id");

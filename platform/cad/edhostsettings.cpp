@@ -79,12 +79,17 @@ std::wstring colorName(const AcCmColor& color) {
   return std::to_wstring(index) + (index < 8 ? kNames[index] : L"");
 }
 
-// The colour after a prompt that offers Truecolor and COlorbook; nullopt on Enter.
-std::optional<AcCmColor> colorAnswer(const std::wstring& prompt) {
+// The colour after a prompt that offers Truecolor and COlorbook; nullopt on Enter. Without
+// trueColors a true colour is refused (the drawing keeps its current colour as an index).
+std::optional<AcCmColor> colorAnswer(const std::wstring& prompt, bool trueColors) {
   for (;;) {
     const std::wstring answer = textPrompt(prompt.c_str(), false);
     if (answer.empty()) return std::nullopt;
     const std::wstring keyword = upper(answer);
+    if ((keyword == L"T" || keyword == L"TRUECOLOR") && !trueColors) {
+      acutPrintf(L"\nThe current color is a color number, BYLAYER or BYBLOCK on this host.");
+      continue;
+    }
     if (keyword == L"T" || keyword == L"TRUECOLOR") {
       const std::wstring rgb = textPrompt(L"Red, Green, Blue:", false);
       std::vector<int> parts;
@@ -223,7 +228,7 @@ void layerOption(const std::wstring& option) {
     forLayers(layerList(lock ? L"Enter name list of layer(s) to lock or <select objects>" : L"Enter name list of layer(s) to unlock or <select objects>"),
               [lock](AcDbLayerTableRecord& layer) { layer.setIsLocked(lock); });
   } else if (option == L"Color") {
-    const auto color = colorAnswer(L"New color [Truecolor/COlorbook]:");
+    const auto color = colorAnswer(L"New color [Truecolor/COlorbook]:", true);
     if (!color || color->isByLayer() || color->isByBlock()) return;
     forLayers(layerList(L"Enter name list of layer(s) for color " + colorName(*color)),
               [&](AcDbLayerTableRecord& layer) { layer.setColor(*color); });
@@ -262,7 +267,7 @@ void layerCommand() {
 
 void colorCommand() {
   AcDbDatabase& db = currentDrawing();
-  const auto color = colorAnswer(L"Enter default object color [Truecolor/COlorbook] <" + colorName(db.cecolor()) + L">:");
+  const auto color = colorAnswer(L"Enter default object color [Truecolor/COlorbook] <" + colorName(db.cecolor()) + L">:", false);
   if (color && db.setCecolor(*color) != Acad::eOk) fail(L"the color cannot be set");
 }
 
@@ -347,7 +352,7 @@ void styleCommand() {
   source->close();
   if (font.empty()) font = L"txt";
 
-  const std::wstring givenFont = textPrompt((L"Specify full font name or font filename (TTF or SHX) <" + font + L">:").c_str(), true);
+  const std::wstring givenFont = textPrompt((L"Specify full font name or font filename (TTF or SHX) <" + font + L">:").c_str(), false);
   if (!givenFont.empty()) font = givenFont;
   height = realPrompt(L"Specify height of text <" + fixed(height) + L">:", height, RSG_NONEG);
   width = realPrompt(L"Specify width factor <" + fixed(width) + L">:", width, RSG_NOZERO | RSG_NONEG);
@@ -408,7 +413,7 @@ void variableCommand(std::wstring_view given) {
   }
   for (;;) {
     const std::wstring text =
-        textPrompt((L"Enter new value for " + name + L" <" + shownValue(name, *value) + L">:").c_str(), info->type == RTSTR);
+        textPrompt((L"Enter new value for " + name + L" <" + shownValue(name, *value) + L">:").c_str(), false);
     if (text.empty()) return;
     std::optional<VarValue> parsed = parseSysVarText(info->type, text == L"." && info->type == RTSTR ? L"" : text);
     if (parsed && isAngleVariable(name)) parsed = std::get<double>(*parsed) * std::numbers::pi / 180;

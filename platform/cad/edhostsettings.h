@@ -4,7 +4,8 @@
 //              asked again after each option until Enter; name lists are comma-separated
 //              wildcard patterns. Set refuses a layer that is not there and the current layer's
 //              freezing; Make creates the layer when needed and makes it current.
-//   -COLOR     CECOLOR: a number 1-255, a colour name, BYLAYER, BYBLOCK or Truecolor "r,g,b".
+//   -COLOR     CECOLOR: a number 1-255, a colour name, BYLAYER or BYBLOCK (the drawing keeps its
+//              current colour as a number, so Truecolor is refused here; -LAYER's Color takes it).
 //   -LINETYPE  ? and Set (CELTYPE: ByLayer, ByBlock or a linetype of the drawing), asked again
 //              until Enter.
 //   -LWEIGHT   CELWEIGHT in millimetres, ByLayer, ByBlock or Default; a value between the

@@ -13,6 +13,10 @@ RunResult dxfCompare(const std::filesystem::path& original, const std::filesyste
   return runPython(checkScript("dxf_compare.py"), {original.string(), saved.string()});
 }
 
+RunResult dxfEntities(const std::filesystem::path& file) {
+  return runPython(checkScript("dxf_entities.py"), {file.string()});
+}
+
 RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});
   return runPython(checkScript("xlsx_dump.py"), {file.string()});

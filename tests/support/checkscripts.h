@@ -5,6 +5,9 @@
 //   dxfAudit:   dxf_audit.py [--strict] FILE — ezdxf readfile + audit (strict: fixes fail too)
 //   dxfCompare: dxf_compare.py ORIGINAL SAVED — entities by handle, counts per type and layer,
 //               table records
+//   dxfEntities: dxf_entities.py FILE — the model space's entities one a line with the properties
+//               drafting sets (layer, colour, linetype, text style, block, hatch pattern), and
+//               every name they use that the tables lack
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -19,6 +22,7 @@ std::filesystem::path checkScript(const std::string& name);  // tests/checks/<na
 
 RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
+RunResult dxfEntities(const std::filesystem::path& file);
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest

@@ -1,0 +1,89 @@
+// Drafting in the default set-up as the administrator does it: QVSDRAFT opens the palette of
+// the demo table, a click on a feature sends its keyins through the demo commands mapping, and
+// the host's commands draw the entity with the feature's symbology, checked with ezdxf in the
+// saved drawing. A command the host does not know names the mapping line that sent it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/checkscripts.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+// A new drawing from the host's metric template, in the work folder's in/.
+std::filesystem::path newDrawing(const nwtest::DefaultSetup& setup) {
+  const auto drawing = setup / "in/drafted.dxf";
+  std::filesystem::copy_file(nwtest::binDir() / "Template/acadiso.dxf", drawing);
+  std::filesystem::permissions(drawing, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  return drawing;
+}
+
+// The login, the table selection of QVSDRAFT, then for each feature: its palette row clicked
+// and the answers of what it asks.
+std::string draftingAnswers(const nwtest::DefaultSetup& setup, const std::vector<std::string>& features) {
+  std::string answers = setup.loginAnswers("admin") + "window 4003\nclick IDOK\n";
+  for (const std::string& feature : features) answers += "window \"Normwright Draft\"\n" + feature;
+  return answers;
+}
+
+// nwhost's arguments: the palette takes one click at each idle, so every feature after the first
+// gets an empty command (REDRAW) that lets the host go idle once more.
+std::vector<std::string> draftingArguments(const std::filesystem::path& drawing, std::size_t features,
+                                           const std::filesystem::path& saveTo) {
+  std::vector<std::string> args{drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+  for (std::size_t i = 1; i < features; ++i) args.insert(args.end(), {"-c", "REDRAW"});
+  args.insert(args.end(), {"--save-as", saveTo.string()});
+  return args;
+}
+
+TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = newDrawing(setup);
+  // A layer the standard does not define is created on OK; so is a linetype or text style
+  // (reported, then made).
+  const std::vector<std::string> features = {
+      "click IDOK 2\nmsgbox ok \"WALLS\"\nmsgbox ok \"DASHED\"\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n",
+      "click IDOK 3\nmsgbox ok \"BOUNDARY\"\nmsgbox ok \"HIDDEN\"\n"
+      "prompt \"0,0\"\nprompt \"20,0\"\nprompt \"20,10\"\nprompt \"0,10\"\nprompt \"C\"\n",
+      "click IDOK 4\nmsgbox ok \"NOTES\"\nmsgbox ok \"NOTES\"\nprompt \"2,30\"\nprompt \"12,35\"\nprompt \"Hello\"\nprompt \"\"\n",
+      "click IDOK 5\nmsgbox ok \"HATCH\"\nprompt \"5,5\"\nprompt \"\"\n",
+      "click IDOK 6\nmsgbox ok \"SYMBOLS\"\nprompt \"30,30\"\n",
+  };
+  const auto saved = setup / "out/drafted";
+  const auto result = setup.host(draftingArguments(drawing, features.size(), saved), draftingAnswers(setup, features));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
+  EXPECT_EQ(entities.exitCode, 0) << entities.out << entities.err;
+  for (const char* expected : {
+           "LINE layer=WALLS color=1 linetype=DASHED ltscale=1 lineweight=50\n",
+           "LWPOLYLINE layer=BOUNDARY color=3 linetype=HIDDEN ltscale=2 lineweight=35\n",
+           "MTEXT layer=NOTES color=5 linetype=BYLAYER ltscale=1 lineweight=-1 style=NOTES height=2.5\n",
+           "HATCH layer=HATCH color=8 linetype=BYLAYER ltscale=1 lineweight=-1 pattern=ANSI31 angle=45 scale=2\n",
+           "INSERT layer=SYMBOLS color=2 linetype=BYLAYER ltscale=1 lineweight=-1 name=VALVE xscale=2 rotation=90\n",
+       })
+    EXPECT_NE(entities.out.find(expected), std::string::npos) << expected << "in:\n" << entities.out;
+}
+
+TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = newDrawing(setup);
+  const auto mapping = setup / "server/config/commands.mapping";
+  std::string text = nwtest::readText(mapping);
+  const std::string line = "place line = _line";
+  ASSERT_NE(text.find(line), std::string::npos);
+  text.replace(text.find(line), line.size(), "place line = _nosuchline");
+  nwtest::writeText(mapping, text);
+
+  const auto result = setup.host(draftingArguments(drawing, 1, setup / "out/drafted"),
+                                 draftingAnswers(setup, {"click IDOK 2\nmsgbox ok\nmsgbox ok\n"}));
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.out.find("Unknown command \"NOSUCHLINE\" was sent by the commands mapping line \"place line = "
+                            "_nosuchline\""),
+            std::string::npos)
+      << result.out << result.err;
+}
+
+}  // namespace
