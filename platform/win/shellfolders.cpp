@@ -30,7 +30,9 @@ bool isFolder(const fs::path& p) {
 
 std::vector<fs::path> fontFolders() {
   std::vector<fs::path> folders;
-  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfig(), FcConfigDestroy);
+  // With the fonts loaded the list holds the folders below the configured ones too, where the
+  // fonts are (/usr/share/fonts/truetype/dejavu).
+  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
   if (!config) return folders;
   std::unique_ptr<FcStrList, decltype(&FcStrListDone)> list(FcConfigGetFontDirs(config.get()), FcStrListDone);
   if (!list) return folders;

@@ -69,7 +69,8 @@ std::filesystem::path specialFolder(SpecialFolder folder);
 // ending in a separator as the callers expect.
 std::wstring roamableRootFolder();
 
-// Every folder fontconfig reads fonts from (existing ones only), in its order.
+// Every folder fontconfig reads fonts from, the folders below the configured ones included
+// (existing ones only), in its order.
 std::vector<std::filesystem::path> fontFolders();
 
 // A fixed Windows path of the system's own ("c:\temp\x.txt") on this machine: the drive's

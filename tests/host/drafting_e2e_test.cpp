@@ -41,15 +41,14 @@ std::vector<std::string> draftingArguments(const std::filesystem::path& drawing,
 TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
   const nwtest::DefaultSetup setup;
   const auto drawing = newDrawing(setup);
-  // A layer the standard does not define is created on OK; so is a linetype or text style
-  // (reported, then made).
+  // The demo standard defines the layers, linetypes and text style the features use, so
+  // drafting asks only for the points and the text.
   const std::vector<std::string> features = {
-      "click IDOK 2\nmsgbox ok \"WALLS\"\nmsgbox ok \"DASHED\"\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n",
-      "click IDOK 3\nmsgbox ok \"BOUNDARY\"\nmsgbox ok \"HIDDEN\"\n"
-      "prompt \"0,0\"\nprompt \"20,0\"\nprompt \"20,10\"\nprompt \"0,10\"\nprompt \"C\"\n",
-      "click IDOK 4\nmsgbox ok \"NOTES\"\nmsgbox ok \"NOTES\"\nprompt \"2,30\"\nprompt \"12,35\"\nprompt \"Hello\"\nprompt \"\"\n",
-      "click IDOK 5\nmsgbox ok \"HATCH\"\nprompt \"5,5\"\nprompt \"\"\n",
-      "click IDOK 6\nmsgbox ok \"SYMBOLS\"\nprompt \"30,30\"\n",
+      "click IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n",
+      "click IDOK 3\nprompt \"0,0\"\nprompt \"20,0\"\nprompt \"20,10\"\nprompt \"0,10\"\nprompt \"C\"\n",
+      "click IDOK 4\nprompt \"2,30\"\nprompt \"12,35\"\nprompt \"Hello\"\nprompt \"\"\n",
+      "click IDOK 5\nprompt \"5,5\"\nprompt \"\"\n",
+      "click IDOK 6\nprompt \"30,30\"\n",
   };
   const auto saved = setup / "out/drafted";
   const auto result = setup.host(draftingArguments(drawing, features.size(), saved), draftingAnswers(setup, features));
@@ -78,7 +77,7 @@ TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
   nwtest::writeText(mapping, text);
 
   const auto result = setup.host(draftingArguments(drawing, 1, setup / "out/drafted"),
-                                 draftingAnswers(setup, {"click IDOK 2\nmsgbox ok\nmsgbox ok\n"}));
+                                 draftingAnswers(setup, {"click IDOK 2\n"}));
   EXPECT_NE(result.exitCode, 0);
   EXPECT_NE(result.out.find("Unknown command \"NOSUCHLINE\" was sent by the commands mapping line \"place line = "
                             "_nosuchline\""),
