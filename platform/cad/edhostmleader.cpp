@@ -21,6 +21,8 @@ namespace {
 // The multileader style CMLEADERSTYLE names, else "Standard", made with its defaults (and the
 // style dictionary) when the drawing has neither, as every multileader needs a style.
 AcDbObjectId currentMLeaderStyle(AcDbDatabase& db) {
+  // Read before the dictionary is opened for write: the variable reads it too.
+  const std::wstring wanted = sysVarText(L"CMLEADERSTYLE", L"Standard");
   AcDbObjectId id;
   AcDbDictionary* named = nullptr;
   if (db.getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk) fail(L"the named-objects dictionary cannot be opened");
@@ -32,7 +34,7 @@ AcDbObjectId currentMLeaderStyle(AcDbDatabase& db) {
   named->close();
   AcDbDictionary* styles = nullptr;
   if (acdbOpenObject(styles, stylesId, AcDb::kForWrite) != Acad::eOk) fail(L"the multileader styles cannot be opened");
-  if (styles->getAt(sysVarText(L"CMLEADERSTYLE", L"Standard").c_str(), id) != Acad::eOk &&
+  if (styles->getAt(wanted.c_str(), id) != Acad::eOk &&
       styles->getAt(L"Standard", id) != Acad::eOk) {
     auto style = std::make_unique<AcDbMLeaderStyle>();
     if (styles->setAt(L"Standard", style.get(), id) == Acad::eOk) style.release()->close();

@@ -11,11 +11,13 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edprint.h"
+#include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
 #include "platform/win/registry.h"
@@ -337,6 +339,33 @@ std::vector<Variable> makeVariables() {
                           [](const VarValue& v) {
                             auto color = parseColorText(std::get<std::wstring>(v));
                             return color && drawing()->setCecolor(*color) == Acad::eOk;
+                          }));
+  // The header keeps the current multileader style by handle; the variable is its name in the
+  // drawing's multileader style dictionary.
+  vars.push_back(computed({L"CMLEADERSTYLE", VarScope::Drawing, RTSTR, false},
+                          []() -> std::optional<VarValue> {
+                            AcDbDatabase& db = *drawing();
+                            std::wstring name = L"Standard";
+                            nw::cad::GroupList groups;
+                            AcDbObjectId id;
+                            AcDbDictionary* styles = nullptr;
+                            if (db.nwHeaderVar(L"$CMLEADERSTYLE", groups) && !groups.empty() &&
+                                db.getAcDbObjectId(id, false, AcDbHandle(nw::cad::wide(groups.front().value).c_str())) == Acad::eOk &&
+                                acdbOpenObject(styles, db.mleaderStyleDictionaryId(), AcDb::kForRead) == Acad::eOk) {
+                              styles->nameAt(id, name);
+                              styles->close();
+                            }
+                            return VarValue(name);
+                          },
+                          [](const VarValue& v) {
+                            AcDbDatabase& db = *drawing();
+                            AcDbDictionary* styles = nullptr;
+                            if (acdbOpenObject(styles, db.mleaderStyleDictionaryId(), AcDb::kForRead) != Acad::eOk) return false;
+                            AcDbObjectId id;
+                            const bool found = styles->getAt(std::get<std::wstring>(v).c_str(), id) == Acad::eOk;
+                            styles->close();
+                            if (found) db.nwSetHeaderVar(L"$CMLEADERSTYLE", {{340, nw::toUtf8(id.handle().text())}});
+                            return found;
                           }));
   vars.push_back(computed({L"CANNOSCALEVALUE", VarScope::Drawing, RTREAL, true}, []() -> std::optional<VarValue> {
     const double ratio = scaleRatio(sysVarText(L"CANNOSCALE", L"1:1")).value_or(1.0);

@@ -1,9 +1,11 @@
 // System variables in three scopes, with AutoCAD's documented defaults:
 //  - drawing: kept in the drawing's header through the database (CLAYER, CECOLOR, CELTYPE,
 //    CELWEIGHT, LWDEFAULT, LWUNITS, LUPREC, INSUNITS, MEASUREMENT, TILEMODE, CANNOSCALE,
-//    DIMTXT, DIMCEN, USERI1-5, USERR1-5, EXTMIN/EXTMAX, …), saved with it;
+//    DIMTXT, DIMCEN, USERI1-5, USERR1-5, EXTMIN/EXTMAX, CMLSTYLE, CMLEADERSTYLE (a style's name;
+//    the header keeps its handle), …), saved with it;
 //  - document: held by the open document, not saved (USERS1-USERS5, DBMOD, UNDOMARKS,
-//    CMDACTIVE, CMDNAMES, LASTPOINT, CVPORT, …);
+//    CMDACTIVE, CMDNAMES, LASTPOINT, CVPORT, INSNAME, the hatch defaults HPNAME, HPANG, HPSCALE,
+//    HPSPACE, HPDOUBLE, …);
 //  - profile: in the registry store under the current profile, kept across sessions
 //    (TRUSTEDPATHS, CPROFILE, WSCURRENT, LOGFILENAME, LOGFILEMODE, …).
 // Names are matched without case. Read-only variables refuse writes; a value of the wrong

@@ -5,6 +5,7 @@
 
 #include <numbers>
 
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edsysvar.h"
@@ -156,6 +157,25 @@ TEST_F(HostSettings, VariablesTypedAsCommands) {
   run(L"CELTSCALE -1 0 3 TEXTSIZE  DWGNAME ");
   EXPECT_DOUBLE_EQ(nw::ed::sysVarReal(L"CELTSCALE"), 3);
   EXPECT_DOUBLE_EQ(nw::ed::sysVarReal(L"TEXTSIZE"), 2.5);
+}
+
+// The current multileader style is a name of the style dictionary; the header keeps its handle.
+TEST_F(HostSettings, CurrentMultileaderStyleByName) {
+  run(L"_MLEADER 0,0 10,5 First\n\n");  // makes the Standard style
+  AcDbDictionary* styles = nullptr;
+  ASSERT_EQ(acdbOpenObject(styles, db().mleaderStyleDictionaryId(), AcDb::kForWrite), Acad::eOk);
+  auto* notes = new AcDbMLeaderStyle;
+  AcDbObjectId notesId;
+  ASSERT_EQ(styles->setAt(L"Notes", notes, notesId), Acad::eOk);
+  notes->close();
+  styles->close();
+  run(L"(command \"CMLEADERSTYLE\" \"Notes\") CMLEADERSTYLE NOSUCH  ");
+  EXPECT_EQ(nw::ed::sysVarText(L"CMLEADERSTYLE"), L"Notes");
+  run(L"_MLEADER 0,0 10,5 Second\n\n");
+  AcDbMLeader* leader = nullptr;
+  ASSERT_EQ(acdbOpenObject(leader, lastEntity(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(leader->MLeaderStyle(), notesId);
+  leader->close();
 }
 
 TEST_F(HostSettings, InsertTakesInsnameOnEnterAndPresetsBeforeThePoint) {
