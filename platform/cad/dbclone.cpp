@@ -6,6 +6,7 @@
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
@@ -581,52 +582,22 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDataba
 
 Acad::ErrorStatus AcDbDatabase::purge(AcDbObjectIdArray& ids) {
   nw::cad::DatabaseImpl& impl = *impl_;
-  // Names and handles every live object refers to.
-  std::set<std::pair<TableKind, std::wstring>, std::less<>> names;
-  std::set<std::uint64_t> handles;
-  auto useName = [&](TableKind kind, const std::string& value) {
-    if (!value.empty()) names.insert({kind, nw::cad::wide(value)});
-  };
-  for (AcDbStub& stub : impl.stubs) {
-    if (stub.erased || !stub.handle || !impl.materialize(&stub)) continue;
-    const AcDbObject& object = *stub.object;
-    const std::string& dxfName = impl.dxfNameOf(&stub);
-    for (const nw::cad::Group& g : object.nwGroups()) {
-      if (nw::dxf::valueKind(g.code) == nw::dxf::ValueKind::Handle && g.code != 5 && g.code != 105 && g.code != 330) {
-        std::uint64_t h = 0;
-        if (nw::dxf::parseHandle(g.value, h)) handles.insert(h);
-      }
-      if (stub.isEntity && g.code == 8) useName(TableKind::Layer, g.value);
-      if ((stub.isEntity || dxfName == "LAYER") && g.code == 6) useName(TableKind::Ltype, g.value);
-      if (dxfName == "INSERT" && g.code == 2) useName(TableKind::BlockRecord, g.value);
-      if ((dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB" || dxfName == "DIMSTYLE") &&
-          (g.code == 7 || g.code == 340))
-        useName(TableKind::Style, g.value);
-      if ((dxfName == "DIMENSION" || dxfName == "ARC_DIMENSION" || dxfName == "LEADER") && g.code == 3)
-        useName(TableKind::Dimstyle, g.value);
-    }
-  }
-  // Records a drawing always keeps, and the current ones.
+  const nw::cad::RecordReferences references = nw::cad::collectRecordReferences(impl);
+  // Records a drawing always keeps.
   const std::pair<TableKind, const wchar_t*> kept[] = {
       {TableKind::Layer, L"0"},          {TableKind::Layer, L"Defpoints"},   {TableKind::Ltype, L"ByLayer"},
       {TableKind::Ltype, L"ByBlock"},    {TableKind::Ltype, L"Continuous"},  {TableKind::Style, L"Standard"},
       {TableKind::Dimstyle, L"Standard"}};
-  for (auto [kind, name] : kept) names.insert({kind, name});
-  names.insert({TableKind::Layer, nwHeaderText(L"$CLAYER", L"0")});
-  names.insert({TableKind::Ltype, nwHeaderText(L"$CELTYPE", L"ByLayer")});
-  names.insert({TableKind::Style, nwHeaderText(L"$TEXTSTYLE", L"Standard")});
-  names.insert({TableKind::Dimstyle, nwHeaderText(L"$DIMSTYLE", L"Standard")});
   auto referenced = [&](AcDbObjectId id) {
-    if (handles.count(id.handle().value())) return true;
+    if (references.handles.count(id.handle().value())) return true;
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return true;
     bool used = false;
     if (auto* record = AcDbSymbolTableRecord::cast(object)) {
-      std::wstring name = record->name();
-      for (int k = 0; k < static_cast<int>(TableKind::Count) && !used; ++k) {
-        if (impl.tables[k] != record->ownerId()) continue;
-        for (const auto& [kind, used_name] : names)
-          if (kind == static_cast<TableKind>(k) && nw::cad::sameName(used_name, name)) used = true;
+      const std::wstring name = record->name();
+      if (auto kind = nw::cad::tableKindOf(impl, record->ownerId())) {
+        used = references.uses(*kind, name, 0);
+        for (auto [keptKind, keptName] : kept) used = used || (keptKind == *kind && nw::cad::sameName(keptName, name));
       }
       if (auto* block = AcDbBlockTableRecord::cast(object)) used = used || block->isLayout();
     }

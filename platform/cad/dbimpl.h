@@ -138,6 +138,11 @@ class DatabaseImpl {
   std::vector<std::wstring> xrefChain;
   std::shared_ptr<AcLyLayerFilterManager> layerFilterManager;  // made on first use (acly.h)
 
+  // The groups of an object that may name records: its class groups and its extended data
+  // (for the name references, dbnamerefs.h).
+  static GroupList& classGroupsOf(AcDbObject& object) { return object.bodyGroups(); }
+  static GroupList& xdataOf(AcDbObject& object) { return object.xdata_; }
+
  private:
   AcDbDatabase* owner_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
@@ -207,6 +208,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!stub_) return Acad::eNotInDatabase;
   if (!stub_->writer) return Acad::eNotOpenForWrite;
   if (stub_->erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  // A record still named or pointed at stays: erasing it would leave references to nothing.
+  if (erasing && nw::cad::isRecordInUse(stub_->database->nwImpl(), *this)) return Acad::eCannotBeErasedByCaller;
   Acad::ErrorStatus status = subErase(erasing);
   if (status != Acad::eOk) return status;
   stub_->erased = erasing;

@@ -9,6 +9,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/rxbuiltins.h"
 #include "platform/win/numtext.h"
@@ -198,6 +199,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
     AcDbObjectId existing;
     if (table && table->getAt(newName, existing) == Acad::eOk && existing != objectId()) return Acad::eDuplicateRecordName;
   }
+  const std::wstring oldName = name();
   ensureGroup("", 2).value = nw::dxf::encodeValue(newName);
   if (auto* block = AcDbBlockTableRecord::cast(this)) {
     AcDbBlockBegin* begin = nullptr;
@@ -206,8 +208,12 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
       begin->close();
     }
   }
+  if (AcDbDatabase* db = database(); db != nullptr && !oldName.empty())
+    if (auto kind = nw::cad::tableKindOf(db->nwImpl(), owner))
+      nw::cad::renameRecordReferences(db->nwImpl(), *kind, oldName, newName);
   return Acad::eOk;
 }
+
 
 bool AcDbSymbolTableRecord::isDependent() const { return name().find(L'|') != std::wstring::npos; }
 bool AcDbSymbolTableRecord::isResolved() const { return (flags() & 32) != 0; }

@@ -8,6 +8,8 @@
 //   dxfEntities: dxf_entities.py FILE — the model space's entities one a line with the properties
 //               drafting sets (layer, colour, linetype, text style, block, hatch pattern), and
 //               every name they use that the tables lack
+//   dxfNames:   dxf_names.py FILE — every entity's layer, linetype, style, dimension style and
+//               block exists in the file's tables; lists the entities with those names in out
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -23,6 +25,7 @@ std::filesystem::path checkScript(const std::string& name);  // tests/checks/<na
 RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
 RunResult dxfEntities(const std::filesystem::path& file);
+RunResult dxfNames(const std::filesystem::path& file);
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest
