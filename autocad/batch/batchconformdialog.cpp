@@ -342,6 +342,8 @@ void CBatchConformDialog::OnClose() {
   DestroyWindow();
 }
 
+void CBatchConformDialog::OnOK() { Process(); }
+
 // Cancel releases the same as closing the window, so the data set and the tables never outlive
 // the dialog.
 void CBatchConformDialog::OnCancel() {

@@ -118,6 +118,8 @@ class CBatchConformDialog : public CDialog {
   BOOL Create(CWnd* parent = nullptr);
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+  // The default button is Process: it runs the mappings instead of ending the dialog.
+  void OnOK() override;
   void OnCancel() override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

@@ -53,6 +53,12 @@ RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& a
   return runProgram(binDir() / "nwhost", args, environment());
 }
 
+std::string DefaultSetup::standardsSql(const std::string& sql) const {
+  const RunResult run = runProgram("/usr/bin/sqlite3", {(work() / "server/standards.db").string(), sql});
+  EXPECT_EQ(run.exitCode, 0) << sql << "\n" << run.err;
+  return run.out;
+}
+
 RunResult DefaultSetup::prepareAgain() const { return prepare(work()); }
 
 }  // namespace nwtest

@@ -7,6 +7,7 @@
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
+//   standardsSql(sql)   runs SQL on the set-up's standards database (server/standards.db)
 #pragma once
 
 #include <filesystem>
@@ -35,6 +36,10 @@ class DefaultSetup {
 
   // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
   RunResult host(std::vector<std::string> args, const std::string& answers = {}) const;
+
+  // Runs statements on the standards database with sqlite3 (a failure fails the test); the
+  // output of the statements.
+  std::string standardsSql(const std::string& sql) const;
 
   // Runs scripts/prepare-default.sh over the work folder again (it must change nothing).
   RunResult prepareAgain() const;
