@@ -13,6 +13,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/standards/standardsshared.h"
+#include "platform/cad/acdocman.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
@@ -59,7 +60,11 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path) {
 
   CReportSpec spec = job;
   // The specification's file map compares paths without case, as the file system does.
-  const auto entry = spec.files.find(path);
+  auto entry = spec.files.find(path);
+  // A run over the current drawing names it "CURRENTDWG", not by its path.
+  if (const AcApDocument* current = acDocManager->curDocument();
+      entry == spec.files.end() && current != nullptr && path.CompareNoCase(current->fileName()) == 0)
+    entry = spec.files.find(L"CURRENTDWG");
   if (entry == spec.files.end()) {
     MessageBoxW(nullptr, L"Error code 274.", L"Normwright", MB_OK);
     return 0;

@@ -81,4 +81,14 @@ TEST(BatchConformE2E, ProcessRemapsALayerEverywhereAndFixesTheStandardLayers) {
   EXPECT_EQ(moved, 14);
 }
 
+// Certify alone is work to do, also over the current drawing, whose specification names it
+// "CURRENTDWG" rather than by its path (which once ended in "Error code 274.").
+TEST(BatchConformE2E, CertifyAloneProcessesTheCurrentDrawing) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 openBatchConform(setup) + "check 4722\nclick IDOK\nwindow 5515\nclick IDCANCEL\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
 }  // namespace
