@@ -49,7 +49,7 @@ struct LayerFixOutcome {
 
 // Gives a layer open for write the standard's colour, lineweight, linetype, flags and description.
 // `translated` holds the standard in AutoCAD values, `standard` as stored (the linetype standard is
-// searched under the stored line style). The description alone is no change. A lineweight "by
+// searched under the stored line style). A new description is a fix like any other. A lineweight "by
 // default" is replaced by the standard's explicit one even where the verification accepts it, so
 // the fixed layer no longer depends on LWDEFAULT.
 LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord& layer, const LayerRecord& standard,
@@ -80,9 +80,7 @@ LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord&
   setFlag(kLayerLocked, layer.isLocked(), &AcDbLayerTableRecord::setIsLocked);
   setFlag(kLayerOff, layer.isOff(), &AcDbLayerTableRecord::setIsOff);
   setFlag(kLayerPlottable, layer.isPlottable(), &AcDbLayerTableRecord::setIsPlottable);
-  if (CString(layer.description().c_str()) != translated.Description &&
-      layer.setDescription(translated.Description) != Acad::eOk)
-    outcome.failed = true;
+  if (CString(layer.description().c_str()) != translated.Description) apply(layer.setDescription(translated.Description));
   return outcome;
 }
 

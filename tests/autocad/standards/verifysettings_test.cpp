@@ -451,7 +451,7 @@ TEST_F(DrawingSettings, FixedLayersVerifyCleanAndSaveTheStandard) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(NcadGfxFixLayersInRespectToDb(&drawing_, roads, &fixed));
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(fixed, 3);  // the description of Walls alone is no change
+  EXPECT_EQ(fixed, 4);  // the description of Walls alone is a fix too
   EXPECT_EQ(DrawingLayer(L"Ditch").Lineweight, 25);
   EXPECT_NE(printed.find("Fenceline, used continuous instead"), std::string::npos);
   Verified after = VerifyWith(NcadGfxVerifyLayersInRespectToDb, &drawing_, roads);
