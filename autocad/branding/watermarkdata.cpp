@@ -50,4 +50,8 @@ CString GetComputerNameText() {
   return CString(name);
 }
 
-CString GetLoggedInUserName() { return CString(nw::plugin::Plugin().connection.userName.c_str()); }
+// The connection record also holds the name the login dialog is prefilled with while nobody is
+// logged in: that user did not log in.
+CString GetLoggedInUserName() {
+  return nw::plugin::IsLoggedIn() ? CString(nw::plugin::Plugin().connection.userName.c_str()) : CString();
+}

@@ -79,5 +79,5 @@ class watermarkDataContainer {
 
 // The computer's name; empty when it cannot be read.
 CString GetComputerNameText();
-// The name of the user logged in to the plug-in.
+// The name of the user logged in to the plug-in; empty while nobody is logged in.
 CString GetLoggedInUserName();

@@ -1,6 +1,7 @@
 // Verifying watermarks: valid and modified states with their messages, the status text and the
 // summary property (also as saved), dynamic re-certification and its refusals, the history of a
-// verification, watermarks certified without a checksum, and the table list of a record.
+// verification and the user it names, watermarks certified without a checksum, and the table
+// list of a record.
 #include "autocad/branding/watermarkverify.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,22 @@ TEST_F(Verification, VerifyRecordsHistoryForVersion2AndNothingForVersion1) {
   Printed([] { doVerifyWatermark(false, true); });
   EXPECT_EQ(RecordOf(old).dynamicwatermarkhistory, first.dynamicwatermarkhistory);
   EXPECT_EQ(StateOf(old), 0);
+}
+
+TEST_F(Verification, HistoryNamesTheLoggedInUserAndNobodyWithoutALogin) {
+  const AcDbObjectId id = Certify();
+  auto newestUser = [&] {
+    Printed([] { doVerifyWatermark(false, true); });
+    return ParseHistoryElement(
+               GetTaggedValues(RecordOf(id).dynamicwatermarkhistory.str(), L"certhistoryelement").front().c_str())
+        .username;
+  };
+  // Logged out, the connection still holds the name the login dialog is prefilled with.
+  nw::plugin::SetLoggedIn(false);
+  EXPECT_EQ(newestUser(), CString());
+  nw::plugin::Plugin().connection.userName = L"bo";
+  nw::plugin::SetLoggedIn(true);
+  EXPECT_EQ(newestUser(), CString(L"bo"));
 }
 
 TEST_F(Verification, AWatermarkWithoutChecksumAdoptsOneOnlyWhenAllWordsAreZeroForACertifier) {
