@@ -65,7 +65,8 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            333,
                                            kControls,
                                            L"MS Sans Serif",
-                                           8};
+                                           8,
+                                           Dialog::kMenuId};
 
 // Anchor codes of the resizable layout.
 constexpr int kFollowRight = 4;
@@ -94,6 +95,7 @@ AcadConformDialog::AcadConformDialog(CWnd* parent)
       m_undoOneCmd(L"(command \"_undo\" \"1\")\n"),
       m_reloadXrefsCmd(L"(command \"-xref\" \"r\" \"*\")\n"),
       m_undoBackCmd(L"(command \"_undo\" \"B\")\n") {
+  RegisterMenu();
   ResetConformState();
 }
 

@@ -93,6 +93,8 @@ class AcadConformDialog : public CDialog {
   static constexpr int kMenuDeletePreview = 40074;
   static constexpr int kMenuDeleteAllPreview = 40075;
   static constexpr int kMenuUndoSync = 40071;
+  // Declares the dialog's menu resource (kMenuId); the constructor does.
+  static void RegisterMenu();
   // Timer of the blinking current element.
   static constexpr UINT_PTR kHighlightTimer = 104;
   static constexpr UINT kHighlightMs = 500;
@@ -356,6 +358,8 @@ class AcadConformDialog : public CDialog {
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Greys the menu items that stand for a button (Suggest, Delete, Delete All) as the button is.
+  void UpdateMenuFromButtons();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg void OnSize(UINT type, int cx, int cy);

@@ -533,8 +533,12 @@ bool AcadConformDialog::UndoSync() {
 }
 
 BOOL AcadConformDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != kIdleAfterUndo && message != kIdleAfterUndoAll && message != kIdleAfterUndoMark)
-    return CDialog::OnWndMsg(message, wParam, lParam, result);
+  if (message != kIdleAfterUndo && message != kIdleAfterUndoAll && message != kIdleAfterUndoMark) {
+    const BOOL handled = CDialog::OnWndMsg(message, wParam, lParam, result);
+    // Any message may have changed the buttons; the menu follows them before it is next used.
+    if (GetSafeHwnd() != nullptr) UpdateMenuFromButtons();
+    return handled;
+  }
   try {
     FinishIdleWait();
     if (message == kIdleAfterUndo) OnIdleAfterUndo();
@@ -542,6 +546,7 @@ BOOL AcadConformDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
     if (message == kIdleAfterUndoMark) OnIdleAfterUndoMark();
   } catch (const std::exception&) {
   }
+  UpdateMenuFromButtons();
   if (result != nullptr) *result = 0;
   return TRUE;
 }

@@ -3,6 +3,7 @@
 // Watermark, Change Feature Tables, Drawing Scale, the option windows, Conform Info, and the
 // window's close, size, move and focus handling.
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/popupmenu.h"
 
 namespace {
 
@@ -57,7 +59,58 @@ RECT PlacementInDialog(const CWnd& dialog, int id) {
   return rect;
 }
 
+struct MenuCommand {
+  int id;  // 0: a separator
+  const wchar_t* text;
+};
+
+CMenu& AppendPopup(CMenu& parent, const wchar_t* text, std::initializer_list<MenuCommand> commands) {
+  CMenu popup;
+  popup.CreatePopupMenu();
+  for (const MenuCommand& command : commands)
+    popup.AppendMenu(command.id != 0 ? MF_STRING : MF_SEPARATOR, static_cast<UINT_PTR>(command.id), command.text);
+  const HMENU handle = popup.Detach();
+  parent.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), text);
+  return *CMenu::FromHandle(handle);
+}
+
+void BuildConformMenu(CMenu& bar) {
+  AppendPopup(bar, L"&Options",
+              {{Dialog::kMenuDisplay, L"&Display"}, {Dialog::kMenuScanCriteria, L"&Scan criteria"}, {0, nullptr},
+               {Dialog::kMenuShowPreview, L"Show Preview"}});
+  CMenu& tools = AppendPopup(bar, L"&Tools",
+                             {{Dialog::kMenuSuggest, L"Su&ggest"},
+                              {0, nullptr},
+                              {Dialog::kMenuDelete, L"&Delete"},
+                              {Dialog::kMenuDeleteAll, L"Delete &All"},
+                              {0, nullptr},
+                              {Dialog::kMenuDrawingScale, L"D&rawing Scale"},
+                              {Dialog::kMenuChangeFeatureTables, L"Change Feature Tables"},
+                              {0, nullptr}});
+  AppendPopup(tools, L"Action Preview",
+              {{Dialog::kMenuChangePreview, L"Change Preview"},
+               {Dialog::kMenuChangeAllPreview, L"Change All Preview"},
+               {Dialog::kMenuDeletePreview, L"Delete Preview"},
+               {Dialog::kMenuDeleteAllPreview, L"Delete All Preview"}});
+  tools.AppendMenu(MF_SEPARATOR);
+  tools.AppendMenu(MF_STRING, Dialog::kMenuUndoSync, L"Undo Sync");
+}
+
 }  // namespace
+
+void AcadConformDialog::RegisterMenu() { nw::ui::registerMenuResource(kMenuId, &BuildConformMenu); }
+
+void AcadConformDialog::UpdateMenuFromButtons() {
+  CMenu* menu = windowMenu();
+  if (menu == nullptr) return;
+  const std::pair<int, int> mirrors[] = {
+      {kMenuSuggest, kSuggestButton}, {kMenuDelete, kChangeButton}, {kMenuDeleteAll, kChangeAllButton}};
+  for (const auto& [item, button] : mirrors) {
+    const CWnd* control = GetDlgItem(button);
+    menu->EnableMenuItem(static_cast<UINT>(item),
+                         MF_BYCOMMAND | (control != nullptr && control->IsWindowEnabled() ? MF_ENABLED : MF_GRAYED));
+  }
+}
 
 BEGIN_MESSAGE_MAP(AcadConformDialog, CDialog)
   ON_WM_TIMER()

@@ -719,7 +719,14 @@ TEST_F(ConformWindowTest, ASecondStartSkipsTheDrawingSettingsChecks) {
 
 TEST_F(ConformWindowTest, CommandsOfTheWindow) {
   AcadConformDialog& dialog = Open();
+  const CMenu* menu = dialog.windowMenu();
+  ASSERT_NE(menu, nullptr);
+  const UINT buttonItems[] = {AcadConformDialog::kMenuSuggest, AcadConformDialog::kMenuDelete,
+                              AcadConformDialog::kMenuDeleteAll};
+  // The menu items that stand for buttons are greyed as their buttons are: before and after Start.
+  for (UINT item : buttonItems) EXPECT_NE(menu->GetMenuState(item, MF_BYCOMMAND) & MF_GRAYED, 0u) << item;
   StartRun(dialog);
+  for (UINT item : buttonItems) EXPECT_EQ(menu->GetMenuState(item, MF_BYCOMMAND) & MF_GRAYED, 0u) << item;
   const CString hiddenLine = dialog.m_layoutGroups.begin()->second->groups[1]->elements[0].handle;
   struct Case {
     int id;
