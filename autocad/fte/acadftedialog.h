@@ -382,6 +382,8 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void OnCheck(int checkId, int listId, int slot);
   // After a value change: the name again when it summarises the checks, key-ins, find list.
   void AfterValueChange();
+  // Loads the current feature into the option tabs again (after its values or type changed).
+  void ReloadOptionTabs();
   // The current feature's name made from its symbology, shown and committed.
   void ShowRegeneratedName();
   void ApplyStatusToSelection(int setBit, bool clearFirst);

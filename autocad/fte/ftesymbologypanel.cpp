@@ -189,9 +189,13 @@ bool AcadFTEDialog::OnItemSelected(const TVITEMW* record) {
   Feature* feature = node != nullptr ? node->GetFeature() : nullptr;
   if (feature != nullptr) currentFeature_ = feature;
   ShowFeature(feature);
-  if (optionsDialog_) optionsDialog_->ShowCurrentFeature(false);
+  ReloadOptionTabs();
   RefreshPreview();
   return true;
+}
+
+void AcadFTEDialog::ReloadOptionTabs() {
+  if (optionsDialog_) optionsDialog_->ShowCurrentFeature(false);
 }
 
 void AcadFTEDialog::ShowPanelControls(bool show) {
@@ -327,6 +331,7 @@ void AcadFTEDialog::AfterValueChange() {
     ShowRegeneratedName();
   }
   currentFeature_->UpdateKeyins(kKeyinPrecision, false);
+  ReloadOptionTabs();
   RefreshPreview();
 }
 
@@ -402,6 +407,7 @@ void AcadFTEDialog::OnElementTypeChanged() {
   if (HTREEITEM item = tree_.GetSelectedItem()) tree_.UpdateItemImage(item);
   feature.UpdateKeyins(kKeyinPrecision, false);
   ShowFeature(&feature);
+  ReloadOptionTabs();
   RefreshPreview();
 }
 

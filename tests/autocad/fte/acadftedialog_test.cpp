@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "autocad/common/commands.h"
+#include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/fteoptionstabspec.h"
 #include "autocad/main/commandtable.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
@@ -18,11 +20,13 @@
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/dictionarycache.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
@@ -164,6 +168,27 @@ TEST_F(FeatureTableEditor, ThePanelShowsWhatTheSelectedRowIs) {
   EXPECT_TRUE(Editor().IsItemGrayed(Editor().Tree().FindItemByData(Editor().Tree().GetRootItem(), 3)));
   Editor().GetDlgItem(Dialog::kHiddenCheck)->userCheck(false, {});
   EXPECT_EQ(Editor().Model().FindNode(3, 0)->GetFeature()->Flags & 0xE200, 0);
+}
+
+TEST_F(FeatureTableEditor, ChangingTheElementTypeReloadsTheOptionTabs) {
+  Grant(true);
+  const std::vector<CString> tables{L"Streets"};
+  OpenFeatureTableEditor(tables, false);
+  SelectRow(2);
+  ASSERT_NE(Editor().GetCurrentFeature()->Symbology.iElementClass, FEATURETYPE_TEXT);
+  CWnd* fontCheck = Editor().OptionsDialog()->GetSpecTab()->GetDlgItem(FTEOptionsTabSpec::kFontCheck);
+  ASSERT_NE(fontCheck, nullptr);
+  EXPECT_FALSE(fontCheck->IsWindowVisible());
+  auto* types = dynamic_cast<CComboBox*>(Editor().GetDlgItem(Dialog::kElementTypeList));
+  ASSERT_NE(types, nullptr);
+  int text = -1;
+  for (int i = 0; i < types->GetCount(); ++i)
+    if (static_cast<int>(types->GetItemData(i)) == FEATURETYPE_TEXT) text = i;
+  ASSERT_GE(text, 0);
+  types->userSelect({nw::ui::ItemRef::byIndex(text)});
+  EXPECT_EQ(Editor().GetCurrentFeature()->Symbology.iElementClass, FEATURETYPE_TEXT);
+  // The type's own options are shown at once, without selecting the row again.
+  EXPECT_TRUE(fontCheck->IsWindowVisible());
 }
 
 TEST_F(FeatureTableEditor, SaveQuestionYesSavesNoDiscardsCancelKeeps) {
