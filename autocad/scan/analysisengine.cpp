@@ -614,10 +614,11 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
     auto table = std::make_unique<FeatureTable>(tableIndex++);
     if (!table->Load(name)) {
       UnloadSessionFeatureTables();
-      if (failure != nullptr) failure->Format(IsValidFeatureTableName(name)
-                                                  ? L"The feature table '%s' is missing from the standards database or cannot be read."
-                                                  : L"'%s' is not a valid feature table name.",
-                                              name.GetString());
+      if (failure != nullptr)
+        failure->Format(IsValidFeatureTableName(name)
+                            ? L"The feature table '%s' is missing from the standards database or cannot be read."
+                            : L"'%s' is not a valid feature table name.",
+                        name.GetString());
       return false;
     }
     std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });

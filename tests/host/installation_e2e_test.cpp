@@ -1,7 +1,8 @@
 // The default set-up as a whole installation, tried as its administrator through nwhost: the
 // feature table editor's HTML export runs the build's report printer, the command-mapping editor
-// is found in the build's folder and imports a remap file from its File menu, and the shipped
-// LISP file defines the functions the plug-in calls.
+// is found in the build's folder and imports a remap file from its File menu, the hatch pattern
+// list shows the shipped patterns only, and the shipped LISP file defines the functions the
+// plug-in calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,18 @@ TEST(Installation, TheMappingEditorOpensFromTheFeatureTableEditorAndImportsARema
                                       "window 4020\ncommand 4710\nwindow 4090\nclick IDOK\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(Has(nwtest::readText(setup / "server/config/commands.mapping"), "\n12 = DOORS\n"));
+}
+
+TEST(Installation, TheHatchPatternListHoldsThePatternsOfTheShippedFile) {
+  const nwtest::DefaultSetup setup;
+  // The demo standard's hatch feature: its pattern list is read from the host's acad.pat.
+  const auto run = InTheEditor(setup, "select 4052 \"Demo\" \"Concrete\"\nwindow 4048\nselect 4813 \"NAME\"\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, "step 'select 4813 \"NAME\"': has no item \"NAME\"")) << "none made from a comment: " << run.err;
+  // The refused step shows the window: the list holds the file's patterns.
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("4813 ComboBox \"ANSI31\" \\(9 items\\).*\n *0 \"SOLID\"\n")))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "8 \"BRICK\"\n")) << run.out;
 }
 
 TEST(Installation, TheLispFileDefinesTheFunctionsThePluginCalls) {
