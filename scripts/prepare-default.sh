@@ -1,42 +1,84 @@
 #!/usr/bin/env bash
 # Prepares the embedded default set-up in a work folder: scripts/prepare-default.sh WORK_DIR [BIN_DIR]
 #   WORK_DIR/server/            the server folder: config/, users/, the standards database and its file DSN
-#   WORK_DIR/client/            the client folder: config/
+#   WORK_DIR/client/            the client folder: config/ (its programs and folders are those of
+#                               BIN_DIR), samples/ (the Excel export templates)
 #   WORK_DIR/registry/machine/  HKEY_LOCAL_MACHINE (NORMWRIGHT_MACHINE_DIR) with the product key
 #   WORK_DIR/registry/user/     XDG_CONFIG_HOME (HKEY_CURRENT_USER and per-user files)
+#   WORK_DIR/home/              the home folder, per-user data and caches of the system
+#   WORK_DIR/environment        the environment that keeps nwhost inside this folder, NAME=value a line
+#   WORK_DIR/nwhost             runs BIN_DIR/nwhost with that environment
 #   WORK_DIR/out/               copies and reports the main job writes
-# The standards database holds the demo standard (feature table "Demo", data/demo/standard.sql).
-# With BIN_DIR (the built binaries, default ./build/bin) the users are made too: "demo" (the main
-# job's rights) and "admin" (every right); each login and a password drawn at random are kept in
-# WORK_DIR/registry/user/<user>-login (mode 0600).
-# Existing files are kept, so a prepared folder can be edited and reused.
+# The standards database (server/standards.db) is made holding the demo standard (feature table
+# "Demo", data/demo/standard.sql) only when it does not exist: a database found there is never
+# changed. With BIN_DIR (the built binaries, default ./build/bin) the users are made too: "demo"
+# (the main job's rights) and "admin" (every right); each login and a password drawn at random
+# are kept in WORK_DIR/registry/user/<user>-login (mode 0600).
+# Existing files are kept, so a prepared folder can be edited and reused, and running the script
+# again changes nothing.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 bin="${2:-$repo/build/bin}"
-server="$work/server"; client="$work/client"
-mkdir -p "$server/config" "$server/dsn" "$server/users" "$client/config" "$work/out" "$work/registry/user"
+[ ! -d "$bin" ] || bin="$(cd "$bin" && pwd)"
+server="$work/server"; client="$work/client"; home="$work/home"
+mkdir -p "$server/config" "$server/dsn" "$server/users" "$client/config" "$work/out" "$work/registry/user" \
+  "$home/data" "$home/state" "$home/cache" "$home/Documents"
 
-# The standards database: SQLite through the SQLite3 ODBC driver, holding the demo standard.
+# Writes standard input to a file that does not exist yet; an existing file is kept as it is.
+keep_or_write() { if [ -e "$1" ]; then cat > /dev/null; else cat > "$1"; fi; }
+
+# The standards database: SQLite through the SQLite3 ODBC driver, holding the demo standard. It
+# is filled beside its place and moved there whole, so a failed load leaves no database that a
+# later run would take for one it did not make.
 db="$server/standards.db"
-[ -f "$db" ] || sqlite3 "$db" "PRAGMA user_version = 1;"
-if [ -z "$(sqlite3 "$db" "SELECT name FROM sqlite_master WHERE name = 'Table_Demo';")" ]; then
-  sqlite3 "$db" < "$repo/data/demo/standard.sql"
+if [ ! -e "$db" ]; then
+  made="$(mktemp "$server/.standards.XXXXXX")"
+  trap 'rm -f "$made"' EXIT
+  sqlite3 -bail "$made" < "$repo/data/demo/standard.sql"
+  mv "$made" "$db"
+  trap - EXIT
 fi
-dsn="$server/dsn/Standards.dsn"
-[ -f "$dsn" ] || printf '[ODBC]\nDRIVER=SQLite3\nDATABASE=%s\n' "$db" > "$dsn"
+printf '[ODBC]\nDRIVER=SQLite3\nDATABASE=%s\n' "$db" | keep_or_write "$server/dsn/Standards.dsn"
 
-# Configuration files of the server and the client (section named after the product).
-[ -f "$server/config/AutoCAD.cfg" ] || printf '[Normwright]\nFileDSN_Dir=%s\n' "$server/dsn" > "$server/config/AutoCAD.cfg"
-[ -f "$client/config/AutoCAD_Client.cfg" ] || printf '[Normwright]\n' > "$client/config/AutoCAD_Client.cfg"
+# Configuration files of the server and the client (section named after the product). The
+# client's programs and folders are those of the build.
+printf '[Normwright]\nFileDSN_Dir=%s\n' "$server/dsn" | keep_or_write "$server/config/AutoCAD.cfg"
+printf '[Normwright]\nExecutableLocation=%s\nMenuLocation=%s\nSheetpullEXE=%s\nHTMLReportEXE=%s\n' \
+  "$bin" "$bin/Menus" "$bin/sheetpull" "$bin/dictprint" | keep_or_write "$client/config/AutoCAD_Client.cfg"
 # The commands mapping between the standard's vocabulary and the host's.
-[ -f "$server/config/commands.mapping" ] || cp "$repo/data/demo/commands.mapping" "$server/config/commands.mapping"
+keep_or_write "$server/config/commands.mapping" < "$repo/data/demo/commands.mapping"
+# The templates the Excel exports of the custom and the block attribute reports require.
+mkdir -p "$client/samples"
+[ -e "$client/samples/customreporttemplate.xlsm" ] && [ -e "$client/samples/attributereporttemplate.xlsx" ] ||
+  /usr/bin/python3 "$repo/data/demo/make_templates.py" "$client/samples"
 
 # The product key under the local machine (value file format: see platform/win/registry.h).
 key="$work/registry/machine/Software/Kelnor Software/Normwright/AutoCAD"
 mkdir -p "$key"
-[ -f "$key/.values" ] || printf 'REG_SZ\tServer_Dir\t%s\nREG_SZ\tClient_Dir\t%s\nREG_DWORD\tServerCheckTimeout\t10000\n' \
-  "$server" "$client" > "$key/.values"
+printf 'REG_SZ\tServer_Dir\t%s\nREG_SZ\tClient_Dir\t%s\nREG_DWORD\tServerCheckTimeout\t10000\n' "$server" "$client" |
+  keep_or_write "$key/.values"
+
+# Everything the system writes per user (settings, caches, logs, documents) stays in the work
+# folder: the registry roots and the home folder with its XDG folders.
+keep_or_write "$work/environment" <<EOF
+NORMWRIGHT_MACHINE_DIR=$work/registry/machine
+XDG_CONFIG_HOME=$work/registry/user
+HOME=$home
+XDG_DATA_HOME=$home/data
+XDG_STATE_HOME=$home/state
+XDG_CACHE_HOME=$home/cache
+XDG_DOCUMENTS_DIR=$home/Documents
+EOF
+if [ ! -e "$work/nwhost" ]; then
+  cat > "$work/nwhost" <<EOF
+#!/usr/bin/env bash
+# nwhost inside the default set-up of this folder: $work/nwhost [nwhost options] [drawings...]
+while IFS= read -r entry; do export "\$entry"; done < $(printf '%q' "$work/environment")
+exec $(printf '%q' "$bin/nwhost") "\$@"
+EOF
+  chmod 755 "$work/nwhost"
+fi
 
 # The users: demo, with the rights of the main job (conform, reports, held to the demo table),
 # and admin, with every right. Each login and its password, drawn at random, is kept in

@@ -7,6 +7,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/popupmenu.h"
 #include "platform/win/pathresolve.h"
 #include "switchyard/remapimport.h"
 #include "switchyard/strings.h"
@@ -38,7 +39,22 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 
 constexpr nw::ui::DialogTemplate kTemplate{CCMSheet::kTemplateId, L"Commands Mapping",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 316, 244,
-                                           kControls};
+                                           kControls, L"MS Shell Dlg", 8, CCMSheet::kMenuResource};
+
+bool AppendPopup(CMenu& menu, CMenu& popup, const wchar_t* text) {
+  return menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), text) != FALSE;
+}
+
+// The sheet's menu bar, through which the remap files are imported.
+void BuildSheetMenu(CMenu& menuBar) {
+  CMenu file, import;
+  file.CreatePopupMenu();
+  import.CreatePopupMenu();
+  import.AppendMenu(MF_STRING, CCMSheet::kImportV7, L"MicroStation v&7 Mapping Table");
+  import.AppendMenu(MF_STRING, CCMSheet::kImportV8, L"MicroStation v&8 Mapping Table");
+  AppendPopup(file, import, L"&Import");
+  AppendPopup(menuBar, file, L"&File");
+}
 
 CString textOf(const CWnd* window) {
   std::wstring text;
@@ -66,6 +82,8 @@ END_MESSAGE_MAP()
 CCMSheet::CCMSheet(UINT captionId, const CString& mappingFile, CWnd* parent, UINT startPage, CCMToolTipCtrl& tips,
                    const CString& defaultFolder)
     : CDialog(kTemplate, parent), tips_(tips), m_strMappingFile(mappingFile) {
+  static const bool menuDeclared = (nw::ui::registerMenuResource(kMenuResource, BuildSheetMenu), true);
+  (void)menuDeclared;
   if (m_strMappingFile.IsEmpty()) m_strMappingFile = defaultFolder + L"\\commands.mapping";
   const auto& specs = PageSpecs();
   for (std::size_t tab = 0; tab < specs.size(); ++tab) {

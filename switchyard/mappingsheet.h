@@ -35,6 +35,7 @@ class CCMSheet : public CDialog {
   static constexpr int kLoadColorTable = 511;
   static constexpr int kHelpEdit = 1000;
   static constexpr int kHelpLabel = 1016;
+  static constexpr UINT kMenuResource = 107;  // File > Import > the two remap tables
   static constexpr UINT kImportV7 = 108;
   static constexpr UINT kImportV8 = 109;
 

@@ -17,9 +17,12 @@ CString BrandField(const FileReportResult& result) {
 }
 
 CString DrawingLine(const FileReportResult& result) {
+  CString percent;
+  percent.Format(L"%5.2f", result.conformancePercent);
   CString line;
-  line.Format(L"%s, %d, %d, %d, %5.2f,", CsvField(result.filePath).GetString(), result.globalSettingsErrors,
-              result.entityTotal, result.entityTotal - result.conformedTotal, result.conformancePercent);
+  line.Format(L"%s, %d, %d, %d, %s,", CsvField(result.filePath).GetString(), result.globalSettingsErrors,
+              result.entityTotal, result.entityTotal - result.conformedTotal,
+              result.FigureOrStatus(percent).GetString());
   line += BrandField(result);
   if (!result.customCommands.empty()) line += L",";
   for (const CustomCommandResult& command : result.customCommands) line += CsvField(command.result) + L",";

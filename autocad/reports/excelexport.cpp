@@ -215,7 +215,7 @@ class DrawingSheet {
         {L"Global Settings Errors", Number(result_.globalSettingsErrors)},
         {L"Features", Number(result_.entityTotal)},
         {L"Conformed", Number(result_.conformedTotal)},
-        {L"Conformed Percent", percent},
+        {L"Conformed Percent", result_.FigureOrStatus(percent)},
     };
     int row = 4;
     for (const auto& [label, value] : rows) {

@@ -116,6 +116,11 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     runner.certifyLayouts = batchCertify;
     runner.Run();
   }
+  if (!runner.tableFailures.empty()) {
+    CString failures;
+    for (const CString& failure : runner.tableFailures) failures += failure + L"\r\n";
+    MessageBoxW(GetSafeHwnd(), failures, kTitle, MB_OK | MB_ICONERROR);
+  }
   const CString resultPath = ReportRunResultPath(spec.summaryFile);
   StampLayoutTimes(runner.results, static_cast<std::int64_t>(std::time(nullptr)));
   CString error;

@@ -107,6 +107,7 @@ CString BuildFileSummaryRtf(FileReportResult& result, const CString& standardNam
   }
   CString conformed;
   conformed.Format(L"%d(%.2f%%)", result.conformedTotal, result.conformancePercent);
+  conformed = result.FigureOrStatus(conformed);
   CString body = kFileSummaryBody;
   body.Replace(L"<filename.dwg>", EscapeRtfText(result.filePath));
   body.Replace(L"<status>", status);

@@ -27,6 +27,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/elementclass.h"
+#include "qvslib/src/ftm/featuretablename.h"
 
 namespace {
 
@@ -603,7 +604,7 @@ void AnalysisEngine::DescribeScanScope(CString& text) const {
   text = formatted;
 }
 
-bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names) {
+bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure) {
   if (HasSessionFeatureTables()) {
     if (SessionFeatureTableNames() == names) return true;
     UnloadSessionFeatureTables();
@@ -611,8 +612,15 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names)
   int tableIndex = 1;
   for (const CString& name : names) {
     auto table = std::make_unique<FeatureTable>(tableIndex++);
-    // A table that does not load stays, empty: its features simply never match.
-    if (!table->Load(name)) table->SetName(name);
+    if (!table->Load(name)) {
+      UnloadSessionFeatureTables();
+      if (failure != nullptr)
+        failure->Format(IsValidFeatureTableName(name)
+                            ? L"The feature table '%s' is missing from the standards database or cannot be read."
+                            : L"'%s' is not a valid feature table name.",
+                        name.GetString());
+      return false;
+    }
     std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
     sessionTables_.push_back(std::move(table));
   }
@@ -665,8 +673,8 @@ int InternUnmatchedSymbology(const ScanGroup& group) {
   return static_cast<int>(table.size() - 1);
 }
 
-bool LoadSessionFeatureTables(const std::vector<CString>& names) {
-  return GetAnalysisEngine().LoadSessionFeatureTables(names);
+bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure) {
+  return GetAnalysisEngine().LoadSessionFeatureTables(names, failure);
 }
 bool HasSessionFeatureTables() { return GetAnalysisEngine().HasSessionFeatureTables(); }
 void UnloadSessionFeatureTables() { GetAnalysisEngine().UnloadSessionFeatureTables(); }

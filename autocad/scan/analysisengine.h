@@ -132,8 +132,11 @@ class AnalysisEngine {
   // AttachSettings.
   void DescribeScanScope(CString& text) const;
 
-  // Session feature tables (see the header comment for reuse and order).
-  bool LoadSessionFeatureTables(const std::vector<CString>& names);
+  // Session feature tables (see the header comment for reuse and order). A table that does not
+  // load (a name the system refuses, a table missing from the database or unreadable) fails
+  // the whole request: no table is held then, and `failure` (when given) names the table, so
+  // no drawing is ever measured against a standard that is not there.
+  bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
   bool HasSessionFeatureTables() const;
   void UnloadSessionFeatureTables();
   // Names of the loaded tables, in load order.
@@ -175,6 +178,6 @@ void ClearUnmatchedSymbologyTable();
 int InternUnmatchedSymbology(const ScanGroup& group);
 
 // The same operations on the process-wide engine.
-bool LoadSessionFeatureTables(const std::vector<CString>& names);
+bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
 bool HasSessionFeatureTables();
 void UnloadSessionFeatureTables();

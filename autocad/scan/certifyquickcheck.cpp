@@ -120,7 +120,7 @@ bool RunQuickCheck(watermarkDataContainer& record, double threshold, bool showRe
   record.datatable = FormatCheckedTables(tables);
   record.datasource = Plugin().connection.dataSourceName.c_str();
 
-  if (!engine.LoadSessionFeatureTables(tables)) return false;
+  if (!LoadCheckTables(tables)) return false;
   LayoutResult model, paper;
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
   engine.UnloadSessionFeatureTables();

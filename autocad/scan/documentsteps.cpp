@@ -204,6 +204,10 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
     return false;
   }
   result.noDrawingScaleError = false;
+  if (!LoadTables(tables)) {
+    result.status = kStatusNoStandard;
+    return false;
+  }
 
   {
     const WorkingDatabaseScope working(database);

@@ -454,6 +454,10 @@ QuickCheckReport BuildQuickCheckReport(const LayoutResult& layout, int unsupport
 
 int LayoutResult::FormatReport(int unsupportedCount) const {
   const QuickCheckReport report = BuildQuickCheckReport(*this, unsupportedCount);
+  // The figures also stay on the command line, so a run's log keeps them.
+  for (const CString* text : {&report.conformance, &report.unsupported, &report.viewport})
+    if (!text->IsEmpty()) acutPrintf(L"\n%s", text->GetString());
+  acutPrintf(L"\n");
   CAcadQuickCheckDialog dialog;
   dialog.reportText = report.labels;
   dialog.valuesText = report.values;

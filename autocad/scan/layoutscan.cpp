@@ -1,5 +1,6 @@
 #include "autocad/scan/layoutscan.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -26,16 +27,6 @@ const nw::plugin::PluginSettings& Settings() { return nw::plugin::Plugin().setti
 // Report runs check layouts in this mode (mode 0, the quick check's, also walks viewports).
 constexpr int kReportScanMode = 2;
 
-// Tables already loaded for another standard never stand in for this drawing's own: the engine
-// keeps them only when they are the drawing's tables in the same order.
-void PrepareEngine(AnalysisEngine& engine, const std::vector<CString>& featureTables) {
-  if (!engine.HasSessionFeatureTables()) {
-    GlobalCommands.CreateMapping(CString(Settings().commandsMappingMedia.c_str()),
-                                 CString(Settings().commandsMappingLocation.c_str()));
-    engine.AttachSettings(&GlobalCommands);
-  }
-  engine.LoadSessionFeatureTables(featureTables);
-}
 
 void CheckNamingConventions(FileReportResult& result, AcDbDatabase* database) {
   result.fileNameConvention = Settings().conventionFileName.c_str();
@@ -106,10 +97,25 @@ bool CollectPaperLayouts(AcDbDatabase* database, std::vector<AcDbObjectId>& layo
   return AcadGfxGetPaperLayoutLists(database, layoutIds, names, blockIds);
 }
 
+// Tables already loaded for another standard never stand in for this drawing's own: the engine
+// keeps them only when they are the drawing's tables in the same order.
+bool CReportRunner::LoadTables(const std::vector<CString>& featureTables) {
+  AnalysisEngine& engine = GetAnalysisEngine();
+  if (!engine.HasSessionFeatureTables()) {
+    GlobalCommands.CreateMapping(CString(Settings().commandsMappingMedia.c_str()),
+                                 CString(Settings().commandsMappingLocation.c_str()));
+    engine.AttachSettings(&GlobalCommands);
+  }
+  CString failure;
+  if (engine.LoadSessionFeatureTables(featureTables, &failure)) return true;
+  if (std::find(tableFailures.begin(), tableFailures.end(), failure) == tableFailures.end())
+    tableFailures.push_back(failure);
+  return false;
+}
+
 void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database,
                                 const std::vector<CString>& featureTables) {
   AnalysisEngine& engine = GetAnalysisEngine();
-  PrepareEngine(engine, featureTables);
   CheckNamingConventions(result, database);
   const ScanExclusions exclusions = CollectModelExclusions(database);
   std::vector<AcDbObjectId> layoutIds, blockIds;

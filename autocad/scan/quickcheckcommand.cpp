@@ -15,6 +15,7 @@
 #include "autocad/scan/quickcheckdialog.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 
 namespace nw::plugin {
@@ -60,7 +61,7 @@ bool PrepareSessionTables() {
   std::vector<CString> tables;
   const auto& gate = GetQuickCheckServices().selectTables;
   if (!(gate ? gate(tables) : SelectBrandTables(tables))) return false;
-  return engine.LoadSessionFeatureTables(tables);
+  return LoadCheckTables(tables);
 }
 
 void RunQuickCheck() {
@@ -113,6 +114,14 @@ bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper) {
   }
   CProgressDlg::Close();
   return paperCurrent;
+}
+
+bool LoadCheckTables(const std::vector<CString>& tables) {
+  CString failure;
+  if (GetAnalysisEngine().LoadSessionFeatureTables(tables, &failure)) return true;
+  MessageBox(nullptr, failure.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+  nw::ed::commandProcessor().noteFailed(failure.GetString());
+  return false;
 }
 
 QuickCheckServices& GetQuickCheckServices() {

@@ -6,7 +6,8 @@
 // tables already loaded into the analysis engine, else chooses them through the table-selection
 // gate; either way it unloads them at its end. The gate and the element viewer belong to other
 // subsystems and are reached through QuickCheckServices; without a gate the drawing's brand
-// gives the tables (an unbranded drawing ends the command quietly), without a viewer the
+// gives the tables (an unbranded drawing ends the command quietly); a chosen table that does
+// not load ends it as failed (LoadCheckTables). Without a viewer the
 // elements' handles are printed on the command line. The login and the Conform privilege are
 // checked by the command table before the handler runs. Main thread only.
 #pragma once
@@ -37,6 +38,11 @@ QuickCheckServices& GetQuickCheckServices();
 // text style and dimension style counts; true when a paper layout was checked. The progress
 // window shows meanwhile. REQUIRES: the analysis engine holds its settings and tables.
 bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper);
+
+// Loads the tables into the analysis engine for a check of the working drawing; when one does
+// not load, the user is told which (a message box) and the running command fails with that
+// message, so no figure is ever shown for a standard that is not there.
+bool LoadCheckTables(const std::vector<CString>& tables);
 
 void CmdQuickCheck();
 

@@ -5,12 +5,14 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/reports/csvsummary.h"
 #include "autocad/reports/resultfile.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "autocad/scan/textreport.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
@@ -34,6 +36,18 @@ int ElementErrorCount(const FileReportResult& result) {
 void PrintRunSummary(const std::vector<FileReportResult>& results) {
   for (const FileReportResult& result : results) acutPrintf(L"\n%s", ReportRunSummaryLine(result).GetString());
   acutPrintf(L"\n");
+}
+
+// A table that did not load fails the command, each one named on the command line.
+void FailOnTableFailures(const CReportRunner& runner) {
+  if (runner.tableFailures.empty()) return;
+  CString joined;
+  for (const CString& failure : runner.tableFailures) {
+    acutPrintf(L"\n%s", failure.GetString());
+    joined += (joined.IsEmpty() ? L"" : L" ") + failure;
+  }
+  acutPrintf(L"\n");
+  nw::ed::commandProcessor().noteFailed(joined.GetString());
 }
 
 void StampLayoutTimes(std::vector<FileReportResult>& results) {
@@ -75,6 +89,7 @@ void CmdSimpleReport() {
   if (!runner.Run()) return;
   WriteTextSummaryReport(spec, runner.results);
   PrintRunSummary(runner.results);
+  FailOnTableFailures(runner);
 }
 
 void CmdReportExecSilent() {
@@ -94,15 +109,19 @@ void CmdReportExecSilent() {
       if (!runner.Run()) return;
     }
     PrintRunSummary(runner.results);
+    FailOnTableFailures(runner);
     if (spec.summaryFile.IsEmpty()) {
       acutPrintf(L"\nThe report names no output file: nothing was written.\n");
       return;
     }
     StampLayoutTimes(runner.results);
     CString error;
-    if (!WriteReportResultFile(ResultFilePath(spec.summaryFile), spec, runner.results, error))
+    const CString archive = ResultFilePath(spec.summaryFile);
+    if (!WriteReportResultFile(archive, spec, runner.results, error))
       acutPrintf(L"\nThe report result file was not written: %s\n", error.GetString());
-    WriteTextSummaryReport(spec, runner.results);
+    CString summary = archive;
+    summary.Replace(L".ccr", L".csv");
+    WriteCsvSummary(summary, spec, runner.results);
   } catch (...) {
     // A silent run ends quietly, whatever failed.
   }

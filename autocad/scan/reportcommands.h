@@ -4,10 +4,14 @@
 //   to the specification's output file;
 // - QVSREPORTEXECSILENT asks for a specification file, runs it with the progress window, then
 //   writes the result file (".ccr" beside the output: a trailing ".csv" replaced, else ".ccr"
-//   appended, so the two never overwrite each other) and the text summary. It opens no message
-//   box of its own: a specification that does not read ends it quietly; a result file that
-//   cannot be written, or a specification without an output file, is told on the command line.
-// Both print one line per scanned drawing (status, conformance, faults) on the command line.
+//   appended, so the two never overwrite each other) and the CSV summary (WriteCsvSummary) at
+//   the result file's name with ".ccr" replaced by ".csv". It opens no message box of its own:
+//   a specification that does not read ends it quietly; a result file that cannot be written,
+//   or a specification without an output file, is told on the command line.
+// Both print one line per drawing (status, and for a scanned one conformance and faults) on
+// the command line. A feature table of the standard that does not load is named there too,
+// and the command ends as failed (the drawings it concerns have status "Can Not Find
+// Standard").
 // The command table checks login and the report right before either runs. Main thread only.
 #pragma once
 

@@ -74,7 +74,8 @@ class CReportRunner {
   // Open Error") and is not scanned.
   bool ProcessFile(const CString& path, FileReportResult& result, std::set<CString>& xrefPaths);
   // Chooses the drawing's standard (its brand or the specification), switches the data source
-  // when it differs, checks the branding and drawing-scale rules (statuses 3 to 6), then scans
+  // when it differs, checks the branding and drawing-scale rules (statuses 3 to 6) and loads
+  // the standard's tables (status 3 when one does not load), then scans
   // the layouts with the drawing as the working database and adds its xref paths. True when the
   // layouts were scanned.
   bool ScanDatabase(AcDbDatabase* database, FileReportResult& result, std::set<CString>& xrefPaths);
@@ -82,9 +83,12 @@ class CReportRunner {
   std::vector<GlobalSettingsErrorSummary> CollectGlobalSettingsSummaries() const;
 
   // Layout scan (layoutscan.cpp).
+  // Loads the drawing's tables into the engine (kept when the same ones are loaded already);
+  // false when one does not load, its message then kept once in tableFailures.
+  bool LoadTables(const std::vector<CString>& featureTables);
   // Scans the model space, then every paper layout, and fills the result's layouts, checks,
-  // totals and counters. The engine's session tables are used when loaded already, else the
-  // given ones are loaded; they are unloaded at the end either way.
+  // totals and counters against the loaded session tables (LoadTables), which are unloaded at
+  // the end.
   void ScanLayouts(FileReportResult& result, AcDbDatabase* database, const std::vector<CString>& featureTables);
   // The brand's standard when the specification uses branding and the run recorded the drawing's
   // brand, else the specification's standard.
@@ -112,4 +116,7 @@ class CReportRunner {
   std::map<CString, CString> dataSourceByFile;        // drawing file -> its brand's data source
   std::map<CString, DrawingStandard> brandStandards;  // drawing file -> its brand's standard
   bool certifyLayouts = false;
+  // Why a drawing's feature tables did not load, one message per table; such a drawing is
+  // not scanned (status 3, "Can Not Find Standard").
+  std::vector<CString> tableFailures;
 };

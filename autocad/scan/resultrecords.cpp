@@ -13,6 +13,8 @@ CString FileReportResult::GetStatusText() const {
   }
 }
 
+CString FileReportResult::FigureOrStatus(const CString& figure) const { return status == 0 ? figure : GetStatusText(); }
+
 const LayoutResult* FileReportResult::FindLayout(const CString& layoutName) const {
   for (const LayoutResult& layout : layouts)
     if (layout.name.CompareNoCase(layoutName) == 0) return &layout;

@@ -132,8 +132,9 @@ struct LayoutResult {
   // settings are checked too. Nothing happens before the analysis engine has its settings.
   void Check(AcDbObjectId blockId, const std::vector<ElementError>* modelErrors, CProgressDlg* progress, int mode,
              const ScanExclusions* exclusions);
-  // Shows the quick check dialog for this record; answers its end code (1001 conformance
-  // link, 1002 unsupported-entities link).
+  // Shows the quick check dialog for this record, its figures (conformance, unsupported
+  // entities, viewports) also printed on the command line; answers its end code (1001
+  // conformance link, 1002 unsupported-entities link).
   int FormatReport(int unsupportedCount) const;
 };
 
@@ -185,6 +186,9 @@ struct FileReportResult {
   // "Ok", "File Not Found", "File Open Error", "Can Not Find Standard", "Can Not Login To
   // Standard", "No Branding Error", "No Drawing Scale Error", else "Unknown Error".
   CString GetStatusText() const;
+  // What a report writes for the conformance figure: `figure` for a scanned drawing (status
+  // 0), else the status text, since a drawing that was not scanned has no conformance.
+  CString FigureOrStatus(const CString& figure) const;
 
   // Totals and certification levels (resultlevels.cpp). Layout names compare without case; an
   // empty name means every layout.

@@ -90,7 +90,7 @@ bool WriteTextFileReport(const CReportSpec&, const FileReportResult& result, CSt
   file.WriteString(kLayoutHeader.GetString());
   for (const LayoutResult& layout : result.layouts) file.WriteString(LayoutRow(layout).GetString());
   file.WriteString((L"SUM," + Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
-                    Percent(result.conformancePercent, false) + L"\n\n")
+                    result.FigureOrStatus(Percent(result.conformancePercent, false)) + L"\n\n")
                        .GetString());
   file.WriteString(L"FILE DETAILS\n");
   for (const LayoutResult& layout : result.layouts) {
@@ -119,7 +119,8 @@ bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileRepor
     for (const FileReportResult& result : results) {
       file.WriteString((CsvField(result.filePath) + L"," + Number(result.globalSettingsErrors) + L"," +
                         Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
-                        Percent(result.conformancePercent, true) + L"," + Number(result.layoutCount) + L"," +
+                        result.FigureOrStatus(Percent(result.conformancePercent, true)) + L"," +
+                        Number(result.layoutCount) + L"," +
                         CsvField(BrandingSummaryText(result)) + L"\n")
                            .GetString());
       errors += result.globalSettingsErrors;

@@ -2,18 +2,27 @@
 """Writes the users file of the default set-up: the demo user and the administrator.
 
 make_users.py USERS_FILE LIBKELNORLIB DATA_SOURCE < USERS
+make_users.py --standard USERS_FILE LIBKELNORLIB LOGIN DATA_SOURCE TABLES
 
 USERS has one line per user: ROLE LOGIN PASSWORD, ROLE being "demo" (the rights the main job
 needs, held to the demo standard's table) or "admin" (every right, no table lock). Passwords come
 on standard input so that they never show in a process list. Each line has the users file's 18
 fields; a password is stored salted (PBKDF2-SHA256) and the check values come from the utility
-library itself, so the plug-in reads the file as its own. The file is created private (0600)."""
+library itself, so the plug-in reads the file as its own. The file is created private (0600).
+
+With --standard, the user LOGIN of an existing users file is given the data source and the
+locked feature tables (TABLES, separated by commas) of the standard the main job checks against;
+every other field and line is kept. The file is replaced whole and stays private."""
 import ctypes
 import hashlib
 import os
 import sys
 
-users_file, library, data_source = sys.argv[1:4]
+standard_mode = sys.argv[1:2] == ["--standard"]
+if standard_mode:
+    users_file, library, login_to_hold, data_source, held_tables = sys.argv[2:7]
+else:
+    users_file, library, data_source = sys.argv[1:4]
 kelnor = ctypes.CDLL(library)
 kelnor.knMath_encodeStringW.restype = ctypes.c_uint32
 kelnor.knMath_encodeStringW.argtypes = [ctypes.c_wchar_p]
@@ -46,19 +55,49 @@ ROLES = {
 ITERATIONS = 200000
 
 
+def signed(fields):
+    """The fields and the check value of their text, as the users file keeps them."""
+    text = ";".join(fields)
+    return f"{text};{check_value(text)}"
+
+
 def user_line(role, login, password):
     full_name, privileges, locked_tables = ROLES[role]
     salt = os.urandom(16).hex()
     digest = hashlib.pbkdf2_hmac("sha256", password.encode(), salt.encode(), ITERATIONS).hex()
     stored = f"pbkdf2${ITERATIONS}${salt}${digest}"
-    first = ";".join([login, str(encoded(login)), full_name, str(encoded(full_name)), stored, str(len(password)),
-                      str(privileges), data_source, data_source, "MARKER", "", locked_tables, ""])
-    second = "MARKER;;"
-    return f"{first};{check_value(first)};{second};{check_value(second)}\r\n"
+    first = [login, str(encoded(login)), full_name, str(encoded(full_name)), stored, str(len(password)),
+             str(privileges), data_source, data_source, "MARKER", "", locked_tables, ""]
+    return f"{signed(first)};{signed(['MARKER', '', ''])}\r\n"
 
 
-lines = [user_line(*entry.split(" ", 2)) for entry in sys.stdin.read().splitlines() if entry]
-os.makedirs(os.path.dirname(users_file), exist_ok=True)
-descriptor = os.open(users_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-with os.fdopen(descriptor, "w", encoding="utf-8", newline="") as out:
-    out.write("".join(lines))
+def with_standard(line, login, data_source, tables):
+    fields = line.split(";")
+    if fields[0] != login:
+        return line
+    first = fields[:13]
+    first[7] = first[8] = data_source
+    first[11] = tables
+    return f"{signed(first)};{signed(fields[14:17])}"
+
+
+def write_private(path, text):
+    """Replaces the file whole: written beside it (mode 0600) and renamed over it."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    partial = f"{path}.new"
+    descriptor = os.open(partial, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(descriptor, "w", encoding="utf-8", newline="") as out:
+        out.write(text)
+    os.replace(partial, path)
+
+
+if standard_mode:
+    with open(users_file, encoding="utf-8", newline="") as existing:
+        lines = existing.read().split("\r\n")
+    if not any(line.split(";")[0] == login_to_hold for line in lines):
+        sys.exit(f"make_users.py: {users_file} has no user {login_to_hold!r}")
+    write_private(users_file, "\r\n".join(with_standard(line, login_to_hold, data_source, held_tables)
+                                            for line in lines))
+else:
+    write_private(users_file, "".join(user_line(*entry.split(" ", 2)) for entry in sys.stdin.read().splitlines()
+                                      if entry))

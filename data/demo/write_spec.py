@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Writes a report specification (.rpt) over the given drawings.
 
-write_spec.py RPT_PATH SUMMARY_FILE DATA_SOURCE FEATURE_TABLE DRAWING..."""
+write_spec.py RPT_PATH SUMMARY_FILE DATA_SOURCE FEATURE_TABLES DRAWING...
+
+FEATURE_TABLES are the standard's feature tables, separated by commas."""
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
-path, summary, data_source, table, *drawings = sys.argv[1:]
+path, summary, data_source, table_list, *drawings = sys.argv[1:]
 files = "\n".join(f"    <file path={quoteattr(d)}/>" for d in drawings)
+tables = "\n".join(f"      <table name={quoteattr(t)}/>" for t in table_list.split(","))
 text = f"""<?xml version="1.0"?>
 <normwright-report>
   <version>7.7</version>
@@ -14,7 +17,7 @@ text = f"""<?xml version="1.0"?>
     <branding useForStandard="no" skipIfNotPresent="no"/>
     <database type="name">{escape(data_source)}</database>
     <feature-tables>
-      <table name={quoteattr(table)}/>
+{tables}
     </feature-tables>
   </standard>
   <files>

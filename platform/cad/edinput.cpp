@@ -194,6 +194,10 @@ void CommandProcessor::noteCancelled() {
   if (!cancelled_.empty()) cancelled_.back() = true;
 }
 
+void CommandProcessor::noteFailed(std::wstring message) {
+  if (!failures_.empty() && failures_.back().empty()) failures_.back() = std::move(message);
+}
+
 const std::wstring& CommandProcessor::activeCommand() const {
   static const std::wstring none;
   return active_.empty() ? none : active_.back();
@@ -302,14 +306,16 @@ CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
   }
   active_.push_back(command->globalName);
   cancelled_.push_back(false);
+  failures_.emplace_back();
   std::optional<UndoGroup> undoGroup(std::in_place);
   nw::setFaultContextCommand(active_.back());
   notifyCommand(command->globalName, &AcEditorReactor::commandWillStart);
   try {
     command->run();
-    outcome.succeeded = !cancelled_.back();
     outcome.cancelled = cancelled_.back();
+    outcome.succeeded = !outcome.cancelled && failures_.back().empty();
     if (outcome.cancelled) outcome.message = L"cancelled";
+    else if (!outcome.succeeded) outcome.message = failures_.back();
   } catch (const CommandCancelled&) {
     outcome.cancelled = true;
     outcome.message = L"cancelled";
@@ -319,6 +325,7 @@ CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
   undoGroup.reset();
   active_.pop_back();
   cancelled_.pop_back();
+  failures_.pop_back();
   nw::setFaultContextCommand(activeCommand());
   notifyCommand(command->globalName, outcome.succeeded   ? &AcEditorReactor::commandEnded
                                      : outcome.cancelled ? &AcEditorReactor::commandCancelled

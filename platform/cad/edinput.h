@@ -88,6 +88,9 @@ class CommandProcessor {
   bool hasPendingInput() const;
   // A prompt answered ESC: the running command ends as cancelled.
   void noteCancelled();
+  // The running command could not do its work: it ends as failed with this one-line message
+  // (the first one noted), so a caller such as a batch run sees the failure.
+  void noteFailed(std::wstring message);
 
   InputQueue& input() { return input_; }
   // The global name of the innermost command running now, or empty.
@@ -110,6 +113,7 @@ class CommandProcessor {
   std::vector<InputQueue*> sources_;   // nested inputs, innermost last
   std::vector<std::wstring> active_;   // running commands, innermost last
   std::vector<bool> cancelled_;        // per running command
+  std::vector<std::wstring> failures_; // per running command: empty while none was noted
   int lispDepth_ = 0;
 };
 

@@ -1,13 +1,32 @@
 // The embedded default set-up as ./run.sh leaves it: the demo user logs in through nwhost and
 // the quick check of a corpus drawing runs against the demo standard; the administrator logs in;
-// the users file and the login files are private.
+// the users file and the login files are private; what the system writes stays in the work
+// folder; preparing again changes nothing, and a database the script did not make is left alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under a folder: its content and permissions.
+std::map<fs::path, std::pair<std::string, fs::perms>> Files(const fs::path& folder) {
+  std::map<fs::path, std::pair<std::string, fs::perms>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder)] = {nwtest::readText(entry.path()), entry.status().permissions()};
+  return files;
+}
+
+std::string Tables(const fs::path& database) {
+  return nwtest::runProgram("/usr/bin/sqlite3", {database.string(), "SELECT name FROM sqlite_master ORDER BY name;"}).out;
+}
 
 TEST(DefaultSetup, DemoUserQuickChecksACorpusDrawing) {
   const nwtest::DefaultSetup setup;
@@ -27,6 +46,47 @@ TEST(DefaultSetup, AdministratorLogsInAndSecretsArePrivate) {
     const auto others = fs::perms::group_all | fs::perms::others_all;
     EXPECT_EQ(fs::status(secret).permissions() & others, fs::perms::none) << secret;
   }
+}
+
+// The files of the test process's own home and settings (its temporary folders left out, the
+// work folder among them) that are new or changed since `before`.
+std::vector<fs::path> WrittenOutsideTheWorkFolder(const std::map<fs::path, std::pair<std::string, fs::perms>>& before) {
+  std::vector<fs::path> written;
+  for (const auto& [path, file] : Files(nwtest::sandboxDir())) {
+    const auto old = before.find(path);
+    if (*path.begin() != "tmp" && (old == before.end() || old->second != file)) written.push_back(path);
+  }
+  return written;
+}
+
+TEST(DefaultSetup, WhatTheSystemWritesStaysInTheWorkFolder) {
+  const nwtest::DefaultSetup setup;
+  const auto before = Files(nwtest::sandboxDir());
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                 setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(WrittenOutsideTheWorkFolder(before), std::vector<fs::path>{}) << "the test's own home and settings";
+  bool cached = false;
+  for (const auto& [path, file] : Files(setup / "home")) cached = cached || path.string().find("/Cache/") != std::string::npos;
+  EXPECT_TRUE(cached) << "the standards cache is the set-up's own";
+}
+
+TEST(DefaultSetup, PreparingAgainChangesNothingAndLeavesAnotherDatabaseAlone) {
+  const nwtest::DefaultSetup setup;
+  const auto prepared = Files(setup.work());
+  ASSERT_EQ(setup.prepareAgain().exitCode, 0);
+  EXPECT_EQ(Files(setup.work()), prepared);
+
+  // A database the script did not make (the organisation's own standard in its place).
+  const fs::path database = setup / "server/standards.db";
+  fs::remove(database);
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/sqlite3", {database.string(), "CREATE TABLE Table_Site (Id INT);"}).exitCode, 0);
+  const std::string own = nwtest::readText(database);
+  const auto result = setup.prepareAgain();
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Tables(database), "Table_Site\n") << "no demo table added";
+  EXPECT_EQ(nwtest::readText(database), own);
 }
 
 }  // namespace

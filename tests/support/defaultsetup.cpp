@@ -22,8 +22,12 @@ DefaultSetup::DefaultSetup() {
 }
 
 std::vector<std::string> DefaultSetup::environment() const {
-  return {"NORMWRIGHT_MACHINE_DIR=" + (work() / "registry/machine").string(),
-          "XDG_CONFIG_HOME=" + (work() / "registry/user").string()};
+  std::istringstream lines(readText(work() / "environment"));
+  std::vector<std::string> entries;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) entries.push_back(line);
+  EXPECT_FALSE(entries.empty()) << "the set-up wrote no environment";
+  return entries;
 }
 
 std::string DefaultSetup::loginAnswers(const std::string& user) const {
@@ -57,6 +61,12 @@ std::string DefaultSetup::standardsSql(const std::string& sql) const {
   const RunResult run = runProgram("/usr/bin/sqlite3", {(work() / "server/standards.db").string(), sql});
   EXPECT_EQ(run.exitCode, 0) << sql << "\n" << run.err;
   return run.out;
+}
+
+RunResult DefaultSetup::mainJob(const std::vector<std::string>& args) const {
+  std::vector<std::string> all = {(sourceDir() / "scripts/main-job.sh").string(), binDir().string(), work().string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProgram("/bin/bash", all);
 }
 
 RunResult DefaultSetup::prepareAgain() const { return prepare(work()); }

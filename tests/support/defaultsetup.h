@@ -1,13 +1,15 @@
 // The embedded default set-up as a user gets it, for end-to-end tests.
 //
 // DefaultSetup runs scripts/prepare-default.sh as shipped into a fresh temporary work folder
-// with the build's binaries, and runs nwhost inside it with the environment scripts/main-job.sh
-// uses (the work folder's registry roots), so a test drives the host exactly as a person would
+// with the build's binaries, and runs nwhost inside it with the environment the set-up wrote
+// (WORK/environment: the registry roots and the home folder inside the work folder), the one
+// WORK/nwhost and scripts/main-job.sh use, so a test drives the host exactly as a person would
 // after ./run.sh. The folder and everything the host wrote into it go with the object.
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
 //   standardsSql(sql)   runs SQL on the set-up's standards database (server/standards.db)
+//   mainJob(args)       runs scripts/main-job.sh over this work folder with the build's binaries
 #pragma once
 
 #include <filesystem>
@@ -25,7 +27,7 @@ class DefaultSetup {
   const std::filesystem::path& work() const { return work_.path(); }
   std::filesystem::path operator/(const std::string& name) const { return work_.path() / name; }
 
-  // The environment entries nwhost runs with inside this set-up ("NAME=value").
+  // The environment entries nwhost runs with inside this set-up ("NAME=value", WORK/environment).
   std::vector<std::string> environment() const;
 
   // The login dialog's answers (window 4000) for the user of registry/user/<user>-login.
@@ -40,6 +42,8 @@ class DefaultSetup {
   // Runs statements on the standards database with sqlite3 (a failure fails the test); the
   // output of the statements.
   std::string standardsSql(const std::string& sql) const;
+  // Runs scripts/main-job.sh BIN_DIR WORK_DIR args (options, drawings and folders).
+  RunResult mainJob(const std::vector<std::string>& args) const;
 
   // Runs scripts/prepare-default.sh over the work folder again (it must change nothing).
   RunResult prepareAgain() const;

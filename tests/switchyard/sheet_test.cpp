@@ -95,6 +95,16 @@ TEST_F(SheetTest, ImportReachesPagesNeverShownAndIsSaved) {
   EXPECT_NE(nwtest::readText(file_).find("[Levels]\n10 = WALLS\n"), std::string::npos);
 }
 
+TEST_F(SheetTest, TheWindowsFileMenuImportsARemapFile) {
+  const fs::path remap = folder_ / "remap.csv";
+  nwtest::writeText(remap, "%section,Levels\nLevel,DWGOutputLayer\n12,DOORS\n");
+  auto sheet = makeSheet();
+  EXPECT_EQ(run(*sheet, {"window 107", "command \"MicroStation v8 Mapping Table\"", "file \"" + remap.string() + "\"",
+                         "click IDOK"}),
+            IDOK);
+  EXPECT_NE(nwtest::readText(file_).find("[Levels]\n12 = DOORS\n"), std::string::npos);
+}
+
 TEST_F(SheetTest, V7ImportFromTheMenuRefusesUnknownNames) {
   const fs::path table = folder_ / "levels.tbl";
   nwtest::writeText(table, "WALLS 10\n");

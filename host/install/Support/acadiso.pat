@@ -1,6 +1,6 @@
 ;; Hatch patterns of the Normwright host, metric (drawing units: millimetres).
-;; Each pattern: "*NAME, description", then one line family per line:
-;; angle, x-origin, y-origin, delta-x, delta-y [, dash, gap ...]
+;; Each pattern: a header line (an asterisk, the name, a comma and the description), then one
+;; line family per line: angle, x-origin, y-origin, delta-x, delta-y [, dash, gap ...]
 *SOLID, Solid fill
 45, 0,0, 0,3.175
 *LINE, Parallel horizontal lines

@@ -64,7 +64,7 @@ TEST(CsvExport, RowsKeepTheirColumnsAndNeutraliseFormulas) {
       "0\t",
       "9\tFile|Global Settings Errors|Total Entities|Total Errors|% Compliance|Branded with|Title|Scale|",
       "9\t/d/a,b.dwg(educational)| 0| 10| 2| 80.00|[Demo]Walls |'=HYPERLINK(\"x\")|1:50|",
-      "6\t/d/missing.dwg| 0| 0| 0| 100.00|",
+      "6\t/d/missing.dwg| 0| 0| 0| File Not Found|",
       "6\t/d/plain.dwg| 0| 10| 0| 100.00|",
   };
   EXPECT_EQ(rows, expected);

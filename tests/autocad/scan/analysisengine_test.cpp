@@ -240,11 +240,27 @@ TEST_F(EngineTest, LoadedTablesAreKeptOnlyForTheSameRequest) {
   EXPECT_EQ(engine.SessionTables()[0].get(), first) << "kept";
   ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Zeta"}));
   EXPECT_EQ(engine.SessionFeatureTableNames(), std::vector<CString>{L"Zeta"}) << "another standard replaces them";
-  ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Missing"}));
-  EXPECT_TRUE(engine.HasSessionFeatureTables()) << "a table that does not load stays, empty";
-  EXPECT_TRUE(engine.SessionTables()[0]->Features().empty());
   engine.UnloadSessionFeatureTables();
   EXPECT_FALSE(HasSessionFeatureTables());
+}
+
+TEST_F(EngineTest, ATableThatDoesNotLoadFailsTheRequestNamingIt) {
+  StoreTable(L"Alpha", kSiteRows);
+  AnalysisEngine& engine = GetAnalysisEngine();
+  const struct {
+    std::vector<CString> names;
+    const wchar_t* failure;
+  } cases[] = {
+      {{L"Alpha", L"Missing"}, L"The feature table 'Missing' is missing from the standards database or cannot be read."},
+      {{L"Bad'name", L"Alpha"}, L"'Bad'name' is not a valid feature table name."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Alpha"}));
+    CString failure;
+    EXPECT_FALSE(engine.LoadSessionFeatureTables(c.names, &failure));
+    EXPECT_EQ(failure, CString(c.failure));
+    EXPECT_FALSE(engine.HasSessionFeatureTables()) << "no table is held, so nothing is measured against part of it";
+  }
 }
 
 // A drawing with a block "Door" whose definition holds a conforming wall line, optionally a

@@ -1,5 +1,5 @@
 // Report runs end to end: nwhost logs in over a prepared server folder with the demo standard,
-// runs a report specification silently, and the CSV report and the result file are read back;
+// runs a report specification silently, and the CSV summary and the result file are read back;
 // a Cancel from the answers file stops a run and keeps what was stored before it.
 #include <gtest/gtest.h>
 
@@ -93,7 +93,9 @@ TEST_F(ReportRunEndToEnd, SilentReportWritesAReadableCsvAndResultFile) {
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
   for (const fs::path& drawing :
        {work / "in/colors.dxf", work / "in/text.dxf", work / "in/MODEL.dxf", work / "in/missing.dxf"})
-    EXPECT_NE(rows.out.find("7\t" + drawing.string() + "|"), std::string::npos) << drawing << "\n" << rows.out;
+    EXPECT_NE(rows.out.find("6\t" + drawing.string() + "|"), std::string::npos) << drawing << "\n" << rows.out;
+  EXPECT_NE(rows.out.find("6\t" + (work / "in/missing.dxf").string() + "| 0| 0| 0| File Not Found|\n"), std::string::npos)
+      << "no figure for a drawing that was not found: " << rows.out;
 
   CReportSpec header;
   std::vector<FileReportResult> results;

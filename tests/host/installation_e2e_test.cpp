@@ -1,0 +1,84 @@
+// The default set-up as a whole installation, tried as its administrator through nwhost: the
+// feature table editor's HTML export runs the build's report printer, the command-mapping editor
+// is found in the build's folder and imports a remap file from its File menu, the hatch pattern
+// list shows the shipped patterns only, and the shipped LISP file defines the functions the
+// plug-in calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The administrator logs in and opens the feature table editor over the demo table; `more`
+// answers what follows.
+nwtest::RunResult InTheEditor(const nwtest::DefaultSetup& setup, const std::string& more) {
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", setup.corpusCopy("colors.dxf").string()},
+                    setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + more);
+}
+
+TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto cells = nwtest::runPython(nwtest::sourceDir() / "tests/tools/dictprint/pagecells.py", {page.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_TRUE(Has(cells.out, "td Demo\n")) << cells.out;
+  EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
+}
+
+TEST(Installation, TheMappingEditorOpensFromTheFeatureTableEditorAndImportsARemapFile) {
+  const nwtest::DefaultSetup setup;
+  const fs::path remap = setup / "in/remap.csv";
+  nwtest::writeText(remap, "%section,Levels\nLevel,DWGOutputLayer\n12,DOORS\n");
+  // A feature's options, the User Commands tab, Edit Command Mappings; the editor's File menu
+  // imports the remap table and Save writes the mapping file of the installation.
+  const auto run = InTheEditor(setup, "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\nwindow 4035\n"
+                                      "click 40031\nwindow 107\ncommand \"MicroStation v8 Mapping Table\"\nfile \"" +
+                                          remap.string() + "\"\nclick IDOK\n"
+                                      // The feature's key-ins were parsed again: saving the table
+                                      // leaves nothing to ask when the drawing closes.
+                                      "window 4020\ncommand 4710\nwindow 4090\nclick IDOK\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(nwtest::readText(setup / "server/config/commands.mapping"), "\n12 = DOORS\n"));
+}
+
+TEST(Installation, TheHatchPatternListHoldsThePatternsOfTheShippedFile) {
+  const nwtest::DefaultSetup setup;
+  // The demo standard's hatch feature: its pattern list is read from the host's acad.pat.
+  const auto run = InTheEditor(setup, "select 4052 \"Demo\" \"Concrete\"\nwindow 4048\nselect 4813 \"NAME\"\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, "step 'select 4813 \"NAME\"': has no item \"NAME\"")) << "none made from a comment: " << run.err;
+  // The refused step shows the window: the list holds the file's patterns.
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("4813 ComboBox \"ANSI31\" \\(9 items\\).*\n *0 \"SOLID\"\n")))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "8 \"BRICK\"\n")) << run.out;
+}
+
+TEST(Installation, TheLispFileDefinesTheFunctionsThePluginCalls) {
+  const nwtest::DefaultSetup setup;
+  const std::string lisp = "\"" + (nwtest::binDir() / "normwright.lsp").string() + "\"";
+  const std::string folder = "\"" + nwtest::binDir().string() + "\"";
+  // As the Layer Filter palette asks for the workspaces, and as a version switch and a change of
+  // standard call the file.
+  const auto run = setup.host({"-c", "(load " + lisp + " )", "-c", "(c:nwxworkspaces  )", "-c",
+                               "(normwrightversionswitch " + folder + " " + folder + ")", "-c",
+                               "(onstandardchange \"Standards\")", setup.corpusCopy("colors.dxf").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_FALSE(Has(run.out + run.err, "no function definition")) << run.out << run.err;
+  // The palette reads the names from the command-line log, between its first two empty lines.
+  std::string log;
+  for (const auto& entry : fs::recursive_directory_iterator(setup / "home"))
+    if (entry.path().extension() == ".log") log += nwtest::readText(entry.path());
+  EXPECT_TRUE(std::regex_search(log, std::regex("\n[ \t]*\nDrafting & Annotation\n[ \t]*\n"))) << log;
+}
+
+}  // namespace
