@@ -15,6 +15,14 @@ if(NW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# libFuzzer steers by the coverage of the code under test, so every library is instrumented;
+# the fuzz targets themselves link the fuzzer (tests/fuzz).
+if(NW_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "NW_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++-16)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Shared library of the project: C++20, project include root, warnings.
 function(nw_add_shared_library name)

@@ -130,8 +130,8 @@ BOOL AcadDBLoginDialog::OnInitDialog() {
 }
 
 void AcadDBLoginDialog::ApplyTypedUser() {
-  bool oldForm = false;
-  const UserRecord* user = MatchUser(state_.users, Text(kLoginEdit), Text(kPasswordEdit), oldForm);
+  const UserRecord* user =
+      MatchUser(state_.users, Text(kLoginEdit), Text(kPasswordEdit), state_.settings.allowOldFormPasswords);
   typedUserFound_ = user != nullptr;
   if (!typedUserFound_) return;
   typedUser_ = *user;
@@ -251,8 +251,7 @@ void CChangePasswordDlg::OnOK() {
       user = &candidate;
       break;
     }
-  bool oldForm = false;
-  if (user == nullptr || !PasswordMatches(*user, current, oldForm)) {
+  if (user == nullptr || !PasswordMatches(*user, current, state_.settings.allowOldFormPasswords)) {
     MessageBoxW(nullptr, L"The current password is not correct.", kTitle, MB_OK | MB_ICONWARNING);
     GotoDlgCtrl(GetDlgItem(kCurrentPassword));
     return;

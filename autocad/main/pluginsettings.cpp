@@ -145,6 +145,7 @@ void PluginSettings::LoadSettings(const std::wstring& dataSourceName, bool defau
   reader.Text(L"CommandsMappingMedia", commandsMappingMedia, L"File", true);
   reader.Text(L"CommandsMappingLocation", commandsMappingLocation, serverDir + L"/config/commands.mapping");
   reader.Text(L"UsersFileLocation", usersFileLocation, serverDir + L"/users/normwright.pwl");
+  reader.Bool(L"AllowOldFormPasswords", allowOldFormPasswords, false);
   if (reader.Text(L"FileDictionaryLocation", fileDictionaryLocation, L""))
     fileDictionaryLocation = ExpandConfigMacros(fileDictionaryLocation, file);
   if (const auto tolerance = reader.Raw(L"EntityTolerance", L"0", true))

@@ -34,6 +34,9 @@ struct PluginSettings {
   std::wstring commandsMappingMedia;
   std::wstring commandsMappingLocation;
   std::wstring usersFileLocation;
+  // Whether a password still kept as an old check value logs in (AllowOldFormPasswords): such a
+  // value lets many other passwords in, so it is off unless the administrator turns it on.
+  bool allowOldFormPasswords = false;
   std::wstring fileDictionaryLocation;
   double entityTolerance = 0;
   bool autoChangeProfile = false;

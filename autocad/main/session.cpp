@@ -69,16 +69,28 @@ void SetUsers2(bool loggedIn) {
   if (acedSetVar(L"USERS2", &value) != RTNORM) acutPrintf(L"\n Error settings USERS2 system variable \n");
 }
 
-// The user whose login and password both match; an old-form password found is upgraded in the
-// users file on the spot.
+// Whether the login's record still holds an old-form password.
+bool HoldsOldForm(const std::wstring& login) {
+  const auto& users = Plugin().users;
+  return std::any_of(users.begin(), users.end(),
+                     [&](const UserRecord& user) { return user.login == login && HoldsOldFormPassword(user); });
+}
+
+std::wstring OldFormAdvice(const std::wstring& login, bool accepted) {
+  return L"The password of user '" + login + L"' is kept in an old form" +
+         (accepted ? L"." : L" that is no longer accepted.") +
+         L"\n\nPlease ask your System Administrator to set a new password for you.";
+}
+
+// The user whose login and password both match. A login never changes the users file: an
+// old-form password matches only while the server allows it and stays until the
+// administrator sets a new one.
 bool AuthenticateUser(const std::wstring& login, const std::wstring& password, UserRecord& found) {
   auto& state = Plugin();
   if (state.users.empty()) return false;
-  bool upgraded = false;
-  const UserRecord* user = FindUser(state.users, login, password, upgraded);
+  const UserRecord* user = MatchUser(state.users, login, password, state.settings.allowOldFormPasswords);
   if (user == nullptr) return false;
   found = *user;
-  if (upgraded) WriteUsersFile(state.settings.usersFileLocation, state.users);
   return true;
 }
 
@@ -155,10 +167,14 @@ bool CompleteLogin() {
   auto& state = Plugin();
   UserRecord user;
   if (!AuthenticateUser(state.connection.userName, state.connection.password, user)) {
-    Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
-         L"Administrator if this message recurs.");
+    if (HoldsOldForm(state.connection.userName))
+      Tell(OldFormAdvice(state.connection.userName, false));
+    else
+      Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
+           L"Administrator if this message recurs.");
     return false;
   }
+  if (HoldsOldFormPassword(user)) Tell(OldFormAdvice(user.login, true));
   state.profile = user;
   SetPrivileges(user.privileges);
   SetLoggedIn(true);

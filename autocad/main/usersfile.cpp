@@ -175,7 +175,8 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
     const std::wstring second = L"MARKER;;";
     text += first + L";" + CheckValueText(first) + L";" + second + L";" + CheckValueText(second) + L"\r\n";
   }
-  const auto status = nw::writeFileAtomic(target, nw::toUtf8(text));
+  // Every password hash is in it: a new file is the owner's alone, a replaced one keeps its mode.
+  const auto status = nw::writeFileAtomic(target, nw::toUtf8(text), {}, 0600);
   RemoveUsersFileLock(path);
   return status ? kUsersFileOk : kUsersFileFailed;
 }
@@ -258,9 +259,10 @@ std::wstring HashPassword(const std::wstring& password) {
          nw::fromAnsi(Pbkdf2(password, saltHex, kPbkdf2Iterations));
 }
 
-bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade) {
-  needsUpgrade = false;
-  if (user.password.starts_with(kHashPrefix)) {
+bool HoldsOldFormPassword(const UserRecord& user) { return !user.password.starts_with(kHashPrefix); }
+
+bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm) {
+  if (!HoldsOldFormPassword(user)) {
     const auto parts = [&] {
       std::vector<std::wstring> p;
       for (size_t start = 0;;) {
@@ -277,28 +279,17 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& ne
     const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
     return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
   }
+  if (!allowOldForm) return false;
   const auto check = nw::parseInteger(std::wstring_view(user.password));
   if (!check || *check == 0 || static_cast<int>(typed.size()) != user.passwordLength) return false;
-  if (static_cast<std::uint32_t>(*check) != knMath_encodeStringW(typed.c_str())) return false;
-  needsUpgrade = true;
-  return true;
+  return static_cast<std::uint32_t>(*check) == knMath_encodeStringW(typed.c_str());
 }
 
 const UserRecord* MatchUser(const std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
-                            bool& needsUpgrade) {
-  needsUpgrade = false;
+                            bool allowOldForm) {
   for (const auto& user : users)
-    if (user.login == login && PasswordMatches(user, typed, needsUpgrade)) return &user;
+    if (user.login == login && PasswordMatches(user, typed, allowOldForm)) return &user;
   return nullptr;
-}
-
-const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
-                           bool& upgraded) {
-  const UserRecord* match = MatchUser(users, login, typed, upgraded);
-  if (match == nullptr || !upgraded) return match;
-  auto& user = users[static_cast<size_t>(match - users.data())];
-  user.password = HashPassword(typed);
-  return &user;
 }
 
 }  // namespace nw::plugin

@@ -3,8 +3,9 @@
 // measures the lock's age on the file server's clock.
 //
 // Passwords are kept as a salted PBKDF2-SHA256 text ("pbkdf2$<iterations>$<salt>$<hash>", hex)
-// in the password field; an old file's unsalted check value is still accepted once and
-// replaced on the next successful login (FindUser reports it; the caller saves). Lines whose
+// in the password field. An old file's unsalted check value (the "old form") lets many other
+// passwords in, so it matches only where the caller allows it (a server setting) and is never
+// replaced by what a login typed: the administrator sets a new password. Lines whose
 // check value (field 14) does not match their fields are left out on reading and counted.
 // Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled, 32870 locked.
 #pragma once
@@ -61,15 +62,14 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
 int ValidateUsers(std::vector<UserRecord>& users);
 
 std::wstring HashPassword(const std::wstring& password);
-// True when `typed` is the record's password; `needsUpgrade` when it matched an old check value.
-bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade);
-// The first record with exactly this login and this password, changing nothing;
-// `needsUpgrade` when it matched an old check value.
+// True when the record's password is still an old check value.
+bool HoldsOldFormPassword(const UserRecord& user);
+// True when `typed` is the record's password; an old check value is compared only with
+// `allowOldForm`, else it matches nothing.
+bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm);
+// The first record with exactly this login and this password (as PasswordMatches), changing
+// nothing.
 const UserRecord* MatchUser(const std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
-                            bool& needsUpgrade);
-// MatchUser, and on an old-form match the record in `users` gets the new form (the caller
-// writes the file).
-const UserRecord* FindUser(std::vector<UserRecord>& users, const std::wstring& login, const std::wstring& typed,
-                           bool& upgraded);
+                            bool allowOldForm);
 
 }  // namespace nw::plugin

@@ -6,6 +6,7 @@
 
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/scan/reportchecksettings.h"
+#include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/msgbox.h"
@@ -21,7 +22,7 @@ using nw::com::ExcelValueBlock;
 constexpr const wchar_t* kWorkingCopyName = L"temp.xlsx";
 constexpr const wchar_t* kSheetNames[] = {L"Attributes", L"Block Count", L"Files"};
 
-ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{text.str()}; }
+ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{SpreadsheetSafeText(text).str()}; }
 
 // The list's rows as it shows them, one text per column.
 TextTable ListRows(const CListCtrl& list) {

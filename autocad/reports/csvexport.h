@@ -2,10 +2,9 @@
 // per drawing (csvsummary.h gives the layout), opened afterwards with the shell.
 //
 // Drawings of an educational version that were checked carry "(educational)" after their path.
-// Texts from drawings and the standard are CSV fields (quoted when they hold a comma, a quote or
-// a line end), and a text that a spreadsheet would take for a formula (beginning with "=", "+",
-// "-", "@", a tab or a carriage return) is written with a leading apostrophe, so opening the file
-// never runs a formula from a drawing.
+// Texts from drawings and the standard are CSV fields (textreport.h: quoted when they hold a
+// comma, a quote or a line end, and with a leading apostrophe where a spreadsheet would take them
+// for a formula), so opening the file never runs a formula from a drawing.
 #pragma once
 
 #include <vector>
@@ -18,8 +17,6 @@ class CReportViewer;
 
 // The whole text ("\n" line ends) of the viewer's CSV export.
 CString BuildResultsCsvText(const CReportSpec& spec, const std::vector<FileReportResult>& results);
-// The text with a leading apostrophe when a spreadsheet would read it as a formula.
-CString SpreadsheetSafeText(const CString& text);
 // Asks for the file (title "CSV Summary Report File"), writes it and opens it; Cancel does
 // nothing, a file that cannot be created shows the framework's file-error message.
 void ExportViewerToCsv(CReportViewer& viewer);

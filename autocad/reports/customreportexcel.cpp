@@ -11,6 +11,7 @@
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/scan/reportchecksettings.h"
+#include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -82,7 +83,7 @@ bool WriteCustomReportWorkbook(const CustomReportResults& results, nw::com::Exce
           .SetBorder(nw::com::xlEdgeRight, nw::com::xlContinuous, nw::com::xlThin);
       nw::com::ExcelRange title = sheet.Range(Cell(first, kBandTop), Cell(last, kBandTop));
       title.Merge();
-      title.SetValue({{section->title.str()}});
+      title.SetValue({{SpreadsheetSafeText(section->title).str()}});
     }
     WriteTableToSheet(tables.headings, sheet, L"A7");
     WriteTableToSheet(tables.results, sheet, L"A8");

@@ -51,9 +51,23 @@ void WriteUnsupportedRows(CStdioFile& file, const std::map<CString, int>& classe
 
 }  // namespace
 
+CString SpreadsheetSafeText(const CString& text) {
+  if (text.IsEmpty()) return text;
+  switch (text[0]) {
+    case L'=':
+    case L'+':
+    case L'-':
+    case L'@':
+    case L'\t':
+    case L'\r': return L"'" + text;
+    default: return text;
+  }
+}
+
 CString CsvField(const CString& text) {
-  if (text.FindOneOf(L",\"\r\n") < 0) return text;
-  CString quoted = text;
+  const CString safe = SpreadsheetSafeText(text);
+  if (safe.FindOneOf(L",\"\r\n") < 0) return safe;
+  CString quoted = safe;
   quoted.Replace(L"\"", L"\"\"");
   return L"\"" + quoted + L"\"";
 }

@@ -28,5 +28,10 @@ CString BrandingSummaryText(const FileReportResult& result);
 // "No Watermark", or the last record's state: "Watermark Valid" (0), "Watermark Invalid" (1-3),
 // "Unknown Status:<n>".
 CString LayoutWatermarkStatusText(const std::vector<WatermarkRecord>& watermarks);
-// A CSV field: the text, or in double quotes (quotes doubled) when it needs them.
+// The text with a leading apostrophe when a spreadsheet would read it as a formula (it begins
+// with "=", "+", "-", "@", a tab or a carriage return), so that opening a report never runs a
+// formula from a drawing or a standard. Every report cell that holds such a text takes it.
+CString SpreadsheetSafeText(const CString& text);
+// A CSV field: the spreadsheet-safe text, or it in double quotes (quotes doubled) when it needs
+// them.
 CString CsvField(const CString& text);

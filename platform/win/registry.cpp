@@ -179,7 +179,11 @@ LSTATUS changeValues(const fs::path& folder, Change change) {
   std::vector<nw::RegistryValue> values;
   if (const LSTATUS rc = readValues(folder, values); rc != ERROR_SUCCESS) return rc;
   if (const LSTATUS rc = change(values); rc != ERROR_SUCCESS) return rc;
-  const nw::FileStatus written = nw::writeFileAtomic(folder / kValueFile, nw::formatRegistryValues(values));
+  // The current user's keys hold remembered logins: their value files are the user's alone.
+  const fs::path fromUserRoot = folder.lexically_relative(nw::specialFolder(nw::SpecialFolder::UserSettings));
+  const bool userKey = !fromUserRoot.empty() && *fromUserRoot.begin() != "..";
+  const nw::FileStatus written =
+      nw::writeFileAtomic(folder / kValueFile, nw::formatRegistryValues(values), {}, userKey ? 0600 : 0666);
   if (written) return ERROR_SUCCESS;
   return written.error == ENOSPC ? ERROR_HANDLE_DISK_FULL : ERROR_WRITE_FAULT;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace nwtest {
 
@@ -30,15 +31,29 @@ std::vector<std::string> DefaultSetup::environment() const {
   return entries;
 }
 
-std::string DefaultSetup::loginAnswers(const std::string& user) const {
-  std::istringstream login(readText(work() / "registry/user" / (user + "-login")));
+namespace {
+// The login and the password of registry/user/<user>-login.
+std::pair<std::string, std::string> loginFile(const std::filesystem::path& work, const std::string& user) {
+  std::istringstream login(readText(work / "registry/user" / (user + "-login")));
   std::string name, password;
   std::getline(login, name);
   std::getline(login, password);
   EXPECT_FALSE(name.empty()) << "no login file for " << user;
-  return "window 4000\nset 4000 \"" + name + "\"\nset 4001 \"" + password +
+  return {name, password};
+}
+}  // namespace
+
+std::string DefaultSetup::loginAnswers(const std::string& user) const {
+  const auto [name, password] = loginFile(work(), user);
+  return loginAnswers(name, password);
+}
+
+std::string DefaultSetup::loginAnswers(const std::string& login, const std::string& password) {
+  return "window 4000\nset 4000 \"" + login + "\"\nset 4001 \"" + password +
          "\"\nselect 4006 \"Standards\"\nclick IDOK\n";
 }
+
+std::string DefaultSetup::password(const std::string& user) const { return loginFile(work(), user).second; }
 
 std::filesystem::path DefaultSetup::corpusCopy(const std::string& name) const {
   const auto copy = work() / "in" / std::filesystem::path(name).filename();
@@ -47,14 +62,23 @@ std::filesystem::path DefaultSetup::corpusCopy(const std::string& name) const {
   return copy;
 }
 
-RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& answers) const {
+RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& answers,
+                             const HostConditions& conditions) const {
   if (!answers.empty()) {
     static std::atomic<int> counter{0};
     const auto file = work() / ("answers-" + std::to_string(++counter) + ".txt");
     writeText(file, answers);
     args.insert(args.begin(), {"--answers", file.string()});
   }
-  return runProgram(binDir() / "nwhost", args, environment());
+  std::vector<std::string> env = environment();
+  env.insert(env.end(), conditions.environment.begin(), conditions.environment.end());
+  if (conditions.fileSizeLimit == 0) return runProgram(binDir() / "nwhost", args, env);
+  // prlimit sets the limit in bytes and runs the host; SIGXFSZ is ignored first (an ignored
+  // signal stays ignored across exec), so a write past the limit fails instead of killing it.
+  args.insert(args.begin(), {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(conditions.fileSizeLimit) +
+                                       " \"$0\" \"$@\"",
+                             (binDir() / "nwhost").string()});
+  return runProgram("/bin/bash", args, env);
 }
 
 std::string DefaultSetup::standardsSql(const std::string& sql) const {

@@ -10,8 +10,11 @@
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
 //   standardsSql(sql)   runs SQL on the set-up's standards database (server/standards.db)
 //   mainJob(args)       runs scripts/main-job.sh over this work folder with the build's binaries
+//   host(args, answers, conditions) the same under harder conditions: extra environment entries
+//                       (such as the platform's fault injection) and a limit on file sizes
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +22,12 @@
 #include "tests/support/testenv.h"
 
 namespace nwtest {
+
+// What a host run meets besides its arguments.
+struct HostConditions {
+  std::vector<std::string> environment;  // "NAME=value" entries added to the set-up's
+  std::uintmax_t fileSizeLimit = 0;      // RLIMIT_FSIZE in bytes (0: none); a write past it fails (EFBIG)
+};
 
 class DefaultSetup {
  public:
@@ -32,12 +41,17 @@ class DefaultSetup {
 
   // The login dialog's answers (window 4000) for the user of registry/user/<user>-login.
   std::string loginAnswers(const std::string& user = "demo") const;
+  // The same answers with another password typed.
+  static std::string loginAnswers(const std::string& login, const std::string& password);
+  // The password of registry/user/<user>-login.
+  std::string password(const std::string& user) const;
 
   // Copies a corpus drawing into in/ (writable) and returns the copy's path.
   std::filesystem::path corpusCopy(const std::string& name) const;
 
   // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
-  RunResult host(std::vector<std::string> args, const std::string& answers = {}) const;
+  RunResult host(std::vector<std::string> args, const std::string& answers = {},
+                 const HostConditions& conditions = {}) const;
 
   // Runs statements on the standards database with sqlite3 (a failure fails the test); the
   // output of the statements.

@@ -590,7 +590,7 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   const TagSource source{impl, impl.tags.data() + stub.tagBegin, stub.tagCount};
   const Parts parts = readHead(object, source);
   auto append = [&](GroupList& groups, std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) groups.emplace_back(source.code(k), source.value(k));
+    for (std::size_t k = from; k < to; ++k) groups.push_back({source.code(k), source.value(k)});
   };
   object.xdata_.clear();
   object.xdata_.reserve(source.size() - parts.xdata);

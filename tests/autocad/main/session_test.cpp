@@ -231,9 +231,8 @@ TEST_F(Session, ChangingThePasswordNeedsTheCurrentOne) {
   driver.finish();
   std::vector<UserRecord> users;
   ASSERT_EQ(ReadUsersFile(Plugin().settings.usersFileLocation, users), kUsersFileOk);
-  bool upgraded = false;
-  EXPECT_NE(FindUser(users, L"alice", L"n3w", upgraded), nullptr);
-  EXPECT_EQ(FindUser(users, L"alice", L"secret", upgraded), nullptr);
+  EXPECT_NE(MatchUser(users, L"alice", L"n3w", false), nullptr);
+  EXPECT_EQ(MatchUser(users, L"alice", L"secret", false), nullptr);
 }
 
 TEST_F(Session, QuitSignalsTheNamedEvent) {

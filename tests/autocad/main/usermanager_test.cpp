@@ -187,8 +187,7 @@ TEST_F(UserManager, AnEmptyUsersFileSetsUpTheFirstAdministratorWithoutGrantingTh
   ASSERT_EQ(users.size(), 1u);
   EXPECT_EQ(users[0].login, L"admin");
   EXPECT_EQ(users[0].privileges, AlignPrivileges(0x200151F));
-  bool oldForm = false;
-  EXPECT_TRUE(PasswordMatches(users[0], L"Top5ecret", oldForm));
+  EXPECT_TRUE(PasswordMatches(users[0], L"Top5ecret", false));
   EXPECT_EQ(Plugin().privileges, 0u);
   driver.finish();
 }
@@ -203,8 +202,7 @@ TEST_F(UserManager, PlaceholdersAreNeverTakenAsThePassword) {
 
   EnterAndLeave(dialog, Dialog::kPassword);
   EnterAndLeave(dialog, Dialog::kConfirm);
-  bool oldForm = false;
-  EXPECT_TRUE(PasswordMatches(Plugin().users[0], L"secret", oldForm)) << "untouched boxes keep the password";
+  EXPECT_TRUE(PasswordMatches(Plugin().users[0], L"secret", false)) << "untouched boxes keep the password";
   EXPECT_EQ(Text(dialog, Dialog::kConfirm), L"******");
 
   Type(dialog, Dialog::kPassword, L"n3w-pass");
@@ -217,8 +215,8 @@ TEST_F(UserManager, PlaceholdersAreNeverTakenAsThePassword) {
   Click(dialog, Dialog::kSave);
   const auto users = FileUsers();
   ASSERT_EQ(users.size(), 2u);
-  EXPECT_TRUE(PasswordMatches(users[0], L"n3w-pass", oldForm));
-  EXPECT_TRUE(PasswordMatches(users[1], L"secret", oldForm)) << "bob was not touched";
+  EXPECT_TRUE(PasswordMatches(users[0], L"n3w-pass", false));
+  EXPECT_TRUE(PasswordMatches(users[1], L"secret", false)) << "bob was not touched";
   driver.finish();
 }
 
@@ -420,8 +418,7 @@ TEST_F(UserManager, ExportWritesTheListAndImportAddsItsUsers) {
   std::vector<UserRecord> written;
   ASSERT_EQ(ReadUsersFile(nw::fromAnsi(exported), written), kUsersFileOk);
   ASSERT_EQ(written.size(), 2u);
-  bool oldForm = false;
-  EXPECT_TRUE(PasswordMatches(written[1], L"secret", oldForm));
+  EXPECT_TRUE(PasswordMatches(written[1], L"secret", false));
 
   dialog.SendMessage(WM_COMMAND, Dialog::kImportCommand);
   EXPECT_EQ(Plugin().users.size(), 4u);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kelnorlib/knmath.h"
+#include "platform/win/codepage.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/support/testenv.h"
 
@@ -87,28 +88,34 @@ TEST(UsersFile, LockIsFreshForThreeHundredSeconds) {
 
 TEST(UsersFile, PasswordsOldAndNew) {
   std::vector<UserRecord> users{Alice()};
-  bool upgraded = true;
-  EXPECT_NE(FindUser(users, L"alice", L"s3cret", upgraded), nullptr);
-  EXPECT_FALSE(upgraded);
-  EXPECT_EQ(FindUser(users, L"alice", L"wrong!", upgraded), nullptr);
-  EXPECT_EQ(FindUser(users, L"Alice", L"s3cret", upgraded), nullptr);  // the login is case-sensitive
+  EXPECT_NE(MatchUser(users, L"alice", L"s3cret", false), nullptr);
+  EXPECT_EQ(MatchUser(users, L"alice", L"wrong!", true), nullptr);
+  EXPECT_EQ(MatchUser(users, L"Alice", L"s3cret", true), nullptr);  // the login is case-sensitive
+  EXPECT_FALSE(HoldsOldFormPassword(users[0]));
+}
 
+// The old check value keeps only a few bits of each character, so passwords unlike the real one
+// match it: it counts only where allowed, and matching never changes the stored value.
+TEST(UsersFile, OldFormPasswordsMatchOnlyWhereAllowed) {
   UserRecord old = Alice();
   old.login = L"bob";
-  old.password = std::to_wstring(static_cast<int>(knMath_encodeStringW(L"pw")));
-  old.passwordLength = 2;
-  users.push_back(old);
-  const UserRecord* found = FindUser(users, L"bob", L"pw", upgraded);
-  ASSERT_NE(found, nullptr);
-  EXPECT_TRUE(upgraded);
-  EXPECT_TRUE(found->password.starts_with(L"pbkdf2$"));
-  EXPECT_NE(FindUser(users, L"bob", L"pw", upgraded), nullptr);
-  EXPECT_FALSE(upgraded);
-  EXPECT_EQ(FindUser(users, L"bob", L"px", upgraded), nullptr);
-  // The right check value with another length does not match.
-  old.passwordLength = 3;
-  std::vector<UserRecord> lengths{old};
-  EXPECT_EQ(FindUser(lengths, L"bob", L"pw", upgraded), nullptr);
+  old.password = std::to_wstring(static_cast<int>(knMath_encodeStringW(L"Tr0ub4dor&3")));
+  old.passwordLength = 11;
+  const std::vector<UserRecord> users{old};
+  ASSERT_TRUE(HoldsOldFormPassword(old));
+  ASSERT_EQ(knMath_encodeStringW(L"Db@eRDt_B6C"), knMath_encodeStringW(L"Tr0ub4dor&3")) << "the weakness shown";
+  struct Case {
+    const wchar_t* typed;
+    bool allowed, matches;
+  } cases[] = {
+      {L"Tr0ub4dor&3", false, false}, {L"Db@eRDt_B6C", false, false}, {L"Tr0ub4dor&3", true, true},
+      {L"Db@eRDt_B6C", true, true},   {L"Tr0ub4dor&", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << nw::toUtf8(c.typed) << (c.allowed ? " allowed" : " refused"));
+    EXPECT_EQ(MatchUser(users, L"bob", c.typed, c.allowed) != nullptr, c.matches);
+    EXPECT_EQ(users[0].password, old.password);
+  }
 }
 
 TEST(UsersFile, ValidationStopsAtTheFirstFailingUser) {

@@ -7,6 +7,7 @@
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultfile.h"
+#include "autocad/scan/textreport.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/reports/exportfixture.h"

@@ -76,7 +76,7 @@ TEST(CsvSummary, FileHasCrLfLinesAndNamesWithCommasKeepTheirColumn) {
                        "\"A\"|\n"),
             std::string::npos)
       << lines;
-  EXPECT_NE(lines.find("8\t/w/north, east.dxf| 1| 5| 1| 80.00||=1+1|\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("8\t/w/north, east.dxf| 1| 5| 1| 80.00||'=1+1|\n"), std::string::npos) << lines;
 }
 
 TEST(CsvSummary, UnwritableFileIsRefused) {

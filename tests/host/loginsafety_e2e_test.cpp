@@ -1,0 +1,121 @@
+// Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
+// users file still holding an old-form password (whose check value lets other passwords in), and
+// the private files a login leaves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelnorlib/knmath.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::string checkValue(const std::string& text) {
+  return std::to_string(static_cast<std::int32_t>(knMath_encodeStringW(wide(text).c_str())));
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = text.find(separator, at);
+    parts.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) return parts;
+    at = next + 1;
+  }
+}
+
+mode_t modeOf(const fs::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+class OldFormLogin : public testing::Test {
+ protected:
+  // The demo user's line of the users file gets the old check value of the demo password, as
+  // a users file from before salted hashes has it (the line's own check value made again).
+  void SetUp() override {
+    realPassword = setup.password("demo");
+    std::string rewritten;
+    for (std::string line : split(nwtest::readText(users), '\n')) {
+      if (line.empty()) continue;
+      line.pop_back();  // the CR
+      if (line.rfind("demo;", 0) == 0) {
+        std::vector<std::string> fields = split(line, ';');
+        ASSERT_EQ(fields.size(), 18u);
+        fields[4] = checkValue(realPassword);
+        fields[5] = std::to_string(realPassword.size());
+        std::string signedPart = fields[0];
+        for (int i = 1; i < 13; ++i) signedPart += ";" + fields[i];
+        fields[13] = checkValue(signedPart);
+        line = signedPart;
+        for (int i = 13; i < 18; ++i) line += ";" + fields[i];
+      }
+      rewritten += line + "\r\n";
+    }
+    nwtest::writeText(users, rewritten);
+    fs::permissions(users, fs::perms::owner_read | fs::perms::owner_write);
+    before = rewritten;
+    // Letters in the other case keep every character's low bits, so the check value matches.
+    for (char c : realPassword) intruder += std::isalpha(static_cast<unsigned char>(c)) ? c ^ 0x20 : c;
+    ASSERT_NE(intruder, realPassword);
+    ASSERT_EQ(checkValue(intruder), checkValue(realPassword)) << "the weakness this test is about";
+  }
+
+  nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  std::string realPassword, intruder, before;
+};
+
+// As set up, no old-form value logs in, neither the right password nor one that shares its
+// check value; the user is sent to the administrator and the file is not touched.
+TEST_F(OldFormLogin, IsRefusedByDefaultAndTheUserIsToldWhy) {
+  for (const std::string& typed : {intruder, realPassword}) {
+    const auto result = setup.host({"-c", "QVSDBCONNECT"},
+                                   nwtest::DefaultSetup::loginAnswers("demo", typed) +
+                                       "msgbox ok \"no longer accepted\"\n"
+                                       "window 4000\nclick 4\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::readText(users), before);
+  }
+}
+
+// Where the server allows old-form values, the right password logs in, the user is asked to get
+// a new one, and the stored value stays (a login never writes the users file).
+TEST_F(OldFormLogin, WhereAllowedLogsInWithoutRewritingTheFile) {
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "AllowOldFormPasswords=ON\n");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+                                 nwtest::DefaultSetup::loginAnswers("demo", realPassword) +
+                                     "msgbox ok \"ask your System Administrator\"\nwindow 4337\nclick IDOK\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::readText(users), before);
+  EXPECT_EQ(modeOf(users), 0600u);
+}
+
+// A login writes the remembered login into the user's settings: every file there is the
+// user's alone, as the login files and the users file of the set-up are.
+TEST(UserSettings, StayPrivateAfterALogin) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers());
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(setup / "registry/user/normwright")) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    EXPECT_EQ(modeOf(entry.path()) & 077, 0u) << entry.path();
+  }
+  EXPECT_GT(files, 0u) << "the login remembered nothing";
+  EXPECT_EQ(modeOf(setup / "server/users/normwright.pwl"), 0600u);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Report cells from hostile names, driven through nwhost from the default set-up: the demo user
+// runs a report over a drawing whose layout, layers and block are named like formulas, and the
+// CSV report read back with Python's csv module has no cell that a spreadsheet would run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "autocad/scan/reportspec.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReportCells, NamesFromTheDrawingNeverStartAFormulaInTheCsvReport) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/formulas.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
+  spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
+  spec.files[CString(drawing.wstring().c_str())] = {};
+  const fs::path rpt = setup / "out/report.rpt";
+  ASSERT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto rows = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/scan/csv_rows.py",
+                                      {(setup / "out/report.csv").string()});
+  ASSERT_EQ(rows.exitCode, 0) << rows.err;
+  EXPECT_NE(rows.out.find("'=1+1|"), std::string::npos) << rows.out;
+  std::istringstream lines(rows.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream cells(line.substr(line.find('\t') + 1));
+    for (std::string cell; std::getline(cells, cell, '|');)
+      EXPECT_TRUE(cell.empty() || (std::string("=+@").find(cell[0]) == std::string::npos &&
+                                   (cell[0] != '-' || cell.find_first_not_of("-0123456789.") == std::string::npos)))
+          << cell << " in " << line;
+  }
+}
+
+}  // namespace
