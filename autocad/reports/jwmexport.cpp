@@ -4,13 +4,13 @@
 #include <exception>
 #include <memory>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
