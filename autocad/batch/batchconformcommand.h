@@ -12,18 +12,11 @@
 
 #include <vector>
 
+#include "autocad/reports/reportservices.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 
 class CBatchConformDialog;
-
-// What a report run hands the Batch Conform dialog besides its scan.
-struct BatchConformOpening {
-  bool loadMappingFile = false;
-  CString mappingFilePath;  // imported when the dialog opens
-  bool processAtStart = false;
-  std::vector<GlobalSettingsErrorSummary> globalSettingsErrors;
-};
 
 void CmdBatchConform();
 // Batch conform of the current drawing (the reply "currentdwg").

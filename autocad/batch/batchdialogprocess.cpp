@@ -8,7 +8,6 @@
 #include "autocad/batch/batchresultsdialog.h"
 #include "autocad/batch/layertofeaturemapdlg.h"
 #include "autocad/batch/mappingfile.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/session.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/popupmenu.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/standards/standardsdocs.h"
@@ -20,6 +19,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbtrans.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 

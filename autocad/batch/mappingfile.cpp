@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "autocad/common/numbers.h"
 #include "autocad/common/taggedtext.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"

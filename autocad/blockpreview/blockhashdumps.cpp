@@ -5,13 +5,13 @@
 #include <new>
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/symbology/libraryblocks.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

@@ -4,10 +4,7 @@
 
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/common/textlists.h"
-#include "autocad/common/timedate.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/dbapserv.h"
@@ -17,6 +14,9 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "autocad/blockpreview/blocklists.h"
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
+#include "qvslib/src/base/filepaths.h"
 
 AcadBlockInfo::AcadBlockInfo(const AcDbBlockTableRecord& record) {
   const ACHAR* recordName = nullptr;

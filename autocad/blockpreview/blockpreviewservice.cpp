@@ -11,12 +11,12 @@
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/standards/standardsdocs.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/edprint.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

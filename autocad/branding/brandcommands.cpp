@@ -7,14 +7,14 @@
 #include "autocad/branding/brandfiledlg.h"
 #include "autocad/branding/brandinfosumdlg.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/conform/tablenames.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/filedialog.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace nw::branding {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "autocad/branding/selectfeaturetables.h"
-#include "autocad/common/numbers.h"
 #include "platform/ui/acui.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "autocad/branding/brandinfosumdlg.h"
 
-#include "autocad/common/filepaths.h"
 #include "platform/ui/acui.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

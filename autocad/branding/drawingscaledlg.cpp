@@ -8,8 +8,6 @@
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/acadgfxxrefs.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/numbers.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/comcommand.h"
 #include "platform/cad/acdocman.h"
@@ -18,6 +16,8 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/acui.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/annotationscalename.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "autocad/branding/kndrawingscale.h"
-#include "autocad/branding/leadingnumber.h"
 #include "autocad/branding/namedobjects.h"
 #include "autocad/common/acadgfxhost.h"
 #include "kelnorlib/knmath.h"
+#include "qvslib/src/base/leadingnumber.h"
+#include "qvslib/src/ftm/featuredrawingscale.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ DrawingScaleState& GetDrawingScaleState() {
 }
 
 void FreeDrawingScaleState() { Instance().reset(); }
+
+bool DraftingAppliesDrawingScale() { return GetDrawingScaleState().apply != 0; }
+
+double CurrentDrawingScale() { return GetDrawingScaleState().CurrentScale(); }
 
 double& DrawingScaleDefaultValue() {
   static double value = 1.0;

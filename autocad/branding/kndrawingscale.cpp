@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "autocad/branding/leadingnumber.h"
 #include "autocad/branding/namedobjects.h"
 #include "autocad/branding/pluginclass.h"
+#include "qvslib/src/base/leadingnumber.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "autocad/common/numbers.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

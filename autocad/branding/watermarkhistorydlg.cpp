@@ -8,13 +8,13 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/certhistory.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

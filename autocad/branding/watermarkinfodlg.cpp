@@ -11,14 +11,14 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/certhistory.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/common/textlists.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "autocad/branding/drawingchecksums.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/certhistory.h"
-#include "autocad/common/textlists.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

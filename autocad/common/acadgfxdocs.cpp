@@ -7,7 +7,6 @@
 #include <string>
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -16,6 +15,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/filepaths.h"
 
 using acadgfx::HandleText;
 using acadgfx::Opened;

@@ -8,11 +8,11 @@
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandline.h"
-#include "autocad/common/filepaths.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/render/bmpfile.h"
 #include "platform/cad/render/offscreenview.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

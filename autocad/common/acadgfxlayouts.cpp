@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -333,4 +334,14 @@ std::vector<CString> AcadGfxGetHandleTexts(const std::vector<AcDbObjectId>& ids)
   } catch (...) {
   }
   return texts;
+}
+
+bool MakeLayoutCurrent(AcDbDatabase* database, const CString& layoutName) {
+  if (database == nullptr || layoutName.IsEmpty()) return false;
+  if (layoutName.CompareNoCase(L"Model") == 0) return AcadGfxSetSysVarInt(L"TILEMODE", 1);
+  AcDbObjectId layoutId;
+  AcDbObjectId blockId;
+  // The host keeps one paper layout active; only that one can be entered.
+  if (!AcadGfxFindLayout(database, layoutName, layoutId, blockId) || blockId != database->paperSpaceId()) return false;
+  return AcadGfxSetSysVarInt(L"TILEMODE", 0);
 }

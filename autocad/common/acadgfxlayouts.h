@@ -86,3 +86,7 @@ bool AcadGfxSetSpaceVisibilityAll(AcDbDatabase* database, bool show);
 // Opens the entity of the handle for write and sets its visibility (sub-entities included).
 bool AcadGfxSetEntityVisibility(AcDbDatabase* database, CString handleText, bool visible);
 std::vector<CString> AcadGfxGetHandleTexts(const std::vector<AcDbObjectId>& ids);
+
+// Makes the layout of that name (without case) current: "Model", or the paper layout the
+// drawing keeps active (the host enters no other). False when it cannot be entered.
+bool MakeLayoutCurrent(AcDbDatabase* database, const CString& layoutName);

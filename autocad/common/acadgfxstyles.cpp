@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/textlists.h"
 #include "platform/cad/acedads.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 using acadgfx::DatabaseOrWorking;
 using acadgfx::Opened;

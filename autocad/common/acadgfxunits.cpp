@@ -6,10 +6,10 @@
 
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbdictcontext.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 
 using acadgfx::Opened;
 

@@ -7,11 +7,11 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/common/textlists.h"
-#include "platform/win/numtext.h"
 #include "platform/cad/dbxref.h"
+#include "platform/win/numtext.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 using acadgfx::Opened;
 

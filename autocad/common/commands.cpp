@@ -1,6 +1,5 @@
 #include "autocad/common/commands.h"
 
-#include <cwchar>
 #include <filesystem>
 #include <system_error>
 
@@ -11,8 +10,13 @@
 #include "platform/win/casefold.h"
 #include "platform/win/pathresolve.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/ftm/feature.h"
 
 Commands GlobalCommands;
+
+IFeatureCommands& DefaultFeatureCommands() { return GlobalCommands; }
+
+ICommands* HostCommandsOf(const Feature& feature) { return dynamic_cast<ICommands*>(feature.Commands); }
 
 namespace {
 
@@ -43,20 +47,6 @@ CString hostWordToStandard(const CString& text) {
   if (is(text, L"ByLayer")) return L"ByLevel";
   if (is(text, L"ByBlock")) return L"ByCell";
   return text;
-}
-
-CString popUpTo(CString& pending, const wchar_t* separator) {
-  if (pending.GetLength() <= 1) return CString();
-  CString taken;
-  const int at = pending.Find(separator);
-  if (at < 0) {
-    taken = pending;
-    pending.Empty();
-  } else {
-    taken = pending.Left(at);
-    pending = pending.Mid(at + static_cast<int>(std::wcslen(separator)));
-  }
-  return taken;
 }
 
 // The format with the one argument at its first "%s"; "%%" is a percent sign, a later "%s"
@@ -123,9 +113,7 @@ bool ICommands::ReloadMapping(const CString& location) {
   return CreateMapping(L"File", location);
 }
 
-CString ICommands::PopNextKeyin() { return popUpTo(pendingKeyins, L";").Trim(); }
-
-CString ICommands::PopNextLine() { return popUpTo(pendingLines, L"\r\n"); }
+bool ICommands::UserIsAdministrator() const { return (state.userProfile.privileges & kPrivilegeAdministrator) != 0; }
 
 bool ICommands::KeyinListContains(const CString& command) const {
   if (keyinList.IsEmpty()) return false;

@@ -4,7 +4,8 @@
 // colour, weight, line style, "ByLevel", "ByCell") and the host's (layer, colour index 0-256,
 // lineweight, linetype, "ByLayer", "ByBlock") through the commands mapping.
 //
-// Commands is the host implementation; GlobalCommands its one object, which also owns the
+// ICommands extends the feature model's IFeatureCommands (the mapping object, the keyin
+// buffers and the vocabulary). Commands is the host implementation; GlobalCommands its one object, which also owns the
 // mapping object and the program state record (GlobalCommands.state). Command lines reach the
 // host only through SendCommandString. Without a mapping object every look-up finds nothing.
 // Main thread only.
@@ -14,12 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/common/commandsmapping.h"
 #include "autocad/common/programstate.h"
 #include "platform/mfc/afx.h"
 #include "platform/ui/windef.h"
+#include "qvslib/src/ftm/featurecommands.h"
 
 class AcApDocument;
+class Feature;
 class ICommands;
 
 // The drawing-settings standards' creators of missing layers, linetypes and styles (each 1 when
@@ -37,12 +39,10 @@ struct DrawingStandardsServices {
 };
 void SetDrawingStandardsServices(DrawingStandardsServices services);
 
-class ICommands {
+class ICommands : public IFeatureCommands {
  public:
   ICommands();
-  virtual ~ICommands();
-  ICommands(const ICommands&) = delete;
-  ICommands& operator=(const ICommands&) = delete;
+  ~ICommands() override;
 
   // The host command text of a key-in; empty without a mapping or a match.
   virtual CString MapKeyinToCommand(CString keyin) = 0;
@@ -72,24 +72,14 @@ class ICommands {
   virtual bool CheckFontAvailable(CString fontFile) = 0;
   virtual int EnsureDimStyle(CString style) = 0;
   virtual int EnsureMLeaderStyle(CString style) = 0;
-  virtual CString LevelToLayer(CString level) = 0;
-  virtual int WeightToLineWeight(CString weight) = 0;
-  virtual int ColorToColorIndex(CString color) = 0;
-  virtual CString LineStyleToLinetype(CString lineStyle) = 0;
-  virtual CString LineWeightToWeight(CString lineWeight) = 0;
-  virtual CString ColorIndexToColor(CString colorIndex) = 0;
-  virtual CString LinetypeToLineStyle(CString linetype) = 0;
+  // The logged-in user's profile (state) has the administrator right.
+  bool UserIsAdministrator() const override;
 
   // Replaces the mapping object: for the media type "File" (any case) a CommandsMappingFile
   // opened at `location` and loaded; false (and no mapping) when it cannot be opened or for
   // another media type.
   bool CreateMapping(const CString& mediaType, const CString& location);
   bool ReloadMapping(const CString& location);
-  // The next ";"-separated key-in of pendingKeyins, trimmed; empty when one character or less
-  // is pending (that character stays).
-  CString PopNextKeyin();
-  // The next CR LF-separated line of pendingLines, untrimmed; same rule.
-  CString PopNextLine();
   // Whether the command (or, as an alias key-in, its alias item) occurs in keyinList, without case.
   bool KeyinListContains(const CString& command) const;
 
@@ -99,11 +89,6 @@ class ICommands {
   int draftingWindowFlag = 0;
   CString currentTableName;
   AcApDocument* targetDocument = nullptr;  // not owned; none: the current document
-  CString keyinList;
-  CString pendingKeyins;
-  CString lineText;
-  CString pendingLines;
-  std::unique_ptr<ICommandsMapping> mapping;
   ProgramState state;
   // Warnings of runs without a user, oldest first; the run's owner reports and clears them.
   std::vector<CString> collectedWarnings;
@@ -138,14 +123,14 @@ class Commands : public ICommands {
 
   // Forwards to the mapping's list translations; without a mapping every item is unmapped.
   CString LayerToLevel(CString layer);
-  CString ColorIndexListToColorList(CString list);
-  CString LayerListToLevelList(CString list);
-  CString LinetypeListToLineStyleList(CString list);
-  CString LineWeightListToWeightList(CString list);
-  CString ColorListToColorIndexList(CString list);
-  CString LevelListToLayerList(CString list);
-  CString LineStyleListToLinetypeList(CString list);
-  CString WeightListToLineWeightList(CString list);
+  CString ColorIndexListToColorList(CString list) override;
+  CString LayerListToLevelList(CString list) override;
+  CString LinetypeListToLineStyleList(CString list) override;
+  CString LineWeightListToWeightList(CString list) override;
+  CString ColorListToColorIndexList(CString list) override;
+  CString LevelListToLayerList(CString list) override;
+  CString LineStyleListToLinetypeList(CString list) override;
+  CString WeightListToLineWeightList(CString list) override;
 
  private:
   // The mapping, or an empty one that finds nothing.
@@ -153,6 +138,10 @@ class Commands : public ICommands {
 };
 
 extern Commands GlobalCommands;
+
+// The host operations a feature is bound to, seen whole: the plug-in binds features only to
+// ICommands objects. Null while the feature is unbound.
+ICommands* HostCommandsOf(const Feature& feature);
 
 // Writes "Normwright.bat" in the host's temporary folder ("@echo off", then the program and
 // each value in double quotes) and runs it hidden, waiting for it: 1 when written and run, 0

@@ -4,7 +4,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/textlists.h"
 
 using acadgfx::Opened;
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "kelnorlib/knregex.h"
 #include "kelnorlib/knwildcard.h"
 #include "platform/cad/dbcolor.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "autocad/common/textlists.h"
 #include "platform/cad/acutads.h"
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/afx.h"
 
 // Privilege flags of a profile.
+inline constexpr std::uint32_t kPrivilegeAdministrator = 0x1;
 inline constexpr std::uint32_t kPrivilegeEditFeatureTables = 0x2;
 // Cleared whenever the state defaults are written.
 inline constexpr std::uint32_t kPrivilegeResetOnDefaults = 0x400;

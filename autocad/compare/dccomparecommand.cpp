@@ -1,10 +1,10 @@
 #include "autocad/compare/dccomparecommand.h"
 
-#include "autocad/common/progressdlg.h"
 #include "autocad/compare/dcresultdlg.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dcselectfilesdlg.h"
 #include "platform/cad/acedads.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace nw::compare {
 

@@ -1,7 +1,7 @@
 #include "autocad/compare/dcengine.h"
 
-#include "autocad/common/progressdlg.h"
 #include "autocad/compare/dclasterror.h"
+#include "qvslib/src/base/progressdlg.h"
 
 void DcEngine::AddProgressLine(const CString& text) {
   if (progressWindow != nullptr) progressWindow->AddLine(text, false);

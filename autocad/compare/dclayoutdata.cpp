@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "autocad/common/progressdlg.h"
 #include "autocad/compare/dclasterror.h"
 #include "autocad/compare/dcscansettings.h"
 #include "platform/cad/dbdict.h"
+#include "qvslib/src/base/progressdlg.h"
 
 void DcReportProgress(int count, bool isTotal) {
   CProgressDlg* window = GetDcCompareOptions().progressWindow;

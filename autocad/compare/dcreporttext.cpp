@@ -1,6 +1,6 @@
 // The difference text of one table comparison, as the result dialog's "Details ..." shows it.
-#include "autocad/common/textlists.h"
 #include "autocad/compare/dccomparisons.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

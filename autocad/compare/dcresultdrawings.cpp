@@ -3,7 +3,6 @@
 #include "autocad/compare/dcresultdlg.h"
 
 #include "autocad/common/acadgfxdocs.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/compare/dcscansettings.h"
@@ -13,6 +12,7 @@
 #include "platform/cad/adscodes.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "qvslib/src/base/progressdlg.h"
 
 using dcresult::ActivateWithDatabase;
 using dcresult::kTitle;

@@ -1,9 +1,9 @@
 #include "autocad/compare/dcselectfilesdlg.h"
 
-#include "autocad/common/filepaths.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/ui/acui.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

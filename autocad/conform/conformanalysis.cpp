@@ -14,11 +14,9 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/progressdlg.h"
+#include "autocad/common/scancriteria.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdialog.h"
-#include "autocad/conform/scancriteria.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
@@ -30,6 +28,8 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 
@@ -50,16 +50,6 @@ std::vector<CString> NamesOf(const CStringList& list) {
 }
 
 }  // namespace
-
-bool MakeLayoutCurrent(AcDbDatabase* database, const CString& layoutName) {
-  if (database == nullptr || layoutName.IsEmpty()) return false;
-  if (IsModelName(layoutName)) return AcadGfxSetSysVarInt(L"TILEMODE", 1);
-  AcDbObjectId layoutId;
-  AcDbObjectId blockId;
-  // The host keeps one paper layout active; only that one can be entered.
-  if (!AcadGfxFindLayout(database, layoutName, layoutId, blockId) || blockId != database->paperSpaceId()) return false;
-  return AcadGfxSetSysVarInt(L"TILEMODE", 0);
-}
 
 void AcadConformDialog::RunAnalysis() {
   AcApDocument* document = acDocManager->curDocument();

@@ -13,7 +13,6 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
@@ -25,6 +24,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/clock.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 

@@ -404,10 +404,6 @@ void ReleaseConformDialog();
 void NoteDatabaseGone(const AcDbDatabase* database);
 // Set when the conformed drawing's database went away; ResetConformState clears it.
 bool& DrawingGoneFlag();
-
-// Makes the layout of that name (without case) current: "Model", or the paper layout the
-// drawing keeps active (the host enters no other). False when it cannot be entered.
-bool MakeLayoutCurrent(AcDbDatabase* database, const CString& layoutName);
 // The suggestion list's order: |p| 1 by name without case, 2 by score, any other 0; a
 // negative p reverses it. 0 when a feature is missing.
 int CompareSuggestions(const Feature* a, const Feature* b, int sortParameter);

@@ -8,13 +8,13 @@
 
 #include "autocad/batch/conformdataset.h"
 #include "autocad/common/acadgfximages.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/previewdrawing.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "autocad/common/commands.h"
-#include "autocad/conform/scancriteria.h"
+#include "autocad/common/scancriteria.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/listctrl.h"

@@ -10,10 +10,8 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/textlists.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/filenamefixdlg.h"
 #include "autocad/main/pluginstate.h"
@@ -25,6 +23,8 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

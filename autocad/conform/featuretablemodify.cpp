@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "autocad/common/numbers.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretablename.h"

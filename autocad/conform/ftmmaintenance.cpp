@@ -5,7 +5,6 @@
 #include <string>
 
 #include "autocad/common/messagedialogs.h"
-#include "autocad/common/timedate.h"
 #include "autocad/conform/ftmrenamedialog.h"
 #include "autocad/conform/ftmselecttables.h"
 #include "autocad/conform/reviewsuggested.h"
@@ -16,6 +15,7 @@
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
 #include "platform/win/fileops.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"

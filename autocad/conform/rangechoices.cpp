@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "autocad/common/rangetexts.h"
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace nw::conform {
 

@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"

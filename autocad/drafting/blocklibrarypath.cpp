@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/textlists.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adsdef.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -33,9 +33,10 @@ class WorkingDocumentLock {
 }  // namespace
 
 AcDbObjectIdArray Feature::FilterCompatibleEntities(const AcDbObjectIdArray& ids) const {
+  ICommands* const commands = HostCommandsOf(*this);
   AcDbObjectIdArray compatible;
   const int featureClass = LookupElementClass(Symbology.rec.elm.iType);
-  const bool shapeAsLinear = Commands && Commands->state.elementMatchMode != 0;
+  const bool shapeAsLinear = commands && commands->state.elementMatchMode != 0;
   for (AcDbObjectId id : ids) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -78,16 +79,17 @@ bool Feature::ApplyToEntities(const AcDbObjectIdArray& ids) const {
 }
 
 void Feature::DraftOrApplyToSelection(bool ask) {
+  ICommands* const commands = HostCommandsOf(*this);
   const std::vector<AcDbObjectId> picked = AcadGfxGetCurrentSelectionSet();
   const AcDbObjectIdArray selected(picked.begin(), picked.end());
   if (selected.empty()) {
     RegenerateKeyins();
     const CString leaderStyle = TextOf(Symbology.rec.elm.leader.cDimStyleNameA);
-    if (Symbology.iElementClass == FEATURETYPE_LEADER && Symbology.Check(bCheckLeaderDimStyle) != 0 && Commands) {
-      Commands->EnsureDimStyle(leaderStyle);
+    if (Symbology.iElementClass == FEATURETYPE_LEADER && Symbology.Check(bCheckLeaderDimStyle) != 0 && commands) {
+      commands->EnsureDimStyle(leaderStyle);
       const std::wstring restore =
           L"(command \"dimstyle\" \"restore\" " + nw::lisp::quoteString(std::wstring_view(leaderStyle)) + L")\n";
-      Commands->SendCommandString(CString(restore.c_str()));
+      commands->SendCommandString(CString(restore.c_str()));
     }
     RunKeyins();
     return;

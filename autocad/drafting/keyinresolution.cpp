@@ -2,9 +2,9 @@
 
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/symbology/scalefactormatch.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/keyinwalk.h"
 
@@ -48,6 +48,7 @@ std::optional<ResolvedKeyin> ResolveKeyin(const Feature& feature, const CString&
 }
 
 bool Feature::GetKeyinValueText(const CString& keyword, CString& text) const {
+  ICommands* const commands = HostCommandsOf(*this);
   const auto& rec = Symbology.rec;
   const auto& elm = rec.elm;
   DrawingScaleState& scaleState = GetDrawingScaleState();
@@ -82,16 +83,16 @@ bool Feature::GetKeyinValueText(const CString& keyword, CString& text) const {
     text = FixedValue(elm.dim.data.extension.dExtension);
   } else if (is(L"dimension extension offset")) {
     text = FixedValue(elm.dim.data.extension.dOffset);
-  } else if (!Commands) {
+  } else if (!commands) {
     return false;
   } else if (is(L"dimension text color")) {
-    text = IntToString(Commands->ColorIndexFromNeutral(static_cast<int>(elm.dim.data.text.uiColour)));
+    text = IntToString(commands->ColorIndexFromNeutral(static_cast<int>(elm.dim.data.text.uiColour)));
   } else if (is(L"dimension text weight")) {
-    text = IntToString(Commands->IndexFromNeutral(static_cast<int>(elm.dim.data.text.uiWeight)));
+    text = IntToString(commands->IndexFromNeutral(static_cast<int>(elm.dim.data.text.uiWeight)));
   } else if (is(L"dimension extension color")) {
-    text = IntToString(Commands->ColorIndexFromNeutral(static_cast<int>(elm.dim.data.extension.uiColour)));
+    text = IntToString(commands->ColorIndexFromNeutral(static_cast<int>(elm.dim.data.extension.uiColour)));
   } else if (is(L"dimension extension weight")) {
-    text = IntToString(Commands->IndexFromNeutral(static_cast<int>(elm.dim.data.extension.uiWeight)));
+    text = IntToString(commands->IndexFromNeutral(static_cast<int>(elm.dim.data.extension.uiWeight)));
   } else if (is(L"active style")) {
     text = TextOf(rec.cLineStyleNameA);
   } else if (is(L"active color") || is(L"dimension color")) {

@@ -22,35 +22,37 @@ CString FillTemplate(const CString& command, const CString& value) {
 }  // namespace
 
 int Feature::EnsureStyleForKeyin(const CString& keyword, const CString& value) {
-  if (!Commands) return 0;
-  if (IsKeyword(keyword, L"active level")) return Commands->EnsureLayer(value);
-  if (IsKeyword(keyword, L"active style")) return Commands->EnsureLinetype(value);
-  if (IsKeyword(keyword, L"textstyle active")) return Commands->EnsureTextStyle(value);
-  if (IsKeyword(keyword, L"dimstyle active")) return Commands->EnsureDimStyle(value);
-  if (IsKeyword(keyword, L"mlead_leadstyle")) return Commands->EnsureMLeaderStyle(value);
+  ICommands* const commands = HostCommandsOf(*this);
+  if (!commands) return 0;
+  if (IsKeyword(keyword, L"active level")) return commands->EnsureLayer(value);
+  if (IsKeyword(keyword, L"active style")) return commands->EnsureLinetype(value);
+  if (IsKeyword(keyword, L"textstyle active")) return commands->EnsureTextStyle(value);
+  if (IsKeyword(keyword, L"dimstyle active")) return commands->EnsureDimStyle(value);
+  if (IsKeyword(keyword, L"mlead_leadstyle")) return commands->EnsureMLeaderStyle(value);
   return 1;
 }
 
 void Feature::RunKeyins() {
-  if (!Commands) return;
+  ICommands* const commands = HostCommandsOf(*this);
+  if (!commands) return;
   LayerCreationCancelled = false;
   ForgetSentMappingLines();
-  KeyinWalk walk(*Commands, Keyins);
+  KeyinWalk walk(*commands, Keyins);
   CString keyin;
   while (!LayerCreationCancelled && walk.Next(keyin)) {
     const std::optional<ResolvedKeyin> resolved = ResolveKeyin(*this, keyin);
     if (!resolved) {
       if (!IsRunnableUserKeyin(keyin)) continue;
-      Commands->SendCommandString(kEscape);
-      Commands->RunCommand(keyin);
+      commands->SendCommandString(kEscape);
+      commands->RunCommand(keyin);
       continue;
     }
     if (!resolved->SendsCommand()) continue;
     if (EnsureStyleForKeyin(resolved->keyword, resolved->value) == 0 || resolved->command.IsEmpty()) continue;
     const CString command = AdjustHatchCommand(resolved->command);
     NoteSentMappingLine(resolved->keyword, resolved->command, FillTemplate(command, resolved->value));
-    Commands->SendCommandString(kEscape);
-    Commands->RunCommandFormat(command, resolved->value);
+    commands->SendCommandString(kEscape);
+    commands->RunCommandFormat(command, resolved->value);
   }
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "autocad/blockpreview/drawingnamelists.h"
-#include "autocad/common/numbers.h"
 #include "autocad/fte/acadfteattributesset.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acedads.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/fte/featuretableinterchange.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

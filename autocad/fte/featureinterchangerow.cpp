@@ -5,9 +5,9 @@
 
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "autocad/fte/interchangetable.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {

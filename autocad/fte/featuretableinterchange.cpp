@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/fte/featureinterchangerow.h"
 #include "autocad/fte/interchangetext.h"
 #include "kelnorlib/knmath.h"
@@ -12,6 +11,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/mfc/afxexcept.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"

@@ -12,7 +12,6 @@
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importdwgfileoptionsdlg.h"
 #include "autocad/scan/layoutscan.h"
@@ -25,6 +24,7 @@
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

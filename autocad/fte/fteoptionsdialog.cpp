@@ -2,7 +2,6 @@
 
 #include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxstyles.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionstabkeyins.h"
 #include "autocad/fte/fteoptionstabproperties.h"
@@ -14,6 +13,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbapserv.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/fte/featureinterchangerow.h"
 #include "autocad/fte/featuretableinterchange.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/layertabledb.h"

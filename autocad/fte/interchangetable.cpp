@@ -1,8 +1,8 @@
 #include "autocad/fte/interchangetable.h"
 
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

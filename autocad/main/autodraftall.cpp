@@ -8,7 +8,6 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commandline.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/paletteset/featurepreviewsamples.h"
 #include "autocad/standards/loginsync.h"
 #include "autocad/standards/standardsmessages.h"
@@ -20,6 +19,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/gegeom.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 

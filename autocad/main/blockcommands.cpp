@@ -9,7 +9,6 @@
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/symbology/libraryblocks.h"
@@ -17,6 +16,7 @@
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/leadingnumbers.h"
 
 namespace nw::plugin {

@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/textlists.h"
 #include "autocad/main/buildsignature.h"
 #include "autocad/main/menufiles.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/versiontexts.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace nw::plugin {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cwctype>
 
-#include "autocad/common/filepaths.h"
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
 

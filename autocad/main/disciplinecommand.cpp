@@ -4,10 +4,10 @@
 #include <climits>
 #include <cwchar>
 
-#include "autocad/common/timedate.h"
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace nw::plugin {
 

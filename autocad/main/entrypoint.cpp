@@ -19,7 +19,6 @@
 #include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
-#include "autocad/common/serverfile.h"
 #include "autocad/main/autologin.h"
 #include "autocad/main/commandswitches.h"
 #include "autocad/main/commandtable.h"
@@ -50,6 +49,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/faulthandler.h"
 #include "platform/win/process.h"
+#include "qvslib/src/base/serverfile.h"
 
 namespace {
 

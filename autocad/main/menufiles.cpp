@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -13,6 +12,7 @@
 #include "platform/com/acprofile.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
 

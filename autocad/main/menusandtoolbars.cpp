@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/common/xmldocument.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/filedictionary.h"
 
 namespace {

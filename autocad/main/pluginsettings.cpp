@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/main/configvalues.h"
 #include "platform/cad/acedads.h"
@@ -13,6 +12,7 @@
 #include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
 

@@ -10,7 +10,6 @@
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/timedate.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/drafting/sentmappinglines.h"
 #include "autocad/fte/acadftedialog.h"
@@ -26,6 +25,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/casefold.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace nw::plugin {
 

@@ -1,5 +1,6 @@
 #include "autocad/main/subsystemwiring.h"
 
+#include "autocad/batch/batchconformcommand.h"
 #include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
@@ -15,6 +16,7 @@
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
@@ -84,6 +86,10 @@ void ConnectSubsystems(const PluginSettings& settings) {
   InstallDrawingStandardsServices();
   GetQuickCheckServices().selectTables = SelectSessionTables;
   GetQuickCheckServices().showElementViewer = ShowElementViewerModal;
+  GetReportServices().openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                                            const BatchConformOpening& opening) {
+    OpenBatchConformDialog(spec, results, opening);
+  };
   StandardsSettings().allowedDefaultLineweights = CString(settings.lwDefaultList.c_str());
   StandardsSettings().borderSheets = CString(settings.borderSheets.c_str());
 
@@ -116,6 +122,7 @@ void DisconnectSubsystems() {
   // The cursor's message filter must not outlive the plug-in.
   GlobalDraftingTracker.RestoreCursor();
   GetQuickCheckServices().selectTables = nullptr;
+  GetReportServices() = ReportServices{};
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;

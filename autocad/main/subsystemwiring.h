@@ -2,7 +2,8 @@
 // of (default drawing scale, block library folders, certification thresholds, entity
 // tolerance) and installs the services they offer one another (the standards' ensures for the
 // host operations, the drawing-scale state and the message routing for the symbology code, the
-// watermark operations of the reactors and the quick check of certification).
+// watermark operations of the reactors, the quick check of certification and the batch conform
+// the reports open).
 //
 // ConnectSubsystems may run again after a data source's settings were loaded; it replaces what
 // it set before. SetUnattended(true) routes every message of those subsystems to the command

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/main/buildupdate.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
 

@@ -8,9 +8,6 @@
 #include "autocad/common/acadgfxpalettes.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/layerfilters.h"
-#include "autocad/common/serverfile.h"
-#include "autocad/common/textlists.h"
-#include "autocad/common/xmldocument.h"
 #include "autocad/main/menusandtoolbars.h"
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "platform/cad/acedads.h"
@@ -19,6 +16,9 @@
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/serverfile.h"
+#include "qvslib/src/base/textlists.h"
+#include "qvslib/src/base/xmldocument.h"
 
 DisciplinePickerConfig GlobalDisciplinePickerConfig;
 

@@ -4,7 +4,6 @@
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scaledbitmaps.h"
-#include "autocad/common/timedate.h"
 #include "autocad/paletteset/featurepreviewfolders.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/symbologyenvironment.h"
@@ -13,6 +12,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/ui/wnd.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/fileops.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

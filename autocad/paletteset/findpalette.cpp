@@ -4,13 +4,13 @@
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
 #include "autocad/common/multicombo.h"
-#include "autocad/common/progressdlg.h"
-#include "autocad/common/timedate.h"
 #include "autocad/paletteset/palettesets.h"
 #include "autocad/paletteset/palettestatefiles.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/progressdlg.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/clock.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/blockattopenreports.h"
 #include "autocad/reports/blockattrun.h"
 #include "autocad/reports/blockattviewer.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

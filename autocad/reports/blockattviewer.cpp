@@ -3,7 +3,6 @@
 #include <exception>
 #include <memory>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/standards/standardsdocs.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

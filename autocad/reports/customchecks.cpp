@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

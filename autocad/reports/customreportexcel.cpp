@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/blockattexcel.h"
 #include "autocad/reports/customreportresultsdlg.h"
 #include "autocad/reports/customreportsettingsdlg.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cerrno>
 
 #include "autocad/common/taggedtext.h"
-#include "autocad/common/textlists.h"
 #include "autocad/reports/customchecks.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/customreportrun.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/win/fileops.h"
 #include "platform/win/process.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/customreportinspectdlg.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/reports/comcommand.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/lisp/lispquote.h"
 #include "platform/win/clock.h"
 #include "platform/win/fileops.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <map>
 #include <memory>
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/textlists.h"
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
-#include "autocad/common/filepaths.h"
 #include "platform/ui/enumwindows.h"
 #include "platform/ui/wnd.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

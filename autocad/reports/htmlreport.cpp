@@ -3,7 +3,6 @@
 #include <exception>
 #include <map>
 
-#include "autocad/common/textlists.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/htmlsections.h"
 #include "autocad/reports/reportviewer.h"
@@ -11,6 +10,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/win/process.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

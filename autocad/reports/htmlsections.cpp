@@ -3,7 +3,6 @@
 #include <exception>
 #include <map>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/htmlreport.h"
 #include "autocad/reports/htmltemplate.h"
 #include "autocad/reports/reportexports.h"
@@ -14,6 +13,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

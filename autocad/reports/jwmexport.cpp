@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
@@ -12,6 +11,7 @@
 #include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

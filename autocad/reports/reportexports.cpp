@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/csvexport.h"
 #include "autocad/reports/excelexport.h"
 #include "autocad/reports/htmlsections.h"
@@ -11,6 +10,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/ui/dialogdata.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

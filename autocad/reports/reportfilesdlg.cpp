@@ -6,7 +6,6 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxxrefs.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/openreportregistry.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportsettingsdlg.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/commctrl.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

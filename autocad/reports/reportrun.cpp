@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "autocad/batch/batchconformcommand.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportrunpaths.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportsettingsdlg.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -24,6 +23,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -172,5 +172,6 @@ void ReportSettingsBase::RunBatchConformMode(OpenReportEntry& entry) {
                              Checked(kConformAutomatically);
     opening.globalSettingsErrors = runner.CollectGlobalSettingsSummaries();
   }
-  OpenBatchConformDialog(spec, runner.results, opening);
+  if (const auto& openBatchConform = GetReportServices().openBatchConform)
+    openBatchConform(spec, runner.results, opening);
 }

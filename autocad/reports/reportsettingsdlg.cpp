@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "autocad/branding/selectfeaturetables.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
@@ -15,12 +15,12 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/scan/sysvarcheckdialog.h"
-#include "autocad/branding/selectfeaturetables.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // check-box list of scan types and its files page.
 #include <algorithm>
 
-#include "autocad/common/scantypes.h"
-#include "autocad/conform/scancriteria.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/scancriteria.h"
+#include "autocad/common/scantypes.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/reports/reportsettingsdlg.h"
 #include "platform/ui/commctrl.h"

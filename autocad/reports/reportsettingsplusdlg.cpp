@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "autocad/common/commands.h"
-#include "autocad/conform/scancriteria.h"
+#include "autocad/common/scancriteria.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/reports/reportscantypesdlg.h"
 #include "autocad/reports/reportsettingsdlg.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

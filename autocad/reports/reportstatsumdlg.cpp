@@ -7,7 +7,6 @@
 
 #include <xlsxwriter.h>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/process.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

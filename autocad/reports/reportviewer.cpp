@@ -1,6 +1,5 @@
 #include "autocad/reports/reportviewer.h"
 
-#include "autocad/common/filepaths.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportstatsumdlg.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

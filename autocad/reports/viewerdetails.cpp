@@ -5,10 +5,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
-#include "autocad/common/textlists.h"
-#include "autocad/conform/conformdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -20,6 +17,8 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/reportviewer.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

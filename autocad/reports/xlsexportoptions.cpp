@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/standards/standardsdocs.h"
@@ -11,6 +10,7 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

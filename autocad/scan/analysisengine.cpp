@@ -12,20 +12,20 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/common/scantypes.h"
-#include "autocad/blockpreview/blocklibrarycache.h"
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
 

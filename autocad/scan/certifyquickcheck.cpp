@@ -2,7 +2,6 @@
 
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/main/commandchecks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
@@ -10,6 +9,7 @@
 #include "autocad/scan/quickcheckcommand.h"
 #include "platform/cad/acdocman.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 
 namespace nw::plugin {

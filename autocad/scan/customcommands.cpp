@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/lisp/lispquote.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "autocad/scan/blockstats.h"
 #include "autocad/scan/comparebyoperation.h"
 #include "autocad/scan/readopened.h"
@@ -18,6 +16,8 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

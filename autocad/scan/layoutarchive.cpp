@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "autocad/common/numbers.h"
 #include "autocad/scan/tagmarkup.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/quickcheckdialog.h"
 #include "autocad/scan/readopened.h"
@@ -19,6 +18,7 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace {
 

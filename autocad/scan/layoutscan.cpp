@@ -10,15 +10,15 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/furtherchecks.h"
 #include "autocad/scan/layoutcheck.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/symbology/symbologyenvironment.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace {
 

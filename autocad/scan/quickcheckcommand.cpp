@@ -6,8 +6,6 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/progressdlg.h"
-#include "autocad/common/timedate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
@@ -17,6 +15,8 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace nw::plugin {
 

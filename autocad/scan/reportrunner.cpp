@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/progressdlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/customchecks.h"
 #include "autocad/reports/customreportrun.h"
@@ -13,6 +11,8 @@
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/documentsteps.h"
 #include "platform/cad/acdocman.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "autocad/common/numbers.h"
 #include "autocad/common/scantypes.h"
-#include "autocad/common/textlists.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

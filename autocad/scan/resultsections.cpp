@@ -6,10 +6,10 @@
 // which earlier archives lack. Leaf values are escaped (tagmarkup.h).
 #include <string>
 
-#include "autocad/common/numbers.h"
 #include "autocad/scan/resultrecords.h"
 #include "autocad/scan/tagmarkup.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

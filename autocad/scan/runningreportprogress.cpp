@@ -1,7 +1,7 @@
 #include "autocad/scan/runningreportprogress.h"
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/progressdlg.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/progressdlg.h"
 
 CRunningReportProgress::CRunningReportProgress(CWnd*, bool showCancel) { CProgressDlg::Open(!showCancel); }
 

@@ -2,11 +2,11 @@
 
 #include <cwctype>
 
-#include "autocad/common/xmldocument.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/xmldocument.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "autocad/common/acadgfxsupport.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afx.h"
 
@@ -26,3 +27,7 @@ AcDbObjectId FindOrCreateShapeTextStyle(AcDbDatabase* database, const CString& f
 // A text style (not a shape file) whose font file is that name (without case), created as
 // above when there is none; so applying a text element again adds no further style.
 AcDbObjectId FindOrCreateTextStyleForFile(AcDbDatabase* database, const CString& fileName);
+
+// The style's name as a host string (acutNewString) the caller frees with acutDelBuffer; the
+// status of reading it, with a null name on failure.
+Acad::ErrorStatus GetMLeaderStyleName(const AcDbMLeaderStyle* style, wchar_t*& name);

@@ -8,9 +8,9 @@
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/textlists.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afxcoll.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/layertabledb.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 

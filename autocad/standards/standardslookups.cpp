@@ -5,12 +5,12 @@
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/textlists.h"
 #include "autocad/standards/settingswalk.h"
 #include "autocad/standards/standardlayervalues.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"

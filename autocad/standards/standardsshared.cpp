@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/numbers.h"
 #include "autocad/standards/standardssettings.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 

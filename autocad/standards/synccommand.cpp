@@ -6,7 +6,6 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/common/filepaths.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/templatecompare.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/richedit.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

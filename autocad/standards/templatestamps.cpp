@@ -1,10 +1,10 @@
 #include "autocad/standards/templatestamps.h"
 
 #include "autocad/common/commands.h"
-#include "autocad/common/timedate.h"
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsmessages.h"
 #include "kelnorlib/knmath.h"
+#include "qvslib/src/base/timedate.h"
 
 int TemplateFileStamp(const CString& path) { return static_cast<int>(GetFileMonthClockMs(path)); }
 

@@ -4,8 +4,6 @@
 
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/numbers.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/settingswalk.h"
 #include "autocad/standards/standardlayervalues.h"
@@ -14,6 +12,8 @@
 #include "autocad/symbology/stylelookups.h"
 #include "kelnorlib/knstring.h"
 #include "platform/cad/dbdict.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"

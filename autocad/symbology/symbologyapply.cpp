@@ -11,7 +11,6 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
 #include "autocad/symbology/arrowheads.h"
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/fontcodes.h"
@@ -24,6 +23,7 @@
 #include "platform/cad/edprint.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/namepatterns.h"
-#include "autocad/common/numbers.h"
 #include "autocad/symbology/arrowheads.h"
 #include "autocad/symbology/scalefactormatch.h"
 #include "autocad/symbology/symbology.h"
 #include "kelnorlib/knmath.h"
 #include "platform/mfc/strcase.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/comparevalues.h"
 #include "qvslib/src/ftm/elementclass.h"
 

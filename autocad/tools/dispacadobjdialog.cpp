@@ -5,8 +5,6 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/filepaths.h"
-#include "autocad/common/timedate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "autocad/tools/displayoptions.h"
@@ -19,6 +17,8 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void Tell(const wchar_t* text) { MessageBox(nullptr, text, L"Normwright", MB_OK)
 
 // Makes the layout current in the active document: the model (TILEMODE 1) or, for a paper
 // layout the drawing has, the paper space (TILEMODE 0).
-bool MakeLayoutCurrent(AcDbDatabase* database, const CString& layoutName) {
+bool EnterLayout(AcDbDatabase* database, const CString& layoutName) {
   AcDbObjectId layoutId;
   AcDbObjectId blockId;
   if (!AcadGfxFindLayout(database, layoutName, layoutId, blockId)) return false;
@@ -136,7 +136,7 @@ void AcadDispAcadObjDialog::ShowCurrentObject() {
   AcApDocument* document = acDocManager->mdiActiveDocument();
   if (document == nullptr || acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk)
     return;
-  const bool layoutMade = MakeLayoutCurrent(database, tab.layoutName);
+  const bool layoutMade = EnterLayout(database, tab.layoutName);
   acDocManager->unlockDocument(document);
   if (!layoutMade) return;
 

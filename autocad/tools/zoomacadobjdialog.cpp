@@ -1,6 +1,5 @@
 #include "autocad/tools/zoomacadobjdialog.h"
 
-#include "autocad/common/numbers.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "autocad/tools/displayoptions.h"
 #include "autocad/tools/toolwindowinstance.h"
@@ -8,6 +7,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/sliderctrl.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "autocad/common/commandsmapping.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/commandsmapping.h"
 #include "tests/fuzz/fuzzinput.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "autocad/common/xmldocument.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/fuzz/wellformedxml.h"
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/serverfile.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/serverfile.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbversion.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "autocad/common/numbers.h"
+#include "qvslib/src/base/numbers.h"
 
 CString AcadGfxMakeAnnotationScaleName(double value) {
   CString ratio;

@@ -14,7 +14,7 @@
 #include "qvslib/src/ftm/featuresymbology.h"
 
 class AcDbObjectIdArray;
-class ICommands;
+class IFeatureCommands;
 
 // Keyword/value pairs of a feature's keyins, bound to the owning feature's symbology.
 class FeatureSettingsList : public CStringList {
@@ -78,7 +78,7 @@ class Feature : public CObject {
   void SetSpecialFlags(int flags);
   // Extra_Info: "range:<items>;" with the range texts in force and "DraftByRanges=n", then
   // "props:gg=<group>;" when the graphic group is checked, joined by ". ". Binds Commands to
-  // GlobalCommands when unbound; key-in prefixes and vocabulary come from its mapping.
+  // DefaultFeatureCommands when unbound; key-in prefixes and vocabulary come from its mapping.
   CString BuildExtraInfo(int unused = 0);
   // Reads an Extra_Info text back, the graphic group and its check included; false for an empty
   // text (nothing changes then). Names the text does not give keep their values.
@@ -156,7 +156,7 @@ class Feature : public CObject {
   CString Keyins;
   CString IconName;
   int Score = 0;
-  ICommands* Commands = nullptr;
+  IFeatureCommands* Commands = nullptr;
   FeatureSymbology Symbology;
   int TableIndex = 0;
   int IsBound = 0;

@@ -2,9 +2,9 @@
 #include <cwctype>
 #include <vector>
 
-#include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/featurecommands.h"
 #include "qvslib/src/ftm/keyinwalk.h"
 
 namespace {
@@ -35,17 +35,17 @@ const RangeKeyword kRangeKeywords[] = {
 constexpr int kLastListedType = 128;  // stands for the slot after the match flags
 
 // Translates a range list between the drawing's and the standard's vocabulary.
-CString Translate(ICommands* commands, Vocabulary vocabulary, const CString& list, bool toStandard) {
-  auto* host = dynamic_cast<Commands*>(commands);
-  if (!host) return list;
+CString Translate(IFeatureCommands* commands, Vocabulary vocabulary, const CString& list, bool toStandard) {
+  if (!commands) return list;
   switch (vocabulary) {
-    case Vocabulary::Level: return toStandard ? host->LayerListToLevelList(list) : host->LevelListToLayerList(list);
+    case Vocabulary::Level:
+      return toStandard ? commands->LayerListToLevelList(list) : commands->LevelListToLayerList(list);
     case Vocabulary::Colour:
-      return toStandard ? host->ColorIndexListToColorList(list) : host->ColorListToColorIndexList(list);
+      return toStandard ? commands->ColorIndexListToColorList(list) : commands->ColorListToColorIndexList(list);
     case Vocabulary::Weight:
-      return toStandard ? host->LineWeightListToWeightList(list) : host->WeightListToLineWeightList(list);
+      return toStandard ? commands->LineWeightListToWeightList(list) : commands->WeightListToLineWeightList(list);
     case Vocabulary::Style:
-      return toStandard ? host->LinetypeListToLineStyleList(list) : host->LineStyleListToLinetypeList(list);
+      return toStandard ? commands->LinetypeListToLineStyleList(list) : commands->LineStyleListToLinetypeList(list);
     case Vocabulary::None: break;
   }
   return list;
@@ -160,7 +160,7 @@ void Feature::SetSpecialFlags(int flags) {
 
 void Feature::BindCommands() {
   if (Commands) return;
-  Commands = &GlobalCommands;
+  Commands = &DefaultFeatureCommands();
   IsBound = 1;
 }
 

@@ -4,12 +4,12 @@
 #include <cwctype>
 #include <vector>
 
-#include "autocad/branding/leadingnumber.h"
-#include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/leadingnumber.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/featurecommands.h"
 #include "qvslib/src/ftm/keyinwalk.h"
 
 namespace {
@@ -32,7 +32,7 @@ int LeadingInteger(const CString& text) {
 // A keyin's value in the form its keyword's field needs.
 class KeyinValue {
  public:
-  KeyinValue(const CString& value, ICommands* commands, bool viaMapping)
+  KeyinValue(const CString& value, IFeatureCommands* commands, bool viaMapping)
       : value_(value), commands_(viaMapping ? commands : nullptr), anyCommands_(commands) {}
 
   const CString& text() const { return value_; }
@@ -56,7 +56,7 @@ class KeyinValue {
   CString linetypeAlways() const { return lineStyleThrough(anyCommands_); }
 
  private:
-  CString lineStyleThrough(ICommands* commands) const {
+  CString lineStyleThrough(IFeatureCommands* commands) const {
     if (commands) return commands->LineStyleToLinetype(value_);
     if (IsKeyword(value_, L"ByLevel")) return L"ByLayer";
     if (IsKeyword(value_, L"ByCell")) return L"ByBlock";
@@ -64,8 +64,8 @@ class KeyinValue {
   }
 
   CString value_;
-  ICommands* commands_;
-  ICommands* anyCommands_;
+  IFeatureCommands* commands_;
+  IFeatureCommands* anyCommands_;
 };
 
 using Apply = void (*)(FeatureSymbology&, const KeyinValue&);

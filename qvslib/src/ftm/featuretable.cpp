@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "autocad/common/commands.h"
 #include "qvslib/src/ftm/dictionarycache.h"
+#include "qvslib/src/ftm/featurecommands.h"
 
 FeatureTable::FeatureTable(int tableIndex) { Reset(tableIndex); }
 
@@ -19,7 +19,7 @@ void FeatureTable::Reset(int tableIndex) {
 }
 
 void FeatureTable::Bind(Feature& feature) const {
-  feature.Commands = &GlobalCommands;
+  feature.Commands = &DefaultFeatureCommands();
   feature.TableIndex = tableIndex_;
   feature.IsBound = 1;
 }

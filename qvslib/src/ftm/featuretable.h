@@ -53,7 +53,7 @@ class FeatureTable {
 
   // A new feature from a stored row (database or dictionary file), bound and placed by Id.
   bool AddFeatureFromRow(const FeatureTableRow& row);
-  // Binds the feature (GlobalCommands, this table's index), reads its keyins, recomputes its
+  // Binds the feature (DefaultFeatureCommands, this table's index), reads its keyins, recomputes its
   // class and places it by its Id; false for none.
   bool AddFeature(std::unique_ptr<Feature> feature);
   // Sets the feature's Id and places it: a row with the same Id is displaced and returned (the

@@ -2,10 +2,10 @@
 
 #include <cwchar>
 
-#include "autocad/common/timedate.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/qzdbwin.h"
 #include "kelnorlib/sqldialect.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 
 using namespace ftdb;

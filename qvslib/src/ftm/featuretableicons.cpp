@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/serverfile.h"
 #include "platform/win/fileops.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/serverfile.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 // Empty while no server folder is set.

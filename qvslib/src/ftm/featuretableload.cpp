@@ -3,9 +3,9 @@
 #include <array>
 #include <cwchar>
 
-#include "autocad/common/filepaths.h"
-#include "autocad/common/timedate.h"
 #include "kelnorlib/qzdbwin.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"

@@ -2,8 +2,8 @@
 // cache, and dropping it.
 #include <algorithm>
 
-#include "autocad/common/progressdlg.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"

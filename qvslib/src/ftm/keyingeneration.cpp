@@ -7,19 +7,18 @@
 #include <optional>
 #include <vector>
 
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/common/commands.h"
-#include "autocad/common/numbers.h"
-#include "autocad/common/textlists.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/featurecommands.h"
+#include "qvslib/src/ftm/featuredrawingscale.h"
 #include "qvslib/src/ftm/keyinwalk.h"
 
 namespace {
 
-constexpr std::uint32_t kAdministratorPrivilege = 0x1;
 
 CString Decimals(double value, int decimals) { return CString(nw::formatDoubleW(value, 'f', decimals).c_str()); }
 
@@ -38,30 +37,31 @@ CString Integer(int value) { return IntToString(value); }
 CString Colour(int colour) {
   if (colour == 256) return L"ByLevel";
   if (colour == 0) return L"ByCell";
-  return GlobalCommands.ColorIndexToColor(Integer(colour));
+  return DefaultFeatureCommands().ColorIndexToColor(Integer(colour));
 }
 
 CString Weight(int weight) {
   if (weight == -1) return L"ByLevel";
   if (weight == -2) return L"ByCell";
-  return GlobalCommands.LineWeightToWeight(Integer(weight));
+  return DefaultFeatureCommands().LineWeightToWeight(Integer(weight));
 }
 
 CString LineStyle(const CString& linetype) {
-  if (linetype.CompareNoCase(GlobalCommands.LinetypeToLineStyle(L"ByLevel")) == 0) return L"ByLevel";
-  return GlobalCommands.LinetypeToLineStyle(linetype);
+  if (linetype.CompareNoCase(DefaultFeatureCommands().LinetypeToLineStyle(L"ByLevel")) == 0) return L"ByLevel";
+  return DefaultFeatureCommands().LinetypeToLineStyle(linetype);
 }
 
 CString MleaderLinetype(const CString& linetype) {
   CString style;
-  if (GlobalCommands.mapping && GlobalCommands.mapping->ReverseLookupLineStyle(linetype, style)) return style;
+  const IFeatureCommands& commands = DefaultFeatureCommands();
+  if (commands.mapping && commands.mapping->ReverseLookupLineStyle(linetype, style)) return style;
   return linetype;
 }
 
 // The text being built: keyins joined by ";".
 class KeyinText {
  public:
-  explicit KeyinText(const ICommands* commands) : commands_(commands) {}
+  explicit KeyinText(const IFeatureCommands* commands) : commands_(commands) {}
 
   // A ";" unless the text is empty or already ends with one.
   void EndItem() {
@@ -82,14 +82,12 @@ class KeyinText {
   const CString& text() const { return text_; }
 
  private:
-  const ICommands* commands_;
+  const IFeatureCommands* commands_;
   CString text_;
 };
 
-bool DraftScaleEnabled() { return GetDrawingScaleState().apply != 0; }
-
 // The keyins of a text, in order, up to the first item shorter than two characters.
-std::vector<CString> KeyinsOf(ICommands& commands, const CString& text) {
+std::vector<CString> KeyinsOf(IFeatureCommands& commands, const CString& text) {
   std::vector<CString> keyins;
   KeyinWalk walk(commands, text);
   CString keyin;
@@ -203,8 +201,8 @@ CString Feature::BuildKeyins(int precision) {
       const auto& dim = elm.dim;
       const auto& data = dim.data;
       out.AddWhen(on(bCheckDimStyle), L"dimstyle active", TextOf(dim.cDimStyleNameA));
-      if (DraftScaleEnabled())
-        out.Add(L"dimension scale", FixedValue(dim.iNoDrawingScale != 0 ? 1.0 : GetDrawingScaleState().CurrentScale()));
+      if (DraftingAppliesDrawingScale())
+        out.Add(L"dimension scale", FixedValue(dim.iNoDrawingScale != 0 ? 1.0 : CurrentDrawingScale()));
       out.AddWhen(on(bCheckColour), L"dimension color", Colour(s.rec.iColour));
       out.AddWhen(on(bCheckWeight), L"dimension weight", Weight(s.rec.iWeight));
       if (on(bCheckLevel)) out.Add(L"dimension level " + TextOf(s.rec.cLevelNameA));
@@ -239,7 +237,7 @@ CString Feature::BuildKeyins(int precision) {
         out.AddWhen(on(bCheckLeaderTextOffset), L"leader_txtoffset", FixedValue(leader.dTxtOffset));
         out.AddWhen(on(bCheckLeaderTextPosition), L"leader_txtpos", Integer(leader.iTxtPosition));
         out.AddWhen(on(bCheckLeaderTextSize), L"leader_txtsize", FixedValue(leader.dTxtSize));
-        if (DraftScaleEnabled()) out.Add(L"dimension scale", FixedValue(GetDrawingScaleState().CurrentScale()));
+        if (DraftingAppliesDrawingScale()) out.Add(L"dimension scale", FixedValue(CurrentDrawingScale()));
       } else {
         const auto& m = elm.mleader;
         elm.iType = 72;
@@ -382,7 +380,7 @@ bool Feature::MapCommandKeyins(const CString& text) {
     }
   }
   Commands->pendingLines.Empty();
-  if (!unmapped.IsEmpty() && (Commands->state.userProfile.privileges & kAdministratorPrivilege) != 0)
+  if (!unmapped.IsEmpty() && Commands->UserIsAdministrator())
     MessageBoxW(nullptr, CString(L"WARNING: The following values could not be mapped:\n") + unmapped, L"Normwright", MB_OK);
   Keyins = keyins;
   return true;

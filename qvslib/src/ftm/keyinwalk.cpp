@@ -1,9 +1,9 @@
 #include "qvslib/src/ftm/keyinwalk.h"
 
-#include "autocad/common/commands.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/ftm/featurecommands.h"
 
-KeyinWalk::KeyinWalk(ICommands& commands, const CString& text) : commands_(commands) {
+KeyinWalk::KeyinWalk(IFeatureCommands& commands, const CString& text) : commands_(commands) {
   commands_.keyinList = text;
   commands_.pendingKeyins = text;
 }
@@ -17,7 +17,7 @@ bool KeyinWalk::Next(CString& keyin) {
   return !ended_;
 }
 
-CString KeyinPrefix(const ICommands* commands, const CString& keyword) {
+CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword) {
   if (commands && commands->mapping) return commands->mapping->KeyinPrefixForAlias(keyword);
   return keyword + L" ";
 }

@@ -1,4 +1,4 @@
-// The keyin text's shared rules: walking its items through the keyin list of an ICommands
+// The keyin text's shared rules: walking its items through the keyin list of an IFeatureCommands
 // object, the prefix a generated keyin is written with, keyword comparison and the "%f" value
 // form.
 //
@@ -10,11 +10,11 @@
 
 #include "platform/mfc/afx.h"
 
-class ICommands;
+class IFeatureCommands;
 
 class KeyinWalk {
  public:
-  KeyinWalk(ICommands& commands, const CString& text);
+  KeyinWalk(IFeatureCommands& commands, const CString& text);
   ~KeyinWalk();
   KeyinWalk(const KeyinWalk&) = delete;
   KeyinWalk& operator=(const KeyinWalk&) = delete;
@@ -24,13 +24,13 @@ class KeyinWalk {
   bool Next(CString& keyin);
 
  private:
-  ICommands& commands_;
+  IFeatureCommands& commands_;
   bool ended_ = false;
 };
 
 // What a generated keyin of `keyword` starts with: the first alias item of the keyword and "=",
 // else the keyword and one blank (also without Commands or a mapping).
-CString KeyinPrefix(const ICommands* commands, const CString& keyword);
+CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword);
 
 // Keywords compare without case.
 bool IsKeyword(const CString& text, const wchar_t* keyword);

@@ -51,7 +51,8 @@ struct LayerRecord {
   // "%f"; the description with each double quote made two single quotes, then enclosed in
   // double quotes when it holds a comma.
   std::vector<CString> ToStrings() const;
-  // Fills the record from one data row of the layer section (autocad/fte/interchangetable.h);
+  // Fills the record from one data row of the layer section (autocad/fte/interchangetable.h;
+  // defined with the interchange, autocad/fte/styleimportrows.cpp);
   // every column is read, each failing one adds its message to `message` (may be null); a
   // lineweight of -3 becomes the current default lineweight. True when every column passed;
   // fields whose read failed keep their values.

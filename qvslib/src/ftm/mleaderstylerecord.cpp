@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "autocad/common/numbers.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 

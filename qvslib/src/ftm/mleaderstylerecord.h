@@ -19,7 +19,6 @@
 #include <variant>
 #include <vector>
 
-#include "platform/cad/acadstrc.h"
 #include "platform/mfc/afxstr.h"
 
 class AcDbDatabase;
@@ -120,7 +119,3 @@ class MLeaderStyleRecord {
   double BREAKSIZE = 0;
   int TEXTATTACHMENTDIRECTION = 0;
 };
-
-// The style's name as a host string (acutNewString) the caller frees with acutDelBuffer; the
-// status of reading it, with a null name on failure.
-Acad::ErrorStatus GetMLeaderStyleName(const AcDbMLeaderStyle* style, wchar_t*& name);

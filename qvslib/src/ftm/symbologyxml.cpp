@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "autocad/common/xmldocument.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 

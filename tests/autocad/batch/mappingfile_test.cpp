@@ -114,6 +114,26 @@ TEST_F(MappingFile, RefusesWithoutTablesOrForAnotherDataSourceAndListsMissingTab
   EXPECT_NE(message.Find(L"but not in report data set : \r\nGone\r\n"), -1) << message.GetString();
 }
 
+TEST_F(MappingFile, NamesTheTablesThatGotNewerSinceTheFileWasWritten) {
+  const CString text = BuildMappingFileText(job.tables, *set, layers, associations);
+  const int start = text.Find(L"<FeatureTableVersion>") + 21;
+  const CString stored = text.Mid(start, text.Find(L"</FeatureTableVersion>") - start);
+  ASSERT_FALSE(stored.IsEmpty()) << "the fixture's table has a stored version";
+  const struct {
+    CString recorded;
+    bool named;
+  } cases[] = {{L"0.1", true}, {stored, false}, {L"999.0", false}};
+  for (const auto& c : cases) {
+    CString file = text;
+    file.Replace(L"<FeatureTableVersion>" + stored + L"</FeatureTableVersion>",
+                 L"<FeatureTableVersion>" + c.recorded + L"</FeatureTableVersion>");
+    CString message;
+    ASSERT_TRUE(ApplyMappingFile(job.tables, *set, layers, associations, file, &message));
+    EXPECT_EQ(message.Find(L"is newer than it was when mapping file has been created : \r\nSite\r\n") != -1, c.named)
+        << "recorded " << c.recorded.GetString() << " against stored " << stored.GetString() << ": " << message.GetString();
+  }
+}
+
 TEST_F(MappingFile, DuplicateLayerItemsGiveOneMappingAndValuesMayHoldTheirOwnTag) {
   const CString item = CString(L"<LayerMappingItem>\r\n<DwgLayer>A</DwgLayer>\r\n<DbLayer>First</DbLayer>\r\n</LayerMappingItem>\r\n");
   const CString second = CString(L"<LayerMappingItem>\r\n<DwgLayer>A</DwgLayer>\r\n<DbLayer>") +

@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
+#include "qvslib/src/base/filepaths.h"
 #include "tests/autocad/common/drawingfixture.h"
 
 namespace blocktest {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/common/textlists.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbsymtb.h"
+#include "qvslib/src/base/textlists.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
 

@@ -317,6 +317,21 @@ TEST_F(Watermarks, LayoutChecksumsAreStableAcrossSaveAndFollowEveryChange) {
   line->close();
   record.ComputeChecksums(drawing_->modelSpaceId());
   testing::internal::GetCapturedStdout();
+  EXPECT_NE(record.filechecksum[0], certified[0]) << "the word of the model space's element data";
+}
+
+TEST_F(Watermarks, ADimensionsChangedTextHeightInvalidatesTheCertifiedChecksum) {
+  const AcDbObjectId dimensionId = drawingfixture::Append(*drawing_, new AcDbRotatedDimension());
+  testing::internal::CaptureStdout();
+  watermarkDataContainer record;
+  record.ComputeChecksums(drawing_->modelSpaceId());
+  const ChecksumWords certified = record.filechecksum;
+  AcDbDimension* dimension = nullptr;
+  ASSERT_EQ(acdbOpenObject(dimension, dimensionId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(dimension->setDimtxt(dimension->dimtxt() * 2), Acad::eOk);
+  dimension->close();
+  record.ComputeChecksums(drawing_->modelSpaceId());
+  testing::internal::GetCapturedStdout();
   EXPECT_NE(record.filechecksum, certified);
 }
 

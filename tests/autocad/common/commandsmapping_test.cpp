@@ -6,10 +6,10 @@
 
 #include "autocad/common/commandline.h"
 #include "autocad/common/commands.h"
-#include "autocad/common/serverfile.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/serverfile.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "autocad/common/numbers.h"
+#include "qvslib/src/base/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The progress window: throttled updates, the log, the Cancel question reached through the pump,
 // a driver's cancel step stopping a long run, and the terminal bar.
-#include "autocad/common/progressdlg.h"
+#include "qvslib/src/base/progressdlg.h"
 
 #include <gtest/gtest.h>
 

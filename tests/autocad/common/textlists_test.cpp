@@ -1,6 +1,8 @@
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/textlists.h"
 
 #include <gtest/gtest.h>
+
+#include "autocad/common/statustext.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "autocad/common/timedate.h"
+#include "qvslib/src/base/timedate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "autocad/common/xmldocument.h"
+#include "qvslib/src/base/xmldocument.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

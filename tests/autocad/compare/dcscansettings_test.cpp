@@ -3,13 +3,18 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "autocad/common/crcaccumulator.h"
 #include "autocad/compare/dcentitydata.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
+#include "platform/cad/adsdef.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -147,6 +152,77 @@ TEST_F(ScanSettings, ElementDataFollowsTheGroupsTheSettingsKeep) {
   line->setEndPoint(AcGePoint3d(5, 5, 0));
   line->close();
   EXPECT_EQ(crcOf(), withoutEnd) << "an excluded group does not count";
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+// The element data's checksum of an entity of the working drawing.
+std::uint32_t DataCrcOf(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+  CrcAccumulator sink;
+  EXPECT_TRUE(DcGatherEntityData(entity, sink));
+  entity->close();
+  return sink.GetCrc();
+}
+
+TEST_F(ScanSettings, ADimensionsDataFollowsEachOfItsEightVariables) {
+  // Dimension overrides travel as extended data, which a dimension's group list leaves out: only
+  // the variables themselves can show them.
+  const std::pair<const wchar_t*, const char*> overrides[] = {
+      {L"DIMCLRT", "3"},    {L"DIMTXT", "7.5"}, {L"DIMGAP", "1.25"}, {L"DIMTAD", "1"},
+      {L"DIMCLRE", "5"},    {L"DIMLWE", "50"},  {L"DIMEXO", "2.5"},  {L"DIMEXE", "3.5"},
+  };
+  AcDbDatabase drawing(true, true);
+  acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+  for (const auto& [name, value] : overrides) {
+    const AcDbObjectId id = drawingfixture::Append(drawing, new AcDbRotatedDimension());
+    const std::uint32_t before = DataCrcOf(id);
+    AcDbDimension* dimension = nullptr;
+    ASSERT_EQ(acdbOpenObject(dimension, id, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(dimension->nwSetOverride(name, value), Acad::eOk);
+    dimension->close();
+    const std::wstring_view variable(name);
+    EXPECT_NE(DataCrcOf(id), before) << std::string(variable.begin(), variable.end());
+  }
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+TEST_F(ScanSettings, ExtendedDataCountsForElementsButNotForDimensions) {
+  GetDcScanSettings().ScanExtData = true;
+  AcDbDatabase drawing(true, true);
+  acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+  AcDbRegAppTable* apps = nullptr;
+  ASSERT_EQ(drawing.getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+  auto* app = new AcDbRegAppTableRecord;
+  app->setName(L"SURVEY");
+  ASSERT_EQ(apps->add(app), Acad::eOk);
+  app->close();
+  apps->close();
+  const auto tag = [](AcDbObjectId id, const wchar_t* text) {
+    nw::ResbufList xdata(acutNewRb(1001));
+    xdata->resval.rstring = drawingfixture::NewText(L"SURVEY");
+    xdata->rbnext = acutNewRb(1000);
+    xdata->rbnext->resval.rstring = drawingfixture::NewText(text);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(entity->setXData(xdata.get()), Acad::eOk);
+    entity->close();
+  };
+  const struct {
+    const char* what;
+    AcDbEntity* entity;
+    bool counts;
+  } cases[] = {
+      {"line", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0)), true},
+      {"dimension", new AcDbRotatedDimension(), false},
+  };
+  for (const auto& each : cases) {
+    const AcDbObjectId id = drawingfixture::Append(drawing, each.entity);
+    tag(id, L"north");
+    const std::uint32_t north = DataCrcOf(id);
+    tag(id, L"south");
+    EXPECT_EQ(DataCrcOf(id) != north, each.counts) << each.what;
+  }
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 

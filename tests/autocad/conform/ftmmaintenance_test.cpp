@@ -6,15 +6,15 @@
 #include <fstream>
 
 #include "autocad/common/messagedialogs.h"
-#include "autocad/common/timedate.h"
 #include "autocad/conform/featuretablemodify.h"
 #include "autocad/main/privileges.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/codepage.h"
+#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretabledbversion.h"
-#include "platform/win/codepage.h"
 #include "tests/autocad/conform/conformfixture.h"
 #include "tests/support/pgserver.h"
 

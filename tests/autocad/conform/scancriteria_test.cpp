@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "autocad/common/commands.h"
+#include "autocad/common/scancriteria.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/conform/conformscandialog.h"
-#include "autocad/conform/scancriteria.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/messageloop.h"

@@ -86,6 +86,15 @@ TEST(UsersFile, LockIsFreshForThreeHundredSeconds) {
   }
 }
 
+TEST(UsersFile, LockFreshnessEndsAfterItsLastSecond) {
+  // The age in whole seconds at the limit, where a file-time test cannot aim.
+  const struct {
+    long long age;
+    bool fresh;
+  } cases[] = {{0, true}, {kLockFreshSeconds - 1, true}, {kLockFreshSeconds, true}, {kLockFreshSeconds + 1, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsLockFresh(c.age), c.fresh) << c.age;
+}
+
 TEST(UsersFile, PasswordsOldAndNew) {
   std::vector<UserRecord> users{Alice()};
   EXPECT_NE(MatchUser(users, L"alice", L"s3cret", false), nullptr);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "autocad/common/layerfilters.h"
-#include "autocad/common/serverfile.h"
 #include "autocad/main/disciplinecommand.h"
 #include "autocad/main/menucommands.h"
 #include "autocad/main/menusandtoolbars.h"
@@ -18,6 +17,7 @@
 #include "platform/com/acadapp.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
+#include "qvslib/src/base/serverfile.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/autocad/main/popupentries.h"
 #include "tests/autocad/paletteset/palettefixture.h"

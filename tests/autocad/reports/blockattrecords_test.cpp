@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/blockattopenreports.h"
 #include "autocad/reports/blockattrecords.h"
+#include "qvslib/src/base/filepaths.h"
 #include "tests/support/testenv.h"
 
 namespace {

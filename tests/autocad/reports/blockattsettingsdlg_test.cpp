@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "autocad/common/filepaths.h"
 #include "autocad/reports/blockattopenreports.h"
 #include "autocad/reports/blockattsettingsdlg.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "platform/cad/acdocman.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
+#include "qvslib/src/base/filepaths.h"
 #include "tests/support/testenv.h"
 
 namespace {

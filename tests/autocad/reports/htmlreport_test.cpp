@@ -194,6 +194,30 @@ TEST_F(HtmlPage, TextsFromDrawingsCannotAddMarkupOrScript) {
   EXPECT_TRUE(Has(lines, "href\tjavascript:document.getElementById('it\\u0027s \\u003Cb\\u003E.dwg').scrollIntoView();"));
 }
 
+TEST_F(HtmlPage, ABrowserRunsItsScriptsExpandsItsRowsAndShowsTheMarks) {
+  FileReportResult conformed;
+  conformed.filePath = L"/d/good.dwg";
+  conformed.layouts.push_back(exportfixture::Layout(L"Model", 10, 10));
+  std::vector<FileReportResult> results = {conformed, Drawing(L"/d/bad.dwg")};
+  const std::filesystem::path page = dir_ / "report.html";
+  ASSERT_TRUE(WriteHtmlReport(Spec(), results, Wide(page)));
+  const nwtest::RunResult run = nwtest::runPython(nwtest::sourceDir() / "tests/checks/page_check.py",
+                                                  {page.string(), (dir_ / "report.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("error\t", 0), 0u) << line;
+  // Hidden with "+", open with "-" after a click, hidden again after the next.
+  EXPECT_TRUE(Has(lines, "file-row\thidden+,shown-,hidden+")) << run.out;
+  EXPECT_TRUE(Has(lines, "statistics\thidden+,shown-,hidden+")) << run.out;
+  const auto count = [&](const std::string& name) {
+    for (const std::string& line : lines)
+      if (line.rfind(name + "\t", 0) == 0) return std::stoi(line.substr(name.size() + 1));
+    return -1;
+  };
+  EXPECT_GT(count("green"), 20) << "the conformed drawing's tick";
+  EXPECT_GT(count("red"), 20) << "the other drawing's cross";
+}
+
 TEST_F(HtmlPage, EmptyReportHasHeaderReviewAndNoSections) {
   std::vector<FileReportResult> results;
   const std::vector<std::string> lines = Write(results);

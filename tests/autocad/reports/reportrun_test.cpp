@@ -52,6 +52,14 @@ TEST(OpenReports, PathsAreKeysWithoutCase) {
 
 class ReportRunTest : public reportsettingstest::ReportSettingsTest {
  protected:
+  // The plug-in core installs this service at start-up.
+  void SetUp() override {
+    ReportSettingsTest::SetUp();
+    GetReportServices().openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                                              const BatchConformOpening& opening) {
+      OpenBatchConformDialog(spec, results, opening);
+    };
+  }
   ReportSettingsPlusDlg& Open(const CString& rpt, bool batchMode = false) {
     if (batchMode)
       OpenBatchConformReportSettings(CString());
@@ -65,6 +73,7 @@ class ReportRunTest : public reportsettingstest::ReportSettingsTest {
     return *dialog;
   }
   void TearDown() override {
+    GetReportServices() = ReportServices{};
     ReleaseBatchConformCommandDialog();
     if (CReportViewerFrame* frame = CurrentReportViewerFrame()) frame->DestroyWindow();
     ReportSettingsTest::TearDown();

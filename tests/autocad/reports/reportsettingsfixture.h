@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "autocad/common/progressdlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/reports/openreportregistry.h"
@@ -21,6 +20,7 @@
 #include "platform/cad/dbxref.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "tests/autocad/scan/enginefixture.h"
 
 namespace reportsettingstest {

@@ -2,8 +2,8 @@
 // order tables are tried in, the reuse of loaded tables, the block rules and cancelling.
 #include <cstdio>
 
-#include "autocad/common/progressdlg.h"
 #include "platform/ui/scripteddriver.h"
+#include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "tests/autocad/scan/enginefixture.h"
 

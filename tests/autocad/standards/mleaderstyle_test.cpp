@@ -8,6 +8,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/ensureindrawing.h"
+#include "autocad/standards/recorddwg.h"
 #include "autocad/standards/standardsmessages.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"

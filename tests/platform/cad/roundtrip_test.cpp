@@ -6,6 +6,7 @@
 
 #include "platform/cad/dbmain.h"
 #include "platform/win/codepage.h"
+#include "tests/support/corpus.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -44,34 +45,36 @@ bool expectedDifference(const std::string& line, const std::string& acadver,
   return false;
 }
 
-TEST(RoundTrip, CorpusSurvivesSaveAndReload) {
-  nwtest::TempDir dir;
-  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir())) {
-    if (entry.path().extension() != ".dxf") continue;
-    std::string name = entry.path().filename().string();
-    SCOPED_TRACE(name);
-    AcDbDatabase db(false, true);
-    ASSERT_EQ(db.readDwgFile(entry.path().wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
-    std::filesystem::path saved = dir / name;
-    ASSERT_EQ(db.saveAs(saved.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
-    AcDbDatabase again(false, true);
-    ASSERT_EQ(again.readDwgFile(saved.wstring().c_str()), Acad::eOk) << nw::toUtf8(again.nwLastError());
-    EXPECT_EQ(again.nwDxfText(), db.nwDxfText()) << "a second save differs from the first";
+class CorpusRoundTrip : public testing::TestWithParam<std::string> {};
 
-    nwtest::RunResult audit = nwtest::runPython(checks() / "dxf_audit.py", {saved.string()});
-    EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
-    // layout_missing_block_record.dxf itself cannot be read by ezdxf (its layout names a block
-    // record that does not exist); our repaired save can, which the audit above shows.
-    if (name == "layout_missing_block_record.dxf") continue;
-    nwtest::RunResult compare = nwtest::runPython(checks() / "dxf_compare.py", {entry.path().string(), saved.string()});
-    if (compare.exitCode == 0) continue;
-    ASSERT_EQ(compare.exitCode, 1) << compare.out << compare.err;
-    std::istringstream lines(compare.out);
-    const auto repairs = db.nwRepairLog();
-    for (std::string line; std::getline(lines, line);)
-      EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repairs)) << line;
-  }
+TEST_P(CorpusRoundTrip, SurvivesSaveAndReload) {
+  nwtest::TempDir dir;
+  const std::string name = GetParam();
+  const std::filesystem::path original = nwtest::corpusDir() / name;
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(original.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  std::filesystem::path saved = dir / name;
+  ASSERT_EQ(db.saveAs(saved.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(saved.wstring().c_str()), Acad::eOk) << nw::toUtf8(again.nwLastError());
+  EXPECT_EQ(again.nwDxfText(), db.nwDxfText()) << "a second save differs from the first";
+
+  nwtest::RunResult audit = nwtest::runPython(checks() / "dxf_audit.py", {saved.string()});
+  EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+  // layout_missing_block_record.dxf itself cannot be read by ezdxf (its layout names a block
+  // record that does not exist); our repaired save can, which the audit above shows.
+  if (name == "layout_missing_block_record.dxf") return;
+  nwtest::RunResult compare = nwtest::runPython(checks() / "dxf_compare.py", {original.string(), saved.string()});
+  if (compare.exitCode == 0) return;
+  ASSERT_EQ(compare.exitCode, 1) << compare.out << compare.err;
+  std::istringstream lines(compare.out);
+  const auto repairs = db.nwRepairLog();
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repairs)) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, testing::ValuesIn(nwtest::corpusDrawingNames()),
+                         nwtest::corpusTestName);
 
 TEST(RoundTrip, SavedDrawingsConvertInLibreCad) {
   nwtest::TempDir dir;

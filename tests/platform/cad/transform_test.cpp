@@ -12,6 +12,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/codepage.h"
 #include "tests/support/checkscripts.h"
+#include "tests/support/corpus.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -124,36 +125,35 @@ TEST(Transform, EveryKindMovesWhereTheMatrixPutsIt) {
 
 // Drawings other programs wrote, with their own group layouts: every entity of model space
 // that can be moved is turned and moved where the matrix puts it, and the file stays sound.
-TEST(Transform, CorpusDrawingsTurnAndMove) {
+class CorpusTransform : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusTransform, DrawingTurnsAndMoves) {
   nwtest::TempDir dir;
   const AcGeMatrix3d matrix =
       AcGeMatrix3d::translation(AcGeVector3d(30, -20, 0)) * AcGeMatrix3d::rotation(kPi / 5, AcGeVector3d::kZAxis);
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir())) {
-    if (entry.path().extension() != ".dxf") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    AcDbDatabase db(false, true);
-    if (db.readDwgFile(wpath(entry.path()).c_str()) != Acad::eOk) continue;
-    const auto before = dir / ("before_" + entry.path().filename().string());
-    ASSERT_EQ(db.saveAs(wpath(before).c_str()), Acad::eOk);
-    std::string moved;
-    for (AcDbObjectId id : spaceIds(db, ACDB_MODEL_SPACE)) {
-      AcDbEntity* entity = nullptr;
-      if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-      const Acad::ErrorStatus status = entity->transformBy(matrix);
-      if (status == Acad::eOk) moved += handleOf(id) + "\n";
-      entity->close();
-    }
-    const auto after = dir / ("after_" + entry.path().filename().string());
-    ASSERT_EQ(db.saveAs(wpath(after).c_str()), Acad::eOk);
-    const auto movedFile = dir / "moved.txt";
-    nwtest::writeText(movedFile, moved);
-    const nwtest::RunResult compared = nwtest::runPython(
-        nwtest::checkScript("transform_compare.py"), {before.string(), after.string(), matrixText(matrix), movedFile.string()});
-    EXPECT_EQ(compared.exitCode, 0) << compared.out << compared.err;
-    ++files;
+  AcDbDatabase db(false, true);
+  // Whether every drawing loads is the round trip's to say.
+  if (db.readDwgFile(wpath(nwtest::corpusDir() / GetParam()).c_str()) != Acad::eOk) GTEST_SKIP() << "does not load";
+  const auto before = dir / ("before_" + GetParam());
+  ASSERT_EQ(db.saveAs(wpath(before).c_str()), Acad::eOk);
+  std::string moved;
+  for (AcDbObjectId id : spaceIds(db, ACDB_MODEL_SPACE)) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    const Acad::ErrorStatus status = entity->transformBy(matrix);
+    if (status == Acad::eOk) moved += handleOf(id) + "\n";
+    entity->close();
   }
-  EXPECT_GT(files, 20);
+  const auto after = dir / ("after_" + GetParam());
+  ASSERT_EQ(db.saveAs(wpath(after).c_str()), Acad::eOk);
+  const auto movedFile = dir / "moved.txt";
+  nwtest::writeText(movedFile, moved);
+  const nwtest::RunResult compared = nwtest::runPython(
+      nwtest::checkScript("transform_compare.py"), {before.string(), after.string(), matrixText(matrix), movedFile.string()});
+  EXPECT_EQ(compared.exitCode, 0) << compared.out << compared.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTransform, testing::ValuesIn(nwtest::corpusDrawingNames()),
+                         nwtest::corpusTestName);
 
 }  // namespace

@@ -113,6 +113,17 @@ TEST_F(DictprintTest, AutocadPageWithoutImagesAndWithOwnStyleSheet) {
             std::string::npos);
 }
 
+TEST_F(DictprintTest, ABrowserLoadsThePageWithoutScriptErrorsAndLaysOutItsTables) {
+  const fs::path out = path("report.html");
+  ASSERT_EQ(run(config("out=" + out.string() + "\nimg=noimages\n"), "1").exitCode, 0);
+  const auto result = nwtest::runPython(nwtest::sourceDir() / "tests/checks/page_check.py",
+                                        {out.string(), path("report.png").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find("error\t"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("tables\t0\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("tables\t"), std::string::npos) << result.out;
+}
+
 TEST_F(DictprintTest, LibrarySectionsListTheLibraryContents) {
   const fs::path out = path("report.html");
   fs::create_directories(path("pics/doors"));

@@ -1,9 +1,10 @@
 // Filling the style records from rows of the feature-table interchange text: each record reads
-// its columns by caption and type word through ImportRowReader.
-#include "autocad/common/textlists.h"
+// its columns by caption and type word through ImportRowReader. The records live in the feature
+// model (qvslib/src/ftm); reading the interchange text is the feature table editor's.
 #include "autocad/fte/importrowreader.h"
 #include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbmain.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/dimstylerecord.h"
 #include "qvslib/src/ftm/layerrecord.h"
 #include "qvslib/src/ftm/mleaderstylerecord.h"

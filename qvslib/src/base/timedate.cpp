@@ -1,4 +1,4 @@
-#include "autocad/common/timedate.h"
+#include "qvslib/src/base/timedate.h"
 
 #include <array>
 #include <chrono>

@@ -1,10 +1,10 @@
 // Saving an XmlDocument: the declaration and header comments, the element tree, and the three
 // targets (UTF-8 file, memory, UTF-16LE file). The file's declared encoding is always the
 // encoding its bytes are written in.
-#include "autocad/common/xmldocument.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/xmldocument.h"
 
 std::uint64_t XmlDocument::MemoryUsage() const {
   return (root_ ? root_->MemoryUsage() : 0) + (header_ ? header_->MemoryUsage() : 0);

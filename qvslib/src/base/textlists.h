@@ -10,7 +10,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/cad/acadstrc.h"
 #include "platform/mfc/afx.h"
 
 using CMapStringToInt = CMap<CString, const wchar_t*, int, int>;
@@ -42,8 +41,6 @@ bool ContainsNumber(std::vector<double> values, double x);
 CString Unquote(const CString& text);
 // Drops every leading copy of `prefix` (an empty prefix changes nothing).
 CString StripLeadingPrefix(const CString& text, const CString& prefix);
-// A text naming the status for messages, such as "Acad::ErrorStatus 72".
-CString ErrorStatusText(Acad::ErrorStatus status);
 
 // A text array sorted in place without regard to case, ascending or descending.
 class CSortStringArray : public CStringArray {

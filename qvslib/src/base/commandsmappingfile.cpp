@@ -2,11 +2,11 @@
 #include <array>
 #include <vector>
 
-#include "autocad/common/commandsmapping.h"
-#include "autocad/common/serverfile.h"
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/profile.h"
+#include "qvslib/src/base/commandsmapping.h"
+#include "qvslib/src/base/serverfile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "autocad/common/serverfile.h"
+#include "qvslib/src/base/serverfile.h"
 
 #include <filesystem>
 #include <system_error>

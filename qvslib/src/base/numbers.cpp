@@ -1,5 +1,5 @@
 #define BOOST_LEXICAL_CAST_ASSUME_C_LOCALE
-#include "autocad/common/numbers.h"
+#include "qvslib/src/base/numbers.h"
 
 #include <algorithm>
 #include <boost/lexical_cast.hpp>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "autocad/common/textlists.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/textlists.h"
 
 namespace {
 

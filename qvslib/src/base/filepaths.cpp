@@ -1,4 +1,4 @@
-#include "autocad/common/filepaths.h"
+#include "qvslib/src/base/filepaths.h"
 
 #include <vector>
 

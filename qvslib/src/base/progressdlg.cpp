@@ -1,7 +1,7 @@
-#include "autocad/common/progressdlg.h"
+#include "qvslib/src/base/progressdlg.h"
 
-#include "autocad/common/timedate.h"
 #include "platform/ui/afxcmn.h"
+#include "qvslib/src/base/timedate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "autocad/common/xmldocument.h"
+#include "qvslib/src/base/xmldocument.h"
 
 namespace {
 

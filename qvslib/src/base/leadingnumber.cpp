@@ -1,4 +1,4 @@
-#include "autocad/branding/leadingnumber.h"
+#include "qvslib/src/base/leadingnumber.h"
 
 #include <string_view>
 

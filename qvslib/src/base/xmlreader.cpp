@@ -4,10 +4,10 @@
 // instructions and document type declarations are skipped.
 #include <optional>
 
-#include "autocad/common/xmldocument.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/xmldocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "autocad/common/textlists.h"
+#include "qvslib/src/base/textlists.h"
 
 #include <algorithm>
 #include <string>
@@ -88,10 +88,6 @@ CString StripLeadingPrefix(const CString& text, const CString& prefix) {
   std::size_t start = 0;
   while (s.compare(start, p.size(), p) == 0) start += p.size();
   return CString(s.substr(start));
-}
-
-CString ErrorStatusText(Acad::ErrorStatus status) {
-  return CString(L"Acad::ErrorStatus " + std::to_wstring(static_cast<int>(status)));
 }
 
 bool CSortStringArray::CompareAndSwap(int i) {

@@ -5,8 +5,8 @@
 #include <cwctype>
 #include <vector>
 
-#include "autocad/common/commandsmapping.h"
 #include "kelnorlib/knlists.h"
+#include "qvslib/src/base/commandsmapping.h"
 
 namespace {
 

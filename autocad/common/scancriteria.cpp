@@ -1,4 +1,4 @@
-#include "autocad/conform/scancriteria.h"
+#include "autocad/common/scancriteria.h"
 
 #include <algorithm>
 

@@ -1,0 +1,6 @@
+#include "autocad/reports/reportservices.h"
+
+ReportServices& GetReportServices() {
+  static ReportServices services;
+  return services;
+}

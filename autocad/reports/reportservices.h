@@ -1,0 +1,28 @@
+// What the reports ask of the subsystems whose windows they open: batch conform over a finished
+// scan (the Run button of the Plus report settings). The plug-in core installs the services at
+// start-up (autocad/main/subsystemwiring.cpp), so the reports include no window of theirs.
+// Unset, a service does nothing. Main thread only.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "autocad/scan/reportspec.h"
+#include "autocad/scan/resultrecords.h"
+#include "platform/mfc/afx.h"
+
+// What a report run hands the Batch Conform dialog besides its scan.
+struct BatchConformOpening {
+  bool loadMappingFile = false;
+  CString mappingFilePath;  // imported when the dialog opens
+  bool processAtStart = false;
+  std::vector<GlobalSettingsErrorSummary> globalSettingsErrors;
+};
+
+struct ReportServices {
+  // Opens the Batch Conform dialog over the scan's results with a copy of the specification.
+  std::function<void(const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                     const BatchConformOpening& opening)>
+      openBatchConform;
+};
+ReportServices& GetReportServices();
