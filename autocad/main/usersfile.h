@@ -62,6 +62,7 @@ int ValidateUsers(std::vector<UserRecord>& users);
 
 std::wstring HashPassword(const std::wstring& password);
 // True when `typed` is the record's password; `needsUpgrade` when it matched an old check value.
+// The slow hash runs once per stored form and typed value in a process; asking again is cheap.
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool& needsUpgrade);
 // The first record with exactly this login and this password, changing nothing;
 // `needsUpgrade` when it matched an old check value.
