@@ -190,6 +190,12 @@ FileStatus writeFileAtomic(const std::filesystem::path& target, std::string_view
   return file.commit(backup);
 }
 
+FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_view bytes) {
+  std::string held;
+  if (readFile(target, held) && held == bytes) return FileStatus::ok();
+  return writeFileAtomic(target, bytes);
+}
+
 FileStatus readFile(const std::filesystem::path& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileStatus::failure(errno, path, "cannot open");

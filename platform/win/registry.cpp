@@ -179,7 +179,7 @@ LSTATUS changeValues(const fs::path& folder, Change change) {
   std::vector<nw::RegistryValue> values;
   if (const LSTATUS rc = readValues(folder, values); rc != ERROR_SUCCESS) return rc;
   if (const LSTATUS rc = change(values); rc != ERROR_SUCCESS) return rc;
-  const nw::FileStatus written = nw::writeFileAtomic(folder / kValueFile, nw::formatRegistryValues(values));
+  const nw::FileStatus written = nw::writeFileIfChanged(folder / kValueFile, nw::formatRegistryValues(values));
   if (written) return ERROR_SUCCESS;
   return written.error == ENOSPC ? ERROR_HANDLE_DISK_FULL : ERROR_WRITE_FAULT;
 }
