@@ -8,7 +8,7 @@
 
 namespace nw::bench {
 
-std::string RunProgram(const std::vector<std::string>& argv) {
+std::string RunProgram(const std::vector<std::string>& argv, long* peakKiB) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   const pid_t pid = fork();
@@ -27,26 +27,39 @@ std::string RunProgram(const std::vector<std::string>& argv) {
   for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
   close(pipefd[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (peakKiB) *peakKiB = usage.ru_maxrss;
   return out;
 }
 
 std::vector<std::string> DrawingsToMeasure(int argc, char** argv, const std::filesystem::path& source) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--large" && i + 1 < argc) {
-      const std::string large = argv[++i];
-      if (!std::filesystem::exists(large)) {
-        std::printf("making %s with ezdxf …\n", large.c_str());
-        RunProgram({"/usr/bin/python3", (source / "make_large_dxf.py").string(), large});
+    const std::string option = argv[i];
+    const bool varied = option == "--varied" && i + 2 < argc;
+    if ((option == "--large" && i + 1 < argc) || varied) {
+      const std::string file = argv[++i];
+      std::vector<std::string> make = {"/usr/bin/python3", (source / "make_large_dxf.py").string(), file};
+      if (varied) make.insert(make.end(), {argv[++i], "--varied"});
+      if (!std::filesystem::exists(file)) {
+        std::printf("making %s with ezdxf …\n", file.c_str());
+        std::fflush(stdout);
+        RunProgram(make);
       }
-      files.push_back(large);
+      files.push_back(file);
     } else {
       files.emplace_back(argv[i]);
     }
   }
   if (files.empty()) files.push_back((source / "../../shared/corpus/dxf/3_us_main.dxf").string());
   return files;
+}
+
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 long MinorFaults() {

@@ -1,14 +1,18 @@
 // Quick check speed against the same check written with ezdxf (quickcheck_peer.py).
 //
-// Usage: quickcheck_bench [--large FILE] [DRAWING...]
+// Usage: quickcheck_bench [--large FILE] [--varied FILE COUNT] [DRAWING...]
 // With no drawings, the largest corpus drawing is used; --large names a drawing made by
-// make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist). For each
+// make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist), --varied
+// one with COUNT entities and realistic variety of symbologies (make_large_dxf.py --varied). Each
+// drawing is measured in a process of its own, so its peak memory is its own. For each
 // drawing it loads it, checks its model space (LayoutResult::Check: class counts, symbol-table
 // checks, grouping by symbology and matching) against a feature list — the first three quarters
 // of the drawing's layer names in sorted order, each with a Linear, a Text and a Block feature
 // requiring that layer and colour by layer, kept in a SQLite standard — and prints our load and
 // check times (and the page faults each took) beside the peer's, with the ratios of the checks
-// alone and of load plus check (goal: at least 50).
+// alone and of load plus check (goal: at least 50), the time and memory per entity and per group
+// (to show both stay level as drawings grow), and the peak memory of each side against the file's
+// size.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,9 +105,9 @@ struct Peer {
   long entities = 0, errors = 0, groups = 0;
 };
 
-Peer RunPeer(const fs::path& script, const std::string& file) {
+Peer RunPeer(const fs::path& script, const std::string& file, long& peakKiB) {
   Peer peer;
-  const std::string out = nw::bench::RunProgram({"/usr/bin/python3", script.string(), file});
+  const std::string out = nw::bench::RunProgram({"/usr/bin/python3", script.string(), file}, &peakKiB);
   if (std::sscanf(out.c_str(), "%lf %lf %ld %ld %ld", &peer.loadSeconds, &peer.checkSeconds, &peer.entities,
                   &peer.errors, &peer.groups) != 5)
     std::printf("  the peer failed: %s\n", out.c_str());
@@ -111,6 +115,10 @@ Peer RunPeer(const fs::path& script, const std::string& file) {
 }
 
 void Bench(const fs::path& source, const std::string& file) {
+  // The peer first, while this process is small: a child's peak memory counts what it shares of
+  // its parent until it runs the peer.
+  long peerPeak = 0;
+  const Peer peer = RunPeer(source / "quickcheck_peer.py", file, peerPeak);
   const fs::path work = fs::temp_directory_path() / ("quickcheck_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
   const std::wstring connect = L"DRIVER=SQLite3;Database=" + (work / "standard.db").wstring();
@@ -132,6 +140,7 @@ void Bench(const fs::path& source, const std::string& file) {
   }
   const auto t1 = std::chrono::steady_clock::now();
   const long faults1 = nw::bench::MinorFaults();
+  const long peakAfterLoad = nw::bench::PeakResidentKiB();
   acdbHostApplicationServices()->setWorkingDatabase(&database);
   if (!StoreFeatureList(LayerNames(database))) std::printf("  the feature list could not be stored\n");
   AnalysisEngine& engine = GetAnalysisEngine();
@@ -155,23 +164,33 @@ void Bench(const fs::path& source, const std::string& file) {
   model.Check(database.modelSpaceId(), nullptr, nullptr, 0, nullptr);
   const auto t3 = std::chrono::steady_clock::now();
   const long faults3 = nw::bench::MinorFaults();
+  const long peakAfterCheck = nw::bench::PeakResidentKiB();
+  const std::size_t groups = engine.featureSummaries.size();
 
   engine.UnloadSessionFeatureTables();
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   qzDBWin_disconnectDatabase();
   fs::remove_all(work);
 
-  const Peer peer = RunPeer(source / "quickcheck_peer.py", file);
   const double load = Ms(t0, t1), check = Ms(t2, t3);
   const double peerLoad = peer.loadSeconds * 1000, peerCheck = peer.checkSeconds * 1000;
-  std::printf("%s (%.1f MB)\n", fs::path(file).filename().c_str(),
-              static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0));
-  std::printf("  ours:  load %.1f ms, check %.1f ms (%d entities, %zu unmatched, %d unsupported)\n", load, check,
-              model.entityCount, model.elementErrors.size(), engine.unsupportedCount);
+  const double fileMiB = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+  std::printf("%s (%.1f MB)\n", fs::path(file).filename().c_str(), fileMiB);
+  std::printf("  ours:  load %.1f ms, check %.1f ms (%d entities, %zu groups, %zu unmatched, %d unsupported)\n", load,
+              check, model.entityCount, groups, model.elementErrors.size(), engine.unsupportedCount);
+  const double entities = std::max(1, model.entityCount);
+  std::printf("         check per 1,000 entities %.2f ms, per 100 groups %.2f ms; memory of the check per entity"
+              " %.0f bytes, per group %.1f KiB\n",
+              check * 1000.0 / entities, check * 100.0 / static_cast<double>(std::max<std::size_t>(1, groups)),
+              static_cast<double>(peakAfterCheck - peakAfterLoad) * 1024.0 / entities,
+              static_cast<double>(peakAfterCheck - peakAfterLoad) / static_cast<double>(std::max<std::size_t>(1, groups)));
+  std::printf("         peak memory: after load %.0f MiB (%.1fx the file), after the check %.0f MiB (%.1fx; goal <= 4x)\n",
+              peakAfterLoad / 1024.0, peakAfterLoad / 1024.0 / fileMiB, peakAfterCheck / 1024.0,
+              peakAfterCheck / 1024.0 / fileMiB);
   std::printf("         page faults (first touches of fresh memory): load %ld, check %ld\n", faults1 - faults0,
               faults3 - faults2);
-  std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups)\n", peerLoad, peerCheck,
-              peer.entities, peer.errors, peer.groups);
+  std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups), peak memory %.0f MiB\n",
+              peerLoad, peerCheck, peer.entities, peer.errors, peer.groups, peerPeak / 1024.0);
   std::printf("  speed-up: check %.1fx, load and check %.1fx (goal >= 50x)\n", peerCheck / check,
               (peerLoad + peerCheck) / (load + check));
 }
@@ -183,6 +202,16 @@ int main(int argc, char** argv) {
   EnabledScanTypes().assign(kScanTypeCodes.begin(), kScanTypeCodes.end());
   GetAnalysisEngine().AttachSettings(&GlobalCommands);
   const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);
-  for (const auto& file : files) Bench(source, file);
+  for (const auto& file : files) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      Bench(source, file);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+  }
   return 0;
 }

@@ -2,9 +2,14 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +75,55 @@ std::string Pbkdf2(const std::wstring& password, const std::string& saltHex, int
                         iterations, EVP_sha256(), sizeof key, key) != 1)
     return {};
   return Hex(key, sizeof key);
+}
+
+// The answers of the slow password check already given in this process, so that a login window
+// that looks at one typed value several times hashes it once. Kept under a keyed hash of the
+// stored form and the typed value, with a key made afresh each run: the typed text is not kept,
+// and a changed stored form is a new question.
+class VerifiedPasswords {
+ public:
+  bool Matches(const std::wstring& stored, const std::wstring& typed, const std::function<bool()>& verify) {
+    const std::string question = Question(stored, typed);
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [asked, answer] : answers_)
+        if (!question.empty() && asked == question) return answer;
+    }
+    const bool answer = verify();
+    if (question.empty()) return answer;
+    std::lock_guard lock(mutex_);
+    answers_.emplace_front(question, answer);
+    if (answers_.size() > kKept) answers_.pop_back();
+    return answer;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 16;
+
+  // Empty when no key could be made (then nothing is remembered).
+  std::string Question(const std::wstring& stored, const std::wstring& typed) {
+    std::call_once(keyMade_, [this] { haveKey_ = RAND_bytes(key_.data(), static_cast<int>(key_.size())) == 1; });
+    if (!haveKey_) return {};
+    const std::string text = nw::toUtf8(stored) + '\0' + nw::toUtf8(typed);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()), reinterpret_cast<const unsigned char*>(text.data()),
+              text.size(), digest, &length))
+      return {};
+    return std::string(reinterpret_cast<const char*>(digest), length);
+  }
+
+  std::once_flag keyMade_;
+  bool haveKey_ = false;
+  std::array<unsigned char, 32> key_{};
+  std::mutex mutex_;
+  std::deque<std::pair<std::string, bool>> answers_;
+};
+
+VerifiedPasswords& TheVerifiedPasswords() {
+  static VerifiedPasswords verified;
+  return verified;
 }
 
 bool Ask(const std::wstring& path) {
@@ -275,9 +329,11 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool all
     if (parts.size() != 4) return false;
     const auto iterations = nw::parseInteger(std::wstring_view(parts[1]));
     if (!iterations || *iterations < 1 || *iterations > 10000000) return false;
-    const std::string expected = nw::toUtf8(parts[3]);
-    const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
-    return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+    return TheVerifiedPasswords().Matches(user.password, typed, [&] {
+      const std::string expected = nw::toUtf8(parts[3]);
+      const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
+      return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+    });
   }
   if (!allowOldForm) return false;
   const auto check = nw::parseInteger(std::wstring_view(user.password));

@@ -22,9 +22,11 @@
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/casefold.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -276,6 +278,71 @@ class ScanTypeTally {
   std::vector<CString>* handles_ = nullptr;
 };
 
+// The summaries of earlier walks over the same drawing (names compared without case) that a
+// walk's groups may merge with, found by match state and record. A walk's own groups all differ
+// in record, so the summaries it adds are never looked for.
+class EarlierSummaries {
+ public:
+  EarlierSummaries(std::vector<FeatureSummaryEntry>& summaries, const CString& drawingFile) : summaries_(summaries) {
+    const std::wstring folded = nw::foldCase(drawingFile.str());
+    // Summaries come in runs of one drawing: a name is folded when it differs from the last one.
+    const CString* lastName = nullptr;
+    bool lastSame = false;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+      const CString& name = summaries[i].fileName;
+      if (!lastName || name != *lastName) lastSame = name == drawingFile || nw::foldCase(name.str()) == folded;
+      lastName = &name;
+      if (lastSame) positions_[KeyOf(summaries[i].symbology, summaries[i].matched != 0)].push_back(i);
+    }
+  }
+  // The first earlier summary of that match state and record, or null.
+  FeatureSummaryEntry* Find(const SymbologyRecord& record, bool matched) const {
+    const auto found = positions_.find(KeyOf(record, matched));
+    if (found == positions_.end()) return nullptr;
+    for (std::size_t i : found->second) {
+      FeatureSummaryEntry& entry = summaries_[i];
+      if ((entry.matched != 0) == matched && SameSymbology(entry.symbology, record)) return &entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  static std::size_t KeyOf(const SymbologyRecord& record, bool matched) { return MainFieldsHash(record) * 2 + matched; }
+
+  std::vector<FeatureSummaryEntry>& summaries_;
+  std::unordered_map<std::size_t, std::vector<std::size_t>> positions_;
+};
+
+// Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
+// match state, drawing and record.
+void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const SymbologyRecord& record,
+                       const Feature* feature, int count, const CString& drawingFile, std::vector<CString> handles) {
+  if (FeatureSummaryEntry* entry = earlier.Find(record, feature != nullptr)) {
+    entry->elementCount += count;
+    entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
+                          std::make_move_iterator(handles.end()));
+    return;
+  }
+  FeatureSummaryEntry entry;
+  entry.symbology = record;
+  Feature described;
+  described.SetSymbology(record);
+  entry.description = described.GetDescription(true);
+  entry.fileName = drawingFile;
+  entry.elementCount = count;
+  entry.handles = std::move(handles);
+  if (feature) {
+    entry.matched = 1;
+    entry.featureId = feature->Id;
+    entry.featureName = feature->Name;
+    if (const FeatureTable* table = engine.FindFeatureTableById(feature->TableIndex)) {
+      entry.featureTable = table->GetName();
+      entry.dataSource = table->GetDataSourceName();
+    }
+  }
+  engine.featureSummaries.push_back(std::move(entry));
+}
+
 }  // namespace
 
 bool ScanExclusions::IgnoresLayer(const CString& layer) const {
@@ -401,6 +468,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
+    const EarlierSummaries earlier(featureSummaries, drawingFile);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
@@ -408,7 +476,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       const int count = static_cast<int>(group.entityIds.size());
       // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(group.symbology.record, outcome.feature, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group.symbology.record, outcome.feature, count, drawingFile, std::move(group.handles));
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternUnmatchedSymbology(group);
         if (!outcome.texts) {
@@ -424,7 +492,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
       }
       outcome = GroupOutcome();
       handled += count;
@@ -505,38 +573,6 @@ bool AnalysisEngine::IsBlockContentConforming(const AcDbBlockReference* referenc
   } catch (const std::exception&) {
     return false;
   }
-}
-
-void AnalysisEngine::AddFeatureSummary(const SymbologyRecord& record, const Feature* feature, int count,
-                                       const CString& drawingFile, std::vector<CString> handles) {
-  const std::int32_t matched = feature ? 1 : 0;
-  for (FeatureSummaryEntry& entry : featureSummaries) {
-    if (entry.matched == matched && entry.fileName.CompareNoCase(drawingFile) == 0 &&
-        SameSymbology(entry.symbology, record)) {
-      entry.elementCount += count;
-      entry.handles.insert(entry.handles.end(), std::make_move_iterator(handles.begin()),
-                           std::make_move_iterator(handles.end()));
-      return;
-    }
-  }
-  FeatureSummaryEntry entry;
-  entry.symbology = record;
-  Feature described;
-  described.SetSymbology(record);
-  entry.description = described.GetDescription(true);
-  entry.fileName = drawingFile;
-  entry.elementCount = count;
-  entry.handles = std::move(handles);
-  if (feature) {
-    entry.matched = 1;
-    entry.featureId = feature->Id;
-    entry.featureName = feature->Name;
-    if (const FeatureTable* table = FindFeatureTableById(feature->TableIndex)) {
-      entry.featureTable = table->GetName();
-      entry.dataSource = table->GetDataSourceName();
-    }
-  }
-  featureSummaries.push_back(std::move(entry));
 }
 
 bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error) {
@@ -641,37 +677,98 @@ std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   return names;
 }
 
-std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable() {
-  static std::vector<SymbologyRecord> table;
+namespace {
+
+// The distinct unmatched symbologies of a report run, each with the feature its identity
+// comparison is made against (built once, when the entry is made), found through an index: an
+// entry whose feature checks the main fields can only be identical to a symbology with the same
+// main fields (and block name, when it checks that), so only entries under those keys and the few
+// that check neither are compared.
+class UnmatchedSymbologies {
+ public:
+  const std::vector<SymbologyRecord>& Records() const { return records_; }
+
+  void Clear() {
+    records_.clear();
+    features_.clear();
+    byKey_.clear();
+    unkeyed_.clear();
+  }
+
+  int Intern(const Symbology& symbology) {
+    for (int index : Candidates(symbology))
+      if (ConformsInIdentityForm(symbology, *features_[static_cast<std::size_t>(index)])) return index;
+    const int index = static_cast<int>(records_.size());
+    records_.push_back(symbology.record);
+    auto feature = std::make_unique<Feature>();
+    feature->SetSymbology(symbology.record);
+    feature->UpdateElementClass(true);
+    File(*feature, index);
+    features_.push_back(std::move(feature));
+    return index;
+  }
+
+ private:
+  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
+
+  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+    if (kind == KeyKind::kMainFieldsAndBlockName)
+      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
+    return key;
+  }
+
+  // Commands and separators are never identical to anything, so they stay out of the index.
+  void File(const Feature& feature, int index) {
+    const FeatureSymbology& checked = feature.Symbology;
+    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
+    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
+                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
+    if (!mainFields) {
+      unkeyed_.push_back(index);
+      return;
+    }
+    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
+    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
+    byKey_[KeyOf(checked.rec, kind)].push_back(index);
+  }
+
+  // The entries the symbology may be identical to, in table order. A reference to an external
+  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
+  // compared with every entry.
+  std::vector<int> Candidates(const Symbology& symbology) const {
+    std::vector<int> candidates;
+    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
+      candidates.resize(records_.size());
+      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
+      return candidates;
+    }
+    candidates = unkeyed_;
+    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
+      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
+        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+  }
+
+  std::vector<SymbologyRecord> records_;
+  std::vector<std::unique_ptr<Feature>> features_;
+  std::unordered_map<std::size_t, std::vector<int>> byKey_;
+  std::vector<int> unkeyed_;
+};
+
+UnmatchedSymbologies& TheUnmatchedSymbologies() {
+  static UnmatchedSymbologies table;
   return table;
 }
 
-void ClearUnmatchedSymbologyTable() { GetUnmatchedSymbologyTable().clear(); }
+}  // namespace
 
-int InternUnmatchedSymbology(const ScanGroup& group) {
-  std::vector<SymbologyRecord>& table = GetUnmatchedSymbologyTable();
-  // The features built from the entries, each with the record it was built from: the table may
-  // be changed by its readers, so an entry is rebuilt when its record differs.
-  struct Entry {
-    SymbologyRecord source;
-    std::unique_ptr<Feature> feature;
-  };
-  static std::vector<Entry> entries;
-  entries.resize(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    Entry& entry = entries[i];
-    if (!entry.feature || !SameSymbology(entry.source, table[i])) {
-      entry.source = table[i];
-      entry.feature = std::make_unique<Feature>();
-      entry.feature->SetSymbology(table[i]);
-      entry.feature->UpdateElementClass(true);
-      entry.feature->SetNameFromSymbology(true);
-    }
-    if (ConformsInIdentityForm(group.symbology, *entry.feature)) return static_cast<int>(i);
-  }
-  table.push_back(group.symbology.record);
-  return static_cast<int>(table.size() - 1);
-}
+const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable() { return TheUnmatchedSymbologies().Records(); }
+
+void ClearUnmatchedSymbologyTable() { TheUnmatchedSymbologies().Clear(); }
+
+int InternUnmatchedSymbology(const ScanGroup& group) { return TheUnmatchedSymbologies().Intern(group.symbology); }
 
 bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure) {
   return GetAnalysisEngine().LoadSessionFeatureTables(names, failure);

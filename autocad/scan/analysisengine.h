@@ -3,7 +3,8 @@
 // sets aside what is not checked, groups identical symbologies (byte-equal records), matches
 // each group once against the session feature tables, and records the outcome: one
 // ElementError per entity of an unmatched group, an entry in the process-wide unmatched-
-// symbology table, and a FeatureSummaryEntry per group and drawing.
+// symbology table, and a FeatureSummaryEntry per group and drawing (a group merges with an
+// earlier entry of the same match state, drawing, without case, and record).
 //
 // Promises:
 // - Session tables are tried in the order they were loaded (the request's list order), never
@@ -114,10 +115,6 @@ class AnalysisEngine {
   // Every entity of the reference's definition matches (nested references as the block rules
   // allow); false when the definition does not open.
   bool IsBlockContentConforming(const AcDbBlockReference* reference);
-  // Adds the group to featureSummaries, merging with an entry of the same match state, drawing
-  // (without case) and record.
-  void AddFeatureSummary(const SymbologyRecord& record, const Feature* feature, int count, const CString& drawingFile,
-                         std::vector<CString> handles);
   // Fills the error from the entity (handle, layer, point "%.3f", element class, description);
   // false and nothing filled when it does not open.
   bool DescribeElement(AcDbObjectId entityId, ElementError& error);
@@ -171,7 +168,7 @@ AnalysisEngine& GetAnalysisEngine();
 
 // The distinct unmatched symbologies of the current report run; an ElementError's
 // symbologyIndex points into it.
-std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable();
+const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable();
 void ClearUnmatchedSymbologyTable();
 // The index of the first entry the group is identical to (identity form of the comparison),
 // else the group's record is appended and its index returned.

@@ -15,6 +15,9 @@
 
 class ICommands;
 
+// The cell type read from a reference to an external drawing.
+inline constexpr int kExternalReferenceCellType = 101;
+
 // Failure bits of ApplyToEntity; 0 means every write that was tried succeeded.
 enum SymbologyApplyFailure : int {
   kApplyBlockCopyFailed = 0x2,

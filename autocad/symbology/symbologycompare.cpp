@@ -27,13 +27,6 @@ CString Formatted(const wchar_t* format, const Args&... args) {
   return text;
 }
 
-template <std::size_t N>
-std::wstring_view ViewOf(const wchar_t (&field)[N]) {
-  std::size_t length = 0;
-  while (length < N && field[length] != 0) ++length;
-  return {field, length};
-}
-
 std::wstring_view Trimmed(std::wstring_view text) {
   const auto isSpace = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -57,7 +50,7 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
 
 template <std::size_t N, std::size_t M>
 bool SameName(const wchar_t (&a)[N], const wchar_t (&b)[M]) {
-  return SameName(ViewOf(a), ViewOf(b));
+  return SameName(TextViewOf(a), TextViewOf(b));
 }
 
 // The host's display name of a colour index.
@@ -222,7 +215,7 @@ bool Comparison::BlockChecks(int xrefStrict) {
     else if (f.iMaxSizeInElements != 0 && e.iElementCount > f.iMaxSize)
       Add([&] { return Formatted(L"block size(%d elements)", e.iElementCount); });
   }
-  return !(e.iCellType == 101 && xrefStrict == 0);
+  return !(e.iCellType == kExternalReferenceCellType && xrefStrict == 0);
 }
 
 void Comparison::LinearChecks() {
@@ -264,10 +257,10 @@ void Comparison::DrawingAnnotation() {
 void Comparison::TextChecks() {
   const auto& e = E.elm.text;
   const auto& f = F.elm.text;
-  if (On(bCheckTextStyle) && !SameName(Trimmed(ViewOf(e.cTextStyleNameA)), Trimmed(ViewOf(f.cTextStyleNameA))) &&
+  if (On(bCheckTextStyle) && !SameName(Trimmed(TextViewOf(e.cTextStyleNameA)), Trimmed(TextViewOf(f.cTextStyleNameA))) &&
       !PatternMatch(bRangeTextStyle, feature_.cTextStyleRangeA, e.cTextStyleNameA))
     Add([&] { return Formatted(L"text style (%s)", TextOf(f.cTextStyleNameA)); });
-  if (On(bCheckFont) && !SameName(Trimmed(ViewOf(e.cFontNameA)), Trimmed(ViewOf(f.cFontNameA))) &&
+  if (On(bCheckFont) && !SameName(Trimmed(TextViewOf(e.cFontNameA)), Trimmed(TextViewOf(f.cFontNameA))) &&
       !PatternMatch(bRangeFont, feature_.cFontRangeA, e.cFontNameA))
     Add([&] { return Formatted(L"font (%s)", TextOf(f.cFontNameA)); });
   if (On(bCheckTextHeight)) {

@@ -235,7 +235,7 @@ void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database)
     SetText(elm.cell.cCellNameA, blockName);
     acadgfx::Opened<AcDbBlockTableRecord> block;
     if (block.open(reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk && block->isFromExternalReference())
-      elm.cell.iCellType = 101;
+      elm.cell.iCellType = kExternalReferenceCellType;
     if (const auto& statistics = GetSymbologyEnvironment().blockStatistics) {
       int sizeBytes = 0, elementCount = 0;
       if (statistics(blockName, sizeBytes, elementCount)) {

@@ -325,7 +325,13 @@ FileStatus writeFileAtomic(const fs::path& target, std::string_view bytes, const
   return file.commit(backup);
 }
 
-FileStatus readFile(const fs::path& path, std::string& bytes) {
+FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_view bytes, unsigned permissions) {
+  std::string held;
+  if (readFile(target, held) && held == bytes) return FileStatus::ok();
+  return writeFileAtomic(target, bytes, {}, permissions);
+}
+
+FileStatus readFile(const std::filesystem::path& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileStatus::failure(errno, path, "cannot open");
   bytes.clear();

@@ -109,6 +109,11 @@ class AtomicFile {
 FileStatus writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& backup = {}, unsigned permissions = 0666);
 
+// writeFileAtomic, unless `target` already holds exactly `bytes`: then nothing is written and the
+// file keeps its time stamp (for settings that are saved whether or not they changed).
+FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
+                              unsigned permissions = 0666);
+
 // Reads a whole file as bytes; the status names the file on failure.
 FileStatus readFile(const std::filesystem::path& path, std::string& bytes);
 

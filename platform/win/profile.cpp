@@ -1,10 +1,16 @@
 #include "platform/win/profile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cwchar>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/casefold.h"
@@ -78,10 +84,8 @@ std::wstring unquoted(const std::wstring& value) {
   return value;
 }
 
-// Reads the file; nullopt when it does not exist or cannot be read.
-std::optional<IniFile> readIni(const fs::path& path) {
-  std::string bytes;
-  if (path.empty() || !nw::readFile(path, bytes)) return std::nullopt;
+// Parses the file's bytes.
+IniFile parseIni(std::string_view bytes) {
   IniFile ini;
   std::wstring text;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
@@ -92,7 +96,7 @@ std::optional<IniFile> readIni(const fs::path& path) {
                                        (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
     text = nw::fromUtf16(units);
   } else {
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     text = nw::fromAnsi(bytes);
   }
   ini.crlf = text.find(L'\n') == std::wstring::npos || text.find(L"\r\n") != std::wstring::npos;
@@ -108,6 +112,64 @@ std::optional<IniFile> readIni(const fs::path& path) {
   return ini;
 }
 
+
+// Which version of a file was read: its identity, size and modification time.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> stampOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// The files as last read, so each is read and parsed once per change however often its values
+// are asked for. A file changed within the last two seconds is read every time: a coarse clock
+// could give a second change in that time the same stamp.
+class IniCache {
+ public:
+  std::optional<IniFile> read(const fs::path& path) {
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) return std::nullopt;
+    {
+      std::lock_guard lock(mutex_);
+      if (const auto found = files_.find(path); found != files_.end() && found->second.first == *stamp)
+        return found->second.second;
+    }
+    std::string bytes;
+    if (!nw::readFile(path, bytes)) return std::nullopt;
+    IniFile ini = parseIni(bytes);
+    std::lock_guard lock(mutex_);
+    if (settled(*stamp)) files_[path] = {*stamp, ini};
+    else files_.erase(path);
+    return ini;
+  }
+
+ private:
+  static bool settled(const FileStamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.modified.tv_sec >= 2;
+  }
+
+  std::mutex mutex_;
+  std::map<fs::path, std::pair<FileStamp, IniFile>> files_;
+};
+
+// Reads the file; nullopt when it does not exist or cannot be read.
+std::optional<IniFile> readIni(const fs::path& path) {
+  static IniCache cache;
+  return path.empty() ? std::nullopt : cache.read(path);
+}
+
 bool writeIni(const fs::path& path, const IniFile& ini) {
   std::wstring text;
   for (const auto& line : ini.lines) {
@@ -119,7 +181,7 @@ bool writeIni(const fs::path& path, const IniFile& ini) {
     bytes = "\xFF\xFE" + nw::toUtf16LeBytes(text);
   else
     bytes = nw::toUtf8(text);
-  const nw::FileStatus status = nw::writeFileAtomic(path, bytes);
+  const nw::FileStatus status = nw::writeFileIfChanged(path, bytes);
   if (!status) SetLastError(nw::errorFromErrno(status.error));
   return static_cast<bool>(status);
 }

@@ -8,9 +8,10 @@
 // is then size − 1 (single text) or size − 2 (lists). Files are read as UTF-16LE when they
 // start with its byte-order mark, else as the ANSI code page (UTF-8, Windows-1252 fallback).
 // Writes keep every other line (comments included), the file's encoding and its line ends
-// (CR LF for a new file), and replace the file atomically; WritePrivateProfileStringW with a
+// (CR LF for a new file), and replace the file atomically, only when its content changes; WritePrivateProfileStringW with a
 // null key removes the section, with a null value the key. A file name is resolved like any
-// path (a bare name is taken in the current folder).
+// path (a bare name is taken in the current folder). A file is read once per change (its
+// identity, size and modification time), not on every call.
 #pragma once
 
 #include "platform/win/wintypes.h"

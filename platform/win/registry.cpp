@@ -183,7 +183,7 @@ LSTATUS changeValues(const fs::path& folder, Change change) {
   const fs::path fromUserRoot = folder.lexically_relative(nw::specialFolder(nw::SpecialFolder::UserSettings));
   const bool userKey = !fromUserRoot.empty() && *fromUserRoot.begin() != "..";
   const nw::FileStatus written =
-      nw::writeFileAtomic(folder / kValueFile, nw::formatRegistryValues(values), {}, userKey ? 0600 : 0666);
+      nw::writeFileIfChanged(folder / kValueFile, nw::formatRegistryValues(values), userKey ? 0600 : 0666);
   if (written) return ERROR_SUCCESS;
   return written.error == ENOSPC ? ERROR_HANDLE_DISK_FULL : ERROR_WRITE_FAULT;
 }

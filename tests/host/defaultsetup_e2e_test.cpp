@@ -1,9 +1,11 @@
 // The embedded default set-up as ./run.sh leaves it: the demo user logs in through nwhost and
 // the quick check of a corpus drawing runs against the demo standard; the administrator logs in;
 // the users file and the login files are private; what the system writes stays in the work
-// folder; preparing again changes nothing, and a database the script did not make is left alone.
+// folder; preparing again changes nothing, and a database the script did not make is left alone;
+// a drawing of many symbologies is checked, and a run that changes no setting writes none.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +36,50 @@ TEST(DefaultSetup, DemoUserQuickChecksACorpusDrawing) {
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
+// A drawing with the variety of real ones (about 670 distinct symbologies over 3,000 entities,
+// none in the demo standard): the quick check counts every entity unmatched and the inquiry of
+// unmatched elements walks them all to the last one's symbology. The window to read is left open:
+// the rendering of what is open when the answers run out is what the user sees.
+TEST(DefaultSetup, QuickCheckOfADrawingOfManySymbologies) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/varied.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_large_dxf.py", {drawing.string(), "3000", "--varied"});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::vector<std::string> args = {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()};
+  const auto check = setup.host(args, setup.loginAnswers());
+  for (const char* shown : {"0 of 3000 conforming feature.", "Overall conformance to standard: 0%"})
+    EXPECT_NE(check.out.find(shown), std::string::npos) << shown << "\n" << check.out;
+  const auto inquiry = setup.host(args, setup.loginAnswers() + "window 4337\nclick 4675\nwindow 213\nclick 4623\n");
+  for (const char* shown : {"4626 Static \"Total elements : 3000\"", "4627 Edit \"3000\" (read-only)",
+                            "active level c-Equip-06;active color 7;active style ByLevel;active weight ByLevel;"
+                            "textstyle active Standard;active font txt;active txheight 1;wordprocessor place text icon;"})
+    EXPECT_NE(inquiry.out.find(shown), std::string::npos) << shown << "\n" << inquiry.out;
+}
+
+TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::vector<std::string> args = {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()};
+  const std::string answers = setup.loginAnswers() + "window 4337\nclick IDOK\n";
+  const auto first = setup.host(args, answers);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  // Stamps well in the past, so that any write shows whatever the clock's granularity.
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::vector<fs::path> files;
+  for (const char* folder : {"registry", "client", "server"})
+    for (const auto& entry : fs::recursive_directory_iterator(setup / folder))
+      if (entry.is_regular_file()) {
+        fs::last_write_time(entry.path(), anHourAgo);
+        files.push_back(entry.path());
+      }
+  const auto second = setup.host(args, answers);
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  for (const fs::path& file : files) {
+    if (!fs::exists(file)) continue;
+    EXPECT_EQ(fs::last_write_time(file), anHourAgo) << file;
+  }
 }
 
 TEST(DefaultSetup, AdministratorLogsInAndSecretsArePrivate) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/mfc/afxstr.h"
 
@@ -21,6 +22,14 @@ CString TextOf(const wchar_t (&field)[N]) {
   std::size_t length = 0;
   while (length < N && field[length] != 0) ++length;
   return CString(field, static_cast<int>(length));
+}
+
+// The same text as a view into the field, without copying it.
+template <std::size_t N>
+std::wstring_view TextViewOf(const wchar_t (&field)[N]) {
+  std::size_t length = 0;
+  while (length < N && field[length] != 0) ++length;
+  return {field, length};
 }
 
 // Stores text into a fixed record field, cut to N - 1 characters; the rest of the field is zero.

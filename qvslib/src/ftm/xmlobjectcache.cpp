@@ -179,7 +179,7 @@ bool XmlObjectCache::Save() {
   std::ostringstream text;
   document_->save(text, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
   const std::string bytes = "<?xml version='1.0'?>\n" + text.str();
-  if (!nw::writeFileAtomic(pathOf(filePath_), bytes)) return false;
+  if (!nw::writeFileIfChanged(pathOf(filePath_), bytes)) return false;
   isLoaded_ = true;
   return true;
 }

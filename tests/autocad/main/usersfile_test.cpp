@@ -127,6 +127,22 @@ TEST(UsersFile, OldFormPasswordsMatchOnlyWhereAllowed) {
   }
 }
 
+// The slow hash's answers are remembered per stored form and typed value: asking again gives the
+// same answer, and a password changed since answers for the new stored form.
+TEST(UsersFile, RememberedPasswordAnswersFollowTheStoredForm) {
+  UserRecord user = Alice();
+  bool oldForm = false;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(PasswordMatches(user, L"s3cret", oldForm));
+    EXPECT_FALSE(PasswordMatches(user, L"s3cret!", oldForm));
+  }
+  user.password = HashPassword(L"changed");
+  EXPECT_FALSE(PasswordMatches(user, L"s3cret", oldForm));
+  EXPECT_TRUE(PasswordMatches(user, L"changed", oldForm));
+  EXPECT_FALSE(oldForm);
+}
+
 TEST(UsersFile, ValidationStopsAtTheFirstFailingUser) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // order tables are tried in, the reuse of loaded tables, the block rules and cancelling.
 #include <cstdio>
 
+#include "autocad/scan/readopened.h"
 #include "platform/ui/scripteddriver.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -136,6 +137,29 @@ TEST_F(Walk, SummariesAndUnmatchedEntriesAccumulateAcrossWalks) {
   EXPECT_EQ(GetUnmatchedSymbologyTable().size(), 1u);
   ASSERT_EQ(GetAnalysisEngine().featureSummaries.size(), 1u) << "same drawing, same record";
   EXPECT_EQ(GetAnalysisEngine().featureSummaries[0].elementCount, 2);
+}
+
+// Symbologies whose names differ only in case (plain or not), as those of drawings of one report
+// run can, share the entry the identity comparison finds, the first in table order; others get
+// entries of their own.
+TEST_F(Walk, UnmatchedEntriesAreFoundAsTheComparisonFindsThem) {
+  const AcDbObjectId line = AddLine(L"Junk", 1);
+  ScanGroup group;
+  {
+    ReadOpened<AcDbEntity> entity(line);
+    ASSERT_NE(entity.get(), nullptr);
+    group.symbology.ReadFromEntity(entity.get(), &drawing);
+  }
+  const std::pair<const wchar_t*, int> symbologies[] = {
+      {L"Junk", 1}, {L"Other", 1}, {L"JUNK", 1}, {L"\u00c4pfel", 1}, {L"\u00e4PFEL", 1}, {L"junk", 4}, {L"jUNK", 4}};
+  std::vector<int> indexes;
+  for (const auto& [layer, colour] : symbologies) {
+    SetText(group.symbology.record.cLevelNameA, layer);
+    group.symbology.record.iColour = colour;
+    indexes.push_back(InternUnmatchedSymbology(group));
+  }
+  EXPECT_EQ(indexes, (std::vector<int>{0, 1, 0, 2, 2, 3, 3}));
+  EXPECT_EQ(GetUnmatchedSymbologyTable().size(), 4u);
 }
 
 TEST_F(Walk, ExclusionsLeaveEntitiesOutOfGroupsAndCounts) {

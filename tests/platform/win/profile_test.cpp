@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
@@ -112,6 +114,24 @@ TEST_F(Profile, AFailedWriteLeavesTheFile) {
   nw::WriteFaults::reset();
   EXPECT_EQ(nwtest::readText(dir / "AutoCAD.cfg"), before);
   EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+}
+
+// A value written as it already stands leaves the file untouched; a file read before and
+// changed since by someone else (same size, an older time stamp than now) is read again.
+TEST_F(Profile, UnchangedWritesKeepTheFileAndChangedFilesAreReadAgain) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir / "AutoCAD.cfg";
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(path, anHourAgo);
+  ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"Timeout", L"250ms", file.c_str()));
+  EXPECT_EQ(fs::last_write_time(path), anHourAgo);
+  EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+
+  std::string text = nwtest::readText(path);
+  text.replace(text.find("250ms"), 5, "999ms");
+  nwtest::writeText(path, text);
+  fs::last_write_time(path, anHourAgo + std::chrono::seconds(1));
+  EXPECT_EQ(get(L"General", L"Timeout"), L"999ms");
 }
 
 }  // namespace
