@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "autocad/compare/dclayoutdata.h"
 #include "platform/cad/dbmain.h"
@@ -42,6 +43,8 @@ struct DcSysVar {
 
 struct DcDrawingData {
   std::map<CString, LayerRecord> layers;
+  // The layers no entity of any block is on, other than "0" and the current layer.
+  std::set<CString> unusedLayers;
   std::map<CString, LinetypeRecord> linetypes;
   std::map<CString, AcadTextStyleInfo> textStyles;
   std::map<CString, DimStyleRecord> dimStyles;
@@ -73,6 +76,7 @@ struct DcDrawingData {
   bool GatherBlock(AcDbDatabase* database, const CString& name);
   bool GatherBasicData(AcDbDatabase* database);
   bool GatherSysVars(AcDbDatabase* database);
+  bool GatherUnusedLayers(AcDbDatabase* database);
 
  private:
   // The open document's database (not owned) or the file read into `side`; null with the read
