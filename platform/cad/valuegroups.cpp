@@ -86,6 +86,12 @@ bool isProxyGraphics(const Section& section, int code) {
   return section.subclass == "AcDbEntity" && (code == 92 || code == 160 || code == 310);
 }
 
+// The first group of an MTEXT's embedded column object (70) is documented nowhere, and other
+// programs write a value of their own there: it is no value of the text.
+bool isUndocumentedFlag(const Section& section, int code) {
+  return section.embedded && section.subclass == "AcDbMText" && code == 70;
+}
+
 // True when every code that repeats does so in one run (the section is a record of fields).
 bool isRecord(GroupList::const_iterator begin, GroupList::const_iterator end) {
   std::vector<int> runs;
@@ -109,7 +115,8 @@ GroupList valueGroups(const AcDbObject& object) {
     const std::size_t first = out.size();
     for (std::size_t i = section.begin; i < section.end; ++i) {
       const int code = groups[i].code;
-      if (!isProxyGraphics(section, code) && !isOptional(section, code)) out.push_back(groups[i]);
+      if (!isProxyGraphics(section, code) && !isOptional(section, code) && !isUndocumentedFlag(section, code))
+        out.push_back(groups[i]);
     }
     if (isRecord(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()))
       std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),

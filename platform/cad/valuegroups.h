@@ -8,7 +8,8 @@
 //   - fill in every optional group the class defaults, with its default, and put the optional
 //     groups at the section's end in a fixed order, written or not;
 //   - leave out an entity's cached picture (proxy graphics: 92 or 160 and its 310 chunks),
-//     which is no value and which some programs drop;
+//     which is no value and which some programs drop, and the undocumented first flag (70) of
+//     an MTEXT's embedded column object, which programs write as they like;
 //   - put the groups of a section that is a record of fields (no code repeats, or repeats only
 //     as one run, such as text chunks) in code order, keeping repeated groups in file order.
 // A section with interleaved repeats (vertex lists) keeps its order. Numbers keep their text;

@@ -281,11 +281,12 @@ class DxfReader::Loader {
     }
   }
 
-  // A record without a name cannot be written (readers refuse it) nor named by anything: it
-  // gets one made from its handle (noted).
+  // A record without a name group cannot be written (readers refuse it) nor named by anything:
+  // it gets a name made from its handle (noted). An empty name stays (a shape file's style has
+  // one).
   void nameUnnamed(AcDbStub* stub, const std::string& table, std::size_t at) {
     auto* record = stub->object ? AcDbSymbolTableRecord::cast(stub->object.get()) : nullptr;
-    if (!record || !record->nwStoredName().empty()) return;
+    if (!record || record->findGroup("", 2)) return;
     const std::string name = "UNNAMED_" + dxf::handleText(stub->handle);
     record->ensureGroup("", 2).value = name;
     impl_.repair(line(at), "a " + table + " record without a name was named " + name);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Prints how ezdxf reads a drawing's model space: one line per entity in file order, its DXF
-type and, for texts, its text (multiline texts as one text over all their columns); circles also
+type and, for texts, its text (multiline texts as one text over all their columns, as ezdxf joins them); circles also
 give their radius.
 
 Usage: dxf_entities.py FILE

@@ -49,7 +49,7 @@ const Quirk kQuirks[] = {
      "section TABLES appears twice", nullptr},
     {"file_twice", "R2018", "", [](const std::string& t) { return t + t; }, "a second drawing follows the end of the file", nullptr},
     {"mtext_columns_r2007", "R2007", "columns", [](const std::string& t) { return t; }, nullptr,
-     "LINE\nCIRCLE 2.0\nMTEXT first column|second column|third\n"},
+     "LINE\nCIRCLE 2.0\nMTEXT first column second column third\n"},
     {"layer_without_name", "R2018", "",
      [](const std::string& t) { return Replaced(t, "  2\nWALL\n 70\n", " 70\n"); }, nullptr, "LINE\nCIRCLE 2.0\n"},
     {"circles_of_no_radius", "R2018", "",
