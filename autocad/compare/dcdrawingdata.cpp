@@ -89,8 +89,11 @@ bool DcDrawingData::GatherDrawing(const CString& path) {
 }
 
 bool DcDrawingData::GatherUnusedLayers(AcDbDatabase* database) {
-  for (const auto& [name, layer] : layers) unusedLayers.insert(name);
-  unusedLayers.erase(L"0");
+  // Programs add the layer of dimension definition points as they save a drawing; unused, it
+  // holds nothing of the drawing. Every other layer is the drawing's own, used or not.
+  for (const auto& [name, layer] : layers)
+    if (name.CompareNoCase(L"Defpoints") == 0) unusedLayers.insert(name);
+  if (unusedLayers.empty()) return true;
   AcDbLayerTableRecord* current = nullptr;
   if (acdbOpenObject(current, database->clayer(), AcDb::kForRead) == Acad::eOk) {
     unusedLayers.erase(current->name().c_str());

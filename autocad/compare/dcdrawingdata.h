@@ -43,7 +43,8 @@ struct DcSysVar {
 
 struct DcDrawingData {
   std::map<CString, LayerRecord> layers;
-  // The layers no entity of any block is on, other than "0" and the current layer.
+  // The "Defpoints" layer (any case) when no entity of any block is on it and it is not the
+  // current layer: other programs add it as they save, so the compare takes it as no content.
   std::set<CString> unusedLayers;
   std::map<CString, LinetypeRecord> linetypes;
   std::map<CString, AcadTextStyleInfo> textStyles;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A layer only one drawing has and that nothing in it uses (such as the "Defpoints" layer some
-// programs add when they save a drawing) holds no content of the drawing: it is no difference.
+// An unused "Defpoints" layer only one drawing has (programs add it when they save a drawing)
+// holds no content of the drawing: it is no difference.
 void DropUnusedLayers(std::set<CString>& onlyHere, std::vector<CString>& listed, const std::set<CString>& unused) {
   for (const CString& name : unused) onlyHere.erase(name);
   std::erase_if(listed, [&](const CString& name) { return unused.contains(name); });

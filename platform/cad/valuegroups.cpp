@@ -92,13 +92,35 @@ bool isUndocumentedFlag(const Section& section, int code) {
   return section.embedded && section.subclass == "AcDbMText" && code == 70;
 }
 
-// True when every code that repeats does so in one run (the section is a record of fields).
-bool isRecord(GroupList::const_iterator begin, GroupList::const_iterator end) {
+// A point's y and z groups (20-37, 120-137, 220-237, 1020-1037) belong to its x group.
+bool isCoordinateTail(int code) {
+  const int inRange = code % 100;
+  return code >= 20 && code < 1100 && inRange >= 20 && inRange < 38 && (code < 300 || code >= 1000);
+}
+
+// Sorts [first, end) of `groups` into code order, a point's groups staying together, when the
+// section is a record of fields: every code that repeats does so in one run (text chunks).
+void sortRecord(GroupList& groups, std::size_t first) {
+  std::vector<std::pair<std::size_t, std::size_t>> units;  // [begin, end) of each field
+  for (std::size_t i = first; i < groups.size(); ++i) {
+    if (!units.empty() && isCoordinateTail(groups[i].code)) {
+      units.back().second = i + 1;
+      continue;
+    }
+    units.push_back({i, i + 1});
+  }
   std::vector<int> runs;
-  for (auto g = begin; g != end; ++g)
-    if (g == begin || g->code != (g - 1)->code) runs.push_back(g->code);
+  for (std::size_t u = 0; u < units.size(); ++u)
+    if (u == 0 || groups[units[u].first].code != groups[units[u - 1].first].code) runs.push_back(groups[units[u].first].code);
   std::sort(runs.begin(), runs.end());
-  return std::adjacent_find(runs.begin(), runs.end()) == runs.end();
+  if (std::adjacent_find(runs.begin(), runs.end()) != runs.end()) return;
+  std::stable_sort(units.begin(), units.end(),
+                   [&](const auto& a, const auto& b) { return groups[a.first].code < groups[b.first].code; });
+  GroupList sorted;
+  sorted.reserve(groups.size() - first);
+  for (const auto& [begin, end] : units)
+    for (std::size_t i = begin; i < end; ++i) sorted.push_back(groups[i]);
+  std::move(sorted.begin(), sorted.end(), groups.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 }  // namespace
@@ -118,9 +140,7 @@ GroupList valueGroups(const AcDbObject& object) {
       if (!isProxyGraphics(section, code) && !isOptional(section, code) && !isUndocumentedFlag(section, code))
         out.push_back(groups[i]);
     }
-    if (isRecord(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()))
-      std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                       [](const Group& a, const Group& b) { return a.code < b.code; });
+    sortRecord(out, first);
     if (section.embedded) continue;
     for (const Optional& o : kOptionals) {
       if (o.subclass != section.subclass) continue;

@@ -11,7 +11,8 @@
 //     which is no value and which some programs drop, and the undocumented first flag (70) of
 //     an MTEXT's embedded column object, which programs write as they like;
 //   - put the groups of a section that is a record of fields (no code repeats, or repeats only
-//     as one run, such as text chunks) in code order, keeping repeated groups in file order.
+//     as one run, such as text chunks) in code order, a point's y and z after its x, keeping
+//     repeated groups in file order.
 // A section with interleaved repeats (vertex lists) keeps its order. Numbers keep their text;
 // whoever reads them reads the value. Objects without subclass markers (R12) and proxies (whose
 // class is unknown, and whose picture is all there is to see of them) are left as read.
