@@ -175,8 +175,7 @@ const T* As(const AcDbEntity* entity) {
   return T::cast(entity);
 }
 
-AcGePoint3d FirstVertexPosition(const AcDb2dPolyline* polyline) {
-  const std::vector<AcDbObjectId> vertices = polyline->nwVertexIds();
+AcGePoint3d FirstVertexPosition(const std::vector<AcDbObjectId>& vertices) {
   if (vertices.empty()) return kNoPoint;
   Opened<AcDbVertex> vertex;
   if (vertex.open(vertices.front(), AcDb::kForRead) != Acad::eOk) return kNoPoint;
@@ -204,7 +203,8 @@ std::optional<AcGePoint3d> PointOf(const AcDbEntity* entity) {
     return std::nullopt;  // the pattern lines' base points are not offered by the drawing layer
   }
   if (const auto* mline = As<AcDbMline>(entity)) return mline->numVertices() > 0 ? mline->vertexAt(0) : kNoPoint;
-  if (const auto* polyline = As<AcDb2dPolyline>(entity)) return FirstVertexPosition(polyline);
+  if (const auto* polyline = As<AcDb3dPolyline>(entity)) return FirstVertexPosition(polyline->nwVertexIds());
+  if (const auto* polyline = As<AcDb2dPolyline>(entity)) return FirstVertexPosition(polyline->nwVertexIds());
   if (const auto* lwpolyline = As<AcDbPolyline>(entity)) {
     AcGePoint3d point = kNoPoint;
     if (lwpolyline->numVerts() > 0) lwpolyline->getPointAt(0u, point);

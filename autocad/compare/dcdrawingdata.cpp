@@ -28,6 +28,7 @@ bool DcXrefInfo::IsEqual(const DcXrefInfo& other) const {
 
 void DcDrawingData::Clear() {
   layers.clear();
+  unusedLayers.clear();
   linetypes.clear();
   textStyles.clear();
   dimStyles.clear();
@@ -70,7 +71,7 @@ bool DcDrawingData::GatherDrawing(const CString& path) {
       layouts[info.name] = std::move(layout);
     }
     const std::pair<const wchar_t*, std::function<bool()>> steps[] = {
-        {L"layer data", [&] { return NcadGfxReadDwgLayers(database, layers, nullptr) != 0; }},
+        {L"layer data", [&] { return NcadGfxReadDwgLayers(database, layers, nullptr) != 0 && GatherUnusedLayers(database); }},
         {L"linetype data", [&] { return NcadGfxReadDwgLinetypes(database, linetypes, nullptr) != 0; }},
         {L"text style data", [&] { return NcadGfxReadDwgTextStyles(database, textStyles, nullptr) != 0; }},
         {L"dim style data", [&] { return NcadGfxReadDwgDimStyles(database, dimStyles, nullptr) != 0; }},
@@ -85,6 +86,36 @@ bool DcDrawingData::GatherDrawing(const CString& path) {
   } catch (...) {
     return false;
   }
+}
+
+bool DcDrawingData::GatherUnusedLayers(AcDbDatabase* database) {
+  // Programs add the layer of dimension definition points as they save a drawing; unused, it
+  // holds nothing of the drawing. Every other layer is the drawing's own, used or not.
+  for (const auto& [name, layer] : layers)
+    if (name.CompareNoCase(L"Defpoints") == 0) unusedLayers.insert(name);
+  if (unusedLayers.empty()) return true;
+  AcDbLayerTableRecord* current = nullptr;
+  if (acdbOpenObject(current, database->clayer(), AcDb::kForRead) == Acad::eOk) {
+    unusedLayers.erase(current->name().c_str());
+    current->close();
+  }
+  AcDbBlockTable* table = nullptr;
+  if (database->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  const std::vector<AcDbObjectId> blocks = table->nwRecordIds();
+  table->close();
+  for (const AcDbObjectId blockId : blocks) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
+    const std::vector<AcDbObjectId> entities = block->nwEntityIds();
+    block->close();
+    for (const AcDbObjectId id : entities) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+      unusedLayers.erase(entity->layer().c_str());
+      entity->close();
+    }
+  }
+  return true;
 }
 
 bool DcDrawingData::RescanBlocks() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "autocad/compare/dclayoutdata.h"
 #include "platform/cad/dbmain.h"
@@ -42,6 +43,9 @@ struct DcSysVar {
 
 struct DcDrawingData {
   std::map<CString, LayerRecord> layers;
+  // The "Defpoints" layer (any case) when no entity of any block is on it and it is not the
+  // current layer: other programs add it as they save, so the compare takes it as no content.
+  std::set<CString> unusedLayers;
   std::map<CString, LinetypeRecord> linetypes;
   std::map<CString, AcadTextStyleInfo> textStyles;
   std::map<CString, DimStyleRecord> dimStyles;
@@ -73,6 +77,7 @@ struct DcDrawingData {
   bool GatherBlock(AcDbDatabase* database, const CString& name);
   bool GatherBasicData(AcDbDatabase* database);
   bool GatherSysVars(AcDbDatabase* database);
+  bool GatherUnusedLayers(AcDbDatabase* database);
 
  private:
   // The open document's database (not owned) or the file read into `side`; null with the read

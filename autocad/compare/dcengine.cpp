@@ -1,7 +1,20 @@
 #include "autocad/compare/dcengine.h"
 
+#include <algorithm>
+
 #include "autocad/compare/dclasterror.h"
 #include "qvslib/src/base/progressdlg.h"
+
+namespace {
+
+// An unused "Defpoints" layer only one drawing has (programs add it when they save a drawing)
+// holds no content of the drawing: it is no difference.
+void DropUnusedLayers(std::set<CString>& onlyHere, std::vector<CString>& listed, const std::set<CString>& unused) {
+  for (const CString& name : unused) onlyHere.erase(name);
+  std::erase_if(listed, [&](const CString& name) { return unused.contains(name); });
+}
+
+}  // namespace
 
 void DcEngine::AddProgressLine(const CString& text) {
   if (progressWindow != nullptr) progressWindow->AddLine(text, false);
@@ -25,6 +38,8 @@ bool DcEngine::Run(const CString& pathOne, const CString& pathTwo) {
     for (const CString& name : inBoth.layouts)
       DcLayoutComparison::Compare(layoutComparisons[name], drawingOne.layouts.at(name), drawingTwo.layouts.at(name));
     layers.CompareLayers(drawingOne.layers, drawingTwo.layers);
+    DropUnusedLayers(layers.onlyInOne, onlyInOne.layers, drawingOne.unusedLayers);
+    DropUnusedLayers(layers.onlyInTwo, onlyInTwo.layers, drawingTwo.unusedLayers);
     linetypes.CompareLinetypes(drawingOne.linetypes, drawingTwo.linetypes);
     textStyles.CompareTextStyles(drawingOne.textStyles, drawingTwo.textStyles);
     dimStyles.CompareDimStyles(drawingOne.dimStyles, drawingTwo.dimStyles);

@@ -110,7 +110,11 @@ bool IsPolylineClosed(const AcDbEntity* entity, bool& isPolyline) {
       isPolyline = true;
       return IsLightweightPolylineClosed(*polyline);
     }
-    if (const AcDb2dPolyline* polyline = AcDb2dPolyline::cast(entity)) {  // 3D polylines derive from it
+    if (const AcDb2dPolyline* polyline = AcDb2dPolyline::cast(entity)) {
+      isPolyline = true;
+      return polyline->isClosed();
+    }
+    if (const AcDb3dPolyline* polyline = AcDb3dPolyline::cast(entity)) {
       isPolyline = true;
       return polyline->isClosed();
     }

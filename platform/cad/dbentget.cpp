@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/valuegroups.h"
 #include "platform/cad/dxf/dxftext.h"
 
 Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
@@ -37,7 +38,9 @@ resbuf* acdbEntGetX(const ads_name name, const resbuf* apps) {
     while (tail->rbnext) tail = tail->rbnext;
   };
   append(nw::cad::groupsToResbuf(stub->database, head));
-  append(nw::cad::groupsToResbuf(stub->database, object->nwGroups()));
+  // The groups of the entity's values, as the host's entget gives them: optional groups with
+  // their defaults, whether the file wrote them or not.
+  append(nw::cad::groupsToResbuf(stub->database, nw::cad::valueGroups(*object)));
   if (apps) {
     nw::cad::GroupList xdata;
     bool in = false;

@@ -9,7 +9,17 @@
 
 namespace {
 constexpr const char* kEntity = "AcDbEntity";
+
+// The name of the record an entity refers to, as its table spells it: the host holds the
+// reference as an id, so names that differ only in case ("walls", "WALLS") read as one. A name
+// without a record, or an entity outside a drawing, reads as stored.
+std::wstring recordName(const AcDbEntity& entity, nw::cad::TableKind kind, std::wstring stored) {
+  AcDbDatabase* db = entity.database();
+  const AcDbObjectId id = db ? db->nwImpl().findRecord(kind, stored) : AcDbObjectId();
+  const auto* record = id.isNull() ? nullptr : AcDbSymbolTableRecord::cast(id.stub()->object.get());
+  return record ? nw::dxf::decodeValue(record->nwStoredName()) : stored;
 }
+}  // namespace
 
 AcDbEntity::AcDbEntity() {
   addSubclass(kEntity);
@@ -51,7 +61,7 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool doSubents)
   return setColor(c, doSubents);
 }
 
-std::wstring AcDbEntity::layer() const { return textOf(kEntity, 8, L"0"); }
+std::wstring AcDbEntity::layer() const { return recordName(*this, nw::cad::TableKind::Layer, textOf(kEntity, 8, L"0")); }
 
 AcDbObjectId AcDbEntity::layerId() const {
   AcDbDatabase* db = database();
@@ -86,7 +96,12 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId id, bool doSubents) {
   return Acad::eOk;
 }
 
-std::wstring AcDbEntity::linetype() const { return textOf(kEntity, 6, L"BYLAYER"); }
+std::wstring AcDbEntity::linetype() const {
+  std::wstring stored = textOf(kEntity, 6, L"BYLAYER");
+  for (const wchar_t* word : {L"BYLAYER", L"BYBLOCK"})
+    if (nw::cad::sameName(stored, word)) return word;
+  return recordName(*this, nw::cad::TableKind::Ltype, std::move(stored));
+}
 
 AcDbObjectId AcDbEntity::linetypeId() const {
   AcDbDatabase* db = database();

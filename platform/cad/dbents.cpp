@@ -563,12 +563,14 @@ Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& p) {
 
 AcDbSequenceEnd::AcDbSequenceEnd() = default;
 
-AcDb2dPolyline::AcDb2dPolyline() {
-  addSubclass("AcDb2dPolyline");
-  setInt("AcDb2dPolyline", 66, 1);
-  setPoint("AcDb2dPolyline", 10, AcGePoint3d());
-  setInt("AcDb2dPolyline", 70, 0);
+nw::cad::VertexPolyline::VertexPolyline(const char* subclass, int flags) {
+  addSubclass(subclass);
+  setInt(subclass, 66, 1);
+  setPoint(subclass, 10, AcGePoint3d());
+  setInt(subclass, 70, flags);
 }
+
+AcDb2dPolyline::AcDb2dPolyline() : VertexPolyline("AcDb2dPolyline", 0) {}
 
 namespace {
 const char* polylineSubclass(const AcDbObject* p) {
@@ -576,13 +578,17 @@ const char* polylineSubclass(const AcDbObject* p) {
 }
 }  // namespace
 
-bool AcDb2dPolyline::isClosed() const { return (intOf(polylineSubclass(this), 70, 0) & 1) != 0; }
-Acad::ErrorStatus AcDb2dPolyline::makeClosed() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) | 1); }
-Acad::ErrorStatus AcDb2dPolyline::makeOpen() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) & ~1LL); }
-double AcDb2dPolyline::elevation() const { return pointOf(polylineSubclass(this), 10).z; }
-AcGeVector3d AcDb2dPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
+nw::cad::VertexPolyline* nw::cad::VertexPolyline::cast(const AcRxObject* object) {
+  if (AcDb2dPolyline* polyline = AcDb2dPolyline::cast(object)) return polyline;
+  return AcDb3dPolyline::cast(object);
+}
+bool nw::cad::VertexPolyline::isClosed() const { return (intOf(polylineSubclass(this), 70, 0) & 1) != 0; }
+Acad::ErrorStatus nw::cad::VertexPolyline::makeClosed() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) | 1); }
+Acad::ErrorStatus nw::cad::VertexPolyline::makeOpen() { return writeInt(polylineSubclass(this), 70, intOf(polylineSubclass(this), 70, 0) & ~1LL); }
+double nw::cad::VertexPolyline::elevation() const { return pointOf(polylineSubclass(this), 10).z; }
+AcGeVector3d nw::cad::VertexPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
 
-std::vector<AcDbObjectId> AcDb2dPolyline::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
+std::vector<AcDbObjectId> nw::cad::VertexPolyline::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
 
 namespace nw::cad {
 std::vector<AcDbObjectId> subentityIdsOf(const AcDbObject* owner, std::string_view dxfName) {
@@ -618,11 +624,11 @@ Acad::ErrorStatus appendSubentity(AcDbEntity* owner, AcDbObjectId& id, AcDbEntit
 }
 }  // namespace nw::cad
 
-Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbVertex* vertex) {
+Acad::ErrorStatus nw::cad::VertexPolyline::appendVertex(AcDbVertex* vertex) {
   AcDbObjectId id;
   return appendVertex(id, vertex);
 }
-Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* vertex) {
+Acad::ErrorStatus nw::cad::VertexPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* vertex) {
   if (!objectId().isNull()) return nw::cad::appendSubentity(this, id, vertex);
   if (!vertex) return Acad::eNullEntityPointer;
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
@@ -630,7 +636,7 @@ Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* ver
   pendingVertices_.emplace_back(vertex);
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDb2dPolyline::nwAppendPendingVertices() {
+Acad::ErrorStatus nw::cad::VertexPolyline::nwAppendPendingVertices() {
   std::vector<std::unique_ptr<AcDbVertex>> pending = std::move(pendingVertices_);
   pendingVertices_.clear();
   for (std::unique_ptr<AcDbVertex>& vertex : pending) {
@@ -640,7 +646,7 @@ Acad::ErrorStatus AcDb2dPolyline::nwAppendPendingVertices() {
   }
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& e) const {
+Acad::ErrorStatus nw::cad::VertexPolyline::getGeomExtents(AcDbExtents& e) const {
   e = AcDbExtents();
   for (AcDbObjectId id : nwVertexIds()) {
     AcDbEntity* v = nullptr;
@@ -652,15 +658,7 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& e) const {
   return e.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 
-AcDb3dPolyline::AcDb3dPolyline() {
-  bodyGroups().clear();
-  addSubclass("AcDbEntity");
-  appendGroup("AcDbEntity", 8, "0");
-  addSubclass("AcDb3dPolyline");
-  setInt("AcDb3dPolyline", 66, 1);
-  setPoint("AcDb3dPolyline", 10, AcGePoint3d());
-  setInt("AcDb3dPolyline", 70, 8);
-}
+AcDb3dPolyline::AcDb3dPolyline() : VertexPolyline("AcDb3dPolyline", 8) {}
 AcDb3dPolyline::AcDb3dPolyline(bool closed) : AcDb3dPolyline() {
   if (closed) setInt("AcDb3dPolyline", 70, 9);
 }

@@ -205,11 +205,14 @@ class AcDbSequenceEnd : public AcDbEntity {
   AcDbSequenceEnd();
 };
 
-// POLYLINE with its VERTEX sub-entities (2D: flags without 8/16/64; 3D: flag 8).
-class AcDb2dPolyline : public AcDbCurve {
-  NW_RX_DECLARE_MEMBERS(AcDb2dPolyline)
+namespace nw::cad {
+// What the two polylines with VERTEX sub-entities share (POLYLINE in a file: 2D without flags
+// 8/16/64, 3D with flag 8). A base of the implementation only: the class tree has no such class
+// and puts both polylines directly under AcDbCurve, as the host does, so a 3D polyline is not
+// a 2D one. cast() gives either.
+class VertexPolyline : public AcDbCurve {
  public:
-  AcDb2dPolyline();
+  static VertexPolyline* cast(const AcRxObject* object);
   bool isClosed() const override;
   Acad::ErrorStatus makeClosed();
   Acad::ErrorStatus makeOpen();
@@ -228,11 +231,21 @@ class AcDb2dPolyline : public AcDbCurve {
   // Called by the block that takes the polyline in.
   Acad::ErrorStatus nwAppendPendingVertices();
 
+ protected:
+  VertexPolyline(const char* subclass, int flags);
+
  private:
   std::vector<std::unique_ptr<AcDbVertex>> pendingVertices_;
 };
+}  // namespace nw::cad
 
-class AcDb3dPolyline : public AcDb2dPolyline {
+class AcDb2dPolyline : public nw::cad::VertexPolyline {
+  NW_RX_DECLARE_MEMBERS(AcDb2dPolyline)
+ public:
+  AcDb2dPolyline();
+};
+
+class AcDb3dPolyline : public nw::cad::VertexPolyline {
   NW_RX_DECLARE_MEMBERS(AcDb3dPolyline)
  public:
   AcDb3dPolyline();
@@ -986,8 +999,8 @@ class AcDbRegion : public AcDbEntity {
 class AcDbBody : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbBody)
 };
-// RAY (from its base point along its direction) and XLINE (both ways).
-class AcDbRay : public AcDbEntity {
+// RAY (from its base point along its direction) and XLINE (both ways): curves, as in the host.
+class AcDbRay : public AcDbCurve {
   NW_RX_DECLARE_MEMBERS(AcDbRay)
  public:
   AcDbRay();  // at the origin along x
@@ -998,7 +1011,7 @@ class AcDbRay : public AcDbEntity {
   Acad::ErrorStatus setUnitDir(const AcGeVector3d& direction);
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
 };
-class AcDbXline : public AcDbEntity {
+class AcDbXline : public AcDbCurve {
   NW_RX_DECLARE_MEMBERS(AcDbXline)
  public:
   AcDbXline();  // at the origin along x

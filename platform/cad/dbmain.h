@@ -261,12 +261,13 @@ class AcDbEntity : public AcDbObject {
   Adesk::UInt16 colorIndex() const;
   virtual Acad::ErrorStatus setColorIndex(Adesk::UInt16 index, bool doSubents = true);
   // Layer by name (the record must exist) or id. The symbology setters are virtual so that an
-  // application entity can refuse changes.
+  // application entity can refuse changes. Names read as their record spells them, whatever
+  // case the file wrote; the linetype words ByLayer and ByBlock read "BYLAYER" and "BYBLOCK".
   std::wstring layer() const;
   AcDbObjectId layerId() const;
   virtual Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
   virtual Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
-  std::wstring linetype() const;  // "BYLAYER" when none is set
+  std::wstring linetype() const;  // "BYLAYER" also when none is set
   AcDbObjectId linetypeId() const;
   virtual Acad::ErrorStatus setLinetype(const ACHAR* name, bool doSubents = true);
   virtual Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);

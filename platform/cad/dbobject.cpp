@@ -10,6 +10,7 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/rxbuiltins.h"
+#include "platform/cad/valuegroups.h"
 #include "platform/win/numtext.h"
 
 using nw::cad::Group;
@@ -795,10 +796,14 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt32(static_cast<Adesk::Int32>(reactors_.size()));
   for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
   filer->writeHardOwnershipId(extensionDictionary_);
-  auto& groups = bodyGroups();
-  if (appData_.empty() || !copiesState(filer)) {
-    fileOutGroups(filer, database(), groups);
+  if (!copiesState(filer)) {
+    // Filers that read what the object is (checksums, copies) get its values, the same
+    // whichever program wrote the file; undo and clone filers get the groups exactly as held.
+    fileOutGroups(filer, database(), nw::cad::valueGroups(*this));
+  } else if (appData_.empty()) {
+    fileOutGroups(filer, database(), bodyGroups());
   } else {
+    auto& groups = bodyGroups();
     GroupList led(appData_);
     led.insert(led.end(), groups.begin(), groups.end());
     fileOutGroups(filer, database(), led);

@@ -266,7 +266,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     entity->nwSetInPaperSpace(true);
   }
   entities_.push_back(id);
-  if (auto* polyline = AcDb2dPolyline::cast(entity)) {
+  if (auto* polyline = nw::cad::VertexPolyline::cast(entity)) {
     if (Acad::ErrorStatus s = polyline->nwAppendPendingVertices(); s != Acad::eOk) return s;
   }
   // Xdata an entity was given before it had a drawing names applications this drawing needs.

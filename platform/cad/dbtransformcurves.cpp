@@ -163,7 +163,7 @@ Acad::ErrorStatus AcDbTrace::transformBy(const AcGeMatrix3d& m) {
 
 // A 3D polyline's vertices are world points; a 2D one's lie in its plane at its elevation, with
 // bulges, widths and tangents that only a uniform scale keeps (as AutoCAD's polylines).
-Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& m) {
+Acad::ErrorStatus nw::cad::VertexPolyline::transformBy(const AcGeMatrix3d& m) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   if (AcDb3dPolyline::cast(this)) {
     const auto moveVertex = [&m](AcDb3dPolylineVertex& vertex) { return vertex.setPosition(vertex.position().transformBy(m)); };

@@ -2,10 +2,15 @@
 // look their descriptor up once in the class registry.
 #pragma once
 
+#include <vector>
+
 #include "platform/cad/rxobject.h"
 
 namespace nw::cad {
 AcRxClass* builtinClass(const ACHAR* name);
+// Every registered class, the platform's first (parents before children), then applications'
+// in the order they registered.
+std::vector<const AcRxClass*> registeredClasses();
 }
 
 #define NW_RX_DEFINE_MEMBERS(CLASS)                                          \

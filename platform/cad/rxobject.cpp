@@ -33,9 +33,12 @@ struct BuiltIn {
   AcRxPseudoConstructor make;
 };
 
-// The platform's classes, parents first.
+// The platform's classes, parents first, each under the parent the host's class tree gives it
+// (abstract classes without a constructor stand where the host has them, so that isKindOf
+// answers as it does there).
 const BuiltIn kBuiltIns[] = {
-    {L"AcDbObject", L"AcRxObject", L"", nullptr},
+    {L"AcGiDrawable", L"AcRxObject", L"", nullptr},
+    {L"AcDbObject", L"AcGiDrawable", L"", nullptr},
     {L"AcDbEntity", L"AcDbObject", L"", nullptr},
     {L"AcDbProxyObject", L"AcDbObject", L"ACAD_PROXY_OBJECT", make<AcDbProxyObject>},
     {L"AcDbProxyEntity", L"AcDbEntity", L"ACAD_PROXY_ENTITY", make<AcDbProxyEntity>},
@@ -46,8 +49,9 @@ const BuiltIn kBuiltIns[] = {
     {L"AcDbTextStyleTable", L"AcDbSymbolTable", L"", make<AcDbTextStyleTable>},
     {L"AcDbDimStyleTable", L"AcDbSymbolTable", L"", make<AcDbDimStyleTable>},
     {L"AcDbRegAppTable", L"AcDbSymbolTable", L"", make<AcDbRegAppTable>},
-    {L"AcDbViewTable", L"AcDbSymbolTable", L"", make<AcDbViewTable>},
-    {L"AcDbViewportTable", L"AcDbSymbolTable", L"", make<AcDbViewportTable>},
+    {L"AcDbAbstractViewTable", L"AcDbSymbolTable", L"", nullptr},
+    {L"AcDbViewTable", L"AcDbAbstractViewTable", L"", make<AcDbViewTable>},
+    {L"AcDbViewportTable", L"AcDbAbstractViewTable", L"", make<AcDbViewportTable>},
     {L"AcDbUCSTable", L"AcDbSymbolTable", L"", make<AcDbUCSTable>},
     {L"AcDbSymbolTableRecord", L"AcDbObject", L"", nullptr},
     {L"AcDbBlockTableRecord", L"AcDbSymbolTableRecord", L"BLOCK_RECORD", make<AcDbBlockTableRecord>},
@@ -73,7 +77,7 @@ const BuiltIn kBuiltIns[] = {
     {L"AcDb3dPolylineVertex", L"AcDbVertex", L"VERTEX", make<AcDb3dPolylineVertex>},
     {L"AcDbSequenceEnd", L"AcDbEntity", L"SEQEND", make<AcDbSequenceEnd>},
     {L"AcDb2dPolyline", L"AcDbCurve", L"POLYLINE", make<AcDb2dPolyline>},
-    {L"AcDb3dPolyline", L"AcDb2dPolyline", L"POLYLINE", make<AcDb3dPolyline>},
+    {L"AcDb3dPolyline", L"AcDbCurve", L"POLYLINE", make<AcDb3dPolyline>},
     {L"AcDbPolyFaceMesh", L"AcDbEntity", L"", make<AcDbPolyFaceMesh>},
     {L"AcDbPolygonMesh", L"AcDbEntity", L"", make<AcDbPolygonMesh>},
     {L"AcDbFace", L"AcDbEntity", L"3DFACE", make<AcDbFace>},
@@ -101,14 +105,17 @@ const BuiltIn kBuiltIns[] = {
     {L"AcDbMline", L"AcDbEntity", L"MLINE", make<AcDbMline>},
     {L"AcDbTable", L"AcDbBlockReference", L"ACAD_TABLE", make<AcDbTable>},
     {L"AcDbViewport", L"AcDbEntity", L"VIEWPORT", make<AcDbViewport>},
-    {L"AcDbRasterImage", L"AcDbEntity", L"IMAGE", make<AcDbRasterImage>},
+    {L"AcDbImage", L"AcDbEntity", L"", nullptr},
+    {L"AcDbRasterImage", L"AcDbImage", L"IMAGE", make<AcDbRasterImage>},
     {L"AcDbWipeout", L"AcDbRasterImage", L"WIPEOUT", make<AcDbWipeout>},
-    {L"AcDbOle2Frame", L"AcDbEntity", L"OLE2FRAME", make<AcDbOle2Frame>},
+    {L"AcDbFrame", L"AcDbEntity", L"", nullptr},
+    {L"AcDbOleFrame", L"AcDbFrame", L"", nullptr},
+    {L"AcDbOle2Frame", L"AcDbOleFrame", L"OLE2FRAME", make<AcDbOle2Frame>},
     {L"AcDb3dSolid", L"AcDbEntity", L"3DSOLID", make<AcDb3dSolid>},
     {L"AcDbRegion", L"AcDbEntity", L"REGION", make<AcDbRegion>},
     {L"AcDbBody", L"AcDbEntity", L"BODY", make<AcDbBody>},
-    {L"AcDbRay", L"AcDbEntity", L"RAY", make<AcDbRay>},
-    {L"AcDbXline", L"AcDbEntity", L"XLINE", make<AcDbXline>},
+    {L"AcDbRay", L"AcDbCurve", L"RAY", make<AcDbRay>},
+    {L"AcDbXline", L"AcDbCurve", L"XLINE", make<AcDbXline>},
     {L"AcDbShape", L"AcDbEntity", L"SHAPE", make<AcDbShape>},
     {L"AcDbBlockBegin", L"AcDbEntity", L"BLOCK", make<AcDbBlockBegin>},
     {L"AcDbBlockEnd", L"AcDbEntity", L"ENDBLK", make<AcDbBlockEnd>},
@@ -121,7 +128,8 @@ const BuiltIn kBuiltIns[] = {
     {L"AcDbAnnotationScale", L"AcDbObject", L"SCALE", make<AcDbAnnotationScale>},
     {L"AcDbGroup", L"AcDbObject", L"GROUP", make<AcDbGroup>},
     {L"AcDbSortentsTable", L"AcDbObject", L"SORTENTSTABLE", make<AcDbSortentsTable>},
-    {L"AcDbLayerFilter", L"AcDbObject", L"LAYER_FILTER", make<AcDbLayerFilter>},
+    {L"AcDbFilter", L"AcDbObject", L"", nullptr},
+    {L"AcDbLayerFilter", L"AcDbFilter", L"LAYER_FILTER", make<AcDbLayerFilter>},
 };
 
 // Further DXF names that make objects of a platform class.
@@ -184,6 +192,11 @@ class Registry {
     return it->second;
   }
   std::uint64_t generation() const { return generation_; }
+  std::vector<const AcRxClass*> all() const {
+    std::vector<const AcRxClass*> out;
+    for (const auto& cls : classes_) out.push_back(cls.get());
+    return out;
+  }
 
  private:
   struct NameHash {
@@ -205,6 +218,8 @@ Registry& registry() {
 }  // namespace
 
 AcRxClass* builtinClass(const ACHAR* name) { return registry().find(name); }
+
+std::vector<const AcRxClass*> registeredClasses() { return registry().all(); }
 
 std::uint64_t classesGeneration() { return registry().generation(); }
 

@@ -1,6 +1,7 @@
 // Reading a DXF file into a database: sections, tables, blocks, entities, objects.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
@@ -50,17 +51,27 @@ class DxfReader::Loader {
 
   bool run() {
     std::size_t n = tags_.size();
+    std::vector<std::string> sections;
     while (i_ < n) {
       if (tags_[i_].code == 999) {
         ++i_;
         continue;
       }
       if (!is(i_, 0, "SECTION")) {
-        if (is(i_, 0, "EOF")) break;
+        if (is(i_, 0, "EOF")) {
+          if (std::size_t next = i_ + 1; next < n && is(next, 0, "SECTION"))
+            return fail(next, "a second drawing follows the end of the file (EOF); the file holds two drawings");
+          break;
+        }
         return fail(i_, "expected SECTION, found " + describe(i_));
       }
       if (i_ + 1 >= n || tags_[i_ + 1].code != 2) return fail(i_ + 1 < n ? i_ + 1 : i_, "a section without a name");
       std::string section(value(i_ + 1));
+      // A second copy of a section would replace the tables, blocks or objects the first one
+      // made while their entities still name them: such a file is refused, never half-merged.
+      if (std::find(sections.begin(), sections.end(), section) != sections.end())
+        return fail(i_, "section " + section + " appears twice; the file holds parts of two drawings");
+      sections.push_back(section);
       i_ += 2;
       bool ok = section == "HEADER"     ? header()
                 : section == "CLASSES"  ? classes()
@@ -263,10 +274,22 @@ class DxfReader::Loader {
         AcDbStub* record = makeStub(i_, recEnd, false);
         if (!record->ownerHandle) record->ownerHandle = tableStub->handle;
         impl_.materialize(record);
+        nameUnnamed(record, name, i_);
         table->records_.push_back(AcDbObjectId(record));
         i_ = recEnd;
       }
     }
+  }
+
+  // A record without a name group cannot be written (readers refuse it) nor named by anything:
+  // it gets a name made from its handle (noted). An empty name stays (a shape file's style has
+  // one).
+  void nameUnnamed(AcDbStub* stub, const std::string& table, std::size_t at) {
+    auto* record = stub->object ? AcDbSymbolTableRecord::cast(stub->object.get()) : nullptr;
+    if (!record || record->findGroup("", 2)) return;
+    const std::string name = "UNNAMED_" + dxf::handleText(stub->handle);
+    record->ensureGroup("", 2).value = name;
+    impl_.repair(line(at), "a " + table + " record without a name was named " + name);
   }
 
   AcDbBlockTableRecord* blockRecord(AcDbObjectId id) const {
@@ -310,7 +333,6 @@ class DxfReader::Loader {
     std::string_view type = value(i_);
     AcDbStub* stub = makeStub(i_, end, true, head);
     if (!owner.isNull()) stub->ownerHandle = owner.handle().value();
-    checkGeometry(stub, type);
     list.push_back(AcDbObjectId(stub));
     bool complex = type == "POLYLINE";
     if (type == "INSERT")
@@ -341,22 +363,6 @@ class DxfReader::Loader {
       subs.push_back(AcDbObjectId(subStub));
       i_ = subEnd;
       if (sub == "SEQEND") return true;
-    }
-  }
-
-  // Safe repairs of geometry that cannot be drawn.
-  void checkGeometry(AcDbStub* stub, std::string_view type) {
-    if (type != "CIRCLE" && type != "ARC") return;
-    for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
-      const dxf::RawTag& tag = tags_[stub->tagBegin + k];
-      if (tag.code != 40) continue;
-      double radius = nw::parseDouble(impl_.value(tag)).value_or(0);
-      if (radius <= 0) {
-        stub->erased = true;
-        impl_.repair(stub->line, std::string(type) + " " + dxf::handleText(stub->handle) + " has radius " +
-                                     std::string(impl_.value(tag)) + "; it was removed");
-      }
-      return;
     }
   }
 
@@ -449,6 +455,7 @@ class DxfReader::Loader {
       stub->handle = impl_.allocateHandle();
       impl_.byHandle.set(stub->handle, stub);
     }
+    joinMTextColumns();
     impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
                                 ? impl_.headerVar("$ACADVER")->groups.front().value
                                 : "AC1009";
@@ -456,6 +463,87 @@ class DxfReader::Loader {
       std::uint64_t value = 0;
       if (dxf::parseHandle(seed->groups.front().value, value) && value > impl_.nextHandle) impl_.nextHandle = value;
     }
+  }
+
+  // R2007 to R2013 keep the columns of a multiline text after the first as MTEXT entities of
+  // their own, named in the first one's ACAD xdata; R2018 keeps one MTEXT whose text runs on
+  // through its columns, described by an embedded object. The model holds the one entity (as
+  // the host does), so a save in R2018 form keeps the drawing's entity count.
+  void joinMTextColumns() {
+    for (AcDbStub& stub : impl_.stubs) {
+      if (stub.erased || !stub.isEntity || impl_.dxfNameOf(&stub) != "MTEXT" || !hasColumnList(stub)) continue;
+      if (!impl_.materialize(&stub)) continue;
+      auto* text = AcDbMText::cast(stub.object.get());
+      if (text) joinColumns(stub, *text);
+    }
+  }
+  bool hasColumnList(const AcDbStub& stub) const {
+    for (std::uint32_t k = 0; k < stub.tagCount; ++k) {
+      const dxf::RawTag& tag = tags_[stub.tagBegin + k];
+      if (tag.code == 1000 && impl_.value(tag) == "ACAD_MTEXT_COLUMNS_BEGIN") return true;
+    }
+    return false;
+  }
+  void joinColumns(AcDbStub& stub, AcDbMText& text) {
+    GroupList& xdata = text.xdata_;
+    // The ACAD xdata: (1070 key, value) pairs between the BEGIN and END markers of each part.
+    std::map<int, std::string> info;
+    std::vector<std::string> heights;
+    std::vector<std::uint64_t> linked;
+    std::string part;
+    std::size_t from = xdata.size(), to = 0;
+    for (std::size_t i = 0; i < xdata.size(); ++i) {
+      const Group& g = xdata[i];
+      if (g.code == 1000 && (g.value == "ACAD_MTEXT_COLUMN_INFO_BEGIN" || g.value == "ACAD_MTEXT_COLUMNS_BEGIN")) {
+        part = g.value;
+        from = std::min(from, i);
+      } else if (g.code == 1000 && (g.value == "ACAD_MTEXT_COLUMN_INFO_END" || g.value == "ACAD_MTEXT_COLUMNS_END")) {
+        part.clear();
+        to = i + 1;
+      } else if (part == "ACAD_MTEXT_COLUMNS_BEGIN" && g.code == 1005) {
+        std::uint64_t handle = 0;
+        if (dxf::parseHandle(g.value, handle)) linked.push_back(handle);
+      } else if (part == "ACAD_MTEXT_COLUMN_INFO_BEGIN" && g.code == 1070 && i + 1 < xdata.size()) {
+        const int key = static_cast<int>(nw::parseInteger(g.value).value_or(0));
+        if (key == 50) {  // manual column heights: their count, then each height
+          const long long count = nw::parseInteger(xdata[++i].value).value_or(0);
+          for (long long n = 0; n < count && i + 1 < xdata.size(); ++n) heights.push_back(xdata[++i].value);
+        } else {
+          info[key] = xdata[++i].value;
+        }
+      }
+    }
+    if (to <= from) return;
+    std::wstring contents = text.contents();
+    for (std::uint64_t handle : linked) {
+      AcDbStub* column = impl_.stubOf(handle);
+      if (!column || column == &stub || !impl_.materialize(column)) continue;
+      if (const auto* columnText = AcDbMText::cast(column->object.get())) contents += columnText->contents();
+      column->erased = true;
+    }
+    xdata.erase(xdata.begin() + static_cast<std::ptrdiff_t>(from), xdata.begin() + static_cast<std::ptrdiff_t>(to));
+    if (xdata.size() == 1 && xdata.front().code == 1001) xdata.clear();
+    stub.writer = true;
+    text.setContents(contents.c_str());
+    stub.writer = false;
+
+    const auto number = [&](int key, double fallback) { return info.count(key) ? nw::parseDouble(info[key]).value_or(fallback) : fallback; };
+    const double count = number(76, static_cast<double>(linked.size() + 1)), width = number(48, text.width());
+    const double gutter = number(49, 0), defined = nw::parseDouble(text.textOf("AcDbMText", 46, L"0")).value_or(0);
+    double total = defined;
+    for (const std::string& h : heights) total = std::max(total, nw::parseDouble(h).value_or(0));
+    const AcGePoint3d at = text.location();
+    const AcGeVector3d direction = text.direction();
+    const auto real = [](double v) { return nw::formatDoubleShortest(v); };
+    GroupList& groups = text.bodyGroups();
+    groups.insert(groups.end(), {{101, "Embedded Object"}, {70, "1"}, {10, real(direction.x)}, {20, real(direction.y)},
+                                 {30, real(direction.z)}, {11, real(at.x)}, {21, real(at.y)}, {31, real(at.z)},
+                                 {40, real(text.width())}, {41, real(defined)},
+                                 {42, real(count * width + (count - 1) * gutter)}, {43, real(total)},
+                                 {71, info.count(75) ? info[75] : "1"}, {72, info.count(79) && info[79] != "0" ? "0" : std::to_string(static_cast<int>(count))},
+                                 {44, real(width)}, {45, real(gutter)}, {73, info.count(79) ? info[79] : "0"},
+                                 {74, info.count(78) ? info[78] : "0"}});
+    for (const std::string& h : heights) groups.push_back({46, h});
   }
 
   DatabaseImpl& impl_;
@@ -466,6 +554,8 @@ class DxfReader::Loader {
 };
 
 bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& displayName) {
+  // Editors on Windows may start a UTF-8 text with a byte-order mark; it is no part of the data.
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   std::string acadver = findAcadver(bytes);
   impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(bytes, false);
   dxf::TagList list = dxf::readTags(impl.text, displayName);

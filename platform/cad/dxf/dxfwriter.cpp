@@ -162,7 +162,11 @@ class Writer {
     const AcDbStub* stub = id.stub();
     if (!stub || stub->erased) return;
     tag(0, impl_.dxfNameOf(stub));
-    if (stub->object) {
+    if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
+      GroupList list = DxfWriter::objectGroups(*style);
+      completeDimStyle(*style, list);
+      groups(list);
+    } else if (stub->object) {
       groups(DxfWriter::objectGroups(*stub->object));
     } else {
       // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
@@ -180,6 +184,24 @@ class Writer {
     auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub));
     if (subs != impl_.subentities.end())
       for (AcDbObjectId sub : subs->second) object(sub);
+  }
+
+  // A dimension style is written whole, every variable with its value or the default it reads
+  // with here, so that another program reading the file fills in no default of its own. Style
+  // references (340-347) are written only when set; DIMFIT (287) is not written from R2000 on.
+  void completeDimStyle(const AcDbDimStyleTableRecord& style, GroupList& list) const {
+    if (acadver_ < "AC1024") return;
+    const auto marker = std::find_if(list.begin(), list.end(),
+                                     [](const Group& g) { return g.code == 100 && g.value == "AcDbDimStyleTableRecord"; });
+    if (marker == list.end()) return;
+    const auto sectionEnd = std::find_if(marker + 1, list.end(), [](const Group& g) { return g.code == 100 || g.code >= 1000; });
+    GroupList missing;
+    for (const std::wstring& name : AcDbDimStyleTableRecord::nwVarNames()) {
+      Group value;
+      if (!style.nwGetVar(name, value) || (value.code >= 340 && value.code <= 347) || value.code == 287) continue;
+      if (std::none_of(marker + 1, sectionEnd, [&](const Group& g) { return g.code == value.code; })) missing.push_back(value);
+    }
+    list.insert(sectionEnd, missing.begin(), missing.end());
   }
 
   const AcDbSymbolTable* table(TableKind kind) const {

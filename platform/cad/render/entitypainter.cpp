@@ -288,7 +288,7 @@ void EntityPainter::drawOwn(const AcDbEntity& entity, const Pen& pen, AcDbObject
     stroke({point->position()}, false, pen, m);
   } else if (auto* polyline = AcDbPolyline::cast(&entity)) {
     drawPolyline(*polyline, pen, context);
-  } else if (auto* old = AcDb2dPolyline::cast(&entity)) {
+  } else if (auto* old = nw::cad::VertexPolyline::cast(&entity)) {
     bool is3d = AcDb3dPolyline::cast(&entity) != nullptr;
     std::vector<AcGePoint3d> points;
     std::vector<AcGePoint3d> vertices;

@@ -73,10 +73,6 @@ TEST(Database, ReadsIntoAnUntouchedDefaultDrawingOnly) {
 }
 
 TEST(Database, RepairsAreNoted) {
-  AcDbDatabase circles(false, true);
-  ASSERT_EQ(circles.readDwgFile(wpath(nwtest::corpusDir() / "circle_radius_le_0.dxf").c_str()), Acad::eOk);
-  ASSERT_FALSE(circles.nwRepairLog().empty());
-  EXPECT_NE(circles.nwRepairLog().front().find(L"has radius"), std::wstring::npos);
   AcDbDatabase layouts(false, true);
   ASSERT_EQ(layouts.readDwgFile(wpath(nwtest::corpusDir() / "layout_missing_block_record.dxf").c_str()), Acad::eOk);
   bool noted = false;

@@ -1,0 +1,200 @@
+// Every corpus drawing, loaded and saved here, then re-saved unchanged by ezdxf (which writes
+// the same values its own way) and loaded again: the same entities with the same field values,
+// the same certification checksums and a compare without differences. One test per drawing.
+//
+// ezdxf adds a "Defpoints" layer of its own that no entity uses; the layout checksum covers the
+// layer table, so the checksums are taken with that layer excluded, as the certification's
+// layer exclusions allow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autocad/branding/drawingchecksums.h"
+#include "autocad/branding/dwgchecksumfiler.h"
+#include "autocad/compare/dcengine.h"
+#include "autocad/compare/dcentitydata.h"
+#include "autocad/compare/dclasterror.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/taggedtext.h"
+#include "autocad/compare/dcscansettings.h"
+#include "autocad/main/pluginstate.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/valuegroups.h"
+#include "platform/win/codepage.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using Words = std::array<std::uint32_t, 5>;
+
+std::vector<std::string> CorpusNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir()))
+    if (entry.path().extension() == ".dxf") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What one entity is: its class, its filed values' digest, its compare data and its value
+// groups (for the message when they differ).
+struct EntityValues {
+  std::string className;
+  Words digest{};
+  std::int32_t dataCrc = 0;
+  std::string groups;
+};
+
+std::map<std::string, EntityValues> EntitiesOf(AcDbDatabase& drawing) {
+  std::map<std::string, EntityValues> entities;
+  AcDbBlockTable* table = nullptr;
+  if (drawing.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return entities;
+  const std::vector<AcDbObjectId> records = table->nwRecordIds();
+  table->close();
+  for (const AcDbObjectId recordId : records) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) continue;
+    const std::vector<AcDbObjectId> ids = record->nwEntityIds();
+    record->close();
+    for (const AcDbObjectId id : ids) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+      // Viewports are left out of checksums and compares: ezdxf drops groups it does not know
+      // of them (292).
+      if (DcIsViewport(entity)) {
+        entity->close();
+        continue;
+      }
+      EntityValues values;
+      values.className = nw::toUtf8(entity->isA()->name());
+      KnDwgFilerPlus filer;
+      entity->dwgOut(&filer);
+      std::copy_n(filer.GetDigest(), 5, values.digest.begin());
+      DcCalcEntityDataCrc(entity, values.dataCrc);
+      std::ostringstream text;
+      for (const nw::cad::Group& g : nw::cad::valueGroups(*entity)) text << "(" << g.code << " " << g.value.view() << ")";
+      values.groups = text.str();
+      entity->close();
+      entities[nw::toUtf8(id.handle().text())] = values;
+    }
+  }
+  return entities;
+}
+
+// The certification's filer checksum (version 1) and layout checksum (version 2) of model space.
+std::pair<Words, Words> ChecksumsOf(AcDbDatabase& drawing) {
+  acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+  watermarkDataContainer filer;
+  filer.watermarkversion = 1;
+  filer.ComputeChecksums(drawing.modelSpaceId());
+  watermarkDataContainer layout;
+  layout.checksumexcludecriteria = MakeTaggedValue(L"ChecksumExcludeLayer", L"Defpoints").c_str();
+  layout.ComputeChecksums(drawing.modelSpaceId());
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  return {filer.filechecksum, layout.filechecksum};
+}
+
+// Drawings whose ezdxf re-save still differs here in a part that is not yet taken as values:
+// their style tables (the layout checksum covers them; ezdxf writes its own defaults for the
+// groups a text style, linetype or dimension style leaves out), some entities (hatches, arc
+// dimensions, multileaders and wipeouts whose groups ezdxf rewrites) and so the compare. What
+// holds for them is still checked: every other entity, and the checksums where they hold.
+struct KnownGap {
+  const char* drawing;
+  bool entities, layoutChecksum, compare;
+};
+constexpr KnownGap kKnownGaps[] = {
+    {"Minimal_DXF_AC1021.dxf", false, true, false},  {"acad_table_simple.dxf", false, true, true},
+    {"clockwise_arcs_hatch.dxf", true, true, false}, {"dimension_in_block.dxf", false, true, true},
+    {"insert_bricscad_level_1.dxf", false, true, true}, {"small_r13.dxf", false, true, false},
+    {"small_r14.dxf", false, true, false},           {"uncommon.dxf", true, true, true},
+    {"viewport_frozen_layers.dxf", false, true, true}, {"wipeout_door.dxf", true, true, true},
+};
+
+KnownGap GapOf(const std::string& drawing) {
+  for (const KnownGap& gap : kKnownGaps)
+    if (drawing == gap.drawing) return gap;
+  return {"", false, false, false};
+}
+
+class CorpusResave : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_ / "config");
+    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
+    GetDcScanSettings() = DcScanSettings{};
+    GetDcCompareOptions() = DcCompareOptions{};
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
+    GetDcScanSettings() = DcScanSettings{};
+    GetDcCompareOptions() = DcCompareOptions{};
+  }
+  nwtest::TempDir dir_;
+};
+
+TEST_P(CorpusResave, ValuesChecksumsAndCompareSurviveAnEzdxfResave) {
+  const std::string name = GetParam();
+  AcDbDatabase original(false, true);
+  ASSERT_EQ(original.readDwgFile((nwtest::corpusDir() / name).wstring().c_str()), Acad::eOk)
+      << nw::toUtf8(original.nwLastError());
+  const auto ours = dir_ / ("ours_" + name);
+  ASSERT_EQ(original.saveAs(ours.wstring().c_str()), Acad::eOk) << nw::toUtf8(original.nwLastError());
+  const auto theirs = dir_ / ("ezdxf_" + name);
+  const nwtest::RunResult resave = nwtest::runPython(
+      nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py", {ours.string(), theirs.string()});
+  ASSERT_EQ(resave.exitCode, 0) << resave.out << resave.err;
+
+  AcDbDatabase saved(false, true), resaved(false, true);
+  ASSERT_EQ(saved.readDwgFile(ours.wstring().c_str()), Acad::eOk) << nw::toUtf8(saved.nwLastError());
+  ASSERT_EQ(resaved.readDwgFile(theirs.wstring().c_str()), Acad::eOk) << nw::toUtf8(resaved.nwLastError());
+
+  const KnownGap gap = GapOf(name);
+  const auto before = EntitiesOf(saved);
+  const auto after = EntitiesOf(resaved);
+  for (const auto& [handle, values] : before) {
+    const auto found = after.find(handle);
+    if (found == after.end()) {
+      ADD_FAILURE() << values.className << " " << handle << " is missing after the re-save";
+      continue;
+    }
+    EXPECT_EQ(found->second.className, values.className) << handle;
+    if (gap.entities && found->second.digest != values.digest) continue;
+    EXPECT_TRUE(found->second.digest == values.digest && found->second.dataCrc == values.dataCrc)
+        << values.className << " " << handle << "\n ours:  " << values.groups << "\n ezdxf: " << found->second.groups;
+  }
+  EXPECT_EQ(after.size(), before.size());
+
+  const auto [filerBefore, layoutBefore] = ChecksumsOf(saved);
+  const auto [filerAfter, layoutAfter] = ChecksumsOf(resaved);
+  if (!gap.entities) {
+    EXPECT_EQ(filerAfter, filerBefore) << "the filer checksum of a certified copy";
+  }
+  if (!gap.layoutChecksum) {
+    EXPECT_EQ(layoutAfter, layoutBefore) << "the layout checksum of a certified copy";
+  }
+
+  // A drawing without layouts (an old minimal file) is one the compare cannot take at all.
+  if (gap.compare || AcadGfxGetLayoutInfos(&saved).empty()) return;
+  DcEngine engine;
+  ASSERT_TRUE(engine.Run(CString(ours.wstring().c_str()), CString(theirs.wstring().c_str())))
+      << DcGetLastErrorText().GetString();
+  EXPECT_EQ(engine.GetTotalIssueCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusResave, ::testing::ValuesIn(CorpusNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string id = info.param.substr(0, info.param.size() - 4);
+                           for (char& c : id)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return id;
+                         });
+
+}  // namespace

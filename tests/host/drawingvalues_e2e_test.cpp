@@ -1,0 +1,58 @@
+// Drawings read as values, driven through nwhost from the default set-up: what a quick check
+// finds depends on what the entities are, never on how the program that wrote the file spelled
+// or stored them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+// Writes in/<name>.dxf with ezdxf from the lines of a script that fills `msp` (model space).
+std::filesystem::path EzdxfDrawing(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& body) {
+  const auto script = setup / ("make_" + name + ".py");
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n" + body +
+                                "doc.saveas(sys.argv[1])\n");
+  const auto drawing = setup / "in" / (name + ".dxf");
+  std::filesystem::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// The demo feature "Lines on 0" narrowed to lines and polylines, as a standard may have it.
+void AcceptOnlyLinesAndPolylines(const nwtest::DefaultSetup& setup) {
+  const auto changed = nwtest::runProgram(
+      "/usr/bin/sqlite3", {(setup / "server/standards.db").string(),
+                           "UPDATE Table_Demo SET Match_Types = '3-4' WHERE Feature = 'Lines on 0';"});
+  ASSERT_EQ(changed.exitCode, 0) << changed.err;
+}
+
+// The quick check of a drawing with the terminal driver, which prints each window it is asked a
+// step for: the report (4337), whose conformance link opens the not-matched elements (213).
+std::string QuickCheckWindows(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
+  const auto result = nwtest::runProgram(nwtest::binDir() / "nwhost",
+                                         {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                         setup.environment(),
+                                         setup.loginAnswers() + "window 4337\nclick 4675\nwindow 213\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  return result.out;
+}
+
+// Construction lines and rays are curves ("any other curve"), not unsupported entities: against
+// a feature of lines and polylines only they are faults (each its own symbology), and the line
+// beside them is not.
+TEST(DrawingValues, QuickCheckFindsXlinesAndRaysFaultyAgainstLinesOnly) {
+  const nwtest::DefaultSetup setup;
+  AcceptOnlyLinesAndPolylines(setup);
+  const auto drawing = EzdxfDrawing(setup, "construction", R"(msp.add_line((0, 0), (10, 0))
+msp.add_xline((0, 0), (1, 1))
+msp.add_ray((0, 0), (0, 1))
+)");
+  const std::string shown = QuickCheckWindows(setup, drawing);
+  EXPECT_NE(shown.find("1 of 3 conforming feature"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Total elements : 2"), std::string::npos) << shown;
+}
+
+}  // namespace
