@@ -44,7 +44,11 @@ void TerminalProgress::show(int done, const std::wstring& currentItem) {
 }
 
 void TerminalProgress::pump() {
-  runIdle();
+  {
+    // Inside work: posted messages and timers run, but no step is taken but `cancel`.
+    ProgressRunning running;
+    runIdle();
+  }
   UiDriver* driver = currentUiDriver();
   if (driver != nullptr && !cancelled_ && driver->takeProgressCancel(done_)) cancelled_ = true;
 }

@@ -46,6 +46,8 @@ const Step* TerminalDriver::peekStep() {
   return pending_ ? &*pending_ : nullptr;
 }
 
+void TerminalDriver::showText(const std::wstring& text) { out_ << toUtf8(text) << std::flush; }
+
 void TerminalDriver::stepRejected(const Step& step, const std::string& reason, const Situation&) {
   out_ << step.where << ": " << reason << "\n";
 }

@@ -23,6 +23,7 @@ class TerminalDriver : public UiDriver {
  protected:
   std::optional<Step> nextStep(const Situation& situation) override;
   const Step* peekStep() override;
+  void showText(const std::wstring& text) override;
   void stepRejected(const Step& step, const std::string& reason, const Situation& situation) override;
   [[noreturn]] void stepsExhausted(const Situation& situation) override;
 
