@@ -12,7 +12,9 @@
 //  - TerminalDriver (`nwhost --interactive`) prints what is open and reads steps from the user,
 //    who is told what did not fit and asked again.
 // A failure is sticky: once a queue driver has failed, every later request throws the same error
-// again, so a failure that system code swallows still fails the run.
+// again, so a failure that system code swallows still fails the run. For shutdown code, which
+// cannot take an exception, endRunWhenUnanswered turns that throw into the host's exit. A
+// recorder (uirecorder.h) may keep the transcript and the snapshots of what was shown.
 //
 // With no driver installed, anything that waits for the user throws UnexpectedUi.
 // REQUIRES: windows, boxes and dialogs run on the thread that installed the driver.
