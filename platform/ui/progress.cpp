@@ -44,11 +44,7 @@ void TerminalProgress::show(int done, const std::wstring& currentItem) {
 }
 
 void TerminalProgress::pump() {
-  {
-    // Inside work: posted messages and timers run, but no step is taken but `cancel`.
-    ProgressRunning running;
-    runIdle();
-  }
+  runIdle();
   UiDriver* driver = currentUiDriver();
   if (driver != nullptr && !cancelled_ && driver->takeProgressCancel(done_)) cancelled_ = true;
 }

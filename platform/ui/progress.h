@@ -11,8 +11,8 @@
 //
 // The bar `[#####     ] 12/40 file.dxf` is drawn on stderr when stderr is a terminal and not at
 // all otherwise (tests, pipes, answers-file runs). Each step() and pump() runs the idle step
-// (posted messages and timers; no other driver step is taken while work runs) and takes a
-// driver's `cancel N` step once N steps are done; the owner asks cancelled().
+// (posted messages, timers, modeless steps: a click on a progress dialog's Cancel button) and
+// takes a driver's `cancel N` step once N steps are done; the owner asks cancelled().
 #pragma once
 
 #include <ostream>
