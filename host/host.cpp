@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/ui/answersdriver.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/terminaldriver.h"
+#include "platform/ui/uirecorder.h"
 #include "platform/win/codepage.h"
 
 namespace nwhost {
@@ -65,17 +67,37 @@ bool openDrawings(const HostOptions& options) {
   return true;
 }
 
-bool runCommands(const HostOptions& options) {
-  for (const auto& text : options.commands) {
-    auto outcomes = nw::ed::commandProcessor().execute(text);
+// The host's idle: the commands queued to documents run as idle work of the message loop, so a
+// driver step waits for them; their outcomes are kept for the failure check.
+class HostIdle {
+ public:
+  HostIdle() {
+    nw::ui::setIdleWork([this] {
+      auto outcomes = nw::ed::commandProcessor().runQueued();
+      const bool ran = !outcomes.empty();
+      for (auto& outcome : outcomes) outcomes_.push_back(std::move(outcome));
+      return ran;
+    });
+  }
+  ~HostIdle() { nw::ui::setIdleWork(nullptr); }
+  HostIdle(const HostIdle&) = delete;
+  HostIdle& operator=(const HostIdle&) = delete;
+
+  // Runs the idle loop until the UI is quiet; false (after its line) when a queued command or
+  // the driver failed.
+  bool settle() {
     try {
-      // Posted messages and timers the commands left, then the text they queued.
       nw::ui::runIdleUntilQuiet();
-      for (auto& outcome : nw::ed::commandProcessor().runQueued()) outcomes.push_back(std::move(outcome));
     } catch (const nw::ui::UiDriverError& e) {
-      outcomes.push_back({L"(idle)", false, nw::fromAnsi(e.what())});
+      outcomes_.push_back({L"(idle)", false, nw::fromAnsi(e.what())});
     }
-    for (const auto& outcome : outcomes) {
+    return reportOutcomes();
+  }
+  // Each failed outcome of `more` and of the queued commands is reported; false when any was.
+  bool reportOutcomes(std::vector<nw::ed::CommandOutcome> more = {}) {
+    more.insert(more.begin(), std::make_move_iterator(outcomes_.begin()), std::make_move_iterator(outcomes_.end()));
+    outcomes_.clear();
+    for (const auto& outcome : more) {
       if (outcome.succeeded) continue;
       std::string subject = "command " + quoted(outcome.command);
       if (AcApDocument* document = acDocManager->curDocument())
@@ -83,8 +105,34 @@ bool runCommands(const HostOptions& options) {
       reportFailure(subject, outcome.message);
       return false;
     }
+    return true;
+  }
+
+ private:
+  std::vector<nw::ed::CommandOutcome> outcomes_;
+};
+
+bool runCommands(const HostOptions& options, HostIdle& idle) {
+  for (const auto& text : options.commands) {
+    if (!idle.reportOutcomes(nw::ed::commandProcessor().execute(text)) || !idle.settle()) return false;
   }
   return true;
+}
+
+// --interactive: while a modeless window is open, the terminal shows it and reads steps for it
+// until the user closes it or ends the input.
+bool driveModelessWindows(nw::ui::UiDriver& driver, HostIdle& idle) {
+  for (;;) {
+    const std::vector<CWnd*> open = nw::ui::openModelessWindows();
+    if (open.empty()) return true;
+    try {
+      if (!driver.driveModeless(*open.front())) return true;
+    } catch (const nw::ui::UiDriverError& e) {
+      reportFailure("answers", nw::fromAnsi(e.what()));
+      return false;
+    }
+    if (!idle.settle()) return false;
+  }
 }
 
 bool saveDrawings(const std::filesystem::path& folder) {
@@ -107,16 +155,16 @@ bool saveDrawings(const std::filesystem::path& folder) {
 }
 
 // The driver that answers dialogs, message boxes and prompts: the answers file, the terminal,
-// or none (then anything that waits for the user fails its command).
+// or one without answers (then anything that waits for the user fails its command).
 std::unique_ptr<nw::ui::UiDriver> makeUiDriver(const HostOptions& options) {
   if (options.answersFile) return std::make_unique<nw::ui::AnswersFileDriver>(*options.answersFile);
   if (options.interactive) return std::make_unique<nw::ui::TerminalDriver>(std::cin, std::cout, STDIN_FILENO);
-  return nullptr;
+  return std::make_unique<nw::ui::ScriptedDriver>(std::vector<nw::ui::Step>{});
 }
 
 // Answers left unused mean the run did not go as the answers file expected.
-bool answersUsedUp(const nw::ui::UiDriver* driver) {
-  const auto* answers = dynamic_cast<const nw::ui::ScriptedDriver*>(driver);
+bool answersUsedUp(const nw::ui::UiDriver& driver) {
+  const auto* answers = dynamic_cast<const nw::ui::ScriptedDriver*>(&driver);
   if (!answers) return true;
   try {
     answers->finish();
@@ -137,8 +185,22 @@ int runHostSession(const HostOptions& options) {
     reportFailure("answers", nw::fromAnsi(e.what()));
     return 1;
   }
-  std::optional<nw::ui::ScopedUiDriver> installed;
-  if (driver) installed.emplace(*driver);
+  nw::ui::ScopedUiDriver installed(*driver);
+  nw::ui::UiRecorder recorder;
+  std::ofstream transcript;
+  if (options.transcript || options.verbose || options.snapshots) {
+    if (options.transcript) {
+      transcript.open(*options.transcript, std::ios::binary | std::ios::trunc);
+      if (!transcript) {
+        reportFailure(options.transcript->string(), L"cannot write the transcript");
+        return 1;
+      }
+      recorder.addTranscript(transcript);
+    }
+    if (options.verbose) recorder.addTranscript(std::cout);
+    if (options.snapshots) recorder.setSnapshots(*options.snapshots, options.interactive ? &std::cout : nullptr);
+    driver->setRecorder(&recorder);
+  }
 
   // The product values a CAD installer leaves in the registry, which the plug-in reads at load.
   // A machine registry the user may not write (the default /etc/normwright) keeps what the
@@ -146,21 +208,33 @@ int runHostSession(const HostOptions& options) {
   if (const long status = nw::cad::registerHostProduct(hostFolder().wstring()); status != ERROR_SUCCESS)
     std::printf("nwhost: note: the product key could not be written (error %ld)\n", status);
   nw::com::registerMenuCommands();
-  LoadedPlugin plugin(options.plugin ? *options.plugin : defaultPluginPath());
+  std::optional<LoadedPlugin> plugin;
+  plugin.emplace(options.plugin ? *options.plugin : defaultPluginPath());
   acDocManager->setDocumentListener([&plugin](AcApDocument&, bool loaded) {
-    plugin.send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);
+    plugin->send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);
   });
 
-  bool ok = openDrawings(options) && runCommands(options);
+  HostIdle idle;
+  bool ok = openDrawings(options) && runCommands(options, idle);
+  if (ok && options.interactive) ok = driveModelessWindows(*driver, idle);
   if (ok && options.summary) {
     for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step())
       std::printf("%s\n", nw::toUtf8(drawingSummary(*it->document())).c_str());
   }
-  if (ok) ok = answersUsedUp(driver.get());
   if (ok && options.saveAsDir) ok = saveDrawings(*options.saveAsDir);
 
+  // Shutdown code cannot take an exception: from here a question that no step answers ends the
+  // run at once, unsaved, with its line (none when the run failed already and said so).
+  driver->endRunWhenUnanswered([&ok](const std::string& what) {
+    if (ok) reportFailure("answers", nw::fromAnsi(what));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+  });
   acDocManager->closeAll();
   acDocManager->setDocumentListener(nullptr);
+  plugin.reset();
+  if (ok) ok = answersUsedUp(*driver);
   return ok ? 0 : 1;
 }
 

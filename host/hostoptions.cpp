@@ -44,6 +44,12 @@ HostOptions parseHostOptions(int argc, const char* const* argv) {
       options.answersFile = value();
     } else if (arg == "--interactive") {
       options.interactive = true;
+    } else if (arg == "--transcript") {
+      options.transcript = value();
+    } else if (arg == "-v" || arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--snapshots") {
+      options.snapshots = value();
     } else if (arg == "--save-as") {
       options.saveAsDir = value();
     } else if (arg == "--plugin") {
@@ -69,7 +75,13 @@ std::string hostUsage() {
          "                      repeatable, run in order after the drawings are open\n"
          "  --script FILE       run each line of FILE as a command string (';' starts a comment)\n"
          "  --answers FILE      answer dialogs, message boxes and prompts from FILE\n"
-         "  --interactive       show dialogs on the terminal and read the answers from it\n"
+         "  --interactive       show dialogs on the terminal and read the answers from it;\n"
+         "                      the run goes on while a modeless window is open\n"
+         "  --transcript FILE   write every window, message box and prompt as shown (with\n"
+         "                      its control ids) and the step that answered it to FILE\n"
+         "  -v, --verbose       write the same on the terminal\n"
+         "  --snapshots DIR     write each window as a PNG into DIR when it is shown and\n"
+         "                      after each step answered in it\n"
          "  --save-as DIR       after the commands, save every open drawing into DIR (DXF);\n"
          "                      nothing is saved when a drawing or command failed\n"
          "  --summary           print a one-line summary of each open drawing\n"
@@ -77,7 +89,8 @@ std::string hostUsage() {
          "  -h, --help          show this text\n"
          "\n"
          "Exit status: 0 when every drawing opened and every command succeeded, else 1\n"
-         "(2 for a bad command line). Each failure is reported on one line of stderr.\n";
+         "(2 for a bad command line). Each failure is reported on one line of stderr; a\n"
+         "question that no answer is left for ends the run with exit 1, nothing saved.\n";
 }
 
 }  // namespace nwhost

@@ -18,6 +18,9 @@ struct HostOptions {
   std::vector<std::wstring> commands;  // command strings: a command name and its prompt answers
   std::optional<std::filesystem::path> answersFile;
   bool interactive = false;
+  std::optional<std::filesystem::path> transcript;  // what was shown and answered, written here
+  bool verbose = false;                             // ... and on the terminal (stdout)
+  std::optional<std::filesystem::path> snapshots;   // each window as a PNG in this folder
   std::optional<std::filesystem::path> saveAsDir;
   std::optional<std::filesystem::path> plugin;  // default: normwright.so beside nwhost
   bool summary = false;                         // one line per drawing after the commands

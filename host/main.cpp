@@ -1,4 +1,5 @@
 // nwhost: the CAD host program that loads the Normwright plug-in.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -10,6 +11,10 @@
 int main(int argc, char** argv) {
   // A fault prints a crash report and ends the process; it is never resumed.
   nw::installFaultHandler();
+  // A file-size limit or a closed output pipe makes the write fail (EFBIG, EPIPE), and that
+  // failure is reported as any other, instead of ending the process by a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   nwhost::HostOptions options;
   try {
     options = nwhost::parseHostOptions(argc, argv);

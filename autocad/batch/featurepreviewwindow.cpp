@@ -21,6 +21,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/bitmap.h"
+#include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -307,14 +308,14 @@ void OnFeaturePreviewReady() {
 }
 
 void StartFeaturePreviewDelayThread(HWND notify) {
-  std::thread([notify] {
+  std::thread([notify, pending = nw::ui::PendingWork()] {
     std::this_thread::sleep_for(kOpenedDelay);
     PostMessageW(notify, kPreviewOpenedMessage, 0, 0);
   }).detach();
 }
 
 void StartFeaturePreviewReadyThread(HWND notify) {
-  std::thread([notify] {
+  std::thread([notify, pending = nw::ui::PendingWork()] {
     int questions = 0;
     try {
       do {

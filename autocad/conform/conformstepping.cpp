@@ -22,6 +22,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -397,7 +398,9 @@ void AcadConformDialog::ShowFeatureAddedText() {
 void AcadConformDialog::StartIdleWait() {
   FinishIdleWait();
   m_idleWaitCancelled = false;
-  m_idleWait = std::thread(&WaitForIdleDocument, GetSafeHwnd(), m_idleMessage, &m_idleWaitCancelled);
+  // The pending work holds the UI driver's next step until the idle message is posted.
+  m_idleWait = std::thread([window = GetSafeHwnd(), message = m_idleMessage, cancelled = &m_idleWaitCancelled,
+                            pending = nw::ui::PendingWork()] { WaitForIdleDocument(window, message, cancelled); });
 }
 
 void AcadConformDialog::FinishIdleWait() {

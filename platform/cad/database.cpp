@@ -344,6 +344,14 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     impl.lastError = path.wstring() + L": file not found";
     return Acad::eFileNotFound;
   }
+  // A FIFO would block the read and a device never end it: only a regular file is a drawing.
+  if (const auto type = std::filesystem::status(path, ec).type(); type != std::filesystem::file_type::regular) {
+    const wchar_t* what = type == std::filesystem::file_type::directory ? L"a folder"
+                          : type == std::filesystem::file_type::fifo    ? L"a FIFO"
+                                                                        : L"a device or special file";
+    impl.lastError = path.wstring() + L": not a drawing file but " + what;
+    return Acad::eInvalidInput;
+  }
   if (Acad::ErrorStatus held = impl.fileHold.acquire(path.wstring(), static_cast<nw::cad::ShareMode>(shareMode));
       held != Acad::eOk) {
     impl.lastError = path.wstring() + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"

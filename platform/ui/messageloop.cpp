@@ -1,5 +1,10 @@
 #include "platform/ui/messageloop.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
 #include "platform/ui/render.h"
 #include "platform/ui/uidriver.h"
 #include "platform/ui/windowtable.h"
@@ -11,7 +16,12 @@ namespace nw::ui {
 namespace {
 
 thread_local int modalLoops = 0;
+thread_local int progressesRunning = 0;
+std::atomic<int> pendingWorks{0};
 MessageFilter messageFilter = nullptr;
+IdleWork idleWork;
+constexpr auto kPendingWorkPoll = std::chrono::milliseconds(2);
+constexpr auto kPendingWorkLimit = std::chrono::minutes(1);
 
 void deliver(const detail::PostedMessage& m) {
   if (messageFilter != nullptr) {
@@ -39,14 +49,46 @@ bool runTimers() {
   return !due.empty();
 }
 
+// What a turn of the idle loop did.
+enum class IdleTurn { Quiet, Ran, Waited };
+
+// Posted messages, timers, the host's idle work, or a wait for pending work: one of them.
+IdleTurn workTurn() {
+  const bool posted = runPosted();
+  const bool timers = runTimers();
+  if (posted || timers) return IdleTurn::Ran;
+  if (modalLoops > 0 || progressesRunning > 0) return IdleTurn::Quiet;
+  if (idleWork && idleWork()) return IdleTurn::Ran;
+  if (pendingWorks.load() > 0) {
+    std::this_thread::sleep_for(kPendingWorkPoll);
+    return IdleTurn::Waited;
+  }
+  return IdleTurn::Quiet;
+}
+
+// Runs work turns until the UI is idle (bounded: a timer that is always due stops it, pending
+// work is waited for up to a limit).
+bool runWorkUntilQuiet() {
+  const auto waitUntil = std::chrono::steady_clock::now() + kPendingWorkLimit;
+  bool ran = false;
+  for (int turns = 0; turns < 1000;) {
+    const IdleTurn turn = workTurn();
+    if (turn == IdleTurn::Quiet) break;
+    ran = true;
+    if (turn == IdleTurn::Ran) ++turns;
+    else if (std::chrono::steady_clock::now() > waitUntil) break;
+  }
+  return ran;
+}
+
+// The driver's steps for open modeless windows, each once the UI is idle again.
 bool runModelessSteps() {
   UiDriver* driver = currentUiDriver();
-  if (driver == nullptr || modalLoops > 0) return false;
+  if (driver == nullptr || modalLoops > 0 || progressesRunning > 0) return false;
   bool ran = false;
   while (driver->takeModelessStep()) {
     ran = true;
-    runPosted();
-    runTimers();
+    runWorkUntilQuiet();
   }
   return ran;
 }
@@ -62,16 +104,30 @@ class ModalLoopCount {
 }  // namespace
 
 bool runIdle() {
-  const bool posted = runPosted();
-  const bool timers = runTimers();
-  const bool steps = runModelessSteps();
-  return posted || timers || steps;
+  const IdleTurn turn = workTurn();
+  if (turn != IdleTurn::Quiet) return true;
+  return runModelessSteps();
 }
 
 void runIdleUntilQuiet() {
-  for (int turn = 0; turn < 1000 && runIdle(); ++turn) {
+  for (int turn = 0; turn < 1000; ++turn) {
+    const bool worked = runWorkUntilQuiet();
+    if (!runModelessSteps() && !worked) return;
   }
 }
+
+void setIdleWork(IdleWork work) { idleWork = std::move(work); }
+
+PendingWork::PendingWork() { ++pendingWorks; }
+PendingWork::~PendingWork() {
+  if (held_) --pendingWorks;
+}
+PendingWork::PendingWork(PendingWork&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+
+int pendingWorkCount() { return pendingWorks.load(); }
+
+ProgressRunning::ProgressRunning() { ++progressesRunning; }
+ProgressRunning::~ProgressRunning() { --progressesRunning; }
 
 std::size_t pendingMessageCount() { return detail::postedCount(); }
 
@@ -101,7 +157,6 @@ BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
   std::optional<detail::PostedMessage> m = detail::takePosted(hWnd, filterMin, filterMax, remove);
   if (!m) {
     runTimers();
-    runModelessSteps();
     m = detail::takePosted(hWnd, filterMin, filterMax, remove);
   }
   if (!m) return FALSE;

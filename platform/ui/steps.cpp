@@ -112,6 +112,8 @@ class Parser {
       if (peekQuoted()) step.text = take().text;
       else step.menuId = static_cast<UINT>(number("a command id or \"menu text\""));
       if (step.menuId == 0u || (!step.menuId && step.text.empty())) fail("a command needs an id or a menu text");
+    } else if (verb == L"show") {
+      step.kind = StepKind::Show;
     } else if (verb == L"close") {
       step.kind = StepKind::Close;
     } else if (verb == L"msgbox") {

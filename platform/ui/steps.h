@@ -38,6 +38,18 @@
 //   pick 1A2F [1A30 ...] | pick cancel   answer an entity-selection prompt with entity handles
 //   cancel [N]                      press Cancel of the running progress (at its N-th step)
 //   wait 500                        let 500 ms of the platform clock pass, then run the idle loop
+//   show                            print what waits (the window as the terminal driver draws
+//                                   it, the box, the dialog, the prompt) and go on to the next step
+//
+// Timing: a step is applied only when the UI is idle, that is when the work the step before
+// started has ended: an analysis and its progress, the commands it queued to the drawing (an
+// undo, a zoom), the message a worker posts once the drawing takes input again. No barrier
+// commands are needed between steps. While a progress runs only `cancel N` is taken: it is the
+// way to act on running work. A modal window, message box, file or folder dialog, popup menu or
+// prompt takes the next step when it asks for one; a step for a modeless window that is not
+// open yet (`window 4012` before the command that opens it) waits until it is. In --interactive
+// the host runs on while a modeless window is open, showing it and reading steps for it, until
+// the user closes it or ends the input (Ctrl-D).
 //
 // A control is its numeric id or IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE,
 // IDCLOSE, IDHELP. Texts are in double quotes with the escapes \" \\ \n \r \t. Input is UTF-8.
@@ -57,7 +69,7 @@ namespace nw::ui {
 
 enum class StepKind {
   Window, SetText, Check, Uncheck, Select, Click, DoubleClick, RightClick, EditLabel, Key, Menu, Close,
-  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait, Drag, Command
+  MessageBox, File, Folder, Prompt, Pick, Cancel, Wait, Drag, Command, Show
 };
 
 struct Step {

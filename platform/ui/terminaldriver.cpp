@@ -28,23 +28,28 @@ std::optional<Step> TerminalDriver::readStep(bool prompt) {
 }
 
 std::optional<Step> TerminalDriver::nextStep(const Situation& situation) {
+  // What waits is shown also when its step was typed ahead.
+  const std::string shown = toUtf8(situation());
+  out_ << shown;
   if (pending_) {
     std::optional<Step> step = std::move(pending_);
     pending_.reset();
     return step;
   }
-  out_ << toUtf8(situation());
   return readStep(true);
 }
 
 const Step* TerminalDriver::peekStep() {
-  if (pending_) return &*pending_;
-  if (pollFd_ < 0) return nullptr;
-  pollfd fd{pollFd_, POLLIN, 0};
-  if (::poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) return nullptr;
-  pending_ = readStep(false);
-  return pending_ ? &*pending_ : nullptr;
+  if (!pending_ && pollFd_ >= 0) {
+    pollfd fd{pollFd_, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0) pending_ = readStep(false);
+  }
+  // Only `cancel` is taken without showing what waits: other steps wait for nextStep, which
+  // shows the window first.
+  return pending_ && pending_->kind == StepKind::Cancel ? &*pending_ : nullptr;
 }
+
+void TerminalDriver::showText(const std::wstring& text) { out_ << toUtf8(text) << std::flush; }
 
 void TerminalDriver::stepRejected(const Step& step, const std::string& reason, const Situation&) {
   out_ << step.where << ": " << reason << "\n";

@@ -4,8 +4,9 @@
 // explained and asked again; the end of input is an UnexpectedUi error.
 //
 // When `pollFd` is a readable descriptor (stdin's 0 for the host), a line typed while work is
-// running is read without waiting, so `cancel` reaches a progress pump and a gesture reaches an
-// open modeless window.
+// running is read without waiting, so `cancel` reaches a progress pump. Any other step typed
+// ahead is kept until something asks for a step, and what asks is shown first (the host asks
+// for open modeless windows once the UI is idle).
 #pragma once
 
 #include <istream>
@@ -23,6 +24,7 @@ class TerminalDriver : public UiDriver {
  protected:
   std::optional<Step> nextStep(const Situation& situation) override;
   const Step* peekStep() override;
+  void showText(const std::wstring& text) override;
   void stepRejected(const Step& step, const std::string& reason, const Situation& situation) override;
   [[noreturn]] void stepsExhausted(const Situation& situation) override;
 

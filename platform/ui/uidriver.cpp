@@ -1,13 +1,16 @@
 #include "platform/ui/uidriver.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <iostream>
 
 #include "platform/ui/afxole.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/render.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/uirecorder.h"
 #include "platform/ui/windowtable.h"
 #include "platform/ui/wnd.h"
 #include "platform/win/clock.h"
@@ -124,30 +127,62 @@ void sendWindowCommand(const Step& step, CWnd& window) {
   window.SendMessage(WM_COMMAND, static_cast<WPARAM>(item != nullptr ? item->id : *step.menuId), 0);
 }
 
+// Tells the recorder of a step that was applied, when the scope ends without an exception.
+class AnsweredScope {
+ public:
+  AnsweredScope(UiRecorder* recorder, const Step& step, HWND shown) : recorder_(recorder), step_(step), shown_(shown) {}
+  ~AnsweredScope() {
+    if (recorder_ != nullptr && std::uncaught_exceptions() == exceptions_) recorder_->answered(step_, shown_);
+  }
+  AnsweredScope(const AnsweredScope&) = delete;
+  AnsweredScope& operator=(const AnsweredScope&) = delete;
+
+ private:
+  UiRecorder* recorder_;
+  const Step& step_;
+  HWND shown_;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 std::string located(const Step& step, const std::string& reason) {
   return step.where + ": step '" + toUtf8(step.line) + "': " + reason;
 }
 
 }  // namespace
 
+void UiDriver::throwIfFailed() const {
+  if (failure_ && !unanswered_) throw UnexpectedUi(*failure_);
+}
+
 template <class Apply>
-auto UiDriver::takeStep(const Situation& situation, Apply apply) {
-  if (failure_) throw UnexpectedUi(*failure_);
+auto UiDriver::takeStep(const Situation& situation, Apply apply, HWND shown, bool modeless) {
+  throwIfFailed();
   for (;;) {
     std::optional<Step> step = nextStep(situation);
+    if (recorder_ != nullptr) recorder_->shown(situation(), shown);
     if (!step) stepsExhausted(situation);
+    if (step->kind == StepKind::Show && !modeless) {
+      showText(situation());
+      continue;
+    }
     try {
+      AnsweredScope answered(recorder_, *step, shown);
       return apply(*step);
     } catch (const StepMismatch& e) {
+      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), shown);
       stepRejected(*step, e.what(), situation);
     } catch (const GestureRefused& e) {
+      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), shown);
       stepRejected(*step, e.what(), situation);
     }
   }
 }
 
+void UiDriver::showText(const std::wstring& text) { std::cout << toUtf8(text) << std::flush; }
+
 void UiDriver::fail(const std::string& message) {
   if (!failure_) failure_ = message;
+  if (unanswered_) unanswered_(message);
   throw UnexpectedUi(message);
 }
 
@@ -234,7 +269,7 @@ void UiDriver::driveModal(CWnd& window) {
       mismatch(L"this step answers no window; window " + std::to_wstring(live->templateId()) + L" " +
                quoteText(live->windowText()) + L" is open");
     }
-  });
+  }, modal);
 }
 
 int UiDriver::answerMessageBox(const MessageBoxRequest& request) {
@@ -300,15 +335,37 @@ UINT UiDriver::answerPopupMenu(const PopupMenuRequest& request) {
 }
 
 bool UiDriver::takeProgressCancel(int stepsDone) {
-  if (failure_) throw UnexpectedUi(*failure_);
+  throwIfFailed();
+  if (failure_) return false;
   const Step* next = peekStep();
   if (next == nullptr || next->kind != StepKind::Cancel || stepsDone < next->count) return false;
-  nextStep([] { return std::wstring(); });
+  const std::optional<Step> step = nextStep([] { return std::wstring(); });
+  if (recorder_ != nullptr && step) {
+    recorder_->shown(L"progress at step " + std::to_wstring(stepsDone), nullptr);
+    recorder_->answered(*step, nullptr);
+  }
   return true;
 }
 
+void UiDriver::applyModeless(const Step& step, HWND shown) {
+  if (step.kind == StepKind::Window) {
+    applyWindowStep(step, nullptr);
+  } else if (step.kind == StepKind::Wait) {
+    Clock::sleep(static_cast<std::uint32_t>(step.count));
+  } else if (isGesture(step.kind) || step.kind == StepKind::Close || step.kind == StepKind::Show) {
+    CWnd* window = CWnd::FromHandle(target_);
+    if (window == nullptr) window = CWnd::FromHandle(shown);
+    if (window == nullptr) mismatch(L"the window named last is closed");
+    if (step.kind == StepKind::Show) showText(renderWindow(*window));
+    else applyGesture(step, *window);
+  } else {
+    mismatch(L"this step answers no open window");
+  }
+}
+
 bool UiDriver::takeModelessStep() {
-  if (failure_) throw UnexpectedUi(*failure_);
+  throwIfFailed();
+  if (failure_) return false;
   const Step* next = peekStep();
   if (next == nullptr) return false;
   if (next->kind == StepKind::Window) {
@@ -316,24 +373,52 @@ bool UiDriver::takeModelessStep() {
     for (CWnd* window : detail::threadWindows())
       open = open || (window->reachableByTitle() && windowMatches(*window, *next));
     if (!open) return false;
-  } else if (isGesture(next->kind) || next->kind == StepKind::Close) {
+  } else if (isGesture(next->kind) || next->kind == StepKind::Close || next->kind == StepKind::Show) {
     if (CWnd::FromHandle(target_) == nullptr) return false;
   } else if (next->kind != StepKind::Wait) {
     return false;
   }
   CWnd* target = CWnd::FromHandle(target_);
-  takeStep([target] { return target != nullptr ? renderWindow(*target) : std::wstring(); }, [&](const Step& step) {
-    if (step.kind == StepKind::Window) {
-      applyWindowStep(step, nullptr);
-    } else if (step.kind == StepKind::Wait) {
-      Clock::sleep(static_cast<std::uint32_t>(step.count));
-    } else {
-      CWnd* window = CWnd::FromHandle(target_);
-      if (window == nullptr) mismatch(L"the window named last is closed");
-      applyGesture(step, *window);
-    }
-  });
+  takeStep([target] { return target != nullptr ? renderWindow(*target) : std::wstring(); },
+           [&](const Step& step) { applyModeless(step, nullptr); }, target_, true);
   return true;
+}
+
+bool UiDriver::driveModeless(CWnd& shown) {
+  throwIfFailed();
+  const HWND shownHandle = shown.GetSafeHwnd();
+  const Situation situation = [this, shownHandle] {
+    CWnd* window = CWnd::FromHandle(target_);
+    if (window == nullptr) window = CWnd::FromHandle(shownHandle);
+    return window != nullptr ? renderWindow(*window) : std::wstring(L"(window closed)\n");
+  };
+  for (;;) {
+    std::optional<Step> step = nextStep(situation);
+    if (!step) return false;
+    const HWND target = CWnd::FromHandle(target_) != nullptr ? target_ : shownHandle;
+    if (recorder_ != nullptr) recorder_->shown(situation(), target);
+    try {
+      AnsweredScope answered(recorder_, *step, target);
+      applyModeless(*step, shownHandle);
+      return true;
+    } catch (const StepMismatch& e) {
+      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), target);
+      stepRejected(*step, e.what(), situation);
+    } catch (const GestureRefused& e) {
+      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), target);
+      stepRejected(*step, e.what(), situation);
+    }
+  }
+}
+
+std::vector<CWnd*> openModelessWindows() {
+  std::vector<CWnd*> open;
+  for (CWnd* window : detail::threadWindows()) {
+    if (window->reachableByTitle() && !window->isModal() && (window->GetStyle() & WS_CHILD) == 0 &&
+        window->IsWindowVisible())
+      open.push_back(window);
+  }
+  return open;
 }
 
 std::wstring describePrompt(const PromptRequest& request) {

@@ -12,7 +12,9 @@
 //  - TerminalDriver (`nwhost --interactive`) prints what is open and reads steps from the user,
 //    who is told what did not fit and asked again.
 // A failure is sticky: once a queue driver has failed, every later request throws the same error
-// again, so a failure that system code swallows still fails the run.
+// again, so a failure that system code swallows still fails the run. For shutdown code, which
+// cannot take an exception, endRunWhenUnanswered turns that throw into the host's exit. A
+// recorder (uirecorder.h) may keep the transcript and the snapshots of what was shown.
 //
 // With no driver installed, anything that waits for the user throws UnexpectedUi.
 // REQUIRES: windows, boxes and dialogs run on the thread that installed the driver.
@@ -31,6 +33,8 @@
 class CWnd;
 
 namespace nw::ui {
+
+class UiRecorder;
 
 // A window, message box, dialog or prompt that no step answers, or a step that does not fit what is open.
 // what() says which and holds the text of what is open (UTF-8).
@@ -121,6 +125,18 @@ class UiDriver {
   // open window, a gesture on the window named last, or wait). False when the next step is for
   // something not open yet, or no step is known without waiting.
   bool takeModelessStep();
+  // Waits for the next step for the open modeless windows, `shown` (or the window named last)
+  // being what the user sees, and applies it. False when the source has no step left.
+  bool driveModeless(CWnd& shown);
+  // From now on a request that no step answers, or that comes after a failure and finds no
+  // step that fits, calls `unanswered` with the text of what is open instead of throwing: code
+  // that cannot take an exception (shutdown, destructors) asks such questions. `unanswered`
+  // must not return (it ends the process).
+  using Unanswered = std::function<void(const std::string&)>;
+  void endRunWhenUnanswered(Unanswered unanswered) { unanswered_ = std::move(unanswered); }
+
+  // Records what is shown and taken from now on (null: nothing); not owned.
+  void setRecorder(UiRecorder* recorder) { recorder_ = recorder; }
 
   // The first failure, when one happened (queue drivers).
   const std::optional<std::string>& failure() const { return failure_; }
@@ -131,6 +147,8 @@ class UiDriver {
   virtual std::optional<Step> nextStep(const Situation& situation) = 0;
   // The next step when it is known without waiting for the user; it stays next. nullptr else.
   virtual const Step* peekStep() = 0;
+  // A `show` step: the text of what waits. The default writes it on stdout.
+  virtual void showText(const std::wstring& text);
   // A step that does not fit. The default records and throws UnexpectedUi.
   virtual void stepRejected(const Step& step, const std::string& reason, const Situation& situation);
   // Nothing left to answer `situation`. The default records and throws UnexpectedUi.
@@ -139,14 +157,21 @@ class UiDriver {
 
  private:
   template <class Apply>
-  auto takeStep(const Situation& situation, Apply apply);
+  auto takeStep(const Situation& situation, Apply apply, HWND shown = nullptr, bool modeless = false);
+  void throwIfFailed() const;
+  void applyModeless(const Step& step, HWND shown);
   void applyWindowStep(const Step& step, CWnd* modal);
   void applyGesture(const Step& step, CWnd& window);
   CWnd* currentTarget(CWnd* modal) const;
 
   HWND target_ = nullptr;  // the window named by the last window step
   std::optional<std::string> failure_;
+  Unanswered unanswered_;
+  UiRecorder* recorder_ = nullptr;
 };
+
+// The visible top-level modeless windows a window step may name, in creation order.
+std::vector<CWnd*> openModelessWindows();
 
 // Installs `driver` for the process while the object lives, then puts back the one before.
 class ScopedUiDriver {

@@ -2,6 +2,8 @@
 // reported on one line and leave the disk unchanged.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/cad/dbapserv.h"
@@ -65,7 +67,12 @@ TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
       {"missing file", {(work / "missing.dxf").string()}, "missing.dxf"},
       {"damaged file", {(work / "truncated.dxf").string()}, "truncated.dxf"},
       {"binary DWG", {(work / "binary.dwg").string()}, "binary.dwg"},
+      // Not drawing files: a FIFO would block the read forever, a device never end it.
+      {"folder", {work.path().string()}, "a folder"},
+      {"FIFO", {(work / "pipe.dxf").string()}, "a FIFO"},
+      {"device", {"/dev/zero"}, "a device"},
   };
+  ASSERT_EQ(::mkfifo((work / "pipe.dxf").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto out = work / "out";
@@ -80,6 +87,19 @@ TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
     EXPECT_EQ(filesIn(out), 0u);
     EXPECT_EQ(nwtest::readText(work / "truncated.dxf"), before);
   }
+}
+
+TEST(NwHost, AFileSizeLimitIsAnErrorMessageNotASignal) {
+  nwtest::TempDir work;
+  const auto out = work / "out";
+  const auto answers = work / "no-product-key.txt";
+  nwtest::writeText(answers, "msgbox ok \"No application entry in the registry\"\n");
+  const auto result = nwtest::runProgram(
+      "/bin/sh", {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", (nwtest::binDir() / "nwhost").string(), "--answers",
+                  answers.string(), "--save-as", out.string(), corpusDrawing("colors.dxf").string()});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("colors.dxf"), std::string::npos) << result.err;
 }
 
 TEST(NwHost, CommandLineErrors) {
@@ -125,6 +145,40 @@ TEST(NwHostUi, InteractiveShowsTheBoxAndReadsTheAnswerFromTheTerminal) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("Replace the drawing?"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("answer: no"), std::string::npos) << result.out;
+}
+
+// A question asked at shutdown, by code that cannot take an exception: an answer left for it is
+// used; without one the run ends with one line naming it and exit 1 (none more when the run
+// failed already), never by a signal.
+TEST(NwHostUi, ShutdownQuestionsTakeTheirAnswerOrEndTheRunWithOneLine) {
+  nwtest::TempDir work;
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+    const char* answers;
+    int exitCode;
+    const char* err;  // what the one line says
+    const char* out;
+  } cases[] = {
+      {"answered", {"-c", "NWTCHANGE"}, "msgbox no \"Save the changes\"\n", 0, "", "saved: no"},
+      {"unanswered", {"-c", "NWTCHANGE"}, "", 1, "Save the changes to the feature tables?", ""},
+      {"after a failed step", {"-c", "NWTCHANGE", "-c", "NWTASK"}, "msgbox ok\n", 1, "NWTASK", ""},
+      {"answered after a failure", {"-c", "NWTCHANGE", "-c", "NWTASK"}, "msgbox ok\nmsgbox yes \"Save\"\n", 1, "NWTASK",
+       "saved: yes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.commands;
+    if (*c.answers != '\0') {
+      nwtest::writeText(work / "answers.txt", c.answers);
+      args.insert(args.begin(), {"--answers", (work / "answers.txt").string()});
+    }
+    const auto result = nwhost(withTestPlugin(args));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(lineCount(result.err), c.exitCode == 0 ? 0u : 1u) << result.err;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+  }
 }
 
 TEST(NwHostUi, UnansweredMessageBoxFailsTheCommandWithItsText) {

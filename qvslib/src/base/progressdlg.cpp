@@ -1,6 +1,7 @@
 #include "qvslib/src/base/progressdlg.h"
 
 #include "platform/ui/afxcmn.h"
+#include "platform/ui/messageloop.h"
 #include "qvslib/src/base/timedate.h"
 
 namespace {
@@ -146,7 +147,11 @@ BOOL CProgressDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 void CProgressDlg::pump() {
   if (doneCount_ != terminal_->stepsDone()) terminal_->show(doneCount_, std::wstring(currentItem_.GetString()));
-  terminal_->pump();
+  {
+    // The plug-in's long work runs inside a command: the driver takes no step but `cancel` now.
+    nw::ui::ProgressRunning running;
+    terminal_->pump();
+  }
   if (terminal_->cancelled()) cancelled = true;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/ui/afxcmn.h"
+#include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/clock.h"
 
@@ -98,13 +99,18 @@ int runItems(int count) {
   return processed;
 }
 
-TEST_F(ProgressDlgTest, CancelQuestionIsReachedThroughThePump) {
+// While the run goes on the pump takes no step but `cancel`; a press of the window's Cancel is
+// taken once the UI is idle, and asks first.
+TEST_F(ProgressDlgTest, CancelQuestionIsAskedWhenCancelIsPressed) {
   nw::ui::ScriptedDriver driver{"window 240", "click 5337", "msgbox no \"Cancel current operation?\""};
   nw::ui::ScopedUiDriver installed(driver);
   CProgressDlg::Open(false)->SetRange(10);
-  EXPECT_EQ(runItems(3), 3) << "answering No lets the run go on";
-  EXPECT_FALSE(CProgressDlg::Instance()->cancelled);
+  EXPECT_EQ(runItems(3), 3) << "no click is taken while the run goes on";
+  EXPECT_EQ(driver.remaining(), 3u);
+  nw::ui::runIdleUntilQuiet();
+  EXPECT_FALSE(CProgressDlg::Instance()->cancelled) << "answering No lets the run go on";
   driver.add("click 5337\nmsgbox yes");
+  nw::ui::runIdleUntilQuiet();
   EXPECT_EQ(runItems(10), 1);
   EXPECT_TRUE(CProgressDlg::Instance()->IsWindowVisible()) << "the window stays until it is closed";
   driver.finish();

@@ -1,10 +1,12 @@
-// Posted messages and timers run from the idle loop; posts to destroyed windows are dropped.
+// Posted messages and timers run from the idle loop; posts to destroyed windows are dropped; a
+// driver step waits until the work the step before started has run.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/scripteddriver.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -91,6 +93,69 @@ TEST_F(MessageLoopTest, PeekMessageSeesPostedMessages) {
   DispatchMessage(&msg);
   EXPECT_EQ(window.posted, (std::vector<WPARAM>{9}));
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+}  // namespace
+
+namespace {
+
+inline constexpr nw::ui::ControlTemplate kWorkControls[] = {{1004, L"Button", L"Go", BS_PUSHBUTTON, 0, 0, 50, 14}};
+inline constexpr nw::ui::DialogTemplate kWorkTemplate{4100, L"Work", WS_POPUP | WS_VISIBLE, 0, 0, 60, 20, kWorkControls};
+
+// A modeless window whose button queues work for the host's idle and starts a worker that posts
+// when it is done, as the Conform window's Undo does.
+struct WorkDialog : CDialog {
+  WorkDialog() : CDialog(kWorkTemplate) {}
+  ~WorkDialog() override {
+    for (std::thread& worker : workers) worker.join();
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != 1004) return CDialog::OnCommand(wParam, lParam);
+    log.push_back("click");
+    queued = true;
+    workers.emplace_back([window = GetSafeHwnd(), pending = nw::ui::PendingWork()] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ::PostMessage(window, WM_PROBE_DONE, 0, 0);
+    });
+    return TRUE;
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message != WM_PROBE_DONE) return CDialog::OnWndMsg(message, wParam, lParam, result);
+    log.push_back("posted");
+    return TRUE;
+  }
+  std::vector<std::string> log;
+  bool queued = false;
+  std::vector<std::thread> workers;
+};
+
+TEST_F(MessageLoopTest, AModelessStepWaitsForTheQueuedAndPendingWorkOfTheStepBefore) {
+  WorkDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  nw::ui::setIdleWork([&dialog] {
+    if (!dialog.queued) return false;
+    dialog.queued = false;
+    dialog.log.push_back("queued");
+    return true;
+  });
+  nw::ui::ScriptedDriver driver{"window 4100", "click 1004", "click 1004"};
+  {
+    nw::ui::ScopedUiDriver installed(driver);
+    nw::ui::runIdleUntilQuiet();
+  }
+  nw::ui::setIdleWork(nullptr);
+  driver.finish();
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"click", "queued", "posted", "click", "queued", "posted"}));
+  EXPECT_EQ(nw::ui::pendingWorkCount(), 0);
+
+  // While a progress runs no step is taken.
+  nw::ui::ScriptedDriver waiting{"window 4100", "click 1004"};
+  nw::ui::ScopedUiDriver installed(waiting);
+  {
+    nw::ui::ProgressRunning progress;
+    EXPECT_FALSE(nw::ui::runIdle());
+  }
+  EXPECT_EQ(waiting.remaining(), 2u);
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ TEST(StepsTest, ParsesEachKindOfStep) {
       "prompt \"1,2,0\"\n"
       "pick 1A2F 3b\n"
       "command 40057\n"
-      "command \"Delete All\"\n",
+      "command \"Delete All\"\n"
+      "show\n",
       "answers.txt");
-  ASSERT_EQ(steps.size(), 17u);
+  ASSERT_EQ(steps.size(), 18u);
   EXPECT_EQ(*steps[0].windowId, 4940u);
   EXPECT_EQ(steps[1].windowTitle, L"Batch Conform");
   EXPECT_EQ(steps[2].text, L"a \"b\"\n");
@@ -56,6 +57,7 @@ TEST(StepsTest, ParsesEachKindOfStep) {
   EXPECT_EQ(*steps[15].menuId, 40057u);
   EXPECT_EQ(steps[16].text, L"Delete All");
   EXPECT_FALSE(steps[16].menuId);
+  EXPECT_EQ(steps[17].kind, StepKind::Show);
 }
 
 TEST(StepsTest, BadLinesNameTheirLine) {
@@ -65,7 +67,7 @@ TEST(StepsTest, BadLinesNameTheirLine) {
       "click 1003 2 +meta",  "wait soon",         "window",            "close now",
       "set 1001 \"a\"\"b\"", "cancel 0",
       "pick wall",           "prompt 12",         "command",           "command 0",
-      "command Delete",
+      "command Delete",      "show 4012",
   };
   for (const char* line : bad) {
     const std::string text = std::string("window 4940\n# fine so far\n") + line + "\n";

@@ -1,0 +1,66 @@
+#include "platform/ui/uirecorder.h"
+
+#include <exception>
+
+#include "platform/ui/snapshot.h"
+#include "platform/ui/wnd.h"
+#include "platform/win/codepage.h"
+
+namespace nw::ui {
+
+void UiRecorder::setSnapshots(const std::filesystem::path& folder, std::ostream* paths) {
+  snapshots_ = folder;
+  paths_ = paths;
+}
+
+void UiRecorder::write(const std::string& text) {
+  for (std::ostream* out : transcripts_) *out << text << std::flush;
+}
+
+void UiRecorder::shown(const std::wstring& text, HWND window) {
+  write(toUtf8(text) + (text.ends_with(L'\n') ? "" : "\n"));
+  if (window != nullptr && snapshotted_.insert(window).second) snapshot(window, "shown");
+}
+
+namespace {
+
+// The step as the transcript keeps it: text typed into a password edit is starred, as the
+// rendering shows it.
+std::string recordedLine(const Step& step, HWND shown) {
+  CWnd* window = CWnd::FromHandle(shown);
+  CWnd* control = window != nullptr && step.kind == StepKind::SetText ? window->findDescendant(step.control) : nullptr;
+  if (control != nullptr && (control->GetStyle() & ES_PASSWORD) != 0)
+    return "set " + toUtf8(controlName(step.control)) + " \"" + std::string(step.text.size(), '*') + "\"";
+  return toUtf8(step.line);
+}
+
+}  // namespace
+
+void UiRecorder::answered(const Step& step, HWND window) {
+  write("> " + recordedLine(step, window) + "\n");
+  if (window != nullptr) snapshot(window, "after");
+}
+
+void UiRecorder::refused(const Step& step, const std::string& reason, HWND window) {
+  write("> " + recordedLine(step, window) + "\n  refused: " + reason + "\n");
+}
+
+void UiRecorder::snapshot(HWND handle, const char* moment) {
+  CWnd* window = CWnd::FromHandle(handle);
+  if (!snapshots_ || window == nullptr) return;
+  const std::string name = std::to_string(++count_ + 10000).substr(1) + "-" + std::to_string(window->templateId()) + "-" +
+                           moment + ".png";
+  const std::filesystem::path file = *snapshots_ / name;
+  std::string line;
+  try {
+    std::filesystem::create_directories(*snapshots_);
+    writeWindowSnapshot(*window, file);
+    line = "snapshot: " + file.string();
+  } catch (const std::exception& e) {
+    line = std::string("snapshot not written: ") + e.what();
+  }
+  if (paths_ != nullptr) *paths_ << line << "\n" << std::flush;
+  write(line + "\n");
+}
+
+}  // namespace nw::ui

@@ -1,0 +1,232 @@
+// Driving the windows headless through nwhost from the default set-up, as a person would: the
+// interactive conform to its end with menu commands and undo (no barrier commands), a modeless
+// window in --interactive fed from a pseudo-terminal, the transcript of a quick check, and a
+// snapshot of the Conform dialog's preview.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/checkscripts.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nwtest::DefaultSetup;
+using nwtest::RunResult;
+
+// Runs nwhost in the set-up's work folder on a pseudo-terminal: `input` is typed, then the end of
+// input (Ctrl-D). The terminal's output (with the typed lines echoed) is `out`.
+RunResult hostOnTerminal(const DefaultSetup& setup, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv{(nwtest::binDir() / "nwhost").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = setup.environment();
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    for (std::string& entry : env) ::putenv(entry.data());
+    if (::chdir(setup.work().c_str()) != 0) ::_exit(126);
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    ::execv(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  RunResult result;
+  if (pid < 0) return result;
+  const std::string typed = input + "\x04";
+  std::size_t written = 0;
+  char buffer[4096];
+  for (;;) {
+    pollfd fd{master, static_cast<short>(POLLIN | (written < typed.size() ? POLLOUT : 0)), 0};
+    if (::poll(&fd, 1, 60000) <= 0) break;
+    if ((fd.revents & POLLOUT) != 0 && written < typed.size()) {
+      // One line at a time, so the end of input comes after the lines.
+      const std::size_t end = typed.find('\n', written);
+      const std::size_t size = (end == std::string::npos ? typed.size() : end + 1) - written;
+      const ssize_t n = ::write(master, typed.data() + written, size);
+      if (n > 0) written += static_cast<std::size_t>(n);
+    }
+    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Whether the PNG has a pixel of that colour inside the rectangle.
+bool pngHasColour(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  bool found = false;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = std::max(y0, 0); y < std::min(y1, height) && !found; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = std::max(x0, 0); x < std::min(x1, width) && !found; ++x) found = (row[x] & 0xFFFFFF) == rgb;
+    }
+  }
+  cairo_surface_destroy(image);
+  return found;
+}
+
+}  // namespace
+
+namespace {
+
+std::string repeat(const std::string& steps, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += steps;
+  return all;
+}
+
+TEST(Driving, InteractiveConformRunsToItsEndWithMenuDeletesAndUndoWithoutBarriers) {
+  const DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("wipeout_door.dxf");
+  const auto out = setup / "out/conformed";
+  // Start, Delete from the menu and Undo it, then Delete All from the menu and Next through every
+  // group: each step waits for the analysis, the queued undo and its idle message.
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", out.string(), drawing.string()},
+                                 setup.loginAnswers() + "window 4012\nclick 3\ncommand 40057\nclick 4443\n" +
+                                     repeat("command 40058\nclick 4\n", 4) + "show\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("End of Drawing File."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("136 were deleted"), std::string::npos) << result.out;
+  // The undone deletion is back; everything Delete All took is gone from the saved drawing.
+  const RunResult compared = nwtest::dxfCompare(drawing, out / "wipeout_door.dxf");
+  std::size_t missing = 0;
+  for (std::size_t at = compared.out.find("is missing from the saved file"); at != std::string::npos;
+       at = compared.out.find("is missing from the saved file", at + 1))
+    ++missing;
+  EXPECT_EQ(missing, 136u) << compared.out;
+}
+
+TEST(Driving, AModelessWindowInInteractiveIsShownAndTakesStepsFromTheTerminal) {
+  const DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto snapshots = setup / "out/snapshots";
+  const RunResult result = hostOnTerminal(
+      setup, {"--interactive", "--snapshots", snapshots.string(), "-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+      setup.loginAnswers() + "window 4012\nclick 3\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("window 4012 \"Conform to'Demo'\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Unmatched Linear feature"), std::string::npos) << "Start ran in the open window\n" << result.out;
+  EXPECT_NE(result.out.find("snapshot: " + (snapshots / "0009-4012-after.png").string()), std::string::npos) << result.out;
+
+  // The user may also end the input while the window is open: the run ends, nothing fails.
+  const RunResult ended = hostOnTerminal(setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                         setup.loginAnswers());
+  EXPECT_EQ(ended.exitCode, 0) << ended.out;
+  EXPECT_NE(ended.out.find("window 4012 \"Conform to'Demo'\""), std::string::npos) << ended.out;
+}
+
+TEST(Driving, TheTranscriptKeepsTheQuickCheckResultsWithTheirControlIds) {
+  const DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto transcript = setup / "out/transcript.txt";
+  const auto result = setup.host({"--transcript", transcript.string(), "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                 setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string text = nwtest::readText(transcript);
+  EXPECT_NE(text.find("window 4337"), std::string::npos) << text;
+  EXPECT_NE(text.find("> click IDOK"), std::string::npos) << text;
+  EXPECT_NE(text.find("  IDOK Button"), std::string::npos) << "control ids are shown\n" << text;
+  EXPECT_EQ(text.find(nwtest::readText(setup / "registry/user/demo-login").substr(5, 10)), std::string::npos)
+      << "the password is not written\n" << text;
+  EXPECT_NE(text.find("set 4001 \"***"), std::string::npos) << text;
+}
+
+TEST(Driving, ASnapshotOfTheConformDialogShowsTheEntityInItsPreview) {
+  const DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto snapshots = setup / "out/snapshots";
+  // The first unmatched element is a blue line (layer BLUE, colour by layer); Show Preview
+  // draws it in the preview area.
+  const auto result = setup.host({"--snapshots", snapshots.string(), "-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                 setup.loginAnswers() + "window 4012\nclick 3\ncommand 40078\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const fs::path before = snapshots / "0008-4012-after.png", preview = snapshots / "0009-4012-after.png";
+  ASSERT_TRUE(fs::exists(preview));
+  constexpr std::uint32_t kBlue = 0x0000FF;
+  EXPECT_FALSE(pngHasColour(before, 0, 0, 4000, 4000, kBlue)) << "no preview before Show Preview";
+  EXPECT_TRUE(pngHasColour(preview, 0, 370, 200, 470, kBlue)) << "the entity's colour in the existing-feature picture";
+}
+
+}  // namespace
+
+namespace {
+
+// An example of docs/driving.md: the nwhost command line and its answers file.
+struct GuideExample {
+  std::vector<std::string> args;
+  std::string answers;
+};
+
+std::vector<GuideExample> guideExamples() {
+  std::istringstream guide(nwtest::readText(nwtest::sourceDir() / "docs/driving.md"));
+  std::vector<GuideExample> examples;
+  std::string line;
+  bool inAnswers = false;
+  while (std::getline(guide, line)) {
+    if (line.rfind("nwhost ", 0) == 0) {
+      examples.emplace_back();
+      std::istringstream words(line.substr(7));
+      for (std::string word; words >> word;) examples.back().args.push_back(word);
+    } else if (line == "```answers") {
+      inAnswers = !examples.empty();
+    } else if (line == "```") {
+      inAnswers = false;
+    } else if (inAnswers) {
+      examples.back().answers += line + "\n";
+    }
+  }
+  return examples;
+}
+
+TEST(Driving, EveryWorkedExampleOfTheGuideRuns) {
+  const std::vector<GuideExample> examples = guideExamples();
+  ASSERT_FALSE(examples.empty());
+  for (const GuideExample& example : examples) {
+    const DefaultSetup setup;
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < example.args.size(); ++i) {
+      const std::string& arg = example.args[i];
+      if (arg == "--answers") {
+        ++i;  // the test writes the answers file
+      } else if (arg.rfind("in/", 0) == 0) {
+        args.push_back(setup.corpusCopy(arg.substr(3)).string());
+      } else if (arg.rfind("out/", 0) == 0) {
+        args.push_back((setup / arg).string());
+      } else {
+        args.push_back(arg);
+      }
+    }
+    std::string answers = example.answers;
+    answers.replace(answers.find("<login>\n"), 8, setup.loginAnswers());
+    SCOPED_TRACE(testing::PrintToString(example.args));
+    const RunResult result = setup.host(args, answers);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
+}
+
+}  // namespace
