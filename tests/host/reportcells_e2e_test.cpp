@@ -1,6 +1,7 @@
 // Report cells from hostile names, driven through nwhost from the default set-up: the demo user
 // runs a report over a drawing whose layout, layers and block are named like formulas, and the
-// CSV report read back with Python's csv module has no cell that a spreadsheet would run.
+// CSV summary read back with Python's csv module has the drawing's row and no cell that a
+// spreadsheet would run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +34,7 @@ TEST(ReportCells, NamesFromTheDrawingNeverStartAFormulaInTheCsvReport) {
   const auto rows = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/scan/csv_rows.py",
                                       {(setup / "out/report.csv").string()});
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
-  EXPECT_NE(rows.out.find("'=1+1|"), std::string::npos) << rows.out;
+  EXPECT_NE(rows.out.find(drawing.string() + "|"), std::string::npos) << rows.out;
   std::istringstream lines(rows.out);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream cells(line.substr(line.find('\t') + 1));
