@@ -1,19 +1,28 @@
 #!/usr/bin/python3
-"""List the entities of a DXF file's model space with the properties drafting gives them.
+"""List a DXF file's entities with their properties, and check that every name they use resolves.
 
 Usage: dxf_entities.py FILE
 
-One line per entity, in drawing order: its type, then key=value for the layer, colour (ACI),
-linetype, linetype scale and lineweight, and by type: the text style and height (TEXT, MTEXT),
-the block name, X scale and rotation (INSERT), the pattern name, angle and scale (HATCH; for a
-user-defined pattern the spacing and double flag). Numbers are written with up to six
-decimals. A name that an entity uses but the file's tables do not hold is listed on a line
-"missing TABLE NAME", and then the script exits 1. Exits 2 when the file cannot be read.
+Reads FILE with ezdxf. Prints one line per entity of every block (model and paper space
+included, each block in drawing order; a block reference's attributes follow it):
+"HANDLE TYPE layer=... color=N linetype=... ltscale=N lineweight=N", then by type: the text
+style (when the entity names one) and height (TEXT, MTEXT, ATTRIB, ATTDEF), the dimension style
+when named (dimensions, leaders, tolerances), the block name, X scale and rotation (INSERT), the pattern name, angle and scale
+(HATCH; for a user-defined pattern the spacing and double flag). Names may hold blanks; numbers
+are written with up to six decimals. Then one line per layer, "layer NAME color=N linetype=NAME
+description=TEXT".
+Every layer, linetype, text style, dimension style and block an entity names, and each layer's
+linetype, must be a record of the matching table: each one that is not gives a line
+"missing TABLE NAME (WHERE)" after the list, and the script exits 1. Exits 2 when the file
+cannot be read, 0 otherwise.
 Run it with Debian's /usr/bin/python3, which has ezdxf.
 """
 import sys
 
 import ezdxf
+
+STYLED = {"TEXT", "MTEXT", "ATTRIB", "ATTDEF"}
+DIMSTYLED = {"DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "LEADER", "TOLERANCE"}
 
 
 def number(value):
@@ -21,45 +30,76 @@ def number(value):
     return "0" if text == "-0" else text
 
 
+def value(entity, key, default):
+    return entity.dxf.get(key, default) if entity.dxf.is_supported(key) else default
+
+
+def fields(entity):
+    """(key, shown value, table, name to resolve or None) of the entity's properties."""
+    kind = entity.dxftype()
+    result = [("layer", value(entity, "layer", "0"), "layers", value(entity, "layer", "0")),
+              ("color", value(entity, "color", 256), None, None),
+              ("linetype", value(entity, "linetype", "BYLAYER"), "linetypes", value(entity, "linetype", None)),
+              ("ltscale", number(value(entity, "ltscale", 1.0)), None, None),
+              ("lineweight", value(entity, "lineweight", -1), None, None)]
+    if kind in STYLED:
+        height = value(entity, "char_height" if kind == "MTEXT" else "height", 0.0)
+        if entity.dxf.hasattr("style"):
+            result.append(("style", entity.dxf.style, "styles", entity.dxf.style))
+        result.append(("height", number(height), None, None))
+    if kind in DIMSTYLED and entity.dxf.hasattr("dimstyle"):
+        result.append(("dimstyle", entity.dxf.dimstyle, "dimstyles", entity.dxf.dimstyle))
+    if kind == "INSERT":
+        result += [("block", entity.dxf.name, "blocks", entity.dxf.name),
+                   ("xscale", number(value(entity, "xscale", 1.0)), None, None),
+                   ("rotation", number(value(entity, "rotation", 0.0)), None, None)]
+    if kind == "HATCH":
+        result += [("pattern", entity.dxf.pattern_name, None, None),
+                   ("angle", number(value(entity, "pattern_angle", 0.0)), None, None)]
+        if entity.dxf.pattern_type == 0:
+            result += [("spacing", number(value(entity, "pattern_scale", 1.0)), None, None),
+                       ("double", value(entity, "pattern_double", 0), None, None)]
+        else:
+            result.append(("scale", number(value(entity, "pattern_scale", 1.0)), None, None))
+    return result
+
+
+def resolves(doc, table, name):
+    if table == "blocks":
+        return name in doc.blocks
+    if table == "linetypes" and name.upper() in ("BYLAYER", "BYBLOCK"):
+        return True
+    return getattr(doc, table).has_entry(name)
+
+
 def main():
     try:
         doc = ezdxf.readfile(sys.argv[1])
-    except (IOError, ezdxf.DXFError) as error:
-        print(error)
+    except Exception as error:
+        print(f"{sys.argv[1]}: cannot read: {type(error).__name__}: {error}")
         return 2
-    missing = []
+    lines, missing = [], []
 
-    def check(table, label, name):
-        if name and name.upper() not in ("BYLAYER", "BYBLOCK") and name not in table:
-            missing.append(f"missing {label} {name}")
+    def listed(entity):
+        properties = fields(entity)
+        lines.append(f"{entity.dxf.handle} {entity.dxftype()} " + " ".join(f"{k}={v}" for k, v, _, _ in properties))
+        for key, _, table, name in properties:
+            if table and name and not resolves(doc, table, name):
+                missing.append(f"missing {key} {name} ({entity.dxftype()} #{entity.dxf.handle})")
 
-    for entity in doc.modelspace():
-        d = entity.dxf
-        fields = [entity.dxftype(), f"layer={d.layer}", f"color={d.get('color', 256)}",
-                  f"linetype={d.get('linetype', 'BYLAYER')}", f"ltscale={number(d.get('ltscale', 1.0))}",
-                  f"lineweight={d.get('lineweight', -1)}"]
-        check(doc.layers, "layer", d.layer)
-        check(doc.linetypes, "linetype", d.get("linetype"))
-        kind = entity.dxftype()
-        if kind in ("TEXT", "MTEXT"):
-            height = d.height if kind == "TEXT" else d.char_height
-            fields += [f"style={d.get('style', 'Standard')}", f"height={number(height)}"]
-            check(doc.styles, "style", d.get("style"))
-        elif kind == "INSERT":
-            fields += [f"name={d.name}", f"xscale={number(d.get('xscale', 1.0))}",
-                       f"rotation={number(d.get('rotation', 0.0))}"]
-            if d.name not in doc.blocks:
-                missing.append(f"missing block {d.name}")
-        elif kind == "HATCH":
-            fields += [f"pattern={d.pattern_name}", f"angle={number(d.get('pattern_angle', 0.0))}"]
-            if d.pattern_type == 0:
-                fields += [f"spacing={number(d.get('pattern_scale', 1.0))}", f"double={d.get('pattern_double', 0)}"]
-            else:
-                fields += [f"scale={number(d.get('pattern_scale', 1.0))}"]
-        print(" ".join(fields))
-    for line in missing:
-        print(line)
+    for block in doc.blocks:
+        for entity in block:
+            listed(entity)
+            for attrib in getattr(entity, "attribs", []):
+                listed(attrib)
+    for layer in doc.layers:
+        lines.append(f"layer {layer.dxf.name} color={layer.dxf.color} linetype={layer.dxf.linetype} "
+                     f"description={layer.description}")
+        if not resolves(doc, "linetypes", layer.dxf.linetype):
+            missing.append(f"missing linetype {layer.dxf.linetype} (layer {layer.dxf.name})")
+    print("\n".join(lines + missing))
     return 1 if missing else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

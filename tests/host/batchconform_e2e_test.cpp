@@ -31,7 +31,7 @@ struct Saved {
 };
 
 Saved readSaved(const std::filesystem::path& file) {
-  const nwtest::RunResult run = nwtest::dxfNames(file);
+  const nwtest::RunResult run = nwtest::dxfEntities(file);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   Saved saved;
   std::istringstream lines(run.out);

@@ -61,7 +61,7 @@ TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
            "LWPOLYLINE layer=BOUNDARY color=3 linetype=HIDDEN ltscale=2 lineweight=35\n",
            "MTEXT layer=NOTES color=5 linetype=BYLAYER ltscale=1 lineweight=-1 style=NOTES height=2.5\n",
            "HATCH layer=HATCH color=8 linetype=BYLAYER ltscale=1 lineweight=-1 pattern=ANSI31 angle=45 scale=2\n",
-           "INSERT layer=SYMBOLS color=2 linetype=BYLAYER ltscale=1 lineweight=-1 name=VALVE xscale=2 rotation=90\n",
+           "INSERT layer=SYMBOLS color=2 linetype=BYLAYER ltscale=1 lineweight=-1 block=VALVE xscale=2 rotation=90\n",
        })
     EXPECT_NE(entities.out.find(expected), std::string::npos) << expected << "in:\n" << entities.out;
 }

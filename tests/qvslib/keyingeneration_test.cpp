@@ -327,6 +327,13 @@ TEST_F(KeyinGeneration, ReadingTheWrittenKeyinsRestoresTheSymbology) {
          s.Check(bCheckFillType) = 1;
          s.rec.elm.shape.iFillType = 1;
          SetText(s.cDraftCommandA, L"_rectang");
+       }},      // A new text feature checks its layer and font before they have a value: the empty
+      // settings must not come back as drafting commands.
+      {"text settings without values", FEATURETYPE_TEXT,
+       [](FeatureSymbology& s) {
+         s.Check(bCheckLevel) = s.Check(bCheckFont) = s.Check(bCheckTextStyle) = 1;
+         SetText(s.rec.elm.text.cTextStyleNameA, L"Standard");
+         SetText(s.cDraftCommandA, L"_mtext");
        }},
   };
   for (const RoundTripCase& c : cases) {

@@ -16,7 +16,6 @@ RunResult dxfCompare(const std::filesystem::path& original, const std::filesyste
 RunResult dxfEntities(const std::filesystem::path& file) {
   return runPython(checkScript("dxf_entities.py"), {file.string()});
 }
-RunResult dxfNames(const std::filesystem::path& file) { return runPython(checkScript("dxf_names.py"), {file.string()}); }
 
 RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});

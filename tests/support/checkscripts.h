@@ -5,11 +5,11 @@
 //   dxfAudit:   dxf_audit.py [--strict] FILE — ezdxf readfile + audit (strict: fixes fail too)
 //   dxfCompare: dxf_compare.py ORIGINAL SAVED — entities by handle, counts per type and layer,
 //               table records
-//   dxfEntities: dxf_entities.py FILE — the model space's entities one a line with the properties
-//               drafting sets (layer, colour, linetype, text style, block, hatch pattern), and
-//               every name they use that the tables lack
-//   dxfNames:   dxf_names.py FILE — every entity's layer, linetype, style, dimension style and
-//               block exists in the file's tables; lists the entities with those names in out
+//   dxfEntities: dxf_entities.py FILE — every block's entities one a line, "HANDLE TYPE key=value
+//               …" (layer, colour, linetype, text and dimension style, block, hatch pattern),
+//               then the layers, "layer NAME color=… linetype=… description=…"; fails (1) with
+//               a "missing …" line for each layer, linetype, style, dimension style or block
+//               named but not in the tables
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -25,7 +25,6 @@ std::filesystem::path checkScript(const std::string& name);  // tests/checks/<na
 RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
 RunResult dxfEntities(const std::filesystem::path& file);
-RunResult dxfNames(const std::filesystem::path& file);
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest

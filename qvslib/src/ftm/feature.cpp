@@ -192,6 +192,7 @@ Feature& Feature::operator=(const Feature& other) {
   Symbology = other.Symbology;
   TableIndex = other.TableIndex;
   IsBound = other.IsBound;
+  storedKeyinsSymbology_ = other.storedKeyinsSymbology_;
   return *this;
 }
 

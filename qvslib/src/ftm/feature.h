@@ -114,8 +114,12 @@ class Feature : public CObject {
   // ranged size checks set, Leader features their element type and its two match flags.
   void GenerateKeyins(int precision);
   // keepUserKeyins: the unmapped keyins of the old text stay beside the keyins they stood by.
+  // Nothing changes while the symbology is still the one the stored text was read for
+  // (MarkKeyinsStored): writing it again would only change the stored text's form.
   void UpdateKeyins(int precision, bool keepUserKeyins);
   void RegenerateKeyins();
+  // The Keyins text, as read from the store, stands for the symbology as it is now.
+  void MarkKeyinsStored();
   // Host command lines (CR LF separated) into the keyin text; false without Commands.
   bool MapCommandKeyins(const CString& text);
   // The drafting-command list of `symbology` as keyins, each followed by ";".
@@ -165,4 +169,6 @@ class Feature : public CObject {
  private:
   void BindCommands();
   void DescribeElement(const SymbologyRecord& record, int elementClass);
+
+  std::size_t storedKeyinsSymbology_ = 0;  // fingerprint of the symbology the stored text stands for
 };

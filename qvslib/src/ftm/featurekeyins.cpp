@@ -214,6 +214,12 @@ const KeyinSetting kKeyinSettings[] = {
 #undef NW_WEIGHT
 #undef NW_NOTHING
 
+const KeyinSetting* FindSetting(const CString& keyword) {
+  for (const KeyinSetting& setting : kKeyinSettings)
+    if (keyword.CompareNoCase(setting.keyword) == 0) return &setting;
+  return nullptr;
+}
+
 bool ListsCommand(const CString& list, const CString& command) {
   std::vector<CString> entries;
   SplitString(list, L";", entries);
@@ -236,18 +242,18 @@ void Feature::ParseKeyins(bool viaMapping) {
       AddDraftCommand(keyin, true);
       continue;
     }
-    if (arguments.IsEmpty()) AddDraftCommand(command, true);
+    // A setting written with an empty value ("active font " of a text without a font) is still
+    // a setting: as a drafting command it would come back as another keyin at the next save.
+    if (arguments.IsEmpty() && FindSetting(keyword) == nullptr) AddDraftCommand(command, true);
     ApplyKeyinSetting(keyword, arguments, viaMapping);
   }
 }
 
 void Feature::ApplyKeyinSetting(const CString& keyword, const CString& value, bool viaMapping) {
-  for (const KeyinSetting& setting : kKeyinSettings) {
-    if (keyword.CompareNoCase(setting.keyword) != 0) continue;
-    if (setting.slot != kNoSlot) Symbology.Check(setting.slot) = 1;
-    setting.apply(Symbology, KeyinValue(value, Commands, viaMapping));
-    return;
-  }
+  const KeyinSetting* setting = FindSetting(keyword);
+  if (setting == nullptr) return;
+  if (setting->slot != kNoSlot) Symbology.Check(setting->slot) = 1;
+  setting->apply(Symbology, KeyinValue(value, Commands, viaMapping));
 }
 
 bool Feature::AddDraftCommand(const CString& text, bool append) {

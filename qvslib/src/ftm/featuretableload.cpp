@@ -54,6 +54,7 @@ bool FeatureTable::AddFeatureFromRow(const FeatureTableRow& row) {
   if (elementClass == FEATURETYPE_LINEAR || elementClass == FEATURETYPE_TEXT)
     for (int type = 0; type < 128; ++type) feature->Symbology.Check(bMatchType + type) = matchTypes[type];
   feature->RebuildSettingsList();
+  feature->MarkKeyinsStored();
   const int id = feature->Id;
   InsertSorted(id, std::move(feature));
   return true;

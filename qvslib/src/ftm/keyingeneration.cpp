@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cwctype>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/msgbox.h"
@@ -93,6 +95,13 @@ std::vector<CString> KeyinsOf(IFeatureCommands& commands, const CString& text) {
   CString keyin;
   while (walk.Next(keyin)) keyins.push_back(keyin);
   return keyins;
+}
+
+// The symbology's bytes hashed (it is copied and compared as bytes; 0 stands for none).
+std::size_t Fingerprint(const FeatureSymbology& symbology) {
+  return std::hash<std::string_view>{}(
+             std::string_view(reinterpret_cast<const char*>(&symbology), sizeof(FeatureSymbology))) |
+         1;
 }
 
 // A user keyin with the keyins that stood before and after it (none at the ends).
@@ -299,7 +308,10 @@ void Feature::GenerateKeyins(int precision) {
 
 void Feature::RegenerateKeyins() { UpdateKeyins(10, false); }
 
+void Feature::MarkKeyinsStored() { storedKeyinsSymbology_ = Fingerprint(Symbology); }
+
 void Feature::UpdateKeyins(int precision, bool keepUserKeyins) {
+  if (storedKeyinsSymbology_ == Fingerprint(Symbology)) return;
   if (!keepUserKeyins) {
     GenerateKeyins(precision);
     return;
@@ -383,5 +395,6 @@ bool Feature::MapCommandKeyins(const CString& text) {
   if (!unmapped.IsEmpty() && Commands->UserIsAdministrator())
     MessageBoxW(nullptr, CString(L"WARNING: The following values could not be mapped:\n") + unmapped, L"Normwright", MB_OK);
   Keyins = keyins;
+  storedKeyinsSymbology_ = 0;  // the text is the user's now, no longer the stored one
   return true;
 }

@@ -51,7 +51,7 @@ std::vector<std::wstring> renameAll(AcDbDatabase& db) {
 // must resolve.
 std::map<std::string, std::string> savedNames(AcDbDatabase& db, const std::filesystem::path& file) {
   EXPECT_EQ(db.saveAs(file.wstring().c_str()), Acad::eOk);
-  const nwtest::RunResult run = nwtest::dxfNames(file);
+  const nwtest::RunResult run = nwtest::dxfEntities(file);
   EXPECT_EQ(run.exitCode, 0) << file.filename() << "\n" << run.out << run.err;
   std::map<std::string, std::string> names;
   std::istringstream lines(run.out);
@@ -60,10 +60,10 @@ std::map<std::string, std::string> savedNames(AcDbDatabase& db, const std::files
   return names;
 }
 
-// The names of `line` ("HANDLE TYPE key=name key=name …", names may hold blanks) with every
-// renamed one given its new name.
+// `line` ("HANDLE TYPE key=value key=value …", names may hold blanks) with every renamed name
+// given its new name.
 std::string expectedAfterRename(const std::string& line, const std::vector<std::string>& renamed) {
-  static const std::regex kName(R"(( [a-z]+=)(.*?)(?= [a-z]+=|$))");
+  static const std::regex kName(R"(( (?:layer|linetype|style|dimstyle|block)=)(.*?)(?= [a-z]+=|$))");
   std::string result;
   std::size_t last = 0;
   for (auto it = std::sregex_iterator(line.begin(), line.end(), kName); it != std::sregex_iterator(); ++it) {
