@@ -12,6 +12,7 @@
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "tests/autocad/compare/comparesettingsscope.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -33,18 +34,6 @@ struct Elements {
 
 class CompareRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir_ / "config");
-    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
 
   // Drawing one has layer Wall, a line at (10,0) and the circle at (5,5); drawing two has WALL
   // instead, no such line, the circle at (6,5), another colour of layer Shared, another font
@@ -71,7 +60,8 @@ class CompareRun : public ::testing::Test {
     return CString(file.wstring().c_str());
   }
 
-  nwtest::TempDir dir_;
+  nwtest::CompareSettingsScope settings_;
+  const nwtest::TempDir& dir_ = settings_.dir();
 };
 
 TEST_F(CompareRun, KnownDifferencesAreFoundAndNothingElse) {

@@ -15,6 +15,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
+#include "tests/autocad/compare/comparesettingsscope.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -22,18 +23,8 @@ namespace {
 
 class ScanSettings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir_ / "config");
-    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
-  void TearDown() override {
-    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
-  nwtest::TempDir dir_;
+  nwtest::CompareSettingsScope settings_;
+  const nwtest::TempDir& dir_ = settings_.dir();
 };
 
 TEST_F(ScanSettings, WithoutAFileTheDefaultsAreTheStoredText) {

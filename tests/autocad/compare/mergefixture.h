@@ -26,6 +26,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dblayoutmanager.h"
+#include "tests/autocad/compare/comparesettingsscope.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -81,10 +82,6 @@ inline std::string DxfWithoutCounter(AcDbDatabase* database) {
 class MergeDrawings : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(dir_ / "config");
-    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
     pathOne_ = SaveOne();
     pathTwo_ = SaveTwo();
     ASSERT_EQ(acDocManager->appContextOpenDocument(pathOne_), Acad::eOk);
@@ -96,10 +93,6 @@ class MergeDrawings : public ::testing::Test {
   }
   void TearDown() override {
     acDocManager->closeAll();
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
   }
 
   CString SaveOne() {
@@ -191,7 +184,8 @@ class MergeDrawings : public ::testing::Test {
     return entity != nullptr;
   }
 
-  nwtest::TempDir dir_;
+  nwtest::CompareSettingsScope settings_;
+  const nwtest::TempDir& dir_ = settings_.dir();
   CString pathOne_, pathTwo_;
   AcDbDatabase* one_ = nullptr;
   AcDbDatabase* two_ = nullptr;

@@ -28,6 +28,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/valuegroups.h"
 #include "platform/win/codepage.h"
+#include "tests/autocad/compare/comparesettingsscope.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -125,19 +126,8 @@ KnownGap GapOf(const std::string& drawing) {
 
 class CorpusResave : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir_ / "config");
-    nw::plugin::Plugin().settings.serverDir = dir_.path().wstring();
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
-    GetDcScanSettings() = DcScanSettings{};
-    GetDcCompareOptions() = DcCompareOptions{};
-  }
-  nwtest::TempDir dir_;
+  nwtest::CompareSettingsScope settings_;
+  const nwtest::TempDir& dir_ = settings_.dir();
 };
 
 TEST_P(CorpusResave, ValuesChecksumsAndCompareSurviveAnEzdxfResave) {
