@@ -8,6 +8,10 @@ set(NW_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus/dxf" CACHE PATH "Folder 
 add_library(nw_options INTERFACE)
 target_include_directories(nw_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(nw_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# CDialog::Create hides CWnd::Create as the class library's own does; clang's -Wall warns of it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(nw_options INTERFACE -Wno-overloaded-virtual)
+endif()
 if(NW_WERROR)
   target_compile_options(nw_options INTERFACE -Werror)
 endif()

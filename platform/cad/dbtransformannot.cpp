@@ -12,8 +12,6 @@ using nw::cad::PlaneTransform;
 
 namespace {
 
-const AcGePoint3d kZ(0, 0, 1);
-
 AcGePoint3d moved(const AcGeMatrix3d& m, const AcGePoint3d& p) { return AcGePoint3d(p).transformBy(m); }
 AcGePoint3d turned(const AcGeMatrix3d& m, const AcGePoint3d& direction) {
   return AcGePoint3d() + nw::cad::transformDirection(m, direction.asVector());

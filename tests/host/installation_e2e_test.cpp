@@ -3,10 +3,10 @@
 // is found in the build's folder and imports a remap file from its File menu, the hatch pattern
 // list shows the shipped patterns only, and the shipped LISP file defines the functions the
 // plug-in calls.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "tests/support/defaultsetup.h"
@@ -58,7 +58,7 @@ TEST(Installation, TheHatchPatternListHoldsThePatternsOfTheShippedFile) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(Has(run.err, "step 'select 4813 \"NAME\"': has no item \"NAME\"")) << "none made from a comment: " << run.err;
   // The refused step shows the window: the list holds the file's patterns.
-  EXPECT_TRUE(std::regex_search(run.out, std::regex("4813 ComboBox \"ANSI31\" \\(9 items\\).*\n *0 \"SOLID\"\n")))
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("4813 ComboBox \"ANSI31\" \\(9 items\\).*\n *0 \"SOLID\"\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "8 \"BRICK\"\n")) << run.out;
 }
@@ -78,7 +78,7 @@ TEST(Installation, TheLispFileDefinesTheFunctionsThePluginCalls) {
   std::string log;
   for (const auto& entry : fs::recursive_directory_iterator(setup / "home"))
     if (entry.path().extension() == ".log") log += nwtest::readText(entry.path());
-  EXPECT_TRUE(std::regex_search(log, std::regex("\n[ \t]*\nDrafting & Annotation\n[ \t]*\n"))) << log;
+  EXPECT_THAT(log, ::testing::ContainsRegex("\n[ \t]*\nDrafting & Annotation\n[ \t]*\n")) << log;
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // status and the quick check's figures on the terminal and a log in out/, the CSV summary read
 // back with Python's csv module, another standard chosen by file or data source, and a standard
 // whose tables are not all there stopping the run with a message naming the table.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,9 +44,9 @@ TEST(MainJob, PrintsEachDrawingsQuickCheckFiguresAndKeepsItsLog) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   // The QuickCheck window's texts, per drawing: conforming features of the total, the overall
   // conformance and the unsupported entities.
-  EXPECT_TRUE(std::regex_search(run.out, std::regex("  colors\\.dxf:\n    QuickCheck to 'Demo':\n    [0-9]+ of 28 "
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("  colors\\.dxf:\n    QuickCheck to 'Demo':\n    [0-9]+ of 28 "
                                                     "conforming feature\\.\n    Overall conformance to standard: "
-                                                    "[0-9]+%\n")))
+                                                    "[0-9]+%\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "    Unsupported entites found(included in total count): 1.\n    AcDbTable: 1\n")) << run.out;
   EXPECT_FALSE(Has(run.out, "done")) << run.out;
@@ -66,7 +66,7 @@ TEST(MainJob, PrintsEachDrawingsQuickCheckFiguresAndKeepsItsLog) {
       << rows.out;
   EXPECT_TRUE(Has(rows.out, "6\t" + in + "/broken.dxf| 0| 0| 0| File Open Error|\n")) << rows.out;
   EXPECT_TRUE(Has(rows.out, "6\t" + missing.string() + "| 0| 0| 0| File Not Found|\n")) << rows.out;
-  EXPECT_TRUE(std::regex_search(rows.out, std::regex("6\t" + in + "/colors\\.dxf\\| 0\\| 28\\| [0-9]+\\| +[0-9]+\\.[0-9]{2}\\|\n")))
+  EXPECT_THAT(rows.out, ::testing::ContainsRegex("6\t" + in + "/colors\\.dxf\\| 0\\| 28\\| [0-9]+\\| +[0-9]+\\.[0-9]{2}\\|\n"))
       << rows.out;
   EXPECT_FALSE(Has(rows.out, "REPORT SUMMARY")) << "the CSV summary, not the text report";
 }

@@ -3,8 +3,9 @@
 // cannot be erased.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,21 +64,33 @@ std::map<std::string, std::string> savedNames(AcDbDatabase& db, const std::files
 // `line` ("HANDLE TYPE key=value key=value …", names may hold blanks) with every renamed name
 // given its new name.
 std::string expectedAfterRename(const std::string& line, const std::vector<std::string>& renamed) {
-  static const std::regex kName(R"(( (?:layer|linetype|style|dimstyle|block)=)(.*?)(?= [a-z]+=|$))");
-  std::string result;
-  std::size_t last = 0;
-  for (auto it = std::sregex_iterator(line.begin(), line.end(), kName); it != std::sregex_iterator(); ++it) {
-    result += line.substr(last, static_cast<std::size_t>(it->position()) - last) + (*it)[1].str();
-    std::string name = (*it)[2].str();
-    for (const std::string& old : renamed)
-      if (nw::equalsNoCase(nw::fromAnsi(name), nw::fromAnsi(old))) {
-        name += "_R";
-        break;
-      }
-    result += name;
-    last = static_cast<std::size_t>(it->position() + it->length());
+  // Where the field after `from` begins: the blank before the next "key=".
+  const auto nextField = [&line](std::size_t from) {
+    for (std::size_t blank = line.find(' ', from); blank != std::string::npos; blank = line.find(' ', blank + 1)) {
+      std::size_t end = blank + 1;
+      while (end < line.size() && std::islower(static_cast<unsigned char>(line[end]))) ++end;
+      if (end > blank + 1 && end < line.size() && line[end] == '=') return blank;
+    }
+    return line.size();
+  };
+  const std::vector<std::string> nameKeys{"layer", "linetype", "style", "dimstyle", "block"};
+  std::size_t field = nextField(0);
+  std::string result = line.substr(0, field);
+  while (field < line.size()) {
+    const std::size_t equals = line.find('=', field);
+    const std::size_t next = nextField(equals + 1);
+    const std::string key = line.substr(field + 1, equals - field - 1);
+    std::string value = line.substr(equals + 1, next - equals - 1);
+    if (std::find(nameKeys.begin(), nameKeys.end(), key) != nameKeys.end())
+      for (const std::string& old : renamed)
+        if (nw::equalsNoCase(nw::fromAnsi(value), nw::fromAnsi(old))) {
+          value += "_R";
+          break;
+        }
+    result += " " + key + "=" + value;
+    field = next;
   }
-  return result + line.substr(last);
+  return result;
 }
 
 TEST(RecordRename, EveryNameOfEveryTableFollowsItsRecordIntoTheSavedFile) {
