@@ -16,6 +16,7 @@ every other field and line is kept. The file is replaced whole and stays private
 import ctypes
 import hashlib
 import os
+import subprocess
 import sys
 
 standard_mode = sys.argv[1:2] == ["--standard"]
@@ -23,6 +24,21 @@ if standard_mode:
     users_file, library, login_to_hold, data_source, held_tables = sys.argv[2:7]
 else:
     users_file, library, data_source = sys.argv[1:4]
+
+
+def sanitizer_runtime(path):
+    """The AddressSanitizer runtime a sanitizer build of the library needs, or None."""
+    listing = subprocess.run(["ldd", path], capture_output=True, text=True, check=False).stdout
+    for line in listing.splitlines():
+        if "libasan" in line and "=>" in line:
+            return line.split("=>")[1].split()[0]
+    return None
+
+
+# A sanitizer build (the test suite's) can only be loaded with its runtime first: run again so.
+if "LD_PRELOAD" not in os.environ and (runtime := sanitizer_runtime(library)):
+    os.execve(sys.executable, [sys.executable] + sys.argv,
+              {**os.environ, "LD_PRELOAD": runtime, "ASAN_OPTIONS": "detect_leaks=0"})
 kelnor = ctypes.CDLL(library)
 kelnor.knMath_encodeStringW.restype = ctypes.c_uint32
 kelnor.knMath_encodeStringW.argtypes = [ctypes.c_wchar_p]
