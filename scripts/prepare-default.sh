@@ -41,9 +41,28 @@ if [ ! -e "$db" ]; then
 fi
 printf '[ODBC]\nDRIVER=SQLite3\nDATABASE=%s\n' "$db" | keep_or_write "$server/dsn/Standards.dsn"
 
+# The certification block library (the watermark and marker blocks) on the server, where block
+# libraries are searched by name.
+/usr/bin/python3 "$repo/data/demo/make_watermark_library.py" "$server/blocks/Certification.dxf"
+
 # Configuration files of the server and the client (section named after the product). The
-# client's programs and folders are those of the build.
-printf '[Normwright]\nFileDSN_Dir=%s\n' "$server/dsn" | keep_or_write "$server/config/AutoCAD.cfg"
+# server's names the block library folder, the placeholders of the certification block's texts
+# and the users' names as the watermark shows them; the client's programs and folders are those
+# of the build.
+keep_or_write "$server/config/AutoCAD.cfg" <<EOF
+[Normwright]
+FileDSN_Dir=$server/dsn
+_NORMWRIGHT_AUXSUPPORT_FILE_PATHS=$server/blocks
+_NORMWRIGHT_REPLACETEXT_USERNAME_STRING=#USER#
+_NORMWRIGHT_REPLACETEXT_DATE_STRING=#DATE#
+_NORMWRIGHT_REPLACETEXT_DATE_FORMAT=%Y-%m-%d %H:%M
+_NORMWRIGHT_REPLACETEXT_DICTVERSION_STRING=#TABLES#
+_NORMWRIGHT_REPLACETEXT_CERTPERCENT_STRING=#ACHIEVED#
+_NORMWRIGHT_REPLACETEXT_CERTTRESHOLD_STRING=#REQUIRED#
+_NORMWRIGHT_WATERMARK_LOCKED_STRING=LOCKED
+admin=Administrator
+demo=Demo user
+EOF
 printf '[Normwright]\nExecutableLocation=%s\nMenuLocation=%s\nSheetpullEXE=%s\nHTMLReportEXE=%s\n' \
   "$bin" "$bin/Menus" "$bin/sheetpull" "$bin/dictprint" | keep_or_write "$client/config/AutoCAD_Client.cfg"
 # The commands mapping between the standard's vocabulary and the host's.

@@ -13,6 +13,7 @@
 #include "autocad/branding/watermarkplacement.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/main/certificationblocks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/reports/comcommand.h"
@@ -50,9 +51,9 @@ bool IsInsertableBlockName(const CString& name) {
 // placeholder texts; the record gets the block's name and the replacements. False when the
 // block could not be imported.
 bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& record) {
-  const auto& profile = nw::plugin::Plugin().profile;
-  const auto numbered = ImportNumberedCertificationBlock(database, profile.blockLibrary.c_str(),
-                                                         profile.watermarkBlock.c_str());
+  CString library, watermarkBlock, markerBlock;
+  GetUserCertificationBlocks(library, watermarkBlock, markerBlock);
+  const auto numbered = ImportNumberedCertificationBlock(database, library, watermarkBlock);
   if (!numbered) {
     MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
     return false;

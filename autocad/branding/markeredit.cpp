@@ -9,7 +9,7 @@
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/main/pluginstate.h"
+#include "autocad/main/certificationblocks.h"
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/reports/comcommand.h"
 #include "platform/cad/acdbads.h"
@@ -34,9 +34,9 @@ void AddMarkerCell() {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (database == nullptr) return;
     acadgfx::DocumentLock lock(database);
-    const auto& profile = nw::plugin::Plugin().profile;
-    const CString blockName = profile.markerBlock.c_str();
-    if (!ImportMarkerBlock(database, profile.blockLibrary.c_str(), blockName)) {
+    CString library, watermarkBlock, blockName;
+    GetUserCertificationBlocks(library, watermarkBlock, blockName);
+    if (!ImportMarkerBlock(database, library, blockName)) {
       acutPrintf(L"Can not import marker block!\n");
       return;
     }

@@ -1,9 +1,10 @@
 #include "autocad/main/usermanagerpages.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "autocad/common/acadgfxblocks.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/main/certificationblocks.h"
 #include "autocad/main/privileges.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -174,12 +175,10 @@ std::wstring ConfigFileToEdit(const std::wstring& configFolder, const std::wstri
 }
 
 bool ReadLibraryBlockNames(const std::wstring& library, std::vector<std::wstring>& names) {
-  std::wstring name = library;
-  if (name.find(L".dwg") == std::wstring::npos) name += L".dwg";
-  CString path;
-  if (!ResolveBlockLibraryPath(CString(name.c_str()), path)) return false;
+  const std::optional<CString> path = ResolveCertificationLibrary(library);
+  if (!path) return false;
   AcDbDatabase database(false, true);
-  if (database.readDwgFile(path, AcDbDatabase::kForReadAndReadShare) != Acad::eOk) return false;
+  if (database.readDwgFile(*path, AcDbDatabase::kForReadAndReadShare) != Acad::eOk) return false;
   names.clear();
   for (const CString& block : AcadGfxGetBlockNames(&database)) {
     const std::wstring text(block.GetString());

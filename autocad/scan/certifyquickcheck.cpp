@@ -1,5 +1,7 @@
 #include "autocad/scan/certifyquickcheck.h"
 
+#include <utility>
+
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/commands.h"
 #include "autocad/main/commandchecks.h"
@@ -55,11 +57,20 @@ void AddLayoutTotals(const LayoutResult& layout, watermarkDataContainer& record)
   record.entitiesFailed += layout.entityCount - layout.conformingCount;
 }
 
+// A table the standard could not be read for (kUnreadableTable) was not checked: it adds neither
+// items nor faults, where its -1 would lower the faults and lift the conformance above 100 %.
 void FillSettingsTotals(const LayoutResult& model, watermarkDataContainer& record) {
-  record.settingsChecked = model.layerCount + model.linetypeCount + model.textStyleCount + model.dimStyleCount +
-                           model.mleaderStyleCount;
-  record.settingsFailed = model.faultyLayerCount + model.faultyLinetypeCount + model.faultyTextStyleCount +
-                          model.faultyDimStyleCount + model.faultyMleaderStyleCount;
+  const std::pair<int, int> tables[] = {{model.layerCount, model.faultyLayerCount},
+                                        {model.linetypeCount, model.faultyLinetypeCount},
+                                        {model.textStyleCount, model.faultyTextStyleCount},
+                                        {model.dimStyleCount, model.faultyDimStyleCount},
+                                        {model.mleaderStyleCount, model.faultyMleaderStyleCount}};
+  record.settingsChecked = record.settingsFailed = 0;
+  for (const auto& [items, faulty] : tables) {
+    if (faulty == kUnreadableTable) continue;
+    record.settingsChecked += items;
+    record.settingsFailed += faulty;
+  }
 }
 
 void ShowResult(const watermarkDataContainer& record, double threshold) {

@@ -54,19 +54,24 @@ def check_value(text):
 
 # Rights by bit (autocad/main/privileges.h).
 ADMINISTRATOR, EDIT_FEATURE_TABLE, CONFORM, GENERATE_REPORTS = 0x1, 0x2, 0x8, 0x10
-MANAGE_MARKERS, DRAFTING_MENU, REMEMBERED_PASSWORDS, CONFIGURE = 0x80, 0x100, 0x200, 0x400
+MANAGE_MARKERS, DRAFTING_MENU, CONFIGURE = 0x80, 0x100, 0x400
 CERTIFY, VIEW_FEATURE_TABLES, LOCK_FEATURE_TABLES, OTHER_FEATURE_TABLES = 0x800, 0x1000, 0x2000, 0x8000
 VIEW_USER_MANAGER, BRAND_DRAWING, UNBRAND_EXISTING_FILE = 0x2000000, 0x4000000, 0x8000000
 
 # Conform, Generate Reports and QuickCheck's Conform right; Lock Feature Tables holds the demo
 # user to the standard's one table, so the quick check chooses it without the Feature Table Manager.
 # The administrator holds every right and no lock (the locks and the automatic drafting start are
-# restrictions, not rights).
+# restrictions, not rights) but remembered passwords, which the User Manager warns against for an
+# administrator at every save, and certifies with the blocks of the set-up's certification library
+# (make_watermark_library.py), found by name in the folders the server configuration names.
+# A role: full name, rights, locked tables, block library, watermark block.
+CERTIFICATION_LIBRARY, WATERMARK_BLOCK = "Certification", "CERTIFIED"
 ROLES = {
-    "demo": ("Demo user", CONFORM | GENERATE_REPORTS | LOCK_FEATURE_TABLES, "Demo"),
+    "demo": ("Demo user", CONFORM | GENERATE_REPORTS | LOCK_FEATURE_TABLES, "Demo", "", ""),
     "admin": ("Administrator", ADMINISTRATOR | EDIT_FEATURE_TABLE | CONFORM | GENERATE_REPORTS | MANAGE_MARKERS
-              | DRAFTING_MENU | REMEMBERED_PASSWORDS | CONFIGURE | CERTIFY | VIEW_FEATURE_TABLES
-              | OTHER_FEATURE_TABLES | VIEW_USER_MANAGER | BRAND_DRAWING | UNBRAND_EXISTING_FILE, ""),
+              | DRAFTING_MENU | CONFIGURE | CERTIFY | VIEW_FEATURE_TABLES
+              | OTHER_FEATURE_TABLES | VIEW_USER_MANAGER | BRAND_DRAWING | UNBRAND_EXISTING_FILE, "",
+              CERTIFICATION_LIBRARY, WATERMARK_BLOCK),
 }
 ITERATIONS = 200000
 
@@ -78,12 +83,12 @@ def signed(fields):
 
 
 def user_line(role, login, password):
-    full_name, privileges, locked_tables = ROLES[role]
+    full_name, privileges, locked_tables, block_library, watermark_block = ROLES[role]
     salt = os.urandom(16).hex()
     digest = hashlib.pbkdf2_hmac("sha256", password.encode(), salt.encode(), ITERATIONS).hex()
     stored = f"pbkdf2${ITERATIONS}${salt}${digest}"
     first = [login, str(encoded(login)), full_name, str(encoded(full_name)), stored, str(len(password)),
-             str(privileges), data_source, data_source, "MARKER", "", locked_tables, ""]
+             str(privileges), data_source, data_source, "MARKER", watermark_block, locked_tables, block_library]
     return f"{signed(first)};{signed(['MARKER', '', ''])}\r\n"
 
 

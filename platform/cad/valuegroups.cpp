@@ -20,6 +20,10 @@ struct Optional {
 // The optional groups, in the order they stand at their section's end. Points are their three
 // coordinate groups.
 constexpr Optional kOptionals[] = {
+    {"AcDbEntity", 62, "256"},
+    {"AcDbEntity", 370, "-1"},
+    {"AcDbEntity", 48, "1"},
+    {"AcDbEntity", 60, "0"},
     {"AcDbPolyline", 43, "0"},
     {"AcDbMText", 72, "1"},
     {"AcDbMText", 73, "1"},

@@ -2,7 +2,8 @@
 // whichever program wrote the file it came from.
 //
 // Programs write the same values differently: one leaves out an optional group that holds its
-// default (MTEXT 44 and 73, LWPOLYLINE 43), another writes it; one writes a record's fields in
+// default (an entity's colour 62, lineweight 370, linetype scale 48 and visibility 60, MTEXT 44
+// and 73, LWPOLYLINE 43), another writes it; one writes a record's fields in
 // another order. The value groups take each subclass section (an embedded object, group 101,
 // counts as a section of its own) and
 //   - fill in every optional group the class defaults, with its default, and put the optional

@@ -12,14 +12,6 @@
 
 namespace {
 
-// A new drawing from the host's metric template, in the work folder's in/.
-std::filesystem::path newDrawing(const nwtest::DefaultSetup& setup) {
-  const auto drawing = setup / "in/drafted.dxf";
-  std::filesystem::copy_file(nwtest::binDir() / "Template/acadiso.dxf", drawing);
-  std::filesystem::permissions(drawing, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  return drawing;
-}
-
 // The login, the table selection of QVSDRAFT, then for each feature: its palette row clicked
 // and the answers of what it asks.
 std::string draftingAnswers(const nwtest::DefaultSetup& setup, const std::vector<std::string>& features) {
@@ -40,7 +32,7 @@ std::vector<std::string> draftingArguments(const std::filesystem::path& drawing,
 
 TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
   const nwtest::DefaultSetup setup;
-  const auto drawing = newDrawing(setup);
+  const auto drawing = setup.newDrawing("drafted.dxf");
   // The demo standard defines the layers, linetypes and text style the features use, so
   // drafting asks only for the points and the text.
   const std::vector<std::string> features = {
@@ -68,7 +60,7 @@ TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
 
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
   const nwtest::DefaultSetup setup;
-  const auto drawing = newDrawing(setup);
+  const auto drawing = setup.newDrawing("drafted.dxf");
   const auto mapping = setup / "server/config/commands.mapping";
   std::string text = nwtest::readText(mapping);
   const std::string line = "place line = _line";

@@ -17,6 +17,10 @@ RunResult dxfEntities(const std::filesystem::path& file) {
   return runPython(checkScript("dxf_entities.py"), {file.string()});
 }
 
+RunResult dxfWatermarks(const std::filesystem::path& file) {
+  return runPython(checkScript("dxf_watermarks.py"), {file.string()});
+}
+
 RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});
   return runPython(checkScript("xlsx_dump.py"), {file.string()});

@@ -10,6 +10,10 @@
 //               then the layers, "layer NAME color=… linetype=… description=…"; fails (1) with
 //               a "missing …" line for each layer, linetype, style, dimension style or block
 //               named but not in the tables
+//   dxfWatermarks: dxf_watermarks.py FILE — each certification watermark, "watermark block=…
+//               insert=X,Y user=… tables=… checksum=…", its history's users newest first
+//               ("history user=…") and the texts of the block it shows ("text …"); fails (1)
+//               when that block is missing
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -25,6 +29,7 @@ std::filesystem::path checkScript(const std::string& name);  // tests/checks/<na
 RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
 RunResult dxfEntities(const std::filesystem::path& file);
+RunResult dxfWatermarks(const std::filesystem::path& file);
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest

@@ -55,11 +55,23 @@ std::string DefaultSetup::loginAnswers(const std::string& login, const std::stri
 
 std::string DefaultSetup::password(const std::string& user) const { return loginFile(work(), user).second; }
 
-std::filesystem::path DefaultSetup::corpusCopy(const std::string& name) const {
-  const auto copy = work() / "in" / std::filesystem::path(name).filename();
-  std::filesystem::copy_file(corpusDir() / name, copy, std::filesystem::copy_options::overwrite_existing);
+namespace {
+// Copies a drawing into the work folder's in/ as `name`, writable, and returns the copy's path.
+std::filesystem::path WritableCopy(const std::filesystem::path& work, const std::filesystem::path& drawing,
+                                   const std::string& name) {
+  const auto copy = work / "in" / name;
+  std::filesystem::copy_file(drawing, copy, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   return copy;
+}
+}  // namespace
+
+std::filesystem::path DefaultSetup::corpusCopy(const std::string& name) const {
+  return WritableCopy(work(), corpusDir() / name, std::filesystem::path(name).filename().string());
+}
+
+std::filesystem::path DefaultSetup::newDrawing(const std::string& name) const {
+  return WritableCopy(work(), binDir() / "Template/acadiso.dxf", name);
 }
 
 RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& answers,

@@ -5,6 +5,7 @@
 // (WORK/environment: the registry roots and the home folder inside the work folder), the one
 // WORK/nwhost and scripts/main-job.sh use, so a test drives the host exactly as a person would
 // after ./run.sh. The folder and everything the host wrote into it go with the object.
+//   newDrawing(name)    a new drawing from the host's metric template in WORK/in/
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
@@ -48,6 +49,8 @@ class DefaultSetup {
 
   // Copies a corpus drawing into in/ (writable) and returns the copy's path.
   std::filesystem::path corpusCopy(const std::string& name) const;
+  // A new drawing from the host's metric template, in/<name> (writable); its path.
+  std::filesystem::path newDrawing(const std::string& name) const;
 
   // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
   RunResult host(std::vector<std::string> args, const std::string& answers = {},

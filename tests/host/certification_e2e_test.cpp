@@ -1,0 +1,166 @@
+// Certification in the default set-up as the administrator runs it: the administrator's record
+// names the set-up's certification block library, so the User Manager saves it; the watermark
+// command certifies a conforming drawing with the library's block, the saved drawing verifies
+// after a reload, another program's re-save (ezdxf) keeps it valid, a moved entity does not;
+// the certification history names the logged-in user and nobody when nobody logged in. Saved
+// drawings are read with ezdxf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/checkscripts.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kVerified[] = "Watermark Cheksum OK.";
+constexpr char kModified[] = "Watermark Cheksum failed.";
+
+// The fields of a user's line in the users file (";"-separated).
+std::vector<std::string> UserFields(const nwtest::DefaultSetup& setup, const std::string& login) {
+  std::istringstream lines(nwtest::readText(setup / "server/users/normwright.pwl"));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ';');) fields.push_back(field);
+    if (!fields.empty() && fields[0] == login) return fields;
+  }
+  ADD_FAILURE() << "no user " << login;
+  return {};
+}
+
+// A drawing of one line on layer 0 (the demo standard's "Lines on 0"), certified by the
+// administrator with the watermark command and saved into out/certified/. The quick check runs
+// over the table chosen in the Feature Table Manager; the drawing has no marker cell, so the
+// certification block is inserted where the administrator points, at the default scale and
+// rotation. Returns the saved drawing.
+fs::path CertifiedDrawing(const nwtest::DefaultSetup& setup) {
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  const std::string answers = setup.loginAnswers("admin") +
+                              "prompt \"\"\n"  // LINE ends
+                              "window 4003\nclick IDOK\n"
+                              "msgbox ok \"Settings conformance : 100.00% (required 100.00).\"\n"
+                              "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,0 10,0", "-c",
+                               "_watermark Create", "--save-as", (setup / "out/certified").string()},
+                              answers);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return setup / "out/certified/plan.dxf";
+}
+
+std::string Watermarks(const fs::path& drawing) {
+  const auto listed = nwtest::dxfWatermarks(drawing);
+  EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+  return listed.out;
+}
+
+// The handle of the drawing's first LINE, as ezdxf reads it.
+std::string FirstLineHandle(const fs::path& drawing) {
+  std::istringstream lines(nwtest::dxfEntities(drawing).out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" LINE ") != std::string::npos) return line.substr(0, line.find(' '));
+  ADD_FAILURE() << "no line in " << drawing;
+  return {};
+}
+
+TEST(CertificationE2E, TheAdministratorsRecordSavesInTheUserManager) {
+  const nwtest::DefaultSetup setup;
+  // A key pressed in a box moves the focus there as a click does, so leaving the box before
+  // is handled before the next one is typed into.
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4002\n"
+                              "select 4014 \"admin\"\n"
+                              "select 4091 3\n"
+                              "show\n"
+                              "set 4088 \"Site Administrator\"\n"
+                              "key 4089 HOME\nset 4089 \"N3w-secret\"\n"
+                              "key 4090 HOME\nset 4090 \"N3w-secret\"\n"
+                              "click 4008\n" +
+                              nwtest::DefaultSetup::loginAnswers("admin", "N3w-secret");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The Certifying page lists the blocks of the library the record names.
+  for (const char* shown : {"4106 Edit \"Certification\"", "4153 ComboBox \"CERTIFIED\" (2 items)",
+                            "4632 ComboBox \"MARKER\" (2 items)"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  EXPECT_EQ(run.out.find("does not have the watermarking block library defined"), std::string::npos) << run.out;
+
+  const auto admin = UserFields(setup, "admin");
+  ASSERT_GE(admin.size(), 13u);
+  EXPECT_EQ(admin[2], "Site Administrator");
+  EXPECT_EQ(admin[5], "10") << "the new password's length";
+  EXPECT_EQ(admin[9], "MARKER");
+  EXPECT_EQ(admin[10], "CERTIFIED");
+  EXPECT_EQ(admin[12], "Certification");
+  const auto others = fs::perms::group_all | fs::perms::others_all;
+  EXPECT_EQ(fs::status(setup / "server/users/normwright.pwl").permissions() & others, fs::perms::none);
+}
+
+TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntityMoves) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const std::string watermarks = Watermarks(certified);
+  for (const char* expected : {"watermark block=CERTIFIED001 insert=150,10 user=admin tables=Demo v1.0 ",
+                               "text CERTIFIED\n", "text LOCKED\n", "text By Administrator on 20",
+                               "text Conformance 100.00% (required 100.00%)\n",
+                               "text Feature tables:\\PDemo v1.0\n"})
+    EXPECT_NE(watermarks.find(expected), std::string::npos) << expected << "in:\n" << watermarks;
+
+  const auto reloaded = setup.host({certified.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(reloaded.exitCode, 0) << reloaded.out << reloaded.err;
+  EXPECT_NE(reloaded.out.find(kVerified), std::string::npos) << reloaded.out;
+  EXPECT_EQ(reloaded.out.find(kModified), std::string::npos) << reloaded.out;
+
+  const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
+                                "pick " + FirstLineHandle(certified) + "\nprompt \"0,0\"\nprompt \"5,5\"\n");
+  EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+  EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+}
+
+// Verification writes an entry into the history: the one a login precedes names the user, the
+// one at loading (before any login) and every one of a run without a login names nobody.
+TEST(CertificationE2E, TheHistoryNamesTheLoggedInUserAndNobodyWithoutALogin) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  EXPECT_NE(Watermarks(certified).find("\nhistory user=admin\ntext "), std::string::npos) << "the certification";
+
+  const auto asAdmin = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VErify", "--save-as",
+                                   (setup / "out/admin").string()},
+                                  setup.loginAnswers("admin"));
+  ASSERT_EQ(asAdmin.exitCode, 0) << asAdmin.out << asAdmin.err;
+  EXPECT_NE(Watermarks(setup / "out/admin/plan.dxf").find("\nhistory user=admin\nhistory user=\nhistory user=admin\ntext "),
+            std::string::npos)
+      << Watermarks(setup / "out/admin/plan.dxf");
+
+  const auto nobody = setup.host({certified.string(), "--save-as", (setup / "out/nobody").string()});
+  ASSERT_EQ(nobody.exitCode, 0) << nobody.out << nobody.err;
+  const std::string history = Watermarks(setup / "out/nobody/plan.dxf");
+  EXPECT_NE(history.find("\nhistory user=\nhistory user=admin\ntext "), std::string::npos) << history;
+  EXPECT_EQ(history.find("user=demo"), std::string::npos) << "the users file's first user never logged in\n" << history;
+}
+
+// ezdxf writes the certified drawing its own way (optional groups at their defaults left out,
+// its own group order and number forms). It also adds records of its own that the drawing
+// lacks, a "Defpoints" layer and a "Standard" multileader style, which the checksum of the
+// style tables covers as it covers every record: they are left out of the re-save.
+TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const fs::path resaved = setup / "in/resaved.dxf";
+  const auto resave = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py",
+                                        {"--without-own-records", certified.string(), resaved.string()});
+  ASSERT_EQ(resave.exitCode, 0) << resave.out << resave.err;
+  EXPECT_NE(Watermarks(resaved).find("watermark block=CERTIFIED001 insert=150,10 user=admin "), std::string::npos);
+
+  const auto verified = setup.host({resaved.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
+}
+
+}  // namespace
