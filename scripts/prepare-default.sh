@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prepares the embedded default set-up in a work folder: scripts/prepare-default.sh WORK_DIR [BIN_DIR]
-#   WORK_DIR/server/            the server folder: config/, users/, the standards database and its file DSN
+#   WORK_DIR/server/            the server folder: config/, users/, blocks/ (the certification block
+#                               library), the standards database and its file DSN
 #   WORK_DIR/client/            the client folder: config/ (its programs and folders are those of
 #                               BIN_DIR), samples/ (the Excel export templates)
 #   WORK_DIR/registry/machine/  HKEY_LOCAL_MACHINE (NORMWRIGHT_MACHINE_DIR) with the product key

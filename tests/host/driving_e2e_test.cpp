@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
@@ -221,8 +222,12 @@ TEST(Driving, EveryWorkedExampleOfTheGuideRuns) {
         args.push_back(arg);
       }
     }
+    // "<login>" stands for the demo user's login answers, "<login admin>" for the administrator's.
     std::string answers = example.answers;
-    answers.replace(answers.find("<login>\n"), 8, setup.loginAnswers());
+    for (const auto& [placeholder, user] : {std::pair<std::string, std::string>{"<login>\n", "demo"},
+                                            {"<login admin>\n", "admin"}})
+      if (const auto at = answers.find(placeholder); at != std::string::npos)
+        answers.replace(at, placeholder.size(), setup.loginAnswers(user));
     SCOPED_TRACE(testing::PrintToString(example.args));
     const RunResult result = setup.host(args, answers);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
