@@ -13,8 +13,9 @@
 # The standards database (server/standards.db) is made holding the demo standard (feature table
 # "Demo", data/demo/standard.sql) only when it does not exist: a database found there is never
 # changed. With BIN_DIR (the built binaries, default ./build/bin) the users are made too: "demo"
-# (the main job's rights) and "admin" (every right); each login and a password drawn at random
-# are kept in WORK_DIR/registry/user/<user>-login (mode 0600).
+# (the main job's rights) and "admin" (every right but remembered passwords, certifying with the
+# block library of server/blocks); each login and a password drawn at random are kept in
+# WORK_DIR/registry/user/<user>-login (mode 0600).
 # Existing files are kept, so a prepared folder can be edited and reused, and running the script
 # again changes nothing.
 set -euo pipefail
@@ -101,8 +102,8 @@ EOF
 fi
 
 # The users: demo, with the rights of the main job (conform, reports, held to the demo table),
-# and admin, with every right. Each login and its password, drawn at random, is kept in
-# WORK_DIR/registry/user/<user>-login (mode 0600); the users file is private too.
+# and admin, with every right but remembered passwords. Each login and its password, drawn at
+# random, is kept in WORK_DIR/registry/user/<user>-login (mode 0600); the users file is private too.
 users="$server/users/normwright.pwl"
 if [ ! -f "$users" ] && [ -f "$bin/libkelnorlib.so" ]; then
   entries=""

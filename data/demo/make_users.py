@@ -5,8 +5,9 @@ make_users.py USERS_FILE LIBKELNORLIB DATA_SOURCE < USERS
 make_users.py --standard USERS_FILE LIBKELNORLIB LOGIN DATA_SOURCE TABLES
 
 USERS has one line per user: ROLE LOGIN PASSWORD, ROLE being "demo" (the rights the main job
-needs, held to the demo standard's table) or "admin" (every right, no table lock). Passwords come
-on standard input so that they never show in a process list. Each line has the users file's 18
+needs, held to the demo standard's table) or "admin" (every right but remembered passwords, no
+table lock, the certification blocks of the set-up's library). Passwords come on standard input
+so that they never show in a process list. Each line has the users file's 18
 fields; a password is stored salted (PBKDF2-SHA256) and the check values come from the utility
 library itself, so the plug-in reads the file as its own. The file is created private (0600).
 
