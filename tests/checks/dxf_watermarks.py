@@ -5,9 +5,10 @@ Usage: dxf_watermarks.py FILE
 
 Reads FILE with ezdxf. For every watermark entity (DXF class ZOROZARIDERADOR, kept by ezdxf as
 tags) of model and paper space prints
-"watermark block=NAME insert=X,Y user=LOGIN tables=TABLES checksum=W1,W2,W3,W4,W5", then one
-line per entry of its certification history, newest first, "history user=LOGIN", then the texts
-of the block it shows, one "text TEXT" line each. The record is read from the certification
+"watermark block=NAME insert=X,Y scale=X-SCALE rotation=DEGREES user=LOGIN tables=TABLES
+checksum=W1,W2,W3,W4,W5", then one
+line per entry of its certification history, newest first, "history user=LOGIN", then the
+texts of the block it shows, one "text TEXT" line each. The record is read from the certification
 book the entity carries. Exits 1 when the block it names is not in the file, 2 when the file
 cannot be read, 0 otherwise. Run it with Debian's /usr/bin/python3, which has ezdxf.
 """
@@ -49,8 +50,11 @@ def main(path):
             reference = entity.xtags.get_subclass("AcDbBlockReference")
             block = next(str(tag.value) for tag in reference if tag.code == 2)
             insert = next(tag.value for tag in reference if tag.code == 10)
+            scale = next((float(tag.value) for tag in reference if tag.code == 41), 1.0)
+            rotation = next((float(tag.value) for tag in reference if tag.code == 50), 0.0)
             book = book_of(entity)
             print(f"watermark block={block} insert={number(insert[0])},{number(insert[1])} "
+                  f"scale={number(scale)} rotation={number(rotation)} "
                   f"user={element(book, 'username')} tables={element(book, 'datatable')} "
                   f"checksum={element(book, 'checksum')}")
             for entry in re.findall("<certhistoryelement>(.*?)</certhistoryelement>", book, re.S):

@@ -105,7 +105,7 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup);
   const std::string watermarks = Watermarks(certified);
-  for (const char* expected : {"watermark block=CERTIFIED001 insert=150,10 user=admin tables=Demo v1.0 ",
+  for (const char* expected : {"watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin tables=Demo v1.0 ",
                                "text CERTIFIED\n", "text LOCKED\n", "text By Administrator on 20",
                                "text Conformance 100.00% (required 100.00%)\n",
                                "text Feature tables:\\PDemo v1.0\n"})
@@ -120,6 +120,26 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
                                 "pick " + FirstLineHandle(certified) + "\nprompt \"0,0\"\nprompt \"5,5\"\n");
   EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
   EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+}
+
+// A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
+// where pointed, at its scale and rotation) is where certification puts the watermark, without a
+// prompt; the marker goes.
+TEST(CertificationE2E, AMarkerCellGivesTheWatermarkItsPlaceScaleAndRotation) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("sheet.dxf");
+  const std::string answers = setup.loginAnswers("admin") +
+                              "prompt \"Add\"\nprompt \"200,20\"\nprompt \"2\"\nprompt \"\"\nprompt \"30\"\n"
+                              "prompt \"Create\"\nwindow 4003\nclick IDOK\nmsgbox ok\n";
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "-c", "_watermark",
+                               "--save-as", (setup / "out").string()},
+                              answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(Watermarks(setup / "out/sheet.dxf").find("watermark block=CERTIFIED001 insert=200,20 scale=2 rotation=30 "),
+            std::string::npos)
+      << Watermarks(setup / "out/sheet.dxf");
+  const auto entities = nwtest::dxfEntities(setup / "out/sheet.dxf");
+  EXPECT_EQ(entities.out.find("ZOVOZEDEDADA"), std::string::npos) << "the marker is erased\n" << entities.out;
 }
 
 // Verification writes an entry into the history: the one a login precedes names the user, the
@@ -155,7 +175,7 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
   const auto resave = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py",
                                         {"--without-own-records", certified.string(), resaved.string()});
   ASSERT_EQ(resave.exitCode, 0) << resave.out << resave.err;
-  EXPECT_NE(Watermarks(resaved).find("watermark block=CERTIFIED001 insert=150,10 user=admin "), std::string::npos);
+  EXPECT_NE(Watermarks(resaved).find("watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin "), std::string::npos);
 
   const auto verified = setup.host({resaved.string(), "-c", "_watermark VErify"});
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;

@@ -11,7 +11,7 @@
 //               a "missing …" line for each layer, linetype, style, dimension style or block
 //               named but not in the tables
 //   dxfWatermarks: dxf_watermarks.py FILE — each certification watermark, "watermark block=…
-//               insert=X,Y user=… tables=… checksum=…", its history's users newest first
+//               insert=X,Y scale=… rotation=… user=… tables=… checksum=…", its history's users newest first
 //               ("history user=…") and the texts of the block it shows ("text …"); fails (1)
 //               when that block is missing
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
