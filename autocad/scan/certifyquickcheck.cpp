@@ -9,6 +9,7 @@
 #include "autocad/main/privileges.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/quickcheckcommand.h"
+#include "autocad/scan/resultrecords.h"
 #include "platform/cad/acdocman.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
