@@ -1,9 +1,10 @@
 // Certification in the default set-up as the administrator runs it: the administrator's record
-// names the set-up's certification block library, so the User Manager saves it; the watermark
-// command certifies a conforming drawing with the library's block, the saved drawing verifies
-// after a reload, another program's re-save (ezdxf) keeps it valid, a moved entity does not;
-// the certification history names the logged-in user and nobody when nobody logged in. Saved
-// drawings are read with ezdxf.
+// names the set-up's certification block library, so the User Manager saves it (with a new
+// password, which the next login takes); the watermark command certifies a conforming drawing
+// with the library's block, at a marker cell or where the administrator points; the saved
+// drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, a moved
+// entity does not; the certification history names the logged-in user and nobody when nobody
+// logged in. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,7 +106,8 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup);
   const std::string watermarks = Watermarks(certified);
-  for (const char* expected : {"watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin tables=Demo v1.0 ",
+  for (const char* expected : {"watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin "
+                               "tables=Demo v1.0 ",
                                "text CERTIFIED\n", "text LOCKED\n", "text By Administrator on 20",
                                "text Conformance 100.00% (required 100.00%)\n",
                                "text Feature tables:\\PDemo v1.0\n"})
@@ -153,9 +155,9 @@ TEST(CertificationE2E, TheHistoryNamesTheLoggedInUserAndNobodyWithoutALogin) {
                                    (setup / "out/admin").string()},
                                   setup.loginAnswers("admin"));
   ASSERT_EQ(asAdmin.exitCode, 0) << asAdmin.out << asAdmin.err;
-  EXPECT_NE(Watermarks(setup / "out/admin/plan.dxf").find("\nhistory user=admin\nhistory user=\nhistory user=admin\ntext "),
-            std::string::npos)
-      << Watermarks(setup / "out/admin/plan.dxf");
+  const std::string asAdminHistory = Watermarks(setup / "out/admin/plan.dxf");
+  EXPECT_NE(asAdminHistory.find("\nhistory user=admin\nhistory user=\nhistory user=admin\ntext "), std::string::npos)
+      << asAdminHistory;
 
   const auto nobody = setup.host({certified.string(), "--save-as", (setup / "out/nobody").string()});
   ASSERT_EQ(nobody.exitCode, 0) << nobody.out << nobody.err;
@@ -175,7 +177,8 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
   const auto resave = nwtest::runPython(nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py",
                                         {"--without-own-records", certified.string(), resaved.string()});
   ASSERT_EQ(resave.exitCode, 0) << resave.out << resave.err;
-  EXPECT_NE(Watermarks(resaved).find("watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin "), std::string::npos);
+  EXPECT_NE(Watermarks(resaved).find("watermark block=CERTIFIED001 insert=150,10 scale=1 rotation=0 user=admin "),
+            std::string::npos);
 
   const auto verified = setup.host({resaved.string(), "-c", "_watermark VErify"});
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
