@@ -49,8 +49,15 @@ function(nw_add_gtest name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # The PostgreSQL tests (a "postgres…" parameter, or a name beginning "Postgres") share the
+  # run's server (tests/support/pgserver.h): they require its fixture and find it by the file.
+  set(postgres_tests "*/postgres*:*.Postgres*")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${postgres_tests}" PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${postgres_tests}"
+    PROPERTIES ${properties} FIXTURES_REQUIRED PostgresServer ENVIRONMENT "NW_TEST_PGSERVER=${NW_PGSERVER_STATE}")
 endfunction()
+# The file naming the run's PostgreSQL server, written by the fixture test PostgresServer.Start.
+set(NW_PGSERVER_STATE "${CMAKE_BINARY_DIR}/tests/pgserver.state")
 
 # The programs (the host and the benchmarks) allocate through mimalloc: a drawing's database and
 # a check make many small objects and texts, which it serves far more cheaply than the C

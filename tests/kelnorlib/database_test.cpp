@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,10 @@
 #include "kelnorlib/qzdbwin.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/win/codepage.h"
+#include "tests/support/pgserver.h"
 #include "tests/support/testenv.h"
 
-#if __has_include("tests/support/pgserver.h")
-#include "tests/support/pgserver.h"
-#define NW_HAVE_PGSERVER 1
-#endif
-
 namespace {
-
-struct Backend {
-  std::string name;
-  std::wstring connect;
-};
 
 class Database : public ::testing::TestWithParam<std::string> {
  protected:
@@ -32,21 +24,13 @@ class Database : public ::testing::TestWithParam<std::string> {
       dir_ = std::make_unique<nwtest::TempDir>();
       connect_ = L"DRIVER=SQLite3;Database=" + (dir_->path() / "std.db").wstring();
     } else {
-#ifdef NW_HAVE_PGSERVER
       if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-      connect_ = nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString());
-#else
-      GTEST_SKIP() << "no PostgreSQL test server helper";
-#endif
+      connect_ = nw::fromAnsi(postgres_.emplace().odbcConnectString());
     }
     ASSERT_EQ(qzDBWin_attachDatabaseW(connect_.c_str()), 0) << lastError(0x8000) << lastError(-1);
-    qzDBWin_processSQLW(L"DROP TABLE \"Table_Test\"");
   }
   void TearDown() override {
-    if (qzDBWin_isConnected()) {
-      qzDBWin_processSQLW(L"DROP TABLE \"Table_Test\"");
-      qzDBWin_disconnectDatabase();
-    }
+    if (qzDBWin_isConnected()) qzDBWin_disconnectDatabase();
   }
   static std::wstring lastError(int code) {
     wchar_t text[512] = L"";
@@ -75,6 +59,7 @@ class Database : public ::testing::TestWithParam<std::string> {
   }
 
   std::unique_ptr<nwtest::TempDir> dir_;
+  std::optional<nwtest::PostgresDatabase> postgres_;
   std::wstring connect_;
 };
 
@@ -226,7 +211,8 @@ TEST_P(Database, CopyWithinDatabase) {
   qzDBWin_dropTableW(L"Table_Dest", werror);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Database, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Drivers, Database, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 TEST(DatabaseConnection, FailedAttachRecordsTextWithoutPassword) {
   nwtest::TempDir dir;

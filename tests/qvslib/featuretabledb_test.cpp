@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "kelnorlib/qzdbwin.h"
 #include "platform/ui/scripteddriver.h"
@@ -36,22 +37,15 @@ class TableDatabase : public ::testing::TestWithParam<std::string> {
       connect = L"DRIVER=SQLite3;Database=" + (dir.path() / "std.db").wstring();
     } else {
       if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-      connect = nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString());
+      connect = nw::fromAnsi(postgres.emplace().odbcConnectString());
     }
     ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0) << nw::toUtf8(ftdb::ErrorText(0x8000).str()) << nw::toUtf8(ftdb::ErrorText(-1).str());
-    DropAll();
     DictionaryCache().SetFolder(L"", L"");
   }
   void TearDown() override {
     if (!qzDBWin_isConnected()) return;
-    DropAll();
     qzDBWin_disconnectDatabase();
     DictionaryCache().SetFolder(L"", L"");
-  }
-  static void DropAll() {
-    for (const std::wstring& table : {L"Table_" + kTable.str(), L"iTable_" + kTable.str(), std::wstring(L"QVS_Version"),
-                                      L"Txtstyles_" + kTable.str(), L"Mleaderstyles_" + kTable.str()})
-      if (ftdb::TableExists(table)) ftdb::Execute(L"DROP TABLE " + ftdb::Quoted(table));
   }
   // The table's row count; -1 when it cannot be counted.
   static int Count(const std::wstring& table) {
@@ -81,6 +75,7 @@ class TableDatabase : public ::testing::TestWithParam<std::string> {
   }
 
   nwtest::TempDir dir;
+  std::optional<nwtest::PostgresDatabase> postgres;
 };
 
 TEST_P(TableDatabase, ExportRoundTripWithHistory) {

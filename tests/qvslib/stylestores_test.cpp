@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "kelnorlib/qzdbwin.h"
 #include "platform/mfc/afxdb.h"
@@ -25,14 +26,11 @@ class StyleStores : public ::testing::TestWithParam<std::string> {
       connect_ = L"DRIVER=SQLite3;Database=" + (dir_.path() / "standards.db").wstring();
     } else {
       if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-      connect_ = nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString());
+      connect_ = nw::fromAnsi(postgres_.emplace().odbcConnectString());
     }
     SetObjectCacheFolder(CString((dir_.path() / "cache").wstring()));
     std::filesystem::create_directories(dir_.path() / "cache");
     connect();
-    for (const wchar_t* table : {L"Layers_Roads", L"Linetypes_Roads", L"Txtstyles_Roads", L"Dimstyles_Roads", L"Mleaderstyles_Roads",
-                               L"iTable_Roads"})
-      qzDBWin_processSQLW((L"DROP TABLE \"" + std::wstring(table) + L"\"").c_str());
     ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"iTable_Roads\" (\"Report_Number\" INT, \"User_Name\" VARCHAR(50), "
                                   L"\"Action_Date\" VARCHAR(50), \"Action\" VARCHAR(255), \"Num_Features\" INT, "
                                   L"\"Table_Version\" VARCHAR(50), \"Table_Info\" VARCHAR(255))"),
@@ -105,6 +103,7 @@ class StyleStores : public ::testing::TestWithParam<std::string> {
   }
 
   nwtest::TempDir dir_;
+  std::optional<nwtest::PostgresDatabase> postgres_;
   std::wstring connect_;
 };
 

@@ -125,11 +125,11 @@ TEST(OdbcDrivers, SqliteFileRoundTrip) {
 
 TEST(OdbcDrivers, PostgresServerRoundTrip) {
   if (const auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-  nwtest::PostgresServer& server = nwtest::PostgresServer::shared();
-  roundTrip(server.odbcConnectString(), true);
-  EXPECT_EQ(server.psql("SELECT current_database()"), "nwtest\n");
+  const nwtest::PostgresDatabase database;
+  roundTrip(database.odbcConnectString(), true);
+  EXPECT_EQ(database.psql("SELECT current_database()"), database.name() + "\n");
   // The server listens on its socket only.
-  EXPECT_EQ(server.psql("SHOW listen_addresses"), "\n");
+  EXPECT_EQ(database.psql("SHOW listen_addresses"), "\n");
 }
 
 }  // namespace

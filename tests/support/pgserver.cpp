@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <random>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -58,6 +62,32 @@ fs::path clientProgram(const fs::path& serverBin, const char* name) {
 
 std::string describe(const RunResult& r) { return "exit " + std::to_string(r.exitCode) + ": " + r.err + r.out; }
 
+// /tmp, not $TMPDIR: the server user must reach the folder, and the socket path must stay short.
+constexpr const char* kFolderPrefix = "/tmp/nwpg-";
+
+fs::path newServerFolder() {
+  std::string pattern = std::string(kFolderPrefix) + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create the PostgreSQL folder");
+  return pattern;
+}
+
+// The server folder a state file names; empty when it names none of ours (a file from
+// elsewhere never makes us remove a folder).
+fs::path folderNamedIn(const fs::path& stateFile) {
+  std::string text = readText(stateFile);
+  text = text.substr(0, text.find('\n'));
+  if (text.rfind(kFolderPrefix, 0) != 0 || text.find('/', std::char_traits<char>::length(kFolderPrefix)) != std::string::npos)
+    return {};
+  return text;
+}
+
+std::string uniqueDatabaseName() {
+  static std::atomic<int> counter{0};
+  char random[9];
+  std::snprintf(random, sizeof random, "%08x", static_cast<unsigned>(std::random_device{}()));
+  return "nwtest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" + random;
+}
+
 }  // namespace
 
 std::optional<std::string> pgUnavailableReason() {
@@ -68,27 +98,62 @@ std::optional<std::string> pgUnavailableReason() {
   return std::nullopt;
 }
 
-PostgresServer& PostgresServer::shared() {
-  static PostgresServer server;
-  return server;
+const PostgresServer& PostgresServer::shared() {
+  static const std::unique_ptr<PostgresServer> server = []() -> std::unique_ptr<PostgresServer> {
+    if (const auto reason = pgUnavailableReason()) throw std::runtime_error("no PostgreSQL server: " + *reason);
+    const char* stateFile = std::getenv("NW_TEST_PGSERVER");
+    if (stateFile == nullptr || *stateFile == '\0') {
+      std::unique_ptr<PostgresServer> own(new PostgresServer(true));
+      own->start();
+      return own;
+    }
+    const fs::path folder = fs::exists(stateFile) ? folderNamedIn(stateFile) : fs::path();
+    if (folder.empty() || !fs::exists(folder / (".s.PGSQL." + std::to_string(port()))))
+      throw std::runtime_error(std::string("the test run's PostgreSQL server is not running (") + stateFile +
+                               "): the fixture test PostgresServer.Start starts it");
+    return std::unique_ptr<PostgresServer>(new PostgresServer(folder));
+  }();
+  return *server;
 }
 
-PostgresServer::PostgresServer() {
-  if (const auto reason = pgUnavailableReason()) throw std::runtime_error("no PostgreSQL server: " + *reason);
-  bin_ = *findServerBin();
-  // /tmp, not $TMPDIR: the server user must reach the folder, and the socket path must stay short.
-  std::string pattern = "/tmp/nwpg-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create the PostgreSQL folder");
-  folder_ = pattern;
+void PostgresServer::startForRun(const fs::path& stateFile) {
+  stopForRun(stateFile);
+  PostgresServer server(true);
+  // Named before it starts, so that a run killed during the start leaves a server the next
+  // start finds.
+  const fs::path written = stateFile.string() + ".new";
+  writeText(written, server.folder_.string() + "\n");
+  fs::rename(written, stateFile);
   try {
-    start();
+    server.start();
   } catch (...) {
-    stop();
+    fs::remove(stateFile);
     throw;
   }
+  server.owned_ = false;
 }
 
-PostgresServer::~PostgresServer() { stop(); }
+void PostgresServer::stopForRun(const fs::path& stateFile) {
+  if (!fs::exists(stateFile)) return;
+  if (const fs::path folder = folderNamedIn(stateFile); !folder.empty() && fs::exists(folder)) {
+    PostgresServer left(folder);
+    left.owned_ = true;
+    left.running_ = fs::exists(folder / "data" / "postmaster.pid");
+  }
+  fs::remove(stateFile);
+}
+
+PostgresServer::PostgresServer(bool owned) : folder_(newServerFolder()), owned_(owned) {
+  bin_ = findServerBin().value_or(fs::path());
+}
+
+PostgresServer::PostgresServer(fs::path folder) : folder_(std::move(folder)) {
+  bin_ = findServerBin().value_or(fs::path());
+}
+
+PostgresServer::~PostgresServer() {
+  if (owned_) stop();
+}
 
 void PostgresServer::start() {
   if (runningAsRoot()) {
@@ -104,42 +169,50 @@ void PostgresServer::start() {
       "\n# throw-away test server: local socket only\n"
       "listen_addresses = ''\n"
       "unix_socket_directories = '" + folder_.string() + "'\n"
-      "port = " + std::to_string(port_) + "\n"
+      "port = " + std::to_string(port()) + "\n"
       "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
   const fs::path conf = data / "postgresql.conf";
   writeText(conf, readText(conf) + settings);
+  running_ = true;
   const RunResult started =
       runServerProgram(bin_ / "pg_ctl", {"-D", data.string(), "-l", (folder_ / "server.log").string(), "-w", "-t", "60", "start"});
   if (started.exitCode != 0)
     throw std::runtime_error("pg_ctl start failed, " + describe(started) + "\n" + readText(folder_ / "server.log"));
-  running_ = true;
-  const RunResult created = runProgram(clientProgram(bin_, "createdb"),
-                                       {"-h", folder_.string(), "-p", std::to_string(port_), "-U", user(), database()});
-  if (created.exitCode != 0) throw std::runtime_error("createdb failed, " + describe(created));
 }
 
 void PostgresServer::stop() {
-  if (running_) {
+  if (running_ && !bin_.empty()) {
+    // A server that is no longer running makes pg_ctl fail; the folder goes all the same.
     runServerProgram(bin_ / "pg_ctl", {"-D", (folder_ / "data").string(), "-m", "immediate", "-w", "stop"});
     running_ = false;
   }
-  if (!folder_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+std::string PostgresServer::psql(const std::string& database, const std::string& sql) const {
+  const RunResult r = runProgram(clientProgram(bin_, "psql"), {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h",
+                                                               folder_.string(), "-p", std::to_string(port()), "-U", user(),
+                                                               "-d", database, "-c", sql});
+  if (r.exitCode != 0) throw std::runtime_error("psql failed, " + describe(r));
+  return r.out;
+}
+
+PostgresDatabase::PostgresDatabase() : server_(PostgresServer::shared()), name_(uniqueDatabaseName()) {
+  server_.psql("postgres", "CREATE DATABASE \"" + name_ + "\"");
+}
+
+PostgresDatabase::~PostgresDatabase() {
+  try {
+    server_.psql("postgres", "DROP DATABASE IF EXISTS \"" + name_ + "\" WITH (FORCE)");
+  } catch (const std::exception&) {
+    // The server went first (a test run ending); nothing is left to drop.
   }
 }
 
-std::string PostgresServer::odbcConnectString() const {
-  return "DRIVER={PostgreSQL Unicode};Servername=" + folder_.string() + ";Port=" + std::to_string(port_) +
-         ";Database=" + database() + ";UID=" + user() + ";";
-}
-
-std::string PostgresServer::psql(const std::string& sql) const {
-  const RunResult r = runProgram(clientProgram(bin_, "psql"), {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h",
-                                                               folder_.string(), "-p", std::to_string(port_), "-U", user(),
-                                                               "-d", database(), "-c", sql});
-  if (r.exitCode != 0) throw std::runtime_error("psql failed, " + describe(r));
-  return r.out;
+std::string PostgresDatabase::odbcConnectString() const {
+  return "DRIVER={PostgreSQL Unicode};Servername=" + server_.socketDir().string() +
+         ";Port=" + std::to_string(PostgresServer::port()) + ";Database=" + name_ + ";UID=" + PostgresServer::user() + ";";
 }
 
 }  // namespace nwtest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "autocad/common/messagedialogs.h"
 #include "autocad/conform/featuretablemodify.h"
@@ -279,21 +280,12 @@ class ModifyOnDriver : public ::testing::TestWithParam<std::string> {
       connect = L"DRIVER=SQLite3;Database=" + (dir_.path() / "std.db").wstring();
     } else {
       if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-      connect = nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString());
+      connect = nw::fromAnsi(postgres_.emplace().odbcConnectString());
     }
     ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
-    DropAll();
   }
   void TearDown() override {
-    if (!qzDBWin_isConnected()) return;
-    DropAll();
-    qzDBWin_disconnectDatabase();
-  }
-  static void DropAll() {
-    for (const wchar_t* prefix : {L"Table_", L"iTable_", L"Layers_"})
-      for (const wchar_t* name : {L"Kanäle", L"Wasserwege"})
-        if (const std::wstring table = std::wstring(prefix) + name; ftdb::TableExists(table))
-          ftdb::Execute(L"DROP TABLE " + ftdb::Quoted(table));
+    if (qzDBWin_isConnected()) qzDBWin_disconnectDatabase();
   }
   static CString Value(const std::wstring& sql) {
     CString value;
@@ -301,6 +293,7 @@ class ModifyOnDriver : public ::testing::TestWithParam<std::string> {
     return value;
   }
   nwtest::TempDir dir_;
+  std::optional<nwtest::PostgresDatabase> postgres_;
 };
 
 TEST_P(ModifyOnDriver, RenameAndRedescribe) {

@@ -7,6 +7,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,14 +206,10 @@ class SuggestionCycle : public SuggestedFeatures, public ::testing::WithParamInt
     if (GetParam() != "postgresql") return;
     if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
     qzDBWin_disconnectDatabase();
-    ASSERT_EQ(qzDBWin_attachDatabaseW(nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString()).c_str()), 0);
-    DropTables();
+    ASSERT_EQ(qzDBWin_attachDatabaseW(nw::fromAnsi(postgres_.emplace().odbcConnectString()).c_str()), 0);
     StoreTables();
   }
-  void TearDown() override {
-    if (GetParam() == "postgresql" && qzDBWin_isConnected()) DropTables();
-    SuggestedFeatures::TearDown();
-  }
+  std::optional<nwtest::PostgresDatabase> postgres_;
 };
 
 TEST_P(SuggestionCycle, SuggestExportReviewAndDrop) {

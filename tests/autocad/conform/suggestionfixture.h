@@ -48,14 +48,6 @@ class StandardWithTables : public conformfixture::ConformSession {
                           {5, 4, L"Hidden", false}});
     StoreTable(L"Rivers", {{0, 0, L"Rivers", true}, {1, 0, L"Banks", true}, {2, 1, L"Levee", false}});
   }
-  // The feature and history tables of the fixture's names, gone from the connected database.
-  static void DropTables() {
-    for (const wchar_t* name : {L"Roads", L"Rivers", L"Suggested_Features"})
-      for (const wchar_t* prefix : {L"Table_", L"iTable_"})
-        if (const std::wstring table = std::wstring(prefix) + name; ftdb::TableExists(table))
-          ftdb::Execute(L"DROP TABLE " + ftdb::Quoted(table));
-  }
-
   static void StoreTable(const CString& name, const std::vector<Row>& rows) {
     FeatureTable table(name);
     for (const Row& row : rows) {

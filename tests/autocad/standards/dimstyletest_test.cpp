@@ -20,7 +20,6 @@ class DimStyleTest : public StandardsDatabase {
   void SetUp() override {
     StandardsDatabase::SetUp();
     if (IsSkipped()) return;
-    templatesfixture::DropTablesOf(L"TestFT");
     ASSERT_EQ(drawing_.readDwgFile(CorpusCopy("text.dxf").wstring().c_str()), Acad::eOk);
     acdbHostApplicationServices()->setWorkingDatabase(&drawing_);
   }

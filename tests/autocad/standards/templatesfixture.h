@@ -1,12 +1,12 @@
-// The standards database of the template and memorising tests: a fresh SQLite file or the
-// shared PostgreSQL server (skipped where it cannot run), with the feature tables' style,
-// history and lock tables dropped first, the object caches in a temporary folder and a
-// logged-in user who may edit feature tables.
+// The standards database of the template and memorising tests: a fresh SQLite file or a fresh
+// database on the run's PostgreSQL server (skipped where it cannot run), the object caches in a
+// temporary folder and a logged-in user who may edit feature tables.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,6 @@
 
 namespace templatesfixture {
 
-inline void DropTablesOf(const std::wstring& featureTable) {
-  for (const wchar_t* prefix : {L"Layers_", L"Linetypes_", L"Txtstyles_", L"Dimstyles_", L"Mleaderstyles_", L"Table_",
-                                L"iTable_"})
-    qzDBWin_processSQLW((L"DROP TABLE \"" + std::wstring(prefix) + featureTable + L"\"").c_str());
-}
-
 class StandardsDatabase : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -36,13 +30,11 @@ class StandardsDatabase : public ::testing::TestWithParam<std::string> {
       connect = L"DRIVER=SQLite3;Database=" + (dir_.path() / "standards.db").wstring();
     } else {
       if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-      connect = nw::fromAnsi(nwtest::PostgresServer::shared().odbcConnectString());
+      connect = nw::fromAnsi(postgres_.emplace().odbcConnectString());
     }
     std::filesystem::create_directories(dir_.path() / "cache");
     SetObjectCacheFolder(CString((dir_.path() / "cache").wstring()));
     ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
-    for (const wchar_t* table : kTables) DropTablesOf(table);
-    qzDBWin_processSQLW(L"DROP TABLE \"QVS_SyncLock\"");
     GlobalCommands.state.loggedIn = 1;
     GlobalCommands.state.userProfile.userName = L"ann";
     GlobalCommands.state.userProfile.privileges = kPrivilegeEditFeatureTables;
@@ -66,6 +58,7 @@ class StandardsDatabase : public ::testing::TestWithParam<std::string> {
 
   static constexpr const wchar_t* kTables[] = {L"TmplRoads", L"TmplRivers", L"TmplRails"};
   nwtest::TempDir dir_;
+  std::optional<nwtest::PostgresDatabase> postgres_;
 };
 
 inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
