@@ -6,8 +6,8 @@
 
 #include "autocad/batch/batchconformdialog.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/editorservices.h"
 #include "autocad/conform/ftmselecttables.h"
-#include "autocad/fte/acadftedialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/tablegate.h"
@@ -97,7 +97,7 @@ void BatchConformCurrentDrawing() {
     GlobalCommands.CreateMapping(CString(settings.commandsMappingMedia.c_str()),
                                  CString(settings.commandsMappingLocation.c_str()));
     GetAnalysisEngine().AttachSettings(&GlobalCommands);
-    PromptFeatureTableEditorSaveChanges();
+    AskFeatureTableEditorToSaveChanges();
     GlobalCommands.state.tableMaintenance = 0;
     nw::conform::AcadFTMSelectTables manager(&GlobalCommands.state, 0);
     manager.selectTables.dataSourceName = CString(state.connection.dataSourceName.c_str());

@@ -24,7 +24,7 @@
 #include "autocad/batch/conformtreectrl.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
-#include "autocad/fte/splittercontrol.h"
+#include "autocad/common/splittercontrol.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afx.h"

@@ -12,6 +12,9 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afx.h"
 
+// Handle texts of a drawing's objects by the name of the layout that holds them.
+using LayoutHandleMap = std::map<CString, std::vector<CString>>;
+
 struct LayoutInfo {
   CString name;
   AcDbObjectId layoutId;

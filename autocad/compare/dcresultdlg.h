@@ -24,7 +24,7 @@
 #include "autocad/compare/dchighlighter.h"
 #include "autocad/compare/dcmergehistory.h"
 #include "autocad/compare/dcselectcolorsdlg.h"
-#include "autocad/compare/dctabpagecontrols.h"
+#include "autocad/common/tabpagecontrols.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
 #include "platform/ui/afxcmn.h"

@@ -14,10 +14,10 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/editorservices.h"
 #include "autocad/common/scancriteria.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdialog.h"
-#include "autocad/fte/dictversiondlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/reportrunner.h"
@@ -294,12 +294,9 @@ void AcadConformDialog::ExportSuggestedFeatures() {
     int major = 0;
     int minor = 0;
     ProposeNextVersion(history.GetTableVersion(), major, minor);
-    AcadDictVersionDlg ask(this);
-    ask.major = major;
-    ask.minor = minor;
-    if (ask.DoModal() != IDOK) return;
+    if (!AskFeatureTableVersion(this, major, minor)) return;
     CString version;
-    version.Format(L"%d.%d", ask.major, ask.minor);
+    version.Format(L"%d.%d", major, minor);
     if (!m_suggestedTable->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) return;
     CString done;
     done.Format(L"\nTable '%s' exported with SUCCESS.\n", m_suggestedTable->GetName().GetString());

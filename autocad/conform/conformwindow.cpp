@@ -9,7 +9,6 @@
 
 #include "autocad/batch/conformdataset.h"
 #include "autocad/branding/certify.h"
-#include "autocad/branding/drawingscaledlg.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
@@ -22,6 +21,7 @@
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/conform/conformscandialog.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/reactors.h"
 #include "autocad/main/tablegate.h"
@@ -390,7 +390,8 @@ void AcadConformDialog::OnChangeFeatureTables() {
 
 void AcadConformDialog::OnDrawingScale() {
   try {
-    CloseDrawingScaleWindow();
+    const ConformServices& services = GetConformServices();
+    if (services.closeDrawingScaleWindow) services.closeDrawingScaleWindow();
     AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
     std::unique_ptr<AcDbDatabase> fromDisk;
     CString diskPath;
@@ -409,11 +410,7 @@ void AcadConformDialog::OnDrawingScale() {
       }
     }
     acdbHostApplicationServices()->setWorkingDatabase(drawing);
-    {
-      AcadDrawingScale dialog(this);
-      dialog.modal = true;
-      dialog.DoModal();
-    }
+    if (services.runDrawingScale) services.runDrawingScale(this);
     acdbHostApplicationServices()->setWorkingDatabase(previous);
     if (fromDisk) {
       fromDisk->closeInput(true);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "autocad/branding/brandinfo.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/conform/ftmcreatedialog.h"
 #include "autocad/conform/tablenames.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
-#include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/userstatefiles.h"
 #include "autocad/standards/memorise.h"
 #include "autocad/symbology/elementclassicon.h"
@@ -407,8 +407,7 @@ void AcadFTMSelectTables::OnAutoBrand() { autoBrandResult = selectTables.autoBra
 
 void AcadFTMSelectTables::OnSettings() {
   const auto& settings = Plugin().settings;
-  CAcadProgramSettings viewer(settings.serverDir, settings.clientDir, this);
-  viewer.DoModal();
+  if (const auto& show = GetConformServices().showProgramSettings) show(settings.serverDir, settings.clientDir, this);
 }
 
 void AcadFTMSelectTables::OnTableDoubleClick(NMHDR*, LRESULT* result) {

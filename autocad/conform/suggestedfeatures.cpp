@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "autocad/common/commands.h"
-#include "autocad/fte/dictversiondlg.h"
+#include "autocad/common/editorservices.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
@@ -153,14 +153,7 @@ bool ExportTableWithVersion(FeatureTable* table, bool silent) {
   int major = 0;
   int minor = 0;
   ProposeNextVersion(stored, major, minor);
-  if (!silent) {
-    AcadDictVersionDlg version;
-    version.major = major;
-    version.minor = minor;
-    if (version.DoModal() != IDOK) return false;
-    major = version.major;
-    minor = version.minor;
-  }
+  if (!silent && !AskFeatureTableVersion(nullptr, major, minor)) return false;
   CString versionText;
   versionText.Format(L"%d.%d", major, minor);
   try {

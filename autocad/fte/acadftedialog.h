@@ -27,7 +27,7 @@
 #include "autocad/fte/featuretree.h"
 #include "autocad/fte/ftetoolbar.h"
 #include "autocad/fte/lineweightcombocustom.h"
-#include "autocad/fte/splittercontrol.h"
+#include "autocad/common/splittercontrol.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"

@@ -58,16 +58,3 @@ void AcadDictVersionDlg::OnOK() {
 }
 
 LRESULT AcadDictVersionDlg::OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
-
-void ProposeNextVersion(const CString& current, int& major, int& minor) {
-  const CString version = CString(current).Trim();
-  const int point = version.Find(L'.');
-  major = point < 0 ? 0 : LeadingNumber(version.Left(point));
-  minor = point < 0 ? 0 : LeadingNumber(version.Mid(point + 1));
-  if (minor >= AcadDictVersionDlg::kMaxNumber) {
-    ++major;
-    minor = 0;
-  } else {
-    ++minor;
-  }
-}

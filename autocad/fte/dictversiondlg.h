@@ -4,6 +4,7 @@
 // reads as 0. The version text is "%d.%d" of the two.
 #pragma once
 
+#include "autocad/common/editorservices.h"
 #include "platform/mfc/afx.h"
 #include "platform/ui/dialog.h"
 
@@ -11,7 +12,7 @@ class AcadDictVersionDlg : public CDialog {
  public:
   static constexpr UINT kTemplateId = 4090;
   static constexpr int kMajorEdit = 4167, kMinorEdit = 4169;
-  static constexpr int kMaxNumber = 999;
+  static constexpr int kMaxNumber = kMaxTableVersionNumber;
 
   explicit AcadDictVersionDlg(CWnd* parent = nullptr);
 
@@ -25,7 +26,3 @@ class AcadDictVersionDlg : public CDialog {
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 };
-
-// The version proposed after `current` (the newest history version): minor + 1, or the next
-// major with minor 0 after 999; a text without "." counts as "0.0".
-void ProposeNextVersion(const CString& current, int& major, int& minor);

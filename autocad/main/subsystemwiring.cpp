@@ -5,12 +5,18 @@
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
+#include "autocad/branding/drawingscaledlg.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/branding/watermarkverify.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/editorservices.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/fte/acadftedialog.h"
+#include "autocad/fte/dictversiondlg.h"
+#include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/reactors.h"
 #include "autocad/main/tablegate.h"
 #include "autocad/paletteset/draftingtracker.h"
@@ -28,7 +34,9 @@
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardssettings.h"
 #include "autocad/symbology/symbologyenvironment.h"
+#include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"
+#include "autocad/tools/toolsservices.h"
 
 namespace nw::plugin {
 
@@ -61,7 +69,48 @@ void ConnectCertification() {
   };
 }
 
+
 }  // namespace
+
+void ConnectWindowServices() {
+  FeatureTableEditorServices& editor = GetFeatureTableEditorServices();
+  editor.promptSaveChanges = PromptFeatureTableEditorSaveChanges;
+  editor.askTableVersion = [](CWnd* parent, int& major, int& minor) {
+    AcadDictVersionDlg ask(parent);
+    ask.major = major;
+    ask.minor = minor;
+    if (ask.DoModal() != IDOK) return false;
+    major = ask.major;
+    minor = ask.minor;
+    return true;
+  };
+  GetToolsServices().featureTableEditor = [] {
+    AcadFTEDialog* open = CurrentFeatureTableEditor();
+    return FeatureTableEditorView{open, open};
+  };
+  ConformServices& conform = GetConformServices();
+  conform.closeDrawingScaleWindow = CloseDrawingScaleWindow;
+  conform.runDrawingScale = [](CWnd* parent) {
+    AcadDrawingScale dialog(parent);
+    dialog.modal = true;
+    dialog.DoModal();
+  };
+  conform.showProgramSettings = [](const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent) {
+    CAcadProgramSettings viewer(serverDir, clientDir, parent);
+    viewer.DoModal();
+  };
+  ReportServices& reports = GetReportServices();
+  reports.openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                                const BatchConformOpening& opening) { OpenBatchConformDialog(spec, results, opening); };
+  reports.openObjectDisplay = AcadDispAcadObjDialog::OpenOver;
+}
+
+void DisconnectWindowServices() {
+  GetReportServices() = ReportServices{};
+  GetFeatureTableEditorServices() = FeatureTableEditorServices{};
+  GetToolsServices() = ToolsServices{};
+  GetConformServices() = ConformServices{};
+}
 
 void ConnectSubsystems(const PluginSettings& settings) {
   DrawingScaleDefaultValue() = settings.drawingScaleDefaultValue;
@@ -86,10 +135,7 @@ void ConnectSubsystems(const PluginSettings& settings) {
   InstallDrawingStandardsServices();
   GetQuickCheckServices().selectTables = SelectSessionTables;
   GetQuickCheckServices().showElementViewer = ShowElementViewerModal;
-  GetReportServices().openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
-                                            const BatchConformOpening& opening) {
-    OpenBatchConformDialog(spec, results, opening);
-  };
+  ConnectWindowServices();
   StandardsSettings().allowedDefaultLineweights = CString(settings.lwDefaultList.c_str());
   StandardsSettings().borderSheets = CString(settings.borderSheets.c_str());
 
@@ -122,7 +168,7 @@ void DisconnectSubsystems() {
   // The cursor's message filter must not outlive the plug-in.
   GlobalDraftingTracker.RestoreCursor();
   GetQuickCheckServices().selectTables = nullptr;
-  GetReportServices() = ReportServices{};
+  DisconnectWindowServices();
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;

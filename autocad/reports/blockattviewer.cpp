@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "autocad/reports/reportfilepicker.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/standards/standardsdocs.h"
-#include "autocad/tools/dispacadobjdialog.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
@@ -53,13 +53,6 @@ int LastSelectedRow(const CListCtrl& list) {
   POSITION position = list.GetFirstSelectedItemPosition();
   while (position != nullptr) row = list.GetNextSelectedItem(position);
   return row;
-}
-
-void ShowObjects(const CString& drawingPath, LayoutHandleMap objects) {
-  AcadDispAcadObjDialog* dialog = AcadDispAcadObjDialog::CreateInstance();
-  if (dialog == nullptr) return;
-  dialog->SetObjects(drawingPath, std::move(objects));
-  dialog->Open();
 }
 
 CString CountText(int count) {
@@ -253,7 +246,7 @@ void BlockAttReportViewerDlg::OnAttributeDoubleClick(NMHDR*, LRESULT* result) {
     const auto* shown = row < 0 ? nullptr : reinterpret_cast<const BlockRefAttData*>(attributeList_.GetItemData(row));
     if (shown != nullptr) {
       ActivateDocumentByPath(shown->fileName);
-      ShowObjects(shown->fileName, {{shown->layoutName, {shown->handle}}});
+      OpenObjectDisplay(shown->fileName, {{shown->layoutName, {shown->handle}}}, CString(), 0);
     }
   } catch (const std::exception&) {
     // The double click shows nothing.
@@ -268,7 +261,7 @@ void BlockAttReportViewerDlg::OnBlockCountDoubleClick(NMHDR*, LRESULT* result) {
     if (shown != nullptr) {
       LayoutHandleMap objects;
       for (const auto& [handle, layout] : shown->handles) objects[layout].push_back(handle);
-      ShowObjects(shown->fileName, std::move(objects));
+      OpenObjectDisplay(shown->fileName, std::move(objects), CString(), 0);
     }
   } catch (const std::exception&) {
     // The double click shows nothing.

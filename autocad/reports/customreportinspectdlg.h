@@ -15,7 +15,7 @@
 #include "autocad/common/coloredlist.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/compare/dchighlighter.h"
-#include "autocad/compare/dctabpagecontrols.h"
+#include "autocad/common/tabpagecontrols.h"
 #include "autocad/reports/customchecks.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialog.h"

@@ -8,11 +8,11 @@
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportviewer.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/reports/viewernavigation.h"
 #include "autocad/standards/standardsdocs.h"
-#include "autocad/tools/dispacadobjdialog.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -84,14 +84,6 @@ int AddRow(CListCtrl& list, std::initializer_list<CString> cells, int image = -1
     ++column;
   }
   return row;
-}
-
-void OpenObjectDisplay(const CString& drawingPath, LayoutHandleMap handles, const CString& title, int currentObject) {
-  AcadDispAcadObjDialog* dialog = AcadDispAcadObjDialog::CreateInstance();
-  if (dialog == nullptr) return;
-  dialog->SetObjects(drawingPath, std::move(handles));
-  if (currentObject > 0) dialog->SetCurrentObject(currentObject);
-  if (dialog->Open() && !title.IsEmpty()) dialog->SetWindowText(title);
 }
 
 void TellCannotActivate(const CString& path) {

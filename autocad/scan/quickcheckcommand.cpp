@@ -6,7 +6,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
-#include "autocad/fte/acadftedialog.h"
+#include "autocad/common/editorservices.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/layoutcheck.h"
@@ -57,7 +57,7 @@ bool PrepareSessionTables() {
                                CString(settings.commandsMappingLocation.c_str()));
   GlobalCommands.state.tableMaintenance = 0;
   engine.AttachSettings(&GlobalCommands);
-  PromptFeatureTableEditorSaveChanges();
+  AskFeatureTableEditorToSaveChanges();
   std::vector<CString> tables;
   const auto& gate = GetQuickCheckServices().selectTables;
   if (!(gate ? gate(tables) : SelectBrandTables(tables))) return false;

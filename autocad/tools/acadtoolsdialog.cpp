@@ -7,12 +7,12 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/windowlookup.h"
 #include "autocad/conform/conformoptsdialog.h"
-#include "autocad/fte/acadftedialog.h"
 #include "autocad/main/userstatefiles.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/featuretools.h"
 #include "autocad/tools/toolsreferences.h"
+#include "autocad/tools/toolsservices.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -88,9 +88,10 @@ const Feature* SelectedGroup(DraftingMenu& menu, const FeatureTable& table, HTRE
   return table.FindFeatureByName(text);
 }
 
-AcadFTEDialog* OpenEditor() {
-  AcadFTEDialog* editor = CurrentFeatureTableEditor();
-  return editor != nullptr && editor->GetSafeHwnd() != nullptr ? editor : nullptr;
+// The feature table editor while its window is open.
+FeatureTableEditorView OpenEditor() {
+  const FeatureTableEditorView editor = CurrentFeatureTableEditorView();
+  return editor.window != nullptr && editor.window->GetSafeHwnd() != nullptr ? editor : FeatureTableEditorView{};
 }
 
 }  // namespace
@@ -374,7 +375,7 @@ bool AcadToolsDialog::AddElementAsFeature(const AcDbEntity& entity, bool& added)
   if (!table->AddFeature(std::move(feature))) return true;
   menu_->InsertFeatureItem(*placed, menuItem);
   placed->UpdateKeyins(kAddedKeyinPrecision, false);
-  if (AcadFTEDialog* editor = OpenEditor()) editor->OnFeatureIdentified(groupName, placed->Name, true);
+  if (ToolsEventSource* editor = OpenEditor().events) editor->OnFeatureIdentified(groupName, placed->Name, true);
   added = true;
   return true;
 }
@@ -492,7 +493,7 @@ void AcadToolsDialog::OnDestroy() {
   if (root != nullptr && !dataSource.empty())
     nw::plugin::SaveTreeExpansion(tree_.GetItemText(root), dataSource, tree_);
   if (!picking_) {
-    if (AcadFTEDialog* editor = OpenEditor()) editor->ShowWindow(SW_SHOW);
+    if (CWnd* editor = OpenEditor().window) editor->ShowWindow(SW_SHOW);
   }
   picking_ = false;
   StopBlinking();

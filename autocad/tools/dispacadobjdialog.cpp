@@ -246,3 +246,12 @@ BOOL AcadDispAcadObjDialog::DestroyWindow() {
   Windows().Retire(this);
   return CDialog::DestroyWindow();
 }
+
+void AcadDispAcadObjDialog::OpenOver(const CString& drawingPath, LayoutHandleMap handles, const CString& title,
+                                     int currentObject) {
+  AcadDispAcadObjDialog* dialog = AcadDispAcadObjDialog::CreateInstance();
+  if (dialog == nullptr) return;
+  dialog->SetObjects(drawingPath, std::move(handles));
+  if (currentObject > 0) dialog->SetCurrentObject(currentObject);
+  if (dialog->Open() && !title.IsEmpty()) dialog->SetWindowText(title);
+}

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "autocad/common/acadgfxlayouts.h"
 #include "platform/mfc/afx.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tabctrl.h"
@@ -21,8 +22,6 @@ struct LayoutObjectList {
   CString layoutName;
   std::vector<CString> handles;
 };
-
-using LayoutHandleMap = std::map<CString, std::vector<CString>>;
 
 class AcadDispAcadObjDialog : public CDialog {
  public:
@@ -45,6 +44,10 @@ class AcadDispAcadObjDialog : public CDialog {
   static AcadDispAcadObjDialog* Instance();
   // Destroys the open window; the object is freed at the next CreateInstance or release.
   static void CloseInstance();
+  // The window over a drawing's objects, made and opened as above (CreateInstance, SetObjects,
+  // Open): the object at currentObject of the first tab current when it is above 0, titled
+  // `title` unless that is empty.
+  static void OpenOver(const CString& drawingPath, LayoutHandleMap handles, const CString& title, int currentObject);
   static void ReleaseInstance();
 
   // Keeps the drawing's path and rebuilds the tabs from the map: an entry named "MODEL" (any

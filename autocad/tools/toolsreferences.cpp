@@ -1,9 +1,9 @@
 #include "autocad/tools/toolsreferences.h"
 
-#include "autocad/fte/acadftedialog.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/tools/acadtoolsdialog.h"
 #include "autocad/tools/selectdisplayfilterdlg.h"
+#include "autocad/tools/toolsservices.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void SetToolsEventSource(ToolsEventSource* source) { RememberedSource() = source
 bool IsLiveToolsEventSource(const ToolsEventSource* source) {
   if (source == nullptr) return false;
   const ToolsEventSource* menu = ToolsDraftingMenu().get();
-  const ToolsEventSource* editor = CurrentFeatureTableEditor();
+  const ToolsEventSource* editor = CurrentFeatureTableEditorView().events;
   return source == menu || source == editor;
 }
 

@@ -33,16 +33,8 @@ WINDOW_BASES = {"CDialog", "CPropertyPage", "CPropertySheet", "CFrameWnd", "CAdU
 # its subsystem offers. The check fails on any other, and on an entry here that no longer occurs,
 # so the list only shrinks.
 KNOWN = {
-    ("autocad/batch/batchconformcommand.cpp", "autocad/fte/acadftedialog.h"),
-    ("autocad/conform/conformanalysis.cpp", "autocad/fte/dictversiondlg.h"),
-    ("autocad/conform/conformwindow.cpp", "autocad/branding/drawingscaledlg.h"),
-    ("autocad/conform/ftmselecttables.cpp", "autocad/main/programsettingsdlg.h"),
-    ("autocad/conform/suggestedfeatures.cpp", "autocad/fte/dictversiondlg.h"),
-    ("autocad/scan/quickcheckcommand.cpp", "autocad/fte/acadftedialog.h"),
-    ("autocad/tools/acadtoolsdialog.cpp", "autocad/fte/acadftedialog.h"),
     ("autocad/tools/acadtoolsdialog.cpp", "autocad/paletteset/draftingmenu.h"),
     ("autocad/tools/selectdisplayfilterdlg.cpp", "autocad/paletteset/draftingmenu.h"),
-    ("autocad/tools/toolsreferences.cpp", "autocad/fte/acadftedialog.h"),
     ("autocad/tools/toolsreferences.cpp", "autocad/paletteset/draftingmenu.h"),
 }
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")

@@ -28,6 +28,7 @@
 #include "autocad/main/pluginwindows.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/reactors.h"
+#include "autocad/main/subsystemwiring.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acdocman.h"
@@ -83,6 +84,7 @@ class ConformDialogTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    nw::plugin::ConnectWindowServices();
     KnBrand::rxInit();
     KnDrawingScale::rxInit();
     StoreTable(L"Site", {{3, L"Walls", L"active level Walls;active color 1;place line"}});
@@ -98,6 +100,7 @@ class ConformDialogTest : public enginetest::EngineTest {
     acdbHostApplicationServices()->setWorkingDatabase(acDocManager->curDocument()->database());
   }
   void TearDown() override {
+    nw::plugin::DisconnectWindowServices();
     nw::plugin::CloseModelessWindows(true, true);
     nw::plugin::ReleaseClosedWindows();
     CSwitchBitmapsDialog::Release();

@@ -15,6 +15,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/conform/ftmselecttables.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/subsystemwiring.h"
 #include "autocad/main/userstatefiles.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
@@ -26,6 +27,7 @@ namespace conformfixture {
 class ConformSession : public ::testing::Test {
  protected:
   void SetUp() override {
+    nw::plugin::ConnectWindowServices();
     KnBrand::rxInit();
     KnDrawingScale::rxInit();
     ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
@@ -44,6 +46,7 @@ class ConformSession : public ::testing::Test {
     std::filesystem::remove(folder + L"AcadFTMtablesSelected.set");
   }
   void TearDown() override {
+    nw::plugin::DisconnectWindowServices();
     if (qzDBWin_isConnected()) qzDBWin_disconnectDatabase();
     acDocManager->closeAll();
     KnDrawingScale::rxUninit();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "autocad/main/subsystemwiring.h"
 #include "autocad/reports/blockattrun.h"
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -55,7 +56,9 @@ std::vector<std::wstring> RowTexts(const CListCtrl& list, int row) {
 
 class BlockAttViewer : public ::testing::Test {
  protected:
+  void SetUp() override { nw::plugin::ConnectWindowServices(); }
   void TearDown() override {
+    nw::plugin::DisconnectWindowServices();
     DestroyReportViewerFrame();
     GetReportCheckSettings() = ReportCheckSettings{};
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "autocad/main/pluginstate.h"
+#include "autocad/main/subsystemwiring.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/reports/resultfile.h"
@@ -20,6 +21,7 @@ class ViewerNavigationTest : public toolstest::DrawingTest {
  protected:
   void SetUp() override {
     toolstest::DrawingTest::SetUp();
+    nw::plugin::ConnectWindowServices();
     nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
     nw::plugin::Plugin().settings.brandingMissingErrorMessage = 0;
     first_ = HandleOf(AddLine(L"Walls"));
@@ -28,6 +30,7 @@ class ViewerNavigationTest : public toolstest::DrawingTest {
   void TearDown() override {
     AcadDispAcadObjDialog::CloseInstance();
     DestroyReportViewerFrame();
+    nw::plugin::DisconnectWindowServices();
     toolstest::DrawingTest::TearDown();
   }
 

@@ -1,4 +1,4 @@
-#include "autocad/compare/dctabpagecontrols.h"
+#include "autocad/common/tabpagecontrols.h"
 
 void TabPageControls::AddControl(const CString& pageName, CWnd* window) {
   pages_[pageName].push_back(window != nullptr ? window->GetSafeHwnd() : nullptr);

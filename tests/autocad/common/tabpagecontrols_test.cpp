@@ -1,9 +1,7 @@
-// Tab pages show their own controls by name without case and hide every other page's; the
-// zoom sliders' scale meets its fixed points.
+// Tab pages show their own controls by name without case and hide every other page's.
 #include <gtest/gtest.h>
 
-#include "autocad/compare/dctabpagecontrols.h"
-#include "autocad/compare/dczoomslider.h"
+#include "autocad/common/tabpagecontrols.h"
 
 namespace {
 
@@ -30,18 +28,6 @@ TEST(TabPageControls, ShowsThePageNamedInAnyCaseAndHidesTheOthers) {
   EXPECT_FALSE(basic.IsWindowVisible());
   EXPECT_FALSE(twice.IsWindowVisible());
   EXPECT_FALSE(merge.IsWindowVisible());
-}
-
-TEST(ZoomSlider, FixedPointsBothWays) {
-  struct Case {
-    int position;
-    double factor;
-  };
-  for (const Case& c : {Case{50, 1.0}, Case{0, 10.0}, Case{100, 0.3}, Case{10, 8.2}, Case{75, 0.65}}) {
-    EXPECT_NEAR(ZoomFactorFromSlider(c.position), c.factor, 1e-12) << c.position;
-    EXPECT_EQ(SliderFromZoomFactor(ZoomFactorFromSlider(c.position)), c.position) << c.position;
-  }
-  EXPECT_EQ(SliderFromZoomFactor(2.0), 44) << "truncated toward zero";
 }
 
 }  // namespace

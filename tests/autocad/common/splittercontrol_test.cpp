@@ -1,6 +1,6 @@
 // The splitter bar: orientation from the rectangle, the drag band, the limits and the distance
 // it reports when dropped.
-#include "autocad/fte/splittercontrol.h"
+#include "autocad/common/splittercontrol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "autocad/fte/splittercontrol.h"
+#include "autocad/common/splittercontrol.h"
 
 #include <algorithm>
 

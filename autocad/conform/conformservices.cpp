@@ -1,0 +1,6 @@
+#include "autocad/conform/conformservices.h"
+
+ConformServices& GetConformServices() {
+  static ConformServices services;
+  return services;
+}

@@ -1,0 +1,21 @@
+// What interactive conform asks of the subsystems above it whose windows it opens: branding's
+// drawing scale (the conform dialog's Drawing Scale command) and the plug-in core's program
+// settings (the Feature Table Manager's Settings button). The plug-in core installs the
+// services at start-up (autocad/main/subsystemwiring.cpp); unset, a service does nothing.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CWnd;
+
+struct ConformServices {
+  // Closes the modeless drawing-scale window when it is open.
+  std::function<void()> closeDrawingScaleWindow;
+  // The drawing-scale dialog, modal over the parent, on the working drawing.
+  std::function<void(CWnd* parent)> runDrawingScale;
+  // The program settings viewer over the server and client folders, modal over the parent.
+  std::function<void(const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent)> showProgramSettings;
+};
+ConformServices& GetConformServices();
