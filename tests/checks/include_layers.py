@@ -29,9 +29,10 @@ RANKS = {
     "blockpreview": 13, "compare": 14, "main": 99,
 }
 WINDOW_BASES = {"CDialog", "CPropertyPage", "CPropertySheet", "CFrameWnd", "CAdUiPalette", "CAdUiPaletteSet"}
-# Windows of higher subsystems that lower ones still include, each to move behind the service
-# its subsystem offers. The check fails on any other, and on an entry here that no longer occurs,
-# so the list only shrinks.
+# Windows of higher subsystems that lower ones still include. The tools dialogs create and share
+# the drafting tools' drafting menu, the model of the feature tree they show; its class is a
+# frame only so that the palettes can route its commands. The check fails on any other, and on
+# an entry here that no longer occurs, so the list only shrinks.
 KNOWN = {
     ("autocad/tools/acadtoolsdialog.cpp", "autocad/paletteset/draftingmenu.h"),
     ("autocad/tools/selectdisplayfilterdlg.cpp", "autocad/paletteset/draftingmenu.h"),
