@@ -1,5 +1,6 @@
 // The Conform window as the administrator drives it from the default set-up: its menu bar's
-// commands reach the window, and the items that stand for a button are greyed as the button is.
+// commands reach the window, the items that stand for a button are greyed as the button is, and
+// the windows of other subsystems it opens come up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,3 +26,26 @@ TEST(ConformE2E, MenuCommandsReachTheWindowAndDeleteIsGreyedLikeItsButton) {
 }
 
 }  // namespace
+
+// The windows of higher subsystems that interactive conform opens through the services the
+// plug-in core installs at start-up: the Feature Table Manager's Settings button shows the
+// plug-in core's program settings, the conform window's Drawing Scale command branding's
+// drawing-scale dialog.
+TEST(ConformE2E, SettingsAndDrawingScaleOpenTheirOwnersWindows) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick 4662\nwindow 216\nshow\nclick IDOK\n"
+                              "window 4003\nclick IDOK\n"
+                              "window 4012\ncommand \"Drawing Scale\"\nwindow 4008\nshow\nclose\n"
+                              "window 4012\nclose\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()}, answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t settings = result.out.find("window 216 \"Settings\" (modal)");
+  ASSERT_NE(settings, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"Server_Dir\" | \"" + (setup / "server").string() + "\"", settings), std::string::npos)
+      << result.out;
+  const std::size_t scale = result.out.find("window 4008 \"colors.dxf\" (modal)", settings);
+  ASSERT_NE(scale, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"Apply Scale\"", scale), std::string::npos) << result.out;
+}
