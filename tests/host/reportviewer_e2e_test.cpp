@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "autocad/scan/reportspec.h"
+#include "tests/host/demoreport.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -16,18 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = setup / "in/formulas.dxf";
-  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.err;
-  CReportSpec spec;
-  spec.database = L"Standards";
-  spec.featureTables = {L"Demo"};
-  spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
-  spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
-  spec.files[CString(drawing.wstring().c_str())] = {};
-  const fs::path rpt = setup / "out/report.rpt";
-  ASSERT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  const fs::path drawing = demoreport::FormulaNamesDrawing(setup);
+  const auto run = demoreport::ReportOverFormulaNames(setup);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   ASSERT_TRUE(fs::exists(setup / "out/report.ccr"));
 

@@ -1,0 +1,35 @@
+// The demo user's silent report (QVSREPORTEXECSILENT) in a default set-up over WORK/in/formulas.dxf,
+// a drawing whose layout, layers and block are named like spreadsheet formulas
+// (tests/checks/hostile_names_dxf.py), against the demo standard's table with every scan type,
+// for the end-to-end tests of what a report writes and shows: the specification goes to
+// WORK/out/report.rpt, the CSV summary to WORK/out/report.csv and the result archive the viewer
+// opens to WORK/out/report.ccr. A drawing that cannot be written gives the script's failure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "autocad/scan/reportspec.h"
+#include "tests/support/defaultsetup.h"
+
+namespace demoreport {
+
+inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
+
+inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setup) {
+  const std::filesystem::path drawing = FormulaNamesDrawing(setup);
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
+  if (made.exitCode != 0) return made;
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
+  spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
+  spec.files[CString(drawing.wstring().c_str())] = {};
+  const std::filesystem::path rpt = setup / "out/report.rpt";
+  EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+}
+
+}  // namespace demoreport
