@@ -1,15 +1,20 @@
-// Wiring at start-up: the settings reach the subsystems that keep copies, and a silent run keeps
-// every warning of the standards, the host operations and the symbology code off the screen.
+// Wiring at start-up: the settings reach the subsystems that keep copies, a silent run keeps
+// every warning of the standards, the host operations and the symbology code off the screen,
+// and the windows lower subsystems ask for are there until unload.
 #include "autocad/main/subsystemwiring.h"
 
 #include <gtest/gtest.h>
 
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/editorservices.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/symbologyenvironment.h"
+#include "autocad/tools/toolsservices.h"
 #include "platform/ui/scripteddriver.h"
 
 namespace {
@@ -63,6 +68,36 @@ TEST(SubsystemWiring, AnUnattendedRunShowsNoMessageBox) {
   ReportStandardsMessage(L"Could not find a definition for the text style 'X'.");
   driver.finish();
   EXPECT_EQ(commands.collectedWarnings, (std::vector<CString>{L"Font nosuchfont.shx is missing"}));
+}
+
+TEST(SubsystemWiring, TheWindowsLowerSubsystemsAskForAreTheirOwnersUntilUnload) {
+  {
+    Wired wired;
+    // The editor's version question: the proposal shown, the answer handed back after OK.
+    nw::ui::ScriptedDriver driver{"window 4090", "set 4167 \"3\"", "set 4169 \"14\"", "click IDOK"};
+    nw::ui::ScopedUiDriver installed(driver);
+    int major = 2, minor = 999;
+    EXPECT_TRUE(AskFeatureTableVersion(nullptr, major, minor));
+    driver.finish();
+    EXPECT_EQ(major, 3);
+    EXPECT_EQ(minor, 14);
+    EXPECT_EQ(CurrentFeatureTableEditorView().events, nullptr) << "no editor is open";
+    EXPECT_TRUE(GetReportServices().openObjectDisplay && GetReportServices().openBatchConform);
+    const ConformServices& conform = GetConformServices();
+    EXPECT_TRUE(conform.closeDrawingScaleWindow && conform.runDrawingScale && conform.showProgramSettings);
+    EXPECT_TRUE(GetFeatureTableEditorServices().promptSaveChanges);
+    EXPECT_TRUE(GetToolsServices().featureTableEditor);
+  }
+  // After unload a question counts as cancelled and nothing opens.
+  nw::ui::ScriptedDriver driver{};
+  nw::ui::ScopedUiDriver installed(driver);
+  int major = 1, minor = 0;
+  EXPECT_FALSE(AskFeatureTableVersion(nullptr, major, minor));
+  AskFeatureTableEditorToSaveChanges();
+  OpenObjectDisplay(L"/nowhere.dxf", {{L"Model", {L"1F"}}}, CString(), 0);
+  driver.finish();
+  EXPECT_FALSE(GetConformServices().runDrawingScale || GetToolsServices().featureTableEditor ||
+               GetReportServices().openObjectDisplay);
 }
 
 }  // namespace
