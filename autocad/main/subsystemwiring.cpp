@@ -19,6 +19,7 @@
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/reactors.h"
 #include "autocad/main/tablegate.h"
+#include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
@@ -87,6 +88,9 @@ void ConnectWindowServices() {
   GetToolsServices().featureTableEditor = [] {
     AcadFTEDialog* open = CurrentFeatureTableEditor();
     return FeatureTableEditorView{open, open};
+  };
+  GetToolsServices().makeDraftingMenu = []() -> std::unique_ptr<ToolsMenu> {
+    return std::make_unique<DraftingMenu>(CString(), nullptr);
   };
   ConformServices& conform = GetConformServices();
   conform.closeDrawingScaleWindow = CloseDrawingScaleWindow;

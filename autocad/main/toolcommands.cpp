@@ -49,14 +49,14 @@ void PickFor(AcadToolsDialog& dialog) {
 int RunToolsDialog(int mode, const std::vector<CString>& tableNames) {
   auto dialog = std::make_unique<AcadToolsDialog>(HostFrame());
   RunningToolsDialog() = dialog.get();
-  std::unique_ptr<DraftingMenu>& kept = ToolsDraftingMenu();
+  std::unique_ptr<ToolsMenu>& kept = ToolsDraftingMenu();
   if (kept) dialog->SetDraftingMenu(kept.get());
   dialog->SetEventSource(CurrentToolsEventSource());
   dialog->SetMode(mode);
   dialog->commands = &GlobalCommands;
   GetAnalysisEngine().AttachSettings(&GlobalCommands);
 
-  DraftingMenu* menu = dialog->GetDraftingMenu();
+  ToolsMenu* menu = dialog->GetDraftingMenu();
   menu->SetTableNames(tableNames);
   menu->LoadTables();
   menu->FillTreeFromTables();

@@ -304,17 +304,6 @@ int DraftingMenu::SelectFeatureItem(Feature& feature, bool post) {
   return 1;
 }
 
-void CollectSelectedLeafFeatures(DraftingTree& tree, CObList& out, HTREEITEM item, DraftingMenu& menu) {
-  for (HTREEITEM child = item != nullptr ? tree.GetChildItem(item) : nullptr; child != nullptr;
-       child = tree.GetNextSiblingItem(child)) {
-    if (tree.ItemHasChildren(child)) {
-      CollectSelectedLeafFeatures(tree, out, child, menu);
-    } else if ((tree.GetItemState(child, TVIS_SELECTED) & TVIS_SELECTED) != 0) {
-      out.AddTail(menu.GetFeatureByItem(child));
-    }
-  }
-}
-
 // The tree's handler ---------------------------------------------------------------------------
 
 bool DraftingMenu::OnItemSelected(const TVITEMW* item) {

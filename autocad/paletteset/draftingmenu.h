@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "autocad/fte/draftingtree.h"
+#include "autocad/paletteset/draftingindicators.h"
 #include "autocad/paletteset/draftingtoolbar.h"
 #include "autocad/paletteset/menuflex.h"
 #include "autocad/tools/featuretools.h"
+#include "autocad/tools/toolsmenu.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/framewnd.h"
 
@@ -39,23 +41,7 @@ class Feature;
 class FeatureTable;
 class ICommands;
 
-// Commands of the drafting window's menu (resource 4005) and tool bar.
-namespace DraftingWindowCommand {
-inline constexpr UINT kMenuResource = 4005;
-inline constexpr UINT kDrawingScale = 40004;
-inline constexpr UINT kFilterOn = 40005;
-inline constexpr UINT kFilterOff = 40006;
-inline constexpr UINT kIdentifyFeature = 40014;
-inline constexpr UINT kAddFeature = 40015;
-inline constexpr UINT kFindFeature = 40016;
-inline constexpr UINT kMenusAcross = 40027;
-inline constexpr UINT kPalettesOn = 40036;
-inline constexpr UINT kPalettesOff = 40037;
-// Control id of the window's tree.
-inline constexpr UINT kTreeControl = 41;
-}  // namespace DraftingWindowCommand
-
-class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public ToolsEventSource {
+class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public ToolsMenu {
  public:
   static constexpr int kFirstTableIndex = 0x1000000;
   static constexpr int kTableIndexStep = 0x100000;
@@ -89,16 +75,16 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   // The names of the window's tables, in menu order.
   CStringList tableNames;
   // Replaces the name list.
-  void SetTableNames(const std::vector<CString>& names);
+  void SetTableNames(const std::vector<CString>& names) override;
   std::vector<CString> TableNameVector() const;
   // Loads (FeatureTable::Load) every table of the name list that is not loaded at its position's
   // index, and forgets loaded tables whose name left the list. False when one failed to load
   // (it is left out of the map; the others are kept).
-  bool LoadTables();
+  bool LoadTables() override;
   // The root's table of that name; null when it is not loaded.
-  FeatureTable* FindTable(const CString& name) const;
+  FeatureTable* FindTable(const CString& name) const override;
   // The root's tables by name (for FeatureTools).
-  FeatureTableMap Tables() const;
+  FeatureTableMap Tables() const override;
 
   // Menus and tree -----------------------------------------------------------------------------
   // Builds the table popups in front of "&Tools" (loading the tables first unless firstOnly:
@@ -109,7 +95,7 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   int CreateTree(bool tearOff);
   // Fills the tree from the loaded tables without a window (a holder's tree): as the popups
   // would show them, tear-off items left out.
-  void FillTreeFromTables();
+  void FillTreeFromTables() override;
   // Tears the popup of the group (0: the table's popup) off into a new window. False when the
   // popup has no tear-off item here or the window cannot be made.
   bool TearOffSubMenu(int groupId, FeatureTable& table);
@@ -120,20 +106,20 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   // Lookups --------------------------------------------------------------------------------------
   // The feature of a tree row (null: the caret row) by its data; null for no row, data 0, or no
   // table of that index.
-  Feature* GetFeatureByItem(HTREEITEM item);
+  Feature* GetFeatureByItem(HTREEITEM item) override;
   // The group of the caret row (a group row itself, a feature row's parent) in the table of its
   // root row's text; null when there is none.
-  Feature* GetCaretGroupFeature();
+  Feature* GetCaretGroupFeature() override;
   // The table named by the row's root text; null when it is not one of the window's tables.
-  FeatureTable* GetTableOfItem(HTREEITEM item);
+  FeatureTable* GetTableOfItem(HTREEITEM item) override;
   // Inserts a row for the feature: first under `at` when `at` is a folder row, else after `at`
   // (null: the caret row). The row is bold and made visible. False without a row.
-  bool InsertFeatureItem(Feature& feature, HTREEITEM at);
+  bool InsertFeatureItem(Feature& feature, HTREEITEM at) override;
   // Selects the feature's row; with `post`, drafts it through a posted command. 1.
-  int SelectFeatureItem(Feature& feature, bool post);
+  int SelectFeatureItem(Feature& feature, bool post) override;
 
   // Indicators of the whole family ---------------------------------------------------------------
-  void SetFilterIndicatorAll(UINT checkId);
+  void SetFilterIndicatorAll(UINT checkId) override;
   void SetPresentationAll(UINT checkId);
   // Both from the root's menu check and whether the Draft palette set exists.
   void SyncIndicators();
@@ -144,7 +130,10 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   const std::vector<DraftingMenu*>& TearOffWindows() const { return tearOffs_; }
   ICommands* Commands() const { return commands_; }
   const CString& Title() const { return title_; }
-  DraftingTree& Tree() { return tree_; }
+  DraftingTree& Tree() override { return tree_; }
+  bool HasWindow() const override { return GetSafeHwnd() != nullptr; }
+  void RunFeatureCommand(UINT id) override { OnCommand(static_cast<WPARAM>(id), 0); }
+  void Redraw() override { Invalidate(); }
   DraftingToolBar& ToolBar() { return toolBar_; }
   // 1 before the window is created and after it is destroyed.
   int NotCreated() const { return notCreated_; }
@@ -212,19 +201,6 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   std::map<CString, std::unique_ptr<MenuFlex>> popupRecords_;
   DraftingToolBar toolBar_;
 };
-
-// Appends the feature of every selected row without children below `item`, in tree order (null
-// for rows whose feature is not found).
-void CollectSelectedLeafFeatures(DraftingTree& tree, CObList& out, HTREEITEM item, DraftingMenu& menu);
-
-// The tools indicators of a window with a menu and a tool bar.
-namespace ToolsEventHandler {
-// The radio mark of Filter On/Off goes to checkId and the filter button is pressed exactly for
-// On. 0 for a null handler, else 1.
-int SetFilterIndicator(UINT checkId, ToolsEventSource* handler);
-// Flips the check mark of the menu item. 0 for a null handler, else 1.
-int ToggleMenuCheck(UINT id, ToolsEventSource* handler);
-}  // namespace ToolsEventHandler
 
 // Palettes On (40036) or Off (40037) for a drafting window: the window's radio mark and
 // presentation button follow; on a family's root the drafting palettes are opened or closed.

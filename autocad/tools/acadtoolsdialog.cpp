@@ -8,9 +8,9 @@
 #include "autocad/common/windowlookup.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/main/userstatefiles.h"
-#include "autocad/paletteset/draftingmenu.h"
 #include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/featuretools.h"
+#include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/toolsservices.h"
 #include "kelnorlib/qzdbwin.h"
@@ -81,7 +81,7 @@ void ShowControl(CWnd& dialog, int id, bool shown) {
 // The group a new feature goes into: a selected folder row is that group itself (the menu's
 // lookup would take the folder's parent, since folder rows carry data too); for a feature row,
 // the menu's caret group.
-const Feature* SelectedGroup(DraftingMenu& menu, const FeatureTable& table, HTREEITEM menuItem) {
+const Feature* SelectedGroup(ToolsMenu& menu, const FeatureTable& table, HTREEITEM menuItem) {
   if (static_cast<LPARAM>(menu.Tree().GetItemData(menuItem)) != kFolderRowData) return menu.GetCaretGroupFeature();
   const CString text(menu.Tree().GetItemText(menuItem).c_str());
   if (const Feature* folder = table.FindFolderByName(text)) return folder;
@@ -113,7 +113,7 @@ BEGIN_MESSAGE_MAP(AcadToolsDialog, CDialog)
 END_MESSAGE_MAP()
 
 AcadToolsDialog::AcadToolsDialog(CWnd* parent)
-    : CDialog(kTemplate, parent), ownMenu_(std::make_unique<DraftingMenu>(CString(), nullptr)), menu_(ownMenu_.get()) {}
+    : CDialog(kTemplate, parent), ownMenu_(MakeToolsMenu()), menu_(ownMenu_.get()) {}
 
 AcadToolsDialog::~AcadToolsDialog() {
   StopBlinking();
@@ -133,7 +133,7 @@ bool AcadToolsDialog::OnItemSelected(const TVITEMW* item) {
 
 // Menu and event source ------------------------------------------------------------------------
 
-void AcadToolsDialog::SetDraftingMenu(DraftingMenu* menu) {
+void AcadToolsDialog::SetDraftingMenu(ToolsMenu* menu) {
   menu_ = menu;
   if (menu_ != nullptr) ToolsEventHandler::AddHandler(menu_->handlers, this);
 }
@@ -143,7 +143,7 @@ void AcadToolsDialog::DetachDraftingMenu() {
   menu_ = nullptr;
 }
 
-std::unique_ptr<DraftingMenu> AcadToolsDialog::TakeOwnDraftingMenu() {
+std::unique_ptr<ToolsMenu> AcadToolsDialog::TakeOwnDraftingMenu() {
   if (!ownMenu_ || ownMenu_.get() != menu_) return nullptr;
   return std::move(ownMenu_);
 }
@@ -299,9 +299,9 @@ void AcadToolsDialog::HandleIdentifyPick() {
       drafting = startDrafting_.GetCheck() == BST_CHECKED;
       if (drafting) acDocManager->activateDocument(acDocManager->curDocument());
       // A holder without a window cannot take a posted command: it drafts at once.
-      const bool post = drafting && menu_->GetSafeHwnd() != nullptr;
+      const bool post = drafting && menu_->HasWindow();
       menu_->SelectFeatureItem(*feature, post);
-      if (drafting && !post) menu_->OnCommand(static_cast<WPARAM>(feature->TableIndex + feature->Id), 0);
+      if (drafting && !post) menu_->RunFeatureCommand(static_cast<UINT>(feature->TableIndex + feature->Id));
       if (HTREEITEM item = FindLastToolItemNamed(tree_.GetRootItem(), feature->Name)) tree_.SelectItem(item);
     } else {
       Tell(L"This element does not match any of the features in the current Feature Table.");
@@ -346,7 +346,7 @@ void AcadToolsDialog::HandleAddPick() {
           const LPARAM data = selected != nullptr ? static_cast<LPARAM>(tree_.GetItemData(selected)) : 0;
           CopyMenuTree();
           ReselectToolItem(data);
-          menu_->Invalidate();
+          menu_->Redraw();
         }
       }
     }

@@ -11,8 +11,9 @@
 //   to the selected row's feature, zooming to each and making it blink (timer 104, 500 ms).
 // Messages are owned by the host's main window, titled "Normwright", with OK.
 //
-// The dialog makes a drafting menu of its own (no title, no host-operations object) that
-// SetDraftingMenu may replace; TakeOwnDraftingMenu hands it over to be kept beyond the dialog.
+// The dialog makes a drafting menu of its own (no title, no host-operations object) through the
+// tools services (none while they are unset), which SetDraftingMenu may replace;
+// TakeOwnDraftingMenu hands it over to be kept beyond the dialog.
 // It registers with the menu and the event source it is given and removes itself from both
 // before it goes. Its position is kept in "QVS:AcadToolsDialog". Main thread only.
 #pragma once
@@ -29,7 +30,7 @@
 
 class AcDbEntity;
 class AcadConformOptsDialog;
-class DraftingMenu;
+class ToolsMenu;
 class Feature;
 class ICommands;
 
@@ -63,13 +64,13 @@ class AcadToolsDialog : public CDialog, public IEventsHandler, public IDraftingT
   bool IsItemGrayed(HTREEITEM) override { return false; }
 
   // Uses the menu (not owned) and, when not null, registers with its handler list.
-  void SetDraftingMenu(DraftingMenu* menu);
+  void SetDraftingMenu(ToolsMenu* menu);
   // Leaves the menu's handler list and forgets the menu.
   void DetachDraftingMenu();
-  DraftingMenu* GetDraftingMenu() const { return menu_; }
+  ToolsMenu* GetDraftingMenu() const { return menu_; }
   // The menu the dialog made, while it is still the one in use; null otherwise. The dialog goes
   // on using it.
-  std::unique_ptr<DraftingMenu> TakeOwnDraftingMenu();
+  std::unique_ptr<ToolsMenu> TakeOwnDraftingMenu();
   // Keeps the source (null allowed) and registers with its handler list.
   void SetEventSource(ToolsEventSource* source);
   void DetachEventSource();
@@ -130,8 +131,8 @@ class AcadToolsDialog : public CDialog, public IEventsHandler, public IDraftingT
   CComboBox modeList_;
   CButton selectObject_;
   DraftingTree tree_;
-  std::unique_ptr<DraftingMenu> ownMenu_;
-  DraftingMenu* menu_ = nullptr;
+  std::unique_ptr<ToolsMenu> ownMenu_;
+  ToolsMenu* menu_ = nullptr;
   int pickRequested_ = 0;
   AcDbObjectId pickedId_;
   ads_name pickedSelection_{0, 0};

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "autocad/common/commands.h"
-#include "autocad/paletteset/draftingmenu.h"
+#include "autocad/paletteset/draftingindicators.h"
 #include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/toolsdisplay.h"
+#include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"
 #include "platform/ui/acui.h"
 #include "qvslib/src/ftm/feature.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
 
-class DraftingMenu;
+class ToolsMenu;
 class ICommands;
 class ToolsEventSource;
 
@@ -39,9 +39,9 @@ class AcadSelectDisplayFilterDialog : public CDialog, public IEventsHandler {
   int Close() override;
 
   // Keep or forget the menu (not owned); the menu's handler list is not touched.
-  void SetDraftingMenu(DraftingMenu* menu) { menu_ = menu; }
+  void SetDraftingMenu(ToolsMenu* menu) { menu_ = menu; }
   void ReleaseDraftingMenu() { menu_ = nullptr; }
-  DraftingMenu* GetDraftingMenu() const { return menu_; }
+  ToolsMenu* GetDraftingMenu() const { return menu_; }
   // Keeps the source (null allowed) and registers with its handler list.
   void SetEventSource(ToolsEventSource* source);
   void DetachEventSource();
@@ -68,6 +68,6 @@ class AcadSelectDisplayFilterDialog : public CDialog, public IEventsHandler {
   void EndFilter();
 
   CComboBox modeList_;
-  DraftingMenu* menu_ = nullptr;
+  ToolsMenu* menu_ = nullptr;
   ToolsEventSource* eventSource_ = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "autocad/tools/toolsreferences.h"
 
-#include "autocad/paletteset/draftingmenu.h"
 #include "autocad/tools/acadtoolsdialog.h"
 #include "autocad/tools/selectdisplayfilterdlg.h"
+#include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsservices.h"
 
 namespace {
@@ -14,8 +14,8 @@ ToolsEventSource*& RememberedSource() {
 
 }  // namespace
 
-std::unique_ptr<DraftingMenu>& ToolsDraftingMenu() {
-  static std::unique_ptr<DraftingMenu> menu;
+std::unique_ptr<ToolsMenu>& ToolsDraftingMenu() {
+  static std::unique_ptr<ToolsMenu> menu;
   return menu;
 }
 

@@ -1,5 +1,5 @@
 // The process-wide references of the feature tools' windows:
-// - the tools drafting menu: the holder of feature tables and their tree (a DraftingMenu without
+// - the tools drafting menu: the holder of feature tables and their tree (a ToolsMenu without
 //   a window) that the tools dialogs and the display filter share; the first tools dialog makes
 //   it and it is kept until unload;
 // - the tools event source: the window the tools tell about identified features and whose menu
@@ -15,10 +15,10 @@
 
 class AcadSelectDisplayFilterDialog;
 class AcadToolsDialog;
-class DraftingMenu;
+class ToolsMenu;
 class ToolsEventSource;
 
-std::unique_ptr<DraftingMenu>& ToolsDraftingMenu();
+std::unique_ptr<ToolsMenu>& ToolsDraftingMenu();
 AcadToolsDialog*& RunningToolsDialog();
 std::unique_ptr<AcadSelectDisplayFilterDialog>& DisplayFilterDialog();
 

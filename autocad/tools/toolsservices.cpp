@@ -1,5 +1,7 @@
 #include "autocad/tools/toolsservices.h"
 
+#include "autocad/tools/toolsmenu.h"
+
 ToolsServices& GetToolsServices() {
   static ToolsServices services;
   return services;
@@ -8,4 +10,9 @@ ToolsServices& GetToolsServices() {
 FeatureTableEditorView CurrentFeatureTableEditorView() {
   const auto& editor = GetToolsServices().featureTableEditor;
   return editor ? editor() : FeatureTableEditorView{};
+}
+
+std::unique_ptr<ToolsMenu> MakeToolsMenu() {
+  const auto& make = GetToolsServices().makeDraftingMenu;
+  return make ? make() : nullptr;
 }

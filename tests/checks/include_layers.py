@@ -29,15 +29,6 @@ RANKS = {
     "blockpreview": 13, "compare": 14, "main": 99,
 }
 WINDOW_BASES = {"CDialog", "CPropertyPage", "CPropertySheet", "CFrameWnd", "CAdUiPalette", "CAdUiPaletteSet"}
-# Windows of higher subsystems that lower ones still include. The tools dialogs create and share
-# the drafting tools' drafting menu, the model of the feature tree they show; its class is a
-# frame only so that the palettes can route its commands. The check fails on any other, and on
-# an entry here that no longer occurs, so the list only shrinks.
-KNOWN = {
-    ("autocad/tools/acadtoolsdialog.cpp", "autocad/paletteset/draftingmenu.h"),
-    ("autocad/tools/selectdisplayfilterdlg.cpp", "autocad/paletteset/draftingmenu.h"),
-    ("autocad/tools/toolsreferences.cpp", "autocad/paletteset/draftingmenu.h"),
-}
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 CLASS = re.compile(r"^\s*class\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{", re.M)
@@ -68,11 +59,10 @@ def dialog_headers(root):
     return {header for name, (header, _) in declared.items() if name in windows and name not in WINDOW_BASES}
 
 
-def violations(root, known=frozenset()):
-    """Each include that breaks a rule, as a line of text; `known` pairs (file, header) pass."""
+def violations(root):
+    """Each include that breaks a rule, as a line of text."""
     root = pathlib.Path(root)
     found = []
-    seen = set()
 
     def includes(folder):
         for path in sources(root, folder):
@@ -92,12 +82,7 @@ def violations(root, known=frozenset()):
         mine, theirs = path.split("/")[1], target.split("/")[1]
         if mine == theirs or RANKS.get(mine, 0) >= RANKS.get(theirs, 0):
             continue
-        if (path, target) in known:
-            seen.add((path, target))
-            continue
         found.append(f"{path}: includes {target}: autocad/{mine} reaches a window of the higher autocad/{theirs}")
-    for path, target in sorted(known - seen):
-        found.append(f"{path}: no longer includes {target}: take it off the list of known includes")
     return found
 
 
@@ -105,7 +90,7 @@ def main(argv):
     if len(argv) != 2:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    found = violations(argv[1], KNOWN)
+    found = violations(argv[1])
     for line in found:
         print(line)
     return 1 if found else 0

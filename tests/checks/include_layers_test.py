@@ -39,14 +39,9 @@ def main():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
         found = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1] for line in include_layers.violations(root)]
-        known = include_layers.violations(root, {("autocad/conform/stepping.cpp", "autocad/fte/exportdialog.h"),
-                                                 ("autocad/conform/stepping.cpp", "autocad/fte/gone.h")})
     failures = []
     if sorted(found) != sorted(EXPECTED):
         failures.append(f"found {found}, expected {EXPECTED}")
-    if any("exportdialog" in line for line in known) or \
-            not any("no longer includes autocad/fte/gone.h" in line for line in known):
-        failures.append(f"a known include should pass and a stale one be reported: {known}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -14,6 +14,7 @@
 #include "autocad/scan/resultlevels.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/symbologyenvironment.h"
+#include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsservices.h"
 #include "platform/ui/scripteddriver.h"
 
@@ -87,6 +88,7 @@ TEST(SubsystemWiring, TheWindowsLowerSubsystemsAskForAreTheirOwnersUntilUnload) 
     EXPECT_TRUE(conform.closeDrawingScaleWindow && conform.runDrawingScale && conform.showProgramSettings);
     EXPECT_TRUE(GetFeatureTableEditorServices().promptSaveChanges);
     EXPECT_TRUE(GetToolsServices().featureTableEditor);
+    EXPECT_NE(MakeToolsMenu(), nullptr) << "a tools dialog gets a drafting menu of its own";
   }
   // After unload a question counts as cancelled and nothing opens.
   nw::ui::ScriptedDriver driver{};
@@ -98,6 +100,7 @@ TEST(SubsystemWiring, TheWindowsLowerSubsystemsAskForAreTheirOwnersUntilUnload) 
   driver.finish();
   EXPECT_FALSE(GetConformServices().runDrawingScale || GetToolsServices().featureTableEditor ||
                GetReportServices().openObjectDisplay);
+  EXPECT_EQ(MakeToolsMenu(), nullptr);
 }
 
 }  // namespace

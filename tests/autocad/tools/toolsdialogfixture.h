@@ -75,7 +75,7 @@ class ToolsMenuTest : public DrawingTest {
     feature->Name = name;
     return feature;
   }
-  static DraftingMenu& Menu() { return *ToolsDraftingMenu(); }
+  static ToolsMenu& Menu() { return *ToolsDraftingMenu(); }
   static FeatureTable& Site() { return *Menu().FindTable(L"Site"); }
   static std::wstring CaretText() {
     DraftingTree& tree = Menu().Tree();
