@@ -49,3 +49,18 @@ TEST(ConformE2E, SettingsAndDrawingScaleOpenTheirOwnersWindows) {
   ASSERT_NE(scale, std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\"Apply Scale\"", scale), std::string::npos) << result.out;
 }
+
+// The feature tools' dialog works on a drafting menu made for it by the drafting tools (through
+// the tools services): after conform's table selection its tree holds the chosen table.
+TEST(ConformE2E, TheToolsDialogListsTheSessionTablesOfItsDraftingMenu) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string answers = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclose\n" +
+                              "window 4017\nshow\nclose\n";
+  const auto result =
+      setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSTOOLSFEATUREIDENTIFY", drawing.string()}, answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t tools = result.out.find("window 4017 \"Normwright Tools\" (modal)");
+  ASSERT_NE(tools, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("+ \"Demo\" (", tools), std::string::npos) << "the table with its features\n" << result.out;
+}
