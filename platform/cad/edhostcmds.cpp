@@ -24,6 +24,7 @@
 #include "platform/cad/edcmdinput.h"
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edhostannot.h"
+#include "platform/cad/edhostapps.h"
 #include "platform/cad/edhostedit.h"
 #include "platform/cad/edhostsettings.h"
 #include "platform/cad/edinput.h"
@@ -914,6 +915,7 @@ constexpr HostCommand kCommands[] = {
     {L"LIST", listCommand},       {L"MOVE", moveCommand},     {L"EXPLODE", explodeCommand},
     {L"-LAYER", layerCommand},    {L"-COLOR", colorCommand},  {L"-LINETYPE", linetypeCommand},
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
+    {L"ARX", arxCommand},
 };
 
 }  // namespace

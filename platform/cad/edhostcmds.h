@@ -11,7 +11,8 @@
 // (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options), and the annotation commands
 // of edhostannot.h (DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER), the
 // editing commands of edhostedit.h (LIST, MOVE, EXPLODE), and the settings commands of
-// edhostsettings.h (-LAYER, -COLOR, -LINETYPE, -LWEIGHT, -STYLE, SETVAR).
+// edhostsettings.h (-LAYER, -COLOR, -LINETYPE, -LWEIGHT, -STYLE, SETVAR), and ARX of
+// edhostapps.h.
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
