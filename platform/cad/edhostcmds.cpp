@@ -915,7 +915,7 @@ constexpr HostCommand kCommands[] = {
     {L"LIST", listCommand},       {L"MOVE", moveCommand},     {L"EXPLODE", explodeCommand},
     {L"-LAYER", layerCommand},    {L"-COLOR", colorCommand},  {L"-LINETYPE", linetypeCommand},
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
-    {L"ARX", arxCommand},
+    {L"ARX", arxCommand},         {L"EXTERNALREFERENCESCLOSE", noInputCommand},
 };
 
 }  // namespace
