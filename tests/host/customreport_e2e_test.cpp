@@ -1,6 +1,7 @@
 // The custom report as the demo user runs it from the default set-up: drawings and a check
 // definition file chosen in the settings dialog, Run (which asks to save the settings first),
-// the results window, and its Excel export from the installed template, read with openpyxl.
+// the results window, and its Excel export into a copy of the installed template (its sheets and
+// labels kept, the macro-enabled type too), read with openpyxl.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,17 +77,24 @@ TEST(CustomReportE2E, RunSavesTheSettingsShowsTheResultsAndExportsThemIntoTheTem
   const std::size_t second = json.find("\"name\"", json.find("\"name\"") + 1);
   ASSERT_NE(second, std::string::npos) << json;
   const std::string results = json.substr(0, second), details = json.substr(second);
+  // The template's sheets and labels, filled.
+  EXPECT_EQ(results.find("\"name\": \"Summary\""), results.find("\"name\"")) << results;
+  EXPECT_NE(details.find("\"name\": \"Details\""), std::string::npos) << details;
   for (const std::string& cell : std::vector<std::string>
-       {"\"D1\": \"Demo checks\"", "\"D4\": \"" + settings.string() + "\"", "\"B6\": \"Drawing\"",
+       {"\"C1\": \"Report name\"", "\"C4\": \"Settings file\"", "\"D1\": \"Demo checks\"", "\"D4\": \"" + settings.string() + "\"", "\"B6\": \"Drawing\"",
         "\"A7\": \"File name\"", "\"B7\": \"Drawing name\"", "\"C7\": \"Echo\"", "\"A8\": \"colors.dxf\"",
         "\"B8\": \"COLORS.DXF\"", "\"C8\": \"Echo x\"", "\"A9\": \"text.dxf\"",
         "\"B9\": \"TEXT.DXF\"", "\"C9\": \"Echo x\"", "\"merged\": [\n    \"B6:C6\"\n   ]"})
     EXPECT_NE(results.find(cell), std::string::npos) << cell << "\n" << results;
   for (const std::string& cell : std::vector<std::string>
-       {"\"A8\": \"" + colors.string() + "\"",
+       {"\"A7\": \"Drawing\"", "\"A8\": \"" + colors.string() + "\"",
         "\"B8\": \"<comment>Named</comment><moreinformation>DWGNAME</moreinformation>\"",
         "\"A9\": \"" + text.string() + "\""})
     EXPECT_NE(details.find(cell), std::string::npos) << cell << "\n" << details;
+  const auto types = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, zipfile; print(b'macroEnabled.main+xml' in zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml'))",
+                           workbook.string()});
+  EXPECT_EQ(types.out, "True\n") << types.err;
   const std::string marks = commentsAndBorders(workbook);
   for (const std::string& mark : std::vector<std::string>{"comment A8 " + colors.string(), "comment A9 " + text.string(), "border C6 thin",
                                  "border C1024 thin"})
