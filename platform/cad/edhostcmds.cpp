@@ -170,6 +170,49 @@ void plineCommand() {
   appendEntity(std::move(polyline));
 }
 
+// A 3D polyline through the points, Z kept.
+void polyline3dCommand() {
+  std::vector<AcGePoint3d> points{requiredPoint(L"Specify start point of polyline:")};
+  bool closed = false;
+  for (;;) {
+    const bool canClose = points.size() >= 3;
+    const PointAnswer next = pointPrompt(canClose ? L"Specify endpoint of line or [Close/Undo]:"
+                                                  : L"Specify endpoint of line or [Undo]:",
+                                         canClose ? L"Close Undo" : L"Undo", &points.back(), RSG_GETZ);
+    if (next.keyword == L"Close") {
+      closed = true;
+      break;
+    }
+    if (next.keyword == L"Undo") {
+      if (points.size() > 1) points.pop_back();
+      continue;
+    }
+    if (!next.point) break;
+    points.push_back(*next.point);
+  }
+  if (points.size() < 2) return;
+  auto polyline = std::make_unique<AcDb3dPolyline>(closed);
+  for (const AcGePoint3d& point : points) polyline->appendVertex(new AcDb3dPolylineVertex(point));
+  appendEntity(std::move(polyline));
+}
+
+// 3D faces: four corners (Enter at the fourth: a three-sided face), then each further face
+// shares the last two corners of the one before, until Enter at its third corner.
+void face3dCommand() {
+  AcGePoint3d first = requiredPoint(L"Specify first point:");
+  AcGePoint3d second = requiredPoint(L"Specify second point:", &first);
+  for (;;) {
+    const PointAnswer third = pointPrompt(L"Specify third point or <exit>:", nullptr, &second, RSG_GETZ);
+    if (!third.point) return;
+    const PointAnswer fourth =
+        pointPrompt(L"Specify fourth point or <create three-sided face>:", nullptr, &*third.point, RSG_GETZ);
+    const AcGePoint3d last = fourth.point.value_or(*third.point);
+    appendEntity(std::make_unique<AcDbFace>(first, second, *third.point, last));
+    first = last;
+    second = *third.point;
+  }
+}
+
 void pointCommand() { appendEntity(std::make_unique<AcDbPoint>(requiredPoint(L"Specify a point:"))); }
 
 // A closed lightweight polyline through the corners.
@@ -916,6 +959,7 @@ constexpr HostCommand kCommands[] = {
     {L"-LAYER", layerCommand},    {L"-COLOR", colorCommand},  {L"-LINETYPE", linetypeCommand},
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
     {L"ARX", arxCommand},         {L"EXTERNALREFERENCESCLOSE", noInputCommand},
+    {L"3DPOLY", polyline3dCommand}, {L"3DFACE", face3dCommand},
 };
 
 }  // namespace

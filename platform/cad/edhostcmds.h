@@ -1,6 +1,7 @@
 // The commands the host itself implements, each taking its input from the command line's tokens
 // or the UI driver, as registered commands do: LINE, CIRCLE, ARC, PLINE, RECTANG, POLYGON,
-// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
+// ELLIPSE, SPLINE, POINT, SOLID, 3DPOLY and 3DFACE (their points keep Z), TEXT, MTEXT, LEADER,
+// -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
 // REGEN, REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (Attach and Overlay add the xref
 // block, named after the file, and one reference; the other options are taken and change
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs

@@ -59,6 +59,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
   run(L"_MTEXT 0,20 W 30 First line\nSecond line\n\n");
   run(L"_LEADER 0,0 5,5 10,5  Note\n\n");
   run(L"_POINT 3,3 _RECTANG 0,0 4,2 _POLYGON 6 0,0 C 1 _ELLIPSE C 0,0 10,0 4 _SPLINE 0,0 1,1 2,0  _SOLID 0,0 1,0 0,1 1,1 ");
+  // 3D commands keep Z; the second face shares the last two corners of the first.
+  run(L"_3DPOLY 0,0,0 1,0,2 1,1,3 C _3DFACE 0,0,0 1,0,1 1,1,1 0,1,1 2,2,2   ");
   run(L"(command \"_zoom\" \"extents\") (command \"_regenall\") (command \"_view\" \"sW\") (command \"_plan\" \"C\") ");
   run(L"_QSAVE ");
   acDocManager->closeAll();
@@ -97,6 +99,17 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
     if (auto* leader = AcDbLeader::cast(entity)) {
       EXPECT_EQ(leader->numVertices(), 3);
     }
+    if (auto* face = AcDbFace::cast(entity)) {
+      AcGePoint3d corner;
+      face->getVertexAt(0, corner);
+      EXPECT_TRUE(corner.z == 0 || corner == AcGePoint3d(0, 1, 1)) << corner.z;
+      face->getVertexAt(2, corner);
+      EXPECT_TRUE(corner == AcGePoint3d(1, 1, 1) || corner == AcGePoint3d(2, 2, 2));
+    }
+    if (auto* polyline = AcDb3dPolyline::cast(entity)) {
+      EXPECT_EQ(polyline->nwVertexIds().size(), 3u);
+      EXPECT_TRUE(polyline->isClosed());
+    }
     entity->close();
   }
   EXPECT_EQ(kinds, (std::map<std::wstring, int>{{L"AcDbLine", 3},
@@ -107,6 +120,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                                                 {L"AcDbEllipse", 1},
                                                 {L"AcDbSpline", 1},
                                                 {L"AcDbSolid", 1},
+                                                {L"AcDbFace", 2},
+                                                {L"AcDb3dPolyline", 1},
                                                 {L"AcDbText", 1},
                                                 {L"AcDbLeader", 1},
                                                 {L"AcDbMText", 2}}));
@@ -118,8 +133,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                     "print(len(auditor.errors), sorted(e.dxftype() for e in doc.modelspace()))\n");
   const auto audit = nwtest::runPython(folder / "audit.py", {(folder / "drawn.dxf").string()});
   EXPECT_EQ(audit.exitCode, 0) << audit.err;
-  EXPECT_EQ(audit.out, "0 ['ARC', 'CIRCLE', 'ELLIPSE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
-            "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'SOLID', 'SPLINE', 'TEXT']\n");
+  EXPECT_EQ(audit.out, "0 ['3DFACE', '3DFACE', 'ARC', 'CIRCLE', 'ELLIPSE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
+            "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'POLYLINE', 'SOLID', 'SPLINE', 'TEXT']\n");
 }
 
 TEST_F(HostCommands, FailuresNameTheCommand) {
