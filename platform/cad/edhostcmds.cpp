@@ -363,6 +363,42 @@ AcDbObjectId insertReference(AcDbObjectId block) {
   return appendEntity(std::move(reference));
 }
 
+// A linear dimension between the origins with its dimension line through `location`: rotated
+// at `rotation`, or aligned with the origins when there is none; the measurement as text unless
+// `text` is given.
+AcDbObjectId appendLinearDimension(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& location,
+                                   std::optional<double> rotation, const std::wstring& text) {
+  const bool aligned = !rotation;
+  const AcGeVector3d offset = second - first;
+  const AcGeVector3d along = aligned ? offset * (1.0 / std::max(offset.length(), 1e-12))
+                                     : AcGeVector3d(std::cos(*rotation), std::sin(*rotation), 0);
+  const AcGePoint3d a = location + along * (first - location).dotProduct(along);
+  const AcGePoint3d b = location + along * (second - location).dotProduct(along);
+  const double measurement = (b - a).length();
+
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  const std::wstring measured = measurementText(style, measurement);
+  const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
+  if (block.isNull()) fail(L"the dimension's block cannot be made");
+  auto fill = [&](auto dimension) {
+    dimension->setXLine1Point(first);
+    dimension->setXLine2Point(second);
+    dimension->setDimLinePoint(b);
+    dimension->setTextPosition(a + (b - a) * 0.5);
+    dimension->setDimensionStyle(style);
+    dimension->setDimensionText(text.c_str());
+    dimension->nwSetMeasurement(measurement);
+    dimension->nwSetDimensionBlock(block);
+    if (!aligned) dimension->setRotation(*rotation);
+    return appendEntity(std::move(dimension));
+  };
+  const AcDbObjectId made =
+      aligned ? fill(std::make_unique<AcDbAlignedDimension>()) : fill(std::make_unique<AcDbRotatedDimension>());
+  acutPrintf(L"\nDimension text = %s", measured.c_str());
+  return made;
+}
+
 // DIMLINEAR and DIMALIGNED: two extension line origins, then the dimension line location
 // (with the Text option, and for a linear dimension Horizontal, Vertical and Rotated). A linear
 // dimension without an option measures horizontally when the location lies more above or below
@@ -391,34 +427,67 @@ void linearDimension(bool aligned) {
   const AcGePoint3d middle = first + (second - first) * 0.5;
   if (!aligned && !angle)
     angle = std::abs(location.y - middle.y) >= std::abs(location.x - middle.x) ? 0.0 : std::numbers::pi / 2;
-  const AcGeVector3d offset = second - first;
-  const AcGeVector3d along = aligned ? offset * (1.0 / std::max(offset.length(), 1e-12))
-                                     : AcGeVector3d(std::cos(*angle), std::sin(*angle), 0);
-  const AcGePoint3d a = location + along * (first - location).dotProduct(along);
-  const AcGePoint3d b = location + along * (second - location).dotProduct(along);
-  const double measurement = (b - a).length();
-
-  AcDbDatabase& db = currentDrawing();
-  const AcDbObjectId style = db.dimstyle();
-  const std::wstring measured = measurementText(style, measurement);
-  const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
-  if (block.isNull()) fail(L"the dimension's block cannot be made");
-  auto fill = [&](auto dimension) {
-    dimension->setXLine1Point(first);
-    dimension->setXLine2Point(second);
-    dimension->setDimLinePoint(b);
-    dimension->setTextPosition(a + (b - a) * 0.5);
-    dimension->setDimensionStyle(style);
-    dimension->setDimensionText(text.c_str());
-    dimension->nwSetMeasurement(measurement);
-    dimension->nwSetDimensionBlock(block);
-    if (!aligned) dimension->setRotation(*angle);
-    appendEntity(std::move(dimension));
-  };
-  if (aligned) fill(std::make_unique<AcDbAlignedDimension>());
-  else fill(std::make_unique<AcDbRotatedDimension>());
-  acutPrintf(L"\nDimension text = %s", measured.c_str());
+  appendLinearDimension(first, second, location, aligned ? std::nullopt : angle, text);
 }
+
+// The newest linear dimension of the current space: its origins, its dimension line point and
+// its rotation (none: aligned).
+struct LinearDimensionData {
+  AcGePoint3d first, second, dimLine;
+  std::optional<double> rotation;
+};
+std::optional<LinearDimensionData> lastLinearDimension() {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, currentDrawing().currentSpaceId(), AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  const std::vector<AcDbObjectId> contents = space->nwEntityIds();
+  space->close();
+  for (auto id = contents.rbegin(); id != contents.rend(); ++id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, *id, AcDb::kForRead) != Acad::eOk) continue;
+    std::optional<LinearDimensionData> found;
+    if (const auto* rotated = AcDbRotatedDimension::cast(entity))
+      found = LinearDimensionData{rotated->xLine1Point(), rotated->xLine2Point(), rotated->dimLinePoint(), rotated->rotation()};
+    else if (const auto* aligned = AcDbAlignedDimension::cast(entity))
+      found = LinearDimensionData{aligned->xLine1Point(), aligned->xLine2Point(), aligned->dimLinePoint(), std::nullopt};
+    entity->close();
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+// DIMCONTINUE and DIMBASELINE: dimensions from the newest linear dimension's second origin
+// (continued, on its dimension line) or first origin (baseline, each DIMDLI further out) to
+// each point given, until Enter; Undo takes the newest of them back.
+void chainedDimensions(bool baseline) {
+  std::optional<LinearDimensionData> base = lastLinearDimension();
+  if (!base) fail(L"there is no linear dimension to go on from");
+  std::vector<std::pair<AcDbObjectId, LinearDimensionData>> made;  // each with the base before it
+  for (;;) {
+    const PointAnswer next = pointPrompt(L"Specify a second extension line origin or [Undo] <Select>:", L"Undo", &base->second);
+    if (next.keyword == L"Undo") {
+      if (made.empty()) continue;
+      eraseEntity(made.back().first);
+      base = made.back().second;
+      made.pop_back();
+      continue;
+    }
+    if (!next.point) return;
+    const AcGePoint3d from = baseline ? base->first : base->second;
+    // The dimension line of the new dimension: through the base's, moved out by DIMDLI for a baseline.
+    AcGeVector3d out = base->dimLine - base->first;
+    const AcGeVector3d along = base->rotation ? AcGeVector3d(std::cos(*base->rotation), std::sin(*base->rotation), 0)
+                                              : (base->second - base->first).normal();
+    out = out - along * out.dotProduct(along);
+    const double spacing = baseline ? sysVarReal(L"DIMDLI", 0.38) * sysVarReal(L"DIMSCALE", 1.0) : 0.0;
+    const AcGePoint3d location =
+        base->dimLine + (out.length() > 1e-12 ? out.normal() * spacing : AcGeVector3d(0, spacing, 0));
+    made.emplace_back(appendLinearDimension(from, *next.point, location, base->rotation, L""), *base);
+    base = LinearDimensionData{from, *next.point, location, base->rotation};
+  }
+}
+void dimContinueCommand() { chainedDimensions(false); }
+void dimBaselineCommand() { chainedDimensions(true); }
+
 void dimLinearCommand() { linearDimension(false); }
 void dimAlignedCommand() { linearDimension(true); }
 
@@ -960,6 +1029,7 @@ constexpr HostCommand kCommands[] = {
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
     {L"ARX", arxCommand},         {L"EXTERNALREFERENCESCLOSE", noInputCommand},
     {L"3DPOLY", polyline3dCommand}, {L"3DFACE", face3dCommand},
+    {L"DIMCONTINUE", dimContinueCommand}, {L"DIMBASELINE", dimBaselineCommand},
 };
 
 }  // namespace

@@ -298,8 +298,11 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
   run(L"-DIMSTYLE S PLAN -DIMSTYLE R PLAN ");
   EXPECT_EQ(db().nwHeaderText(L"$DIMSTYLE"), L"PLAN");
   run(L"_DIMLINEAR 0,0 10,3 5,8 _DIMLINEAR 0,0 10,3 20,1 _DIMALIGNED 0,0 3,4 -4,3 _DIMLINEAR 0,0 4,0 T Room\n2,-2 ");
+  // Continued from the newest linear dimension's second origin (4,0) on its dimension line, then
+  // a baseline from the newest one's first origin (7,0) to 12,0, DIMDLI further out.
+  run(L"_DIMCONTINUE 7,0 8,0 U 9,0  _DIMBASELINE 12,0  ");
   const auto ids = modelSpace();
-  ASSERT_EQ(ids.size(), 4u);
+  ASSERT_EQ(ids.size(), 7u);
   struct Expected {
     const ACHAR* kind;
     double measurement;
@@ -308,7 +311,10 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
   } expected[] = {{L"AcDbRotatedDimension", 10, 0, L""},
                   {L"AcDbRotatedDimension", 3, 3.141592653589793 / 2, L""},
                   {L"AcDbAlignedDimension", 5, 0, L""},
-                  {L"AcDbRotatedDimension", 4, 0, L"Room"}};
+                  {L"AcDbRotatedDimension", 4, 0, L"Room"},
+                  {L"AcDbRotatedDimension", 3, 0, L""},
+                  {L"AcDbRotatedDimension", 2, 0, L""},
+                  {L"AcDbRotatedDimension", 5, 0, L""}};
   for (std::size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(i);
     AcDbDimension* dimension = nullptr;
@@ -324,6 +330,11 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
     EXPECT_EQ(dimension->dimensionText(), expected[i].text);
     dimension->close();
   }
+  AcDbRotatedDimension* baseline = nullptr;
+  ASSERT_EQ(acdbOpenObject(baseline, ids[6], AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(baseline->dimLinePoint().y, -2 - 0.38, 1e-9);
+  EXPECT_EQ(baseline->xLine1Point(), AcGePoint3d(7, 0, 0));
+  baseline->close();
   expectCleanAuditOfSave();
   EXPECT_EQ(nw::ed::commandProcessor().execute(L"-DIMSTYLE R NOSUCH ").front().succeeded, false);
 }
