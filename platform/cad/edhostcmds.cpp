@@ -147,52 +147,52 @@ void mtextCommand() {
   appendEntity(std::move(mtext));
 }
 
-void plineCommand() {
-  std::vector<AcGePoint3d> points{requiredPoint(L"Specify start point:")};
+// The points of a polyline: a start point, then next points until Enter or Close (which closes
+// a polyline of three points or more); Undo takes the last point back. Close is offered once
+// `closeOffered` points are given, with the closable prompt.
+struct PolylinePoints {
+  std::vector<AcGePoint3d> points;
   bool closed = false;
+};
+PolylinePoints polylinePoints(const wchar_t* startPrompt, const wchar_t* closablePrompt, const wchar_t* openPrompt,
+                              std::size_t closeOffered, int flags) {
+  PolylinePoints result{{requiredPoint(startPrompt)}};
+  std::vector<AcGePoint3d>& points = result.points;
   for (;;) {
-    const PointAnswer next = pointPrompt(L"Specify next point or [Close/Undo]:", L"Close Undo", &points.back());
+    const bool canClose = points.size() >= closeOffered;
+    const PointAnswer next = pointPrompt(canClose ? closablePrompt : openPrompt, canClose ? L"Close Undo" : L"Undo",
+                                         &points.back(), flags);
     if (next.keyword == L"Close") {
-      closed = points.size() >= 3;
-      break;
+      result.closed = points.size() >= 3;
+      return result;
     }
     if (next.keyword == L"Undo") {
       if (points.size() > 1) points.pop_back();
       continue;
     }
-    if (!next.point) break;
+    if (!next.point) return result;
     points.push_back(*next.point);
   }
-  if (points.size() < 2) return;
+}
+
+void plineCommand() {
+  const PolylinePoints drawn =
+      polylinePoints(L"Specify start point:", L"Specify next point or [Close/Undo]:", nullptr, 1, 0);
+  if (drawn.points.size() < 2) return;
   auto polyline = std::make_unique<AcDbPolyline>();
-  for (unsigned i = 0; i < points.size(); ++i) polyline->addVertexAt(i, AcGePoint2d(points[i].x, points[i].y));
-  polyline->setClosed(closed);
+  for (unsigned i = 0; i < drawn.points.size(); ++i)
+    polyline->addVertexAt(i, AcGePoint2d(drawn.points[i].x, drawn.points[i].y));
+  polyline->setClosed(drawn.closed);
   appendEntity(std::move(polyline));
 }
 
 // A 3D polyline through the points, Z kept.
 void polyline3dCommand() {
-  std::vector<AcGePoint3d> points{requiredPoint(L"Specify start point of polyline:")};
-  bool closed = false;
-  for (;;) {
-    const bool canClose = points.size() >= 3;
-    const PointAnswer next = pointPrompt(canClose ? L"Specify endpoint of line or [Close/Undo]:"
-                                                  : L"Specify endpoint of line or [Undo]:",
-                                         canClose ? L"Close Undo" : L"Undo", &points.back(), RSG_GETZ);
-    if (next.keyword == L"Close") {
-      closed = true;
-      break;
-    }
-    if (next.keyword == L"Undo") {
-      if (points.size() > 1) points.pop_back();
-      continue;
-    }
-    if (!next.point) break;
-    points.push_back(*next.point);
-  }
-  if (points.size() < 2) return;
-  auto polyline = std::make_unique<AcDb3dPolyline>(closed);
-  for (const AcGePoint3d& point : points) polyline->appendVertex(new AcDb3dPolylineVertex(point));
+  const PolylinePoints drawn = polylinePoints(L"Specify start point of polyline:", L"Specify endpoint of line or [Close/Undo]:",
+                                              L"Specify endpoint of line or [Undo]:", 3, RSG_GETZ);
+  if (drawn.points.size() < 2) return;
+  auto polyline = std::make_unique<AcDb3dPolyline>(drawn.closed);
+  for (const AcGePoint3d& point : drawn.points) polyline->appendVertex(new AcDb3dPolylineVertex(point));
   appendEntity(std::move(polyline));
 }
 
