@@ -485,6 +485,32 @@ void chainedDimensions(bool baseline) {
     base = LinearDimensionData{from, *next.point, location, base->rotation};
   }
 }
+// DIMCENTER: the centre mark of a picked circle or arc as lines, DIMCEN (times DIMSCALE) long
+// each side of the centre; a negative DIMCEN adds centre lines, from twice the mark's size out
+// to the same size past the curve.
+void dimCenterCommand() {
+  const auto picked = pickEntities(L"Select arc or circle:", true);
+  if (!picked) throw CommandCancelled{};
+  if (picked->empty()) return;
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, picked->front(), AcDb::kForRead) != Acad::eOk) fail(L"the object cannot be read");
+  std::optional<std::pair<AcGePoint3d, double>> curve;
+  if (const auto* circle = AcDbCircle::cast(entity)) curve = {circle->center(), circle->radius()};
+  else if (const auto* arc = AcDbArc::cast(entity)) curve = {arc->center(), arc->radius()};
+  entity->close();
+  if (!curve) fail(L"the object is not an arc or a circle");
+  const auto [center, radius] = *curve;
+  const double size = sysVarReal(L"DIMCEN", 0.09) * sysVarReal(L"DIMSCALE", 1.0);
+  const double mark = std::abs(size);
+  if (mark == 0) return;
+  for (const AcGeVector3d& axis : {AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0)}) {
+    appendEntity(std::make_unique<AcDbLine>(center - axis * mark, center + axis * mark));
+    if (size > 0) continue;
+    for (const double side : {-1.0, 1.0})
+      appendEntity(std::make_unique<AcDbLine>(center + axis * (side * 2 * mark), center + axis * (side * (radius + mark))));
+  }
+}
+
 void dimContinueCommand() { chainedDimensions(false); }
 void dimBaselineCommand() { chainedDimensions(true); }
 
@@ -1029,7 +1055,7 @@ constexpr HostCommand kCommands[] = {
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
     {L"ARX", arxCommand},         {L"EXTERNALREFERENCESCLOSE", noInputCommand},
     {L"3DPOLY", polyline3dCommand}, {L"3DFACE", face3dCommand},
-    {L"DIMCONTINUE", dimContinueCommand}, {L"DIMBASELINE", dimBaselineCommand},
+    {L"DIMCONTINUE", dimContinueCommand}, {L"DIMBASELINE", dimBaselineCommand}, {L"DIMCENTER", dimCenterCommand},
 };
 
 }  // namespace

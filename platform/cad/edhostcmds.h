@@ -7,7 +7,8 @@
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
 // store dimensions), DIMCONTINUE and DIMBASELINE (from the newest linear dimension of the space:
 // continued on its dimension line, or from its first origin DIMDLI further out each time, until
-// Enter), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
+// Enter), DIMCENTER (the centre mark of a picked circle or arc as lines, with centre lines for a
+// negative DIMCEN), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
 // that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
 // closed polyline around an internal point, or selected ones; islands are not found; the
 // pattern is HPNAME's, "_USER" for lines of HPSPACE and HPDOUBLE, at HPANG), MLINE

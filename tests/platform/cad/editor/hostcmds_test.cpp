@@ -137,6 +137,24 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
             "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'POLYLINE', 'SOLID', 'SPLINE', 'TEXT']\n");
 }
 
+// DIMCENTER on a circle of radius 5: a mark of DIMCEN each side; a negative DIMCEN adds centre
+// lines from twice the mark out to the mark past the circle.
+TEST_F(HostCommands, CenterMarksFollowDimcen) {
+  run(L"_CIRCLE 0,0 5 (setvar \"DIMCEN\" 0.5) _DIMCENTER 5,0 (setvar \"DIMCEN\" -0.5) _DIMCENTER 0,5 ");
+  std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+  for (AcDbObjectId id : modelSpace()) {
+    AcDbLine* line = nullptr;
+    if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
+    lines.emplace_back(line->startPoint(), line->endPoint());
+    line->close();
+  }
+  ASSERT_EQ(lines.size(), 2u + 6u);
+  EXPECT_EQ(lines[0], std::make_pair(AcGePoint3d(-0.5, 0, 0), AcGePoint3d(0.5, 0, 0)));
+  EXPECT_EQ(lines[1], std::make_pair(AcGePoint3d(0, -0.5, 0), AcGePoint3d(0, 0.5, 0)));
+  EXPECT_EQ(lines[3], std::make_pair(AcGePoint3d(-1, 0, 0), AcGePoint3d(-5.5, 0, 0)));
+  EXPECT_EQ(lines[7], std::make_pair(AcGePoint3d(0, 1, 0), AcGePoint3d(0, 5.5, 0)));
+}
+
 TEST_F(HostCommands, FailuresNameTheCommand) {
   struct Case {
     const wchar_t* text;
