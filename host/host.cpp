@@ -17,6 +17,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/edinput.h"
+#include "platform/cad/rxapps.h"
 #include "platform/com/acmenucommands.h"
 #include "platform/ui/answersdriver.h"
 #include "platform/ui/messageloop.h"
@@ -210,8 +211,11 @@ int runHostSession(const HostOptions& options) {
   nw::com::registerMenuCommands();
   std::optional<LoadedPlugin> plugin;
   plugin.emplace(options.plugin ? *options.plugin : defaultPluginPath());
+  // ARX Unload ends the plug-in like the end of the run does; drawings then load without it.
+  const std::wstring pluginName = plugin->path().filename().wstring();
+  nw::cad::registerLoadedApp(pluginName, [&plugin] { plugin.reset(); });
   acDocManager->setDocumentListener([&plugin](AcApDocument&, bool loaded) {
-    plugin->send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);
+    if (plugin) plugin->send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);
   });
 
   HostIdle idle;
@@ -233,6 +237,7 @@ int runHostSession(const HostOptions& options) {
   });
   acDocManager->closeAll();
   acDocManager->setDocumentListener(nullptr);
+  nw::cad::forgetLoadedApp(pluginName);
   plugin.reset();
   if (ok) ok = answersUsedUp(*driver);
   return ok ? 0 : 1;

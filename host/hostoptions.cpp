@@ -54,6 +54,8 @@ HostOptions parseHostOptions(int argc, const char* const* argv) {
       options.saveAsDir = value();
     } else if (arg == "--plugin") {
       options.plugin = value();
+    } else if (arg == "--switch") {
+      options.switches.push_back(value());
     } else if (arg == "--summary") {
       options.summary = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -86,6 +88,8 @@ std::string hostUsage() {
          "                      nothing is saved when a drawing or command failed\n"
          "  --summary           print a one-line summary of each open drawing\n"
          "  --plugin PATH       load this plug-in instead of normwright.so beside nwhost\n"
+         "  --switch TEXT       a start-up switch the plug-in reads from the command line, as\n"
+         "                      the CAD program's own (nonormwright, silent, \"/d FOLDER\")\n"
          "  -h, --help          show this text\n"
          "\n"
          "Exit status: 0 when every drawing opened and every command succeeded, else 1\n"

@@ -24,6 +24,9 @@ struct HostOptions {
   std::optional<std::filesystem::path> saveAsDir;
   std::optional<std::filesystem::path> plugin;  // default: normwright.so beside nwhost
   bool summary = false;                         // one line per drawing after the commands
+  // Start-up switches of the host program (nonormwright, silent, "/d FOLDER" ...): nwhost
+  // leaves them on its command line, where the plug-in reads them.
+  std::vector<std::string> switches;
   bool help = false;
 };
 

@@ -20,7 +20,6 @@ using nw::com::ExcelValue;
 using nw::com::ExcelValueBlock;
 
 constexpr const wchar_t* kWorkingCopyName = L"temp.xlsx";
-constexpr const wchar_t* kSheetNames[] = {L"Attributes", L"Block Count", L"Files"};
 
 ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{SpreadsheetSafeText(text).str()}; }
 
@@ -86,14 +85,20 @@ void BlockAttReportViewerDlg::OnExportToExcel() {
       Tell(L"Missing template file.");
       return;
     }
+    SHCreateDirectoryExW(nullptr, roamable.c_str(), nullptr);
+    const std::wstring workingCopy = roamable + kWorkingCopyName;
+    // A copy that fails over an older working copy (open in Excel) goes on with that one.
+    if (!CopyFileW(templatePath.GetString(), workingCopy.c_str(), FALSE) &&
+        !nw::resolveExisting(std::wstring_view(workingCopy))) {
+      Tell(L"Could not copy to roamable folder.");
+      return;
+    }
     const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
     if (!excel) {
       Tell(L"Couldn't start Excel interface");
       return;
     }
-    nw::com::ExcelWorkbook& workbook = excel->AddWorkbook();
-    workbook.AddWorksheets(2);
-    for (int i = 0; i < 3; ++i) workbook.Worksheet(i + 1).SetName(kSheetNames[i]);
+    nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(workingCopy);
     nw::com::ExcelWorksheet& attributes = workbook.Worksheet(1);
     ExportListToSheet(attributeList(), attributes, L"A8", L"A9");
     WriteReportCells(attributes, *this);
@@ -103,11 +108,7 @@ void BlockAttReportViewerDlg::OnExportToExcel() {
     TextTable files;
     for (const CString& path : data.settings.filesToProcess) files.push_back({path});
     WriteTableToSheet(files, workbook.Worksheet(3), L"A1");
-    SHCreateDirectoryExW(nullptr, roamable.c_str(), nullptr);
-    if (!attributes.SaveAs(roamable + kWorkingCopyName)) {
-      Tell(L"Could not copy to roamable folder.");
-      return;
-    }
+    if (!attributes.SaveAs(workingCopy)) return;
     excel->SetVisible(true);
     excel->SetUserControl(true);
   } catch (const std::exception&) {

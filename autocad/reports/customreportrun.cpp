@@ -128,7 +128,8 @@ void CheckDrawing(CustomReportResults& results, const CString& path) {
     results.notloadedfile[path] = L"Cannot open file";
     return;
   }
-  // The host has no external-references palette to close before the checks.
+  // The external-references palette would cover the drawing the checks look at.
+  SendComCommand(L"EXTERNALREFERENCESCLOSE \n");
   std::vector<CheckResult> drawingResults;
   for (const CheckDefinition& check : results.checks) drawingResults.push_back(RunCheck(check));
   results.mapresult[path] = drawingResults;

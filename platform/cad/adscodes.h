@@ -21,6 +21,7 @@ constexpr int RSERR = 3;   // failed
 // acedGetFileD / acedGetFileNavDialog flags (those this host interprets).
 constexpr int NW_FILED_SAVE = 0x0001;         // a save dialog (file may be new)
 constexpr int NW_FILED_ANY_EXTENSION = 0x0004;
+constexpr int NW_FILED_NO_OVERWRITE_WARNING = 0x0020;  // a save dialog takes an existing file without asking
 constexpr int NW_FILED_MULTIPLE = 0x1000;     // several files may be chosen
 
 using ads_matrix = ads_real[4][4];

@@ -24,6 +24,7 @@
 #include "platform/cad/edcmdinput.h"
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edhostannot.h"
+#include "platform/cad/edhostapps.h"
 #include "platform/cad/edhostedit.h"
 #include "platform/cad/edhostsettings.h"
 #include "platform/cad/edinput.h"
@@ -146,27 +147,70 @@ void mtextCommand() {
   appendEntity(std::move(mtext));
 }
 
-void plineCommand() {
-  std::vector<AcGePoint3d> points{requiredPoint(L"Specify start point:")};
+// The points of a polyline: a start point, then next points until Enter or Close (which closes
+// a polyline of three points or more); Undo takes the last point back. Close is offered once
+// `closeOffered` points are given, with the closable prompt.
+struct PolylinePoints {
+  std::vector<AcGePoint3d> points;
   bool closed = false;
+};
+PolylinePoints polylinePoints(const wchar_t* startPrompt, const wchar_t* closablePrompt, const wchar_t* openPrompt,
+                              std::size_t closeOffered, int flags) {
+  PolylinePoints result{{requiredPoint(startPrompt)}};
+  std::vector<AcGePoint3d>& points = result.points;
   for (;;) {
-    const PointAnswer next = pointPrompt(L"Specify next point or [Close/Undo]:", L"Close Undo", &points.back());
+    const bool canClose = points.size() >= closeOffered;
+    const PointAnswer next = pointPrompt(canClose ? closablePrompt : openPrompt, canClose ? L"Close Undo" : L"Undo",
+                                         &points.back(), flags);
     if (next.keyword == L"Close") {
-      closed = points.size() >= 3;
-      break;
+      result.closed = points.size() >= 3;
+      return result;
     }
     if (next.keyword == L"Undo") {
       if (points.size() > 1) points.pop_back();
       continue;
     }
-    if (!next.point) break;
+    if (!next.point) return result;
     points.push_back(*next.point);
   }
-  if (points.size() < 2) return;
+}
+
+void plineCommand() {
+  const PolylinePoints drawn =
+      polylinePoints(L"Specify start point:", L"Specify next point or [Close/Undo]:", nullptr, 1, 0);
+  if (drawn.points.size() < 2) return;
   auto polyline = std::make_unique<AcDbPolyline>();
-  for (unsigned i = 0; i < points.size(); ++i) polyline->addVertexAt(i, AcGePoint2d(points[i].x, points[i].y));
-  polyline->setClosed(closed);
+  for (unsigned i = 0; i < drawn.points.size(); ++i)
+    polyline->addVertexAt(i, AcGePoint2d(drawn.points[i].x, drawn.points[i].y));
+  polyline->setClosed(drawn.closed);
   appendEntity(std::move(polyline));
+}
+
+// A 3D polyline through the points, Z kept.
+void polyline3dCommand() {
+  const PolylinePoints drawn = polylinePoints(L"Specify start point of polyline:", L"Specify endpoint of line or [Close/Undo]:",
+                                              L"Specify endpoint of line or [Undo]:", 3, RSG_GETZ);
+  if (drawn.points.size() < 2) return;
+  auto polyline = std::make_unique<AcDb3dPolyline>(drawn.closed);
+  for (const AcGePoint3d& point : drawn.points) polyline->appendVertex(new AcDb3dPolylineVertex(point));
+  appendEntity(std::move(polyline));
+}
+
+// 3D faces: four corners (Enter at the fourth: a three-sided face), then each further face
+// shares the last two corners of the one before, until Enter at its third corner.
+void face3dCommand() {
+  AcGePoint3d first = requiredPoint(L"Specify first point:");
+  AcGePoint3d second = requiredPoint(L"Specify second point:", &first);
+  for (;;) {
+    const PointAnswer third = pointPrompt(L"Specify third point or <exit>:", nullptr, &second, RSG_GETZ);
+    if (!third.point) return;
+    const PointAnswer fourth =
+        pointPrompt(L"Specify fourth point or <create three-sided face>:", nullptr, &*third.point, RSG_GETZ);
+    const AcGePoint3d last = fourth.point.value_or(*third.point);
+    appendEntity(std::make_unique<AcDbFace>(first, second, *third.point, last));
+    first = last;
+    second = *third.point;
+  }
 }
 
 void pointCommand() { appendEntity(std::make_unique<AcDbPoint>(requiredPoint(L"Specify a point:"))); }
@@ -319,6 +363,42 @@ AcDbObjectId insertReference(AcDbObjectId block) {
   return appendEntity(std::move(reference));
 }
 
+// A linear dimension between the origins with its dimension line through `location`: rotated
+// at `rotation`, or aligned with the origins when there is none; the measurement as text unless
+// `text` is given.
+AcDbObjectId appendLinearDimension(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& location,
+                                   std::optional<double> rotation, const std::wstring& text) {
+  const bool aligned = !rotation;
+  const AcGeVector3d offset = second - first;
+  const AcGeVector3d along = aligned ? offset * (1.0 / std::max(offset.length(), 1e-12))
+                                     : AcGeVector3d(std::cos(*rotation), std::sin(*rotation), 0);
+  const AcGePoint3d a = location + along * (first - location).dotProduct(along);
+  const AcGePoint3d b = location + along * (second - location).dotProduct(along);
+  const double measurement = (b - a).length();
+
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
+  const std::wstring measured = measurementText(style, measurement);
+  const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
+  if (block.isNull()) fail(L"the dimension's block cannot be made");
+  auto fill = [&](auto dimension) {
+    dimension->setXLine1Point(first);
+    dimension->setXLine2Point(second);
+    dimension->setDimLinePoint(b);
+    dimension->setTextPosition(a + (b - a) * 0.5);
+    dimension->setDimensionStyle(style);
+    dimension->setDimensionText(text.c_str());
+    dimension->nwSetMeasurement(measurement);
+    dimension->nwSetDimensionBlock(block);
+    if (!aligned) dimension->setRotation(*rotation);
+    return appendEntity(std::move(dimension));
+  };
+  const AcDbObjectId made =
+      aligned ? fill(std::make_unique<AcDbAlignedDimension>()) : fill(std::make_unique<AcDbRotatedDimension>());
+  acutPrintf(L"\nDimension text = %s", measured.c_str());
+  return made;
+}
+
 // DIMLINEAR and DIMALIGNED: two extension line origins, then the dimension line location
 // (with the Text option, and for a linear dimension Horizontal, Vertical and Rotated). A linear
 // dimension without an option measures horizontally when the location lies more above or below
@@ -347,34 +427,93 @@ void linearDimension(bool aligned) {
   const AcGePoint3d middle = first + (second - first) * 0.5;
   if (!aligned && !angle)
     angle = std::abs(location.y - middle.y) >= std::abs(location.x - middle.x) ? 0.0 : std::numbers::pi / 2;
-  const AcGeVector3d offset = second - first;
-  const AcGeVector3d along = aligned ? offset * (1.0 / std::max(offset.length(), 1e-12))
-                                     : AcGeVector3d(std::cos(*angle), std::sin(*angle), 0);
-  const AcGePoint3d a = location + along * (first - location).dotProduct(along);
-  const AcGePoint3d b = location + along * (second - location).dotProduct(along);
-  const double measurement = (b - a).length();
-
-  AcDbDatabase& db = currentDrawing();
-  const AcDbObjectId style = db.dimstyle();
-  const std::wstring measured = measurementText(style, measurement);
-  const AcDbObjectId block = nw::cad::makeLinearDimensionBlock(db, style, first, second, a, b, text.empty() ? measured : text);
-  if (block.isNull()) fail(L"the dimension's block cannot be made");
-  auto fill = [&](auto dimension) {
-    dimension->setXLine1Point(first);
-    dimension->setXLine2Point(second);
-    dimension->setDimLinePoint(b);
-    dimension->setTextPosition(a + (b - a) * 0.5);
-    dimension->setDimensionStyle(style);
-    dimension->setDimensionText(text.c_str());
-    dimension->nwSetMeasurement(measurement);
-    dimension->nwSetDimensionBlock(block);
-    if (!aligned) dimension->setRotation(*angle);
-    appendEntity(std::move(dimension));
-  };
-  if (aligned) fill(std::make_unique<AcDbAlignedDimension>());
-  else fill(std::make_unique<AcDbRotatedDimension>());
-  acutPrintf(L"\nDimension text = %s", measured.c_str());
+  appendLinearDimension(first, second, location, aligned ? std::nullopt : angle, text);
 }
+
+// The newest linear dimension of the current space: its origins, its dimension line point and
+// its rotation (none: aligned).
+struct LinearDimensionData {
+  AcGePoint3d first, second, dimLine;
+  std::optional<double> rotation;
+};
+std::optional<LinearDimensionData> lastLinearDimension() {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, currentDrawing().currentSpaceId(), AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  const std::vector<AcDbObjectId> contents = space->nwEntityIds();
+  space->close();
+  for (auto id = contents.rbegin(); id != contents.rend(); ++id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, *id, AcDb::kForRead) != Acad::eOk) continue;
+    std::optional<LinearDimensionData> found;
+    if (const auto* rotated = AcDbRotatedDimension::cast(entity))
+      found = LinearDimensionData{rotated->xLine1Point(), rotated->xLine2Point(), rotated->dimLinePoint(), rotated->rotation()};
+    else if (const auto* aligned = AcDbAlignedDimension::cast(entity))
+      found = LinearDimensionData{aligned->xLine1Point(), aligned->xLine2Point(), aligned->dimLinePoint(), std::nullopt};
+    entity->close();
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+// DIMCONTINUE and DIMBASELINE: dimensions from the newest linear dimension's second origin
+// (continued, on its dimension line) or first origin (baseline, each DIMDLI further out) to
+// each point given, until Enter; Undo takes the newest of them back.
+void chainedDimensions(bool baseline) {
+  std::optional<LinearDimensionData> base = lastLinearDimension();
+  if (!base) fail(L"there is no linear dimension to go on from");
+  std::vector<std::pair<AcDbObjectId, LinearDimensionData>> made;  // each with the base before it
+  for (;;) {
+    const PointAnswer next = pointPrompt(L"Specify a second extension line origin or [Undo] <Select>:", L"Undo", &base->second);
+    if (next.keyword == L"Undo") {
+      if (made.empty()) continue;
+      eraseEntity(made.back().first);
+      base = made.back().second;
+      made.pop_back();
+      continue;
+    }
+    if (!next.point) return;
+    const AcGePoint3d from = baseline ? base->first : base->second;
+    // The dimension line of the new dimension: through the base's, moved out by DIMDLI for a baseline.
+    AcGeVector3d out = base->dimLine - base->first;
+    const AcGeVector3d along = base->rotation ? AcGeVector3d(std::cos(*base->rotation), std::sin(*base->rotation), 0)
+                                              : (base->second - base->first).normal();
+    out = out - along * out.dotProduct(along);
+    const double spacing = baseline ? sysVarReal(L"DIMDLI", 0.38) * sysVarReal(L"DIMSCALE", 1.0) : 0.0;
+    const AcGePoint3d location =
+        base->dimLine + (out.length() > 1e-12 ? out.normal() * spacing : AcGeVector3d(0, spacing, 0));
+    made.emplace_back(appendLinearDimension(from, *next.point, location, base->rotation, L""), *base);
+    base = LinearDimensionData{from, *next.point, location, base->rotation};
+  }
+}
+// DIMCENTER: the centre mark of a picked circle or arc as lines, DIMCEN (times DIMSCALE) long
+// each side of the centre; a negative DIMCEN adds centre lines, from twice the mark's size out
+// to the same size past the curve.
+void dimCenterCommand() {
+  const auto picked = pickEntities(L"Select arc or circle:", true);
+  if (!picked) throw CommandCancelled{};
+  if (picked->empty()) return;
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, picked->front(), AcDb::kForRead) != Acad::eOk) fail(L"the object cannot be read");
+  std::optional<std::pair<AcGePoint3d, double>> curve;
+  if (const auto* circle = AcDbCircle::cast(entity)) curve = {circle->center(), circle->radius()};
+  else if (const auto* arc = AcDbArc::cast(entity)) curve = {arc->center(), arc->radius()};
+  entity->close();
+  if (!curve) fail(L"the object is not an arc or a circle");
+  const auto [center, radius] = *curve;
+  const double size = sysVarReal(L"DIMCEN", 0.09) * sysVarReal(L"DIMSCALE", 1.0);
+  const double mark = std::abs(size);
+  if (mark == 0) return;
+  for (const AcGeVector3d& axis : {AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0)}) {
+    appendEntity(std::make_unique<AcDbLine>(center - axis * mark, center + axis * mark));
+    if (size > 0) continue;
+    for (const double side : {-1.0, 1.0})
+      appendEntity(std::make_unique<AcDbLine>(center + axis * (side * 2 * mark), center + axis * (side * (radius + mark))));
+  }
+}
+
+void dimContinueCommand() { chainedDimensions(false); }
+void dimBaselineCommand() { chainedDimensions(true); }
+
 void dimLinearCommand() { linearDimension(false); }
 void dimAlignedCommand() { linearDimension(true); }
 
@@ -914,6 +1053,9 @@ constexpr HostCommand kCommands[] = {
     {L"LIST", listCommand},       {L"MOVE", moveCommand},     {L"EXPLODE", explodeCommand},
     {L"-LAYER", layerCommand},    {L"-COLOR", colorCommand},  {L"-LINETYPE", linetypeCommand},
     {L"-LWEIGHT", lineweightCommand}, {L"-STYLE", styleCommand}, {L"SETVAR", setvarCommand},
+    {L"ARX", arxCommand},         {L"EXTERNALREFERENCESCLOSE", noInputCommand},
+    {L"3DPOLY", polyline3dCommand}, {L"3DFACE", face3dCommand},
+    {L"DIMCONTINUE", dimContinueCommand}, {L"DIMBASELINE", dimBaselineCommand}, {L"DIMCENTER", dimCenterCommand},
 };
 
 }  // namespace

@@ -1,22 +1,27 @@
 // The commands the host itself implements, each taking its input from the command line's tokens
 // or the UI driver, as registered commands do: LINE, CIRCLE, ARC, PLINE, RECTANG, POLYGON,
-// ELLIPSE, SPLINE, POINT, SOLID, TEXT, MTEXT, LEADER, -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
+// ELLIPSE, SPLINE, POINT, SOLID, 3DPOLY and 3DFACE (their points keep Z), TEXT, MTEXT, LEADER,
+// -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
 // REGEN, REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (Attach and Overlay add the xref
 // block, named after the file, and one reference; the other options are taken and change
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
-// store dimensions), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
+// store dimensions), DIMCONTINUE and DIMBASELINE (from the newest linear dimension of the space:
+// continued on its dimension line, or from its first origin DIMDLI further out each time, until
+// Enter), DIMCENTER (the centre mark of a picked circle or arc as lines, with centre lines for a
+// negative DIMCEN), DIMSTYLE and -DIMSTYLE (the command-line form: Save makes a style of
 // that name, Restore makes one current), HATCH and -HATCH (boundaries: the smallest circle or
 // closed polyline around an internal point, or selected ones; islands are not found; the
 // pattern is HPNAME's, "_USER" for lines of HPSPACE and HPDOUBLE, at HPANG), MLINE
 // (CMLJUST, CMLSCALE and CMLSTYLE as the defaults of its options), and the annotation commands
 // of edhostannot.h (DIMANGULAR, DIMARC, DIMRADIUS, DIMDIAMETER, DIMORDINATE, QDIM, MLEADER), the
 // editing commands of edhostedit.h (LIST, MOVE, EXPLODE), and the settings commands of
-// edhostsettings.h (-LAYER, -COLOR, -LINETYPE, -LWEIGHT, -STYLE, SETVAR).
+// edhostsettings.h (-LAYER, -COLOR, -LINETYPE, -LWEIGHT, -STYLE, SETVAR), and ARX of
+// edhostapps.h.
 //
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
-// host. TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
+// host, nor does EXTERNALREFERENCESCLOSE (there is no External References palette to close). TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
 // empty one. -INSERT takes the block name (Enter: INSNAME, the last one inserted), then the
 // insertion point, before which Scale, X, Y, Z and Rotate may preset what is then not asked;
 // it inserts a block of the drawing, or else the drawing file of that name

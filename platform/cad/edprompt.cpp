@@ -226,7 +226,7 @@ nw::ui::FileDialogOptions fileDialog(const ACHAR* title, const ACHAR* defaultNam
     options.request.fileName = given;
   options.request.multiSelect = (flags & NW_FILED_MULTIPLE) != 0;
   options.request.mustExist = options.request.open;
-  options.overwritePrompt = !options.request.open;
+  options.overwritePrompt = !options.request.open && !(flags & NW_FILED_NO_OVERWRITE_WARNING);
   std::wstring patterns;
   std::wstring_view rest = extensions ? extensions : L"";
   while (!rest.empty()) {

@@ -4,6 +4,7 @@
 
 #include "platform/cad/accmd.h"
 #include "platform/cad/edcmdinput.h"
+#include "platform/com/accuidialog.h"
 #include "platform/com/acpartialmenu.h"
 
 namespace nw::com {
@@ -23,6 +24,11 @@ void unloadCommand() {
   if (!acedUnloadPartialMenu(name.c_str())) nw::ed::fail(L"Customization group \"" + name + L"\" is not loaded.");
 }
 
+void cuiCommand() {
+  CCustomizeUserInterfaceDlg dialog;
+  dialog.DoModal();
+}
+
 }  // namespace
 
 void registerMenuCommands() {
@@ -30,6 +36,7 @@ void registerMenuCommands() {
   for (const ACHAR* name : {L"CUILOAD", L"MENULOAD"}) acedRegCmds->addCommand(kGroup, name, name, ACRX_CMD::kMODAL, loadCommand);
   for (const ACHAR* name : {L"CUIUNLOAD", L"MENUUNLOAD"})
     acedRegCmds->addCommand(kGroup, name, name, ACRX_CMD::kMODAL, unloadCommand);
+  acedRegCmds->addCommand(kGroup, L"CUI", L"CUI", ACRX_CMD::kMODAL, cuiCommand);
 }
 
 }  // namespace nw::com

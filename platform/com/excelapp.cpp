@@ -7,7 +7,9 @@
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
+#include <optional>
 
+#include "platform/com/xlsxtemplate.h"
 #include "platform/win/process.h"
 #include "platform/win/codepage.h"
 
@@ -280,6 +282,11 @@ bool ExcelWorksheet::SaveAs(const std::wstring& path) { return book_->save(path)
 
 ExcelWorkbook::ExcelWorkbook() { AddWorksheets(1); }
 
+ExcelWorkbook::ExcelWorkbook(std::wstring file, const std::vector<std::wstring>& sheetNames)
+    : openedFrom_(std::move(file)) {
+  for (const std::wstring& name : sheetNames) sheets_.push_back(std::make_unique<ExcelWorksheet>(*this, name));
+}
+
 void ExcelWorkbook::AddWorksheets(int count) {
   if (count < 1) throw ExcelError("Worksheets.Add: invalid count");
   std::vector<std::unique_ptr<ExcelWorksheet>> added;
@@ -306,6 +313,13 @@ bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* ex
 }
 
 bool ExcelWorkbook::save(const std::wstring& path) {
+  if (!openedFrom_.empty()) {
+    std::vector<const ExcelWorksheet*> sheets;
+    for (const auto& sheet : sheets_) sheets.push_back(sheet.get());
+    if (!FillWorkbookFile(openedFrom_, path, sheets)) return false;
+    savedPath_ = path;
+    return true;
+  }
   const std::string target = utf8(path);
   lxw_workbook* book = workbook_new(target.c_str());
   if (book == nullptr) return false;
@@ -324,6 +338,13 @@ bool ExcelWorkbook::save(const std::wstring& path) {
 
 ExcelWorkbook& ExcelApplication::AddWorkbook() {
   books_.push_back(std::make_unique<ExcelWorkbook>());
+  return *books_.back();
+}
+
+ExcelWorkbook& ExcelApplication::OpenWorkbook(const std::wstring& file) {
+  const std::optional<std::vector<std::wstring>> sheets = ReadWorkbookSheetNames(file);
+  if (!sheets || sheets->empty()) throw ExcelError("Workbooks.Open: not a workbook: " + utf8(file));
+  books_.push_back(std::make_unique<ExcelWorkbook>(file, *sheets));
   return *books_.back();
 }
 

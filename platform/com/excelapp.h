@@ -5,7 +5,8 @@
 //
 // Promises:
 // - The workbook is a model held in memory; SaveAs writes it as an OOXML workbook with
-//   libxlsxwriter, whatever the file's extension. Texts are stored as literal text, never as
+//   libxlsxwriter, whatever the file's extension, or, for a workbook opened from a file, into
+//   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Texts are stored as literal text, never as
 //   formulas: a value that begins with "=" stays that text (as if every cell had the text format).
 // - A range call outside the sheet (bad cell name, beyond Excel's grid) throws ExcelError, as an
 //   automation call answers with an error; so does a Name that Excel refuses (SetName gives false
@@ -145,6 +146,9 @@ class ExcelWorksheet {
 class ExcelWorkbook {
  public:
   ExcelWorkbook();
+  // A workbook opened from a file: its worksheets by name, empty in the model; saving writes the
+  // model into a copy of that file (xlsxtemplate.h), so what the file held stays.
+  ExcelWorkbook(std::wstring file, const std::vector<std::wstring>& sheetNames);
   ExcelWorkbook(const ExcelWorkbook&) = delete;
   ExcelWorkbook& operator=(const ExcelWorkbook&) = delete;
 
@@ -163,6 +167,7 @@ class ExcelWorkbook {
 
  private:
   std::vector<std::unique_ptr<ExcelWorksheet>> sheets_;
+  std::wstring openedFrom_;  // the file the workbook was opened from; empty for a new one
   int nextSheetNumber_ = 1;
   bool saved_ = false;
   std::wstring savedPath_;
@@ -176,6 +181,8 @@ class ExcelApplication {
 
   // Workbooks.Add with no template: one worksheet "Sheet1".
   ExcelWorkbook& AddWorkbook();
+  // Workbooks.Open of an .xlsx or .xlsm file; ExcelError when it is not a workbook that opens.
+  ExcelWorkbook& OpenWorkbook(const std::wstring& file);
   void SetDisplayAlerts(bool on) { displayAlerts_ = on; }
   // Shows the application: the saved file of each workbook is opened for the user.
   void SetVisible(bool visible);

@@ -1,6 +1,6 @@
 // Batch conform of the current drawing as the administrator drives it from the default set-up:
-// a drawing layer remapped to a layer of the standard, Fix Layers and Styles, then Process; LIST
-// shows the new layer and the saved drawing is read back with ezdxf.
+// a drawing layer remapped to a layer of the standard, Fix Layers and Styles, then Process; the
+// results window's counts, LIST's new layer, and the saved drawing read back with ezdxf.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -57,13 +57,19 @@ TEST(BatchConformE2E, ProcessRemapsALayerEverywhereAndFixesTheStandardLayers) {
     if (line.find("layer=RED") != std::string::npos) onRed = handle;
   const std::string answers = openBatchConform(setup) + kRemapRedToWalls +
                               "check 4721\nclick IDOK\n"
-                              "window 5515\nclick IDCANCEL\n"
+                              "window 5515\nshow\nclick IDCANCEL\n"
                               "pick " + onRed + "\n";
   const auto result = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
                                   "QVSBATCHCONFORM\ncurrentdwg", "-c", "LIST", drawing.string()},
                                  answers);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("Layer: \"WALLS\""), std::string::npos) << result.out;
+  // The results window as shown: one file, RED remapped, and layer 0 fixed (it only got the
+  // standard's description) in the totals and in the file's row.
+  const std::string shown = result.out.substr(0, result.out.find("IDCANCEL Button \"Close\""));
+  for (const char* text : {"1   files processed                          1   fixed layers",
+                           "1   remapped layers", "colors.dxf\" | \"\" | \"\" | \"1\" | \"\" | \"\" | \"\" | \"1\" | \"\""})
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
   const Saved after = readSaved(setup / "out" / "colors.dxf");
   EXPECT_EQ(after.layers.count("RED"), 0u);
   ASSERT_EQ(after.layers.count("WALLS"), 1u);

@@ -1,5 +1,6 @@
 // The feature table editor as the administrator drives it from the default set-up: a feature
-// saved without edits keeps every column the standards database stores for it.
+// saved without edits keeps every column the standards database stores for it; a changed element
+// type shows the new type's option tabs at once (read from the window as shown).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -34,6 +35,35 @@ TEST(FeatureTableEditorE2E, SavingAnUneditedFeatureOfEachKindKeepsEveryStoredCol
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, answers);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(storedRow(setup, features[i]), before[i]) << features[i];
+}
+
+// The text of one rendering of a window: from its "window ID" line to the next top-level window.
+std::string rendering(const std::string& out, std::size_t from) {
+  const std::size_t start = out.find("window 4020 ", from);
+  if (start == std::string::npos) return {};
+  return out.substr(start, out.find("\nwindow ", start + 1) - start);
+}
+
+TEST(FeatureTableEditorE2E, ChangingTheElementTypeShowsTheNewTypesOptionTabs) {
+  const nwtest::DefaultSetup setup;
+  const std::string before = storedRow(setup, "Lines on 0");
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nshow\n"
+                              "select 4060 \"Text\"\nshow\nclose\nmsgbox no \"Save changes to Feature Table:\"\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string line = rendering(result.out, 0);
+  const std::string text = rendering(result.out, result.out.find("window 4020 ") + 1);
+  ASSERT_FALSE(text.empty()) << result.out;
+  // The line's options: its drafting command, no text options.
+  for (const char* shown : {"4060 ComboBox \"Linear\"", "4156 ComboBox \"_LINE\"", "4497 Button [ ] \"Font\" (hidden)",
+                            "4132 Button [ ] \"Text Style\" (hidden)"})
+    EXPECT_NE(line.find(shown), std::string::npos) << shown << "\n" << line;
+  // After the change, without selecting the feature again: the text's command and options.
+  for (const char* shown : {"4060 ComboBox \"Text\"", "4156 ComboBox \"_MTEXT\"", "4497 Button [x] \"Font\"\n",
+                            "4132 Button [x] \"Text Style\"\n", "4139 Button [x] \"Text Height\"\n"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_EQ(storedRow(setup, "Lines on 0"), before) << "the change was not saved";
 }
 
 }  // namespace

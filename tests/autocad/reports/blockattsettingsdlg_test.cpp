@@ -74,7 +74,7 @@ TEST_F(BlockAttSettings, NewReportChosenTickedSavedAndRun) {
   dialog.ShowWindow(SW_SHOW);
   // The extension in other letters still gives a separate output file.
   Drive({"window 5488", "select 4162 0", "file " + Quoted(dir_ / "doors.ATTRPT"), "click 5480", "window 5481",
-         "click 4208", "file " + Quoted(dir_ / "a.dxf") + " " + Quoted(dir_ / "b.dxf"), "msgbox yes", "close", "window 5488",
+         "click 4208", "file " + Quoted(dir_ / "a.dxf") + " " + Quoted(dir_ / "b.dxf"), "close", "window 5488",
          "click 5490", "uncheck 5489 2", "click 4179", "click 4181"});
 
   EXPECT_EQ(TextOf(dialog, BlockAttReportSettingsDlg::kFileCount), L"2 file(s) selected");

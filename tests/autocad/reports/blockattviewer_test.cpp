@@ -181,7 +181,10 @@ TEST_F(BlockAttViewer, ExcelExportWritesTheShownRowsAndTheReportCells) {
   missing.finish();
 
   fs::create_directories(dir_ / "Client" / "samples");
-  nwtest::writeText(dir_ / "Client" / "samples" / "attributereporttemplate.xlsx", "template");
+  // The installed template: the export fills a copy of it.
+  const nwtest::RunResult templates =
+      nwtest::runPython(nwtest::sourceDir() / "data/demo/make_templates.py", {(dir_ / "Client" / "samples").string()});
+  ASSERT_EQ(templates.exitCode, 0) << templates.err;
   viewer->FillAttributeList(L"/d/a.dxf");
   viewer->OnExportToExcel();
 

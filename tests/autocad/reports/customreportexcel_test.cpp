@@ -27,7 +27,10 @@ class CustomReportExcel : public ::testing::Test {
   void SetUp() override {
     GetReportCheckSettings().clientFolder = CString((dir_ / "client").wstring());
     fs::create_directories(dir_ / "client" / "samples");
-    nwtest::writeText(dir_ / "client" / "samples" / "customreporttemplate.xlsm", "template");
+    // The installed template: the export fills a copy of it.
+    const nwtest::RunResult templates =
+        nwtest::runPython(nwtest::sourceDir() / "data/demo/make_templates.py", {(dir_ / "client" / "samples").string()});
+    ASSERT_EQ(templates.exitCode, 0) << templates.err;
     dialog_.results = customreportfixture::Report();
     ASSERT_TRUE(dialog_.CreateModeless(nullptr));
     dialog_.ShowWindow(SW_SHOW);
@@ -89,11 +92,14 @@ TEST_F(CustomReportExcel, WorkbookHoldsSectionsResultsAndDetails) {
   EXPECT_LT(a, 23.0);
 }
 
-TEST_F(CustomReportExcel, RefusalsLeaveNoWorkbook) {
+TEST_F(CustomReportExcel, RefusalsEndTheExport) {
   const fs::path target = dir_ / "weekly.xlsm";
   Drive({"window 5700", "click 5763", "file cancel"});
   nw::com::setExcelAvailable(false);
   Drive({"window 5700", "click 5763", "file " + Quoted(target), "msgbox ok \"Couldn't start Excel interface\""});
+  // The template is copied before Excel starts; the copy stays unfilled.
+  EXPECT_EQ(Dump(target).find("1!A7"), std::string::npos);
+  fs::remove(target);
   fs::remove(dir_ / "client" / "samples" / "customreporttemplate.xlsm");
   Drive({"window 5700", "click 5763", "file " + Quoted(target), "msgbox ok \"Missing template file.\""});
   EXPECT_FALSE(fs::exists(target));

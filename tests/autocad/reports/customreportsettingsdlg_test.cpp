@@ -59,7 +59,7 @@ TEST(CustomReportSettings, SetUpSavedAndRun) {
   const INT_PTR result =
       RunDialog(dialog, {"window 5735", "click 5736", "msgbox ok \"You must save report settings file before you run check.\"",
                    "msgbox ok \"You must select dwg files.\"", "click 5742", "file " + Quoted(dir / "checks.ini"),
-                   "click 5739", "window 5481", "click 4208", "file " + Quoted(dir / "a.dxf"), "msgbox yes", "close", "window 5735",
+                   "click 5739", "window 5481", "click 4208", "file " + Quoted(dir / "a.dxf"), "close", "window 5735",
                    "click 5748", "menu 5753", "file " + Quoted(dir / "r.crs"), "click 5736"});
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.settingsPath, CString((dir / "r.crs").wstring()));

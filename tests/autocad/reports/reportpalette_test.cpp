@@ -93,7 +93,7 @@ TEST_F(ReportPaletteTest, FilesPageAddsAtTheTopOnceAndListsXrefsInRed) {
   Drive({"window \"Normwright Reports\"", "select 4162 \"New...\"", "file " + Quoted(dir_ / "x.rpt")});
   EXPECT_TRUE(files.list().IsWindowEnabled());
   Drive({"window \"Normwright Reports\"", "select 59632 \"Files\"", "click 4208",
-         "file " + Quoted(dir_ / "plain.dxf") + " " + Quoted(dir_ / "host.dxf"), "msgbox yes"});
+         "file " + Quoted(dir_ / "plain.dxf") + " " + Quoted(dir_ / "host.dxf")});
   EXPECT_EQ(Rows(files.list()), (std::vector<std::wstring>{L"plain.dxf|0", L"host.dxf|0"}));
   EXPECT_TRUE(GetOpenReportRegistry().Current()->modified);
   // The same drawing again, in another case, adds nothing and marks nothing.

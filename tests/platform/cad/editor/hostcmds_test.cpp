@@ -59,6 +59,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
   run(L"_MTEXT 0,20 W 30 First line\nSecond line\n\n");
   run(L"_LEADER 0,0 5,5 10,5  Note\n\n");
   run(L"_POINT 3,3 _RECTANG 0,0 4,2 _POLYGON 6 0,0 C 1 _ELLIPSE C 0,0 10,0 4 _SPLINE 0,0 1,1 2,0  _SOLID 0,0 1,0 0,1 1,1 ");
+  // 3D commands keep Z; the second face shares the last two corners of the first.
+  run(L"_3DPOLY 0,0,0 1,0,2 1,1,3 C _3DFACE 0,0,0 1,0,1 1,1,1 0,1,1 2,2,2   ");
   run(L"(command \"_zoom\" \"extents\") (command \"_regenall\") (command \"_view\" \"sW\") (command \"_plan\" \"C\") ");
   run(L"_QSAVE ");
   acDocManager->closeAll();
@@ -97,6 +99,17 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
     if (auto* leader = AcDbLeader::cast(entity)) {
       EXPECT_EQ(leader->numVertices(), 3);
     }
+    if (auto* face = AcDbFace::cast(entity)) {
+      AcGePoint3d corner;
+      face->getVertexAt(0, corner);
+      EXPECT_TRUE(corner.z == 0 || corner == AcGePoint3d(0, 1, 1)) << corner.z;
+      face->getVertexAt(2, corner);
+      EXPECT_TRUE(corner == AcGePoint3d(1, 1, 1) || corner == AcGePoint3d(2, 2, 2));
+    }
+    if (auto* polyline = AcDb3dPolyline::cast(entity)) {
+      EXPECT_EQ(polyline->nwVertexIds().size(), 3u);
+      EXPECT_TRUE(polyline->isClosed());
+    }
     entity->close();
   }
   EXPECT_EQ(kinds, (std::map<std::wstring, int>{{L"AcDbLine", 3},
@@ -107,6 +120,8 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                                                 {L"AcDbEllipse", 1},
                                                 {L"AcDbSpline", 1},
                                                 {L"AcDbSolid", 1},
+                                                {L"AcDbFace", 2},
+                                                {L"AcDb3dPolyline", 1},
                                                 {L"AcDbText", 1},
                                                 {L"AcDbLeader", 1},
                                                 {L"AcDbMText", 2}}));
@@ -118,8 +133,26 @@ TEST_F(HostCommands, DrawingCommandsCreateEntitiesThatASaveKeeps) {
                     "print(len(auditor.errors), sorted(e.dxftype() for e in doc.modelspace()))\n");
   const auto audit = nwtest::runPython(folder / "audit.py", {(folder / "drawn.dxf").string()});
   EXPECT_EQ(audit.exitCode, 0) << audit.err;
-  EXPECT_EQ(audit.out, "0 ['ARC', 'CIRCLE', 'ELLIPSE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
-            "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'SOLID', 'SPLINE', 'TEXT']\n");
+  EXPECT_EQ(audit.out, "0 ['3DFACE', '3DFACE', 'ARC', 'CIRCLE', 'ELLIPSE', 'LEADER', 'LINE', 'LINE', 'LINE', 'LWPOLYLINE', 'LWPOLYLINE', "
+            "'LWPOLYLINE', 'MTEXT', 'MTEXT', 'POINT', 'POLYLINE', 'SOLID', 'SPLINE', 'TEXT']\n");
+}
+
+// DIMCENTER on a circle of radius 5: a mark of DIMCEN each side; a negative DIMCEN adds centre
+// lines from twice the mark out to the mark past the circle.
+TEST_F(HostCommands, CenterMarksFollowDimcen) {
+  run(L"_CIRCLE 0,0 5 (setvar \"DIMCEN\" 0.5) _DIMCENTER 5,0 (setvar \"DIMCEN\" -0.5) _DIMCENTER 0,5 ");
+  std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+  for (AcDbObjectId id : modelSpace()) {
+    AcDbLine* line = nullptr;
+    if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
+    lines.emplace_back(line->startPoint(), line->endPoint());
+    line->close();
+  }
+  ASSERT_EQ(lines.size(), 2u + 6u);
+  EXPECT_EQ(lines[0], std::make_pair(AcGePoint3d(-0.5, 0, 0), AcGePoint3d(0.5, 0, 0)));
+  EXPECT_EQ(lines[1], std::make_pair(AcGePoint3d(0, -0.5, 0), AcGePoint3d(0, 0.5, 0)));
+  EXPECT_EQ(lines[3], std::make_pair(AcGePoint3d(-1, 0, 0), AcGePoint3d(-5.5, 0, 0)));
+  EXPECT_EQ(lines[7], std::make_pair(AcGePoint3d(0, 1, 0), AcGePoint3d(0, 5.5, 0)));
 }
 
 TEST_F(HostCommands, FailuresNameTheCommand) {
@@ -283,8 +316,11 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
   run(L"-DIMSTYLE S PLAN -DIMSTYLE R PLAN ");
   EXPECT_EQ(db().nwHeaderText(L"$DIMSTYLE"), L"PLAN");
   run(L"_DIMLINEAR 0,0 10,3 5,8 _DIMLINEAR 0,0 10,3 20,1 _DIMALIGNED 0,0 3,4 -4,3 _DIMLINEAR 0,0 4,0 T Room\n2,-2 ");
+  // Continued from the newest linear dimension's second origin (4,0) on its dimension line, then
+  // a baseline from the newest one's first origin (7,0) to 12,0, DIMDLI further out.
+  run(L"_DIMCONTINUE 7,0 8,0 U 9,0  _DIMBASELINE 12,0  ");
   const auto ids = modelSpace();
-  ASSERT_EQ(ids.size(), 4u);
+  ASSERT_EQ(ids.size(), 7u);
   struct Expected {
     const ACHAR* kind;
     double measurement;
@@ -293,7 +329,10 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
   } expected[] = {{L"AcDbRotatedDimension", 10, 0, L""},
                   {L"AcDbRotatedDimension", 3, 3.141592653589793 / 2, L""},
                   {L"AcDbAlignedDimension", 5, 0, L""},
-                  {L"AcDbRotatedDimension", 4, 0, L"Room"}};
+                  {L"AcDbRotatedDimension", 4, 0, L"Room"},
+                  {L"AcDbRotatedDimension", 3, 0, L""},
+                  {L"AcDbRotatedDimension", 2, 0, L""},
+                  {L"AcDbRotatedDimension", 5, 0, L""}};
   for (std::size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(i);
     AcDbDimension* dimension = nullptr;
@@ -309,6 +348,11 @@ TEST_F(HostCommands, DimensionsAndDimensionStyles) {
     EXPECT_EQ(dimension->dimensionText(), expected[i].text);
     dimension->close();
   }
+  AcDbRotatedDimension* baseline = nullptr;
+  ASSERT_EQ(acdbOpenObject(baseline, ids[6], AcDb::kForRead), Acad::eOk);
+  EXPECT_NEAR(baseline->dimLinePoint().y, -2 - 0.38, 1e-9);
+  EXPECT_EQ(baseline->xLine1Point(), AcGePoint3d(7, 0, 0));
+  baseline->close();
   expectCleanAuditOfSave();
   EXPECT_EQ(nw::ed::commandProcessor().execute(L"-DIMSTYLE R NOSUCH ").front().succeeded, false);
 }

@@ -6,6 +6,7 @@
 #include "platform/win/codepage.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/platform/cad/editor/editorfixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -109,6 +110,24 @@ TEST_F(Prompts, KeywordPromptAndFileDialog) {
   acutRelRb(chosen);
   resbuf single;
   EXPECT_EQ(acedGetFileD(L"Open", L"", L"dxf", 0, &single), RTCAN);
+  driver.finish();
+}
+
+// A save dialog asks before it takes an existing file, unless the caller's flags say not to warn
+// (the files list's Add File(s) dialog, flags 4385, takes drawings that exist).
+TEST_F(Prompts, ASaveDialogAsksBeforeReplacingUnlessToldNotToWarn) {
+  const nwtest::TempDir folder;
+  const std::string existing = (folder / "plan.dxf").string();
+  nwtest::writeText(folder / "plan.dxf", "0\nEOF\n");
+  const std::string answer = "file \"" + existing + "\"";
+  nw::ui::ScriptedDriver driver({answer, "msgbox yes \"plan.dxf already exists.\"", answer});
+  nw::ui::ScopedUiDriver installed(driver);
+  for (const int flags : {NW_FILED_SAVE, NW_FILED_SAVE | NW_FILED_NO_OVERWRITE_WARNING | NW_FILED_MULTIPLE}) {
+    resbuf* chosen = nullptr;
+    ASSERT_EQ(acedGetFileNavDialog(L"Files", L"", L"dwg", L"", flags, &chosen), RTNORM) << flags;
+    EXPECT_EQ(nw::toUtf8(chosen->resval.rstring), existing);
+    acutRelRb(chosen);
+  }
   driver.finish();
 }
 

@@ -1,0 +1,104 @@
+// The custom report as the demo user runs it from the default set-up: drawings and a check
+// definition file chosen in the settings dialog, Run (which asks to save the settings first),
+// the results window, and its Excel export into a copy of the installed template (its sheets and
+// labels kept, the macro-enabled type too), read with openpyxl.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/checkscripts.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+// Two LISP checks: one reports the drawing's name with details, one echoes its argument.
+constexpr const char* kChecks =
+    "(defun c:nwdrawingname ( / )\n"
+    "  (setvar \"USERS3\" (strcase (getvar \"DWGNAME\")))\n"
+    "  (setvar \"USERS4\" \"<comment>Named</comment><moreinformation>DWGNAME</moreinformation>\")\n"
+    "  (princ))\n"
+    "(defun c:nwecho (given / )\n"
+    "  (setvar \"USERS3\" (strcat \"Echo \" given))\n"
+    "  (princ))\n";
+
+std::string checkDefinitions(const std::string& folder) {
+  return "[general]\nReportName=Demo checks\n[foldershortcuts]\n%CHECKS%=" + folder +
+         "\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
+         "Drawing name;%CHECKS%/checks.lsp;nwdrawingname;\n"
+         "Echo;%CHECKS%/checks.lsp;nwecho;\"x\"\n";
+}
+
+// Lists every cell comment and every right border of a workbook's first sheet, one a line.
+std::string commentsAndBorders(const std::filesystem::path& workbook) {
+  return nwtest::runProgram("/usr/bin/python3",
+                            {"-c",
+                             "import sys, openpyxl\n"
+                             "sheet = openpyxl.load_workbook(sys.argv[1], keep_vba=True).worksheets[0]\n"
+                             "for row in sheet.iter_rows():\n"
+                             "  for c in row:\n"
+                             "    if c.comment: print('comment', c.coordinate, c.comment.text)\n"
+                             "    if c.border.right.style: print('border', c.coordinate, c.border.right.style)\n",
+                             workbook.string()})
+      .out;
+}
+
+TEST(CustomReportE2E, RunSavesTheSettingsShowsTheResultsAndExportsThemIntoTheTemplate) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto in = (setup / "in").string();
+  nwtest::writeText(setup / "in/checks.lsp", kChecks);
+  nwtest::writeText(setup / "in/checks.ini", checkDefinitions(in));
+  const auto settings = setup / "out/demo.crs";
+  const auto workbook = setup / "out/demo.xlsm";
+  const std::string answers = setup.loginAnswers() +
+                              // The drawings: Add File(s) takes existing files without asking.
+                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
+                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
+                              "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
+                              // Run asks for the settings file first.
+                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+                              "file \"" + settings.string() + "\"\n"
+                              "window 5700\nshow\nclick 5763\nfile \"" + workbook.string() + "\"\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string settingsText = nwtest::readText(settings);
+  EXPECT_FALSE(settingsText.empty());
+  const auto shown = run.out.substr(run.out.find("window 5700 \"Custom report results\""));
+  for (const char* line : {"5708 Static \"Demo checks\"", "5762 Static \"demo.crs (in ",
+                           "columns: \"File name\" | \"\" | \"Drawing name\" | \"Echo\"",
+                           "\"colors.dxf\" {", "\"text.dxf\" {", "\"Echo x\" {"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+
+  const nwtest::RunResult dump = nwtest::xlsxDump(workbook);
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  const std::string& json = dump.out;
+  const std::size_t second = json.find("\"name\"", json.find("\"name\"") + 1);
+  ASSERT_NE(second, std::string::npos) << json;
+  const std::string results = json.substr(0, second), details = json.substr(second);
+  // The template's sheets and labels, filled.
+  EXPECT_EQ(results.find("\"name\": \"Summary\""), results.find("\"name\"")) << results;
+  EXPECT_NE(details.find("\"name\": \"Details\""), std::string::npos) << details;
+  for (const std::string& cell : std::vector<std::string>
+       {"\"C1\": \"Report name\"", "\"C4\": \"Settings file\"", "\"D1\": \"Demo checks\"", "\"D4\": \"" + settings.string() + "\"", "\"B6\": \"Drawing\"",
+        "\"A7\": \"File name\"", "\"B7\": \"Drawing name\"", "\"C7\": \"Echo\"", "\"A8\": \"colors.dxf\"",
+        "\"B8\": \"COLORS.DXF\"", "\"C8\": \"Echo x\"", "\"A9\": \"text.dxf\"",
+        "\"B9\": \"TEXT.DXF\"", "\"C9\": \"Echo x\"", "\"merged\": [\n    \"B6:C6\"\n   ]"})
+    EXPECT_NE(results.find(cell), std::string::npos) << cell << "\n" << results;
+  for (const std::string& cell : std::vector<std::string>
+       {"\"A7\": \"Drawing\"", "\"A8\": \"" + colors.string() + "\"",
+        "\"B8\": \"<comment>Named</comment><moreinformation>DWGNAME</moreinformation>\"",
+        "\"A9\": \"" + text.string() + "\""})
+    EXPECT_NE(details.find(cell), std::string::npos) << cell << "\n" << details;
+  const auto types = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, zipfile; print(b'macroEnabled.main+xml' in zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml'))",
+                           workbook.string()});
+  EXPECT_EQ(types.out, "True\n") << types.err;
+  const std::string marks = commentsAndBorders(workbook);
+  for (const std::string& mark : std::vector<std::string>{"comment A8 " + colors.string(), "comment A9 " + text.string(), "border C6 thin",
+                                 "border C1024 thin"})
+    EXPECT_NE(marks.find(mark), std::string::npos) << mark << "\n" << marks;
+}
+
+}  // namespace

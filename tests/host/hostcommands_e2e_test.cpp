@@ -1,0 +1,73 @@
+// The host's commands that the plug-in sends about itself, driven from the default set-up: the
+// "nonormwright" start-up switch unloads the plug-in's menu and the plug-in (MENUUNLOAD, ARX
+// Unload), and the administrator's menu loads (KLNRLOADNWCUI: CUILOAD, WSCURRENT) and shows in
+// the Customize User Interface window (CUI).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether a drawing's registered applications hold "Normwright" (read with ezdxf).
+std::string hasNormwrightApp(const fs::path& drawing) {
+  return nwtest::runProgram("/usr/bin/python3",
+                            {"-c", "import sys, ezdxf; print(ezdxf.readfile(sys.argv[1]).appids.has_entry('Normwright'))",
+                             drawing.string()})
+      .out;
+}
+
+// The Customize User Interface window with every customization file, shown and closed.
+constexpr const char* kShowCui = "window 6200\nshow\nclick IDOK\n";
+
+TEST(HostCommandsE2E, NoNormwrightUnloadsThePluginsMenuAndThePlugin) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  // As it starts normally, the plug-in marks the drawing and its menu group is loaded.
+  const auto normal = setup.host({"--save-as", (setup / "out").string(), "-c", "_cui", drawing.string()}, kShowCui);
+  ASSERT_EQ(normal.exitCode, 0) << normal.out << normal.err;
+  EXPECT_NE(normal.out.find("\"Normwright2017.cuix\""), std::string::npos) << normal.out;
+  EXPECT_EQ(hasNormwrightApp(setup / "out/colors.dxf"), "True\n");
+
+  fs::remove(setup / "out/colors.dxf");
+  const auto unloaded = setup.host({"--switch", "nonormwright", "--save-as", (setup / "out").string(), "-c", "(princ)",
+                                    "-c", "_arx ?", "-c", "_cui", drawing.string()},
+                                   kShowCui);
+  ASSERT_EQ(unloaded.exitCode, 0) << unloaded.out << unloaded.err;
+  const std::string& out = unloaded.out;
+  const std::size_t gone = out.find("NORMWRIGHT successfully unloaded.");
+  ASSERT_NE(gone, std::string::npos) << out;
+  EXPECT_EQ(out.find("normwright.so", gone), std::string::npos) << "ARX ? lists no plug-in\n" << out;
+  EXPECT_EQ(out.find("Normwright2017.cuix"), std::string::npos) << "the menu group is unloaded\n" << out;
+  EXPECT_EQ(hasNormwrightApp(setup / "out/colors.dxf"), "False\n");
+
+  // Its commands went with it.
+  const auto command = setup.host({"--switch", "nonormwright", "-c", "(princ)", "-c", "QVSDBCONNECT", drawing.string()});
+  EXPECT_EQ(command.exitCode, 1);
+  EXPECT_NE(command.err.find("Unknown command \"QVSDBCONNECT\""), std::string::npos) << command.out << command.err;
+}
+
+TEST(HostCommandsE2E, TheAdministratorsMenuLoadsAndShowsInTheCustomizeWindow) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "KLNRLOADNWCUI", "-c", "(princ)", "-c",
+                               "(princ (strcat \"[\" (getvar \"WSCURRENT\") \"]\"))", "-c", "_cui", drawing.string()},
+                              setup.loginAnswers("admin") + "window 6200\nselect 6201 \"Normwrightadmin.cui\"\nshow\nclick IDOK\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The queued "_wscurrent" with Enter keeps the workspace.
+  EXPECT_NE(run.out.find("[Drafting & Annotation]"), std::string::npos) << run.out;
+  const std::string shown = run.out.substr(run.out.find("window 6200 "));
+  for (const char* line : {"* 3 \"Normwrightadmin.cui\"", "- \"NORMWRIGHTADMIN\"", "- \"Menus\"", "\"Normwright Admin\""})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+  // The loaded file is the user's copy.
+  bool copied = false;
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    copied = copied || (entry.path().filename() == "Normwrightadmin.cui" && entry.path().parent_path().filename() == "menus");
+  EXPECT_TRUE(copied);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The Layer Filter palette as the administrator drives it from the default set-up: opened from
+// the drafting palette's tool bar, it switches the drawing to a discipline of the site's
+// DisciplinePicker.cfg (the template's layers and layer groups of the discipline copied in), and
+// its filter tree makes a group the drawing's current layer filter; both read back with ezdxf.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+std::string layersAndFilters(const std::filesystem::path& drawing) {
+  const auto listed =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/layer_groups_dxf.py", {"list", drawing.string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  return listed.out;
+}
+
+TEST(LayerFilterE2E, TheDisciplineCopiesItsLayersAndGroupsAndTheTreeMakesOneCurrent) {
+  const nwtest::DefaultSetup setup;
+  const auto templateDrawing = setup / "server/config/disciplines.dxf";
+  const auto made =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/layer_groups_dxf.py", {"write", templateDrawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  nwtest::writeText(setup / "server/config/DisciplinePicker.cfg",
+                    "<?xml version=\"1.0\"?>\n<picker>\n<disciplinelayersfile>" + templateDrawing.string() +
+                        "</disciplinelayersfile>\n<disciplines>\n"
+                        "<arch><name>Architecture</name><layerkeywords>A-</layerkeywords></arch>\n"
+                        "<struct><name>Structure</name><layerkeywords>S-</layerkeywords></struct>\n"
+                        "</disciplines>\n</picker>\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string draft = setup.loginAnswers("admin") + "window 4003\nclick IDOK\n";
+
+  // The palette opens from the tool bar; the discipline menu's command switches to Architecture.
+  const auto switched = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT",
+                                    "-c", "QVSSWITCHDISCIPLINE 0", drawing.string()},
+                                   draft + "window \"Normwright Draft\"\nclick 59392 \"Layer Filter\"\n"
+                                           "window \"Layer Filter\"\nshow\n");
+  ASSERT_EQ(switched.exitCode, 0) << switched.out << switched.err;
+  for (const char* shown : {"window 0 \"Layer Filter\"", "1003 Edit \"All\"", "Switching to discipline Architecture ...",
+                            "2 layers(s) copied, 0 layers overwritten ...",
+                            "2 layer filters(s) copied, 0 layer filter(s) overwritten ..."})
+    EXPECT_NE(switched.out.find(shown), std::string::npos) << shown << "\n" << switched.out;
+  const auto saved = setup / "out/colors.dxf";
+  const std::string first = layersAndFilters(saved);
+  for (const char* line : {"layer A-DOOR\n", "layer A-WALL\n", "layer RED\n", "filter Arch layers=A-DOOR\n",
+                           "filter Arch/Doors layers=A-DOOR\n"})
+    EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+  for (const char* line : {"layer S-BEAM", "layer M-DUCT", "filter Struct", "current "})
+    EXPECT_EQ(first.find(line), std::string::npos) << line << "\n" << first;
+
+  // The palette was open, so the drafting palettes bring it back; its tree chooses Doors.
+  const auto chosen = setup.host({"--save-as", (setup / "out2").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT",
+                                  saved.string()},
+                                 draft + "window \"Layer Filter\"\nclick 1004\nwindow 220\n"
+                                         "select 1005 \"All\" \"Arch\" \"Doors\"\nwindow \"Layer Filter\"\nshow\n");
+  ASSERT_EQ(chosen.exitCode, 0) << chosen.out << chosen.err;
+  EXPECT_NE(chosen.out.find("1003 Edit \"Doors\""), std::string::npos) << chosen.out;
+  const std::string second = layersAndFilters(setup / "out2/colors.dxf");
+  EXPECT_NE(second.find("current Arch/Doors\n"), std::string::npos) << second;
+  EXPECT_NE(second.find("filter Arch/Doors layers=A-DOOR\n"), std::string::npos) << second;
+}
+
+}  // namespace

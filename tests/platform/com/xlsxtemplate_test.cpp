@@ -1,0 +1,84 @@
+// A workbook opened from a template file and saved: what the model holds lands in the template's
+// sheets, and what the template held (other cells, their styles, column ranges) stays; read
+// back with openpyxl.
+#include "platform/com/xlsxtemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/com/excelapp.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A template: sheets "Front" and "Back"; Front has a bold "Title" in A1, "old" in B2 and one
+// column range A:C of width 20.
+constexpr const char* kMakeTemplate =
+    "import sys, openpyxl\n"
+    "from openpyxl.styles import Font\n"
+    "book = openpyxl.Workbook(); front = book.active; front.title = 'Front'; book.create_sheet('Back')\n"
+    "front['A1'] = 'Title'; front['A1'].font = Font(bold=True); front['B2'] = 'old'\n"
+    "front.column_dimensions.group('A', 'C', hidden=False); front.column_dimensions['A'].width = 20\n"
+    "book.save(sys.argv[1])\n";
+
+constexpr const char* kRead =
+    "import sys, openpyxl\n"
+    "book = openpyxl.load_workbook(sys.argv[1])\n"
+    "print(book.sheetnames)\n"
+    "front = book['Front']\n"
+    "for ref in ('A1', 'B2', 'C3', 'D1'): print(ref, repr(front[ref].value), front[ref].font.b,"
+    " front[ref].fill.fgColor.rgb if front[ref].fill.fill_type else None)\n"
+    "print('merged', [str(r) for r in front.merged_cells.ranges])\n"
+    "print('comment', front['A1'].comment.text if front['A1'].comment else None)\n"
+    "print('widths', [(c, front.column_dimensions[c].width) for c in 'ABC'])\n"
+    "print('back', book['Back']['A1'].value)\n";
+
+TEST(XlsxTemplate, TheModelFillsTheTemplatesSheetsAndKeepsWhatItHeld) {
+  const nwtest::TempDir dir;
+  const fs::path source = dir / "template.xlsx", target = dir / "filled.xlsx";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", kMakeTemplate, source.string()}).exitCode, 0);
+  nw::com::ExcelApplication excel;
+  nw::com::ExcelWorkbook& book = excel.OpenWorkbook(source.wstring());
+  ASSERT_EQ(book.WorksheetCount(), 2);
+  EXPECT_EQ(book.Worksheet(1).Name(), L"Front");
+  nw::com::ExcelWorksheet& front = book.Worksheet(1);
+  front.Range(L"B2").SetValue({{std::wstring(L"=new")}});
+  front.Range(L"C3").SetValue({{2.5}});
+  front.Range(L"C3").SetInteriorColor(255);  // red
+  front.Range(L"D1", L"E1").Merge();
+  front.Range(L"A1").AddComment(L"made here");
+  front.Range(L"B1").SetColumnWidth(30);
+  book.Worksheet(2).Range(L"A1").SetValue({{std::wstring(L"back")}});
+  ASSERT_TRUE(front.SaveAs(target.wstring()));
+
+  const nwtest::RunResult read = nwtest::runProgram("/usr/bin/python3", {"-c", kRead, target.string()});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out,
+            "['Front', 'Back']\n"
+            "A1 'Title' True None\n"
+            "B2 '=new' False None\n"
+            "C3 2.5 False FFFF0000\n"
+            "D1 None False None\n"
+            "merged ['D1:E1']\n"
+            "comment made here\n"
+            "widths [('A', 20.0), ('B', 30.0), ('C', 20.0)]\n"
+            "back back\n");
+  // The template itself is left as it was.
+  const nwtest::RunResult original = nwtest::runProgram("/usr/bin/python3", {"-c", kRead, source.string()});
+  EXPECT_NE(original.out.find("B2 'old'"), std::string::npos) << original.out;
+}
+
+TEST(XlsxTemplate, AFileThatIsNoWorkbookDoesNotOpenAndWritesNothing) {
+  const nwtest::TempDir dir;
+  nwtest::writeText(dir / "template.xlsm", "not a package");
+  nw::com::ExcelApplication excel;
+  EXPECT_THROW(excel.OpenWorkbook((dir / "template.xlsm").wstring()), nw::com::ExcelError);
+  EXPECT_FALSE(nw::com::FillWorkbookFile((dir / "template.xlsm").wstring(), (dir / "out.xlsm").wstring(), {}));
+  EXPECT_FALSE(fs::exists(dir / "out.xlsm"));
+}
+
+}  // namespace
