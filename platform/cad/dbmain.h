@@ -17,8 +17,11 @@
 // Every object files its whole state through dwgOutFields/dwgInFields (see dbfiler.h). For the
 // platform's classes the filed sequence is: owner (soft pointer id), the reactor count (Int32)
 // and reactors (soft pointer ids), the extension dictionary (hard ownership id), then the
-// object's DXF groups in file order (for undo and clone filers led by the 102 "{APP" ... "}"
-// groups of other applications the object carries, if any), each as Int16 group code and the
+// object's DXF groups. Undo and clone filers get the groups as held, in file order, led by the
+// 102 "{APP" ... "}" groups of other applications the object carries, if any; every other
+// filer (checksums, copies) gets the object's value groups (valuegroups.h: rebuilt from its
+// values, optional defaults filled in, fields in a fixed order), so what it reads does not
+// depend on the program that wrote the file. Each group goes as Int16 group code and the
 // value by its kind (text String, real Double, 16-bit Int16, 32-bit Int32, 64-bit Int64, bool
 // Bool, handles as the id kind of the code: 330 soft pointer, 340 hard pointer, 350 soft
 // owner, 360 hard owner, binary BChunk), ended by Int16 -1, then the xdata the same way ended
