@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/cad/dbents.h"
+#include "platform/win/numtext.h"
 
 namespace nw::cad {
 namespace {
@@ -127,6 +130,42 @@ void sortRecord(GroupList& groups, std::size_t first) {
   std::move(sorted.begin(), sorted.end(), groups.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
+// An arc dimension's type, the low four bits of its AcDbDimension 70, is 5 in files before
+// R2018 and 8 from R2018 on (ezdxf writes it so): both say "arc dimension", as the class does.
+constexpr int kArcDimensionType = 5;
+constexpr int kArcDimensionTypeR2018 = 8;
+// A multileader's leader line (304 "LEADER_LINE{" ... 305 "}") without its colour (92) has the
+// by-block colour, which other programs write out: the raw colour value of by-block.
+constexpr std::string_view kLeaderLineStart = "LEADER_LINE{";
+constexpr std::string_view kByBlockRawColour = "-1056964608";
+
+// Puts the values programs write in two forms into one.
+void canonicalValues(const AcDbObject& object, GroupList& groups) {
+  const bool arcDimension = AcDbArcDimension::cast(&object) != nullptr;
+  const bool multileader = AcDbMLeader::cast(&object) != nullptr;
+  if (!arcDimension && !multileader) return;
+  std::string_view subclass;
+  bool inLeaderLine = false, leaderLineColour = false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    Group& g = groups[i];
+    if (g.code == 100) subclass = g.value.view();
+    if (arcDimension && subclass == "AcDbDimension" && g.code == 70) {
+      const long long type = nw::parseInteger(g.value).value_or(0);
+      if ((type & 15) == kArcDimensionTypeR2018) g.value = std::to_string((type & ~15LL) | kArcDimensionType);
+    }
+    if (!multileader) continue;
+    if (g.code == 304 && g.value == kLeaderLineStart) {
+      inLeaderLine = true;
+      leaderLineColour = false;
+    } else if (inLeaderLine && g.code == 92) {
+      leaderLineColour = true;
+    } else if (inLeaderLine && g.code == 305) {
+      inLeaderLine = false;
+      if (!leaderLineColour) groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i++), Group{92, kByBlockRawColour});
+    }
+  }
+}
+
 }  // namespace
 
 GroupList valueGroups(const AcDbObject& object) {
@@ -154,6 +193,7 @@ GroupList valueGroups(const AcDbObject& object) {
       if (value) out.push_back({o.code, *value});
     }
   }
+  canonicalValues(object, out);
   return out;
 }
 
