@@ -383,6 +383,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     impl_->lastError = error;
     return Acad::eBadDxfFile;
   }
+  impl.addMissingSpaceLayouts();
   impl.modificationCount = 0;
   // Reading is not a change to undo or to abort.
   impl.journal.clear();

@@ -90,6 +90,9 @@ class DatabaseImpl {
   AcDbObjectId findRecord(TableKind kind, std::wstring_view name) const;
   AcDbObjectId dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const;
   void buildDefaultDrawing();
+  // Gives model space and the current paper space a layout each where the loaded drawing has
+  // none (dbspacelayouts.cpp).
+  void addMissingSpaceLayouts();
 
   std::wstring fileName;
   std::wstring lastError;

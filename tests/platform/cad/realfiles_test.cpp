@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/cad/dbdict.h"
+#include "platform/cad/dblayoutmanager.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/codepage.h"
 #include "tests/support/testenv.h"
@@ -88,6 +90,27 @@ TEST(RealFiles, QuirksAreRefusedClearlyOrReadWhole) {
     EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
     const auto seen = nwtest::runPython(nwtest::sourceDir() / "tests/platform/cad/dxf_entities.py", {saved.string()});
     EXPECT_EQ(seen.out, quirk.entities) << seen.err;
+  }
+}
+
+// Files before R2000 hold no layouts, and a minimal newer one may leave them out: opened, each
+// has "Model" for model space and "Layout1" for paper space, as the host gives them, and only
+// the newer file, which should have had them, gets a note.
+TEST(RealFiles, DrawingsWithoutLayoutsAreGivenModelAndLayout1) {
+  const std::pair<const char*, bool> drawings[] = {{"small_r13.dxf", false}, {"small_r14.dxf", false}, {"Minimal_DXF_AC1021.dxf", true}};
+  for (const auto& [name, noted] : drawings) {
+    SCOPED_TRACE(name);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile((nwtest::corpusDir() / name).wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    EXPECT_EQ(acdbGetLayoutManager()->countLayouts(&db), 2);
+    for (const auto& [layoutName, space] : {std::pair{L"Model", db.modelSpaceId()}, std::pair{L"Layout1", db.paperSpaceId()}}) {
+      AcDbLayout* layout = nullptr;
+      ASSERT_EQ(acdbOpenObject(layout, acdbGetLayoutManager()->findLayoutNamed(layoutName, &db), AcDb::kForRead), Acad::eOk);
+      EXPECT_EQ(layout->getBlockTableRecordId(), space);
+      EXPECT_FALSE(layout->canonicalMediaName().empty()) << "the plot settings of a new drawing's layout";
+      layout->close();
+    }
+    EXPECT_EQ(db.nwRepairLog().size(), noted ? 2u : 0u);
   }
 }
 
