@@ -2,9 +2,10 @@
 // the same values its own way) and loaded again: the same entities with the same field values,
 // the same certification checksums and a compare without differences. One test per drawing.
 //
-// ezdxf adds a "Defpoints" layer of its own that no entity uses; the layout checksum covers the
-// layer table, so the checksums are taken with that layer excluded, as the certification's
-// layer exclusions allow.
+// ezdxf adds records of its own that the file did not hold (a "Defpoints" layer, a "Standard"
+// dimension style and multileader style with its own values, the arrow blocks of its R13/R14
+// upgrade); the re-save script takes those out again (ezdxf_resave.py --without-own-records), so
+// what is compared is the drawing's own content as ezdxf writes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,33 +96,29 @@ std::pair<Words, Words> ChecksumsOf(AcDbDatabase& drawing) {
   filer.watermarkversion = 1;
   filer.ComputeChecksums(drawing.modelSpaceId());
   watermarkDataContainer layout;
-  layout.checksumexcludecriteria = MakeTaggedValue(L"ChecksumExcludeLayer", L"Defpoints").c_str();
   layout.ComputeChecksums(drawing.modelSpaceId());
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   return {filer.filechecksum, layout.filechecksum};
 }
 
-// Drawings whose ezdxf re-save still differs here in a part that is not yet taken as values:
-// their style tables (the layout checksum covers them; ezdxf writes its own defaults for the
-// groups a text style, linetype or dimension style leaves out), some entities (hatches, arc
-// dimensions, multileaders and wipeouts whose groups ezdxf rewrites) and so the compare. What
-// holds for them is still checked: every other entity, and the checksums where they hold.
+// Drawings where ezdxf itself changes a value, and why. Their other entities, the layout
+// checksum and the compare are still checked; the changed entity and the filer checksum (which
+// hashes the exact values) are not.
 struct KnownGap {
   const char* drawing;
-  bool entities, layoutChecksum, compare;
+  const char* reason;
 };
 constexpr KnownGap kKnownGaps[] = {
-    {"Minimal_DXF_AC1021.dxf", false, true, false},  {"acad_table_simple.dxf", false, true, true},
-    {"clockwise_arcs_hatch.dxf", true, true, false}, {"dimension_in_block.dxf", false, true, true},
-    {"insert_bricscad_level_1.dxf", false, true, true}, {"small_r13.dxf", false, true, false},
-    {"small_r14.dxf", false, true, false},           {"uncommon.dxf", true, true, true},
-    {"viewport_frozen_layers.dxf", false, true, true}, {"wipeout_door.dxf", true, true, true},
+    {"clockwise_arcs_hatch.dxf",
+     "ezdxf holds a clockwise hatch arc edge's angles as 360 minus them and turns them back on saving, which moves "
+     "hatch 2D's edge start angles (50) 102.9734764435468 to 102.97347644354682 and 14.47751218593105 to "
+     "14.477512185931062"},
 };
 
-KnownGap GapOf(const std::string& drawing) {
+const KnownGap* GapOf(const std::string& drawing) {
   for (const KnownGap& gap : kKnownGaps)
-    if (drawing == gap.drawing) return gap;
-  return {"", false, false, false};
+    if (drawing == gap.drawing) return &gap;
+  return nullptr;
 }
 
 class CorpusResave : public ::testing::TestWithParam<std::string> {
@@ -139,14 +136,15 @@ TEST_P(CorpusResave, ValuesChecksumsAndCompareSurviveAnEzdxfResave) {
   ASSERT_EQ(original.saveAs(ours.wstring().c_str()), Acad::eOk) << nw::toUtf8(original.nwLastError());
   const auto theirs = dir_ / ("ezdxf_" + name);
   const nwtest::RunResult resave = nwtest::runPython(
-      nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py", {ours.string(), theirs.string()});
+      nwtest::sourceDir() / "tests/autocad/corpus/ezdxf_resave.py",
+      {"--without-own-records", ours.string(), theirs.string()});
   ASSERT_EQ(resave.exitCode, 0) << resave.out << resave.err;
 
   AcDbDatabase saved(false, true), resaved(false, true);
   ASSERT_EQ(saved.readDwgFile(ours.wstring().c_str()), Acad::eOk) << nw::toUtf8(saved.nwLastError());
   ASSERT_EQ(resaved.readDwgFile(theirs.wstring().c_str()), Acad::eOk) << nw::toUtf8(resaved.nwLastError());
 
-  const KnownGap gap = GapOf(name);
+  const KnownGap* gap = GapOf(name);
   const auto before = EntitiesOf(saved);
   const auto after = EntitiesOf(resaved);
   for (const auto& [handle, values] : before) {
@@ -156,7 +154,7 @@ TEST_P(CorpusResave, ValuesChecksumsAndCompareSurviveAnEzdxfResave) {
       continue;
     }
     EXPECT_EQ(found->second.className, values.className) << handle;
-    if (gap.entities && found->second.digest != values.digest) continue;
+    if (gap && found->second.digest != values.digest) continue;
     EXPECT_TRUE(found->second.digest == values.digest && found->second.dataCrc == values.dataCrc)
         << values.className << " " << handle << "\n ours:  " << values.groups << "\n ezdxf: " << found->second.groups;
   }
@@ -164,15 +162,11 @@ TEST_P(CorpusResave, ValuesChecksumsAndCompareSurviveAnEzdxfResave) {
 
   const auto [filerBefore, layoutBefore] = ChecksumsOf(saved);
   const auto [filerAfter, layoutAfter] = ChecksumsOf(resaved);
-  if (!gap.entities) {
+  if (!gap) {
     EXPECT_EQ(filerAfter, filerBefore) << "the filer checksum of a certified copy";
   }
-  if (!gap.layoutChecksum) {
-    EXPECT_EQ(layoutAfter, layoutBefore) << "the layout checksum of a certified copy";
-  }
+  EXPECT_EQ(layoutAfter, layoutBefore) << "the layout checksum of a certified copy";
 
-  // A drawing without layouts (an old minimal file) is one the compare cannot take at all.
-  if (gap.compare || AcadGfxGetLayoutInfos(&saved).empty()) return;
   DcEngine engine;
   ASSERT_TRUE(engine.Run(CString(ours.wstring().c_str()), CString(theirs.wstring().c_str())))
       << DcGetLastErrorText().GetString();
