@@ -1,5 +1,6 @@
 // The key follows Symbology::ReadFromEntity kind by kind, in the same order of casts; a value
-// that reading takes from the entity is in the key, or the kind has none.
+// that reading takes from the entity is in the key, read the same way (names as their records
+// spell them, ByLayer and ByBlock canonical, styles and blocks by id), or the kind has none.
 #include "autocad/symbology/symbologykey.h"
 
 #include <cwctype>
@@ -7,26 +8,6 @@
 
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/stylelookups.h"
-
-namespace {
-
-// Where the values the key needs are stored (their DXF parts and group codes): the common
-// values (layer, colour, lineweight, linetype, linetype scale) in the "AcDbEntity" part; a
-// lightweight polyline's flags (70) in "AcDbPolyline"; a text's style name (7), height (40),
-// width factor (41) and justification (72, 73) in "AcDbText"; a block reference's block name
-// (2), scales (41, 42, 43) and rotation (50) in "AcDbBlockReference". The drawing layer reads
-// a value from the groups of its code inside the parts of that name (all of them, in order),
-// so equal stored groups read alike; those of a whole part are a superset of what reading its
-// values gives.
-constexpr std::string_view kEntityPart = "AcDbEntity";
-constexpr std::string_view kPolylinePart = "AcDbPolyline";
-constexpr std::initializer_list<int> kPolylineCodes = {70};
-constexpr std::string_view kTextPart = "AcDbText";
-constexpr std::initializer_list<int> kTextCodes = {7, 40, 41, 72, 73};
-constexpr std::string_view kReferencePart = "AcDbBlockReference";
-constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
-
-}  // namespace
 
 // Civil-design objects read as "Unknown <class>" only, without their common values.
 bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
@@ -43,41 +24,6 @@ bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
   }
   civilClasses_.emplace_back(cls, civil);
   return civil;
-}
-
-bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part,
-                                      std::initializer_list<int> codes) {
-  bool inside = false, marked = false;
-  const auto taken = [codes](int code) {
-    if (codes.size() == 0) return true;
-    for (int wanted : codes)
-      if (code == wanted) return true;
-    return false;
-  };
-  object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
-    if (group.code == 100) {
-      inside = group.value == part;
-      marked = marked || inside;
-      return;
-    }
-    if (!inside || !taken(group.code)) return;
-    Append(group.code);
-    Append(group.value.size());
-    bytes_.append(group.value);
-  });
-  return marked;
-}
-
-template <class ReadValues>
-void SymbologyKey::AppendStoredOrRead(const AcDbObject& object, std::string_view part,
-                                      std::initializer_list<int> codes, ReadValues read) {
-  // The stored groups and the values read are told apart, so the two forms never meet.
-  const std::size_t start = bytes_.size();
-  Append(true);
-  if (AppendStoredGroups(object, part, codes)) return;
-  bytes_.resize(start);
-  Append(false);
-  read();
 }
 
 void SymbologyKey::AppendEntityValues(const AcDbEntity& entity) {
@@ -104,14 +50,11 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   bytes_.clear();
   if (!entity || IsCivilDesignObject(*entity)) return false;
   Append(entity->isA());
-  AppendStoredOrRead(*entity, kEntityPart, {}, [&] { AppendEntityValues(*entity); });
+  AppendEntityValues(*entity);
 
   bool keyed = true;
   if (const auto* polyline = AcDbPolyline::cast(entity)) {
-    if (entity->isA() == AcDbPolyline::desc())
-      AppendStoredOrRead(*entity, kPolylinePart, kPolylineCodes, [&] { Append(polyline->isClosed()); });
-    else
-      Append(polyline->isClosed());
+    Append(polyline->isClosed());
   } else if (AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbCircle::cast(entity)) {
     // Their class alone sets what they add.
   } else if (const auto* ellipse = AcDbEllipse::cast(entity)) {
@@ -124,18 +67,11 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   } else if (const auto* curve = AcDbCurve::cast(entity)) {
     Append(curve->isClosed());
   } else if (const auto* text = AcDbText::cast(entity)) {
-    const auto readText = [&] {
-      Append(text->textStyle().stub());
-      Append(text->horizontalMode());
-      Append(text->verticalMode());
-      Append(text->height());
-      Append(text->widthFactor());
-    };
-    // Attributes and their definitions keep their vertical mode in a part of their own.
-    if (entity->isA() == AcDbText::desc())
-      AppendStoredOrRead(*entity, kTextPart, kTextCodes, readText);
-    else
-      readText();
+    Append(text->textStyle().stub());
+    Append(text->horizontalMode());
+    Append(text->verticalMode());
+    Append(text->height());
+    Append(text->widthFactor());
     bool annotative = false;
     const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
     Append(readable && annotative);
@@ -145,14 +81,12 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
     // Derived references read as their common values only: the class in the key tells them.
     if (entity->isA() == AcDbBlockReference::desc()) {
-      AppendStoredOrRead(*entity, kReferencePart, kReferenceCodes, [&] {
-        Append(reference->blockTableRecord().stub());
-        const AcGeScale3d scales = reference->scaleFactors();
-        Append(scales.sx);
-        Append(scales.sy);
-        Append(scales.sz);
-        Append(reference->rotation());
-      });
+      Append(reference->blockTableRecord().stub());
+      const AcGeScale3d scales = reference->scaleFactors();
+      Append(scales.sx);
+      Append(scales.sy);
+      Append(scales.sz);
+      Append(reference->rotation());
     }
   } else if (AcDbDimension::cast(entity)) {
     keyed = false;

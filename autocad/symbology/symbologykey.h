@@ -3,8 +3,8 @@
 // once. It holds the values that record is made from: the entity's class, layer, colour,
 // lineweight, linetype and linetype scale, and what the kinds it covers add (open or closed;
 // a text's style, justification, size and annotation; a block reference's block, scales and
-// rotation). The common values, the text style and the block are keyed by their groups as
-// stored, where the entity has the DXF parts that hold them (equal groups read alike).
+// rotation). They are keyed as values, read as the record reads them, so two entities that
+// spell one name differently (a linetype "ByLayer", "BYLAYER" or left out) key alike.
 //
 // Promises:
 // - Two entities of one database whose keys are equal read into byte-equal records, as long
@@ -16,7 +16,6 @@
 //   false and the record must be read whole.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,13 +35,6 @@ class SymbologyKey {
   template <class T>
   void Append(const T& value);
   void AppendText(const std::wstring& text);
-  // The stored groups (of the `codes` only, unless none are given) of the object's parts named
-  // `part`; false when it has no such part.
-  bool AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes);
-  // Those stored groups, or what `read` appends when the object has no such part.
-  template <class ReadValues>
-  void AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
-                          ReadValues read);
   // The common values as the entity reads them.
   void AppendEntityValues(const AcDbEntity& entity);
   bool IsCivilDesignObject(const AcDbEntity& entity);

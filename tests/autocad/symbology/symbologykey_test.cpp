@@ -7,8 +7,10 @@
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/win/codepage.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -162,6 +164,69 @@ TEST(SymbologyKey, KindsReadFromMoreThanTheirPropertiesHaveNoKey) {
   }
   SymbologyKey key;
   EXPECT_FALSE(key.Read(nullptr));
+}
+
+// A drawing another program wrote, each name spelled as it liked: a linetype "BYLAYER",
+// "ByLayer", "bylayer" or left out, "BYBLOCK" or "ByBlock", a layer, text style or block named
+// in another case than its record. Spellings of one name key alike; other names do not.
+TEST(SymbologyKey, NamesSpelledDifferentlyKeyAlike) {
+  nwtest::TempDir dir;
+  const auto script = dir / "make.py";
+  // ezdxf writes names as given; each placeholder becomes the spelling under test.
+  nwtest::writeText(script, R"(import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+doc.layers.add('WALL')
+doc.styles.add('NARROW', font='txt')
+doc.blocks.new('DOOR')
+for n, linetype in enumerate(['LT_BYLAYER_UPPER', 'LT_BYLAYER_MIXED', 'LT_BYLAYER_LOWER', None]):
+    msp.add_line((0, n), (5, n), dxfattribs=dict(layer='WALL', **({'linetype': linetype} if linetype else {})))
+msp.add_line((0, 9), (5, 9), dxfattribs={'layer': 'LAYER_LOWER'})
+for n, linetype in enumerate(['LT_BYBLOCK_UPPER', 'LT_BYBLOCK_MIXED']):
+    msp.add_line((0, 10 + n), (5, 10 + n), dxfattribs={'layer': 'WALL', 'linetype': linetype})
+for style in ['NARROW', 'STYLE_LOWER']:
+    msp.add_text('T', dxfattribs={'style': style, 'height': 2.5})
+for block in ['DOOR', 'BLOCK_LOWER']:
+    msp.add_blockref(block, (1, 1))
+doc.saveas(sys.argv[1])
+)");
+  const auto made = dir / "made.dxf";
+  const auto run = nwtest::runPython(script, {made.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::string text = nwtest::readText(made);
+  const std::pair<const char*, const char*> spellings[] = {
+      {"LT_BYLAYER_UPPER", "BYLAYER"}, {"LT_BYLAYER_MIXED", "ByLayer"}, {"LT_BYLAYER_LOWER", "bylayer"},
+      {"LT_BYBLOCK_UPPER", "BYBLOCK"}, {"LT_BYBLOCK_MIXED", "ByBlock"},  {"LAYER_LOWER", "wall"},
+      {"STYLE_LOWER", "narrow"},       {"BLOCK_LOWER", "door"}};
+  for (const auto& [placeholder, spelling] : spellings) {
+    const std::string from = "\n" + std::string(placeholder) + "\n";
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at + 1, from.size() - 2, spelling);
+  }
+  const auto file = dir / "spelled.dxf";
+  nwtest::writeText(file, text);
+
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  std::vector<std::string> keys;
+  for (const AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+    SymbologyKey key;
+    EXPECT_TRUE(key.Read(entity));
+    keys.emplace_back(key.Bytes());
+    entity->close();
+  }
+  ASSERT_EQ(keys.size(), 11u);
+  for (std::size_t i : {1, 2, 3, 4}) EXPECT_EQ(keys[i], keys[0]) << "ByLayer line " << i;
+  EXPECT_EQ(keys[6], keys[5]) << "ByBlock lines";
+  EXPECT_NE(keys[5], keys[0]) << "ByBlock is not ByLayer";
+  EXPECT_EQ(keys[8], keys[7]) << "texts of one style";
+  EXPECT_EQ(keys[10], keys[9]) << "references of one block";
 }
 
 }  // namespace
