@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
@@ -53,6 +54,41 @@ msp.add_ray((0, 0), (0, 1))
   const std::string shown = QuickCheckWindows(setup, drawing);
   EXPECT_NE(shown.find("1 of 3 conforming feature"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Total elements : 2"), std::string::npos) << shown;
+}
+
+// A linetype written "ByLayer", "bylayer" or left out (as ezdxf leaves out "BYLAYER", its
+// default) is one value, so lines that differ only in that spelling are one symbology. The
+// inquiry of unmatched elements lists them group by group: the blue line, written between them,
+// comes after all four, where reading spellings would have put it second.
+TEST(DrawingValues, ByLayerSpellingsGroupAsOneSymbologyInTheUnmatchedElements) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = EzdxfDrawing(setup, "spellings", R"(doc.layers.add('WALL')
+def line(y, **attribs):
+    msp.add_line((0, y), (10, y), dxfattribs=dict(layer='WALL', **attribs))
+line(0, linetype='ByLayer')
+line(1, color=5)
+line(2)
+line(3, linetype='BYLAYER')
+line(4, linetype='bylayer')
+)");
+  std::string steps = "window 4337\nclick 4675\nwindow 213\n";
+  for (int next = 1; next < 5; ++next) steps += "click 4622\n";
+  const auto result = nwtest::runProgram(
+      nwtest::binDir() / "nwhost", {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+      setup.environment(), setup.loginAnswers() + steps + "close\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // The symbology the viewer shows at each index, as the terminal driver prints the window.
+  std::vector<std::string> listed;
+  for (int index = 1; index <= 5; ++index) {
+    const auto at = result.out.find("4627 Edit \"" + std::to_string(index) + "\"");
+    const auto symbology = result.out.find("4631 Edit \"", at);
+    ASSERT_NE(symbology, std::string::npos) << index << "\n" << result.out;
+    const auto begin = symbology + std::string("4631 Edit \"").size();
+    listed.push_back(result.out.substr(begin, result.out.find('"', begin) - begin));
+  }
+  const std::string byLayer = "active level WALL;active color ByLevel;active style ByLevel;";
+  for (int index = 0; index < 4; ++index) EXPECT_TRUE(listed[index].starts_with(byLayer)) << index + 1 << ": " << listed[index];
+  EXPECT_TRUE(listed[4].starts_with("active level WALL;active color 5;")) << listed[4];
 }
 
 }  // namespace
