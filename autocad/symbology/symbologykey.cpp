@@ -1,6 +1,5 @@
 // The key follows Symbology::ReadFromEntity kind by kind, in the same order of casts; a value
-// that reading takes from the entity is in the key, read the same way (names as their records
-// spell them, ByLayer and ByBlock canonical, styles and blocks by id), or the kind has none.
+// that reading takes from the entity is in the key, or the kind has none.
 #include "autocad/symbology/symbologykey.h"
 
 #include <cwctype>
@@ -8,6 +7,37 @@
 
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/stylelookups.h"
+
+namespace {
+
+// Where the values the key needs are stored (their DXF parts and group codes): the common
+// values (layer, colour, lineweight, linetype, linetype scale) in the "AcDbEntity" part; a
+// lightweight polyline's flags (70) in "AcDbPolyline"; a text's style name (7), height (40),
+// width factor (41) and justification (72, 73) in "AcDbText"; a block reference's block name
+// (2), scales (41, 42, 43) and rotation (50) in "AcDbBlockReference". The drawing layer reads
+// a value from the groups of its code inside the parts of that name (all of them, in order),
+// so equal stored groups read alike; those of a whole part are a superset of what reading its
+// values gives. Names are the exception: programs spell one name in several ways ("ByLayer",
+// "BYLAYER" or no group at all; a layer in another case than its record), so the name groups
+// (layer 8 and linetype 6, text style 7, block 2) are keyed by the value they read as.
+constexpr std::string_view kEntityPart = "AcDbEntity";
+constexpr std::initializer_list<int> kEntityNames = {8, 6};
+constexpr std::string_view kPolylinePart = "AcDbPolyline";
+constexpr std::initializer_list<int> kPolylineCodes = {70};
+constexpr std::string_view kTextPart = "AcDbText";
+constexpr std::initializer_list<int> kTextCodes = {7, 40, 41, 72, 73};
+constexpr std::initializer_list<int> kTextNames = {7};
+constexpr std::string_view kReferencePart = "AcDbBlockReference";
+constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
+constexpr std::initializer_list<int> kReferenceNames = {2};
+
+bool Contains(std::initializer_list<int> codes, int code) {
+  for (int c : codes)
+    if (c == code) return true;
+  return false;
+}
+
+}  // namespace
 
 // Civil-design objects read as "Unknown <class>" only, without their common values.
 bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
@@ -24,6 +54,66 @@ bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
   }
   civilClasses_.emplace_back(cls, civil);
   return civil;
+}
+
+template <class ReadName>
+bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
+                                      std::initializer_list<int> names, ReadName readName) {
+  if (object.database() != namesOf_) {
+    names_.clear();
+    namesOf_ = object.database();
+  }
+  bool inside = false, marked = false;
+  // Each name group's spelling, the code first; a name left out is the code alone.
+  std::string spelled[2];
+  for (std::size_t i = 0; i < names.size(); ++i) spelled[i] = std::string(1, static_cast<char>(names.begin()[i]));
+  object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
+    if (group.code == 100) {
+      inside = group.value == part;
+      marked = marked || inside;
+      return;
+    }
+    if (!inside || (codes.size() != 0 && !Contains(codes, group.code))) return;
+    if (Contains(names, group.code)) {
+      std::string& name = spelled[group.code == *names.begin() ? 0 : 1];
+      if (name.size() == 1) name.append(1, '=').append(group.value);
+      return;
+    }
+    Append(group.code);
+    Append(group.value.size());
+    bytes_.append(group.value);
+  });
+  if (!marked) return false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto read = names_.find(spelled[i]);
+    if (read == names_.end()) read = names_.emplace(spelled[i], readName(names.begin()[i])).first;
+    Append(names.begin()[i]);
+    Append(read->second.size());
+    bytes_.append(read->second);
+  }
+  return true;
+}
+
+template <class ReadValues, class ReadName>
+void SymbologyKey::AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
+                                      std::initializer_list<int> names, ReadName readName, ReadValues read) {
+  // The stored groups and the values read are told apart, so the two forms never meet.
+  const std::size_t start = bytes_.size();
+  Append(true);
+  if (AppendStoredGroups(object, part, codes, names, readName)) return;
+  bytes_.resize(start);
+  Append(false);
+  read();
+}
+
+template <class T>
+std::string SymbologyKey::BytesOf(const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string SymbologyKey::BytesOf(const std::wstring& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
 void SymbologyKey::AppendEntityValues(const AcDbEntity& entity) {
@@ -50,11 +140,16 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   bytes_.clear();
   if (!entity || IsCivilDesignObject(*entity)) return false;
   Append(entity->isA());
-  AppendEntityValues(*entity);
+  const auto entityName = [&](int code) { return BytesOf(code == 8 ? entity->layer() : entity->linetype()); };
+  AppendStoredOrRead(*entity, kEntityPart, {}, kEntityNames, entityName, [&] { AppendEntityValues(*entity); });
 
   bool keyed = true;
   if (const auto* polyline = AcDbPolyline::cast(entity)) {
-    Append(polyline->isClosed());
+    if (entity->isA() == AcDbPolyline::desc())
+      AppendStoredOrRead(*entity, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
+                         [&] { Append(polyline->isClosed()); });
+    else
+      Append(polyline->isClosed());
   } else if (AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbCircle::cast(entity)) {
     // Their class alone sets what they add.
   } else if (const auto* ellipse = AcDbEllipse::cast(entity)) {
@@ -67,11 +162,19 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   } else if (const auto* curve = AcDbCurve::cast(entity)) {
     Append(curve->isClosed());
   } else if (const auto* text = AcDbText::cast(entity)) {
-    Append(text->textStyle().stub());
-    Append(text->horizontalMode());
-    Append(text->verticalMode());
-    Append(text->height());
-    Append(text->widthFactor());
+    const auto readText = [&] {
+      Append(text->textStyle().stub());
+      Append(text->horizontalMode());
+      Append(text->verticalMode());
+      Append(text->height());
+      Append(text->widthFactor());
+    };
+    // Attributes and their definitions keep their vertical mode in a part of their own.
+    if (entity->isA() == AcDbText::desc())
+      AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
+                         [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
+    else
+      readText();
     bool annotative = false;
     const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
     Append(readable && annotative);
@@ -81,12 +184,15 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
   } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
     // Derived references read as their common values only: the class in the key tells them.
     if (entity->isA() == AcDbBlockReference::desc()) {
-      Append(reference->blockTableRecord().stub());
-      const AcGeScale3d scales = reference->scaleFactors();
-      Append(scales.sx);
-      Append(scales.sy);
-      Append(scales.sz);
-      Append(reference->rotation());
+      const auto blockName = [&](int) { return BytesOf(reference->blockTableRecord().stub()); };
+      AppendStoredOrRead(*entity, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
+        Append(reference->blockTableRecord().stub());
+        const AcGeScale3d scales = reference->scaleFactors();
+        Append(scales.sx);
+        Append(scales.sy);
+        Append(scales.sz);
+        Append(reference->rotation());
+      });
     }
   } else if (AcDbDimension::cast(entity)) {
     keyed = false;
