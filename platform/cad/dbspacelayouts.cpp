@@ -60,14 +60,15 @@ void DatabaseImpl::addMissingSpaceLayouts() {
 
   AcDbDatabase fresh(true, true);
   for (const auto& [record, templateName] : missing) {
-    AcDbLayout* model = nullptr;
-    if (acdbOpenObject(model, acdbGetLayoutManager()->findLayoutNamed(templateName, &fresh), AcDb::kForRead) != Acad::eOk)
+    AcDbLayout* pattern = nullptr;
+    if (acdbOpenObject(pattern, acdbGetLayoutManager()->findLayoutNamed(templateName, &fresh), AcDb::kForRead) != Acad::eOk)
       continue;
     auto layout = std::make_unique<AcDbLayout>();
-    layout->copyFrom(model);
-    static_cast<AcDbObject&>(*layout).replaceSection("AcDbLayout", static_cast<const AcDbObject&>(*model).sectionGroups("AcDbLayout"));
-    model->close();
-    const std::wstring name = record == database.modelSpaceId() ? std::wstring(L"Model") : freeLayoutName(database, templateName);
+    layout->copyFrom(pattern);
+    static_cast<AcDbObject&>(*layout).replaceSection("AcDbLayout", static_cast<const AcDbObject&>(*pattern).sectionGroups("AcDbLayout"));
+    pattern->close();
+    const bool modelSpace = record == database.modelSpaceId();
+    const std::wstring name = modelSpace ? std::wstring(L"Model") : freeLayoutName(database, templateName);
     layout->setLayoutName(name.c_str());
     layout->setBlockTableRecordId(record);
     AcDbDictionary* dictionary = nullptr;
@@ -84,8 +85,8 @@ void DatabaseImpl::addMissingSpaceLayouts() {
     }
     // Version names sort as the versions do ("AC1015" is R2000).
     if (originalVersion >= "AC1015")
-      repair(0, "the drawing has no layout for " + utf8(record == database.modelSpaceId() ? L"model space" : L"paper space") +
-                    "; layout \"" + utf8(name) + "\" was added");
+      repair(0, std::string("the drawing has no layout for ") + (modelSpace ? "model space" : "paper space") + "; layout \"" +
+                    utf8(name) + "\" was added");
   }
 }
 
