@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,19 +74,18 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 class GroupIndex {
  public:
   // The index of the group whose record equals the symbology's, or of a new one founded with it.
-  std::size_t Join(const Symbology& symbology) {
-    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
+  std::size_t Join(std::shared_ptr<const Symbology> symbology) {
+    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology->record)];
     for (std::size_t index : bucket)
-      if (SameSymbology(groups_[index].symbology.record, symbology.record)) return index;
+      if (SameSymbology(groups_[index].symbology->record, symbology->record)) return index;
     bucket.push_back(groups_.size());
-    groups_.push_back(ScanGroup{symbology, {}, {}});
+    groups_.push_back(ScanGroup{std::move(symbology), {}, {}});
     return groups_.size() - 1;
   }
-  // A deque: a group's large record is never moved when others are founded.
-  std::deque<ScanGroup>& Groups() { return groups_; }
+  std::vector<ScanGroup>& Groups() { return groups_; }
 
  private:
-  std::deque<ScanGroup> groups_;
+  std::vector<ScanGroup> groups_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
 };
 
@@ -121,19 +119,20 @@ class OutcomesByKey {
 // joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
                             const ScanExclusions* exclusions, GroupIndex& index) {
-  Symbology symbology;
-  symbology.ReadFromEntity(entity, database);
-  const int elementType = symbology.record.elm.iType;
+  auto symbology = std::make_shared<Symbology>();
+  symbology->ReadFromEntity(entity, database);
+  const SymbologyRecord& record = symbology->record;
+  const int elementType = record.elm.iType;
   EntityOutcome outcome;
   if (!engine.IsCheckedEntity(elementType, entity) || AcDbProxyEntity::cast(entity)) return outcome;
-  if (exclusions && (exclusions->IgnoresLayer(TextOf(symbology.record.cLevelNameA)) ||
-                     exclusions->ExcludesBlock(TextOf(symbology.record.elm.cell.cCellNameA)))) {
+  if (exclusions && (exclusions->IgnoresLayer(TextOf(record.cLevelNameA)) ||
+                     exclusions->ExcludesBlock(TextOf(record.elm.cell.cCellNameA)))) {
     outcome.kind = EntityOutcome::Kind::kLeftOut;
     return outcome;
   }
   outcome.kind = EntityOutcome::Kind::kGrouped;
   outcome.scanType = LookupElementClass(elementType);
-  outcome.group = index.Join(symbology);
+  outcome.group = index.Join(std::move(symbology));
   return outcome;
 }
 
@@ -168,10 +167,13 @@ class SymbologyTexts {
     Feature described;
     described.SetSymbology(record);
     elementClass_.Format(L"%d", described.Symbology.iElementClass);
-    description_ = described.GetDescription(true);
+    summaryDescription_ = described.GetDescription(true);
+    description_ = summaryDescription_;
     description_.Replace(L"\r\n", L",");
   }
   const CString& ElementClass() const { return elementClass_; }
+  // The record's description as the group's summary gives it.
+  const CString& SummaryDescription() const { return summaryDescription_; }
   // The record's layer name, or the entity's own when the record cut it short.
   CString LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
@@ -191,6 +193,7 @@ class SymbologyTexts {
  private:
   CString layer_;
   CString elementClass_;
+  CString summaryDescription_;
   CString description_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText errorDescription_;
@@ -248,9 +251,10 @@ struct GroupOutcome {
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const ScanGroup& group) {
   GroupOutcome outcome;
   engine.MatchGroup(group, &outcome.feature);
+  const SymbologyRecord& record = group.symbology->record;
   const bool mayConformAsBlock = engine.blockRules.allowUnknownConformingBlocks &&
-                                 LookupElementClass(group.symbology.record.elm.iType) == FEATURETYPE_CELL;
-  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+                                 LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
+  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(record);
   return outcome;
 }
 
@@ -292,7 +296,8 @@ class EarlierSummaries {
       const CString& name = summaries[i].fileName;
       if (!lastName || name != *lastName) lastSame = name == drawingFile || nw::foldCase(name.str()) == folded;
       lastName = &name;
-      if (lastSame) positions_[KeyOf(summaries[i].symbology, summaries[i].matched != 0)].push_back(i);
+      if (lastSame && summaries[i].symbology)
+        positions_[KeyOf(*summaries[i].symbology, summaries[i].matched != 0)].push_back(i);
     }
   }
   // The first earlier summary of that match state and record, or null.
@@ -301,7 +306,7 @@ class EarlierSummaries {
     if (found == positions_.end()) return nullptr;
     for (std::size_t i : found->second) {
       FeatureSummaryEntry& entry = summaries_[i];
-      if ((entry.matched != 0) == matched && SameSymbology(entry.symbology, record)) return &entry;
+      if ((entry.matched != 0) == matched && SameSymbology(*entry.symbology, record)) return &entry;
     }
     return nullptr;
   }
@@ -314,9 +319,12 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record.
-void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const SymbologyRecord& record,
-                       const Feature* feature, int count, const CString& drawingFile, std::vector<CString> handles) {
+// match state, drawing and record. The texts of an unmatched group hold its description already.
+void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
+                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
+                       std::vector<CString> handles) {
+  const SymbologyRecord& record = group.symbology->record;
+  const int count = static_cast<int>(group.entityIds.size());
   if (FeatureSummaryEntry* entry = earlier.Find(record, feature != nullptr)) {
     entry->elementCount += count;
     entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
@@ -324,10 +332,14 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     return;
   }
   FeatureSummaryEntry entry;
-  entry.symbology = record;
-  Feature described;
-  described.SetSymbology(record);
-  entry.description = described.GetDescription(true);
+  entry.symbology = std::shared_ptr<const SymbologyRecord>(group.symbology, &record);
+  if (texts) {
+    entry.description = texts->SummaryDescription();
+  } else {
+    Feature described;
+    described.SetSymbology(record);
+    entry.description = described.GetDescription(true);
+  }
   entry.fileName = drawingFile;
   entry.elementCount = count;
   entry.handles = std::move(handles);
@@ -411,6 +423,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
   try {
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
+    candidates_.reset();
     GroupIndex index;
     // Parallel to the groups: each is matched when founded, so what the errors of a group that
     // can only end unmatched need of its entities is read while they are open.
@@ -476,11 +489,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       const int count = static_cast<int>(group.entityIds.size());
       // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group.symbology.record, outcome.feature, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles));
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternUnmatchedSymbology(group);
         if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+          outcome.texts = std::make_unique<SymbologyTexts>(group.symbology->record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
@@ -492,7 +505,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(*this, earlier, group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles));
       }
       outcome = GroupOutcome();
       handled += count;
@@ -511,28 +524,32 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
 }
 
 Feature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) {
-    if (!table) continue;
-    for (const std::unique_ptr<Feature>& feature : table->Features()) {
-      if (feature->Flags & skipFlags) continue;
-      feature->Commands = commands_;
-      feature->IsBound = 1;
-      if (ConformsInMatchForm(symbology, *feature, commands_)) return feature.get();
-    }
+  for (Feature* feature : Candidates().For(symbology)) {
+    if (feature->Flags & skipFlags) continue;
+    feature->Commands = commands_;
+    feature->IsBound = 1;
+    if (ConformsInMatchForm(symbology, *feature, commands_)) return feature;
   }
   return nullptr;
 }
 
+FeatureCandidates& AnalysisEngine::Candidates() {
+  const bool useRanges = commands_ && commands_->state.allowRanges != 0;
+  if (!candidates_ || candidates_->UsesRanges() != useRanges)
+    candidates_ = std::make_unique<FeatureCandidates>(sessionTables_, useRanges);
+  return *candidates_;
+}
+
 bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
   if (!blockRules.allowUnknownConformingBlocks || group.entityIds.empty() ||
-      LookupElementClass(group.symbology.record.elm.iType) != FEATURETYPE_CELL)
+      LookupElementClass(group.symbology->record.elm.iType) != FEATURETYPE_CELL)
     return false;
   ReadOpened<AcDbBlockReference> first(group.entityIds.front());
   return first.get() && IsBlockContentConforming(first.get());
 }
 
 bool AnalysisEngine::MatchGroup(const ScanGroup& group, Feature** matched) {
-  Feature* feature = FindMatchingFeature(group.symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+  Feature* feature = FindMatchingFeature(*group.symbology, kFeatureFlagFolder | kFeatureFlagHidden);
   if (matched) *matched = feature;
   return feature != nullptr;
 }
@@ -660,6 +677,7 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
     std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
     sessionTables_.push_back(std::move(table));
   }
+  candidates_.reset();
   ClearDerivedBlockCaches();
   return true;
 }
@@ -668,6 +686,7 @@ bool AnalysisEngine::HasSessionFeatureTables() const { return !sessionTables_.em
 
 void AnalysisEngine::UnloadSessionFeatureTables() {
   sessionTables_.clear();
+  candidates_.reset();
   ClearDerivedBlockCaches();
 }
 
@@ -679,37 +698,42 @@ std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
 
 namespace {
 
-// The distinct unmatched symbologies of a report run, each with the feature its identity
-// comparison is made against (built once, when the entry is made), found through an index: an
-// entry whose feature checks the main fields can only be identical to a symbology with the same
-// main fields (and block name, when it checks that), so only entries under those keys and the few
-// that check neither are compared.
+// The distinct unmatched symbologies of a report run, found through an index: an entry whose
+// identity feature checks the main fields can only be identical to a symbology with the same main
+// fields (and block name, when it checks that), so only entries under those keys and the few that
+// check neither are compared. An entry keeps only its (shared) record; the feature its identity
+// comparison is made against is built from it when the entry is compared, so the run holds one
+// record a group.
 class UnmatchedSymbologies {
  public:
-  const std::vector<SymbologyRecord>& Records() const { return records_; }
+  const std::vector<std::shared_ptr<const SymbologyRecord>>& Records() const { return records_; }
 
   void Clear() {
     records_.clear();
-    features_.clear();
     byKey_.clear();
     unkeyed_.clear();
   }
 
-  int Intern(const Symbology& symbology) {
-    for (int index : Candidates(symbology))
-      if (ConformsInIdentityForm(symbology, *features_[static_cast<std::size_t>(index)])) return index;
+  int Intern(const std::shared_ptr<const Symbology>& symbology) {
+    for (int index : Candidates(*symbology)) {
+      const std::unique_ptr<Feature> feature = IdentityFeature(*records_[static_cast<std::size_t>(index)]);
+      if (ConformsInIdentityForm(*symbology, *feature)) return index;
+    }
     const int index = static_cast<int>(records_.size());
-    records_.push_back(symbology.record);
-    auto feature = std::make_unique<Feature>();
-    feature->SetSymbology(symbology.record);
-    feature->UpdateElementClass(true);
-    File(*feature, index);
-    features_.push_back(std::move(feature));
+    records_.emplace_back(symbology, &symbology->record);
+    File(*IdentityFeature(symbology->record), index);
     return index;
   }
 
  private:
   enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
+
+  static std::unique_ptr<Feature> IdentityFeature(const SymbologyRecord& record) {
+    auto feature = std::make_unique<Feature>();
+    feature->SetSymbology(record);
+    feature->UpdateElementClass(true);
+    return feature;
+  }
 
   static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
     std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
@@ -751,8 +775,7 @@ class UnmatchedSymbologies {
     return candidates;
   }
 
-  std::vector<SymbologyRecord> records_;
-  std::vector<std::unique_ptr<Feature>> features_;
+  std::vector<std::shared_ptr<const SymbologyRecord>> records_;
   std::unordered_map<std::size_t, std::vector<int>> byKey_;
   std::vector<int> unkeyed_;
 };
@@ -764,7 +787,9 @@ UnmatchedSymbologies& TheUnmatchedSymbologies() {
 
 }  // namespace
 
-const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable() { return TheUnmatchedSymbologies().Records(); }
+const std::vector<std::shared_ptr<const SymbologyRecord>>& GetUnmatchedSymbologyTable() {
+  return TheUnmatchedSymbologies().Records();
+}
 
 void ClearUnmatchedSymbologyTable() { TheUnmatchedSymbologies().Clear(); }
 

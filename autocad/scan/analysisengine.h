@@ -1,10 +1,11 @@
 // AnalysisEngine: the one drawing analysis engine of the process. It walks the entities of one
 // space (model space, a paper layout or a block definition), reads each entity's symbology,
 // sets aside what is not checked, groups identical symbologies (byte-equal records), matches
-// each group once against the session feature tables, and records the outcome: one
-// ElementError per entity of an unmatched group, an entry in the process-wide unmatched-
-// symbology table, and a FeatureSummaryEntry per group and drawing (a group merges with an
-// earlier entry of the same match state, drawing, without case, and record).
+// each group once against the session feature tables (only the features FeatureCandidates
+// finds for it), and records the outcome: one ElementError per entity of an unmatched group, an
+// entry in the process-wide unmatched-symbology table, and a FeatureSummaryEntry per group and
+// drawing (a group merges with an earlier entry of the same match state, drawing, without case,
+// and record). A group's record is held once, shared by its summary and unmatched entry.
 //
 // Promises:
 // - Session tables are tried in the order they were loaded (the request's list order), never
@@ -32,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/scan/featurecandidates.h"
 #include "autocad/scan/resultrecords.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbents.h"
@@ -61,10 +63,11 @@ struct ScanExclusions {
   bool ExcludesBlock(const CString& blockName) const;  // false for an empty name
 };
 
-// One group of a walk: the shared symbology (its record is the key) and the entities with their
-// handles (hexadecimal), in walk order.
+// One group of a walk: the shared symbology (its record is the key; the group's summary and
+// unmatched entry hold the same record) and the entities with their handles (hexadecimal), in
+// walk order.
 struct ScanGroup {
-  Symbology symbology;
+  std::shared_ptr<const Symbology> symbology;
   AcDbObjectIdArray entityIds;
   std::vector<CString> handles;
 };
@@ -152,26 +155,30 @@ class AnalysisEngine {
   std::vector<FeatureSummaryEntry> featureSummaries;
 
  private:
-  // The match loop shared by groups and single entities; features with any of `skipFlags` are
-  // passed over.
+  // The match shared by groups and single entities: the first candidate that conforms; features
+  // with any of `skipFlags` are passed over.
   Feature* FindMatchingFeature(const Symbology& symbology, int skipFlags);
+  // The candidates of the session tables for the run's ranges setting (made on first use).
+  FeatureCandidates& Candidates();
   bool IsBlockContentConforming(const AcDbBlockReference* reference, int depth);
   // An unmatched block group accepted because its definition conforms (when allowed).
   bool AcceptsAsConformingBlock(const ScanGroup& group);
 
   Commands* commands_ = nullptr;
   std::vector<std::unique_ptr<FeatureTable>> sessionTables_;
+  // Made anew for each walk and each change of the tables.
+  std::unique_ptr<FeatureCandidates> candidates_;
 };
 
 // The process-wide engine (made on first use).
 AnalysisEngine& GetAnalysisEngine();
 
-// The distinct unmatched symbologies of the current report run; an ElementError's
-// symbologyIndex points into it.
-const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable();
+// The distinct unmatched symbologies of the current report run (records shared with the groups'
+// summaries); an ElementError's symbologyIndex points into it.
+const std::vector<std::shared_ptr<const SymbologyRecord>>& GetUnmatchedSymbologyTable();
 void ClearUnmatchedSymbologyTable();
 // The index of the first entry the group is identical to (identity form of the comparison),
-// else the group's record is appended and its index returned.
+// else the group's record is appended (shared, not copied) and its index returned.
 int InternUnmatchedSymbology(const ScanGroup& group);
 
 // The same operations on the process-wide engine.
