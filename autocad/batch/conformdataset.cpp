@@ -237,12 +237,12 @@ SymbologyGroup* ConformDataSet::FindGroupOf(const GroupElement& element) const {
 }
 
 std::unique_ptr<ConformDataSet> BuildConformDataSet(
-    const std::vector<std::shared_ptr<const SymbologyRecord>>& unmatchedTable,
+    const std::vector<std::shared_ptr<const PackedSymbology>>& unmatchedTable,
     const std::vector<FileReportResult>& results) {
   auto set = std::make_unique<ConformDataSet>();
-  for (const std::shared_ptr<const SymbologyRecord>& record : unmatchedTable) {
+  for (const std::shared_ptr<const PackedSymbology>& packed : unmatchedTable) {
     auto group = std::make_unique<SymbologyGroup>();
-    group->symbology = *record;
+    group->symbology = packed->Unpacked().record;
     set->groups.push_back(std::move(group));
   }
   const int tableSize = static_cast<int>(unmatchedTable.size());

@@ -22,6 +22,7 @@
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/mainfieldshash.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
@@ -73,13 +74,15 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 // The groups of one walk in creation order, found by record.
 class GroupIndex {
  public:
-  // The index of the group whose record equals the symbology's, or of a new one founded with it.
-  std::size_t Join(std::shared_ptr<const Symbology> symbology) {
-    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology->record)];
+  // The index of the group whose record equals the symbology's, or of a new one founded with it
+  // (its record packed).
+  std::size_t Join(const Symbology& symbology) {
+    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
+    auto packed = std::make_shared<const PackedSymbology>(symbology);
     for (std::size_t index : bucket)
-      if (SameSymbology(groups_[index].symbology->record, symbology->record)) return index;
+      if (groups_[index].symbology->SameRecord(*packed)) return index;
     bucket.push_back(groups_.size());
-    groups_.push_back(ScanGroup{std::move(symbology), {}, {}});
+    groups_.push_back(ScanGroup{std::move(packed), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
@@ -115,13 +118,13 @@ class OutcomesByKey {
   std::unordered_map<std::string, EntityOutcome, Hash, std::equal_to<>> outcomes_;
 };
 
-// Reads the entity's whole symbology and decides what the walk does with it; a checked entity
-// joins its group (founded when its record is new).
+// Reads the entity's whole symbology into `symbology` and decides what the walk does with it; a
+// checked entity joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
-                            const ScanExclusions* exclusions, GroupIndex& index) {
-  auto symbology = std::make_shared<Symbology>();
-  symbology->ReadFromEntity(entity, database);
-  const SymbologyRecord& record = symbology->record;
+                            const ScanExclusions* exclusions, GroupIndex& index, Symbology& symbology) {
+  symbology = Symbology();
+  symbology.ReadFromEntity(entity, database);
+  const SymbologyRecord& record = symbology.record;
   const int elementType = record.elm.iType;
   EntityOutcome outcome;
   if (!engine.IsCheckedEntity(elementType, entity) || AcDbProxyEntity::cast(entity)) return outcome;
@@ -132,7 +135,7 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
   }
   outcome.kind = EntityOutcome::Kind::kGrouped;
   outcome.scanType = LookupElementClass(elementType);
-  outcome.group = index.Join(std::move(symbology));
+  outcome.group = index.Join(symbology);
   return outcome;
 }
 
@@ -248,10 +251,10 @@ struct GroupOutcome {
   std::vector<std::uint32_t> places;
 };
 
-GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const ScanGroup& group) {
+GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
   GroupOutcome outcome;
-  engine.MatchGroup(group, &outcome.feature);
-  const SymbologyRecord& record = group.symbology->record;
+  engine.MatchGroup(symbology, &outcome.feature);
+  const SymbologyRecord& record = symbology.record;
   const bool mayConformAsBlock = engine.blockRules.allowUnknownConformingBlocks &&
                                  LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
   if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(record);
@@ -301,43 +304,46 @@ class EarlierSummaries {
     }
   }
   // The first earlier summary of that match state and record, or null.
-  FeatureSummaryEntry* Find(const SymbologyRecord& record, bool matched) const {
-    const auto found = positions_.find(KeyOf(record, matched));
+  FeatureSummaryEntry* Find(const PackedSymbology& symbology, bool matched) const {
+    const auto found = positions_.find(KeyOf(symbology, matched));
     if (found == positions_.end()) return nullptr;
     for (std::size_t i : found->second) {
       FeatureSummaryEntry& entry = summaries_[i];
-      if ((entry.matched != 0) == matched && SameSymbology(*entry.symbology, record)) return &entry;
+      if ((entry.matched != 0) == matched && entry.symbology->SameRecord(symbology)) return &entry;
     }
     return nullptr;
   }
 
  private:
-  static std::size_t KeyOf(const SymbologyRecord& record, bool matched) { return MainFieldsHash(record) * 2 + matched; }
+  static std::size_t KeyOf(const PackedSymbology& symbology, bool matched) {
+    return symbology.MainFieldsHash() * 2 + matched;
+  }
 
   std::vector<FeatureSummaryEntry>& summaries_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> positions_;
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. The texts of an unmatched group hold its description already.
+// match state, drawing and record. The texts of an unmatched group hold its description already;
+// else the group's record is unpacked into `unpacked` for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
                        const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
-                       std::vector<CString> handles) {
-  const SymbologyRecord& record = group.symbology->record;
+                       std::vector<CString> handles, Symbology& unpacked) {
   const int count = static_cast<int>(group.entityIds.size());
-  if (FeatureSummaryEntry* entry = earlier.Find(record, feature != nullptr)) {
+  if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
     entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
                           std::make_move_iterator(handles.end()));
     return;
   }
   FeatureSummaryEntry entry;
-  entry.symbology = std::shared_ptr<const SymbologyRecord>(group.symbology, &record);
+  entry.symbology = group.symbology;
   if (texts) {
     entry.description = texts->SummaryDescription();
   } else {
+    group.symbology->UnpackInto(unpacked);
     Feature described;
-    described.SetSymbology(record);
+    described.SetSymbology(unpacked.record);
     entry.description = described.GetDescription(true);
   }
   entry.fileName = drawingFile;
@@ -353,6 +359,94 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     }
   }
   engine.featureSummaries.push_back(std::move(entry));
+}
+
+// The distinct unmatched symbologies of a report run, found through an index: an entry whose
+// identity feature checks the main fields can only be identical to a symbology with the same main
+// fields (and block name, when it checks that), so only entries under those keys and the few that
+// check neither are compared. An entry keeps only its group's packed record; the feature its
+// identity comparison is made against is built from it when the entry is compared.
+class UnmatchedSymbologies {
+ public:
+  const std::vector<std::shared_ptr<const PackedSymbology>>& Records() const { return records_; }
+
+  void Clear() {
+    records_.clear();
+    byKey_.clear();
+    unkeyed_.clear();
+  }
+
+  // `symbology` is `packed` unpacked.
+  int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
+    for (int index : Candidates(symbology)) {
+      records_[static_cast<std::size_t>(index)]->UnpackInto(unpacked_);
+      if (ConformsInIdentityForm(symbology, *IdentityFeature(unpacked_.record))) return index;
+    }
+    const int index = static_cast<int>(records_.size());
+    records_.push_back(packed);
+    File(*IdentityFeature(symbology.record), index);
+    return index;
+  }
+
+ private:
+  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
+
+  static std::unique_ptr<Feature> IdentityFeature(const SymbologyRecord& record) {
+    auto feature = std::make_unique<Feature>();
+    feature->SetSymbology(record);
+    feature->UpdateElementClass(true);
+    return feature;
+  }
+
+  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+    if (kind == KeyKind::kMainFieldsAndBlockName)
+      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
+    return key;
+  }
+
+  // Commands and separators are never identical to anything, so they stay out of the index.
+  void File(const Feature& feature, int index) {
+    const FeatureSymbology& checked = feature.Symbology;
+    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
+    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
+                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
+    if (!mainFields) {
+      unkeyed_.push_back(index);
+      return;
+    }
+    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
+    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
+    byKey_[KeyOf(checked.rec, kind)].push_back(index);
+  }
+
+  // The entries the symbology may be identical to, in table order. A reference to an external
+  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
+  // compared with every entry.
+  std::vector<int> Candidates(const Symbology& symbology) const {
+    std::vector<int> candidates;
+    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
+      candidates.resize(records_.size());
+      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
+      return candidates;
+    }
+    candidates = unkeyed_;
+    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
+      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
+        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+  }
+
+  std::vector<std::shared_ptr<const PackedSymbology>> records_;
+  Symbology unpacked_;
+  std::unordered_map<std::size_t, std::vector<int>> byKey_;
+  std::vector<int> unkeyed_;
+};
+
+UnmatchedSymbologies& TheUnmatchedSymbologies() {
+  static UnmatchedSymbologies table;
+  return table;
 }
 
 }  // namespace
@@ -425,6 +519,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
     candidates_.reset();
     GroupIndex index;
+    // A group keeps its record packed; the full one is read into, and unpacked into, this one.
+    const auto symbology = std::make_unique<Symbology>();
     // Parallel to the groups: each is matched when founded, so what the errors of a group that
     // can only end unmatched need of its entities is read while they are open.
     std::vector<GroupOutcome> outcomesOfGroups;
@@ -448,11 +544,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (IsCertificationEntity(entity.get())) continue;
         EntityOutcome outcome;
         if (!key.Read(entity.get())) {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
         } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
           outcome = *known;
         } else {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
           outcomes.Add(key.Bytes(), outcome);
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
@@ -461,7 +557,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           CString handle = AcadGfxGetHandleText(entity.get());
           scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
-          if (outcome.group == outcomesOfGroups.size()) outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, group));
+          // Only this entity's read can have founded the group: its symbology is at hand.
+          if (outcome.group == outcomesOfGroups.size())
+            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
@@ -489,11 +587,13 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       const int count = static_cast<int>(group.entityIds.size());
       // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles),
+                          *symbology);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        const int symbologyIndex = InternUnmatchedSymbology(group);
+        group.symbology->UnpackInto(*symbology);
+        const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
         if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(group.symbology->record);
+          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
@@ -505,7 +605,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles),
+                          *symbology);
       }
       outcome = GroupOutcome();
       handled += count;
@@ -542,14 +643,14 @@ FeatureCandidates& AnalysisEngine::Candidates() {
 
 bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
   if (!blockRules.allowUnknownConformingBlocks || group.entityIds.empty() ||
-      LookupElementClass(group.symbology->record.elm.iType) != FEATURETYPE_CELL)
+      LookupElementClass(group.symbology->ElementType()) != FEATURETYPE_CELL)
     return false;
   ReadOpened<AcDbBlockReference> first(group.entityIds.front());
   return first.get() && IsBlockContentConforming(first.get());
 }
 
-bool AnalysisEngine::MatchGroup(const ScanGroup& group, Feature** matched) {
-  Feature* feature = FindMatchingFeature(*group.symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+bool AnalysisEngine::MatchGroup(const Symbology& symbology, Feature** matched) {
+  Feature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
   if (matched) *matched = feature;
   return feature != nullptr;
 }
@@ -696,104 +797,16 @@ std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   return names;
 }
 
-namespace {
 
-// The distinct unmatched symbologies of a report run, found through an index: an entry whose
-// identity feature checks the main fields can only be identical to a symbology with the same main
-// fields (and block name, when it checks that), so only entries under those keys and the few that
-// check neither are compared. An entry keeps only its (shared) record; the feature its identity
-// comparison is made against is built from it when the entry is compared, so the run holds one
-// record a group.
-class UnmatchedSymbologies {
- public:
-  const std::vector<std::shared_ptr<const SymbologyRecord>>& Records() const { return records_; }
-
-  void Clear() {
-    records_.clear();
-    byKey_.clear();
-    unkeyed_.clear();
-  }
-
-  int Intern(const std::shared_ptr<const Symbology>& symbology) {
-    for (int index : Candidates(*symbology)) {
-      const std::unique_ptr<Feature> feature = IdentityFeature(*records_[static_cast<std::size_t>(index)]);
-      if (ConformsInIdentityForm(*symbology, *feature)) return index;
-    }
-    const int index = static_cast<int>(records_.size());
-    records_.emplace_back(symbology, &symbology->record);
-    File(*IdentityFeature(symbology->record), index);
-    return index;
-  }
-
- private:
-  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
-
-  static std::unique_ptr<Feature> IdentityFeature(const SymbologyRecord& record) {
-    auto feature = std::make_unique<Feature>();
-    feature->SetSymbology(record);
-    feature->UpdateElementClass(true);
-    return feature;
-  }
-
-  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
-    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
-    if (kind == KeyKind::kMainFieldsAndBlockName)
-      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
-    return key;
-  }
-
-  // Commands and separators are never identical to anything, so they stay out of the index.
-  void File(const Feature& feature, int index) {
-    const FeatureSymbology& checked = feature.Symbology;
-    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
-    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
-                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
-    if (!mainFields) {
-      unkeyed_.push_back(index);
-      return;
-    }
-    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
-    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
-    byKey_[KeyOf(checked.rec, kind)].push_back(index);
-  }
-
-  // The entries the symbology may be identical to, in table order. A reference to an external
-  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
-  // compared with every entry.
-  std::vector<int> Candidates(const Symbology& symbology) const {
-    std::vector<int> candidates;
-    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
-      candidates.resize(records_.size());
-      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
-      return candidates;
-    }
-    candidates = unkeyed_;
-    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
-      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
-        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
-    std::sort(candidates.begin(), candidates.end());
-    return candidates;
-  }
-
-  std::vector<std::shared_ptr<const SymbologyRecord>> records_;
-  std::unordered_map<std::size_t, std::vector<int>> byKey_;
-  std::vector<int> unkeyed_;
-};
-
-UnmatchedSymbologies& TheUnmatchedSymbologies() {
-  static UnmatchedSymbologies table;
-  return table;
-}
-
-}  // namespace
-
-const std::vector<std::shared_ptr<const SymbologyRecord>>& GetUnmatchedSymbologyTable() {
+const std::vector<std::shared_ptr<const PackedSymbology>>& GetUnmatchedSymbologyTable() {
   return TheUnmatchedSymbologies().Records();
 }
 
 void ClearUnmatchedSymbologyTable() { TheUnmatchedSymbologies().Clear(); }
 
-int InternUnmatchedSymbology(const ScanGroup& group) { return TheUnmatchedSymbologies().Intern(group.symbology); }
+int InternUnmatchedSymbology(const ScanGroup& group) {
+  return TheUnmatchedSymbologies().Intern(group.symbology, group.symbology->Unpacked());
+}
 
 bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure) {
   return GetAnalysisEngine().LoadSessionFeatureTables(names, failure);

@@ -5,7 +5,7 @@
 // finds for it), and records the outcome: one ElementError per entity of an unmatched group, an
 // entry in the process-wide unmatched-symbology table, and a FeatureSummaryEntry per group and
 // drawing (a group merges with an earlier entry of the same match state, drawing, without case,
-// and record). A group's record is held once, shared by its summary and unmatched entry.
+// and record). A group's record is held once, packed, shared by its summary and unmatched entry.
 //
 // Promises:
 // - Session tables are tried in the order they were loaded (the request's list order), never
@@ -35,6 +35,7 @@
 
 #include "autocad/scan/featurecandidates.h"
 #include "autocad/scan/resultrecords.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbid.h"
@@ -63,11 +64,10 @@ struct ScanExclusions {
   bool ExcludesBlock(const CString& blockName) const;  // false for an empty name
 };
 
-// One group of a walk: the shared symbology (its record is the key; the group's summary and
-// unmatched entry hold the same record) and the entities with their handles (hexadecimal), in
-// walk order.
+// One group of a walk: its symbology, packed (its record is the key; the group's summary and
+// unmatched entry share it), and the entities with their handles (hexadecimal), in walk order.
 struct ScanGroup {
-  std::shared_ptr<const Symbology> symbology;
+  std::shared_ptr<const PackedSymbology> symbology;
   AcDbObjectIdArray entityIds;
   std::vector<CString> handles;
 };
@@ -109,9 +109,9 @@ class AnalysisEngine {
   // a block only while blocks are checked, and never a plain block reference to an external
   // drawing. False before AttachSettings.
   bool IsCheckedEntity(int elementType, const AcDbEntity* entity) const;
-  // The first feature (tables in load order, features by Id) the group's symbology conforms to
-  // in the match form; false and *matched null when none.
-  bool MatchGroup(const ScanGroup& group, Feature** matched);
+  // The first feature (tables in load order, features by Id) a group's symbology conforms to in
+  // the match form; false and *matched null when none.
+  bool MatchGroup(const Symbology& symbology, Feature** matched);
   // One entity of a block definition: counted and matched when checked, else recorded as
   // unsupported and taken as matched.
   bool IsElementMatched(const AcDbEntity* entity);
@@ -175,7 +175,7 @@ AnalysisEngine& GetAnalysisEngine();
 
 // The distinct unmatched symbologies of the current report run (records shared with the groups'
 // summaries); an ElementError's symbologyIndex points into it.
-const std::vector<std::shared_ptr<const SymbologyRecord>>& GetUnmatchedSymbologyTable();
+const std::vector<std::shared_ptr<const PackedSymbology>>& GetUnmatchedSymbologyTable();
 void ClearUnmatchedSymbologyTable();
 // The index of the first entry the group is identical to (identity form of the comparison),
 // else the group's record is appended (shared, not copied) and its index returned.

@@ -28,6 +28,7 @@
 #include "qvslib/src/ftm/symbologyrecord.h"
 
 class CProgressDlg;
+class PackedSymbology;
 struct ScanExclusions;
 
 // A faulty count of a symbol table the drawing could not be read from.
@@ -47,7 +48,7 @@ struct ElementError {
 
 // One symbology group of a drawing with its match.
 struct FeatureSummaryEntry {
-  std::shared_ptr<const SymbologyRecord> symbology;  // the group's, shared; null when read from an archive
+  std::shared_ptr<const PackedSymbology> symbology;  // the group's, shared; null when read from an archive
   CString description;
   int elementCount = 0;
   CString fileName;

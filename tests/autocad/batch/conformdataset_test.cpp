@@ -19,9 +19,9 @@ SymbologyRecord Record(const wchar_t* layer, int rawType = 3, int colour = 1) {
 }
 
 // An unmatched-symbology table of records on these layers.
-std::vector<std::shared_ptr<const SymbologyRecord>> Table(std::initializer_list<SymbologyRecord> records) {
-  std::vector<std::shared_ptr<const SymbologyRecord>> table;
-  for (const SymbologyRecord& record : records) table.push_back(std::make_shared<const SymbologyRecord>(record));
+std::vector<std::shared_ptr<const PackedSymbology>> Table(std::initializer_list<SymbologyRecord> records) {
+  std::vector<std::shared_ptr<const PackedSymbology>> table;
+  for (const SymbologyRecord& record : records) table.push_back(std::make_shared<const PackedSymbology>(Symbology(record)));
   return table;
 }
 

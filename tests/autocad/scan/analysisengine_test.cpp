@@ -154,11 +154,11 @@ TEST_F(Walk, UnmatchedEntriesAreFoundAsTheComparisonFindsThem) {
       {L"Junk", 1}, {L"Other", 1}, {L"JUNK", 1}, {L"\u00c4pfel", 1}, {L"\u00e4PFEL", 1}, {L"junk", 4}, {L"jUNK", 4}};
   std::vector<int> indexes;
   for (const auto& [layer, colour] : symbologies) {
-    auto symbology = std::make_shared<Symbology>(read);
-    SetText(symbology->record.cLevelNameA, layer);
-    symbology->record.iColour = colour;
+    Symbology symbology = read;
+    SetText(symbology.record.cLevelNameA, layer);
+    symbology.record.iColour = colour;
     ScanGroup group;
-    group.symbology = std::move(symbology);
+    group.symbology = std::make_shared<const PackedSymbology>(symbology);
     indexes.push_back(InternUnmatchedSymbology(group));
   }
   EXPECT_EQ(indexes, (std::vector<int>{0, 1, 0, 2, 2, 3, 3}));
