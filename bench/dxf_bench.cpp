@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--open") return measureOpen(argv[2]);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
+  std::filesystem::path source = std::filesystem::path(NW_BENCH_SOURCE_DIR);
   const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);
   for (const auto& f : files) bench(self, f);
   return 0;

@@ -198,7 +198,7 @@ void Bench(const fs::path& source, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path source = fs::path(__FILE__).parent_path();
+  const fs::path source = fs::path(NW_BENCH_SOURCE_DIR);
   EnabledScanTypes().assign(kScanTypeCodes.begin(), kScanTypeCodes.end());
   GetAnalysisEngine().AttachSettings(&GlobalCommands);
   const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);

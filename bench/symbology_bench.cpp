@@ -137,7 +137,9 @@ void MatchAll(benchmark::State& state, bool withTexts) {
       }
     }
   }
-  benchmark::DoNotOptimize(matched);
+  // The counters are observed through state.counters, so nothing is left for the compiler to drop.
+  // No DoNotOptimize(matched): GCC 12 at -O3 keeps the counter of its "+m,r" in-out asm in a stack
+  // slot it also gives to another variable, and the counter read 0 in the Release build.
   state.counters["comparisons"] = static_cast<double>(comparisons);
   state.counters["matched"] = static_cast<double>(matched);
   state.counters["per_second"] = benchmark::Counter(static_cast<double>(comparisons), benchmark::Counter::kIsRate);

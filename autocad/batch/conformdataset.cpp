@@ -236,12 +236,13 @@ SymbologyGroup* ConformDataSet::FindGroupOf(const GroupElement& element) const {
   return nullptr;
 }
 
-std::unique_ptr<ConformDataSet> BuildConformDataSet(const std::vector<SymbologyRecord>& unmatchedTable,
-                                                    const std::vector<FileReportResult>& results) {
+std::unique_ptr<ConformDataSet> BuildConformDataSet(
+    const std::vector<std::shared_ptr<const PackedSymbology>>& unmatchedTable,
+    const std::vector<FileReportResult>& results) {
   auto set = std::make_unique<ConformDataSet>();
-  for (const SymbologyRecord& record : unmatchedTable) {
+  for (const std::shared_ptr<const PackedSymbology>& packed : unmatchedTable) {
     auto group = std::make_unique<SymbologyGroup>();
-    group->symbology = record;
+    group->symbology = packed->Unpacked().record;
     set->groups.push_back(std::move(group));
   }
   const int tableSize = static_cast<int>(unmatchedTable.size());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "autocad/scan/resultrecords.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "platform/mfc/afx.h"
 #include "platform/mfc/afxtempl.h"
 #include "qvslib/src/ftm/featuresymbology.h"
@@ -169,8 +170,9 @@ class ConformDataSet {
 // A new set: one group per entry of the unmatched-symbology table (in table order, possibly
 // without elements), and one element per element error whose index lies inside the table,
 // numbered from 1 in file, layout and error order.
-std::unique_ptr<ConformDataSet> BuildConformDataSet(const std::vector<SymbologyRecord>& unmatchedTable,
-                                                    const std::vector<FileReportResult>& results);
+std::unique_ptr<ConformDataSet> BuildConformDataSet(
+    const std::vector<std::shared_ptr<const PackedSymbology>>& unmatchedTable,
+    const std::vector<FileReportResult>& results);
 
 struct LayoutErrorSummary {
   CString file;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/mainfieldshash.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
@@ -74,20 +74,21 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 // The groups of one walk in creation order, found by record.
 class GroupIndex {
  public:
-  // The index of the group whose record equals the symbology's, or of a new one founded with it.
+  // The index of the group whose record equals the symbology's, or of a new one founded with it
+  // (its record packed).
   std::size_t Join(const Symbology& symbology) {
     std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
+    auto packed = std::make_shared<const PackedSymbology>(symbology);
     for (std::size_t index : bucket)
-      if (SameSymbology(groups_[index].symbology.record, symbology.record)) return index;
+      if (groups_[index].symbology->SameRecord(*packed)) return index;
     bucket.push_back(groups_.size());
-    groups_.push_back(ScanGroup{symbology, {}, {}});
+    groups_.push_back(ScanGroup{std::move(packed), {}, {}});
     return groups_.size() - 1;
   }
-  // A deque: a group's large record is never moved when others are founded.
-  std::deque<ScanGroup>& Groups() { return groups_; }
+  std::vector<ScanGroup>& Groups() { return groups_; }
 
  private:
-  std::deque<ScanGroup> groups_;
+  std::vector<ScanGroup> groups_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
 };
 
@@ -117,17 +118,18 @@ class OutcomesByKey {
   std::unordered_map<std::string, EntityOutcome, Hash, std::equal_to<>> outcomes_;
 };
 
-// Reads the entity's whole symbology and decides what the walk does with it; a checked entity
-// joins its group (founded when its record is new).
+// Reads the entity's whole symbology into `symbology` and decides what the walk does with it; a
+// checked entity joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
-                            const ScanExclusions* exclusions, GroupIndex& index) {
-  Symbology symbology;
+                            const ScanExclusions* exclusions, GroupIndex& index, Symbology& symbology) {
+  symbology = Symbology();
   symbology.ReadFromEntity(entity, database);
-  const int elementType = symbology.record.elm.iType;
+  const SymbologyRecord& record = symbology.record;
+  const int elementType = record.elm.iType;
   EntityOutcome outcome;
   if (!engine.IsCheckedEntity(elementType, entity) || AcDbProxyEntity::cast(entity)) return outcome;
-  if (exclusions && (exclusions->IgnoresLayer(TextOf(symbology.record.cLevelNameA)) ||
-                     exclusions->ExcludesBlock(TextOf(symbology.record.elm.cell.cCellNameA)))) {
+  if (exclusions && (exclusions->IgnoresLayer(TextOf(record.cLevelNameA)) ||
+                     exclusions->ExcludesBlock(TextOf(record.elm.cell.cCellNameA)))) {
     outcome.kind = EntityOutcome::Kind::kLeftOut;
     return outcome;
   }
@@ -168,10 +170,13 @@ class SymbologyTexts {
     Feature described;
     described.SetSymbology(record);
     elementClass_.Format(L"%d", described.Symbology.iElementClass);
-    description_ = described.GetDescription(true);
+    summaryDescription_ = described.GetDescription(true);
+    description_ = summaryDescription_;
     description_.Replace(L"\r\n", L",");
   }
   const CString& ElementClass() const { return elementClass_; }
+  // The record's description as the group's summary gives it.
+  const CString& SummaryDescription() const { return summaryDescription_; }
   // The record's layer name, or the entity's own when the record cut it short.
   CString LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
@@ -191,6 +196,7 @@ class SymbologyTexts {
  private:
   CString layer_;
   CString elementClass_;
+  CString summaryDescription_;
   CString description_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText errorDescription_;
@@ -245,12 +251,13 @@ struct GroupOutcome {
   std::vector<std::uint32_t> places;
 };
 
-GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const ScanGroup& group) {
+GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
   GroupOutcome outcome;
-  engine.MatchGroup(group, &outcome.feature);
+  engine.MatchGroup(symbology, &outcome.feature);
+  const SymbologyRecord& record = symbology.record;
   const bool mayConformAsBlock = engine.blockRules.allowUnknownConformingBlocks &&
-                                 LookupElementClass(group.symbology.record.elm.iType) == FEATURETYPE_CELL;
-  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+                                 LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
+  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(record);
   return outcome;
 }
 
@@ -292,42 +299,53 @@ class EarlierSummaries {
       const CString& name = summaries[i].fileName;
       if (!lastName || name != *lastName) lastSame = name == drawingFile || nw::foldCase(name.str()) == folded;
       lastName = &name;
-      if (lastSame) positions_[KeyOf(summaries[i].symbology, summaries[i].matched != 0)].push_back(i);
+      if (lastSame && summaries[i].symbology)
+        positions_[KeyOf(*summaries[i].symbology, summaries[i].matched != 0)].push_back(i);
     }
   }
   // The first earlier summary of that match state and record, or null.
-  FeatureSummaryEntry* Find(const SymbologyRecord& record, bool matched) const {
-    const auto found = positions_.find(KeyOf(record, matched));
+  FeatureSummaryEntry* Find(const PackedSymbology& symbology, bool matched) const {
+    const auto found = positions_.find(KeyOf(symbology, matched));
     if (found == positions_.end()) return nullptr;
     for (std::size_t i : found->second) {
       FeatureSummaryEntry& entry = summaries_[i];
-      if ((entry.matched != 0) == matched && SameSymbology(entry.symbology, record)) return &entry;
+      if ((entry.matched != 0) == matched && entry.symbology->SameRecord(symbology)) return &entry;
     }
     return nullptr;
   }
 
  private:
-  static std::size_t KeyOf(const SymbologyRecord& record, bool matched) { return MainFieldsHash(record) * 2 + matched; }
+  static std::size_t KeyOf(const PackedSymbology& symbology, bool matched) {
+    return symbology.MainFieldsHash() * 2 + matched;
+  }
 
   std::vector<FeatureSummaryEntry>& summaries_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> positions_;
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record.
-void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const SymbologyRecord& record,
-                       const Feature* feature, int count, const CString& drawingFile, std::vector<CString> handles) {
-  if (FeatureSummaryEntry* entry = earlier.Find(record, feature != nullptr)) {
+// match state, drawing and record. The texts of an unmatched group hold its description already;
+// else the group's record is unpacked into `unpacked` for it.
+void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
+                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
+                       std::vector<CString> handles, Symbology& unpacked) {
+  const int count = static_cast<int>(group.entityIds.size());
+  if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
     entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
                           std::make_move_iterator(handles.end()));
     return;
   }
   FeatureSummaryEntry entry;
-  entry.symbology = record;
-  Feature described;
-  described.SetSymbology(record);
-  entry.description = described.GetDescription(true);
+  entry.symbology = group.symbology;
+  if (texts) {
+    entry.description = texts->SummaryDescription();
+  } else {
+    group.symbology->UnpackInto(unpacked);
+    Feature described;
+    described.SetSymbology(unpacked.record);
+    entry.description = described.GetDescription(true);
+  }
   entry.fileName = drawingFile;
   entry.elementCount = count;
   entry.handles = std::move(handles);
@@ -341,6 +359,94 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     }
   }
   engine.featureSummaries.push_back(std::move(entry));
+}
+
+// The distinct unmatched symbologies of a report run, found through an index: an entry whose
+// identity feature checks the main fields can only be identical to a symbology with the same main
+// fields (and block name, when it checks that), so only entries under those keys and the few that
+// check neither are compared. An entry keeps only its group's packed record; the feature its
+// identity comparison is made against is built from it when the entry is compared.
+class UnmatchedSymbologies {
+ public:
+  const std::vector<std::shared_ptr<const PackedSymbology>>& Records() const { return records_; }
+
+  void Clear() {
+    records_.clear();
+    byKey_.clear();
+    unkeyed_.clear();
+  }
+
+  // `symbology` is `packed` unpacked.
+  int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
+    for (int index : Candidates(symbology)) {
+      records_[static_cast<std::size_t>(index)]->UnpackInto(unpacked_);
+      if (ConformsInIdentityForm(symbology, *IdentityFeature(unpacked_.record))) return index;
+    }
+    const int index = static_cast<int>(records_.size());
+    records_.push_back(packed);
+    File(*IdentityFeature(symbology.record), index);
+    return index;
+  }
+
+ private:
+  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
+
+  static std::unique_ptr<Feature> IdentityFeature(const SymbologyRecord& record) {
+    auto feature = std::make_unique<Feature>();
+    feature->SetSymbology(record);
+    feature->UpdateElementClass(true);
+    return feature;
+  }
+
+  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+    if (kind == KeyKind::kMainFieldsAndBlockName)
+      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
+    return key;
+  }
+
+  // Commands and separators are never identical to anything, so they stay out of the index.
+  void File(const Feature& feature, int index) {
+    const FeatureSymbology& checked = feature.Symbology;
+    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
+    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
+                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
+    if (!mainFields) {
+      unkeyed_.push_back(index);
+      return;
+    }
+    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
+    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
+    byKey_[KeyOf(checked.rec, kind)].push_back(index);
+  }
+
+  // The entries the symbology may be identical to, in table order. A reference to an external
+  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
+  // compared with every entry.
+  std::vector<int> Candidates(const Symbology& symbology) const {
+    std::vector<int> candidates;
+    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
+      candidates.resize(records_.size());
+      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
+      return candidates;
+    }
+    candidates = unkeyed_;
+    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
+      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
+        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+  }
+
+  std::vector<std::shared_ptr<const PackedSymbology>> records_;
+  Symbology unpacked_;
+  std::unordered_map<std::size_t, std::vector<int>> byKey_;
+  std::vector<int> unkeyed_;
+};
+
+UnmatchedSymbologies& TheUnmatchedSymbologies() {
+  static UnmatchedSymbologies table;
+  return table;
 }
 
 }  // namespace
@@ -411,7 +517,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
   try {
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
+    candidates_.reset();
     GroupIndex index;
+    // A group keeps its record packed; the full one is read into, and unpacked into, this one.
+    const auto symbology = std::make_unique<Symbology>();
     // Parallel to the groups: each is matched when founded, so what the errors of a group that
     // can only end unmatched need of its entities is read while they are open.
     std::vector<GroupOutcome> outcomesOfGroups;
@@ -435,11 +544,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (IsCertificationEntity(entity.get())) continue;
         EntityOutcome outcome;
         if (!key.Read(entity.get())) {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
         } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
           outcome = *known;
         } else {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
           outcomes.Add(key.Bytes(), outcome);
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
@@ -448,7 +557,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           CString handle = AcadGfxGetHandleText(entity.get());
           scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
-          if (outcome.group == outcomesOfGroups.size()) outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, group));
+          // Only this entity's read can have founded the group: its symbology is at hand.
+          if (outcome.group == outcomesOfGroups.size())
+            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
@@ -476,11 +587,13 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       const int count = static_cast<int>(group.entityIds.size());
       // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group.symbology.record, outcome.feature, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles),
+                          *symbology);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        const int symbologyIndex = InternUnmatchedSymbology(group);
+        group.symbology->UnpackInto(*symbology);
+        const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
         if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(group.symbology.record);
+          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
@@ -492,7 +605,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(*this, earlier, group.symbology.record, nullptr, count, drawingFile, std::move(group.handles));
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles),
+                          *symbology);
       }
       outcome = GroupOutcome();
       handled += count;
@@ -511,28 +625,32 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
 }
 
 Feature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) {
-    if (!table) continue;
-    for (const std::unique_ptr<Feature>& feature : table->Features()) {
-      if (feature->Flags & skipFlags) continue;
-      feature->Commands = commands_;
-      feature->IsBound = 1;
-      if (ConformsInMatchForm(symbology, *feature, commands_)) return feature.get();
-    }
+  for (Feature* feature : Candidates().For(symbology)) {
+    if (feature->Flags & skipFlags) continue;
+    feature->Commands = commands_;
+    feature->IsBound = 1;
+    if (ConformsInMatchForm(symbology, *feature, commands_)) return feature;
   }
   return nullptr;
 }
 
+FeatureCandidates& AnalysisEngine::Candidates() {
+  const bool useRanges = commands_ && commands_->state.allowRanges != 0;
+  if (!candidates_ || candidates_->UsesRanges() != useRanges)
+    candidates_ = std::make_unique<FeatureCandidates>(sessionTables_, useRanges);
+  return *candidates_;
+}
+
 bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
   if (!blockRules.allowUnknownConformingBlocks || group.entityIds.empty() ||
-      LookupElementClass(group.symbology.record.elm.iType) != FEATURETYPE_CELL)
+      LookupElementClass(group.symbology->ElementType()) != FEATURETYPE_CELL)
     return false;
   ReadOpened<AcDbBlockReference> first(group.entityIds.front());
   return first.get() && IsBlockContentConforming(first.get());
 }
 
-bool AnalysisEngine::MatchGroup(const ScanGroup& group, Feature** matched) {
-  Feature* feature = FindMatchingFeature(group.symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+bool AnalysisEngine::MatchGroup(const Symbology& symbology, Feature** matched) {
+  Feature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
   if (matched) *matched = feature;
   return feature != nullptr;
 }
@@ -660,6 +778,7 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
     std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
     sessionTables_.push_back(std::move(table));
   }
+  candidates_.reset();
   ClearDerivedBlockCaches();
   return true;
 }
@@ -668,6 +787,7 @@ bool AnalysisEngine::HasSessionFeatureTables() const { return !sessionTables_.em
 
 void AnalysisEngine::UnloadSessionFeatureTables() {
   sessionTables_.clear();
+  candidates_.reset();
   ClearDerivedBlockCaches();
 }
 
@@ -677,98 +797,16 @@ std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   return names;
 }
 
-namespace {
 
-// The distinct unmatched symbologies of a report run, each with the feature its identity
-// comparison is made against (built once, when the entry is made), found through an index: an
-// entry whose feature checks the main fields can only be identical to a symbology with the same
-// main fields (and block name, when it checks that), so only entries under those keys and the few
-// that check neither are compared.
-class UnmatchedSymbologies {
- public:
-  const std::vector<SymbologyRecord>& Records() const { return records_; }
-
-  void Clear() {
-    records_.clear();
-    features_.clear();
-    byKey_.clear();
-    unkeyed_.clear();
-  }
-
-  int Intern(const Symbology& symbology) {
-    for (int index : Candidates(symbology))
-      if (ConformsInIdentityForm(symbology, *features_[static_cast<std::size_t>(index)])) return index;
-    const int index = static_cast<int>(records_.size());
-    records_.push_back(symbology.record);
-    auto feature = std::make_unique<Feature>();
-    feature->SetSymbology(symbology.record);
-    feature->UpdateElementClass(true);
-    File(*feature, index);
-    features_.push_back(std::move(feature));
-    return index;
-  }
-
- private:
-  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
-
-  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
-    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
-    if (kind == KeyKind::kMainFieldsAndBlockName)
-      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
-    return key;
-  }
-
-  // Commands and separators are never identical to anything, so they stay out of the index.
-  void File(const Feature& feature, int index) {
-    const FeatureSymbology& checked = feature.Symbology;
-    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
-    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
-                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
-    if (!mainFields) {
-      unkeyed_.push_back(index);
-      return;
-    }
-    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
-    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
-    byKey_[KeyOf(checked.rec, kind)].push_back(index);
-  }
-
-  // The entries the symbology may be identical to, in table order. A reference to an external
-  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
-  // compared with every entry.
-  std::vector<int> Candidates(const Symbology& symbology) const {
-    std::vector<int> candidates;
-    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
-      candidates.resize(records_.size());
-      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
-      return candidates;
-    }
-    candidates = unkeyed_;
-    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
-      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
-        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
-    std::sort(candidates.begin(), candidates.end());
-    return candidates;
-  }
-
-  std::vector<SymbologyRecord> records_;
-  std::vector<std::unique_ptr<Feature>> features_;
-  std::unordered_map<std::size_t, std::vector<int>> byKey_;
-  std::vector<int> unkeyed_;
-};
-
-UnmatchedSymbologies& TheUnmatchedSymbologies() {
-  static UnmatchedSymbologies table;
-  return table;
+const std::vector<std::shared_ptr<const PackedSymbology>>& GetUnmatchedSymbologyTable() {
+  return TheUnmatchedSymbologies().Records();
 }
-
-}  // namespace
-
-const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable() { return TheUnmatchedSymbologies().Records(); }
 
 void ClearUnmatchedSymbologyTable() { TheUnmatchedSymbologies().Clear(); }
 
-int InternUnmatchedSymbology(const ScanGroup& group) { return TheUnmatchedSymbologies().Intern(group.symbology); }
+int InternUnmatchedSymbology(const ScanGroup& group) {
+  return TheUnmatchedSymbologies().Intern(group.symbology, group.symbology->Unpacked());
+}
 
 bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure) {
   return GetAnalysisEngine().LoadSessionFeatureTables(names, failure);

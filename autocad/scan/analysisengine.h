@@ -1,10 +1,11 @@
 // AnalysisEngine: the one drawing analysis engine of the process. It walks the entities of one
 // space (model space, a paper layout or a block definition), reads each entity's symbology,
 // sets aside what is not checked, groups identical symbologies (byte-equal records), matches
-// each group once against the session feature tables, and records the outcome: one
-// ElementError per entity of an unmatched group, an entry in the process-wide unmatched-
-// symbology table, and a FeatureSummaryEntry per group and drawing (a group merges with an
-// earlier entry of the same match state, drawing, without case, and record).
+// each group once against the session feature tables (only the features FeatureCandidates
+// finds for it), and records the outcome: one ElementError per entity of an unmatched group, an
+// entry in the process-wide unmatched-symbology table, and a FeatureSummaryEntry per group and
+// drawing (a group merges with an earlier entry of the same match state, drawing, without case,
+// and record). A group's record is held once, packed, shared by its summary and unmatched entry.
 //
 // Promises:
 // - Session tables are tried in the order they were loaded (the request's list order), never
@@ -32,7 +33,9 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/scan/featurecandidates.h"
 #include "autocad/scan/resultrecords.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbid.h"
@@ -61,10 +64,10 @@ struct ScanExclusions {
   bool ExcludesBlock(const CString& blockName) const;  // false for an empty name
 };
 
-// One group of a walk: the shared symbology (its record is the key) and the entities with their
-// handles (hexadecimal), in walk order.
+// One group of a walk: its symbology, packed (its record is the key; the group's summary and
+// unmatched entry share it), and the entities with their handles (hexadecimal), in walk order.
 struct ScanGroup {
-  Symbology symbology;
+  std::shared_ptr<const PackedSymbology> symbology;
   AcDbObjectIdArray entityIds;
   std::vector<CString> handles;
 };
@@ -106,9 +109,9 @@ class AnalysisEngine {
   // a block only while blocks are checked, and never a plain block reference to an external
   // drawing. False before AttachSettings.
   bool IsCheckedEntity(int elementType, const AcDbEntity* entity) const;
-  // The first feature (tables in load order, features by Id) the group's symbology conforms to
-  // in the match form; false and *matched null when none.
-  bool MatchGroup(const ScanGroup& group, Feature** matched);
+  // The first feature (tables in load order, features by Id) a group's symbology conforms to in
+  // the match form; false and *matched null when none.
+  bool MatchGroup(const Symbology& symbology, Feature** matched);
   // One entity of a block definition: counted and matched when checked, else recorded as
   // unsupported and taken as matched.
   bool IsElementMatched(const AcDbEntity* entity);
@@ -152,26 +155,30 @@ class AnalysisEngine {
   std::vector<FeatureSummaryEntry> featureSummaries;
 
  private:
-  // The match loop shared by groups and single entities; features with any of `skipFlags` are
-  // passed over.
+  // The match shared by groups and single entities: the first candidate that conforms; features
+  // with any of `skipFlags` are passed over.
   Feature* FindMatchingFeature(const Symbology& symbology, int skipFlags);
+  // The candidates of the session tables for the run's ranges setting (made on first use).
+  FeatureCandidates& Candidates();
   bool IsBlockContentConforming(const AcDbBlockReference* reference, int depth);
   // An unmatched block group accepted because its definition conforms (when allowed).
   bool AcceptsAsConformingBlock(const ScanGroup& group);
 
   Commands* commands_ = nullptr;
   std::vector<std::unique_ptr<FeatureTable>> sessionTables_;
+  // Made anew for each walk and each change of the tables.
+  std::unique_ptr<FeatureCandidates> candidates_;
 };
 
 // The process-wide engine (made on first use).
 AnalysisEngine& GetAnalysisEngine();
 
-// The distinct unmatched symbologies of the current report run; an ElementError's
-// symbologyIndex points into it.
-const std::vector<SymbologyRecord>& GetUnmatchedSymbologyTable();
+// The distinct unmatched symbologies of the current report run (records shared with the groups'
+// summaries); an ElementError's symbologyIndex points into it.
+const std::vector<std::shared_ptr<const PackedSymbology>>& GetUnmatchedSymbologyTable();
 void ClearUnmatchedSymbologyTable();
 // The index of the first entry the group is identical to (identity form of the comparison),
-// else the group's record is appended and its index returned.
+// else the group's record is appended (shared, not copied) and its index returned.
 int InternUnmatchedSymbology(const ScanGroup& group);
 
 // The same operations on the process-wide engine.

@@ -2,7 +2,8 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description is a SharedText: its copies share the one unchanging text), movable (a move
+// description is a SharedText and a summary's record a pointer to a const record: copies share
+// the one unchanging value), movable (a move
 // empties the source's lists and maps). Numbers and flags start at 0, texts and lists
 // empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
 // (case-sensitive), integer-keyed maps numerically.
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "autocad/branding/brandinfo.h"
@@ -26,6 +28,7 @@
 #include "qvslib/src/ftm/symbologyrecord.h"
 
 class CProgressDlg;
+class PackedSymbology;
 struct ScanExclusions;
 
 // A faulty count of a symbol table the drawing could not be read from.
@@ -45,7 +48,7 @@ struct ElementError {
 
 // One symbology group of a drawing with its match.
 struct FeatureSummaryEntry {
-  SymbologyRecord symbology;  // zero-filled
+  std::shared_ptr<const PackedSymbology> symbology;  // the group's, shared; null when read from an archive
   CString description;
   int elementCount = 0;
   CString fileName;

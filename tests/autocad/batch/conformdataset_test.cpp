@@ -18,6 +18,13 @@ SymbologyRecord Record(const wchar_t* layer, int rawType = 3, int colour = 1) {
   return record;
 }
 
+// An unmatched-symbology table of records on these layers.
+std::vector<std::shared_ptr<const PackedSymbology>> Table(std::initializer_list<SymbologyRecord> records) {
+  std::vector<std::shared_ptr<const PackedSymbology>> table;
+  for (const SymbologyRecord& record : records) table.push_back(std::make_shared<const PackedSymbology>(Symbology(record)));
+  return table;
+}
+
 ElementError Error(const wchar_t* handle, int index) {
   ElementError error;
   error.handle = handle;
@@ -75,7 +82,7 @@ std::unique_ptr<ConformDataSet> SetWithCounts(const std::vector<std::pair<const 
 }
 
 TEST(ConformDataSetBuild, OneGroupPerTableEntryAndNumbersOnlyForErrorsInsideTheTable) {
-  const std::vector<SymbologyRecord> table = {Record(L"A"), Record(L"B"), Record(L"C")};
+  const auto table = Table({Record(L"A"), Record(L"B"), Record(L"C")});
   const std::vector<FileReportResult> results = {
       File(L"c:\\dwg\\one.dxf",
            {Layout(L"Model", {Error(L"1A", 1), Error(L"1B", -1), Error(L"1C", 1)}),
@@ -101,7 +108,7 @@ TEST(ConformDataSetBuild, OneGroupPerTableEntryAndNumbersOnlyForErrorsInsideTheT
 }
 
 TEST(ConformDataSetFilter, FileAndLayoutIgnoreCaseAndGroupsWithoutElementsAreLeftOut) {
-  const std::vector<SymbologyRecord> table = {Record(L"A"), Record(L"B")};
+  const auto table = Table({Record(L"A"), Record(L"B")});
   const std::unique_ptr<ConformDataSet> set = BuildConformDataSet(
       table, {File(L"c:\\dwg\\one.dxf", {Layout(L"Model", {Error(L"1", 0)}), Layout(L"Sheet", {Error(L"2", 1)})}),
               File(L"c:\\dwg\\two.dxf", {Layout(L"Model", {Error(L"3", 1)})})});
@@ -127,7 +134,7 @@ TEST(ConformDataSetFilter, FileAndLayoutIgnoreCaseAndGroupsWithoutElementsAreLef
 }
 
 TEST(ConformDataSetCounts, ExcludedLayersMatchExactlyFilesAndLayoutsIgnoreCase) {
-  const std::vector<SymbologyRecord> table = {Record(L"0"), Record(L"O"), Record(L"Walls", 17)};
+  const auto table = Table({Record(L"0"), Record(L"O"), Record(L"Walls", 17)});
   const std::unique_ptr<ConformDataSet> set = BuildConformDataSet(
       table, {File(L"c:\\a.dxf", {Layout(L"Model", {Error(L"1", 0), Error(L"2", 1), Error(L"3", 2)}),
                                   Layout(L"Sheet", {Error(L"4", 2)})})});
@@ -252,7 +259,7 @@ TEST(RemapTargetState, CopiesAreDeepAndClearFreesTheSymbology) {
 }
 
 TEST(ConformDataSetTargets, CollectTargetedElementsOfOneDrawingInGroupAndElementOrder) {
-  const std::vector<SymbologyRecord> table = {Record(L"A"), Record(L"B")};
+  const auto table = Table({Record(L"A"), Record(L"B")});
   const std::unique_ptr<ConformDataSet> set = BuildConformDataSet(
       table, {File(L"c:\\one.dxf", {Layout(L"Model", {Error(L"1", 1), Error(L"2", 0), Error(L"3", 1)})}),
               File(L"c:\\two.dxf", {Layout(L"Model", {Error(L"4", 1)})})});

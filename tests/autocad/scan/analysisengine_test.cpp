@@ -144,18 +144,21 @@ TEST_F(Walk, SummariesAndUnmatchedEntriesAccumulateAcrossWalks) {
 // entries of their own.
 TEST_F(Walk, UnmatchedEntriesAreFoundAsTheComparisonFindsThem) {
   const AcDbObjectId line = AddLine(L"Junk", 1);
-  ScanGroup group;
+  Symbology read;
   {
     ReadOpened<AcDbEntity> entity(line);
     ASSERT_NE(entity.get(), nullptr);
-    group.symbology.ReadFromEntity(entity.get(), &drawing);
+    read.ReadFromEntity(entity.get(), &drawing);
   }
   const std::pair<const wchar_t*, int> symbologies[] = {
       {L"Junk", 1}, {L"Other", 1}, {L"JUNK", 1}, {L"\u00c4pfel", 1}, {L"\u00e4PFEL", 1}, {L"junk", 4}, {L"jUNK", 4}};
   std::vector<int> indexes;
   for (const auto& [layer, colour] : symbologies) {
-    SetText(group.symbology.record.cLevelNameA, layer);
-    group.symbology.record.iColour = colour;
+    Symbology symbology = read;
+    SetText(symbology.record.cLevelNameA, layer);
+    symbology.record.iColour = colour;
+    ScanGroup group;
+    group.symbology = std::make_shared<const PackedSymbology>(symbology);
     indexes.push_back(InternUnmatchedSymbology(group));
   }
   EXPECT_EQ(indexes, (std::vector<int>{0, 1, 0, 2, 2, 3, 3}));

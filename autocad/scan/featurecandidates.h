@@ -1,0 +1,52 @@
+// FeatureCandidates: the features of the session tables a symbology may conform to in the match
+// form, found through an index instead of by trying every feature.
+//
+// Each feature is filed under the raw element types it accepts (every type for a feature of all
+// classes) and the values it requires exactly of the fields every comparison checks: layer and
+// linetype (names without case), colour and weight — a field counts while its check is on and no
+// range can widen it. A symbology's candidates are the features filed under its type and values,
+// in the tables' order (tables in load order, features as listed). A feature left out cannot
+// conform to it, so the first candidate that conforms is the first feature that does. A reference
+// to an external drawing, which conforms to a block feature whatever its fields, gets every feature
+// as a candidate. Commands and separators conform to nothing and are never candidates.
+//
+// Built over the tables as they stand, for one ranges setting: make it anew when either changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "autocad/symbology/symbology.h"
+#include "qvslib/src/ftm/featuretable.h"
+
+class FeatureCandidates {
+ public:
+  FeatureCandidates(const std::vector<std::unique_ptr<FeatureTable>>& tables, bool useRanges);
+
+  bool UsesRanges() const { return useRanges_; }
+  // The candidates for the symbology in the tables' order; valid until the next call.
+  const std::vector<Feature*>& For(const Symbology& symbology);
+
+ private:
+  // The exactly required fields of a feature, as bits.
+  enum Field : unsigned { kLayer = 1, kLinetype = 2, kColour = 4, kWeight = 8 };
+  // The type slot of features that accept every raw type.
+  static constexpr int kEveryType = -1;
+
+  struct FieldHashes {
+    std::size_t of[4];
+  };
+  static FieldHashes HashesOf(const SymbologyRecord& record);
+  static std::size_t KeyOf(int typeSlot, unsigned fields, const FieldHashes& hashes);
+  unsigned ExactFields(const FeatureSymbology& symbology) const;
+
+  bool useRanges_;
+  std::vector<Feature*> features_;  // every feature that can conform, in the tables' order
+  std::unordered_map<std::size_t, std::vector<std::uint32_t>> positions_;  // by key, ascending
+  std::vector<unsigned> fieldSets_;  // the field sets some feature is filed under
+  std::vector<std::uint32_t> found_;
+  std::vector<Feature*> candidates_;
+};

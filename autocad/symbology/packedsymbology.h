@@ -1,0 +1,34 @@
+// PackedSymbology: a Symbology kept small — its record's non-zero stretches only — for the many
+// distinct symbologies a check of a large drawing holds at once (a record is about 32 KB, mostly
+// zero). Records that are equal byte for byte pack equally, so two packed symbologies hold the
+// same record exactly when SameSymbology says so of the records. The entity id is not kept.
+// Plain value type.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "autocad/symbology/symbology.h"
+
+class PackedSymbology {
+ public:
+  explicit PackedSymbology(const Symbology& symbology);
+
+  // The symbology again into `symbology` (its entity id is set null).
+  void UnpackInto(Symbology& symbology) const;
+  Symbology Unpacked() const;
+  bool SameRecord(const PackedSymbology& other) const { return words_ == other.words_; }
+  int ElementType() const { return elementType_; }
+  // MainFieldsHash of the record.
+  std::size_t MainFieldsHash() const { return mainFieldsHash_; }
+
+ private:
+  // Runs over the record's 32-bit words: a count of zero words, a count of literal words, the
+  // literal words; repeated to the record's end.
+  std::vector<std::uint32_t> words_;
+  int elementType_;
+  std::size_t mainFieldsHash_;
+  int xrefStrict_;
+  unsigned char replaced_;
+};
