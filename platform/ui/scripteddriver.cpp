@@ -19,7 +19,7 @@ void ScriptedDriver::finish() const {
   if (failure()) throw UnexpectedUi(*failure());
   if (steps_.empty()) return;
   std::string left;
-  for (const Step& step : steps_) left += "\n  " + step.where + ": " + toUtf8(step.line);
+  for (const Step& step : steps_) left += "\n  " + step.where + ": " + toUtf8(stepLineAsShown(step, nullptr));
   throw UnexpectedUi(std::to_string(steps_.size()) + " step(s) left unused:" + left);
 }
 

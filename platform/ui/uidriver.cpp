@@ -144,11 +144,18 @@ class AnsweredScope {
   int exceptions_ = std::uncaught_exceptions();
 };
 
-std::string located(const Step& step, const std::string& reason) {
-  return step.where + ": step '" + toUtf8(step.line) + "': " + reason;
-}
-
 }  // namespace
+
+std::wstring stepLineAsShown(const Step& step, HWND window) {
+  if (step.kind != StepKind::SetText) return step.line;
+  // A control no open window has (a box came up after its dialog closed) may have been a
+  // password edit: its text is starred too.
+  CWnd* shown = CWnd::FromHandle(window);
+  CWnd* control = shown != nullptr ? shown->findDescendant(step.control) : nullptr;
+  if (control == nullptr || (control->GetStyle() & ES_PASSWORD) != 0)
+    return L"set " + controlName(step.control) + L" \"" + std::wstring(step.text.size(), L'*') + L"\"";
+  return step.line;
+}
 
 void UiDriver::throwIfFailed() const {
   if (failure_ && !unanswered_) throw UnexpectedUi(*failure_);
@@ -169,11 +176,9 @@ auto UiDriver::takeStep(const Situation& situation, Apply apply, HWND shown, boo
       AnsweredScope answered(recorder_, *step, shown);
       return apply(*step);
     } catch (const StepMismatch& e) {
-      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), shown);
-      stepRejected(*step, e.what(), situation);
+      refused(*step, e.what(), situation, shown);
     } catch (const GestureRefused& e) {
-      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), shown);
-      stepRejected(*step, e.what(), situation);
+      refused(*step, e.what(), situation, shown);
     }
   }
 }
@@ -186,8 +191,17 @@ void UiDriver::fail(const std::string& message) {
   throw UnexpectedUi(message);
 }
 
+void UiDriver::refused(const Step& step, const std::string& reason, const Situation& situation, HWND shown) {
+  // A box or prompt over a window: the window named last holds the control a set step meant.
+  const HWND window = shown != nullptr ? shown : target_;
+  if (recorder_ != nullptr) recorder_->refused(step, reason, window);
+  Step quoted = step;
+  quoted.line = stepLineAsShown(step, window);
+  stepRejected(quoted, reason, situation);
+}
+
 void UiDriver::stepRejected(const Step& step, const std::string& reason, const Situation& situation) {
-  fail(located(step, reason) + "\n" + toUtf8(situation()));
+  fail(step.where + ": step '" + toUtf8(step.line) + "': " + reason + "\n" + toUtf8(situation()));
 }
 
 void UiDriver::stepsExhausted(const Situation& situation) {
@@ -402,11 +416,9 @@ bool UiDriver::driveModeless(CWnd& shown) {
       applyModeless(*step, shownHandle);
       return true;
     } catch (const StepMismatch& e) {
-      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), target);
-      stepRejected(*step, e.what(), situation);
+      refused(*step, e.what(), situation, target);
     } catch (const GestureRefused& e) {
-      if (recorder_ != nullptr) recorder_->refused(*step, e.what(), target);
-      stepRejected(*step, e.what(), situation);
+      refused(*step, e.what(), situation, target);
     }
   }
 }

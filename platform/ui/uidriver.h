@@ -149,7 +149,8 @@ class UiDriver {
   virtual const Step* peekStep() = 0;
   // A `show` step: the text of what waits. The default writes it on stdout.
   virtual void showText(const std::wstring& text);
-  // A step that does not fit. The default records and throws UnexpectedUi.
+  // A step that does not fit; its line is as it may be shown (stepLineAsShown). The default
+  // records and throws UnexpectedUi.
   virtual void stepRejected(const Step& step, const std::string& reason, const Situation& situation);
   // Nothing left to answer `situation`. The default records and throws UnexpectedUi.
   [[noreturn]] virtual void stepsExhausted(const Situation& situation);
@@ -159,6 +160,7 @@ class UiDriver {
   template <class Apply>
   auto takeStep(const Situation& situation, Apply apply, HWND shown = nullptr, bool modeless = false);
   void throwIfFailed() const;
+  void refused(const Step& step, const std::string& reason, const Situation& situation, HWND shown);
   void applyModeless(const Step& step, HWND shown);
   void applyWindowStep(const Step& step, CWnd* modal);
   void applyGesture(const Step& step, CWnd& window);
@@ -169,6 +171,11 @@ class UiDriver {
   Unanswered unanswered_;
   UiRecorder* recorder_ = nullptr;
 };
+
+// The step as a transcript or an error may show it: the text of a set step is starred, as the
+// window's rendering shows it, when its control is a password edit of `window` or is not there
+// (its window closed: it may have been one).
+std::wstring stepLineAsShown(const Step& step, HWND window);
 
 // The visible top-level modeless windows a window step may name, in creation order.
 std::vector<CWnd*> openModelessWindows();

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/ui/snapshot.h"
+#include "platform/ui/uidriver.h"
 #include "platform/ui/wnd.h"
 #include "platform/win/codepage.h"
 
@@ -22,27 +23,13 @@ void UiRecorder::shown(const std::wstring& text, HWND window) {
   if (window != nullptr && snapshotted_.insert(window).second) snapshot(window, "shown");
 }
 
-namespace {
-
-// The step as the transcript keeps it: text typed into a password edit is starred, as the
-// rendering shows it.
-std::string recordedLine(const Step& step, HWND shown) {
-  CWnd* window = CWnd::FromHandle(shown);
-  CWnd* control = window != nullptr && step.kind == StepKind::SetText ? window->findDescendant(step.control) : nullptr;
-  if (control != nullptr && (control->GetStyle() & ES_PASSWORD) != 0)
-    return "set " + toUtf8(controlName(step.control)) + " \"" + std::string(step.text.size(), '*') + "\"";
-  return toUtf8(step.line);
-}
-
-}  // namespace
-
 void UiRecorder::answered(const Step& step, HWND window) {
-  write("> " + recordedLine(step, window) + "\n");
+  write("> " + toUtf8(stepLineAsShown(step, window)) + "\n");
   if (window != nullptr) snapshot(window, "after");
 }
 
 void UiRecorder::refused(const Step& step, const std::string& reason, HWND window) {
-  write("> " + recordedLine(step, window) + "\n  refused: " + reason + "\n");
+  write("> " + toUtf8(stepLineAsShown(step, window)) + "\n  refused: " + reason + "\n");
 }
 
 void UiRecorder::snapshot(HWND handle, const char* moment) {

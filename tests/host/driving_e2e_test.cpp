@@ -157,6 +157,29 @@ TEST(Driving, TheTranscriptKeepsTheQuickCheckResultsWithTheirControlIds) {
   EXPECT_NE(text.find("set 4001 \"***"), std::string::npos) << text;
 }
 
+// A refused set step is shown starred where it may hold a password: typed into a password edit,
+// or aimed at a control that closed (the login dialog closes before its box says the password
+// was wrong). A plain field's text stays readable.
+TEST(Driving, ARefusedSetStepNeverShowsAPassword) {
+  const DefaultSetup setup;
+  const struct {
+    std::string answers, shown, hidden;
+  } cases[] = {
+      {DefaultSetup::loginAnswers("demo", "wrong-pass") + "set 4001 \"Second-Secret-7\"\n", "set 4001 \"" + std::string(15, '*') + "\"",
+       "Second-Secret-7"},
+      {"window 4000\nset 4212 \"plain words\"\n", "set 4212 \"plain words\"", "\"**"},
+  };
+  for (const auto& c : cases) {
+    const auto transcript = setup / "out/refused.txt";
+    const auto result = setup.host({"--transcript", transcript.string(), "-c", "QVSDBCONNECT"}, c.answers);
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    const std::string text = nwtest::readText(transcript);
+    EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
+    EXPECT_NE(text.find("> " + c.shown + "\n  refused: "), std::string::npos) << text;
+    for (const std::string& seen : {result.out, result.err, text}) EXPECT_EQ(seen.find(c.hidden), std::string::npos) << seen;
+  }
+}
+
 TEST(Driving, ASnapshotOfTheConformDialogShowsTheEntityInItsPreview) {
   const DefaultSetup setup;
   const auto drawing = setup.corpusCopy("colors.dxf");
