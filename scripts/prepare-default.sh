@@ -69,6 +69,8 @@ printf '[Normwright]\nExecutableLocation=%s\nMenuLocation=%s\nSheetpullEXE=%s\nH
   "$bin" "$bin/Menus" "$bin/sheetpull" "$bin/dictprint" | keep_or_write "$client/config/AutoCAD_Client.cfg"
 # The commands mapping between the standard's vocabulary and the host's.
 keep_or_write "$server/config/commands.mapping" < "$repo/data/demo/commands.mapping"
+# The drawing compare's settings, with its merge buttons shown.
+keep_or_write "$server/config/DcCompare.cfg" < "$repo/data/demo/DcCompare.cfg"
 # The templates the Excel exports of the custom and the block attribute reports require.
 mkdir -p "$client/samples"
 [ -e "$client/samples/customreporttemplate.xlsm" ] && [ -e "$client/samples/attributereporttemplate.xlsx" ] ||

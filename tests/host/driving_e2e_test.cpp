@@ -15,6 +15,8 @@
 #include <cstring>
 #include <sstream>
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -200,8 +202,9 @@ TEST(Driving, ASnapshotOfTheConformDialogShowsTheEntityInItsPreview) {
 
 namespace {
 
-// An example of docs/driving.md: the nwhost command line and its answers file.
+// An example of docs/driving.md: its heading, the nwhost command line and its answers file.
 struct GuideExample {
+  std::string title;
   std::vector<std::string> args;
   std::string answers;
 };
@@ -209,11 +212,13 @@ struct GuideExample {
 std::vector<GuideExample> guideExamples() {
   std::istringstream guide(nwtest::readText(nwtest::sourceDir() / "docs/driving.md"));
   std::vector<GuideExample> examples;
-  std::string line;
+  std::string line, title;
   bool inAnswers = false;
   while (std::getline(guide, line)) {
-    if (line.rfind("nwhost ", 0) == 0) {
-      examples.emplace_back();
+    if (line.rfind("### ", 0) == 0) {
+      title = line.substr(4);
+    } else if (line.rfind("nwhost ", 0) == 0) {
+      examples.push_back({title, {}, {}});
       std::istringstream words(line.substr(7));
       for (std::string word; words >> word;) examples.back().args.push_back(word);
     } else if (line == "```answers") {
@@ -227,10 +232,104 @@ std::vector<GuideExample> guideExamples() {
   return examples;
 }
 
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// Lines of a check script's output that contain `part`.
+std::vector<std::string> linesWith(const std::string& out, const std::string& part) {
+  std::vector<std::string> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+// What an example needs before it runs and what a user gets from it.
+struct GuideOutcome {
+  std::function<void(const DefaultSetup&)> prepare;
+  std::function<void(const DefaultSetup&, const RunResult&)> check;
+};
+
+std::map<std::string, GuideOutcome> guideOutcomes() {
+  std::map<std::string, GuideOutcome> outcomes;
+  outcomes["Quick check"].check = [](const DefaultSetup&, const RunResult& run) {
+    EXPECT_NE(run.out.find("0 of 28 conforming feature."), std::string::npos) << run.out;
+  };
+  outcomes["Interactive conform with delete, delete all and undo"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    EXPECT_NE(run.out.find("End of Drawing File."), std::string::npos) << run.out;
+    const RunResult compared = nwtest::dxfCompare(setup / "in/wipeout_door.dxf", setup / "out/conformed/wipeout_door.dxf");
+    EXPECT_EQ(linesWith(compared.out, "is missing from the saved file").size(), 136u) << compared.out;
+  };
+  outcomes["Conform with the preview and its snapshot"].check = [](const DefaultSetup& setup, const RunResult&) {
+    EXPECT_TRUE(fs::exists(setup / "out/snapshots/0009-4012-after.png"));
+  };
+  // The report is written, the viewer shows its drawing, and its Excel export holds the figures.
+  outcomes["A report and its viewer"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    EXPECT_TRUE(fs::exists(setup / "out/demo.ccr"));
+    EXPECT_NE(run.out.find("window 205"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("      * 0 \"colors\""), std::string::npos) << "the viewer lists the drawing\n" << run.out;
+    const RunResult workbook = nwtest::xlsxDump(setup / "out/demo.xlsx");
+    ASSERT_EQ(workbook.exitCode, 0) << workbook.err;
+    EXPECT_NE(workbook.out.find("\"B9\": \"" + (setup / "in/colors.dxf").string() + "\""), std::string::npos) << workbook.out;
+    EXPECT_NE(workbook.out.find("\"A6\": \"Features\",\n    \"B6\": \"28\""), std::string::npos) << workbook.out;
+  };
+  // Verified before the change, failed after it; the saved drawing carries the watermark.
+  outcomes["Certify and verify"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    const std::size_t ok = run.out.find("Watermark Cheksum OK.");
+    EXPECT_NE(ok, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Watermark Cheksum failed.", ok), std::string::npos) << run.out;
+    const RunResult saved = nwtest::dxfWatermarks(setup / "out/certified/MODEL.dxf");
+    EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_FALSE(linesWith(saved.out, "watermark block=").empty()) << saved.out;
+  };
+  // RED is gone: its 14 entities are on WALLS in the saved drawing.
+  outcomes["Batch conform"].check = [](const DefaultSetup& setup, const RunResult&) {
+    const RunResult saved = nwtest::dxfEntities(setup / "out/batch/colors.dxf");
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_TRUE(linesWith(saved.out, "layer=RED").empty()) << saved.out;
+    EXPECT_TRUE(linesWith(saved.out, "layer RED ").empty()) << saved.out;
+    EXPECT_EQ(linesWith(saved.out, "layer=WALLS").size(), 14u) << saved.out;
+  };
+  outcomes["Brand"].check = [](const DefaultSetup& setup, const RunResult&) {
+    const fs::path saved = setup / "out/branded/colors.dxf";
+    EXPECT_EQ(nwtest::dxfNamedObject(saved, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
+    EXPECT_EQ(nwtest::dxfNamedObject(saved, "KnDrawingScale").out, "KnDrawingScale 40=50 90=0\n");
+  };
+  // Drawing two's green circle replaces drawing one's blue one in the merged drawing.
+  outcomes["Compare and merge"].prepare = [](const DefaultSetup& setup) {
+    const RunResult made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_recolour_first.py",
+                                             {(setup / "in/colors.dxf").string(), (setup / "in/colors-changed.dxf").string(), "3"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+  };
+  outcomes["Compare and merge"].check = [](const DefaultSetup& setup, const RunResult&) {
+    const RunResult before = nwtest::dxfEntities(setup / "in/colors.dxf");
+    const RunResult merged = nwtest::dxfEntities(setup / "out/merged.dxf");
+    ASSERT_EQ(merged.exitCode, 0) << merged.out << merged.err;
+    EXPECT_TRUE(linesWith(before.out, "CIRCLE layer=BLUE color=3 ").empty());
+    EXPECT_EQ(linesWith(merged.out, "CIRCLE layer=BLUE color=3 ").size(), 1u) << merged.out;
+    EXPECT_EQ(linesWith(merged.out, " CIRCLE ").size(), linesWith(before.out, " CIRCLE ").size());
+  };
+  // The stored key-ins draft Walls in the new colour.
+  outcomes["The feature table editor"].check = [](const DefaultSetup& setup, const RunResult&) {
+    EXPECT_EQ(setup.standardsSql("SELECT instr(UserKeyin1, 'active color 3;') > 0 FROM Table_Demo WHERE Feature = 'Walls';"),
+              "1\n");
+  };
+  return outcomes;
+}
+
 TEST(Driving, EveryWorkedExampleOfTheGuideRuns) {
   const std::vector<GuideExample> examples = guideExamples();
   ASSERT_FALSE(examples.empty());
+  const std::map<std::string, GuideOutcome> outcomes = guideOutcomes();
   for (const GuideExample& example : examples) {
+    SCOPED_TRACE(example.title);
+    const auto outcome = outcomes.find(example.title);
+    if (outcome == outcomes.end()) {
+      ADD_FAILURE() << "no check for what this example does";
+      continue;
+    }
     const DefaultSetup setup;
     std::vector<std::string> args;
     for (std::size_t i = 0; i < example.args.size(); ++i) {
@@ -245,15 +344,17 @@ TEST(Driving, EveryWorkedExampleOfTheGuideRuns) {
         args.push_back(arg);
       }
     }
-    // "<login>" stands for the demo user's login answers, "<login admin>" for the administrator's.
+    if (outcome->second.prepare) outcome->second.prepare(setup);
+    // "<login>" stands for the demo user's login answers, "<login admin>" for the administrator's;
+    // the guide's paths are relative to the work folder the user runs in.
     std::string answers = example.answers;
-    for (const auto& [placeholder, user] : {std::pair<std::string, std::string>{"<login>\n", "demo"},
-                                            {"<login admin>\n", "admin"}})
-      if (const auto at = answers.find(placeholder); at != std::string::npos)
-        answers.replace(at, placeholder.size(), setup.loginAnswers(user));
-    SCOPED_TRACE(testing::PrintToString(example.args));
+    replaceAll(answers, "<login admin>\n", setup.loginAnswers("admin"));
+    replaceAll(answers, "<login>\n", setup.loginAnswers());
+    replaceAll(answers, "\"in/", "\"" + (setup / "in/").string());
+    replaceAll(answers, "\"out/", "\"" + (setup / "out/").string());
     const RunResult result = setup.host(args, answers);
-    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    outcome->second.check(setup, result);
   }
 }
 

@@ -21,6 +21,10 @@ RunResult dxfWatermarks(const std::filesystem::path& file) {
   return runPython(checkScript("dxf_watermarks.py"), {file.string()});
 }
 
+RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& key) {
+  return runPython(checkScript("dxf_named_object.py"), {file.string(), key});
+}
+
 RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});
   return runPython(checkScript("xlsx_dump.py"), {file.string()});

@@ -14,6 +14,8 @@
 //               insert=X,Y scale=… rotation=… user=… tables=… checksum=…", its history's users newest first
 //               ("history user=…") and the texts of the block it shows ("text …"); fails (1)
 //               when that block is missing
+//   dxfNamedObject: dxf_named_object.py FILE KEY — the plug-in object under KEY of the
+//               named-objects dictionary, one line a subclass: "SUBCLASS code=value …"
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -30,6 +32,7 @@ RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
 RunResult dxfEntities(const std::filesystem::path& file);
 RunResult dxfWatermarks(const std::filesystem::path& file);
+RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& key);
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest

@@ -135,6 +135,23 @@ TEST_F(Prompts, ASaveDialogAsksBeforeReplacingUnlessToldNotToWarn) {
 
 namespace {
 
+// A save dialog asks before it takes an existing file, unless the caller's flags say not to
+// (the report's "Add File(s)" picks drawings through a save dialog that must not ask).
+TEST_F(Prompts, AnExistingFileInASaveDialogIsQuestionedUnlessTheFlagsSayNot) {
+  nwtest::TempDir dir;
+  const std::string existing = (dir / "plan.dxf").string();
+  nwtest::writeText(dir / "plan.dxf", "");
+  nw::ui::ScriptedDriver driver({"file \"" + existing + "\"", "msgbox yes \"plan.dxf already exists\"",
+                                 "file \"" + existing + "\""});
+  nw::ui::ScopedUiDriver installed(driver);
+  for (const int flags : {NW_FILED_SAVE, NW_FILED_SAVE | NW_FILED_NO_OVERWRITE_WARNING}) {
+    resbuf* chosen = nullptr;
+    ASSERT_EQ(acedGetFileNavDialog(L"Save", L"", L"dxf", L"", flags, &chosen), RTNORM) << flags;
+    acutRelRb(chosen);
+  }
+  driver.finish();
+}
+
 TEST_F(Prompts, UcsTransformsAndTypedPoints) {
   // The UCS: origin (10,0,0), X along world Y.
   AcGeMatrix3d ucs = AcGeMatrix3d::translation({10, 0, 0}) * AcGeMatrix3d::rotation(1.5707963267948966, {0, 0, 1});
