@@ -1,6 +1,7 @@
 #include "autocad/paletteset/palettelist.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
@@ -97,6 +98,19 @@ int CMyListCtrl::FindRowByData(DWORD_PTR data) const {
   for (int row = 0; row < GetItemCount(); ++row)
     if (GetItemData(row) == data) return row;
   return -1;
+}
+
+nw::ui::ItemPicture CMyListCtrl::rowPicture(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= rowPictures_.size()) return {};
+  const PalettePicture& shown = rowPictures_[static_cast<std::size_t>(row)].shown();
+  if (!shown || shown->empty()) return {};
+  nw::ui::ItemPicture picture{shown->width(), shown->height(), {}};
+  for (int y = 0; y < shown->height(); ++y)
+    for (int x = 0; x < shown->width(); ++x) {
+      const std::uint32_t pixel = shown->pixel(x, y);
+      picture.pixels.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+    }
+  return picture;
 }
 
 void CMyListCtrl::ShareRowPictures(const PaletteRowPictures& pictures) { rowPictures_ = pictures; }

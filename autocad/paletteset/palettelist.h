@@ -41,6 +41,8 @@ class CMyListCtrl : public CListCtrl {
   const PaletteRowPictures& rowPictures() const { return rowPictures_; }
   // The picture record of one row (records are added up to it when missing).
   void SetRowPicture(int row, PaletteRowPicture picture);
+  // The row's picture as it shows while the row does not have the focus.
+  nw::ui::ItemPicture rowPicture(int row) const override;
   // The first row whose row data is `data`; -1 when none.
   int FindRowByData(DWORD_PTR data) const;
 

@@ -70,6 +70,11 @@ HIMAGELIST CImageList::GetSafeHandle() const {
   return created_ ? reinterpret_cast<HIMAGELIST>(const_cast<CImageList*>(this)) : nullptr;
 }
 
+nw::ui::ItemPicture CImageList::picture(int image) const {
+  if (image < 0 || image >= GetImageCount()) return {};
+  return nw::ui::ItemPicture{cx_, cy_, images_[static_cast<std::size_t>(image)]};
+}
+
 std::optional<COLORREF> CImageList::pixelAt(int image, int x, int y) const {
   if (image < 0 || image >= GetImageCount() || x < 0 || x >= cx_ || y < 0 || y >= cy_) return std::nullopt;
   return images_[static_cast<std::size_t>(image)][static_cast<std::size_t>(y) * static_cast<std::size_t>(cx_) +

@@ -31,6 +31,17 @@ constexpr UINT ILC_COLOR16 = 0x0010;
 constexpr UINT ILC_COLOR24 = 0x0018;
 constexpr UINT ILC_COLOR32 = 0x0020;
 
+namespace nw::ui {
+// A picture of a list row or tree item as a snapshot draws it: width by height pixels, top row
+// first, nullopt where it is transparent. Empty when there is none.
+struct ItemPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::optional<COLORREF>> pixels;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+}  // namespace nw::ui
+
 struct IMAGEINFO {
   HBITMAP hbmImage = nullptr;
   HBITMAP hbmMask = nullptr;
@@ -58,6 +69,11 @@ class CImageList {
   int GetImageCount() const { return static_cast<int>(images_.size()); }
   BOOL GetImageInfo(int image, IMAGEINFO* info) const;
   HIMAGELIST GetSafeHandle() const;
+
+  int imageWidth() const { return cx_; }
+  int imageHeight() const { return cy_; }
+  // One image's picture; empty for an image that is not there.
+  nw::ui::ItemPicture picture(int image) const;
 
   // The colour at (x, y) of an image, x and y from its top left; nullopt where it is
   // transparent or outside the image or list.

@@ -644,6 +644,12 @@ BOOL CListCtrl::SetTextBkColor(COLORREF color) {
   return TRUE;
 }
 
+nw::ui::ItemPicture CListCtrl::rowPicture(int row) const {
+  const CImageList* images = state_.imageLists[LVSIL_SMALL];
+  if (!valid(row) || images == nullptr) return {};
+  return images->picture(state_.rows[static_cast<std::size_t>(row)].image);
+}
+
 std::wstring CListCtrl::renderValue() {
   return std::to_wstring(GetItemCount()) + L" rows, " + std::to_wstring(GetSelectedCount()) + L" selected";
 }

@@ -14,8 +14,9 @@
 // Geometry (report view, client coordinates, deterministic): the header on top, headerHeight
 // tall (0 with LVS_NOCOLUMNHEADER); below it rows of rowHeight, the top index's row first;
 // columns side by side in index order from x = -(horizontal scroll position). Column 0 begins
-// with a 16-pixel state icon when LVS_EX_CHECKBOXES is set; items carry no images, so the icon
-// part is empty and the label fills the rest of the column. Scrolling: vertical by rows (range
+// with a 16-pixel state icon when LVS_EX_CHECKBOXES is set; the icon part is empty and the label
+// fills the rest of the column (a snapshot draws a row's picture, rowPicture, at the start of its
+// label). Scrolling: vertical by rows (range
 // 0 .. rows - 1, page = rows per page, position = top index), horizontal by pixels (range 0 ..
 // total column width, page = client width). Scroll bars take no room from the client area.
 // The list's own tooltip (GetToolTips) keeps only whether it is active: no label tips show.
@@ -157,6 +158,9 @@ class CListCtrl : public CWnd {
   // it replaces, null for an unknown kind.
   CImageList* SetImageList(CImageList* list, int kind);
   CImageList* GetImageList(int kind) const;
+  // The picture a row shows: its image of the small image list (none without one). Lists that
+  // draw their own row pictures give those.
+  virtual nw::ui::ItemPicture rowPicture(int row) const;
 
   // Groups (report view). With group view on, the rows show group by group in group order,
   // each group under a header one row tall; a collapsed group shows its header only, and rows

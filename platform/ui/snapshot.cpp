@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ui/bitmap.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/treectrl.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/wnd.h"
 #include "platform/win/codepage.h"
@@ -78,6 +81,28 @@ std::vector<std::wstring> splitLines(const std::wstring& value) {
   return lines;
 }
 
+// An image surface of width x height pixels; `pixel(index)` gives each (top row first), nullopt
+// where it is transparent.
+template <class Pixel>
+Surface imageSurface(int width, int height, Pixel pixel) {
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
+  cairo_surface_flush(image.get());
+  unsigned char* data = cairo_image_surface_get_data(image.get());
+  const int stride = cairo_image_surface_get_stride(image.get());
+  for (int row = 0; row < height; ++row) {
+    auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+    for (int column = 0; column < width; ++column) {
+      const std::optional<COLORREF> c =
+          pixel(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column));
+      out[column] = !c ? 0u
+                       : 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(*c)) << 16) |
+                             (static_cast<std::uint32_t>(GetGValue(*c)) << 8) | static_cast<std::uint32_t>(GetBValue(*c));
+    }
+  }
+  cairo_surface_mark_dirty(image.get());
+  return image;
+}
+
 // The bitmap scaled into the box (keeping its proportions, centred); false without pixels.
 bool picture(cairo_t* cr, const Box& box, HBITMAP bitmap) {
   BITMAP info;
@@ -86,19 +111,7 @@ bool picture(cairo_t* cr, const Box& box, HBITMAP bitmap) {
   const int width = static_cast<int>(info.bmWidth), height = static_cast<int>(info.bmHeight);
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return false;
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), &cairo_surface_destroy);
-  cairo_surface_flush(image.get());
-  unsigned char* data = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
-  for (int row = 0; row < height; ++row) {
-    auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
-    for (int column = 0; column < width; ++column) {
-      const COLORREF c = pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)];
-      out[column] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
-                    static_cast<std::uint32_t>(GetBValue(c));
-    }
-  }
-  cairo_surface_mark_dirty(image.get());
+  const Surface image = imageSurface(width, height, [&](std::size_t i) { return std::optional<COLORREF>(pixels[i]); });
   const double scale = std::min(box.w / width, box.h / height);
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.w, box.h);
@@ -110,6 +123,108 @@ bool picture(cairo_t* cr, const Box& box, HBITMAP bitmap) {
   cairo_paint(cr);
   cairo_restore(cr);
   return true;
+}
+
+// A row's or item's picture at its size with its top left at (x, y), centred in a row of
+// `rowHeight`; the width it takes (0 without a picture).
+double itemPicture(cairo_t* cr, const ItemPicture& shown, double x, double y, double rowHeight) {
+  if (shown.empty() || shown.pixels.size() < static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height))
+    return 0;
+  const Surface image = imageSurface(shown.width, shown.height, [&](std::size_t i) { return shown.pixels[i]; });
+  cairo_set_source_surface(cr, image.get(), x, y + std::max(0.0, (rowHeight - shown.height) / 2));
+  cairo_paint(cr);
+  return shown.width;
+}
+
+void checkMark(cairo_t* cr, double x, double y, bool checked) {
+  const Box square{x, y, 12, 12};
+  colour(cr, 1, 1, 1);
+  fillBox(cr, square);
+  colour(cr, 0.3, 0.3, 0.3);
+  frameBox(cr, square);
+  if (!checked) return;
+  cairo_move_to(cr, square.x + 2, square.y + 6);
+  cairo_line_to(cr, square.x + 5, square.y + 10);
+  cairo_line_to(cr, square.x + 10, square.y + 2);
+  cairo_stroke(cr);
+}
+
+Box offset(const Box& box, const RECT& rect) {
+  return Box{box.x + rect.left, box.y + rect.top, static_cast<double>(rect.right - rect.left),
+             static_cast<double>(rect.bottom - rect.top)};
+}
+
+// A list view as it shows: the column headings, then each row with its check box, its picture
+// and its cells; selected rows highlighted.
+void drawList(cairo_t* cr, CListCtrl& list, const Box& box, bool enabled) {
+  const double ink = enabled ? 0.0 : 0.55;
+  if ((list.GetStyle() & LVS_NOCOLUMNHEADER) == 0) {
+    for (int column = 0; column < list.columnCount(); ++column) {
+      RECT rect{};
+      if (!list.GetHeaderCtrl()->GetItemRect(column, &rect)) continue;
+      const Box cell = offset(box, rect);
+      colour(cr, 0.9, 0.9, 0.9);
+      fillBox(cr, cell);
+      colour(cr, 0.6, 0.6, 0.6);
+      frameBox(cr, cell);
+      colour(cr, ink, ink, ink);
+      text(cr, cell, {list.columnHeading(column)}, false);
+    }
+  }
+  const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    RECT bounds{}, label{};
+    if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
+        bounds.top >= static_cast<LONG>(box.h) || !list.GetItemRect(row, &label, LVIR_LABEL))
+      continue;
+    const Box line = offset(box, bounds);
+    if (list.GetItemState(row, LVIS_SELECTED) != 0) {
+      colour(cr, 0.75, 0.85, 1.0);
+      fillBox(cr, line);
+    }
+    if (checkBoxes) {
+      colour(cr, ink, ink, ink);
+      checkMark(cr, line.x + 2, line.y + (line.h - 12) / 2, list.GetCheck(row) != FALSE);
+    }
+    Box first = offset(box, label);
+    const double shown = itemPicture(cr, list.rowPicture(row), first.x + 1, first.y, first.h);
+    if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
+    colour(cr, ink, ink, ink);
+    text(cr, first, {list.GetItemText(row, 0)}, false);
+    for (int column = 1; column < list.columnCount(); ++column) {
+      RECT cell{};
+      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) text(cr, offset(box, cell), {list.GetItemText(row, column)}, false);
+    }
+  }
+}
+
+// A tree as it shows: each shown item indented by its depth, with its expand mark, check box,
+// picture and text; the selected item highlighted.
+void drawTree(cairo_t* cr, CTreeCtrl& tree, const Box& box, bool enabled) {
+  const double ink = enabled ? 0.0 : 0.55;
+  const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
+  for (const auto& [item, depth] : tree.shownItems()) {
+    RECT bounds{};
+    if (!tree.GetItemRect(item, &bounds, FALSE) || bounds.top >= static_cast<LONG>(box.h)) break;
+    const Box line = offset(box, bounds);
+    if (item == tree.GetSelectedItem()) {
+      colour(cr, 0.75, 0.85, 1.0);
+      fillBox(cr, line);
+    }
+    double x = line.x + 2 + depth * 16.0;
+    colour(cr, ink, ink, ink);
+    if (tree.ItemHasChildren(item))
+      text(cr, Box{x - 3, line.y, 12, line.h}, {(tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0 ? L"-" : L"+"}, false);
+    x += 12;
+    if (checkBoxes) {
+      checkMark(cr, x, line.y + (line.h - 12) / 2, tree.GetCheck(item) != FALSE);
+      x += 14;
+    }
+    const double shown = itemPicture(cr, tree.itemPicture(item), x, line.y, line.h);
+    if (shown > 0) x += shown + 2;
+    colour(cr, ink, ink, ink);
+    text(cr, Box{x - 3, line.y, std::max(line.x + line.w - x + 3, 0.0), line.h}, {tree.GetItemText(item)}, false);
+  }
 }
 
 void drawChildren(cairo_t* cr, CWnd& window, double originX, double originY);
@@ -166,11 +281,23 @@ void drawControl(cairo_t* cr, CWnd& control, const Box& box) {
     text(cr, box, splitLines(control.windowText()), false);
     return;
   }
-  // Boxes with text lines: edits show their text, lists and trees the rows of the rendering.
+  // Boxes with text lines: edits show their text, list boxes and the rest the rows of the
+  // rendering; list views and trees are drawn row by row with their pictures.
   colour(cr, enabled ? 1.0 : 0.94, enabled ? 1.0 : 0.94, enabled ? 1.0 : 0.94);
   fillBox(cr, box);
   colour(cr, 0.5, 0.5, 0.5);
   frameBox(cr, box);
+  auto* list = dynamic_cast<CListCtrl*>(&control);
+  auto* tree = dynamic_cast<CTreeCtrl*>(&control);
+  if (list != nullptr || tree != nullptr) {
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    if (list != nullptr) drawList(cr, *list, box, enabled);
+    else drawTree(cr, *tree, box, enabled);
+    cairo_restore(cr);
+    return;
+  }
   std::vector<std::wstring> lines;
   control.renderDetails(lines);
   if (lines.empty() || className == L"Edit" || className == L"ComboBox") {

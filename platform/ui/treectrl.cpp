@@ -302,6 +302,25 @@ std::vector<std::uintptr_t> CTreeCtrl::visibleItems() const {
   return items;
 }
 
+std::vector<std::pair<HTREEITEM, int>> CTreeCtrl::shownItems() const {
+  std::vector<std::pair<HTREEITEM, int>> shown;
+  const std::vector<std::uintptr_t> rows = visibleItems();
+  for (std::size_t row = state_.topRow; row < rows.size(); ++row) {
+    int depth = 0;
+    for (std::uintptr_t parent = state_.nodes.at(rows[row]).parent; parent != 0; parent = state_.nodes.at(parent).parent)
+      ++depth;
+    shown.emplace_back(handleOf(rows[row]), depth);
+  }
+  return shown;
+}
+
+nw::ui::ItemPicture CTreeCtrl::itemPicture(HTREEITEM item) const {
+  const Node* n = node(item);
+  const CImageList* images = state_.imageLists[TVSIL_NORMAL];
+  if (n == nullptr || images == nullptr) return {};
+  return images->picture((n->state & TVIS_SELECTED) != 0 || item == state_.caret ? n->selectedImage : n->image);
+}
+
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL) const {
   const std::vector<std::uintptr_t> rows = visibleItems();
   const auto at = std::find(rows.begin(), rows.end(), idOf(item));

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/imagelist.h"
@@ -79,6 +80,11 @@ class CTreeCtrl : public CWnd {
   // null for an unknown kind.
   CImageList* SetImageList(CImageList* list, int kind);
   CImageList* GetImageList(int kind) const;
+  // The picture an item shows: its image (its selected image while it is selected) of the
+  // normal image list; empty without one.
+  nw::ui::ItemPicture itemPicture(HTREEITEM item) const;
+  // The items shown, top row first (the rows scrolled off above left out), with their depth.
+  std::vector<std::pair<HTREEITEM, int>> shownItems() const;
 
   static constexpr int kRowHeight = 16;
   // The item on the row under the point (client coordinates), or null; flags: TVHT_ONITEM,

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/bitmap.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
@@ -88,6 +89,33 @@ bool pngHasColour(const fs::path& png, int x0, int y0, int x1, int y1, std::uint
       const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = std::max(x0, 0); x < std::min(x1, width) && !found; ++x) found = (row[x] & 0xFFFFFF) == rgb;
     }
+  }
+  cairo_surface_destroy(image);
+  return found;
+}
+
+// Whether the PNG holds the picture somewhere with its top left inside the rectangle: every
+// pixel of the picture that is not white (the image lists' mask colour) at its place.
+bool pngHoldsPicture(const fs::path& png, int x0, int y0, int x1, int y1, const std::vector<COLORREF>& pixels, int side) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  bool found = false;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const auto at = [&](int x, int y) {
+      return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] & 0xFFFFFF;
+    };
+    for (int y = std::max(y0, 0); y < std::min(y1, height - side) && !found; ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, width - side) && !found; ++x) {
+        bool all = true;
+        for (int i = 0; i < side * side && all; ++i) {
+          const COLORREF c = pixels[static_cast<std::size_t>(i)];
+          const std::uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+          all = rgb == 0xFFFFFF || at(x + i % side, y + i / side) == rgb;
+        }
+        found = all;
+      }
   }
   cairo_surface_destroy(image);
   return found;
@@ -196,6 +224,31 @@ TEST(Driving, ASnapshotOfTheConformDialogShowsTheEntityInItsPreview) {
   constexpr std::uint32_t kBlue = 0x0000FF;
   EXPECT_FALSE(pngHasColour(before, 0, 0, 4000, 4000, kBlue)) << "no preview before Show Preview";
   EXPECT_TRUE(pngHasColour(preview, 0, 370, 200, 470, kBlue)) << "the entity's colour in the existing-feature picture";
+}
+
+// The pictures of list rows and tree items are in the snapshots: a palette row's type picture
+// (the line type's blue) and a feature's icon in the feature table editor's tree, pixel for
+// pixel as the installed icon file has it.
+TEST(Driving, SnapshotsShowThePicturesOfPaletteRowsAndFeatureIcons) {
+  const DefaultSetup setup;
+  const auto snapshots = setup / "out/snapshots";
+  const auto palette = setup.host({"--snapshots", (snapshots / "palette").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT",
+                                   setup.corpusCopy("colors.dxf").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclose\n");
+  ASSERT_EQ(palette.exitCode, 0) << palette.out << palette.err;
+  constexpr std::uint32_t kLineTypeBlue = 0x2040C0;
+  EXPECT_TRUE(pngHasColour(snapshots / "palette/0010-0-shown.png", 0, 0, 4000, 4000, kLineTypeBlue));
+
+  const auto editor = setup.host({"--snapshots", (snapshots / "editor").string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(editor.exitCode, 0) << editor.out << editor.err;
+  // The linear features' icon, drawn beside "Lines on 0" and "Walls" in the tree (top left).
+  const HBITMAP icon = LoadImageW(nullptr, (nwtest::binDir() / "Icons/4077.bmp").wstring().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+  std::vector<COLORREF> pixels;
+  ASSERT_TRUE(nw::ui::bitmapPixels(icon, pixels));
+  DeleteObject(icon);
+  ASSERT_EQ(pixels.size(), 256u);
+  EXPECT_TRUE(pngHoldsPicture(snapshots / "editor/0010-4020-shown.png", 0, 40, 200, 200, pixels, 16));
 }
 
 }  // namespace
