@@ -182,6 +182,12 @@ TEST(Driving, TheTranscriptKeepsTheQuickCheckResultsWithTheirControlIds) {
   EXPECT_NE(text.find("window 4337"), std::string::npos) << text;
   EXPECT_NE(text.find("> click IDOK"), std::string::npos) << text;
   EXPECT_NE(text.find("  IDOK Button"), std::string::npos) << "control ids are shown\n" << text;
+  // The results window's texts: the figures and the global settings of the model space.
+  EXPECT_NE(text.find("4675 Static \"QuickCheck to 'Demo': \\n0 of 28 conforming feature.\\nOverall conformance to "
+                      "standard: 0%\""),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Model space report"), std::string::npos) << text;
   EXPECT_EQ(text.find(nwtest::readText(setup / "registry/user/demo-login").substr(5, 10)), std::string::npos)
       << "the password is not written\n" << text;
   EXPECT_NE(text.find("set 4001 \"***"), std::string::npos) << text;
