@@ -84,6 +84,9 @@ void CDcSelectFilesDlg::OnBrowseFileTwo() { Browse(pathTwo, editTwo_); }
 
 void CDcSelectFilesDlg::OnOK() {
   UpdateData(TRUE);
+  // The fields can be typed into: the paths they show are the ones compared.
+  pathOne = CString(editOne_.windowText().c_str()).Trim();
+  pathTwo = CString(editTwo_.windowText().c_str()).Trim();
   const wchar_t* missing = pathOne.IsEmpty()   ? L"Missing file one specification."
                            : pathTwo.IsEmpty() ? L"Missing file two specification."
                                                : nullptr;

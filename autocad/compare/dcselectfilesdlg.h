@@ -1,8 +1,8 @@
 // CDcSelectFilesDlg (template 237, "Select Filet to Compare/Merge ..."): the two drawings of a
 // compare, chosen with the host's file dialog behind the two "..." buttons. Accept refuses an
 // empty path (file one first) and otherwise remembers the pair for the next compare until the
-// plug-in unloads; Cancel forgets nothing. Typed text is ignored: paths come only from the
-// buttons or the remembered pair. Main thread only.
+// plug-in unloads; Cancel forgets nothing. The paths are what the two fields show, chosen with
+// the buttons, remembered or typed. Main thread only.
 #pragma once
 
 #include "platform/mfc/afxstr.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/ui/msgbox.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::ui {
 namespace {
@@ -12,6 +13,13 @@ std::wstring withDefaultExtension(const std::wstring& path, const std::wstring& 
   const std::filesystem::path p(path);
   if (p.has_extension()) return path;
   return path + L"." + extension;
+}
+
+// A dialog answers full paths: a relative one is taken from the working folder.
+std::wstring fullPath(const std::wstring& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(pathFromWide(path), error);
+  return error ? path : wideFromPath(full.lexically_normal());
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ std::vector<std::wstring> askFile(const FileDialogOptions& options) {
   for (;;) {
     UiDriver& driver = requireUiDriver(describeFileRequest(options.request));
     std::vector<std::wstring> paths = driver.answerFile(options.request);
-    for (std::wstring& path : paths) path = withDefaultExtension(path, options.request.defaultExtension);
+    for (std::wstring& path : paths) path = fullPath(withDefaultExtension(path, options.request.defaultExtension));
     if (paths.empty() || options.request.open || !options.overwritePrompt || !std::filesystem::exists(paths.front()))
       return paths;
     const std::wstring name = std::filesystem::path(paths.front()).filename().wstring();
@@ -51,7 +59,9 @@ std::vector<std::wstring> askFile(const FileDialogOptions& options) {
 }
 
 std::optional<std::wstring> askFolder(const FolderRequest& request) {
-  return requireUiDriver(describeFolderRequest(request)).answerFolder(request);
+  std::optional<std::wstring> folder = requireUiDriver(describeFolderRequest(request)).answerFolder(request);
+  if (folder) folder = fullPath(*folder);
+  return folder;
 }
 
 }  // namespace nw::ui

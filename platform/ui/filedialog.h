@@ -1,11 +1,11 @@
 // File and folder dialogs, answered by the installed UI driver (`file "…"`, `folder "…"`, or
 // `file cancel` / `folder cancel`).
 //
-// askFile gives the chosen paths as the dialog would: the default extension is added to a name
-// that has none; an open dialog with mustExist refuses a missing file (the step is rejected); a
+// askFile gives the chosen paths as the dialog would: full paths (a relative answer is taken from
+// the working folder), the default extension added to a name that has none; an open dialog with mustExist refuses a missing file (the step is rejected); a
 // save dialog with overwritePrompt asks "… already exists. Do you want to replace it?" (Yes/No)
 // and asks for another name on No. CFileDialog and CFolderPickerDialog are the class library's
-// dialogs over these calls.
+// dialogs over these calls. askFolder gives a full path too.
 #pragma once
 
 #include <optional>

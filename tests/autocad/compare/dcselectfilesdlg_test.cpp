@@ -1,5 +1,6 @@
-// The compare's file selection: missing paths are refused (file one first), typed text is
-// ignored, and an accepted pair is offered again while a cancelled dialog forgets nothing.
+// The compare's file selection: missing paths are refused (file one first), the fields' texts
+// (browsed or typed) are the paths, and an accepted pair is offered again while a cancelled
+// dialog forgets nothing.
 #include <gtest/gtest.h>
 
 #include "autocad/compare/dcselectfilesdlg.h"
@@ -16,7 +17,6 @@ TEST(SelectFiles, PathsComeFromTheBrowseButtonsAndAreRemembered) {
   {
     CDcSelectFilesDlg dialog;
     nw::ui::ScriptedDriver driver{"window 237",
-                                  "set 5171 \"/typed/one.dwg\"",
                                   "click IDOK",
                                   "msgbox ok \"Missing file one specification.\"",
                                   "click 5174",
@@ -40,11 +40,21 @@ TEST(SelectFiles, PathsComeFromTheBrowseButtonsAndAreRemembered) {
     driver.finish();
     EXPECT_EQ(dialog.pathOne, chosen) << "the accepted pair is offered again";
   }
+  {
+    CDcSelectFilesDlg dialog;
+    nw::ui::ScriptedDriver driver{"window 237", "click IDOK"};
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "a cancelled dialog keeps the pair";
+    driver.finish();
+  }
+  // A path typed over a browsed one is the one compared, not the one browsed before.
   CDcSelectFilesDlg dialog;
-  nw::ui::ScriptedDriver driver{"window 237", "click IDOK"};
+  nw::ui::ScriptedDriver driver{"window 237", "set 5171 \" /typed/one.dwg \"", "click IDOK"};
   nw::ui::ScopedUiDriver installed(driver);
-  EXPECT_EQ(dialog.DoModal(), IDOK) << "a cancelled dialog keeps the pair";
+  ASSERT_EQ(dialog.DoModal(), IDOK);
   driver.finish();
+  EXPECT_EQ(dialog.pathOne, CString(L"/typed/one.dwg"));
+  EXPECT_EQ(dialog.pathTwo, chosen);
 }
 
 }  // namespace

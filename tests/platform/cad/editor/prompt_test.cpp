@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cad/acedads.h"
 #include "platform/cad/gegeom.h"
 #include "platform/cad/edinput.h"
@@ -149,6 +151,17 @@ TEST_F(Prompts, AnExistingFileInASaveDialogIsQuestionedUnlessTheFlagsSayNot) {
     ASSERT_EQ(acedGetFileNavDialog(L"Save", L"", L"dxf", L"", flags, &chosen), RTNORM) << flags;
     acutRelRb(chosen);
   }
+  driver.finish();
+}
+
+// A dialog answers full paths, as the user's folder gives them to a relative answer.
+TEST_F(Prompts, AFileDialogAnswersAFullPath) {
+  nw::ui::ScriptedDriver driver({"file \"drawings/../plan\""});
+  nw::ui::ScopedUiDriver installed(driver);
+  resbuf* chosen = nullptr;
+  ASSERT_EQ(acedGetFileNavDialog(L"Save", L"", L"dxf", L"", NW_FILED_SAVE, &chosen), RTNORM);
+  EXPECT_EQ(std::filesystem::path(nw::toUtf8(chosen->resval.rstring)), std::filesystem::current_path() / "plan.dxf");
+  acutRelRb(chosen);
   driver.finish();
 }
 
