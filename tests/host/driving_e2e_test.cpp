@@ -77,23 +77,6 @@ RunResult hostOnTerminal(const DefaultSetup& setup, const std::vector<std::strin
   return result;
 }
 
-// Whether the PNG has a pixel of that colour inside the rectangle.
-bool pngHasColour(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  bool found = false;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = std::max(y0, 0); y < std::min(y1, height) && !found; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = std::max(x0, 0); x < std::min(x1, width) && !found; ++x) found = (row[x] & 0xFFFFFF) == rgb;
-    }
-  }
-  cairo_surface_destroy(image);
-  return found;
-}
-
 // Whether the PNG holds the picture somewhere with its top left inside the rectangle: every
 // pixel of the picture that is not white (the image lists' mask colour) at its place.
 bool pngHoldsPicture(const fs::path& png, int x0, int y0, int x1, int y1, const std::vector<COLORREF>& pixels, int side) {
@@ -106,8 +89,8 @@ bool pngHoldsPicture(const fs::path& png, int x0, int y0, int x1, int y1, const 
     const auto at = [&](int x, int y) {
       return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] & 0xFFFFFF;
     };
-    for (int y = std::max(y0, 0); y < std::min(y1, height - side) && !found; ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, width - side) && !found; ++x) {
+    for (int y = std::max(y0, 0); y < std::min(y1, height - side + 1) && !found; ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, width - side + 1) && !found; ++x) {
         bool all = true;
         for (int i = 0; i < side * side && all; ++i) {
           const COLORREF c = pixels[static_cast<std::size_t>(i)];
@@ -119,6 +102,11 @@ bool pngHoldsPicture(const fs::path& png, int x0, int y0, int x1, int y1, const 
   }
   cairo_surface_destroy(image);
   return found;
+}
+
+// Whether the PNG has a pixel of that colour (0xRRGGBB, not white) inside the rectangle.
+bool pngHasColour(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  return pngHoldsPicture(png, x0, y0, x1, y1, {RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)}, 1);
 }
 
 }  // namespace

@@ -133,27 +133,6 @@ TEST_F(Prompts, ASaveDialogAsksBeforeReplacingUnlessToldNotToWarn) {
   driver.finish();
 }
 
-}  // namespace
-
-namespace {
-
-// A save dialog asks before it takes an existing file, unless the caller's flags say not to
-// (the report's "Add File(s)" picks drawings through a save dialog that must not ask).
-TEST_F(Prompts, AnExistingFileInASaveDialogIsQuestionedUnlessTheFlagsSayNot) {
-  nwtest::TempDir dir;
-  const std::string existing = (dir / "plan.dxf").string();
-  nwtest::writeText(dir / "plan.dxf", "");
-  nw::ui::ScriptedDriver driver({"file \"" + existing + "\"", "msgbox yes \"plan.dxf already exists\"",
-                                 "file \"" + existing + "\""});
-  nw::ui::ScopedUiDriver installed(driver);
-  for (const int flags : {NW_FILED_SAVE, NW_FILED_SAVE | NW_FILED_NO_OVERWRITE_WARNING}) {
-    resbuf* chosen = nullptr;
-    ASSERT_EQ(acedGetFileNavDialog(L"Save", L"", L"dxf", L"", flags, &chosen), RTNORM) << flags;
-    acutRelRb(chosen);
-  }
-  driver.finish();
-}
-
 // A dialog answers full paths, as the user's folder gives them to a relative answer.
 TEST_F(Prompts, AFileDialogAnswersAFullPath) {
   nw::ui::ScriptedDriver driver({"file \"drawings/../plan\""});
