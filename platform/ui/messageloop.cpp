@@ -31,18 +31,6 @@ void deliver(const detail::PostedMessage& m) {
   if (CWnd* window = detail::findWindow(m.hwnd)) window->SendMessage(m.message, m.wParam, m.lParam);
 }
 
-bool runPosted() {
-  std::size_t count = detail::postedCount();
-  bool ran = false;
-  while (count-- > 0) {
-    std::optional<detail::PostedMessage> m = detail::takePosted(nullptr, 0, 0, true);
-    if (!m) break;
-    deliver(*m);
-    ran = true;
-  }
-  return ran;
-}
-
 bool runTimers() {
   const std::vector<detail::PostedMessage> due = detail::takeDueTimers(Clock::tickMs());
   for (const detail::PostedMessage& m : due) deliver(m);
@@ -54,7 +42,7 @@ enum class IdleTurn { Quiet, Ran, Waited };
 
 // Posted messages, timers, the host's idle work, or a wait for pending work: one of them.
 IdleTurn workTurn() {
-  const bool posted = runPosted();
+  const bool posted = runPostedMessages();
   const bool timers = runTimers();
   if (posted || timers) return IdleTurn::Ran;
   if (modalLoops > 0 || progressesRunning > 0) return IdleTurn::Quiet;
@@ -103,6 +91,18 @@ class ModalLoopCount {
 
 }  // namespace
 
+bool runPostedMessages() {
+  std::size_t count = detail::postedCount();
+  bool ran = false;
+  while (count-- > 0) {
+    std::optional<detail::PostedMessage> m = detail::takePosted(nullptr, 0, 0, true);
+    if (!m) break;
+    deliver(*m);
+    ran = true;
+  }
+  return ran;
+}
+
 bool runIdle() {
   const IdleTurn turn = workTurn();
   if (turn != IdleTurn::Quiet) return true;
@@ -139,7 +139,7 @@ void runModalLoop(CWnd& window, const std::function<bool()>& ended) {
   ModalLoopCount count;
   const HWND hwnd = window.GetSafeHwnd();
   for (;;) {
-    runPosted();
+    runPostedMessages();
     runTimers();
     if (ended() || !::IsWindow(hwnd)) return;
     UiDriver* driver = currentUiDriver();

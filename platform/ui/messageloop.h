@@ -34,6 +34,9 @@ bool runIdle();
 // Runs runIdle until nothing is left to run (bounded: a timer that is always due stops it;
 // pending work is waited for up to a minute).
 void runIdleUntilQuiet();
+// Delivers the messages posted before the call, and only those; true when any ran. The driver
+// runs them between moving the focus and typing, as a real click lets them run first.
+bool runPostedMessages();
 
 // The host's idle work: runs what is queued to documents; true when anything ran. Null: none.
 using IdleWork = std::function<bool()>;

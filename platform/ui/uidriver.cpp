@@ -247,8 +247,16 @@ void UiDriver::applyGesture(const Step& step, CWnd& window) {
              controlName(step.control));
   if (!control->IsWindowEnabled()) mismatch(L"control " + controlName(step.control) + L" is disabled");
   if (!control->IsWindowVisible()) mismatch(L"control " + controlName(step.control) + L" is hidden");
+  if (control->takesFocus() && CWnd::GetFocus() != control) {
+    control->SetFocus();
+    // What leaving the previous control posted runs before the gesture, as it does between a
+    // user's click and first key; it may have closed or hidden the control.
+    runPostedMessages();
+    control = window.findDescendant(step.control);
+    if (control == nullptr || !control->IsWindowEnabled() || !control->IsWindowVisible())
+      mismatch(L"control " + controlName(step.control) + L" went away when it took the focus");
+  }
   HeldModifiers held(step.modifiers);
-  if (control->takesFocus()) control->SetFocus();
   switch (step.kind) {
     case StepKind::SetText: control->userSetText(step.text); break;
     case StepKind::Check: control->userCheck(true, step.items); break;

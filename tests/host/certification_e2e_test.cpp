@@ -79,8 +79,8 @@ TEST(CertificationE2E, TheAdministratorsRecordSavesInTheUserManager) {
                               "select 4091 3\n"
                               "show\n"
                               "set 4088 \"Site Administrator\"\n"
-                              "key 4089 HOME\nset 4089 \"N3w-secret\"\n"
-                              "key 4090 HOME\nset 4090 \"N3w-secret\"\n"
+                              "set 4089 \"N3w-secret\"\n"
+                              "set 4090 \"N3w-secret\"\n"
                               "click 4008\n" +
                               nwtest::DefaultSetup::loginAnswers("admin", "N3w-secret");
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, answers);

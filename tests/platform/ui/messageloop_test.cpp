@@ -158,4 +158,37 @@ TEST_F(MessageLoopTest, AModelessStepWaitsForTheQueuedAndPendingWorkOfTheStepBef
   EXPECT_EQ(waiting.remaining(), 2u);
 }
 
+inline constexpr nw::ui::ControlTemplate kFormControls[] = {{1001, L"Edit", L"", ES_AUTOHSCROLL, 0, 0, 50, 14},
+                                                            {1002, L"Edit", L"", ES_AUTOHSCROLL, 0, 16, 50, 14}};
+inline constexpr nw::ui::DialogTemplate kFormTemplate{4101, L"Form", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, kFormControls};
+
+// Leaving the first box posts a refresh that fills the second from the record, as the User
+// Manager does when a field is left.
+struct FormDialog : CDialog {
+  FormDialog() : CDialog(kFormTemplate) {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 1001 && HIWORD(wParam) == EN_KILLFOCUS) PostMessage(WM_PROBE_DONE);
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message != WM_PROBE_DONE) return CDialog::OnWndMsg(message, wParam, lParam, result);
+    SetDlgItemText(1002, L"from the record");
+    return TRUE;
+  }
+};
+
+TEST_F(MessageLoopTest, WhatLeavingABoxPostsRunsBeforeTheNextBoxIsTypedInto) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  nw::ui::ScriptedDriver driver{"window 4101", "set 1001 \"first\"", "set 1002 \"typed\""};
+  {
+    nw::ui::ScopedUiDriver installed(driver);
+    nw::ui::runIdleUntilQuiet();
+  }
+  driver.finish();
+  std::wstring typed;
+  dialog.GetDlgItemText(1002, typed);
+  EXPECT_EQ(typed, L"typed");
+}
+
 }  // namespace
