@@ -4,6 +4,7 @@
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, and a run that changes no setting writes none.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -65,20 +66,27 @@ TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
   const std::string answers = setup.loginAnswers() + "window 4337\nclick IDOK\n";
   const auto first = setup.host(args, answers);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-  // Stamps well in the past, so that any write shows whatever the clock's granularity.
+  // Stamps well in the past, so that any write shows whatever the clock's granularity; and the
+  // files' inodes, as a copy that keeps its source's stamp (the server files' cache) is still a
+  // new file.
   const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  std::vector<fs::path> files;
-  for (const char* folder : {"registry", "client", "server"})
+  const auto inode = [](const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  std::map<fs::path, ino_t> files;
+  for (const char* folder : {"registry", "client", "server", "home"})
     for (const auto& entry : fs::recursive_directory_iterator(setup / folder))
       if (entry.is_regular_file()) {
         fs::last_write_time(entry.path(), anHourAgo);
-        files.push_back(entry.path());
+        files[entry.path()] = inode(entry.path());
       }
   const auto second = setup.host(args, answers);
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-  for (const fs::path& file : files) {
+  for (const auto& [file, before] : files) {
     if (!fs::exists(file)) continue;
     EXPECT_EQ(fs::last_write_time(file), anHourAgo) << file;
+    EXPECT_EQ(inode(file), before) << file;
   }
 }
 

@@ -1,6 +1,7 @@
 // ServerFile: where a configuration file of the server folder is read from.
 //
-// A file below the server folder is copied (overwriting) to the same place below the server
+// A file below the server folder is copied (overwriting, unless the copy is already of the file
+// as it is now) to the same place below the server
 // cache, <application data or temp>/Kelnor Software/Normwright Client/AutoCAD/ServerCache, so
 // later reads do not depend on the share; a file elsewhere is read where it is. The found path
 // keeps the case it was given in (the file system is case-sensitive: a lower-cased copy of the
