@@ -10,8 +10,9 @@ Each part prepares the default set-up (scripts/prepare-default.sh with BIN_DIR's
 temporary folder and runs nwhost there as a user does, logged in as the demo user:
   quickcheck  login, connect and QVSQUICKCHECK of a corpus drawing (colors.dxf by default), R
               times (5); prints each run's wall time and the best and median (goal: at most 0.25 s).
-  insert      opening a drawing of COUNT block definitions (10,000; bench/make_blocks_dxf.py), and
-              -INSERT of it into an empty drawing (goal: within 2x of opening it).
+  insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
+              bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
+              brings every block along (goal: within 2x of opening it).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (48 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8); prints the wall times and
               each speed-up against one process (goal: at least 0.6 x N).
@@ -94,7 +95,8 @@ def quickcheck(setup, args):
 def insert(setup, args):
     count = int(args[0]) if args else 10000
     blocks = os.path.join(setup.work, "in", f"blocks{count}.dxf")
-    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_blocks_dxf.py"), blocks, str(count)], check=True)
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_blocks_dxf.py"), blocks, str(count), "--referenced"],
+                   check=True)
     empty = os.path.join(setup.work, "in", "empty.dxf")
     subprocess.run(["/usr/bin/python3", "-c", "import ezdxf,sys; ezdxf.new('R2018').saveas(sys.argv[1])", empty], check=True)
     answers = setup.answers("insert.answers")

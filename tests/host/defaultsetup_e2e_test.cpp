@@ -59,6 +59,31 @@ TEST(DefaultSetup, QuickCheckOfADrawingOfManySymbologies) {
     EXPECT_NE(inquiry.out.find(shown), std::string::npos) << shown << "\n" << inquiry.out;
 }
 
+// -INSERT of a drawing of many blocks, each referenced, as the logged-in user: every block comes
+// along (the cloned records found by name as they arrive), and the saved drawing holds them all
+// and the inserted block's references to them (read with ezdxf).
+TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
+  const nwtest::DefaultSetup setup;
+  const auto blocks = setup / "in/blocks.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "600", "--referenced"});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto saved = setup / "out";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "--save-as",
+                               saved.string(), drawing.string()},
+                              setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string count =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "names = {b.name for b in doc.blocks}\n"
+      "site = doc.blocks.get('SITE')\n"
+      "print(sum(f'BLK{i}' in names for i in range(600)), len(site.query('INSERT')),\n"
+      "      len(doc.modelspace().query('INSERT[name==\"SITE\"]')))\n";
+  const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, (saved / "colors.dxf").string()});
+  EXPECT_EQ(read.out, "600 600 1\n") << read.err;
+}
+
 TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.corpusCopy("colors.dxf");
