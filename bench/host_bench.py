@@ -13,13 +13,14 @@ temporary folder and runs nwhost there as a user does, logged in as the demo use
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
               brings every block along (goal: within 2x of opening it).
-  reports     the report (QVSREPORTEXECSILENT) over K drawings (48 corpus drawings, repeated), as
+  reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8); prints the wall times and
               each speed-up against one process (goal: at least 0.6 x N).
 Wall times depend on what else the machine runs: the load average is printed beside them.
 Run with Debian's /usr/bin/python3.
 """
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -71,6 +72,11 @@ class Setup:
         return seconds
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def load():
     return "load average %.1f on %d processors" % (os.getloadavg()[0], os.cpu_count())
 
@@ -110,7 +116,7 @@ def insert(setup, args):
 
 
 def reports(setup, args):
-    counts, total = [], 48
+    counts, total = [], 240
     while args:
         option = args.pop(0)
         if option == "--drawings":
@@ -126,6 +132,8 @@ def reports(setup, args):
         shutil.copyfile(os.path.join(CORPUS, name), copy)
         drawings.append(copy)
     answers = setup.answers("report.answers")
+    # A first run fills the caches a user's later runs find filled.
+    setup.run(["--answers", answers, "-c", "QVSDBCONNECT"])
     timings = {}
     for n in counts:
         runs = []
@@ -134,18 +142,22 @@ def reports(setup, args):
             subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "data", "demo", "write_spec.py"), spec,
                             spec[:-4] + ".csv", "Standards", "Demo"] + drawings[part::n], check=True)
             runs.append(["--answers", answers, "-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + spec])
-        started = time.perf_counter()
+        started, cpu = time.perf_counter(), children_cpu()
         processes = [setup.start(r) for r in runs]
+        reported = 0
         for process, r in zip(processes, runs):
             output, _ = process.communicate()
             if process.returncode != 0:
                 sys.exit(f"nwhost {' '.join(r)} failed ({process.returncode}):\n{output[-2000:]}")
-        timings[n] = time.perf_counter() - started
+            reported += sum(1 for line in output.splitlines() if line.split(": ")[0] in drawings)
+        timings[n] = (time.perf_counter() - started, children_cpu() - cpu)
+        if reported != total:
+            sys.exit(f"{n} processes reported {reported} of {total} drawings")
     print(f"report over {total} drawings ({load()}):")
-    base = timings.get(1)
-    for n, seconds in timings.items():
+    base = timings.get(1, (None,))[0]
+    for n, (seconds, cpu) in timings.items():
         scaling = "" if base is None else ", speed-up %.2f (goal >= %.1f)" % (base / seconds, 0.6 * n)
-        print("  %d process%s: %.2f s%s" % (n, "" if n == 1 else "es", seconds, scaling))
+        print("  %d process%s: %.2f s wall, %.2f s CPU in all%s" % (n, "" if n == 1 else "es", seconds, cpu, scaling))
 
 
 def main():
