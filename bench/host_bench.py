@@ -12,7 +12,7 @@ temporary folder and runs nwhost there as a user does, logged in as the demo use
               times (5); prints each run's wall time and the best and median (goal: at most 0.25 s).
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
-              brings every block along (goal: within 2x of opening it).
+              brings every block along, the best of three runs each (goal: within 2x of opening it).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8); prints the wall times and
               each speed-up against one process (goal: at least 0.6 x N).
@@ -106,10 +106,12 @@ def insert(setup, args):
     empty = os.path.join(setup.work, "in", "empty.dxf")
     subprocess.run(["/usr/bin/python3", "-c", "import ezdxf,sys; ezdxf.new('R2018').saveas(sys.argv[1])", empty], check=True)
     answers = setup.answers("insert.answers")
-    opening = setup.run(["--answers", answers, "-c", "QVSDBCONNECT", blocks])
-    nothing = setup.run(["--answers", answers, "-c", "QVSDBCONNECT", empty])
-    inserting = setup.run(["--answers", answers, "-c", "QVSDBCONNECT", "-c", f"-INSERT BIG={blocks} 0,0 1  0", empty])
-    print(f"{count} block definitions ({load()}):")
+    # The best of three runs each: a shared machine slows single runs by as much as the difference.
+    best = lambda args: min(setup.run(args) for _ in range(3))
+    opening = best(["--answers", answers, "-c", "QVSDBCONNECT", blocks])
+    nothing = best(["--answers", answers, "-c", "QVSDBCONNECT", empty])
+    inserting = best(["--answers", answers, "-c", "QVSDBCONNECT", "-c", f"-INSERT BIG={blocks} 0,0 1  0", empty])
+    print(f"{count} block definitions ({load()}, the best of three runs each):")
     print("  nwhost opening it %.2f s; -INSERT of it into an empty drawing %.2f s (opening that alone %.2f s)"
           % (opening, inserting, nothing))
     print("  -INSERT / opening %.2f (goal <= 2)" % (inserting / opening))
