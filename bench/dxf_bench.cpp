@@ -29,17 +29,18 @@ long peakKb() {
 }
 
 // Child mode: load and save one drawing, print "load_ms save_ms peak_kb baseline_kb
-// serialise_ms" (the last: making the DXF text without writing and flushing the file).
+// serialise_ms" (peak_kb: after the load and the save; the last: making the DXF text in memory
+// without writing and flushing the file, measured after the peak was taken).
 int measure(const std::string& file) {
   long baseline = peakKb();
   auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase db(false, true);
   if (db.readDwgFile(std::filesystem::path(file).wstring().c_str()) != Acad::eOk) return 2;
   auto t1 = std::chrono::steady_clock::now();
-  long peak = peakKb();
   std::filesystem::path saved = std::filesystem::temp_directory_path() / ("nwcad_bench_" + std::to_string(getpid()) + ".dxf");
   if (db.saveAs(saved.wstring().c_str()) != Acad::eOk) return 3;
   auto t2 = std::chrono::steady_clock::now();
+  long peak = peakKb();
   std::string text = db.nwDxfText();
   auto t3 = std::chrono::steady_clock::now();
   std::filesystem::remove(saved);
@@ -90,7 +91,7 @@ void bench(const std::string& self, const std::string& file) {
   double openLoad = 0, open = 0;
   if (std::sscanf(nw::bench::RunProgram({self, "--open", file}).c_str(), "%lf %lf", &openLoad, &open) == 2)
     std::printf("  load then first open of every model-space entity: %.1f + %.1f ms\n", openLoad, open);
-  std::printf("  speed-up %.1fx (goal >= 30x), peak memory %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
+  std::printf("  speed-up %.1fx (goal >= 30x), peak memory of load and save %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
 }
 

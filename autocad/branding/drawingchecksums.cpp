@@ -9,6 +9,7 @@
 
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
+#include "autocad/branding/watermarkset.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -172,24 +173,69 @@ void FeedMTextChecksum(const AcDbMText* text, KnChecksumBuffer& buffer) {
   }
 }
 
-std::vector<AcDbObjectId> CollectWatermarkIds() {
+namespace {
+
+bool IsLayoutBlock(const AcDbBlockTableRecord* record) {
+  const CString name = Upper(RecordName(record));
+  return Contains(name, L"*MODEL_SPACE") || Contains(name, L"*PAPER_SPACE");
+}
+
+// Every watermark of the layout blocks, in table and drawing order: a walk over them all.
+std::vector<AcDbObjectId> WalkWatermarkIds(const AcDbBlockTable& table) {
   std::vector<AcDbObjectId> ids;
-  AcDbDatabase* database = WorkingDatabase();
-  if (database == nullptr) return ids;
-  acadgfx::DocumentLock lock(database);
-  acadgfx::Opened<AcDbBlockTable> table;
-  if (table.open(database->blockTableId(), AcDb::kForRead) != Acad::eOk) return ids;
-  for (AcDbObjectId recordId : table->nwRecordIds()) {
+  for (AcDbObjectId recordId : table.nwRecordIds()) {
     acadgfx::Opened<AcDbBlockTableRecord> record;
-    if (record.open(recordId, AcDb::kForRead) != Acad::eOk) continue;
-    const CString name = Upper(RecordName(record.get()));
-    if (!Contains(name, L"*MODEL_SPACE") && !Contains(name, L"*PAPER_SPACE")) continue;
+    if (record.open(recordId, AcDb::kForRead) != Acad::eOk || !IsLayoutBlock(record.get())) continue;
     for (AcDbObjectId entityId : record->nwEntityIds()) {
       acadgfx::Opened<AcDbEntity> entity;
       if (acdbOpenAcDbEntity(entity.out(), entityId, AcDb::kForRead) == Acad::eOk && KnDbWatermark::cast(entity.get()))
         ids.push_back(entityId);
     }
   }
+  return ids;
+}
+
+// Whether the walk would meet a watermark the set keeps: not erased, and in a layout block.
+bool InLayout(AcDbObjectId id) {
+  acadgfx::Opened<AcDbEntity> entity;
+  if (acdbOpenAcDbEntity(entity.out(), id, AcDb::kForRead) != Acad::eOk || !KnDbWatermark::cast(entity.get())) return false;
+  acadgfx::Opened<AcDbBlockTableRecord> record;
+  return record.open(entity->ownerId(), AcDb::kForRead) == Acad::eOk && IsLayoutBlock(record.get());
+}
+
+// Puts watermarks of the layouts in the walk's order: by their blocks' places in the table, then
+// their own in their blocks.
+void SortInWalkOrder(const AcDbBlockTable& table, std::vector<AcDbObjectId>& ids) {
+  const std::vector<AcDbObjectId> records = table.nwRecordIds();
+  const auto place = [&](AcDbObjectId id) {
+    acadgfx::Opened<AcDbEntity> entity;
+    if (acdbOpenAcDbEntity(entity.out(), id, AcDb::kForRead) != Acad::eOk) return std::pair<std::ptrdiff_t, std::ptrdiff_t>();
+    const AcDbObjectId owner = entity->ownerId();
+    acadgfx::Opened<AcDbBlockTableRecord> record;
+    if (record.open(owner, AcDb::kForRead) != Acad::eOk) return std::pair<std::ptrdiff_t, std::ptrdiff_t>();
+    const std::vector<AcDbObjectId> entities = record->nwEntityIds();
+    return std::pair(std::find(records.begin(), records.end(), owner) - records.begin(),
+                     std::find(entities.begin(), entities.end(), id) - entities.begin());
+  };
+  std::vector<std::pair<std::pair<std::ptrdiff_t, std::ptrdiff_t>, AcDbObjectId>> placed;
+  for (AcDbObjectId id : ids) placed.emplace_back(place(id), id);
+  std::sort(placed.begin(), placed.end());
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = placed[i].second;
+}
+
+}  // namespace
+
+std::vector<AcDbObjectId> CollectWatermarkIds() {
+  AcDbDatabase* database = WorkingDatabase();
+  if (database == nullptr) return {};
+  acadgfx::DocumentLock lock(database);
+  acadgfx::Opened<AcDbBlockTable> table;
+  if (table.open(database->blockTableId(), AcDb::kForRead) != Acad::eOk) return {};
+  // Each change asks, so the drawing is walked once and its set kept from then on.
+  std::vector<AcDbObjectId> ids;
+  for (AcDbObjectId id : KeptWatermarkIds(*database, [&] { return WalkWatermarkIds(*table.get()); }))
+    if (InLayout(id)) ids.push_back(id);
+  if (ids.size() > 1) SortInWalkOrder(*table.get(), ids);
   return ids;
 }
 

@@ -310,7 +310,7 @@ void PluginSettings::SaveCustomSettings() const {
   const std::wstring path = CustomSettingsFile();
   if (path.empty()) return;
   const char bytes[2] = {static_cast<char>(checkForNewVersion ? 1 : 0), static_cast<char>(autoUpdate ? 1 : 0)};
-  nw::writeFileAtomic(std::filesystem::path(path), std::string_view(bytes, 2));
+  nw::writeFileIfChanged(std::filesystem::path(path), std::string_view(bytes, 2));
 }
 
 }  // namespace nw::plugin

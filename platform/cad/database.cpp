@@ -47,6 +47,12 @@ bool sameName(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
+std::wstring foldedName(std::wstring_view name) {
+  std::wstring folded(name);
+  for (wchar_t& c : folded) c = fold(c);
+  return folded;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
   bool ascii = true;
   if (a.size() == b.size()) {
@@ -230,6 +236,18 @@ void DatabaseImpl::setHeaderVar(std::string_view name, GroupList groups) {
 }
 
 // ---- structure -----------------------------------------------------------------------
+
+DatabaseImpl::DatabaseImpl(AcDbDatabase* owner) : owner_(owner) {
+  // Databases are used from the main thread only.
+  static std::uint64_t serials = 0;
+  serial_ = ++serials;
+}
+
+void DatabaseImpl::noteRecordWritten(AcDbStub* record) {
+  AcDbStub* owner = record->ownerHandle ? stubOf(record->ownerHandle) : nullptr;
+  if (owner == nullptr || !owner->object) return;
+  if (auto* table = AcDbSymbolTable::cast(owner->object.get())) table->nameIndex_.noteWritten(record);
+}
 
 AcDbObjectId DatabaseImpl::findRecord(TableKind kind, std::wstring_view name) const {
   AcDbObjectId tableId = table(kind);
@@ -448,10 +466,14 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
                                                                             : L": the drawing is open elsewhere and may not be written");
     return held;
   }
-  std::string text = nw::cad::DxfWriter::write(impl, acadver, precision);
   std::filesystem::path backup;
   if (bBakAndRename) backup = std::filesystem::path(path).replace_extension(".bak");
-  nw::FileStatus status = nw::writeFileAtomic(path, text, backup);
+  // The text goes to the temporary file as it is made, so a save holds no copy of it.
+  nw::AtomicFile file(path);
+  nw::FileStatus status = file.open();
+  if (status)
+    nw::cad::DxfWriter::write(impl, acadver, precision, [&](std::string_view chunk) { return bool(status = file.write(chunk)); });
+  if (status) status = file.commit(backup);
   if (!status) {
     impl.lastError = nw::cad::wide(status.message);
     return status.error == ENOSPC ? Acad::eFileSystemErr : Acad::eFileAccessErr;
@@ -483,6 +505,8 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int precision, AcD
   }
   return writeDrawingFile(*impl_, fileName, false, acdbDxfVersionOf(version), precision);
 }
+
+std::uint64_t AcDbDatabase::nwContentsSerial() const { return impl_->serial(); }
 
 std::string AcDbDatabase::nwDxfText(AcDb::AcDbDwgVersion version) const {
   return nw::cad::DxfWriter::write(*impl_, acdbDxfVersionOf(version));

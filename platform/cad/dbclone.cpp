@@ -16,32 +16,33 @@
 // ---- AcDbIdMapping -------------------------------------------------------------------
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
-  if (!change(pair)) pairs_.push_back(pair);
+  if (!change(pair)) {
+    at_.emplace(pair.key().stub(), pairs_.size());
+    pairs_.push_back(pair);
+  }
   return Acad::eOk;
 }
 
 bool AcDbIdMapping::compute(AcDbIdPair& pair) const {
-  for (const AcDbIdPair& p : pairs_)
-    if (p.key() == pair.key()) {
-      pair = p;
-      return true;
-    }
-  return false;
+  const auto found = at_.find(pair.key().stub());
+  if (found == at_.end()) return false;
+  pair = pairs_[found->second];
+  return true;
 }
 
 bool AcDbIdMapping::change(const AcDbIdPair& pair) {
-  for (AcDbIdPair& p : pairs_)
-    if (p.key() == pair.key()) {
-      p = pair;
-      return true;
-    }
-  return false;
+  const auto found = at_.find(pair.key().stub());
+  if (found == at_.end()) return false;
+  pairs_[found->second] = pair;
+  return true;
 }
 
 bool AcDbIdMapping::del(AcDbObjectId key) {
-  auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const AcDbIdPair& p) { return p.key() == key; });
-  if (it == pairs_.end()) return false;
-  pairs_.erase(it);
+  const auto found = at_.find(key.stub());
+  if (found == at_.end()) return false;
+  pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  at_.clear();
+  for (std::size_t i = 0; i < pairs_.size(); ++i) at_.emplace(pairs_[i].key().stub(), i);
   return true;
 }
 
@@ -174,10 +175,11 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
 
 void DeepCloner::translateLateReferences() {
   std::vector<std::pair<AcDbStub*, AcDbObjectId>> refile;
+  std::set<AcDbStub*> refiled;
   for (const LateReference& late : lateReferences_) {
     if (mapped(late.referenced).isNull()) continue;
-    std::pair<AcDbStub*, AcDbObjectId> entry(late.clone, late.source);
-    if (std::find(refile.begin(), refile.end(), entry) == refile.end()) refile.push_back(entry);
+    // Each copy has one source, so the copy alone says whether it is listed already.
+    if (refiled.insert(late.clone).second) refile.emplace_back(late.clone, late.source);
   }
   lateReferences_.clear();
   for (auto [clone, sourceId] : refile) {

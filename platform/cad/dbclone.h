@@ -25,6 +25,7 @@
 // target record used, isCloned, isPrimary (named in ids), isOwnerXlated.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/dbmain.h"
@@ -74,6 +75,7 @@ class AcDbIdMapping {
 
  private:
   std::vector<AcDbIdPair> pairs_;
+  std::unordered_map<const AcDbStub*, std::size_t> at_;  // where each key's pair is in pairs_
   AcDbDatabase* origDb_ = nullptr;
   AcDbDatabase* destDb_ = nullptr;
   AcDb::DuplicateRecordCloning drc_ = AcDb::kDrcNotApplicable;

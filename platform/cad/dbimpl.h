@@ -59,8 +59,9 @@ struct RawSection {
 
 class DatabaseImpl {
  public:
-  explicit DatabaseImpl(AcDbDatabase* owner) : owner_(owner) {}
+  explicit DatabaseImpl(AcDbDatabase* owner);
   AcDbDatabase* owner() const { return owner_; }
+  std::uint64_t serial() const { return serial_; }
 
   // Stubs and handles.
   AcDbStub* newStub(std::uint64_t handle, std::string_view dxfName);
@@ -76,6 +77,9 @@ class DatabaseImpl {
   // Text of a raw tag's value.
   std::string_view value(const dxf::RawTag& tag) const { return std::string_view(text.data() + tag.offset, tag.length); }
   void noteModified() { ++modificationCount; }
+  // A symbol table record's groups may have been written (or may be while it is open for
+  // write): its table keys it again by name (dbrecordindex.h).
+  void noteRecordWritten(AcDbStub* record);
   void repair(std::uint32_t line, const std::string& what);
   // Re-binds objects of a class that was registered or removed.
   void rebindClass(const AcRxClass* cls, bool registered);
@@ -148,6 +152,7 @@ class DatabaseImpl {
 
  private:
   AcDbDatabase* owner_;
+  std::uint64_t serial_;  // AcDbDatabase::nwContentsSerial
 };
 
 // Text helpers shared by the model.
@@ -156,6 +161,8 @@ std::wstring wide(std::string_view utf8Text);
 // Unicode simple case folding comparison of names.
 bool sameName(std::wstring_view a, std::wstring_view b);
 bool sameName(std::string_view a, std::string_view b);
+// The name as sameName compares it: two names are the same when their folded forms are equal.
+std::wstring foldedName(std::wstring_view name);
 std::string realText(double value);
 std::string handleText(AcDbObjectId id);
 // Groups <-> result-buffer chains (ids as entity names; the caller releases the chain).

@@ -34,6 +34,7 @@
 // Databases are used from the host's main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -564,6 +565,10 @@ class AcDbDatabase {
   int nwModificationCount() const;
   // Counts the drawing as unmodified (DBMOD 0) until its next change.
   void nwMarkUnmodified();
+  // Differs for every set of contents a database has had in this process: it changes when a
+  // file is read into the database (its objects and ids are then all new). Lets what is kept
+  // about a drawing's objects be known to belong to what the database holds now.
+  std::uint64_t nwContentsSerial() const;
 
   nw::cad::DatabaseImpl& nwImpl() const { return *impl_; }
 

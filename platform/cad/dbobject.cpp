@@ -78,6 +78,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
       // The journal snapshots the filed state here, before the first change.
       stub->database->nwImpl().journal.noteOpenForWrite(stub);
       stub->writer = true;
+      stub->database->nwImpl().noteRecordWritten(stub);
       break;
     case AcDb::kForNotify:
       if (stub->notifying) return Acad::eWasOpenForNotify;
@@ -186,6 +187,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   stub_->database->nwImpl().journal.noteOpenForWrite(stub_);
   stub_->readers = 0;
   stub_->writer = true;
+  stub_->database->nwImpl().noteRecordWritten(stub_);
   nw::cad::notifyOpenedForModify(*this);
   return Acad::eOk;
 }
@@ -828,6 +830,8 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   filer->readHardOwnershipId(&extensionDictionary_);
   auto& groups = bodyGroups();
   if (Acad::ErrorStatus s = fileInGroups(filer, groups); s != Acad::eOk) return s;
+  // Undo, clones and copies file a record's name in without opening it.
+  if (stub_) stub_->database->nwImpl().noteRecordWritten(stub_);
   if (copiesState(filer)) splitApplicationGroups(groups, appData_);
   return fileInGroups(filer, xdata_);
 }

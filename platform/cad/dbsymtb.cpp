@@ -96,19 +96,8 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const {
   id.setNull();
   if (!name) return Acad::eInvalidInput;
-  // Names compare as stored (UTF-8 groups), which avoids decoding every record's name.
-  std::string wanted = nw::dxf::encodeValue(name);
-  for (AcDbObjectId record : records_) {
-    if (record.isErased() && !getErasedRecord) continue;
-    AcDbStub* stub = record.stub();
-    if (!stub->object && !stub->database->nwImpl().materialize(stub)) continue;
-    const auto* r = AcDbSymbolTableRecord::cast(stub->object.get());
-    if (r && nw::cad::sameName(r->nwStoredName(), wanted)) {
-      id = record;
-      return Acad::eOk;
-    }
-  }
-  return Acad::eKeyNotFound;
+  id = nameIndex_.find(records_, name, getErasedRecord);
+  return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
 bool AcDbSymbolTable::has(const ACHAR* name) const {
@@ -117,7 +106,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
-  return !id.isErased() && std::find(records_.begin(), records_.end(), id) != records_.end();
+  return !id.isErased() && nameIndex_.contains(records_, id);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
@@ -201,6 +190,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
   }
   const std::wstring oldName = name();
   ensureGroup("", 2).value = nw::dxf::encodeValue(newName);
+  if (AcDbStub* stub = objectId().stub()) stub->database->nwImpl().noteRecordWritten(stub);
   if (auto* block = AcDbBlockTableRecord::cast(this)) {
     AcDbBlockBegin* begin = nullptr;
     if (acdbOpenObject(begin, block->blockBeginId(), AcDb::kForWrite) == Acad::eOk) {
@@ -1157,6 +1147,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* filer) const {
 
 Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus s = AcDbObject::dwgInFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
+  nameIndex_.reset();
   return fileInIds(filer, records_);
 }
 

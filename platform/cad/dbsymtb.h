@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbrecordindex.h"
 #include "platform/cad/dbxref.h"
 
 class AcDbSymbolTableRecord;
@@ -93,6 +94,7 @@ class AcDbSymbolTable : public AcDbObject {
   friend class nw::cad::DxfReader;
   friend class nw::cad::DxfWriter;
   std::vector<AcDbObjectId> records_;
+  mutable nw::cad::RecordNameIndex nameIndex_;
 };
 
 class AcDbSymbolTableRecord : public AcDbObject {

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/acdocman.h"
@@ -444,11 +445,16 @@ const std::vector<Variable>& variables() {
   return table;
 }
 
+// Looked up on every object change of a drawing (the plug-in's reactors read variables), so by
+// a hash of the name rather than a walk over the table.
 const Variable* findVariable(std::wstring_view name) {
-  const std::wstring wanted = upper(name);
-  for (const auto& v : variables())
-    if (v.info.name == wanted) return &v;
-  return nullptr;
+  static const std::unordered_map<std::wstring, const Variable*> byName = [] {
+    std::unordered_map<std::wstring, const Variable*> names;
+    for (const auto& v : variables()) names.emplace(v.info.name, &v);
+    return names;
+  }();
+  const auto found = byName.find(upper(name));
+  return found == byName.end() ? nullptr : found->second;
 }
 
 // Drawing variables need a drawing, document variables a document (a working database may

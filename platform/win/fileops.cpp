@@ -213,6 +213,21 @@ DWORD copyFile(const fs::path& source, const fs::path& target) {
   return 0;
 }
 
+DWORD copyFileIfChanged(const fs::path& source, const fs::path& target) {
+  struct stat from {}, to {};
+  if (::stat(source.c_str(), &from) == 0 && ::stat(target.c_str(), &to) == 0 && S_ISREG(to.st_mode) &&
+      from.st_size == to.st_size && from.st_mtim.tv_sec == to.st_mtim.tv_sec && from.st_mtim.tv_nsec == to.st_mtim.tv_nsec &&
+      !writtenTooRecentlyToTrust(from.st_mtim))
+    return 0;
+  return copyFile(source, target);
+}
+
+bool writtenTooRecentlyToTrust(const timespec& modified) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - modified.tv_sec < 2;
+}
+
 }  // namespace nw
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {

@@ -11,6 +11,7 @@
 // time where the file system keeps one, else its last change.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 
 #include "platform/win/handles.h"
@@ -118,5 +119,13 @@ bool matchesWildcard(std::wstring_view pattern, std::wstring_view name);
 
 // Copies a file through filewrite.h, keeping its last-write time and permissions.
 DWORD copyFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// copyFile unless the target is already a copy of the source as it is now: the same size and
+// last-write time (which copyFile gives it), and the source not written within the last two
+// seconds, where a coarse clock could give a second change the same time.
+DWORD copyFileIfChanged(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Whether a file last written at `modified` may still be written again within the same time
+// stamp: true for two seconds, so that a cache keyed on time stamps looks again meanwhile.
+bool writtenTooRecentlyToTrust(const timespec& modified);
 
 }  // namespace nw

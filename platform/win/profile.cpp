@@ -148,18 +148,12 @@ class IniCache {
     if (!nw::readFile(path, bytes)) return std::nullopt;
     IniFile ini = parseIni(bytes);
     std::lock_guard lock(mutex_);
-    if (settled(*stamp)) files_[path] = {*stamp, ini};
+    if (!nw::writtenTooRecentlyToTrust(stamp->modified)) files_[path] = {*stamp, ini};
     else files_.erase(path);
     return ini;
   }
 
  private:
-  static bool settled(const FileStamp& stamp) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - stamp.modified.tv_sec >= 2;
-  }
-
   std::mutex mutex_;
   std::map<fs::path, std::pair<FileStamp, IniFile>> files_;
 };

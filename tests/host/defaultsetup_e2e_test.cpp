@@ -4,6 +4,7 @@
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, and a run that changes no setting writes none.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -58,6 +59,31 @@ TEST(DefaultSetup, QuickCheckOfADrawingOfManySymbologies) {
     EXPECT_NE(inquiry.out.find(shown), std::string::npos) << shown << "\n" << inquiry.out;
 }
 
+// -INSERT of a drawing of many blocks, each referenced, as the logged-in user: every block comes
+// along (the cloned records found by name as they arrive), and the saved drawing holds them all
+// and the inserted block's references to them (read with ezdxf).
+TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
+  const nwtest::DefaultSetup setup;
+  const auto blocks = setup / "in/blocks.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "600", "--referenced"});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto saved = setup / "out";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "--save-as",
+                               saved.string(), drawing.string()},
+                              setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string count =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "names = {b.name for b in doc.blocks}\n"
+      "site = doc.blocks.get('SITE')\n"
+      "print(sum(f'BLK{i}' in names for i in range(600)), len(site.query('INSERT')),\n"
+      "      len(doc.modelspace().query('INSERT[name==\"SITE\"]')))\n";
+  const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, (saved / "colors.dxf").string()});
+  EXPECT_EQ(read.out, "600 600 1\n") << read.err;
+}
+
 TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.corpusCopy("colors.dxf");
@@ -65,20 +91,27 @@ TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
   const std::string answers = setup.loginAnswers() + "window 4337\nclick IDOK\n";
   const auto first = setup.host(args, answers);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-  // Stamps well in the past, so that any write shows whatever the clock's granularity.
+  // Stamps well in the past, so that any write shows whatever the clock's granularity; and the
+  // files' inodes, as a copy that keeps its source's stamp (the server files' cache) is still a
+  // new file.
   const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  std::vector<fs::path> files;
-  for (const char* folder : {"registry", "client", "server"})
+  const auto inode = [](const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  std::map<fs::path, ino_t> files;
+  for (const char* folder : {"registry", "client", "server", "home"})
     for (const auto& entry : fs::recursive_directory_iterator(setup / folder))
       if (entry.is_regular_file()) {
         fs::last_write_time(entry.path(), anHourAgo);
-        files.push_back(entry.path());
+        files[entry.path()] = inode(entry.path());
       }
   const auto second = setup.host(args, answers);
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-  for (const fs::path& file : files) {
+  for (const auto& [file, before] : files) {
     if (!fs::exists(file)) continue;
     EXPECT_EQ(fs::last_write_time(file), anHourAgo) << file;
+    EXPECT_EQ(inode(file), before) << file;
   }
 }
 

@@ -6,6 +6,7 @@
 // other sections are kept and written back. Repairs are explicit and logged on the database.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ class DxfWriter {
   // the count of its records written. Reals keep their text as read or set (round-trip exact)
   // unless precision < 16: then each real is written with at most that many decimal places.
   static std::string write(const DatabaseImpl& impl, const std::string& acadver, int precision = 16);
+  // The same text handed to `sink` in chunks of whole lines as it is made (a save streams it to
+  // its file). A sink returning false stops the output; write then returns false.
+  using Sink = std::function<bool(std::string_view chunk)>;
+  static bool write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink);
   // One typed object's groups after its (0, type) tag, as the file gets them.
   static GroupList objectGroups(const AcDbObject& object);
 };

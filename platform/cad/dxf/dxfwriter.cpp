@@ -14,11 +14,11 @@ namespace {
 
 class Writer {
  public:
-  Writer(const DatabaseImpl& impl, std::string acadver, int precision)
-      : impl_(impl), acadver_(std::move(acadver)), precision_(precision) {}
+  Writer(const DatabaseImpl& impl, std::string acadver, int precision, const DxfWriter::Sink& sink)
+      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink) {}
 
-  std::string run() {
-    out_.reserve(impl_.text.size() + (1 << 16));
+  bool run() {
+    out_.reserve(kChunk + (1 << 16));
     header();
     if (acadver_ >= "AC1012") classes();
     tables();
@@ -32,7 +32,8 @@ class Writer {
       tag(0, "ENDSEC");
     }
     tag(0, "EOF");
-    return dxf::versionIsUtf8(acadver_) ? std::move(out_) : dxf::toCodePageOutput(out_);
+    pass();
+    return !failed_;
   }
 
  private:
@@ -56,6 +57,14 @@ class Writer {
     else
       out_ += value;
     out_ += '\n';
+    if (out_.size() >= kChunk) pass();
+  }
+
+  // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
+  // After a refusal the rest is made and dropped.
+  void pass() {
+    if (!failed_) failed_ = !sink_(dxf::versionIsUtf8(acadver_) ? std::string_view(out_) : dxf::toCodePageOutput(out_));
+    out_.clear();
   }
 
   // A real with at most precision_ decimal places, without trailing zeros ("2.5", "3").
@@ -281,13 +290,27 @@ class Writer {
   const DatabaseImpl& impl_;
   std::string acadver_;
   int precision_;
+  // The text goes out in chunks of about this size, so a save holds no copy of the drawing's text.
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const DxfWriter::Sink& sink_;
   std::string out_;
+  bool failed_ = false;
 };
 
 }  // namespace
 
+bool DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink) {
+  return Writer(impl, acadver, precision, sink).run();
+}
+
 std::string DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision) {
-  return Writer(impl, acadver, precision).run();
+  std::string text;
+  text.reserve(impl.text.size() + (1 << 16));
+  write(impl, acadver, precision, [&](std::string_view chunk) {
+    text += chunk;
+    return true;
+  });
+  return text;
 }
 
 GroupList DxfWriter::objectGroups(const AcDbObject& object) {

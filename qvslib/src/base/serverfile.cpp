@@ -72,7 +72,7 @@ ServerFile::ServerFile(const CString& path, const CString& serverFolder) : found
   if (cacheRoot.IsEmpty()) return;
   const fs::path copy = nw::pathFromWide(std::wstring_view(cacheRoot)) / below;
   if (!makeFolders(copy.parent_path())) return;
-  if (nw::copyFile(resolved.path, copy) != 0) return;
+  if (nw::copyFileIfChanged(resolved.path, copy) != 0) return;
   cached = true;
   cachePath = CString(nw::wideFromPath(copy));
 }

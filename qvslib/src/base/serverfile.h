@@ -1,11 +1,11 @@
 // ServerFile: where a configuration file of the server folder is read from.
 //
-// A file below the server folder is copied (overwriting) to the same place below the server
-// cache, <application data or temp>/Kelnor Software/Normwright Client/AutoCAD/ServerCache, so
-// later reads do not depend on the share; a file elsewhere is read where it is. The found path
-// keeps the case it was given in (the file system is case-sensitive: a lower-cased copy of the
-// path would name another file). Paths may use "/" or "\"; folders are compared without case.
-// Nothing is reported to the user.
+// A file below the server folder is copied (overwriting, unless the copy is already of the file
+// as it is now) to the same place below the server cache, <application data or temp>/Kelnor
+// Software/Normwright Client/AutoCAD/ServerCache, so later reads do not depend on the share; a
+// file elsewhere is read where it is. The found path keeps the case it was given in (the file
+// system is case-sensitive: a lower-cased copy of the path would name another file). Paths may
+// use "/" or "\"; folders are compared without case. Nothing is reported to the user.
 #pragma once
 
 #include "platform/mfc/afx.h"

@@ -251,7 +251,8 @@ class XmlDocument {
   std::uint64_t MemoryUsage() const;
 
   // To the file the document was loaded from (modes 0, 3 or another file mode); 1 written,
-  // 0 when there is no file name, for modes 1 and 2, or when the write fails.
+  // 0 when there is no file name, for modes 1 and 2, or when the write fails. A file that
+  // already holds the same bytes is left as it is (with its time stamp).
   int Save(bool raw = true, int mode = kUtf8File);
   int Save(const std::wstring& target, bool raw, int mode);
   // Mode 1: the document as 8-bit text into `memory` (replacing its content); returns 1.

@@ -44,7 +44,7 @@ int XmlDocument::Save(const std::wstring& target, bool raw, int mode) {
     bytes = written(raw, mode);
   }
   const auto path = nw::resolveForCreate(std::wstring_view(target));
-  return path && nw::writeFileAtomic(path.path, bytes) ? 1 : 0;
+  return path && nw::writeFileIfChanged(path.path, bytes) ? 1 : 0;
 }
 
 int XmlDocument::Save(std::string& memory, bool raw) {

@@ -16,6 +16,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbundo.h"
 #include "platform/cad/dbxref.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
@@ -219,6 +220,47 @@ TEST_F(Watermarks, AWatermarkWithoutBookReadsAsAnOldOneAndKeepsItsChecksum) {
   EXPECT_EQ(record.layout, L"Model");
   EXPECT_EQ(record.blockname, kBlock);
   EXPECT_EQ(record.checksum, (ChecksumWords{5, 4, 3, 2, 1})) << "an old watermark's checksum survives a save";
+}
+
+// The watermarks found are kept from one look to the next (every change of a drawing looks): what
+// is appended, erased, undone or lies outside the layouts after the first look shows as a walk
+// over the drawing would show it, in the walk's order.
+TEST_F(Watermarks, TheWatermarksFoundFollowAppendsErasesUndoAndTheLayouts) {
+  const AcDbObjectId first = PlaceWatermark(CertifiedRecord(), 0, 0);
+  EXPECT_EQ(CollectWatermarkIds(), std::vector<AcDbObjectId>{first});
+  nw::cad::UndoJournal& undo = drawing_->nwUndo();
+  undo.beginGroup();
+  const AcDbObjectId undone = PlaceWatermark(CertifiedRecord(), 5, 0);
+  undo.endGroup();
+  EXPECT_EQ(CollectWatermarkIds(), (std::vector<AcDbObjectId>{first, undone}));
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  EXPECT_EQ(CollectWatermarkIds(), std::vector<AcDbObjectId>{first});
+
+  auto* inBlock = new KnDbWatermark;
+  inBlock->setProtected(false);
+  inBlock->setBlockTableRecord(blockId_);
+  drawingfixture::Append(drawingfixture::AddBlock(*drawing_, L"HOLDER"), inBlock);
+  EXPECT_EQ(CollectWatermarkIds(), std::vector<AcDbObjectId>{first}) << "a block definition is no layout";
+
+  const AcDbObjectId second = PlaceWatermark(CertifiedRecord(), 9, 9);
+  AcDbBlockReference* reference = nullptr;
+  ASSERT_EQ(acdbOpenObject(reference, first, AcDb::kForWrite), Acad::eOk);
+  static_cast<KnProtectedReference*>(reference)->setProtected(false);
+  EXPECT_EQ(reference->erase(), Acad::eOk);
+  reference->close();
+  EXPECT_EQ(CollectWatermarkIds(), std::vector<AcDbObjectId>{second});
+  ASSERT_EQ(acdbOpenObject(reference, first, AcDb::kForWrite, true), Acad::eOk);
+  EXPECT_EQ(reference->erase(false), Acad::eOk);
+  reference->close();
+  EXPECT_EQ(CollectWatermarkIds(), (std::vector<AcDbObjectId>{first, second})) << "in drawing order";
+
+  const std::filesystem::path file = Save("kept.dxf");
+  AcDbDatabase untouched;
+  acdbHostApplicationServices()->setWorkingDatabase(&untouched);
+  EXPECT_TRUE(CollectWatermarkIds().empty());
+  ASSERT_EQ(untouched.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  EXPECT_EQ(CollectWatermarkIds().size(), 2u) << "a file read into a database whose watermarks were looked for";
+  acdbHostApplicationServices()->setWorkingDatabase(drawing_);
 }
 
 std::array<std::uint32_t, 5> Sha1(const char* text) {

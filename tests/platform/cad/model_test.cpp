@@ -16,6 +16,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
+#include "tests/platform/cad/recordfixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -418,6 +419,48 @@ TEST_F(Model, OlderVersionsSaveInTheirCodePage) {
   ASSERT_EQ(again.getLayerTable(reread), Acad::eOk);
   EXPECT_TRUE(reread->has(L"größe ω"));
   reread->close();
+}
+
+// A save writes the text to its file as it is made, in pieces: a drawing of many pieces reads
+// back whole in either encoding, and a disk that fills half way keeps the old file and leaves
+// no temporary file.
+TEST_F(Model, ABigDrawingIsSavedWholeOrNotAtAll) {
+  AcDbDatabase db;
+  const AcDbObjectId layer = addLayer(db, L"Größe Ω", 3);
+  constexpr int kLines = 40000;
+  for (int i = 0; i < kLines; ++i) {
+    auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    line->setLayer(layer);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+    line->close();
+    model->close();
+  }
+  nwtest::TempDir dir;
+  const std::filesystem::path file = dir / "big.dxf";
+  for (AcDb::AcDbDwgVersion version : {AcDb::kDHL_CURRENT, AcDb::kDHL_1500}) {
+    ASSERT_EQ(db.saveAs(file.wstring().c_str(), false, version), Acad::eOk);
+    EXPECT_GT(std::filesystem::file_size(file), 4u << 20) << "several pieces";
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(file.wstring().c_str()), Acad::eOk);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, again.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> lines = model->nwEntityIds();
+    model->close();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines)) << version;
+    AcDbEntity* last = nullptr;
+    ASSERT_EQ(acdbOpenObject(last, lines.back(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(last->layer(), L"Größe Ω") << version;
+    last->close();
+  }
+  const std::string saved = nwtest::readText(file);
+  nw::WriteFaults::diskFree(saved.size() / 2);
+  EXPECT_EQ(db.saveAs(file.wstring().c_str()), Acad::eFileSystemErr);
+  nw::WriteFaults::reset();
+  EXPECT_NE(nw::toUtf8(db.nwLastError()).find("No space left on device"), std::string::npos) << nw::toUtf8(db.nwLastError());
+  EXPECT_EQ(nwtest::readText(file), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {

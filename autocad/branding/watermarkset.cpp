@@ -1,0 +1,54 @@
+// The watermarks of each drawing, kept by a database reactor.
+#include "autocad/branding/watermarkset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "autocad/branding/kndbwatermark.h"
+#include "platform/cad/dbreactor.h"
+
+namespace {
+
+class WatermarkSets : public AcDbDatabaseReactor {
+ public:
+  const std::vector<AcDbObjectId>& of(AcDbDatabase& database, const std::function<std::vector<AcDbObjectId>()>& walk) {
+    auto [at, isNew] = sets_.try_emplace(&database);
+    Set& set = at->second;
+    if (isNew) database.addReactor(this);
+    if (isNew || set.serial != database.nwContentsSerial()) {
+      set.serial = database.nwContentsSerial();
+      set.ids = walk();
+    }
+    return set.ids;
+  }
+
+  void objectAppended(const AcDbDatabase* database, const AcDbObject* object) override {
+    const auto at = sets_.find(database);
+    if (at == sets_.end() || KnDbWatermark::cast(object) == nullptr) return;
+    std::vector<AcDbObjectId>& ids = at->second.ids;
+    if (std::find(ids.begin(), ids.end(), object->objectId()) == ids.end()) ids.push_back(object->objectId());
+  }
+
+  void goodbye(const AcDbDatabase* database) override { sets_.erase(database); }
+
+ private:
+  struct Set {
+    std::uint64_t serial = 0;  // the database's contents the ids belong to
+    std::vector<AcDbObjectId> ids;
+  };
+  std::unordered_map<const AcDbDatabase*, Set> sets_;
+};
+
+// Never destroyed: a drawing a static holds may say goodbye at exit.
+WatermarkSets& TheSets() {
+  static auto* sets = new WatermarkSets;
+  return *sets;
+}
+
+}  // namespace
+
+const std::vector<AcDbObjectId>& KeptWatermarkIds(AcDbDatabase& database,
+                                                  const std::function<std::vector<AcDbObjectId>()>& walk) {
+  return TheSets().of(database, walk);
+}

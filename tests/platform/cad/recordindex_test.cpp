@@ -1,0 +1,141 @@
+// Finding a record by name (through the table's index) gives what a walk over the table's records
+// gives, however the names changed: renames while open, undo, a transaction's abort, erase and
+// unerase, a name used again after its record was erased, records cloned in from another drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/dbtrans.h"
+#include "platform/cad/dbundo.h"
+#include "platform/win/casefold.h"
+#include "platform/win/codepage.h"
+#include "tests/platform/cad/recordfixture.h"
+
+namespace {
+
+// The record a walk finds: the first in the table's order with that name, erased ones only when asked.
+AcDbObjectId walked(const AcDbSymbolTable& table, const std::wstring& name, bool erasedToo) {
+  for (AcDbObjectId id : table.nwRecordIds(true)) {
+    if (id.isErased() && !erasedToo) continue;
+    AcDbSymbolTableRecord* record = nullptr;
+    // A notify open reads a record that is open for write too.
+    if (acdbOpenObject(record, id, AcDb::kForNotify, true) != Acad::eOk) continue;
+    const bool same = nw::equalsNoCase(record->name(), name);
+    record->close();
+    if (same) return id;
+  }
+  return AcDbObjectId();
+}
+
+std::wstring asciiUpper(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return text;
+}
+
+// Every name asked for, as given, folded and in upper case, with and without erased records, found as the walk finds it.
+template <typename Table = AcDbLayerTable>
+void expectLookUpsAsAWalk(AcDbDatabase& db, const std::vector<std::wstring>& names, const char* step) {
+  Table* table = nullptr;
+  ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+  for (const std::wstring& name : names)
+    for (const std::wstring& spelled : {name, nw::foldCase(name), asciiUpper(name)})
+      for (bool erasedToo : {false, true}) {
+        AcDbObjectId found;
+        const Acad::ErrorStatus status = table->getAt(spelled.c_str(), found, erasedToo);
+        const AcDbObjectId expected = walked(*table, name, erasedToo);
+        EXPECT_EQ(found, expected) << step << ": " << nw::toUtf8(spelled) << (erasedToo ? " (erased too)" : "");
+        EXPECT_EQ(status, expected.isNull() ? Acad::eKeyNotFound : Acad::eOk) << step;
+        EXPECT_EQ(table->has(spelled.c_str()), !walked(*table, name, false).isNull()) << step;
+      }
+  table->close();
+}
+
+void rename(AcDbObjectId id, const wchar_t* name) {
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(layer->setName(name), Acad::eOk);
+  layer->close();
+}
+
+void erase(AcDbObjectId id, bool erasing) {
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite, true), Acad::eOk);
+  EXPECT_EQ(object->erase(erasing), Acad::eOk);
+  object->close();
+}
+
+TEST(RecordNameIndex, LookUpsFindWhatAWalkFindsAfterEveryKindOfNameChange) {
+  AcDbDatabase db;
+  const std::vector<std::wstring> names = {L"0", L"Walls", L"Doors", L"Roads", L"Rivers", L"Ärzte", L"Temp"};
+  const AcDbObjectId walls = addLayer(db, L"Walls", 1);
+  const AcDbObjectId doors = addLayer(db, L"Doors", 2);
+  expectLookUpsAsAWalk(db, names, "added");
+
+  rename(walls, L"Roads");
+  expectLookUpsAsAWalk(db, names, "renamed");
+
+  {  // looked up while the record is still open for write, before and after the rename
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, doors, AcDb::kForWrite), Acad::eOk);
+    expectLookUpsAsAWalk(db, names, "open for write");
+    EXPECT_EQ(layer->setName(L"Ärzte"), Acad::eOk);
+    expectLookUpsAsAWalk(db, names, "renamed while open");
+    layer->close();
+  }
+
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  rename(walls, L"Rivers");
+  const AcDbObjectId temp = addLayer(db, L"Temp", 3);
+  undo.endGroup();
+  expectLookUpsAsAWalk(db, names, "renamed and added in an undo group");
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  expectLookUpsAsAWalk(db, names, "undone");
+  EXPECT_TRUE(temp.isErased());
+  ASSERT_EQ(undo.redoStep(), 1);
+  expectLookUpsAsAWalk(db, names, "redone");
+
+  AcTransaction* transaction = acdbTransactionManagerInstance()->startTransaction();
+  ASSERT_NE(transaction, nullptr);
+  rename(doors, L"Walls");
+  expectLookUpsAsAWalk(db, names, "renamed in a transaction");
+  acdbTransactionManagerInstance()->abortTransaction();
+  expectLookUpsAsAWalk(db, names, "transaction aborted");
+
+  erase(doors, true);
+  expectLookUpsAsAWalk(db, names, "erased");
+  const AcDbObjectId again = addLayer(db, L"Ärzte", 4);
+  expectLookUpsAsAWalk(db, names, "the erased record's name used again");
+  erase(again, true);
+  erase(doors, false);
+  expectLookUpsAsAWalk(db, names, "unerased");
+}
+
+TEST(RecordNameIndex, RecordsClonedInFromAnotherDrawingAreFoundByTheirNames) {
+  AcDbDatabase source;
+  addLayer(source, L"Kerbs", 5);
+  const AcDbObjectId manhole = addNamedRecord<AcDbBlockTable, AcDbBlockTableRecord>(source, L"Manhole");
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(acdbOpenObject(model, source.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), manhole);
+  ASSERT_EQ(model->appendAcDbEntity(reference), Acad::eOk);
+  reference->close();
+  model->close();
+  AcDbDatabase db;
+  addLayer(db, L"Walls", 1);
+  AcDbObjectId block;
+  ASSERT_EQ(db.insert(block, L"Site", &source), Acad::eOk);
+  expectLookUpsAsAWalk(db, {L"0", L"Walls", L"Kerbs"}, "inserted");
+  expectLookUpsAsAWalk<AcDbBlockTable>(db, {L"Site", L"Manhole", L"*Model_Space"}, "inserted");
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+  for (const wchar_t* name : {L"Site", L"MANHOLE", L"*model_space"}) EXPECT_TRUE(blocks->has(name)) << nw::toUtf8(name);
+  EXPECT_TRUE(blocks->has(block));
+  blocks->close();
+}
+
+}  // namespace
