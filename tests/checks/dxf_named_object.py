@@ -12,7 +12,7 @@ Run it with Debian's /usr/bin/python3, which has ezdxf.
 """
 import sys
 
-import ezdxf
+from drawingfile import read_or_exit
 
 
 def text(value):
@@ -25,11 +25,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    try:
-        doc = ezdxf.readfile(sys.argv[1])
-    except (IOError, ezdxf.DXFError) as error:
-        print(f"cannot read {sys.argv[1]}: {error}", file=sys.stderr)
-        return 2
+    doc = read_or_exit(sys.argv[1])
     key = sys.argv[2]
     if key not in doc.rootdict:
         print(f"no {key} in the named-objects dictionary")

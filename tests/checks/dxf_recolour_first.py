@@ -10,18 +10,14 @@ Run it with Debian's /usr/bin/python3, which has ezdxf.
 """
 import sys
 
-import ezdxf
+from drawingfile import read_or_exit
 
 
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    try:
-        doc = ezdxf.readfile(sys.argv[1])
-    except (IOError, ezdxf.DXFError) as error:
-        print(f"cannot read {sys.argv[1]}: {error}", file=sys.stderr)
-        return 2
+    doc = read_or_exit(sys.argv[1])
     first = next(iter(doc.modelspace()))
     first.dxf.color = int(sys.argv[3])
     doc.saveas(sys.argv[2])
