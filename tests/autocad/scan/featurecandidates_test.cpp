@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "qvslib/src/ftm/elementclass.h"
 
@@ -14,7 +15,8 @@ namespace {
 SymbologyRecord Record(int type, const wchar_t* layer, int colour) {
   SymbologyRecord record;
   record.elm.iType = type;
-  record.elm.bTypeMask[type] = 1;
+  // The mask covers the types below 128; a higher one is filed in iType alone.
+  if (type >= 0 && type < static_cast<int>(std::size(record.elm.bTypeMask))) record.elm.bTypeMask[type] = 1;
   SetText(record.cLevelNameA, layer);
   SetText(record.cLineStyleNameA, L"CONTINUOUS");
   record.iColour = colour;
