@@ -48,6 +48,14 @@ void ShowElements(const AcDbObjectIdArray& ids, AcDbObjectId space, const CStrin
   for (AcDbObjectId id : ids) acutPrintf(L"%s\n", id.handle().text().c_str());
 }
 
+// The end of a run, finished or not: the tables are unloaded and the groups' summaries dropped,
+// so a later report run does not take this run's groups for its own.
+void EndEngineRun() {
+  AnalysisEngine& engine = GetAnalysisEngine();
+  engine.UnloadSessionFeatureTables();
+  engine.featureSummaries.clear();
+}
+
 // Chooses and loads the tables unless the session already holds some; false to stop.
 bool PrepareSessionTables() {
   AnalysisEngine& engine = GetAnalysisEngine();
@@ -74,7 +82,7 @@ void RunQuickCheck() {
   const int answer = shown.FormatReport(engine.unsupportedCount);
   // The unsupported ids are those of the last walk, the shown layout's.
   AcDbObjectIdArray unsupported = engine.unsupportedIds;
-  engine.UnloadSessionFeatureTables();
+  EndEngineRun();
 
   if (answer == CAcadQuickCheckDialog::kConformanceClicked) {
     if (shown.elementErrors.empty()) {
@@ -135,7 +143,7 @@ void CmdQuickCheck() {
     RunQuickCheck();
   } catch (const std::exception&) {
     CProgressDlg::Close();
-    UnloadSessionFeatureTables();
+    EndEngineRun();
     MessageBox(nullptr,
                L"We had to stop current operation.\r\nYour file is probably corrupt.\r\nPlease, run RECOVER on the "
                L"file and try again!!!",

@@ -4,7 +4,7 @@
 //
 // The command does nothing within one second of the end of the previous run. It uses feature
 // tables already loaded into the analysis engine, else chooses them through the table-selection
-// gate; either way it unloads them at its end. The gate and the element viewer belong to other
+// gate; either way it unloads them, and drops the groups' summaries it gathered, at its end. The gate and the element viewer belong to other
 // subsystems and are reached through QuickCheckServices; without a gate the drawing's brand
 // gives the tables (an unbranded drawing ends the command quietly); a chosen table that does
 // not load ends it as failed (LoadCheckTables). Without a viewer the

@@ -168,6 +168,7 @@ TEST_F(QuickCheck, CommandShowsThePaperResultAndItsUnmatchedElements) {
   EXPECT_EQ(shownTitle, L"Inquire Not Matched");
   ASSERT_EQ(shownIds.size(), 1u) << "the paper layout's own unmatched line";
   EXPECT_FALSE(HasSessionFeatureTables()) << "unloaded at the end";
+  EXPECT_TRUE(GetAnalysisEngine().featureSummaries.empty()) << "a later report run starts without this run's groups";
 
   {
     nw::ui::ScriptedDriver nothing{};
