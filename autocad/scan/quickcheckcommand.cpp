@@ -73,6 +73,12 @@ bool PrepareSessionTables() {
 }
 
 void RunQuickCheck() {
+  if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
+    constexpr const wchar_t* kNoDrawing = L"There is no active drawing.";
+    MessageBox(nullptr, kNoDrawing, L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(kNoDrawing);
+    return;
+  }
   if (!PrepareSessionTables()) return;
   AnalysisEngine& engine = GetAnalysisEngine();
   const AcDbObjectId currentSpace = acdbHostApplicationServices()->workingDatabase()->currentSpaceId();

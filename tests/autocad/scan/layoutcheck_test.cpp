@@ -214,6 +214,17 @@ TEST_F(QuickCheck, NothingToDisplayWhenModelSpaceConforms) {
   nw::Clock::useReal();
 }
 
+TEST_F(QuickCheck, WithoutADrawingTheCommandSaysSo) {
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  nw::Clock::useManual();
+  nw::Clock::advance(std::chrono::minutes(20));
+  nw::ui::ScriptedDriver driver{"msgbox ok \"There is no active drawing.\""};
+  nw::ui::ScopedUiDriver installed(driver);
+  CmdQuickCheck();
+  driver.finish();
+  nw::Clock::useReal();
+}
+
 TEST_F(EngineTest, QuickCheckReportTexts) {
   struct Case {
     int entities, conforming;
