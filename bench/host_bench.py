@@ -9,7 +9,8 @@ Usage: host_bench.py BIN_DIR quickcheck [DRAWING] [--runs R]
 Each part prepares the default set-up (scripts/prepare-default.sh with BIN_DIR's binaries) in a
 temporary folder and runs nwhost there as a user does, logged in as the demo user:
   quickcheck  login, connect and QVSQUICKCHECK of a corpus drawing (colors.dxf by default), R
-              times (5); prints each run's wall time and the best and median (goal: at most 0.25 s).
+              times (5); prints each run's wall time and the best and median (goal: at most 0.25 s),
+              and the best of R runs without the command, so the command's own time shows.
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
               brings every block along, the best of three runs each (goal: within 2x of opening it).
@@ -93,9 +94,15 @@ def quickcheck(setup, args):
     shutil.copyfile(drawing if os.path.exists(drawing) else os.path.join(CORPUS, drawing), copy)
     answers = setup.answers("quick.answers", "window 4337\nclick IDOK\n")
     times = [setup.run(["--answers", answers, "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", copy]) for _ in range(runs)]
+    # The same run without the command: what the command itself takes, to set beside the check
+    # measured in process (quickcheck_bench).
+    opening = min(setup.run(["--answers", setup.answers("open.answers"), "-c", "QVSDBCONNECT", copy])
+                  for _ in range(runs))
     print(f"nwhost quick check of {os.path.basename(copy)} ({load()}):")
     print("  runs: " + ", ".join("%.3f s" % t for t in times))
     print("  best %.3f s, median %.3f s (goal <= 0.25 s)" % (min(times), statistics.median(times)))
+    print("  opening it and connecting alone: best %.3f s; the quick check command itself %.3f s"
+          % (opening, min(times) - opening))
 
 
 def insert(setup, args):

@@ -1,6 +1,6 @@
 #include "autocad/reports/resultorders.h"
 
-#include <utility>
+#include "autocad/reports/selectionswaporder.h"
 
 namespace {
 
@@ -9,15 +9,6 @@ bool RanksHigher(const FeatureSummaryEntry& a, const FeatureSummaryEntry& b) {
   const bool bMatched = b.matched != 0;
   if (aMatched != bMatched) return aMatched;
   return a.elementCount > b.elementCount;
-}
-
-// The viewer's order: each position takes every later item that ranks strictly higher than the
-// item now there.
-template <class T, class Higher>
-void SelectionSwapSort(std::vector<T>& items, Higher higher) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    for (std::size_t j = i + 1; j < items.size(); ++j)
-      if (higher(items[j], items[i])) std::swap(items[i], items[j]);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "autocad/scan/resultrecords.h"
 
-// Matched entries first, each group by element count, largest first; among equal entries the
-// one nearer the end comes first (the selection swap of the viewer).
+// Matched entries first, each group by element count, largest first; equal entries in the order
+// the viewer's selection swap sort leaves them (selectionswaporder.h).
 void SortFeatureSummaryEntries(std::vector<FeatureSummaryEntry>& entries);
 // Copies of the map's records in name order, then each position takes the largest later record
 // (strictly larger in bytes) by swapping: the largest blocks come first.

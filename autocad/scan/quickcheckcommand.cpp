@@ -48,6 +48,14 @@ void ShowElements(const AcDbObjectIdArray& ids, AcDbObjectId space, const CStrin
   for (AcDbObjectId id : ids) acutPrintf(L"%s\n", id.handle().text().c_str());
 }
 
+// The end of a run, finished or not: the tables are unloaded and the groups' summaries dropped,
+// so a later report run does not take this run's groups for its own.
+void EndEngineRun() {
+  AnalysisEngine& engine = GetAnalysisEngine();
+  engine.UnloadSessionFeatureTables();
+  engine.featureSummaries.clear();
+}
+
 // Chooses and loads the tables unless the session already holds some; false to stop.
 bool PrepareSessionTables() {
   AnalysisEngine& engine = GetAnalysisEngine();
@@ -65,6 +73,12 @@ bool PrepareSessionTables() {
 }
 
 void RunQuickCheck() {
+  if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
+    constexpr const wchar_t* kNoDrawing = L"There is no active drawing.";
+    MessageBox(nullptr, kNoDrawing, L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(kNoDrawing);
+    return;
+  }
   if (!PrepareSessionTables()) return;
   AnalysisEngine& engine = GetAnalysisEngine();
   const AcDbObjectId currentSpace = acdbHostApplicationServices()->workingDatabase()->currentSpaceId();
@@ -74,7 +88,7 @@ void RunQuickCheck() {
   const int answer = shown.FormatReport(engine.unsupportedCount);
   // The unsupported ids are those of the last walk, the shown layout's.
   AcDbObjectIdArray unsupported = engine.unsupportedIds;
-  engine.UnloadSessionFeatureTables();
+  EndEngineRun();
 
   if (answer == CAcadQuickCheckDialog::kConformanceClicked) {
     if (shown.elementErrors.empty()) {
@@ -135,7 +149,7 @@ void CmdQuickCheck() {
     RunQuickCheck();
   } catch (const std::exception&) {
     CProgressDlg::Close();
-    UnloadSessionFeatureTables();
+    EndEngineRun();
     MessageBox(nullptr,
                L"We had to stop current operation.\r\nYour file is probably corrupt.\r\nPlease, run RECOVER on the "
                L"file and try again!!!",

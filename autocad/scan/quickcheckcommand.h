@@ -2,14 +2,15 @@
 // quick check dialog; from it the user can open the element viewer over the elements that match
 // no feature or over the elements of unsupported types.
 //
-// The command does nothing within one second of the end of the previous run. It uses feature
-// tables already loaded into the analysis engine, else chooses them through the table-selection
-// gate; either way it unloads them at its end. The gate and the element viewer belong to other
-// subsystems and are reached through QuickCheckServices; without a gate the drawing's brand
+// The command does nothing within one second of the end of the previous run; without a drawing
+// it says so (a message box) and fails. It uses feature tables already loaded into the analysis
+// engine, else chooses them through the table-selection gate; either way it unloads them, and
+// drops the groups' summaries it gathered, at its end. The gate and the element viewer belong to
+// other subsystems and are reached through QuickCheckServices; without a gate the drawing's brand
 // gives the tables (an unbranded drawing ends the command quietly); a chosen table that does
-// not load ends it as failed (LoadCheckTables). Without a viewer the
-// elements' handles are printed on the command line. The login and the Conform privilege are
-// checked by the command table before the handler runs. Main thread only.
+// not load ends it as failed (LoadCheckTables). Without a viewer the elements' handles are
+// printed on the command line. The login and the Conform privilege are checked by the command
+// table before the handler runs. Main thread only.
 #pragma once
 
 #include <array>

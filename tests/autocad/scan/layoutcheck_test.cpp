@@ -168,6 +168,7 @@ TEST_F(QuickCheck, CommandShowsThePaperResultAndItsUnmatchedElements) {
   EXPECT_EQ(shownTitle, L"Inquire Not Matched");
   ASSERT_EQ(shownIds.size(), 1u) << "the paper layout's own unmatched line";
   EXPECT_FALSE(HasSessionFeatureTables()) << "unloaded at the end";
+  EXPECT_TRUE(GetAnalysisEngine().featureSummaries.empty()) << "a later report run starts without this run's groups";
 
   {
     nw::ui::ScriptedDriver nothing{};
@@ -207,6 +208,17 @@ TEST_F(QuickCheck, NothingToDisplayWhenModelSpaceConforms) {
   // Further than the other command test, so the one-second guard never sees the two as one run.
   nw::Clock::advance(std::chrono::minutes(10));
   nw::ui::ScriptedDriver driver{"window 4337", "click 4675", "msgbox ok \"Nothing to display !!!\""};
+  nw::ui::ScopedUiDriver installed(driver);
+  CmdQuickCheck();
+  driver.finish();
+  nw::Clock::useReal();
+}
+
+TEST_F(QuickCheck, WithoutADrawingTheCommandSaysSo) {
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  nw::Clock::useManual();
+  nw::Clock::advance(std::chrono::minutes(20));
+  nw::ui::ScriptedDriver driver{"msgbox ok \"There is no active drawing.\""};
   nw::ui::ScopedUiDriver installed(driver);
   CmdQuickCheck();
   driver.finish();
