@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -49,27 +50,36 @@ int measure(const std::string& file) {
   return 0;
 }
 
-// Child mode: load one drawing and open every model-space entity once for read (what a check
-// pays for making the objects of a freshly loaded drawing); print "load_ms open_ms".
+// Child mode: load one drawing and open every model-space entity once for read, reading its
+// symbology as a check does (what a check pays for making the objects of a freshly loaded
+// drawing); print "load_ms open_ms entities open_kb" (open_kb: the peak memory that added).
 int measureOpen(const std::string& file) {
   auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase db(false, true);
   if (db.readDwgFile(std::filesystem::path(file).wstring().c_str()) != Acad::eOk) return 2;
   auto t1 = std::chrono::steady_clock::now();
+  const long loaded = peakKb();
   AcDbBlockTable* blocks = nullptr;
   if (db.getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return 3;
   AcDbBlockTableRecord* model = nullptr;
   Acad::ErrorStatus es = blocks->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
   blocks->close();
   if (es != Acad::eOk) return 3;
+  long entities = 0;
   for (AcDbObjectId id : model->nwEntityIds()) {
     AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) entity->close();
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+    (void)entity->color();
+    (void)entity->layer();
+    (void)entity->linetype();
+    (void)entity->lineWeight();
+    entity->close();
+    ++entities;
   }
   model->close();
   auto t2 = std::chrono::steady_clock::now();
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-  std::printf("%.3f %.3f\n", ms(t0, t1), ms(t1, t2));
+  std::printf("%.3f %.3f %ld %ld\n", ms(t0, t1), ms(t1, t2), entities, peakKb() - loaded);
   return 0;
 }
 
@@ -89,8 +99,12 @@ void bench(const std::string& self, const std::string& file) {
   std::printf("  load %.1f ms, save %.1f ms (of which %.1f ms making the text, the rest writing and flushing), "
               "ezdxf.readfile %.1f ms\n", load, save, serialise, ezdxfSeconds * 1000);
   double openLoad = 0, open = 0;
-  if (std::sscanf(nw::bench::RunProgram({self, "--open", file}).c_str(), "%lf %lf", &openLoad, &open) == 2)
-    std::printf("  load then first open of every model-space entity: %.1f + %.1f ms\n", openLoad, open);
+  long entities = 0, openKb = 0;
+  if (std::sscanf(nw::bench::RunProgram({self, "--open", file}).c_str(), "%lf %lf %ld %ld", &openLoad, &open, &entities,
+                  &openKb) == 4)
+    std::printf("  load then first open of every model-space entity with its symbology read: %.1f + %.1f ms, adding"
+                " %.0f bytes of peak memory per entity\n",
+                openLoad, open, static_cast<double>(openKb) * 1024.0 / static_cast<double>(std::max(1L, entities)));
   std::printf("  speed-up %.1fx (goal >= 30x), peak memory of load and save %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
 }

@@ -122,7 +122,8 @@ AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
 
 bool DatabaseImpl::materialize(AcDbStub* stub) {
   if (stub->object) return true;
-  if (stub->line == 0 && stub->tagCount == 0) return false;
+  // Only a record read from a file has tags (after its type tag, so from 1 on).
+  if (stub->tagBegin == 0) return false;
   const dxf::RawTag* stored = tags.data() + stub->tagBegin;
   auto storedGroups = [&] {
     GroupList groups;

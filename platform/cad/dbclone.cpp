@@ -438,7 +438,7 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
 // Xdata needs its applications registered in the destination: the source's records are copied
 // (or the destination's own of the same name kept).
 void DeepCloner::registerApplications(AcDbObject& clone) {
-  for (const Group& g : clone.xdata_) {
+  for (const Group& g : clone.nwXdataGroups()) {
     if (g.code != 1001 || g.value.empty()) continue;
     const std::wstring name = wide(g.value);
     if (!dest_.findRecord(TableKind::Appid, name).isNull()) continue;

@@ -28,8 +28,8 @@ AcDbEntity::AcDbEntity() {
 
 AcCmColor AcDbEntity::color() const {
   AcCmColor c;
-  if (const nw::cad::Group* rgb = findGroup(kEntity, 420)) {
-    auto v = static_cast<std::uint32_t>(nw::parseInteger(rgb->value).value_or(0));
+  if (const std::optional<std::string_view> rgb = valueText(kEntity, 420)) {
+    auto v = static_cast<std::uint32_t>(nw::parseInteger(*rgb).value_or(0));
     c.setRGB((v >> 16) & 255, (v >> 8) & 255, v & 255);
     return c;
   }

@@ -304,8 +304,7 @@ double AcDbViewport::customScale() const {
 std::vector<AcDbObjectId> AcDbViewport::nwFrozenLayers() const {
   std::vector<AcDbObjectId> out;
   for (int i = 0;; ++i) {
-    const Group* g = findGroup(kViewport, 331, i);
-    if (!g) break;
+    if (!valueText(kViewport, 331, i)) break;
     out.push_back(idOf(kViewport, 331, i));
   }
   return out;

@@ -29,9 +29,8 @@ struct AcDbStub {
   std::uint64_t handle = 0;
   std::uint64_t ownerHandle = 0;
   std::unique_ptr<AcDbObject> object;  // null until materialized
-  std::uint32_t tagBegin = 0;          // span of raw tags after the (0, type) tag
+  std::uint32_t tagBegin = 0;          // span of raw tags after the (0, type) tag, 0 for new objects
   std::uint32_t tagCount = 0;
-  std::uint32_t line = 0;              // line of the (0, type) tag in the file, 0 for new objects
   std::uint16_t dxfName = 0;           // index into DatabaseImpl::dxfNames
   std::uint16_t readers = 0;
   bool writer = false;
@@ -105,7 +104,7 @@ class DatabaseImpl {
   std::string originalVersion = "AC1032";
   std::string lastSavedVersion;
   std::string text;  // the loaded file as UTF-8
-  std::vector<dxf::RawTag> tags;
+  dxf::TagVector tags;
   std::deque<AcDbStub> stubs;
   HandleTable byHandle;
   std::vector<std::string> dxfNames;
@@ -148,7 +147,7 @@ class DatabaseImpl {
   // The groups of an object that may name records: its class groups and its extended data
   // (for the name references, dbnamerefs.h).
   static GroupList& classGroupsOf(AcDbObject& object) { return object.bodyGroups(); }
-  static GroupList& xdataOf(AcDbObject& object) { return object.xdata_; }
+  static GroupList& xdataOf(AcDbObject& object) { return object.links().xdata; }
 
  private:
   AcDbDatabase* owner_;

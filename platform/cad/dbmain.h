@@ -147,7 +147,7 @@ class AcDbObject : public AcRxObject {
   // eKeyNotFound.
   void addReactor(AcDbObjectReactor* reactor) const;
   Acad::ErrorStatus removeReactor(AcDbObjectReactor* reactor) const;
-  const std::vector<AcDbObjectReactor*>& nwReactors() const { return transientReactors_; }
+  const std::vector<AcDbObjectReactor*>& nwReactors() const;
 
   // Notifications an object gets as the persistent reactor of another (the notifier), opened
   // for notify while it is told; see AcDbObjectReactor for when each is sent.
@@ -167,7 +167,7 @@ class AcDbObject : public AcRxObject {
   const nw::cad::GroupList& nwGroups() const { return bodyGroups(); }
   // The same groups read where they are, without making the list (see groupsview.h).
   nw::cad::GroupsView nwGroupsView() const;
-  const nw::cad::GroupList& nwXdataGroups() const { return xdata_; }
+  const nw::cad::GroupList& nwXdataGroups() const;
   // Every group the drawing writer writes for this object after its (0, type) tag: handle,
   // reactors, extension dictionary, owner, the class's groups, an application class's own part
   // and the xdata. Stable across saves, so checksums over DXF data can use it.
@@ -188,6 +188,8 @@ class AcDbObject : public AcRxObject {
   // Typed access to this object's DXF groups within one subclass section ("AcDbLine"). An
   // object without subclass markers (R12) searches all its groups. nth counts repeats.
   const nw::cad::Group* findGroup(std::string_view subclass, int code, int nth = 0) const;
+  // The value of the group findGroup finds, read where it is held: asking makes no group list.
+  std::optional<std::string_view> valueText(std::string_view subclass, int code, int nth = 0) const;
   nw::cad::Group& ensureGroup(std::string_view subclass, int code, int nth = 0);
   std::wstring textOf(std::string_view subclass, int code, std::wstring_view fallback = {}) const;
   double realOf(std::string_view subclass, int code, double fallback = 0) const;
@@ -238,19 +240,30 @@ class AcDbObject : public AcRxObject {
   friend class nw::cad::DxfWriter;
   friend class AcDbDatabase;
   friend class nw::cad::DeepCloner;
+  // What most objects lack, kept apart so that a plain entity stays small: extended data, other
+  // applications' 102 groups (kept as read), persistent and transient reactors, the extension
+  // dictionary.
+  struct Links {
+    nw::cad::GroupList xdata;
+    nw::cad::GroupList appData;
+    std::vector<AcDbObjectId> reactors;
+    std::vector<AcDbObjectReactor*> transientReactors;
+    AcDbObjectId extensionDictionary;
+  };
+  // The links, made on first use.
+  Links& links() const;
+  const nw::cad::GroupList& appData() const;
+  const std::vector<AcDbObjectId>& reactors() const;
+
   AcDbStub* stub_ = nullptr;
   mutable nw::cad::GroupList groups_;
+  mutable std::unique_ptr<Links> links_;
   // While the class groups are only the loaded file's tags (the list is empty): storedCount_
   // tags from index storedFrom_ of the database's tags, after the object's first tag when
   // storedNamedFirst_ (a table's name).
+  std::uint32_t storedFrom_ = 0, storedCount_ = 0;
   mutable bool stored_ = false;
   bool storedNamedFirst_ = false;
-  std::uint32_t storedFrom_ = 0, storedCount_ = 0;
-  nw::cad::GroupList appData_;  // 102 groups of other applications, kept as read
-  nw::cad::GroupList xdata_;
-  std::vector<AcDbObjectId> reactors_;
-  mutable std::vector<AcDbObjectReactor*> transientReactors_;
-  AcDbObjectId extensionDictionary_;
 };
 
 class AcDbEntity : public AcDbObject {

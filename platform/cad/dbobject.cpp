@@ -140,7 +140,27 @@ AcDbObject::AcDbObject() {
   if (!ReadConstruction::inProgress()) groups_.reserve(16);
 }
 AcDbObject::~AcDbObject() {
-  if (!transientReactors_.empty()) nw::cad::notifyObjectGoodbye(*this);
+  if (links_ && !links_->transientReactors.empty()) nw::cad::notifyObjectGoodbye(*this);
+}
+
+AcDbObject::Links& AcDbObject::links() const {
+  if (!links_) links_ = std::make_unique<Links>();
+  return *links_;
+}
+
+const GroupList& AcDbObject::nwXdataGroups() const {
+  static const GroupList none;
+  return links_ ? links_->xdata : none;
+}
+
+const GroupList& AcDbObject::appData() const {
+  static const GroupList none;
+  return links_ ? links_->appData : none;
+}
+
+const std::vector<AcDbObjectId>& AcDbObject::reactors() const {
+  static const std::vector<AcDbObjectId> none;
+  return links_ ? links_->reactors : none;
 }
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(stub_); }
@@ -297,6 +317,10 @@ const Group* AcDbObject::findGroup(std::string_view subclass, int code, int nth)
   const GroupList& groups = bodyGroups();
   const std::size_t i = findIndex(nw::cad::GroupsView(groups), subclass, code, nth);
   return i == kNoGroup ? nullptr : &groups[i];
+}
+
+std::optional<std::string_view> AcDbObject::valueText(std::string_view subclass, int code, int nth) const {
+  return findValue(nwGroupsView(), subclass, code, nth);
 }
 
 Group& AcDbObject::ensureGroup(std::string_view subclass, int code, int nth) {
@@ -492,10 +516,10 @@ void AcDbObject::replaceSection(std::string_view subclass, const GroupList& grou
 // ---- xdata ---------------------------------------------------------------------------
 
 resbuf* AcDbObject::xData(const ACHAR* appName) const {
-  if (!appName || !*appName) return nw::cad::groupsToResbuf(database(), xdata_);
+  if (!appName || !*appName) return nw::cad::groupsToResbuf(database(), nwXdataGroups());
   GroupList selected;
   bool in = false;
-  for (const Group& g : xdata_) {
+  for (const Group& g : nwXdataGroups()) {
     if (g.code == 1001) in = nw::cad::sameName(nw::dxf::decodeValue(g.value), appName);
     if (in) selected.push_back(g);
   }
@@ -519,69 +543,78 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   for (const auto& [name, groups] : apps) {
     GroupList kept;
     bool in = false;
-    for (const Group& g : xdata_) {
+    for (const Group& g : nwXdataGroups()) {
       if (g.code == 1001) in = nw::cad::sameName(nw::dxf::decodeValue(g.value), name);
       if (!in) kept.push_back(g);
     }
     if (groups.size() > 1) kept.insert(kept.end(), groups.begin(), groups.end());
-    xdata_ = std::move(kept);
+    if (links_ || !kept.empty()) links().xdata = std::move(kept);
   }
   return Acad::eOk;
 }
 
 // ---- extension dictionary and reactors -----------------------------------------------
 
-AcDbObjectId AcDbObject::extensionDictionary() const { return extensionDictionary_; }
+AcDbObjectId AcDbObject::extensionDictionary() const { return links_ ? links_->extensionDictionary : AcDbObjectId(); }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (!stub_) return Acad::eNotInDatabase;
   if (!stub_->writer) return Acad::eNotOpenForWrite;
-  if (!extensionDictionary_.isNull() && !extensionDictionary_.isErased()) return Acad::eAlreadyInDb;
+  if (const AcDbObjectId known = extensionDictionary(); !known.isNull() && !known.isErased()) return Acad::eAlreadyInDb;
   auto dictionary = std::make_unique<AcDbDictionary>();
   auto& impl = stub_->database->nwImpl();
   AcDbObjectId id = impl.addObject(std::move(dictionary), objectId(), false);
   impl.objectsOrder.push_back(id);
   id.stub()->object->addPersistentReactor(objectId());
   id.stub()->object->close();
-  extensionDictionary_ = id;
+  links().extensionDictionary = id;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  if (extensionDictionary_.isNull()) return Acad::eOk;
+  if (extensionDictionary().isNull()) return Acad::eOk;
   AcDbDictionary* dictionary = nullptr;
-  if (acdbOpenObject(dictionary, extensionDictionary_, AcDb::kForWrite) == Acad::eOk) {
+  if (acdbOpenObject(dictionary, links_->extensionDictionary, AcDb::kForWrite) == Acad::eOk) {
     bool empty = dictionary->numEntries() == 0;
     if (empty) dictionary->erase();
     dictionary->close();
     if (!empty) return Acad::eInvalidInput;
   }
-  extensionDictionary_.setNull();
+  links_->extensionDictionary.setNull();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::addPersistentReactor(AcDbObjectId reactor) {
-  if (std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end()) reactors_.push_back(reactor);
+  std::vector<AcDbObjectId>& reactors = links().reactors;
+  if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) reactors.push_back(reactor);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactor) {
-  reactors_.erase(std::remove(reactors_.begin(), reactors_.end(), reactor), reactors_.end());
+  if (links_) std::erase(links_->reactors, reactor);
   return Acad::eOk;
 }
 
-std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors_; }
+std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors(); }
+
+const std::vector<AcDbObjectReactor*>& AcDbObject::nwReactors() const {
+  static const std::vector<AcDbObjectReactor*> none;
+  return links_ ? links_->transientReactors : none;
+}
 
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
-  if (reactor && std::find(transientReactors_.begin(), transientReactors_.end(), reactor) == transientReactors_.end())
-    transientReactors_.push_back(reactor);
+  if (!reactor) return;
+  std::vector<AcDbObjectReactor*>& reactors = links().transientReactors;
+  if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) reactors.push_back(reactor);
 }
 
 Acad::ErrorStatus AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
-  const auto at = std::find(transientReactors_.begin(), transientReactors_.end(), reactor);
-  if (at == transientReactors_.end()) return Acad::eKeyNotFound;
-  transientReactors_.erase(at);
+  if (!links_) return Acad::eKeyNotFound;
+  std::vector<AcDbObjectReactor*>& reactors = links_->transientReactors;
+  const auto at = std::find(reactors.begin(), reactors.end(), reactor);
+  if (at == reactors.end()) return Acad::eKeyNotFound;
+  reactors.erase(at);
   return Acad::eOk;
 }
 
@@ -795,22 +828,22 @@ Acad::ErrorStatus AcDbObject::dwgIn(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   if (!filer->nwFilesBaseParts()) return Acad::eOk;
   filer->writeSoftPointerId(ownerId());
-  filer->writeInt32(static_cast<Adesk::Int32>(reactors_.size()));
-  for (AcDbObjectId r : reactors_) filer->writeSoftPointerId(r);
-  filer->writeHardOwnershipId(extensionDictionary_);
+  filer->writeInt32(static_cast<Adesk::Int32>(reactors().size()));
+  for (AcDbObjectId r : reactors()) filer->writeSoftPointerId(r);
+  filer->writeHardOwnershipId(extensionDictionary());
   if (!copiesState(filer)) {
     // Filers that read what the object is (checksums, copies) get its values, the same
     // whichever program wrote the file; undo and clone filers get the groups exactly as held.
     fileOutGroups(filer, database(), nw::cad::valueGroups(*this));
-  } else if (appData_.empty()) {
+  } else if (appData().empty()) {
     fileOutGroups(filer, database(), bodyGroups());
   } else {
     auto& groups = bodyGroups();
-    GroupList led(appData_);
+    GroupList led(appData());
     led.insert(led.end(), groups.begin(), groups.end());
     fileOutGroups(filer, database(), led);
   }
-  return fileOutGroups(filer, database(), xdata_);
+  return fileOutGroups(filer, database(), nwXdataGroups());
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
@@ -821,19 +854,28 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (stub_) stub_->ownerHandle = owner.handle().value();
   Adesk::Int32 count = 0;
   filer->readInt32(&count);
-  reactors_.clear();
+  if (links_) links_->reactors.clear();
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     AcDbObjectId r;
     if (filer->readSoftPointerId(&r) != Acad::eOk) return Acad::eFilerError;
-    reactors_.push_back(r);
+    links().reactors.push_back(r);
   }
-  filer->readHardOwnershipId(&extensionDictionary_);
+  AcDbObjectId dictionary = extensionDictionary();
+  filer->readHardOwnershipId(&dictionary);
+  if (links_ || !dictionary.isNull()) links().extensionDictionary = dictionary;
   auto& groups = bodyGroups();
   if (Acad::ErrorStatus s = fileInGroups(filer, groups); s != Acad::eOk) return s;
   // Undo, clones and copies file a record's name in without opening it.
   if (stub_) stub_->database->nwImpl().noteRecordWritten(stub_);
-  if (copiesState(filer)) splitApplicationGroups(groups, appData_);
-  return fileInGroups(filer, xdata_);
+  if (copiesState(filer)) {
+    GroupList applicationGroups;
+    splitApplicationGroups(groups, applicationGroups);
+    if (links_ || !applicationGroups.empty()) links().appData = std::move(applicationGroups);
+  }
+  GroupList xdata;
+  const Acad::ErrorStatus status = fileInGroups(filer, xdata);
+  if (links_ || !xdata.empty()) links().xdata = std::move(xdata);
+  return status;
 }
 
 nw::cad::GroupList AcDbObject::nwDxfGroups() const { return nw::cad::DxfWriter::objectGroups(*this); }

@@ -88,9 +88,9 @@ int AcDbText::horizontalMode() const { return static_cast<int>(intOf(kText, 72, 
 Acad::ErrorStatus AcDbText::setHorizontalMode(int mode) { return writeInt(kText, 72, mode); }
 int AcDbText::verticalMode() const {
   const char* sub = verticalModeCode() == 74 ? (AcDbAttribute::cast(this) ? "AcDbAttribute" : "AcDbAttributeDefinition") : kText;
-  const Group* g = findGroup(sub, verticalModeCode());
-  if (!g && verticalModeCode() == 73) g = findGroup(kText, 73, 0);
-  return g ? static_cast<int>(nw::parseInteger(g->value).value_or(0)) : 0;
+  std::optional<std::string_view> mode = valueText(sub, verticalModeCode());
+  if (!mode && verticalModeCode() == 73) mode = valueText(kText, 73, 0);
+  return mode ? static_cast<int>(nw::parseInteger(*mode).value_or(0)) : 0;
 }
 Acad::ErrorStatus AcDbText::setVerticalMode(int mode) {
   NW_WRITE_GUARD;
@@ -125,7 +125,7 @@ bool AcDbAttributeDefinition::isInvisible() const { return intOf("AcDbAttributeD
 bool AcDbAttributeDefinition::isConstant() const { return intOf("AcDbAttributeDefinition", 70, 0) & 2; }
 bool AcDbAttributeDefinition::isVerifiable() const { return intOf("AcDbAttributeDefinition", 70, 0) & 4; }
 bool AcDbAttributeDefinition::isPreset() const { return intOf("AcDbAttributeDefinition", 70, 0) & 8; }
-bool AcDbAttributeDefinition::isMTextAttributeDefinition() const { return findGroup("AcDbMText", 1) != nullptr; }
+bool AcDbAttributeDefinition::isMTextAttributeDefinition() const { return valueText("AcDbMText", 1).has_value(); }
 
 AcDbAttribute::AcDbAttribute() {
   addSubclass("AcDbAttribute");
@@ -142,7 +142,7 @@ Acad::ErrorStatus AcDbAttribute::setInvisible(bool invisible) {
   return Acad::eOk;
 }
 bool AcDbAttribute::isConstant() const { return intOf("AcDbAttribute", 70, 0) & 2; }
-bool AcDbAttribute::isMTextAttribute() const { return findGroup("AcDbMText", 1) != nullptr; }
+bool AcDbAttribute::isMTextAttribute() const { return valueText("AcDbMText", 1).has_value(); }
 
 // ---- MText ---------------------------------------------------------------------------
 

@@ -39,6 +39,12 @@ class HandleTable {
       sparse_.erase(handle);
     }
   }
+  // Room for the handles below `end` at once (as far as the vector may go), for a drawing that
+  // says where its handles end: the vector is then made once rather than grown step by step.
+  void expectHandlesBelow(std::uint64_t end) {
+    const std::uint64_t size = std::min(end, limit_);
+    if (size > dense_.size()) dense_.resize(size, nullptr);
+  }
   // Sized for a drawing of about `count` objects: the vector may take handles below
   // 8 * count + 4096 (at most 64 bytes an object however sparse the handles are).
   void reserve(std::size_t count) {

@@ -117,6 +117,7 @@ class DxfReader::Loader {
       if (!endOfSection(i_, "HEADER")) return false;
       if (is(i_, 0, "ENDSEC")) {
         ++i_;
+        impl_.byHandle.expectHandlesBelow(handseed());
         return true;
       }
       if (tags_[i_].code != 9) return fail(i_, "expected a header variable (group 9), found " + describe(i_));
@@ -211,7 +212,6 @@ class DxfReader::Loader {
   void fill(AcDbStub* stub, std::size_t begin, std::size_t end, std::uint64_t owner, bool isEntity) {
     stub->tagBegin = static_cast<std::uint32_t>(begin + 1);
     stub->tagCount = static_cast<std::uint32_t>(end - begin - 1);
-    stub->line = line(begin);
     stub->ownerHandle = owner;
     stub->isEntity = isEntity;
   }
@@ -459,10 +459,15 @@ class DxfReader::Loader {
     impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
                                 ? impl_.headerVar("$ACADVER")->groups.front().value
                                 : "AC1009";
-    if (const HeaderVar* seed = impl_.headerVar("$HANDSEED"); seed && !seed->groups.empty()) {
-      std::uint64_t value = 0;
-      if (dxf::parseHandle(seed->groups.front().value, value) && value > impl_.nextHandle) impl_.nextHandle = value;
-    }
+    impl_.nextHandle = std::max(impl_.nextHandle, handseed());
+  }
+
+  // The next handle the header names ($HANDSEED), 0 when it names none.
+  std::uint64_t handseed() const {
+    std::uint64_t value = 0;
+    if (const HeaderVar* seed = impl_.headerVar("$HANDSEED"); seed && !seed->groups.empty())
+      dxf::parseHandle(seed->groups.front().value, value);
+    return value;
   }
 
   // R2007 to R2013 keep the columns of a multiline text after the first as MTEXT entities of
@@ -485,7 +490,7 @@ class DxfReader::Loader {
     return false;
   }
   void joinColumns(AcDbStub& stub, AcDbMText& text) {
-    GroupList& xdata = text.xdata_;
+    GroupList& xdata = text.links().xdata;
     // The ACAD xdata: (1070 key, value) pairs between the BEGIN and END markers of each part.
     std::map<int, std::string> info;
     std::vector<std::string> heights;
@@ -548,7 +553,7 @@ class DxfReader::Loader {
 
   DatabaseImpl& impl_;
   std::string name_;
-  const std::vector<dxf::RawTag>& tags_;
+  const dxf::TagVector& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
 };
@@ -557,7 +562,12 @@ bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& d
   // Editors on Windows may start a UTF-8 text with a byte-order mark; it is no part of the data.
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   std::string acadver = findAcadver(bytes);
-  impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(bytes, false);
+  if (dxf::versionIsUtf8(acadver)) {
+    impl.text = std::move(bytes);
+  } else {
+    impl.text = dxf::toUtf8Buffer(bytes, false);
+    std::string().swap(bytes);  // the file's own bytes are not wanted while the rest is read
+  }
   dxf::TagList list = dxf::readTags(impl.text, displayName);
   if (!list) {
     impl.lastError = wide(list.error);
@@ -611,9 +621,12 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
   // A TABLE names itself (2) before its handle; the name stays first in its groups.
   const bool namedFirst = AcDbSymbolTable::cast(&object) && n > 0 && source.code(0) == 2;
   if (namedFirst) i = 1;
-  object.appData_.clear();
-  object.reactors_.clear();
-  object.extensionDictionary_.setNull();
+  // Transient reactors are no part of the groups: they stay.
+  if (object.links_) {
+    object.links_->appData.clear();
+    object.links_->reactors.clear();
+    object.links_->extensionDictionary.setNull();
+  }
   while (i < n) {
     const int code = source.code(i);
     const std::string_view value = source.value(i);
@@ -624,12 +637,12 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
       while (j < n && !(source.code(j) == 102 && source.value(j) == "}")) ++j;
       if (value == "{ACAD_REACTORS") {
         for (std::size_t k = i + 1; k < j; ++k)
-          if (source.code(k) == 330) object.reactors_.push_back(idOf(source.value(k)));
+          if (source.code(k) == 330) object.links().reactors.push_back(idOf(source.value(k)));
       } else if (value == "{ACAD_XDICTIONARY") {
         for (std::size_t k = i + 1; k < j; ++k)
-          if (source.code(k) == 360) object.extensionDictionary_ = idOf(source.value(k));
+          if (source.code(k) == 360) object.links().extensionDictionary = idOf(source.value(k));
       } else {
-        for (std::size_t k = i; k < std::min(j + 1, n); ++k) object.appData_.push_back(group(k));
+        for (std::size_t k = i; k < std::min(j + 1, n); ++k) object.links().appData.push_back(group(k));
       }
       i = std::min(j + 1, n);
     } else if (code == 330 && !ownerSeen) {
@@ -646,8 +659,9 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
 
 bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls) {
   const Parts parts = readHead(object, ListSource{groups});
-  object.xdata_.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(parts.xdata)),
-                       std::make_move_iterator(groups.end()));
+  if (object.links_ || parts.xdata < groups.size())
+    object.links().xdata.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(parts.xdata)),
+                                std::make_move_iterator(groups.end()));
   // The body is what stays of the groups, made in place: the head goes (a table's name stays
   // first), and the extended data has moved out.
   GroupList& body = groups;
@@ -679,12 +693,12 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   const DatabaseImpl& impl = stub.database->nwImpl();
   const TagSource source{impl, impl.tags.data() + stub.tagBegin, stub.tagCount};
   const Parts parts = readHead(object, source);
-  auto append = [&](GroupList& groups, std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) groups.push_back({source.code(k), source.value(k)});
-  };
-  object.xdata_.clear();
-  object.xdata_.reserve(source.size() - parts.xdata);
-  append(object.xdata_, parts.xdata, source.size());
+  if (object.links_) object.links_->xdata.clear();
+  if (parts.xdata < source.size()) {
+    GroupList& xdata = object.links().xdata;
+    xdata.reserve(source.size() - parts.xdata);
+    for (std::size_t k = parts.xdata; k < source.size(); ++k) xdata.push_back({source.code(k), source.value(k)});
+  }
   // The class groups stay in the tags until they are wanted as a list (AcDbObject::bodyGroups).
   object.groups_.clear();
   object.stored_ = true;

@@ -335,7 +335,7 @@ constexpr unsigned kMostPieces = 8;
 
 // Cuts the file into pieces at group-code lines (an even count of lines from the start), each
 // with its first line number and its room in `tags`, sized here for every tag it can hold.
-std::vector<Piece> cutIntoPieces(std::string_view bytes, std::vector<RawTag>& tags) {
+std::vector<Piece> cutIntoPieces(std::string_view bytes, TagVector& tags) {
   const char* base = bytes.data();
   const char* end = base + bytes.size();
   const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostPieces));

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nw::dxf {
@@ -23,14 +25,37 @@ ValueKind valueKind(int code);
 // Eight bytes, so a large drawing's tags take less room than its text. DXF values are at most
 // a few thousand bytes; a longer line is refused as damaged.
 struct RawTag {
-  std::uint32_t offset = 0;
-  std::uint16_t length = 0;
-  std::int16_t code = 0;
+  std::uint32_t offset;
+  std::uint16_t length;
+  std::int16_t code;
 };
+
+// An allocator whose elements made without a value are left unwritten: room for a file's tags
+// is made at once and the splitter's threads write every tag (and first touch its memory) side
+// by side, instead of the room being cleared first on one.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  UnclearedAllocator() = default;
+  template <class U>
+  UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}  // NOLINT: rebinding converts
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using TagVector = std::vector<RawTag, UnclearedAllocator<RawTag>>;
 
 // Result of splitting a file: the tags and, on failure, a message naming file and line.
 struct TagList {
-  std::vector<RawTag> tags;
+  TagVector tags;
   std::string error;  // empty on success, e.g. "a.dxf line 12: expected a group code"
   explicit operator bool() const { return error.empty(); }
 };

@@ -319,17 +319,17 @@ GroupList DxfWriter::objectGroups(const AcDbObject& object) {
   const DatabaseImpl* impl = stub ? &stub->database->nwImpl() : nullptr;
   bool dimstyle = impl && impl->dxfNameOf(stub) == "DIMSTYLE";
   out.push_back({dimstyle ? 105 : 5, dxf::handleText(stub ? stub->handle : 0)});
-  if (!object.reactors_.empty()) {
+  if (!object.reactors().empty()) {
     out.push_back({102, "{ACAD_REACTORS"});
-    for (AcDbObjectId r : object.reactors_) out.push_back({330, handleText(r)});
+    for (AcDbObjectId r : object.reactors()) out.push_back({330, handleText(r)});
     out.push_back({102, "}"});
   }
-  if (!object.extensionDictionary_.isNull() && !object.extensionDictionary_.isErased()) {
+  if (const AcDbObjectId dictionary = object.extensionDictionary(); !dictionary.isNull() && !dictionary.isErased()) {
     out.push_back({102, "{ACAD_XDICTIONARY"});
-    out.push_back({360, handleText(object.extensionDictionary_)});
+    out.push_back({360, handleText(dictionary)});
     out.push_back({102, "}"});
   }
-  out.insert(out.end(), object.appData_.begin(), object.appData_.end());
+  out.insert(out.end(), object.appData().begin(), object.appData().end());
   out.push_back({330, dxf::handleText(stub ? stub->ownerHandle : 0)});
   object.nwGroupsView().appendTo(out);
   const AcRxClass* cls = object.isA();
@@ -339,7 +339,7 @@ GroupList DxfWriter::objectGroups(const AcDbObject& object) {
     object.dwgOutFields(&filer);
     out.insert(out.end(), filer.groups().begin(), filer.groups().end());
   }
-  out.insert(out.end(), object.xdata_.begin(), object.xdata_.end());
+  out.insert(out.end(), object.nwXdataGroups().begin(), object.nwXdataGroups().end());
   return out;
 }
 

@@ -34,6 +34,48 @@ TEST(Database, ReadsEveryCorpusDrawing) {
   EXPECT_GT(files, 20);
 }
 
+// An entity read from a file answers from the file's tags until its groups are made a list; both
+// forms read the same, for every entity of every block of the corpus.
+TEST(Database, EntitiesReadTheSameFromTheFileAsFromTheirGroupList) {
+  const auto read = [](const AcDbEntity& entity) {
+    const AcCmColor color = entity.color();
+    std::string values = std::to_string(static_cast<int>(color.colorMethod())) + " " + std::to_string(color.colorIndex()) +
+                         " " + std::to_string(color.rgb());
+    if (const auto* text = AcDbText::cast(&entity)) values += " vertical " + std::to_string(text->verticalMode());
+    if (const auto* attribute = AcDbAttribute::cast(&entity)) values += attribute->isMTextAttribute() ? " mtext" : " text";
+    if (const auto* definition = AcDbAttributeDefinition::cast(&entity))
+      values += definition->isMTextAttributeDefinition() ? " mtext" : " text";
+    if (const auto* viewport = AcDbViewport::cast(&entity)) values += " frozen " + std::to_string(viewport->nwFrozenLayers().size());
+    return values;
+  };
+  int entities = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir())) {
+    if (entry.path().extension() != ".dxf") continue;
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(wpath(entry.path()).c_str()), Acad::eOk) << entry.path();
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks), Acad::eOk);
+    const std::vector<AcDbObjectId> records = blocks->nwRecordIds();
+    blocks->close();
+    for (AcDbObjectId recordId : records) {
+      AcDbBlockTableRecord* record = nullptr;
+      ASSERT_EQ(acdbOpenObject(record, recordId, AcDb::kForRead), Acad::eOk);
+      const std::vector<AcDbObjectId> ids = record->nwEntityIds();
+      record->close();
+      for (AcDbObjectId id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        const std::string fromFile = read(*entity);
+        (void)entity->nwGroups();
+        EXPECT_EQ(read(*entity), fromFile) << entry.path().filename() << " " << nw::toUtf8(id.handle().text());
+        entity->close();
+        ++entities;
+      }
+    }
+  }
+  EXPECT_GT(entities, 1000);
+}
+
 TEST(Database, MissingAndBinaryFilesFailClearly) {
   nwtest::TempDir dir;
   AcDbDatabase db(false, true);
