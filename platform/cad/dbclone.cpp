@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
@@ -16,9 +18,11 @@
 // ---- AcDbIdMapping -------------------------------------------------------------------
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
-  if (!change(pair)) {
-    at_.emplace(pair.key().stub(), pairs_.size());
+  const auto [at, isNew] = at_.try_emplace(pair.key().stub(), pairs_.size());
+  if (isNew) {
     pairs_.push_back(pair);
+  } else {
+    pairs_[at->second] = pair;
   }
   return Acad::eOk;
 }
@@ -70,8 +74,13 @@ class DeepCloner {
     if (!stub || stub->database != source_.owner() || !source_.materialize(stub)) return nullptr;
     return stub->object.get();
   }
+  // The copy gets every group from its source's filing: a built-in class leaves out its defaults.
   std::unique_ptr<AcDbObject> blankLike(const AcDbObject& source) {
-    std::unique_ptr<AcRxObject> made(source.isA()->create());
+    std::unique_ptr<AcRxObject> made;
+    {
+      ReadConstruction filledByFiling(source.isA()->isBuiltIn());
+      made.reset(source.isA()->create());
+    }
     std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
     if (object) (void)made.release();
     return object;
@@ -81,6 +90,8 @@ class DeepCloner {
   AcDbObjectId cloneOwned(AcDbObjectId id);
   enum class Reference { Ownership, Soft, Hard };
   AcDbObjectId translate(AcDbObjectId id, Reference reference);
+  // The same for an id not in the map.
+  AcDbObjectId translateUnmapped(AcDbObjectId id, Reference reference);
   AcDbObjectId recordInDestination(AcDbObjectId record);
   // Wblock cloning: a dictionary entry a copy points at by hard pointer exists in the
   // destination, under the same names.
@@ -111,6 +122,9 @@ class DeepCloner {
     AcDbObjectId referenced;  // a source object not cloned when the copy was filed
   };
   std::vector<LateReference> lateReferences_;
+  // The target's record for each table and record name as the copies store it: copies name a
+  // few layers and linetypes over and over.
+  std::unordered_map<std::string, AcDbObjectId> boundRecords_;
 };
 
 // Reads a source's filed state into its clone, translating every id through the cloner.
@@ -126,9 +140,11 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
     AcDbHandle handle;
     if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
-    AcDbObjectId source = cloner_.source_.idOf(handle.value());
-    *id = cloner_.translate(source, reference);
-    if (reference != Reference::Ownership && !source.isNull() && cloner_.mapped(source).isNull() && !cloner_.filing_.empty())
+    const AcDbObjectId source = cloner_.source_.idOf(handle.value());
+    *id = source.isNull() ? source : cloner_.mapped(source);
+    if (!id->isNull() || source.isNull()) return Acad::eOk;
+    *id = cloner_.translateUnmapped(source, reference);
+    if (reference != Reference::Ownership && cloner_.mapped(source).isNull() && !cloner_.filing_.empty())
       cloner_.lateReferences_.push_back({cloner_.filing_.back(), cloner_.filingSources_.back()->objectId(), source});
     return Acad::eOk;
   }
@@ -318,6 +334,10 @@ AcDbObjectId DeepCloner::cloneOwned(AcDbObjectId id) {
 AcDbObjectId DeepCloner::translate(AcDbObjectId id, Reference reference) {
   if (id.isNull()) return id;
   if (AcDbObjectId done = mapped(id); !done.isNull()) return done;
+  return translateUnmapped(id, reference);
+}
+
+AcDbObjectId DeepCloner::translateUnmapped(AcDbObjectId id, Reference reference) {
   if (reference == Reference::Ownership) return cloneOwned(id);
   if (!crossDatabase()) return id;
   AcDbObject* object = sourceObject(id);
@@ -425,9 +445,17 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
   for (auto [code, kind] : named) {
     const Group* group = clone.findGroup({}, code);
     if (!group || group->value.empty()) continue;
-    AcDbObjectId record = source_.findRecord(kind, wide(group->value));
-    if (record.isNull()) continue;
-    AcDbObjectId target = translate(record, Reference::Soft);
+    std::string key(1, static_cast<char>(kind));
+    key += group->value.view();
+    AcDbObjectId target;
+    if (const auto bound = boundRecords_.find(key); bound != boundRecords_.end()) {
+      target = bound->second;
+    } else {
+      const AcDbObjectId record = source_.findRecord(kind, wide(group->value));
+      if (record.isNull()) continue;
+      target = translate(record, Reference::Soft);
+      if (!target.isNull()) boundRecords_.emplace(std::move(key), target);
+    }
     // The copy names the target's record as the target spells it (an anonymous block is
     // renamed when it is copied).
     auto* targetRecord = target.isNull() ? nullptr : AcDbSymbolTableRecord::cast(target.stub()->object.get());

@@ -2,6 +2,7 @@
 #include "platform/cad/dbreactor.h"
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
@@ -12,7 +13,8 @@ namespace {
 template <typename Call>
 void forEachReactor(DatabaseImpl& database, Call call) {
   if (database.reactors.empty()) return;
-  std::vector<AcDbDatabaseReactor*> reactors = database.reactors;
+  // A drawing has a few reactors: the copy, made for each change, stays off the heap.
+  const boost::container::small_vector<AcDbDatabaseReactor*, 8> reactors(database.reactors.begin(), database.reactors.end());
   for (AcDbDatabaseReactor* reactor : reactors) call(*reactor);
 }
 }  // namespace

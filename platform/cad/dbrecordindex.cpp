@@ -2,15 +2,50 @@
 #include "platform/cad/dbrecordindex.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
 
 namespace nw::cad {
 
+namespace {
+
+// A name's key: a plain ASCII name is its lower-case bytes (short ones need no allocation);
+// any other is a marker byte no ASCII key holds, then the bytes of its folded characters. Two
+// names have the same key exactly when sameName holds for them.
+constexpr char kFoldedCharacters = '\xFF';
+
+char lowerAscii(unsigned c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+std::string keyOf(std::wstring_view name) {
+  if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; })) {
+    std::string key(name.size(), '\0');
+    std::transform(name.begin(), name.end(), key.begin(), [](wchar_t c) { return lowerAscii(static_cast<unsigned>(c)); });
+    return key;
+  }
+  const std::wstring folded = foldedName(name);
+  std::string key(1 + folded.size() * sizeof(wchar_t), kFoldedCharacters);
+  std::memcpy(key.data() + 1, folded.data(), folded.size() * sizeof(wchar_t));
+  return key;
+}
+
+// The key of a record's name as the drawing stores it, decoded only when it is not plain text.
+std::string keyOfStored(std::string_view stored) {
+  if (std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '^' && c != '\\'; })) {
+    std::string key(stored.size(), '\0');
+    std::transform(stored.begin(), stored.end(), key.begin(), [](char c) { return lowerAscii(static_cast<unsigned char>(c)); });
+    return key;
+  }
+  return keyOf(dxf::decodeValue(stored));
+}
+
+}  // namespace
+
 AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased) {
   update(records);
-  const auto named = byName_.find(foldedName(name));
+  const auto named = byName_.find(keyOf(name));
   if (named == byName_.end()) return AcDbObjectId();
   for (AcDbStub* record : named->second)
     if (includeErased || !record->erased) return AcDbObjectId(record);
@@ -45,10 +80,12 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
   }
   for (; taken_ < records.size(); ++taken_) {
     AcDbStub* record = records[taken_].stub();
-    if (record == nullptr || entries_.contains(record)) continue;
+    if (record == nullptr) continue;
     // Made before its entry exists, so what making it reports is not taken for a change.
-    if (!record->object) record->database->nwImpl().materialize(record);
-    Entry& entry = entries_[record];
+    if (!record->object && !entries_.contains(record)) record->database->nwImpl().materialize(record);
+    const auto [at, isNew] = entries_.try_emplace(record);
+    if (!isNew) continue;
+    Entry& entry = at->second;
     entry.position = taken_;
     file(record, entry);
     if (record->writer) noteWritten(record);
@@ -67,22 +104,24 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
 
 void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
   const auto* named = record->object ? AcDbSymbolTableRecord::cast(record->object.get()) : nullptr;
-  entry.keyed = named != nullptr;
-  if (!entry.keyed) return;
-  entry.key = foldedName(named->name());
-  std::vector<AcDbStub*>& list = byName_[entry.key];
-  const auto at = std::upper_bound(list.begin(), list.end(), entry.position,
-                                   [&](std::size_t position, AcDbStub* other) { return position < entries_.at(other).position; });
-  list.insert(at, record);
+  entry.key = nullptr;
+  if (named == nullptr) return;
+  const auto at = byName_.try_emplace(keyOfStored(named->nwStoredName())).first;
+  Named& list = at->second;
+  const auto place = std::upper_bound(list.begin(), list.end(), entry.position,
+                                      [&](std::size_t position, AcDbStub* other) { return position < entries_.at(other).position; });
+  list.insert(place, record);
+  entry.key = &at->first;
 }
 
 void RecordNameIndex::unfile(AcDbStub* record, Entry& entry) {
-  if (!entry.keyed) return;
-  const auto named = byName_.find(entry.key);
+  if (entry.key == nullptr) return;
+  const auto named = byName_.find(*entry.key);
+  entry.key = nullptr;
   if (named == byName_.end()) return;
-  std::erase(named->second, record);
-  if (named->second.empty()) byName_.erase(named);
-  entry.keyed = false;
+  Named& list = named->second;
+  list.erase(std::remove(list.begin(), list.end(), record), list.end());
+  if (list.empty()) byName_.erase(named);
 }
 
 }  // namespace nw::cad

@@ -10,6 +10,7 @@
 // as sameName does (simple case folding). Databases are used from the main thread only.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,18 +35,20 @@ class RecordNameIndex {
   void reset();
 
  private:
+  // The records filed under one key, in record order: one, but where a name is used again.
+  using Named = boost::container::small_vector<AcDbStub*, 1>;
   struct Entry {
-    std::size_t position = 0;  // in the table's list
-    std::wstring key;          // the folded name it is filed under
-    bool keyed = false;        // false: not a record with a name (left out of byName_)
-    bool reported = false;     // in written_
+    std::size_t position = 0;           // in the table's list
+    const std::string* key = nullptr;   // byName_'s key it is filed under; null: not a record with a name
+    bool reported = false;              // in written_
   };
   void update(const std::vector<AcDbObjectId>& records);
   void file(AcDbStub* record, Entry& entry);
   void unfile(AcDbStub* record, Entry& entry);
 
   std::unordered_map<AcDbStub*, Entry> entries_;
-  std::unordered_map<std::wstring, std::vector<AcDbStub*>> byName_;  // each list in record order
+  // Keyed by the folded name in a form made without decoding most names (see the .cpp).
+  std::unordered_map<std::string, Named> byName_;
   std::vector<AcDbStub*> written_;
   std::size_t taken_ = 0;  // how many of the list's records are in entries_
 };

@@ -158,15 +158,15 @@ std::wstring AcDbSymbolTable::nwTableName() const { return textOf("", 2); }
 
 // ---- records -------------------------------------------------------------------------
 
+// Read where the groups are: a record just read keeps them as the file's tags.
 std::string_view AcDbSymbolTableRecord::nwStoredName() const {
-  const Group* g = findGroup("", 2);
-  return g ? std::string_view(g->value) : std::string_view();
+  const nw::cad::GroupsView groups = nwGroupsView();
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (groups.code(i) == 2) return groups.value(i);
+  return {};
 }
 
-std::wstring AcDbSymbolTableRecord::name() const {
-  const Group* g = findGroup("", 2);
-  return g ? nw::dxf::decodeValue(g->value) : std::wstring();
-}
+std::wstring AcDbSymbolTableRecord::name() const { return nw::dxf::decodeValue(nwStoredName()); }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& n) const {
   nameBuffer_ = name();

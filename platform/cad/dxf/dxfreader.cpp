@@ -286,7 +286,11 @@ class DxfReader::Loader {
   // one).
   void nameUnnamed(AcDbStub* stub, const std::string& table, std::size_t at) {
     auto* record = stub->object ? AcDbSymbolTableRecord::cast(stub->object.get()) : nullptr;
-    if (!record || record->findGroup("", 2)) return;
+    if (!record) return;
+    // Looked for in the stored tags, so that the record's groups are not made into a list.
+    const GroupsView groups = record->nwGroupsView();
+    for (std::size_t i = 0; i < groups.size(); ++i)
+      if (groups.code(i) == 2) return;
     const std::string name = "UNNAMED_" + dxf::handleText(stub->handle);
     record->ensureGroup("", 2).value = name;
     impl_.repair(line(at), "a " + table + " record without a name was named " + name);

@@ -70,9 +70,11 @@ void erase(AcDbObjectId id, bool erasing) {
 
 TEST(RecordNameIndex, LookUpsFindWhatAWalkFindsAfterEveryKindOfNameChange) {
   AcDbDatabase db;
-  const std::vector<std::wstring> names = {L"0", L"Walls", L"Doors", L"Roads", L"Rivers", L"Ärzte", L"Temp"};
+  // "Pipe^Run" is stored escaped ("Pipe^ Run"), so its stored text is not its name.
+  const std::vector<std::wstring> names = {L"0", L"Walls", L"Doors", L"Roads", L"Rivers", L"Ärzte", L"Temp", L"Pipe^Run"};
   const AcDbObjectId walls = addLayer(db, L"Walls", 1);
   const AcDbObjectId doors = addLayer(db, L"Doors", 2);
+  addLayer(db, L"Pipe^Run", 5);
   expectLookUpsAsAWalk(db, names, "added");
 
   rename(walls, L"Roads");
