@@ -305,13 +305,10 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
 // entries of the last scan type held, since the entities of a walk come in runs of one type.
-// A list gets room for every entity still to come when the walk first meets its type: reserved,
-// not touched, so a list never grows by copying into fresh memory.
 class ScanTypeTally {
  public:
-  ScanTypeTally(AnalysisEngine& engine, std::size_t entities) : engine_(engine), remaining_(entities) {}
+  explicit ScanTypeTally(AnalysisEngine& engine) : engine_(engine) {}
   void Count(int scanType, const CString& handle) {
-    if (remaining_ > 0) --remaining_;
     if (!count_ || scanType != scanType_) {
       scanType_ = scanType;
       count_ = &engine_.scanTypeCounts[scanType];
@@ -319,23 +316,15 @@ class ScanTypeTally {
     }
     ++*count_;
     if (handle.IsEmpty()) return;
-    if (!handles_) {
-      handles_ = &engine_.scanTypeHandles[scanType];
-      if (std::find(roomMade_.begin(), roomMade_.end(), scanType) == roomMade_.end()) {
-        roomMade_.push_back(scanType);
-        handles_->reserve(handles_->size() + remaining_ + 1);
-      }
-    }
+    if (!handles_) handles_ = &engine_.scanTypeHandles[scanType];
     handles_->push_back(handle);
   }
 
  private:
   AnalysisEngine& engine_;
-  std::size_t remaining_;
   int scanType_ = 0;
   int* count_ = nullptr;
   std::vector<CString>* handles_ = nullptr;
-  std::vector<int> roomMade_;  // the scan types whose lists have their room
 };
 
 // The summaries of earlier walks over the same drawing (names compared without case) that a
@@ -578,8 +567,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (!space.get()) return false;
       SymbologyKey key;
       OutcomesByKey outcomes;
+      ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      ScanTypeTally scanTypes(*this, entityIds.size());
       places.reserve(entityIds.size());
       for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);

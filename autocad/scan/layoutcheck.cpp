@@ -29,11 +29,9 @@ AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingD
 
 // The entities of one walk counted by class, added to the process-wide counters when the walk
 // ends (also when it ends early), so the class name and its map entry are found once per class.
-// A class's handle list gets room for every entity still to come when the class is first seen:
-// reserved, not touched, so a list never grows by copying into fresh memory.
 class ClassTally {
  public:
-  explicit ClassTally(std::size_t entities) : remaining_(entities) {}
+  ClassTally() = default;
   ClassTally(const ClassTally&) = delete;
   ClassTally& operator=(const ClassTally&) = delete;
   ~ClassTally() {
@@ -53,7 +51,6 @@ class ClassTally {
   void Count(const AcDbObject& object) {
     Entry& entry = EntryOf(object.isA());
     ++entry.count;
-    if (remaining_ > 0) --remaining_;
     if (CString handle = AcadGfxGetHandleText(&object); !handle.IsEmpty()) entry.handles.push_back(std::move(handle));
   }
 
@@ -69,13 +66,11 @@ class ClassTally {
     for (last_ = 0; last_ < entries_.size(); ++last_)
       if (entries_[last_].cls == cls) return entries_[last_];
     entries_.push_back(Entry{cls, 0, {}});
-    entries_.back().handles.reserve(remaining_);
     return entries_.back();
   }
 
   std::vector<Entry> entries_;
   std::size_t last_ = 0;
-  std::size_t remaining_;
 };
 
 CString RecordName(AcDbObjectId recordId) {
@@ -347,9 +342,8 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return;
-      const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      ClassTally tally(entityIds.size());
-      for (AcDbObjectId id : entityIds) {
+      ClassTally tally;
+      for (AcDbObjectId id : space.get()->nwEntityIds()) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
         // The certification entities derive from the block reference; others skip the names.
