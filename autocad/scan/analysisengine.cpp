@@ -1,6 +1,7 @@
 #include "autocad/scan/analysisengine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -52,6 +53,48 @@ CString ClassName(const AcDbObject* object) { return CString(object->isA()->name
 bool IsCertificationEntity(const AcDbEntity* entity) {
   return AcDbBlockReference::cast(entity) &&
          (IsKindOfClassNamed(entity, kWatermarkClassName) || IsKindOfClassNamed(entity, kMarkerClassName));
+}
+
+// A feature made of a record as Feature::SetSymbology makes it of a fresh Feature, made in place
+// of the last one: a fresh Feature clears and allocates some 50 KB, and a walk describes and
+// compares every group it founds.
+class ReusedFeature {
+ public:
+  const Feature& Describing(const SymbologyRecord& record) {
+    ClearAllButRecord();
+    feature_->SetSymbology(record);
+    return *feature_;
+  }
+  // The feature the identity form of the comparison is made against.
+  const Feature& Identifying(const SymbologyRecord& record) {
+    Describing(record);
+    feature_->UpdateElementClass(true);
+    return *feature_;
+  }
+  // The same of a packed record, unpacked where the feature keeps its record (copying a record
+  // onto itself leaves it as it is).
+  const Feature& Identifying(const PackedSymbology& packed) {
+    ClearAllButRecord();
+    packed.UnpackRecordInto(feature_->Symbology.rec);
+    feature_->SetSymbology(feature_->Symbology.rec);
+    feature_->UpdateElementClass(true);
+    return *feature_;
+  }
+
+ private:
+  // All that a fresh Feature's symbology holds before a record is copied over it: zeros.
+  void ClearAllButRecord() {
+    static_assert(std::is_standard_layout_v<FeatureSymbology>);
+    std::memset(static_cast<void*>(&feature_->Symbology), 0, offsetof(FeatureSymbology, rec));
+  }
+
+  std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
+};
+
+// The feature describing a record; valid until the next call.
+const Feature& DescribedFeature(const SymbologyRecord& record) {
+  static ReusedFeature described;
+  return described.Describing(record);
 }
 
 // A cheap key over the fields that usually tell symbologies apart; equal records always share
@@ -122,7 +165,7 @@ class OutcomesByKey {
 // checked entity joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
                             const ScanExclusions* exclusions, GroupIndex& index, Symbology& symbology) {
-  symbology = Symbology();
+  symbology.Clear();
   symbology.ReadFromEntity(entity, database);
   const SymbologyRecord& record = symbology.record;
   const int elementType = record.elm.iType;
@@ -167,8 +210,7 @@ void ClearDerivedBlockCaches() {
 class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : layer_(TextOf(record.cLevelNameA)) {
-    Feature described;
-    described.SetSymbology(record);
+    const Feature& described = DescribedFeature(record);
     elementClass_.Format(L"%d", described.Symbology.iElementClass);
     summaryDescription_ = described.GetDescription(true);
     description_ = summaryDescription_;
@@ -342,9 +384,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     entry.description = texts->SummaryDescription();
   } else {
     group.symbology->UnpackInto(unpacked);
-    Feature described;
-    described.SetSymbology(unpacked.record);
-    entry.description = described.GetDescription(true);
+    entry.description = DescribedFeature(unpacked.record).GetDescription(true);
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
@@ -379,24 +419,17 @@ class UnmatchedSymbologies {
   // `symbology` is `packed` unpacked.
   int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
     for (int index : Candidates(symbology)) {
-      records_[static_cast<std::size_t>(index)]->UnpackInto(unpacked_);
-      if (ConformsInIdentityForm(symbology, *IdentityFeature(unpacked_.record))) return index;
+      if (ConformsInIdentityForm(symbology, identity_.Identifying(*records_[static_cast<std::size_t>(index)])))
+        return index;
     }
     const int index = static_cast<int>(records_.size());
     records_.push_back(packed);
-    File(*IdentityFeature(symbology.record), index);
+    File(identity_.Identifying(symbology.record), index);
     return index;
   }
 
  private:
   enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
-
-  static std::unique_ptr<Feature> IdentityFeature(const SymbologyRecord& record) {
-    auto feature = std::make_unique<Feature>();
-    feature->SetSymbology(record);
-    feature->UpdateElementClass(true);
-    return feature;
-  }
 
   static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
     std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
@@ -439,7 +472,7 @@ class UnmatchedSymbologies {
   }
 
   std::vector<std::shared_ptr<const PackedSymbology>> records_;
-  Symbology unpacked_;
+  ReusedFeature identity_;
   std::unordered_map<std::size_t, std::vector<int>> byKey_;
   std::vector<int> unkeyed_;
 };

@@ -17,6 +17,8 @@ class PackedSymbology {
 
   // The symbology again into `symbology` (its entity id is set null).
   void UnpackInto(Symbology& symbology) const;
+  // Its record alone again into `record`.
+  void UnpackRecordInto(SymbologyRecord& record) const;
   Symbology Unpacked() const;
   bool SameRecord(const PackedSymbology& other) const { return words_ == other.words_; }
   int ElementType() const { return elementType_; }

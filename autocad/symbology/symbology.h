@@ -55,6 +55,8 @@ class Symbology {
   Symbology() = default;
   explicit Symbology(const SymbologyRecord& source) : record(source) {}
 
+  // Back to a fresh Symbology, in place (the record is some 32 KB).
+  void Clear();
   // Fills entityId and the fields the entity's kind defines; other fields keep their values, so
   // read into a fresh Symbology. Civil-design objects (class names beginning "AECC" or "CIMF")
   // only get type 0 and "Unknown <class>". A null entity changes nothing. Null database: the

@@ -134,6 +134,13 @@ bool Symbology::ReadAnnotation(const AcDbEntity* entity, AcDbDatabase*) {
   return true;
 }
 
+void Symbology::Clear() {
+  std::memset(static_cast<void*>(&record), 0, sizeof record);
+  entityId = AcDbObjectId::kNull;
+  xrefStrict = 0;
+  replaced = 0;
+}
+
 void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database) {
   if (!entity) return;
   CString className = entity->isA()->name();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,28 @@ TEST(PackedSymbology, GivesTheRecordBackAndIsEqualExactlyWhenTheRecordsAre) {
   PackedSymbology(xref).UnpackInto(into);
   EXPECT_TRUE(SameSymbology(into.record, xref.record)) << "unpacking over another record leaves nothing of it";
   EXPECT_EQ(into.xrefStrict, 1);
+}
+
+// Zero stretches are passed over a block of 64 bytes at a time: a lone byte on either side of a
+// block's edge, at the record's ends, or two in one block must still come back where it was.
+TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
+  constexpr std::size_t kSize = sizeof(SymbologyRecord);
+  const std::vector<std::vector<std::size_t>> cases = {
+      {0}, {63}, {64}, {65}, {127, 128}, {100, 110}, {4, 60, 68}, {kSize - 65, kSize - 64}, {kSize - 1}, {}};
+  std::vector<Symbology> symbologies;
+  for (const auto& offsets : cases) {
+    Symbology symbology;
+    auto* bytes = static_cast<unsigned char*>(static_cast<void*>(&symbology.record));
+    for (std::size_t offset : offsets) bytes[offset] = static_cast<unsigned char>(0x80 | (offset & 0x7f));
+    symbologies.push_back(symbology);
+  }
+  for (std::size_t i = 0; i < symbologies.size(); ++i) {
+    const PackedSymbology packed(symbologies[i]);
+    const Symbology unpacked = packed.Unpacked();
+    EXPECT_EQ(std::memcmp(&unpacked.record, &symbologies[i].record, kSize), 0) << "case " << i;
+    for (std::size_t j = 0; j < symbologies.size(); ++j)
+      EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
+  }
 }
 
 }  // namespace
