@@ -824,6 +824,11 @@ void AnalysisEngine::UnloadSessionFeatureTables() {
   ClearDerivedBlockCaches();
 }
 
+void AnalysisEngine::EndRun() {
+  UnloadSessionFeatureTables();
+  featureSummaries.clear();
+}
+
 std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   std::vector<CString> names;
   for (const std::unique_ptr<FeatureTable>& table : sessionTables_) names.push_back(table->GetName());

@@ -23,7 +23,8 @@
 // Calling order of a report run: ClearUnmatchedSymbologyTable, SetScanCriteria, then per
 // drawing AttachSettings, LoadSessionFeatureTables, ResetCounters, one ScanBlockTableRecord per
 // layout (through LayoutResult::Check), copy the counters and featureSummaries out, ResetCounters,
-// clear featureSummaries, UnloadSessionFeatureTables.
+// EndRun. Every run that gathers summaries ends with EndRun, finished or not, so no later run
+// takes its groups for its own.
 //
 // Main thread only; the engine, its tables and the unmatched table are process-wide and
 // unguarded: one scan at a time.
@@ -139,6 +140,8 @@ class AnalysisEngine {
   bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
   bool HasSessionFeatureTables() const;
   void UnloadSessionFeatureTables();
+  // The end of a run: the session tables unloaded and the gathered featureSummaries dropped.
+  void EndRun();
   // Names of the loaded tables, in load order.
   std::vector<CString> SessionFeatureTableNames() const;
   const std::vector<std::unique_ptr<FeatureTable>>& SessionTables() const { return sessionTables_; }

@@ -135,7 +135,7 @@ bool RunQuickCheck(watermarkDataContainer& record, double threshold, bool showRe
   if (!LoadCheckTables(tables)) return false;
   LayoutResult model, paper;
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
-  engine.UnloadSessionFeatureTables();
+  engine.EndRun();
 
   record.errors = CountErrors(model, excludedLayers);
   record.checked = model.entityCount;

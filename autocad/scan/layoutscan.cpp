@@ -158,8 +158,7 @@ void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database
                                  engine.featureSummaries.end());
 
   ResetEngineCounters(engine);
-  engine.featureSummaries.clear();
-  engine.UnloadSessionFeatureTables();
+  engine.EndRun();
 }
 
 DrawingStandard CReportRunner::GetDrawingStandard(AcDbDatabase* database) const {

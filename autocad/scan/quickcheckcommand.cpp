@@ -48,14 +48,6 @@ void ShowElements(const AcDbObjectIdArray& ids, AcDbObjectId space, const CStrin
   for (AcDbObjectId id : ids) acutPrintf(L"%s\n", id.handle().text().c_str());
 }
 
-// The end of a run, finished or not: the tables are unloaded and the groups' summaries dropped,
-// so a later report run does not take this run's groups for its own.
-void EndEngineRun() {
-  AnalysisEngine& engine = GetAnalysisEngine();
-  engine.UnloadSessionFeatureTables();
-  engine.featureSummaries.clear();
-}
-
 // Chooses and loads the tables unless the session already holds some; false to stop.
 bool PrepareSessionTables() {
   AnalysisEngine& engine = GetAnalysisEngine();
@@ -88,7 +80,7 @@ void RunQuickCheck() {
   const int answer = shown.FormatReport(engine.unsupportedCount);
   // The unsupported ids are those of the last walk, the shown layout's.
   AcDbObjectIdArray unsupported = engine.unsupportedIds;
-  EndEngineRun();
+  engine.EndRun();
 
   if (answer == CAcadQuickCheckDialog::kConformanceClicked) {
     if (shown.elementErrors.empty()) {
@@ -149,7 +141,7 @@ void CmdQuickCheck() {
     RunQuickCheck();
   } catch (const std::exception&) {
     CProgressDlg::Close();
-    EndEngineRun();
+    GetAnalysisEngine().EndRun();
     MessageBox(nullptr,
                L"We had to stop current operation.\r\nYour file is probably corrupt.\r\nPlease, run RECOVER on the "
                L"file and try again!!!",

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "autocad/scan/reportspec.h"
 #include "tests/support/defaultsetup.h"
@@ -17,7 +19,11 @@ namespace demoreport {
 
 inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
 
-inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setup) {
+// `before` (host arguments: drawings to open, -c commands) runs in the same session ahead of the
+// report, answered by `beforeAnswers`.
+inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setup,
+                                                const std::vector<std::string>& before = {},
+                                                const std::string& beforeAnswers = "") {
   const std::filesystem::path drawing = FormulaNamesDrawing(setup);
   const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
   if (made.exitCode != 0) return made;
@@ -29,7 +35,10 @@ inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setu
   spec.files[CString(drawing.wstring().c_str())] = {};
   const std::filesystem::path rpt = setup / "out/report.rpt";
   EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
-  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  std::vector<std::string> args = {"-c", "QVSDBCONNECT"};
+  args.insert(args.end(), before.begin(), before.end());
+  args.insert(args.end(), {"-c", "QVSREPORTEXECSILENT\n" + rpt.string()});
+  return setup.host(args, setup.loginAnswers() + beforeAnswers);
 }
 
 }  // namespace demoreport

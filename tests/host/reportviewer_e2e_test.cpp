@@ -36,4 +36,19 @@ TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   EXPECT_NE(display.find("tab \"Model (2)\""), std::string::npos) << "with both faulty elements of the layout\n" << display;
 }
 
+// The quick check's groups stay its own: a report run after it in the same session writes the
+// same result as a run alone (the archive's size; its dates differ from run to run).
+TEST(ReportViewerE2E, AQuickCheckBeforeTheReportAddsNothingToItsResult) {
+  const nwtest::DefaultSetup setup;
+  const fs::path result = setup / "out/report.ccr";
+  ASSERT_EQ(demoreport::ReportOverFormulaNames(setup).exitCode, 0);
+  const auto alone = fs::file_size(result);
+  fs::remove(result);
+  const auto after = demoreport::ReportOverFormulaNames(
+      setup, {demoreport::FormulaNamesDrawing(setup).string(), "-c", "QVSQUICKCHECK"}, "window 4337\nclick IDOK\n");
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  EXPECT_NE(after.out.find("conforming feature"), std::string::npos) << "the quick check ran first\n" << after.out;
+  EXPECT_EQ(fs::file_size(result), alone);
+}
+
 }  // namespace

@@ -490,6 +490,7 @@ TEST_F(CertifyingRunTest, CertificationQuickCheckFillsTheRecordFromThePresetTabl
   EXPECT_EQ(record.entitiesChecked, 3);
   EXPECT_EQ(record.entitiesFailed, 2);
   EXPECT_FALSE(GetAnalysisEngine().HasSessionFeatureTables());
+  EXPECT_TRUE(GetAnalysisEngine().featureSummaries.empty()) << "a later report run must not count these groups";
 
   preset.excludeOffLayers = false;
   nw::ui::ScriptedDriver driver{"msgbox ok \"QuickCheck to 'Site v\""};
