@@ -12,7 +12,7 @@
 // check times (and the page faults each took) beside the peer's, with the ratios of the checks
 // alone and of load plus check (goal: at least 50), the time and memory per entity and per group
 // (to show both stay level as drawings grow), and the peak memory of each side against the file's
-// size.
+// size, ours also net of what the process held before loading (its libraries and start-up).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +56,14 @@ const std::vector<int> kBlockTypes = {1, 2, 34, 35};
 
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The resident memory of this process now (0 when /proc cannot tell).
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 
@@ -131,6 +139,7 @@ void Bench(const fs::path& source, const std::string& file) {
   std::ofstream(work / "commands.mapping") << kMapping;
   GlobalCommands.CreateMapping(L"File", CString((work / "commands.mapping").wstring()));
 
+  const long residentBeforeLoad = ResidentKiB();
   const long faults0 = nw::bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase database(false, true);
@@ -187,6 +196,10 @@ void Bench(const fs::path& source, const std::string& file) {
   std::printf("         peak memory: after load %.0f MiB (%.1fx the file), after the check %.0f MiB (%.1fx; goal <= 4x)\n",
               peakAfterLoad / 1024.0, peakAfterLoad / 1024.0 / fileMiB, peakAfterCheck / 1024.0,
               peakAfterCheck / 1024.0 / fileMiB);
+  const double netAfterCheck = static_cast<double>(peakAfterCheck - residentBeforeLoad) / 1024.0;
+  std::printf("         peak memory net of the %.0f MiB resident before loading (libraries, start-up): after the"
+              " check %.0f MiB (%.1fx the file)\n",
+              residentBeforeLoad / 1024.0, netAfterCheck, netAfterCheck / fileMiB);
   std::printf("         page faults (first touches of fresh memory): load %ld, check %ld\n", faults1 - faults0,
               faults3 - faults2);
   std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups), peak memory %.0f MiB\n",

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -138,24 +140,30 @@ void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database
   result.batchCertifyInfos.clear();
   const MarkerTable markers = certifyLayouts ? AcadGfxGetAllWatermarksPlus(database) : MarkerTable{};
   if (certifyLayouts) CertifyOrRecordMissingMarker(database, result, model, markers);
-  result.layouts.push_back(model);
+  // The model's errors, a record per entity, move to the result; the room for every layout is
+  // made first, so the model read by the layouts' checks stays where it is.
+  result.layouts.reserve(result.layouts.size() + 1 + blockIds.size());
+  result.layouts.push_back(std::move(model));
+  const LayoutResult& checkedModel = result.layouts.back();
 
   for (std::size_t i = 0; i < blockIds.size(); ++i) {
     LayoutResult layout;
     layout.name = layoutNames[i];
-    layout.Check(blockIds[i], &model.elementErrors, progress, kReportScanMode, nullptr);
-    TakeOverSettingsCounts(model, layout);
+    layout.Check(blockIds[i], &checkedModel.elementErrors, progress, kReportScanMode, nullptr);
+    TakeOverSettingsCounts(checkedModel, layout);
     if (certifyLayouts) CertifyOrRecordMissingMarker(database, result, layout, markers);
     result.layouts.push_back(std::move(layout));
   }
 
+  // The counters and handle lists are reset below: they move to the result, not copied.
   result.ComputeTotals();
   result.acadClassCounts = ClassCounters();
-  result.acadClassHandles = ClassHandles();
+  result.acadClassHandles = std::move(ClassHandles());
   result.ncadClassCounts = engine.scanTypeCounts;
-  result.ncadClassHandles = engine.scanTypeHandles;
-  result.featureSummaries.insert(result.featureSummaries.end(), engine.featureSummaries.begin(),
-                                 engine.featureSummaries.end());
+  result.ncadClassHandles = std::move(engine.scanTypeHandles);
+  result.featureSummaries.insert(result.featureSummaries.end(),
+                                 std::make_move_iterator(engine.featureSummaries.begin()),
+                                 std::make_move_iterator(engine.featureSummaries.end()));
 
   ResetEngineCounters(engine);
   engine.EndRun();
