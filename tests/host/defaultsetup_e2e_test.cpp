@@ -39,6 +39,14 @@ TEST(DefaultSetup, DemoUserQuickChecksACorpusDrawing) {
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 }
 
+TEST(DefaultSetup, AQuickCheckWithNoDrawingOpenSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"},
+                                 setup.loginAnswers() + "msgbox ok \"There is no active drawing.\"\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("command \"QVSQUICKCHECK\": There is no active drawing."), std::string::npos) << result.err;
+}
+
 // A drawing with the variety of real ones (about 670 distinct symbologies over 3,000 entities,
 // none in the demo standard): the quick check counts every entity unmatched and the inquiry of
 // unmatched elements walks them all to the last one's symbology. The window to read is left open:
