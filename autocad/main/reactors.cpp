@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "autocad/batch/featurepreviewwindow.h"
 #include "autocad/branding/brandinfo.h"
@@ -24,6 +25,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/edsysvar.h"
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/timedate.h"
 
@@ -102,6 +104,24 @@ std::wstring LastEntityIdentity() {
   wchar_t text[64];
   swprintf(text, 64, L"%lu,%lu", static_cast<unsigned long>(entity[0]), static_cast<unsigned long>(entity[1]));
   return text;
+}
+
+// Classes whose changes never touch a certification: layouts and viewports, hatches, and the
+// bookkeeping objects named by the prefixes (compared without regard to case).
+bool IsQuietClass(const wchar_t* className) {
+  const std::wstring_view name(className);
+  if (name == L"AcDbLayout" || name == L"AcDbViewportTableRecord" || name == L"AcDbViewport") return true;
+  const auto startsWithNoCase = [name](std::wstring_view upperPrefix) {
+    if (name.size() < upperPrefix.size()) return false;
+    for (std::size_t i = 0; i < upperPrefix.size(); ++i)
+      if (static_cast<wchar_t>(std::towupper(name[i])) != upperPrefix[i]) return false;
+    return true;
+  };
+  if (name.size() == 9 && startsWithNoCase(L"ACDBHATCH")) return true;
+  for (const wchar_t* prefix : {L"ACDBFIELD", L"ACMECOMMANDHISTORY", L"ACMESCOPE", L"ACMDATADICTIONARY",
+                                L"ACDBBLOCKTABLERECORD", L"ACDBASSOCNETWORK", L"ACDBBLOCKBEGIN"})
+    if (startsWithNoCase(prefix)) return true;
+  return false;
 }
 
 void VerifyWatermarks() {
@@ -261,23 +281,18 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   const auto& hooks = WatermarkHooks();
   // Without the certification code there is nothing to invalidate or verify.
   if (object == nullptr || (!hooks.invalidateWatermarks && !hooks.verifyWatermarks)) return;
-  if (nw::equalsNoCase(std::wstring(AcadGfxGetSysVarText(nullptr, L"USERS1").GetString()), L"skipwatermarkcheck"))
-    return;
+  // Every cloned or loaded object passes here, so the exits that only look at flags and the
+  // class come first; none of them has an effect, so their order decides nothing.
   if (!IsActive()) return;
-  const std::wstring className = object->isA() != nullptr ? object->isA()->name() : L"";
-  if ((hooks.isCertificationEntity && hooks.isCertificationEntity(object)) || className == L"AcDbLayout" ||
-      className == L"AcDbViewportTableRecord" || className == L"AcDbViewport")
-    return;
+  if (IsQuietClass(object->isA() != nullptr ? object->isA()->name() : L"")) return;
+  if (hooks.isCertificationEntity && hooks.isCertificationEntity(object)) return;
   KnEditorReactor* editor = EditorReactor();
   if (editor == nullptr) return;
-  const std::wstring upper = Upper(className);
-  if (upper == L"ACDBHATCH") return;
-  for (const wchar_t* prefix : {L"ACDBFIELD", L"ACMECOMMANDHISTORY", L"ACMESCOPE", L"ACMDATADICTIONARY",
-                                L"ACDBBLOCKTABLERECORD", L"ACDBASSOCNETWORK", L"ACDBBLOCKBEGIN"})
-    if (upper.starts_with(prefix)) return;
   if (editor->IsSaving() || editor->IsSwitchingLayout() || editor->IsQuitting() || editor->IsRegenerating() ||
       editor->IsChangingView() || editor->IsPlotting() || editor->IsClosing())
     return;
+  // The typed read: the text as it is, without a result buffer made and copied per object.
+  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"), L"skipwatermarkcheck")) return;
   auto* drawing = const_cast<AcDbDatabase*>(database);
   if (!Plugin().settings.watermarkAutoUpdate) {
     if (!hooks.invalidateWatermarks) return;

@@ -50,10 +50,18 @@ Acad::ErrorStatus NwBufferFiler::readAcDbHandle(AcDbHandle* h) {
 }
 
 Acad::ErrorStatus NwBufferFiler::writeString(const ACHAR* text) {
-  std::string units = nw::toUtf16LeBytes(text ? text : L"");
-  auto count = static_cast<std::uint32_t>(units.size() / 2);
+  const std::u16string units = nw::toUtf16(text ? text : L"");
+  const auto count = static_cast<std::uint32_t>(units.size());
   put(&count, 4);
-  return put(units.data(), units.size());
+  // Written in place, little-endian as readString takes it, without a second copy per string.
+  const std::size_t start = bytes_.size();
+  bytes_.resize(start + 2 * units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    bytes_[start + 2 * i] = static_cast<char>(units[i] & 0xFF);
+    bytes_[start + 2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
+  position_ = bytes_.size();
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus NwBufferFiler::readString(AcString& text) {
