@@ -147,8 +147,10 @@ struct FileReportResult {
   std::map<CString, int> acadClassCounts;
   std::map<int, int> ncadClassCounts;
   std::vector<FeatureSummaryEntry> featureSummaries;
-  std::map<CString, std::vector<CString>> acadClassHandles;
-  std::map<int, std::vector<CString>> ncadClassHandles;
+  // Every counted entity's handle by class, kept as numbers: a scan lists every entity here,
+  // and the text is only made where a report or the viewer reads it.
+  std::map<CString, std::vector<AcDbHandle>> acadClassHandles;
+  std::map<int, std::vector<AcDbHandle>> ncadClassHandles;
   bool noBrandError = false;
   bool noDrawingScaleError = false;
   std::vector<CustomCommandResult> xvtChecks;
