@@ -121,10 +121,10 @@ TEST(ResultSections, ClassHandleListsAsHexTexts) {
   FileReportResult r;
   r.acadClassCounts = {{L"AcDbLine", 2}};
   r.acadClassHandles = {{L"AcDbLine", {AcDbHandle(0x1A), AcDbHandle(0xFFFFFFFF12)}}};
-  EXPECT_EQ(r.WriteAcadStatCounters(),
-            L"<AcadStatCounters>AcDbLine=2;</AcadStatCounters><AcadTypeCntHandleData><AcadTypeCntHandle>"
-            L"<AcadTypeName>AcDbLine</AcadTypeName><Handle>1A,FFFFFFFF12</Handle></AcadTypeCntHandle>"
-            L"</AcadTypeCntHandleData>");
+  EXPECT_EQ(r.WriteAcadStatCounters().str(),
+            std::wstring(L"<AcadStatCounters>AcDbLine=2;</AcadStatCounters><AcadTypeCntHandleData><AcadTypeCntHandle>"
+                         L"<AcadTypeName>AcDbLine</AcadTypeName>\r\n<Handle>1A,FFFFFFFF12</Handle>\r\n"
+                         L"</AcadTypeCntHandle>\r\n</AcadTypeCntHandleData>\r\n"));
 
   // A piece that is no handle is left out and the section reports it; hex reads without case.
   struct Case {
