@@ -221,11 +221,11 @@ class SymbologyTexts {
   // The record's description as the group's summary gives it.
   const CString& SummaryDescription() const { return summaryDescription_; }
   // The record's layer name, or the entity's own when the record cut it short.
-  CString LayerOf(AcDbObjectId entityId) const {
+  SharedText LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
-    if (layer_.GetLength() < kLongestKept) return layer_;
+    if (layer_.get().GetLength() < kLongestKept) return layer_;
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? NameText(entity.get()->layer()) : layer_;
+    return entity.get() ? SharedText(NameText(entity.get()->layer())) : layer_;
   }
   // "Acad Type:" class ";" description.
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
@@ -237,7 +237,7 @@ class SymbologyTexts {
   }
 
  private:
-  CString layer_;
+  SharedText layer_;
   CString elementClass_;
   CString summaryDescription_;
   CString description_;

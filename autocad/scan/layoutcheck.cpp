@@ -378,7 +378,7 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
         std::vector<ElementError> seen;
         ScanThroughViewport(viewport.get(), *modelErrors, seen, mode);
         for (const ElementError& error : seen) {
-          if (std::find(frozen.begin(), frozen.end(), error.layer) != frozen.end()) continue;
+          if (std::find(frozen.begin(), frozen.end(), error.layer.get()) != frozen.end()) continue;
           if (!FindElementError(error.handle, viewportElementErrors)) viewportElementErrors.push_back(error);
         }
       }
