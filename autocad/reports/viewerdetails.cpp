@@ -470,7 +470,7 @@ void CReportViewer::ShowClassElements(bool acadClasses) {
     const int row = GetSelectedDetailRow();
     if (row < 0) return;
     const CString className = detailList_.GetItemText(row, 0).c_str();
-    const std::vector<CString>* handles = nullptr;
+    const std::vector<AcDbHandle>* handles = nullptr;
     if (acadClasses) {
       const auto found = file->acadClassHandles.find(className);
       if (found != file->acadClassHandles.end()) handles = &found->second;
@@ -482,7 +482,10 @@ void CReportViewer::ShowClassElements(bool acadClasses) {
       ::MessageBox(nullptr, L"There are no info for this object.", kTitle, MB_OK | MB_SYSTEMMODAL);
       return;
     }
-    OpenObjectDisplay(file->filePath, GroupHandlesByLayout(*handles), className + L" " + L"elements", 0);
+    std::vector<CString> handleTexts;
+    handleTexts.reserve(handles->size());
+    for (AcDbHandle handle : *handles) handleTexts.emplace_back(handle.text());
+    OpenObjectDisplay(file->filePath, GroupHandlesByLayout(handleTexts), className + L" " + L"elements", 0);
   } catch (const std::exception&) {
   }
 }

@@ -17,6 +17,7 @@
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/drafting/blocklibrarypath.h"
@@ -220,11 +221,11 @@ class SymbologyTexts {
   // The record's description as the group's summary gives it.
   const CString& SummaryDescription() const { return summaryDescription_; }
   // The record's layer name, or the entity's own when the record cut it short.
-  CString LayerOf(AcDbObjectId entityId) const {
+  SharedText LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
-    if (layer_.GetLength() < kLongestKept) return layer_;
+    if (layer_.get().GetLength() < kLongestKept) return layer_;
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? NameText(entity.get()->layer()) : layer_;
+    return entity.get() ? SharedText(NameText(entity.get()->layer())) : layer_;
   }
   // "Acad Type:" class ";" description.
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
@@ -236,7 +237,7 @@ class SymbologyTexts {
   }
 
  private:
-  CString layer_;
+  SharedText layer_;
   CString elementClass_;
   CString summaryDescription_;
   CString description_;
@@ -308,14 +309,14 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
 class ScanTypeTally {
  public:
   explicit ScanTypeTally(AnalysisEngine& engine) : engine_(engine) {}
-  void Count(int scanType, const CString& handle) {
+  void Count(int scanType, AcDbHandle handle) {
     if (!count_ || scanType != scanType_) {
       scanType_ = scanType;
       count_ = &engine_.scanTypeCounts[scanType];
       handles_ = nullptr;
     }
     ++*count_;
-    if (handle.IsEmpty()) return;
+    if (handle.isNull()) return;
     if (!handles_) handles_ = &engine_.scanTypeHandles[scanType];
     handles_->push_back(handle);
   }
@@ -324,7 +325,7 @@ class ScanTypeTally {
   AnalysisEngine& engine_;
   int scanType_ = 0;
   int* count_ = nullptr;
-  std::vector<CString>* handles_ = nullptr;
+  std::vector<AcDbHandle>* handles_ = nullptr;
 };
 
 // The summaries of earlier walks over the same drawing (names compared without case) that a
@@ -587,7 +588,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
           RecordUnsupportedEntity(entity.get());
         } else if (outcome.kind == EntityOutcome::Kind::kGrouped) {
-          CString handle = AcadGfxGetHandleText(entity.get());
+          const AcDbHandle handle = entity.get()->getHandle();
           scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
           // Only this entity's read can have founded the group: its symbology is at hand.
@@ -596,7 +597,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
-          group.handles.push_back(std::move(handle));
+          group.handles.push_back(acadgfx::HandleText(handle));
         }
       }
     }
@@ -696,7 +697,7 @@ bool AnalysisEngine::IsElementMatched(const AcDbEntity* entity) {
     RecordUnsupportedEntity(entity);
     return true;
   }
-  CountScanType(LookupElementClass(elementType), AcadGfxGetHandleText(entity));
+  CountScanType(LookupElementClass(elementType), entity->getHandle());
   return FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagNoBlockContent | kFeatureFlagHidden) !=
          nullptr;
 }
@@ -743,12 +744,12 @@ void AnalysisEngine::RecordUnsupportedEntity(const AcDbEntity* entity) {
   ++unsupportedCount;
   ++unsupportedClasses[className];
   unsupportedIds.append(entity->objectId());
-  CountScanType(kUnsupportedScanType, AcadGfxGetHandleText(entity));
+  CountScanType(kUnsupportedScanType, entity->getHandle());
 }
 
-void AnalysisEngine::CountScanType(int scanType, const CString& handle) {
+void AnalysisEngine::CountScanType(int scanType, AcDbHandle handle) {
   ++scanTypeCounts[scanType];
-  if (!handle.IsEmpty()) scanTypeHandles[scanType].push_back(handle);
+  if (!handle.isNull()) scanTypeHandles[scanType].push_back(handle);
 }
 
 const FeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {

@@ -125,7 +125,7 @@ class AnalysisEngine {
   // Counts the entity as unsupported (class and id kept; scan type -9999). Viewports and null
   // entities are not recorded.
   void RecordUnsupportedEntity(const AcDbEntity* entity);
-  void CountScanType(int scanType, const CString& handle);
+  void CountScanType(int scanType, AcDbHandle handle);
   // The session table of that id, or null.
   const FeatureTable* FindFeatureTableById(int tableId) const;
   // Fills the format's four %s: scan types, layer scope, "in the current drawing", scale; and
@@ -154,7 +154,7 @@ class AnalysisEngine {
   std::map<CString, int> unsupportedClasses;  // class name to entities recorded
   AcDbObjectIdArray unsupportedIds;           // in the order recorded
   std::map<int, int> scanTypeCounts;
-  std::map<int, std::vector<CString>> scanTypeHandles;
+  std::map<int, std::vector<AcDbHandle>> scanTypeHandles;
   std::vector<FeatureSummaryEntry> featureSummaries;
 
  private:

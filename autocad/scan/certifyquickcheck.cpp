@@ -47,7 +47,7 @@ int CountErrors(const LayoutResult& layout, const std::vector<CString>& excluded
   int errors = 0;
   for (const ElementError& error : layout.elementErrors) {
     bool excluded = false;
-    for (const CString& layer : excludedLayers) excluded = excluded || layer.CompareNoCase(error.layer) == 0;
+    for (const CString& layer : excludedLayers) excluded = excluded || layer.CompareNoCase(error.layer.get()) == 0;
     if (!excluded) ++errors;
   }
   return errors;

@@ -76,8 +76,9 @@ void ReadErrors(CArchive& archive, std::vector<ElementError>& errors) {
   archive >> count;
   for (int i = 0; i < count; ++i) {
     ElementError e;
-    CString description;
-    archive >> e.handle >> e.layer >> e.extra >> e.elementClass >> description >> e.x >> e.y;
+    CString layer, description;
+    archive >> e.handle >> layer >> e.extra >> e.elementClass >> description >> e.x >> e.y;
+    e.layer = std::move(layer);
     e.description = std::move(description);
     errors.push_back(std::move(e));
   }

@@ -39,7 +39,7 @@ class ClassTally {
       const CString className(entry.cls->name());
       ClassCounters()[className] += entry.count;
       if (entry.handles.empty()) continue;
-      std::vector<CString>& handles = ClassHandles()[className];
+      std::vector<AcDbHandle>& handles = ClassHandles()[className];
       if (handles.empty()) {
         handles = std::move(entry.handles);
       } else {
@@ -51,14 +51,14 @@ class ClassTally {
   void Count(const AcDbObject& object) {
     Entry& entry = EntryOf(object.isA());
     ++entry.count;
-    if (CString handle = AcadGfxGetHandleText(&object); !handle.IsEmpty()) entry.handles.push_back(std::move(handle));
+    if (const AcDbHandle handle = object.getHandle(); !handle.isNull()) entry.handles.push_back(handle);
   }
 
  private:
   struct Entry {
     const AcRxClass* cls;
     int count = 0;
-    std::vector<CString> handles;
+    std::vector<AcDbHandle> handles;
   };
   Entry& EntryOf(const AcRxClass* cls) {
     // A drawing holds a few classes and runs of one class: the last one found is tried first.
@@ -234,14 +234,14 @@ std::map<CString, int>& ClassCounters() {
   return counters;
 }
 
-std::map<CString, std::vector<CString>>& ClassHandles() {
-  static std::map<CString, std::vector<CString>> handles;
+std::map<CString, std::vector<AcDbHandle>>& ClassHandles() {
+  static std::map<CString, std::vector<AcDbHandle>> handles;
   return handles;
 }
 
-void CountEntityClass(const CString& className, const CString& handle) {
+void CountEntityClass(const CString& className, AcDbHandle handle) {
   ++ClassCounters()[className];
-  if (!handle.IsEmpty()) ClassHandles()[className].push_back(handle);
+  if (!handle.isNull()) ClassHandles()[className].push_back(handle);
 }
 
 void ClearClassCounters() {
@@ -378,7 +378,7 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
         std::vector<ElementError> seen;
         ScanThroughViewport(viewport.get(), *modelErrors, seen, mode);
         for (const ElementError& error : seen) {
-          if (std::find(frozen.begin(), frozen.end(), error.layer) != frozen.end()) continue;
+          if (std::find(frozen.begin(), frozen.end(), error.layer.get()) != frozen.end()) continue;
           if (!FindElementError(error.handle, viewportElementErrors)) viewportElementErrors.push_back(error);
         }
       }

@@ -2,7 +2,7 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description is a SharedText and a summary's record a pointer to a const record: copies share
+// description and layer are SharedTexts and a summary's record a pointer to a const record: copies share
 // the one unchanging value), movable (a move
 // empties the source's lists and maps). Numbers and flags start at 0, texts and lists
 // empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
@@ -37,7 +37,7 @@ inline constexpr int kUnreadableTable = -1;
 // One unmatched element.
 struct ElementError {
   CString handle;          // hexadecimal
-  CString layer;
+  SharedText layer;        // the errors of a group share their layer name
   CString extra;           // no scan fills it; the archive keeps it
   CString elementClass;    // element-class code, "%d"
   SharedText description;  // "Acad Type:" class ";" symbology text with line breaks as ","
@@ -147,8 +147,10 @@ struct FileReportResult {
   std::map<CString, int> acadClassCounts;
   std::map<int, int> ncadClassCounts;
   std::vector<FeatureSummaryEntry> featureSummaries;
-  std::map<CString, std::vector<CString>> acadClassHandles;
-  std::map<int, std::vector<CString>> ncadClassHandles;
+  // Every counted entity's handle by class, kept as numbers: a scan lists every entity here,
+  // and the text is only made where a report or the viewer reads it.
+  std::map<CString, std::vector<AcDbHandle>> acadClassHandles;
+  std::map<int, std::vector<AcDbHandle>> ncadClassHandles;
   bool noBrandError = false;
   bool noDrawingScaleError = false;
   std::vector<CustomCommandResult> xvtChecks;

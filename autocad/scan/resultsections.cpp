@@ -48,31 +48,58 @@ bool ReadCountEntries(const CString& content, std::map<Key, int>& counts) {
   return true;
 }
 
+// Hex texts joined with ","; hex digits need no escape.
+CString JoinHandleTexts(const std::vector<AcDbHandle>& handles) {
+  std::wstring text;
+  for (AcDbHandle handle : handles) {
+    if (!text.empty()) text += L',';
+    text += handle.text();
+  }
+  return CString(std::move(text));
+}
+
+// The handles of a joined list; false when a piece is no handle (that piece is left out).
+bool ReadHandleTexts(const CString& joined, std::vector<AcDbHandle>& handles) {
+  handles.clear();
+  if (joined.IsEmpty()) return true;
+  bool allRead = true;
+  for (const CString& piece : SplitUnescaped(joined, L',')) {
+    const AcDbHandle handle(piece.GetString());
+    if (handle.isNull()) {
+      allRead = false;
+      continue;
+    }
+    handles.push_back(handle);
+  }
+  return allRead;
+}
+
 // Sections 1 and 2: a wrapper of counts, then (when there are handle lists) one element per
 // key with its name and its handles joined with ",".
 template <class Key>
 CString WriteClassCounters(const wchar_t* wrapper, const wchar_t* dataTag, const wchar_t* entryTag, const wchar_t* nameTag,
-                           const std::map<Key, int>& counts, const std::map<Key, std::vector<CString>>& handles) {
+                           const std::map<Key, int>& counts, const std::map<Key, std::vector<AcDbHandle>>& handles) {
   CString text = Wrapped(wrapper, CountEntries(counts));
   if (handles.empty()) return text;
   CString data;
   for (const auto& [key, list] : handles)
-    data += TaggedElement(entryTag, TaggedElement(nameTag, KeyText(key)) + TaggedElement(L"Handle", JoinEscaped(list, L",")));
+    data += TaggedElement(entryTag, TaggedElement(nameTag, KeyText(key)) + TaggedElement(L"Handle", JoinHandleTexts(list)));
   return text + TaggedElement(dataTag, data);
 }
 
 template <class Key>
 bool ReadClassCounters(const CString& text, const wchar_t* wrapper, const wchar_t* dataTag, const wchar_t* entryTag,
-                       const wchar_t* nameTag, std::map<Key, int>& counts, std::map<Key, std::vector<CString>>& handles) {
+                       const wchar_t* nameTag, std::map<Key, int>& counts, std::map<Key, std::vector<AcDbHandle>>& handles) {
   if (!HasTaggedElement(text, wrapper)) return false;
   if (!ReadCountEntries(TaggedContent(text, wrapper), counts)) return false;
   handles.clear();
+  bool allRead = true;
   for (const CString& entry : TaggedContents(TaggedContent(text, dataTag), entryTag)) {
     Key key{};
     if (!ParseKey(TaggedContent(entry, nameTag).Trim(), key)) continue;
-    handles[key] = SplitUnescaped(TaggedContent(entry, L"Handle"), L',');
+    allRead = ReadHandleTexts(TaggedContent(entry, L"Handle"), handles[key]) && allRead;
   }
-  return true;
+  return allRead;
 }
 
 // Sections 4 and 8: one element per command with its name and result.

@@ -48,7 +48,7 @@ class ViewerNavigationTest : public toolstest::DrawingTest {
     }
     result.layouts = {model};
     result.acadClassCounts = {{L"AcDbLine", 2}, {L"AcDbCircle", 1}};
-    result.acadClassHandles = {{L"AcDbLine", {first_, second_}}};
+    result.acadClassHandles = {{L"AcDbLine", {AcDbHandle(first_.GetString()), AcDbHandle(second_.GetString())}}};
     return result;
   }
 

@@ -78,7 +78,7 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
 
   EXPECT_EQ(engine.scanTypeCounts[FEATURETYPE_LINEAR], 5);
   EXPECT_EQ(engine.scanTypeCounts[FEATURETYPE_TEXT], 1);
-  EXPECT_EQ(engine.scanTypeHandles[FEATURETYPE_TEXT], std::vector<CString>{HandleOf(note)});
+  EXPECT_EQ(engine.scanTypeHandles[FEATURETYPE_TEXT], std::vector<AcDbHandle>{note.handle()});
   EXPECT_EQ(engine.scanTypeCounts[kUnsupportedScanType], 1);
   EXPECT_EQ(engine.unsupportedCount, 1);
   EXPECT_EQ(engine.unsupportedClasses, (std::map<CString, int>{{L"AcDbProxyEntity", 1}}));

@@ -51,9 +51,9 @@ TEST(ResultSections, EmptyResult) {
 TEST(ResultSections, RoundTripWithValuesThatLookLikeMarkup) {
   FileReportResult r;
   r.acadClassCounts = {{L"AcDbLine", 3}, {L"AcDb<Odd>&", 1}};
-  r.acadClassHandles = {{L"AcDbLine", {L"1A", L"1B", L"1C"}}};
+  r.acadClassHandles = {{L"AcDbLine", {AcDbHandle(0x1A), AcDbHandle(0x1B), AcDbHandle(0x1C)}}};
   r.ncadClassCounts = {{-9999, 2}, {1, 3}};
-  r.ncadClassHandles = {{1, {L"1A"}}};
+  r.ncadClassHandles = {{1, {AcDbHandle(0x1A)}}};
   FeatureSummaryEntry entry;
   entry.fileName = L"a,b.dwg", entry.description = L"Level </SymbologyDescription> x", entry.elementCount = 2;
   entry.handles = {L"1A", L"1B"}, entry.matched = 1, entry.featureId = 17, entry.featureName = L"Wall & Door";
@@ -115,6 +115,36 @@ TEST(ResultSections, RoundTripWithValuesThatLookLikeMarkup) {
   EXPECT_TRUE(read.sysVarChecks[0].checkResult);
   EXPECT_EQ(read.unsupportedClassCounts, r.unsupportedClassCounts);
   EXPECT_FALSE(read.noBrandError);  // the extra settings are not read back
+}
+
+TEST(ResultSections, ClassHandleListsAsHexTexts) {
+  FileReportResult r;
+  r.acadClassCounts = {{L"AcDbLine", 2}};
+  r.acadClassHandles = {{L"AcDbLine", {AcDbHandle(0x1A), AcDbHandle(0xFFFFFFFF12)}}};
+  EXPECT_EQ(r.WriteAcadStatCounters().str(),
+            std::wstring(L"<AcadStatCounters>AcDbLine=2;</AcadStatCounters><AcadTypeCntHandleData><AcadTypeCntHandle>"
+                         L"<AcadTypeName>AcDbLine</AcadTypeName>\r\n<Handle>1A,FFFFFFFF12</Handle>\r\n"
+                         L"</AcadTypeCntHandle>\r\n</AcadTypeCntHandleData>\r\n"));
+
+  // A piece that is no handle is left out and the section reports it; hex reads without case.
+  struct Case {
+    const wchar_t* handles;
+    bool allRead;
+    std::vector<AcDbHandle> read;
+  } cases[] = {
+      {L"1A,FFFFFFFF12", true, {AcDbHandle(0x1A), AcDbHandle(0xFFFFFFFF12)}},
+      {L"", true, {}},
+      {L"1a", true, {AcDbHandle(0x1A)}},
+      {L"1A,stale,,2B", false, {AcDbHandle(0x1A), AcDbHandle(0x2B)}},
+  };
+  for (const Case& c : cases) {
+    const CString text = CString(L"<NcadStatCounters>1=1;</NcadStatCounters><NcadTypeCntHandleData><NcadTypeCntHandle>"
+                                 L"<NcadTypeName>1</NcadTypeName><Handle>") +
+                         c.handles + L"</Handle></NcadTypeCntHandle></NcadTypeCntHandleData>";
+    FileReportResult read;
+    EXPECT_EQ(read.ReadNcadStatCounters(text), c.allRead) << c.handles;
+    EXPECT_EQ(read.ncadClassHandles[1], c.read) << c.handles;
+  }
 }
 
 TEST(ResultSections, ReadingEarlierTexts) {
