@@ -239,11 +239,6 @@ std::map<CString, std::vector<AcDbHandle>>& ClassHandles() {
   return handles;
 }
 
-void CountEntityClass(const CString& className, AcDbHandle handle) {
-  ++ClassCounters()[className];
-  if (!handle.isNull()) ClassHandles()[className].push_back(handle);
-}
-
 void ClearClassCounters() {
   ClassCounters().clear();
   ClassHandles().clear();

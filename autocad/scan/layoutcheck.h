@@ -29,8 +29,6 @@ class AcDbViewport;
 // AutoCAD class name to the number of entities counted / their handles.
 std::map<CString, int>& ClassCounters();
 std::map<CString, std::vector<AcDbHandle>>& ClassHandles();
-// Adds 1 to the class's count; a non-null handle joins its handle list.
-void CountEntityClass(const CString& className, AcDbHandle handle);
 void ClearClassCounters();
 
 // The five symbol-table checks against the named feature tables (null: the session tables, in
