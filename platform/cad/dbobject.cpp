@@ -703,7 +703,7 @@ Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const Gro
         filer->writeBChunk(chunk);
         break;
       }
-      default: filer->writeString(nw::cad::wide(g.value).c_str()); break;
+      default: filer->nwWriteValueText(g.value); break;
     }
   }
   filer->writeInt16(-1);
@@ -714,6 +714,7 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
   const bool cloning = isCloneFiler(filer);
   groups.clear();
+  std::string text;  // one buffer for every string group
   for (;;) {
     Adesk::Int16 code = 0;
     if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
@@ -784,12 +785,10 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
         delete[] chunk.buf;
         break;
       }
-      default: {
-        AcString text;
-        filer->readString(text);
-        g.value = nw::cad::utf8(text.str());
+      default:
+        filer->nwReadValueText(text);
+        g.value = text;
         break;
-      }
     }
     groups.push_back(std::move(g));
   }
