@@ -113,8 +113,14 @@ bool IsQuietClass(const wchar_t* className) {
   if (name == L"AcDbLayout" || name == L"AcDbViewportTableRecord" || name == L"AcDbViewport") return true;
   const auto startsWithNoCase = [name](std::wstring_view upperPrefix) {
     if (name.size() < upperPrefix.size()) return false;
-    for (std::size_t i = 0; i < upperPrefix.size(); ++i)
-      if (static_cast<wchar_t>(std::towupper(name[i])) != upperPrefix[i]) return false;
+    // Every cloned or loaded object asks: ASCII, which class names are, is upper-cased
+    // without the locale's tables.
+    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+      const wchar_t c = name[i];
+      const wchar_t upper = c >= 0x80 ? static_cast<wchar_t>(std::towupper(c))
+                                      : (c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c);
+      if (upper != upperPrefix[i]) return false;
+    }
     return true;
   };
   if (name.size() == 9 && startsWithNoCase(L"ACDBHATCH")) return true;

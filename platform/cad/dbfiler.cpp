@@ -1,8 +1,10 @@
 #include "platform/cad/dbfiler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/codepage.h"
 
@@ -12,7 +14,31 @@ Acad::ErrorStatus AcDbDwgFiler::dwgVersion(AcDb::AcDbDwgVersion& version, AcDb::
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbDwgFiler::nwWriteValueText(std::string_view value) {
+  return writeString(nw::cad::wide(value).c_str());
+}
+
+Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
+  AcString text;
+  const Acad::ErrorStatus status = readString(text);
+  value = nw::cad::utf8(text.str());
+  return status;
+}
+
 namespace nw::cad {
+
+namespace {
+
+// Text whose decoding and encoding change nothing: ASCII with no DXF escape (caret, backslash)
+// and no NUL, which would end the string.
+bool plainText(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u != 0 && u < 0x80 && c != '^' && c != '\\';
+  });
+}
+
+}  // namespace
 
 Acad::ErrorStatus NwBufferFiler::put(const void* data, std::size_t size) {
   if (size) bytes_.append(static_cast<const char*>(data), size);
@@ -61,6 +87,40 @@ Acad::ErrorStatus NwBufferFiler::writeString(const ACHAR* text) {
     bytes_[start + 2 * i + 1] = static_cast<char>(units[i] >> 8);
   }
   position_ = bytes_.size();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::nwWriteValueText(std::string_view value) {
+  if (!plainText(value)) return AcDbDwgFiler::nwWriteValueText(value);
+  const auto count = static_cast<std::uint32_t>(value.size());
+  put(&count, 4);
+  const std::size_t start = bytes_.size();
+  bytes_.resize(start + 2 * value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    bytes_[start + 2 * i] = value[i];
+    bytes_[start + 2 * i + 1] = '\0';
+  }
+  position_ = bytes_.size();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus NwBufferFiler::nwReadValueText(std::string& value) {
+  value.clear();
+  const std::size_t start = position_;
+  std::uint32_t count = 0;
+  if (Acad::ErrorStatus s = get(&count, 4); s != Acad::eOk) return s;
+  if (count > (bytes_.size() - position_) / 2) return status_ = Acad::eEndOfFile;
+  const char* units = bytes_.data() + position_;
+  bool plain = true;
+  for (std::uint32_t i = 0; i < count && plain; ++i)
+    plain = units[2 * i + 1] == '\0' && units[2 * i] != '\0' && static_cast<unsigned char>(units[2 * i]) < 0x80;
+  if (!plain) {
+    position_ = start;
+    return AcDbDwgFiler::nwReadValueText(value);
+  }
+  value.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) value[i] = units[2 * i];
+  position_ += count * 2;
   return Acad::eOk;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/acadstrc.h"
@@ -68,6 +69,10 @@ class AcDbDwgFiler {
   virtual Acad::ErrorStatus writeString(const ACHAR*) { return Acad::eOk; }
   virtual Acad::ErrorStatus readString(AcString&) { return Acad::eEndOfObject; }
   virtual Acad::ErrorStatus writeString(const AcString&) { return Acad::eOk; }
+  // A group's value as a drawing holds it (UTF-8 with DXF escapes), filed as the string it
+  // stands for; a filer may take a shorter way to the same stream and the same value.
+  virtual Acad::ErrorStatus nwWriteValueText(std::string_view value);
+  virtual Acad::ErrorStatus nwReadValueText(std::string& value);
   virtual Acad::ErrorStatus readBChunk(ads_binary*) { return Acad::eEndOfObject; }
   virtual Acad::ErrorStatus writeBChunk(const ads_binary&) { return Acad::eOk; }
   virtual Acad::ErrorStatus readAcDbHandle(AcDbHandle*) { return Acad::eEndOfObject; }
@@ -147,6 +152,9 @@ class NwBufferFiler : public AcDbDwgFiler {
   Acad::ErrorStatus writeString(const ACHAR* text) override;
   Acad::ErrorStatus readString(AcString& text) override;
   Acad::ErrorStatus writeString(const AcString& text) override { return writeString(text.kwszPtr()); }
+  // Plain ASCII is each character's own unit: no conversion, no copy.
+  Acad::ErrorStatus nwWriteValueText(std::string_view value) override;
+  Acad::ErrorStatus nwReadValueText(std::string& value) override;
   Acad::ErrorStatus readBChunk(ads_binary* chunk) override;
   Acad::ErrorStatus writeBChunk(const ads_binary& chunk) override;
   Acad::ErrorStatus readAcDbHandle(AcDbHandle* h) override;

@@ -1,6 +1,9 @@
 // AcDbObject and AcDbEntity: open state, erase, groups, xdata, filing.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
@@ -622,7 +625,7 @@ Acad::ErrorStatus AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
 
 namespace {
 
-AcDbObjectId resolve(AcDbDatabase* db, const std::string& value) {
+AcDbObjectId resolve(AcDbDatabase* db, std::string_view value) {
   std::uint64_t handle = 0;
   if (!db || !nw::dxf::parseHandle(value, handle) || handle == 0) return AcDbObjectId();
   AcDbObjectId id;
@@ -632,14 +635,10 @@ AcDbObjectId resolve(AcDbDatabase* db, const std::string& value) {
 
 // An undo filer keeps each group's value text as it is (an Int32 length and the UTF-8 bytes),
 // so undoing gives back the very text a drawing was read with; other filers file typed values.
-Acad::ErrorStatus fileOutVerbatim(AcDbDwgFiler* filer, const GroupList& groups) {
-  for (const Group& g : groups) {
-    filer->writeInt16(static_cast<Adesk::Int16>(g.code));
-    filer->writeInt32(static_cast<Adesk::Int32>(g.value.size()));
-    filer->writeBytes(g.value.data(), g.value.size());
-  }
-  filer->writeInt16(-1);
-  return filer->filerStatus();
+void fileOutVerbatim(AcDbDwgFiler* filer, const nw::cad::GroupView& g) {
+  filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+  filer->writeInt32(static_cast<Adesk::Int32>(g.value.size()));
+  filer->writeBytes(g.value.data(), g.value.size());
 }
 
 Acad::ErrorStatus fileInVerbatim(AcDbDwgFiler* filer, GroupList& groups) {
@@ -666,46 +665,54 @@ constexpr int kXdataHandle = 1005;
 // application groups too; the others (files, checksums) keep the stream they always had.
 bool copiesState(const AcDbDwgFiler* filer) { return isCloneFiler(filer) || filer->filerType() == AcDb::kUndoFiler; }
 
-Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, const GroupList& groups) {
-  if (filer->filerType() == AcDb::kUndoFiler) return fileOutVerbatim(filer, groups);
-  const bool cloning = isCloneFiler(filer);
-  for (const Group& g : groups) {
-    filer->writeInt16(static_cast<Adesk::Int16>(g.code));
-    if (cloning && g.code == kXdataHandle) {
-      filer->writeSoftPointerId(resolve(db, g.value));
-      continue;
-    }
-    using nw::dxf::ValueKind;
-    switch (nw::dxf::valueKind(g.code)) {
-      case ValueKind::Real: filer->writeDouble(nw::parseDouble(g.value).value_or(0)); break;
-      case ValueKind::Int16: filer->writeInt16(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0))); break;
-      case ValueKind::Int32: filer->writeInt32(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0))); break;
-      case ValueKind::Int64: filer->writeInt64(nw::parseInteger(g.value).value_or(0)); break;
-      case ValueKind::Bool: filer->writeBool(nw::parseInteger(g.value).value_or(0) != 0); break;
-      case ValueKind::Handle:
-        if (g.code >= 330 && g.code <= 339) filer->writeSoftPointerId(resolve(db, g.value));
-        else if (g.code >= 350 && g.code <= 359) filer->writeSoftOwnershipId(resolve(db, g.value));
-        else if (g.code >= 360 && g.code <= 369) filer->writeHardOwnershipId(resolve(db, g.value));
-        else if ((g.code >= 340 && g.code <= 349) || g.code >= 390) filer->writeHardPointerId(resolve(db, g.value));
-        else {
-          std::uint64_t h = 0;
-          nw::dxf::parseHandle(g.value, h);
-          filer->writeAcDbHandle(AcDbHandle(h));
-        }
-        break;
-      case ValueKind::Binary: {
-        std::string bytes;
-        for (std::size_t i = 0; i + 1 < g.value.size(); i += 2)
-          bytes += static_cast<char>(std::stoi(g.value.substr(i, 2), nullptr, 16));
-        ads_binary chunk{0, nullptr};
-        chunk.clen = static_cast<short>(bytes.size());
-        chunk.buf = bytes.data();
-        filer->writeBChunk(chunk);
-        break;
-      }
-      default: filer->writeString(nw::cad::wide(g.value).c_str()); break;
-    }
+void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
+  filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+  if (cloning && g.code == kXdataHandle) {
+    filer->writeSoftPointerId(resolve(db, g.value));
+    return;
   }
+  using nw::dxf::ValueKind;
+  switch (nw::dxf::valueKind(g.code)) {
+    case ValueKind::Real: filer->writeDouble(nw::parseDouble(g.value).value_or(0)); break;
+    case ValueKind::Int16: filer->writeInt16(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0))); break;
+    case ValueKind::Int32: filer->writeInt32(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0))); break;
+    case ValueKind::Int64: filer->writeInt64(nw::parseInteger(g.value).value_or(0)); break;
+    case ValueKind::Bool: filer->writeBool(nw::parseInteger(g.value).value_or(0) != 0); break;
+    case ValueKind::Handle:
+      if (g.code >= 330 && g.code <= 339) filer->writeSoftPointerId(resolve(db, g.value));
+      else if (g.code >= 350 && g.code <= 359) filer->writeSoftOwnershipId(resolve(db, g.value));
+      else if (g.code >= 360 && g.code <= 369) filer->writeHardOwnershipId(resolve(db, g.value));
+      else if ((g.code >= 340 && g.code <= 349) || g.code >= 390) filer->writeHardPointerId(resolve(db, g.value));
+      else {
+        std::uint64_t h = 0;
+        nw::dxf::parseHandle(g.value, h);
+        filer->writeAcDbHandle(AcDbHandle(h));
+      }
+      break;
+    case ValueKind::Binary: {
+      std::string bytes;
+      for (std::size_t i = 0; i + 1 < g.value.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(g.value.substr(i, 2)), nullptr, 16));
+      ads_binary chunk{0, nullptr};
+      chunk.clen = static_cast<short>(bytes.size());
+      chunk.buf = bytes.data();
+      filer->writeBChunk(chunk);
+      break;
+    }
+    default: filer->nwWriteValueText(g.value); break;
+  }
+}
+
+// Files the groups of each part in turn, then the end mark. A loaded object's groups are filed
+// from the file's tags as they are, without being made into its list.
+Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, std::initializer_list<nw::cad::GroupsView> parts) {
+  const bool verbatim = filer->filerType() == AcDb::kUndoFiler;
+  const bool cloning = isCloneFiler(filer);
+  for (const nw::cad::GroupsView& part : parts)
+    part.forEach([&](const nw::cad::GroupView& g) {
+      if (verbatim) fileOutVerbatim(filer, g);
+      else fileOutTyped(filer, db, cloning, g);
+    });
   filer->writeInt16(-1);
   return filer->filerStatus();
 }
@@ -714,6 +721,7 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
   const bool cloning = isCloneFiler(filer);
   groups.clear();
+  std::string text;  // one buffer for every string group
   for (;;) {
     Adesk::Int16 code = 0;
     if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
@@ -784,12 +792,10 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
         delete[] chunk.buf;
         break;
       }
-      default: {
-        AcString text;
-        filer->readString(text);
-        g.value = nw::cad::utf8(text.str());
+      default:
+        filer->nwReadValueText(text);
+        g.value = text;
         break;
-      }
     }
     groups.push_back(std::move(g));
   }
@@ -834,16 +840,12 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   if (!copiesState(filer)) {
     // Filers that read what the object is (checksums, copies) get its values, the same
     // whichever program wrote the file; undo and clone filers get the groups exactly as held.
-    fileOutGroups(filer, database(), nw::cad::valueGroups(*this));
-  } else if (appData().empty()) {
-    fileOutGroups(filer, database(), bodyGroups());
+    const GroupList values = nw::cad::valueGroups(*this);
+    fileOutGroups(filer, database(), {nw::cad::GroupsView(values)});
   } else {
-    auto& groups = bodyGroups();
-    GroupList led(appData());
-    led.insert(led.end(), groups.begin(), groups.end());
-    fileOutGroups(filer, database(), led);
+    fileOutGroups(filer, database(), {nw::cad::GroupsView(appData()), nwGroupsView()});
   }
-  return fileOutGroups(filer, database(), nwXdataGroups());
+  return fileOutGroups(filer, database(), {nw::cad::GroupsView(nwXdataGroups())});
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {

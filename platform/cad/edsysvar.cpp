@@ -27,9 +27,15 @@
 namespace nw::ed {
 namespace {
 
+// ASCII, which every variable name is, without the locale's tables.
+wchar_t upperChar(wchar_t c) {
+  if (c >= 0x80) return static_cast<wchar_t>(std::towupper(c));
+  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c;
+}
+
 std::wstring upper(std::wstring_view text) {
   std::wstring result(text);
-  for (auto& c : result) c = static_cast<wchar_t>(std::towupper(c));
+  for (auto& c : result) c = upperChar(c);
   return result;
 }
 
@@ -453,7 +459,11 @@ const Variable* findVariable(std::wstring_view name) {
     for (const auto& v : variables()) names.emplace(v.info.name, &v);
     return names;
   }();
-  const auto found = byName.find(upper(name));
+  // Into one kept buffer: a new string per call showed in the profile of every object change.
+  thread_local std::wstring key;
+  key.assign(name);
+  for (auto& c : key) c = upperChar(c);
+  const auto found = byName.find(key);
   return found == byName.end() ? nullptr : found->second;
 }
 

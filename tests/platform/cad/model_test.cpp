@@ -14,6 +14,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "tests/platform/cad/recordfixture.h"
@@ -552,6 +553,39 @@ TEST_F(Model, TextExtentsFollowTheFontMetrics) {
   EXPECT_NEAR(wide.maxPoint().y, 2.5, 0.3);  // cap height, within the font's overshoot
   EXPECT_NEAR(right.maxPoint().x, 100, 1e-9);
   EXPECT_NEAR(right.maxPoint().x - right.minPoint().x, wideWidth, 1e-9);
+}
+
+// A group value filed the short way gives the very bytes and value of the long way: its text
+// decoded, filed as a string, read back and encoded again.
+TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
+  for (const char* text : {"", "LINE", "Layer 1", "a^Jb", "x\\U+00E9y", "\\P", "%%c10", "\xC3\x84rger", "\xE2\x82\xAC 5"}) {
+    SCOPED_TRACE(text);
+    nw::cad::NwBufferFiler shortWay;
+    shortWay.nwWriteValueText(text);
+    nw::cad::NwBufferFiler longWay;
+    longWay.writeString(nw::dxf::decodeValue(text).c_str());
+    EXPECT_EQ(shortWay.bytes(), longWay.bytes());
+    shortWay.rewind();
+    longWay.rewind();
+    std::string back = "left over";
+    EXPECT_EQ(shortWay.nwReadValueText(back), Acad::eOk);
+    AcString expected;
+    longWay.readString(expected);
+    EXPECT_EQ(back, nw::toUtf8(expected.str()));
+    EXPECT_TRUE(shortWay.atEnd());
+  }
+}
+
+TEST_F(Model, GroupValueTextCutShortReadsAsNothing) {
+  nw::cad::NwBufferFiler whole;
+  whole.nwWriteValueText("LINE");
+  for (std::size_t keep : {std::size_t{2}, std::size_t{6}}) {
+    nw::cad::NwBufferFiler cut;
+    cut.setBytes(whole.bytes().substr(0, keep));
+    std::string value = "left over";
+    EXPECT_EQ(cut.nwReadValueText(value), Acad::eEndOfFile);
+    EXPECT_EQ(value, "");
+  }
 }
 
 }  // namespace
