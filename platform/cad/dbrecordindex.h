@@ -54,7 +54,7 @@ class RecordNameIndex {
   std::unordered_map<std::string, Named> byName_;
   std::vector<AcDbStub*> written_;
   std::size_t taken_ = 0;  // how many of the list's records are in entries_
-  std::size_t shared_ = 0; // how many of byName_'s keys more than one record is filed under
+  std::size_t shared_ = 0;  // how many of byName_'s keys more than one record is filed under
 };
 
 }  // namespace nw::cad
