@@ -52,6 +52,14 @@ AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std
   return AcDbObjectId();
 }
 
+bool RecordNameIndex::finds(const std::vector<AcDbObjectId>& records, std::wstring_view name, AcDbStub* record) {
+  update(records);
+  if (shared_ != 0) return find(records, name, false) == AcDbObjectId(record);
+  if (record == nullptr || record->erased) return false;
+  const auto entry = entries_.find(record);
+  return entry != entries_.end() && entry->second.key != nullptr && *entry->second.key == keyOf(name);
+}
+
 bool RecordNameIndex::contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id) {
   update(records);
   return id.stub() != nullptr && entries_.contains(id.stub());
@@ -70,6 +78,7 @@ void RecordNameIndex::reset() {
   byName_.clear();
   written_.clear();
   taken_ = 0;
+  shared_ = 0;
 }
 
 void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
@@ -111,6 +120,7 @@ void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
   const auto place = std::upper_bound(list.begin(), list.end(), entry.position,
                                       [&](std::size_t position, AcDbStub* other) { return position < entries_.at(other).position; });
   list.insert(place, record);
+  if (list.size() == 2) ++shared_;
   entry.key = &at->first;
 }
 
@@ -120,7 +130,9 @@ void RecordNameIndex::unfile(AcDbStub* record, Entry& entry) {
   entry.key = nullptr;
   if (named == byName_.end()) return;
   Named& list = named->second;
+  const bool wasShared = list.size() > 1;
   list.erase(std::remove(list.begin(), list.end(), record), list.end());
+  if (wasShared && list.size() < 2) --shared_;
   if (list.empty()) byName_.erase(named);
 }
 

@@ -28,6 +28,9 @@ class RecordNameIndex {
   // The first of `records` (in their order) named `name`; null when none (erased records count
   // only with includeErased). `records` is the table's list, the same one on every call.
   AcDbObjectId find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased);
+  // Whether find(records, name, false) gives `record`, told from the record's own key where no
+  // two records share a key (a reader that knows the record asks only to confirm it).
+  bool finds(const std::vector<AcDbObjectId>& records, std::wstring_view name, AcDbStub* record);
   // Whether `id` is one of `records`.
   bool contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id);
   // The record's name may have changed (or may change while it is open for write).
@@ -51,6 +54,7 @@ class RecordNameIndex {
   std::unordered_map<std::string, Named> byName_;
   std::vector<AcDbStub*> written_;
   std::size_t taken_ = 0;  // how many of the list's records are in entries_
+  std::size_t shared_ = 0;  // how many of byName_'s keys more than one record is filed under
 };
 
 }  // namespace nw::cad

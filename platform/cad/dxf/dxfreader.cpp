@@ -300,9 +300,16 @@ class DxfReader::Loader {
     return id.isNull() || !id.stub()->object ? nullptr : AcDbBlockTableRecord::cast(id.stub()->object.get());
   }
 
-  // The block record a BLOCK names; a missing one is made (noted).
+  // The block record a BLOCK names; a missing one is made (noted). The BLOCK's owner handle
+  // mostly names that record: confirming it spares a look-up by name per block.
   AcDbObjectId recordForBlock(std::size_t begin, const std::string& name, std::uint64_t owner) {
-    AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, wide(name));
+    const std::wstring wideName = wide(name);
+    if (AcDbStub* owned = owner ? impl_.stubOf(owner) : nullptr) {
+      const AcDbObjectId table = impl_.table(TableKind::BlockRecord);
+      auto* blockTable = table.isNull() ? nullptr : static_cast<AcDbSymbolTable*>(table.stub()->object.get());
+      if (blockTable && blockTable->nameIndex_.finds(blockTable->records_, wideName, owned)) return AcDbObjectId(owned);
+    }
+    AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, wideName);
     if (!id.isNull()) return id;
     AcDbObjectId tableId = impl_.table(TableKind::BlockRecord);
     if (tableId.isNull()) {
@@ -583,8 +590,7 @@ bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& d
   }
   impl.tags = std::move(list.tags);
   // About one object per (0, …) tag: the handle table is sized once instead of growing.
-  const auto records = std::count_if(impl.tags.begin(), impl.tags.end(), [](const dxf::RawTag& tag) { return tag.code == 0; });
-  impl.byHandle.reserve(static_cast<std::size_t>(records));
+  impl.byHandle.reserve(list.recordCount);
   return Loader(impl, displayName).run();
 }
 

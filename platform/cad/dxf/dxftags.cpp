@@ -276,6 +276,7 @@ struct Piece {
   std::size_t firstLine = 1;
   RawTag* out = nullptr;
   std::size_t count = 0;
+  std::size_t recordCount = 0;
   std::string error;
   std::exception_ptr failure;
 };
@@ -324,6 +325,7 @@ void readPiece(Piece& piece, std::string_view bytes, std::string_view displayNam
     if (value.size() > 0xFFFF) return fail(line + 1, "a value of " + std::to_string(value.size()) + " bytes is too long for DXF");
     piece.out[piece.count++] = RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint16_t>(value.size()),
                                       static_cast<std::int16_t>(code)};
+    piece.recordCount += code == 0 ? 1 : 0;
     line += 2;
     p = veol ? veol + 1 : piece.end;
   }
@@ -408,6 +410,7 @@ TagList readTags(std::string_view bytes, std::string_view displayName) {
     }
     if (piece.out != result.tags.data() + count) std::memmove(result.tags.data() + count, piece.out, piece.count * sizeof(RawTag));
     count += piece.count;
+    result.recordCount += piece.recordCount;
   }
   result.tags.resize(count);
   return result;

@@ -56,6 +56,7 @@ using TagVector = std::vector<RawTag, UnclearedAllocator<RawTag>>;
 // Result of splitting a file: the tags and, on failure, a message naming file and line.
 struct TagList {
   TagVector tags;
+  std::size_t recordCount = 0;  // tags of code 0: each starts a record
   std::string error;  // empty on success, e.g. "a.dxf line 12: expected a group code"
   explicit operator bool() const { return error.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ TEST(DxfTags, LargeFilesSplitAsSmallOnesDo) {
     ASSERT_EQ(tag.code, file.tags[i].code) << i;
     ASSERT_EQ(file.text.substr(tag.offset, tag.length), file.tags[i].value) << i;
   }
+  // Counted piece by piece, the records are those of the whole file.
+  EXPECT_EQ(list.recordCount, static_cast<std::size_t>(std::count_if(file.tags.begin(), file.tags.end(), [](const auto& tag) { return tag.code == 0; })));
 
   // Blank lines after the last tag, and a last value without its line end.
   file.text += "\n  \n\r\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/dbents.h"
@@ -13,6 +14,7 @@
 #include "platform/win/casefold.h"
 #include "platform/win/codepage.h"
 #include "tests/platform/cad/recordfixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -141,3 +143,60 @@ TEST(RecordNameIndex, RecordsClonedInFromAnotherDrawingAreFoundByTheirNames) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string tags(const std::vector<std::pair<int, std::string>>& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+std::string blockRecord(const std::string& handle, const std::string& name) {
+  return tags({{0, "BLOCK_RECORD"}, {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, name}, {70, "0"}});
+}
+
+std::string block(const std::string& handle, const std::string& owner, const std::string& name, const std::string& line) {
+  return tags({{0, "BLOCK"}, {5, handle}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"}, {2, name}, {70, "0"},
+               {10, "0"}, {20, "0"}, {30, "0"}, {3, name},
+               {0, "LINE"}, {5, line}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+               {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "1"}, {31, "0"},
+               {0, "ENDBLK"}, {5, line + "0"}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
+}
+
+}  // namespace
+
+// A BLOCK's owner handle only confirms the record of its name: one naming a record of another
+// name, a second record of the same name, or nothing is passed over for the first record of the name.
+TEST(RecordNameIndex, BlocksGoToTheFirstRecordOfTheirNameWhateverTheirOwnerSays) {
+  nwtest::TempDir dir;
+  const std::string text = tags({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "4"}}) +
+                           blockRecord("20", "Twice") + blockRecord("21", "TWICE") + blockRecord("22", "Other") + blockRecord("23", "Own") +
+                           tags({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) +
+                           block("30", "21", "Twice", "31") + block("40", "20", "Other", "41") + block("50", "23", "Own", "51") +
+                           block("60", "99", "Missing", "61") + tags({{0, "ENDSEC"}, {0, "EOF"}});
+  nwtest::writeText(dir / "owners.dxf", text);
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile((dir / "owners.dxf").wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+  const auto entityCount = [&](const std::string& handle) {
+    AcDbObjectId id;
+    EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(std::stoull(handle, nullptr, 16))), Acad::eOk) << handle;
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return std::size_t{99};
+    const std::size_t count = record->nwEntityIds().size();
+    record->close();
+    return count;
+  };
+  EXPECT_EQ(entityCount("20"), 1u);
+  EXPECT_EQ(entityCount("21"), 0u);
+  EXPECT_EQ(entityCount("22"), 1u);
+  EXPECT_EQ(entityCount("23"), 1u);
+  AcDbObjectId missing;
+  EXPECT_EQ(table->getAt(L"Missing", missing), Acad::eOk);
+  table->close();
+  bool noted = false;
+  for (const auto& line : db.nwRepairLog()) noted = noted || line.find(L"block \"Missing\" has no block record") != std::wstring::npos;
+  EXPECT_TRUE(noted);
+}
