@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (impl.lastError.empty()) nwfuzz::Fail("a failure says why");
     return 0;
   }
-  for (AcDbStub& stub : impl.stubs) {
+  // Opening an object that names a handle the file lacks adds a stub for it, which moves the
+  // container's iterators (not its elements): walk by position.
+  for (std::size_t i = 0; i < impl.stubs.size(); ++i) {
     AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, AcDbObjectId(&stub), AcDb::kForRead, true) == Acad::eOk) object->close();
+    if (acdbOpenAcDbObject(object, AcDbObjectId(&impl.stubs[i]), AcDb::kForRead, true) == Acad::eOk) object->close();
   }
   std::string out = db.nwDxfText();
   AcDbDatabase again(false, true);
