@@ -45,6 +45,15 @@ int compareOrdinal(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int compareNoCase(std::wstring_view a, std::wstring_view b) { return compareOrdinal(foldCase(a), foldCase(b)); }
+// Folding is one character to one, so the texts are folded as they are compared.
+int compareNoCase(std::wstring_view a, std::wstring_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    const wchar_t fa = foldChar(a[i]), fb = foldChar(b[i]);
+    if (fa != fb) return utf16Key(fa) < utf16Key(fb) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 }  // namespace nw::mfc

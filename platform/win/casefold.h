@@ -9,6 +9,8 @@
 
 namespace nw {
 
+// One character folded (ASCII without a table look-up).
+wchar_t foldChar(wchar_t c);
 std::wstring foldCase(std::wstring_view text);
 bool equalsNoCase(std::wstring_view a, std::wstring_view b);
 

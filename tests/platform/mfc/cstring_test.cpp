@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/mfc/afxstr.h"
+#include "platform/mfc/strcase.h"
+#include "platform/win/casefold.h"
 
 namespace {
 
@@ -121,6 +124,19 @@ TEST(CString, CaseUsesUnicodeSimpleMappingAndCompareUsesUtf16Order) {
   // U+1F600 is a surrogate pair (0xD83D…) in UTF-16 and so sorts below U+FF01.
   EXPECT_LT(CString(L"\U0001F600").Compare(L"\uFF01"), 0);
   EXPECT_LT(CString(L"\U0001F600"), CString(L"\uFF01"));
+  // Comparing without case orders as the folded texts would: case pairs outside ASCII (the
+  // Kelvin sign folds to k), folded characters that differ, surrogate order, prefixes.
+  const std::pair<const wchar_t*, const wchar_t*> noCasePairs[] = {
+      {L"K", L"\u212a"},       {L"\u212a", L"l"},     {L"STRASSE", L"stra\u00dfe"}, {L"\u03a3", L"\u03c2"},
+      {L"\U0001F600", L"\uff01"}, {L"abc", L"ABCD"}, {L"[", L"a"},                 {L"_", L"B"},
+      {L"\u0130", L"i"},       {L"", L""}};
+  for (const auto& [a, b] : noCasePairs) {
+    const int folded = nw::mfc::compareOrdinal(nw::foldCase(a), nw::foldCase(b));
+    const int noCase = CString(a).CompareNoCase(b);
+    EXPECT_EQ((noCase > 0) - (noCase < 0), (folded > 0) - (folded < 0)) << CStringA(CString(a)).str();
+    EXPECT_EQ(nw::equalsNoCase(a, b), folded == 0);
+  }
+  EXPECT_EQ(CString(L"\u212a").CompareNoCase(L"k"), 0);
   CStringA a("MiXed");
   EXPECT_EQ(a.MakeUpper().str(), "MIXED");
   EXPECT_EQ(CStringA("abc").CompareNoCase("ABC"), 0);
