@@ -1,6 +1,7 @@
 // AcDbObject and AcDbEntity: open state, erase, groups, xdata, filing.
 #include <algorithm>
 #include <array>
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -740,10 +741,10 @@ const nw::cad::GroupValue& realValueText(double value) {
   return slot.text;
 }
 
-Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
-  if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+// The typed groups up to the end mark, appended to `groups`.
+template <typename List>
+Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, List& groups) {
   const bool cloning = isCloneFiler(filer);
-  groups.clear();
   std::string text;  // one buffer for every string group
   for (;;) {
     Adesk::Int16 code = 0;
@@ -822,6 +823,15 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
     }
     groups.push_back(std::move(g));
   }
+}
+
+Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
+  if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+  // Gathered where adding one costs no allocation, then kept in a list of their number.
+  boost::container::small_vector<Group, 24> read;
+  const Acad::ErrorStatus status = readTypedGroups(filer, read);
+  groups.assign(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  return status;
 }
 
 // The 102 "{APP" ... "}" sequences that lead a filed group list are the application groups
