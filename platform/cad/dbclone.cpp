@@ -599,6 +599,8 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name,
   block->setOrigin(origin);
   block->close();
   AcDbIdMapping map;
+  // The whole of model space is copied: the source's objects bound what the map will hold.
+  map.nwReserve(source->nwImpl().stubs.size());
   return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
 }
 
@@ -606,6 +608,7 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDataba
   if (!source) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
   AcDbIdMapping map;
+  map.nwReserve(source->nwImpl().stubs.size());
   if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
       s != Acad::eOk)
     return s;
