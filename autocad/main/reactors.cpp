@@ -108,9 +108,8 @@ std::wstring LastEntityIdentity() {
 
 // Classes whose changes never touch a certification: layouts and viewports, hatches, and the
 // bookkeeping objects named by the prefixes (compared without regard to case).
-bool IsQuietClass(const wchar_t* className) {
+bool IsQuietClassName(std::wstring_view name) {
   using namespace std::string_view_literals;
-  const std::wstring_view name(className);
   if (name == L"AcDbLayout"sv || name == L"AcDbViewportTableRecord"sv || name == L"AcDbViewport"sv) return true;
   // Every cloned or loaded object asks, so the name's start is upper-cased once, as far as the
   // longest prefix reaches (ASCII, which class names are, without the locale's tables).
@@ -127,6 +126,23 @@ bool IsQuietClass(const wchar_t* className) {
                                          L"ACDBBLOCKTABLERECORD"sv, L"ACDBASSOCNETWORK"sv, L"ACDBBLOCKBEGIN"sv})
     if (head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin())) return true;
   return false;
+}
+
+// The same for an object's class. Every cloned or loaded object asks, so the answer is kept for
+// each class met, with the name it was told from: a class may go and another come at its address.
+bool IsQuietClass(const AcRxClass* objectClass) {
+  struct Known {
+    const AcRxClass* objectClass;
+    std::wstring name;
+    bool quiet;
+  };
+  static std::vector<Known> known;
+  const std::wstring_view name(objectClass != nullptr ? objectClass->name() : L"");
+  for (const Known& k : known)
+    if (k.objectClass == objectClass && k.name == name) return k.quiet;
+  const bool quiet = IsQuietClassName(name);
+  known.push_back({objectClass, std::wstring(name), quiet});
+  return quiet;
 }
 
 void VerifyWatermarks() {
@@ -289,7 +305,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   // Every cloned or loaded object passes here, so the exits that only look at flags and the
   // class come first; none of them has an effect, so their order decides nothing.
   if (!IsActive()) return;
-  if (IsQuietClass(object->isA() != nullptr ? object->isA()->name() : L"")) return;
+  if (IsQuietClass(object->isA())) return;
   if (hooks.isCertificationEntity && hooks.isCertificationEntity(object)) return;
   KnEditorReactor* editor = EditorReactor();
   if (editor == nullptr) return;
