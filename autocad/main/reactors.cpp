@@ -108,26 +108,41 @@ std::wstring LastEntityIdentity() {
 
 // Classes whose changes never touch a certification: layouts and viewports, hatches, and the
 // bookkeeping objects named by the prefixes (compared without regard to case).
-bool IsQuietClass(const wchar_t* className) {
-  const std::wstring_view name(className);
-  if (name == L"AcDbLayout" || name == L"AcDbViewportTableRecord" || name == L"AcDbViewport") return true;
-  const auto startsWithNoCase = [name](std::wstring_view upperPrefix) {
-    if (name.size() < upperPrefix.size()) return false;
-    // Every cloned or loaded object asks: ASCII, which class names are, is upper-cased
-    // without the locale's tables.
-    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-      const wchar_t c = name[i];
-      const wchar_t upper = c >= 0x80 ? static_cast<wchar_t>(std::towupper(c))
-                                      : (c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c);
-      if (upper != upperPrefix[i]) return false;
-    }
-    return true;
-  };
-  if (name.size() == 9 && startsWithNoCase(L"ACDBHATCH")) return true;
-  for (const wchar_t* prefix : {L"ACDBFIELD", L"ACMECOMMANDHISTORY", L"ACMESCOPE", L"ACMDATADICTIONARY",
-                                L"ACDBBLOCKTABLERECORD", L"ACDBASSOCNETWORK", L"ACDBBLOCKBEGIN"})
-    if (startsWithNoCase(prefix)) return true;
+bool IsQuietClassName(std::wstring_view name) {
+  using namespace std::string_view_literals;
+  if (name == L"AcDbLayout"sv || name == L"AcDbViewportTableRecord"sv || name == L"AcDbViewport"sv) return true;
+  // Every cloned or loaded object asks, so the name's start is upper-cased once, as far as the
+  // longest prefix reaches (ASCII, which class names are, without the locale's tables).
+  constexpr std::size_t kLongestPrefix = 20;
+  wchar_t upper[kLongestPrefix];
+  const std::size_t length = std::min(name.size(), kLongestPrefix);
+  for (std::size_t i = 0; i < length; ++i) {
+    const wchar_t c = name[i];
+    upper[i] = c >= 0x80 ? static_cast<wchar_t>(std::towupper(c)) : (c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c);
+  }
+  const std::wstring_view head(upper, length);
+  if (name.size() == 9 && head == L"ACDBHATCH"sv) return true;
+  for (const std::wstring_view prefix : {L"ACDBFIELD"sv, L"ACMECOMMANDHISTORY"sv, L"ACMESCOPE"sv, L"ACMDATADICTIONARY"sv,
+                                         L"ACDBBLOCKTABLERECORD"sv, L"ACDBASSOCNETWORK"sv, L"ACDBBLOCKBEGIN"sv})
+    if (head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin())) return true;
   return false;
+}
+
+// The same for an object's class. Every cloned or loaded object asks, so the answer is kept for
+// each class met, with the name it was told from: a class may go and another come at its address.
+bool IsQuietClass(const AcRxClass* objectClass) {
+  struct Known {
+    const AcRxClass* objectClass;
+    std::wstring name;
+    bool quiet;
+  };
+  static std::vector<Known> known;
+  const std::wstring_view name(objectClass != nullptr ? objectClass->name() : L"");
+  for (const Known& k : known)
+    if (k.objectClass == objectClass && k.name == name) return k.quiet;
+  const bool quiet = IsQuietClassName(name);
+  known.push_back({objectClass, std::wstring(name), quiet});
+  return quiet;
 }
 
 void VerifyWatermarks() {
@@ -290,7 +305,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   // Every cloned or loaded object passes here, so the exits that only look at flags and the
   // class come first; none of them has an effect, so their order decides nothing.
   if (!IsActive()) return;
-  if (IsQuietClass(object->isA() != nullptr ? object->isA()->name() : L"")) return;
+  if (IsQuietClass(object->isA())) return;
   if (hooks.isCertificationEntity && hooks.isCertificationEntity(object)) return;
   KnEditorReactor* editor = EditorReactor();
   if (editor == nullptr) return;
@@ -298,7 +313,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
       editor->IsChangingView() || editor->IsPlotting() || editor->IsClosing())
     return;
   // The typed read: the text as it is, without a result buffer made and copied per object.
-  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"), L"skipwatermarkcheck")) return;
+  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"), std::wstring_view(L"skipwatermarkcheck"))) return;
   auto* drawing = const_cast<AcDbDatabase*>(database);
   if (!Plugin().settings.watermarkAutoUpdate) {
     if (!hooks.invalidateWatermarks) return;

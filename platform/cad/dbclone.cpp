@@ -122,6 +122,9 @@ class DeepCloner {
     AcDbObjectId referenced;  // a source object not cloned when the copy was filed
   };
   std::vector<LateReference> lateReferences_;
+  // Filing buffers done with, kept with their room for the next copies (one per level of
+  // copies filed inside others).
+  std::vector<std::string> spareBuffers_;
   // The target's record for each table and record name as the copies store it: copies name a
   // few layers and linetypes over and over.
   std::unordered_map<std::string, AcDbObjectId> boundRecords_;
@@ -411,9 +414,13 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   NwBufferFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  if (!spareBuffers_.empty()) {
+    out.setBytes(std::move(spareBuffers_.back()));
+    spareBuffers_.pop_back();
+  }
   source.dwgOutFields(&out);
   Filer in(*this, out.filerType());
-  in.setBytes(out.bytes());
+  in.setBytes(out.takeBytes());
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;
@@ -430,6 +437,8 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   cloneSubentities(source.objectId().stub(), clone);
   filingSources_.pop_back();
   filing_.pop_back();
+  spareBuffers_.push_back(in.takeBytes());
+  spareBuffers_.back().clear();
 }
 
 void DeepCloner::bindNamedRecords(AcDbObject& clone) {
@@ -590,6 +599,8 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name,
   block->setOrigin(origin);
   block->close();
   AcDbIdMapping map;
+  // The whole of model space is copied: the source's objects bound what the map will hold.
+  map.nwReserve(source->nwImpl().stubs.size());
   return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
 }
 
@@ -597,6 +608,7 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDataba
   if (!source) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
   AcDbIdMapping map;
+  map.nwReserve(source->nwImpl().stubs.size());
   if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
       s != Acad::eOk)
     return s;

@@ -72,6 +72,11 @@ class AcDbIdMapping {
   void nwStart(AcDbDatabase* orig, AcDbDatabase* dest, AcDb::DuplicateRecordCloning drc) {
     origDb_ = orig, destDb_ = dest, drc_ = drc;
   }
+  // Room for as many keys, so that a clone of a whole drawing does not grow the map step by step.
+  void nwReserve(std::size_t keys) {
+    pairs_.reserve(keys);
+    at_.reserve(keys);
+  }
 
  private:
   std::vector<AcDbIdPair> pairs_;

@@ -31,27 +31,12 @@ namespace {
 
 // Text whose decoding and encoding change nothing: ASCII with no DXF escape (caret, backslash)
 // and no NUL, which would end the string.
-bool plainText(std::string_view value) {
-  return std::all_of(value.begin(), value.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u != 0 && u < 0x80 && c != '^' && c != '\\';
-  });
+bool plainCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u != 0 && u < 0x80 && c != '^' && c != '\\';
 }
 
 }  // namespace
-
-Acad::ErrorStatus NwBufferFiler::put(const void* data, std::size_t size) {
-  if (size) bytes_.append(static_cast<const char*>(data), size);
-  position_ = bytes_.size();
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus NwBufferFiler::get(void* data, std::size_t size) {
-  if (position_ + size > bytes_.size()) return status_ = Acad::eEndOfFile;
-  if (size) std::memcpy(data, bytes_.data() + position_, size);
-  position_ += size;
-  return Acad::eOk;
-}
 
 Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
 
@@ -90,15 +75,24 @@ Acad::ErrorStatus NwBufferFiler::writeString(const ACHAR* text) {
   return Acad::eOk;
 }
 
+// One pass that writes the units and checks the text is plain; the first character that is not
+// gives the text to the general conversion instead.
 Acad::ErrorStatus NwBufferFiler::nwWriteValueText(std::string_view value) {
-  if (!plainText(value)) return AcDbDwgFiler::nwWriteValueText(value);
-  const auto count = static_cast<std::uint32_t>(value.size());
-  put(&count, 4);
   const std::size_t start = bytes_.size();
-  bytes_.resize(start + 2 * value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    bytes_[start + 2 * i] = value[i];
-    bytes_[start + 2 * i + 1] = '\0';
+  const auto count = static_cast<std::uint32_t>(value.size());
+  bytes_.resize(start + 4 + 2 * value.size());
+  char* out = bytes_.data() + start;
+  std::memcpy(out, &count, 4);
+  out += 4;
+  for (const char c : value) {
+    if (!plainCharacter(c)) {
+      bytes_.resize(start);
+      position_ = start;
+      return AcDbDwgFiler::nwWriteValueText(value);
+    }
+    out[0] = c;
+    out[1] = '\0';
+    out += 2;
   }
   position_ = bytes_.size();
   return Acad::eOk;
@@ -111,15 +105,16 @@ Acad::ErrorStatus NwBufferFiler::nwReadValueText(std::string& value) {
   if (Acad::ErrorStatus s = get(&count, 4); s != Acad::eOk) return s;
   if (count > (bytes_.size() - position_) / 2) return status_ = Acad::eEndOfFile;
   const char* units = bytes_.data() + position_;
-  bool plain = true;
-  for (std::uint32_t i = 0; i < count && plain; ++i)
-    plain = units[2 * i + 1] == '\0' && units[2 * i] != '\0' && static_cast<unsigned char>(units[2 * i]) < 0x80;
-  if (!plain) {
-    position_ = start;
-    return AcDbDwgFiler::nwReadValueText(value);
-  }
   value.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) value[i] = units[2 * i];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const char low = units[2 * i];
+    // Plain ASCII as the writer's shortcut leaves it; anything else is decoded in full.
+    if (units[2 * i + 1] != '\0' || low == '\0' || static_cast<unsigned char>(low) >= 0x80) {
+      position_ = start;
+      return AcDbDwgFiler::nwReadValueText(value);
+    }
+    value[i] = low;
+  }
   position_ += count * 2;
   return Acad::eOk;
 }

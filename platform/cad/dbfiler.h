@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,11 @@ class NwBufferFiler : public AcDbDwgFiler {
 
   const std::string& bytes() const { return bytes_; }
   void setBytes(std::string bytes) { bytes_ = std::move(bytes), position_ = 0; }
+  // The recorded bytes handed over (to another filer, or back for reuse); the filer is left empty.
+  std::string takeBytes() {
+    position_ = 0;
+    return std::move(bytes_);
+  }
   void rewind() { position_ = 0; }
   bool atEnd() const { return position_ >= bytes_.size(); }
 
@@ -195,8 +201,18 @@ class NwBufferFiler : public AcDbDwgFiler {
 
  private:
   // Numbers are stored little-endian; this platform is little-endian, so bytes are copied.
-  Acad::ErrorStatus put(const void* data, std::size_t size);
-  Acad::ErrorStatus get(void* data, std::size_t size);
+  // Inline: every item filed passes here, most with a size known where it is called.
+  Acad::ErrorStatus put(const void* data, std::size_t size) {
+    if (size) bytes_.append(static_cast<const char*>(data), size);
+    position_ = bytes_.size();
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus get(void* data, std::size_t size) {
+    if (position_ + size > bytes_.size()) return status_ = Acad::eEndOfFile;
+    if (size) std::memcpy(data, bytes_.data() + position_, size);
+    position_ += size;
+    return Acad::eOk;
+  }
   Acad::ErrorStatus writeId(const AcDbObjectId& id);
   Acad::ErrorStatus readId(AcDbObjectId* id);
 

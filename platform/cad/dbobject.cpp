@@ -1,5 +1,8 @@
 // AcDbObject and AcDbEntity: open state, erase, groups, xdata, filing.
 #include <algorithm>
+#include <array>
+#include <boost/container/small_vector.hpp>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -717,10 +720,31 @@ Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, std::init
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
-  if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+// The text of a real filed in. A copy meets the same few values over and over (0, 1, the
+// coordinates of a grid of blocks), and formatting a value is most of what filing it in costs;
+// the text is a function of the value's bits alone, so a small table of recent ones answers.
+const nw::cad::GroupValue& realValueText(double value) {
+  struct Recent {
+    std::uint64_t bits = 0;
+    bool known = false;
+    nw::cad::GroupValue text;
+  };
+  thread_local std::array<Recent, 256> recent;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  Recent& slot = recent[(bits * 0x9E3779B97F4A7C15ull) >> 56];  // the high bits of a Fibonacci hash
+  if (!slot.known || slot.bits != bits) {
+    slot.bits = bits;
+    slot.known = true;
+    slot.text = nw::cad::realText(value);
+  }
+  return slot.text;
+}
+
+// The typed groups up to the end mark, appended to `groups`.
+template <typename List>
+Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, List& groups) {
   const bool cloning = isCloneFiler(filer);
-  groups.clear();
   std::string text;  // one buffer for every string group
   for (;;) {
     Adesk::Int16 code = 0;
@@ -739,7 +763,7 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
       case ValueKind::Real: {
         double v = 0;
         filer->readDouble(&v);
-        g.value = nw::cad::realText(v);
+        g.value = realValueText(v);
         break;
       }
       case ValueKind::Int16: {
@@ -799,6 +823,15 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
     }
     groups.push_back(std::move(g));
   }
+}
+
+Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
+  if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+  // Gathered where adding one costs no allocation, then kept in a list of their number.
+  boost::container::small_vector<Group, 24> read;
+  const Acad::ErrorStatus status = readTypedGroups(filer, read);
+  groups.assign(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  return status;
 }
 
 // The 102 "{APP" ... "}" sequences that lead a filed group list are the application groups

@@ -40,7 +40,7 @@ class DocumentEditorState {
   // Characters queued; safe from any thread.
   int queuedChars() const { return queuedChars_.load(); }
 
-  std::map<std::wstring, VarValue> variables;  // by upper-case name
+  std::map<std::wstring, VarValue, std::less<>> variables;  // by upper-case name, found by any string
   std::vector<AcDbObjectId> pickfirst;
 
  private:

@@ -451,20 +451,39 @@ const std::vector<Variable>& variables() {
   return table;
 }
 
-// Looked up on every object change of a drawing (the plug-in's reactors read variables), so by
-// a hash of the name rather than a walk over the table.
+// Names hashed and compared without case, so that a look-up, which every object change of a
+// drawing makes (the plug-in's reactors read variables), copies no name.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::wstring_view name) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a
+    for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(upperChar(c))) * 1099511628211ull;
+    return hash;
+  }
+};
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::wstring_view a, std::wstring_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return upperChar(x) == upperChar(y); });
+  }
+};
+
 const Variable* findVariable(std::wstring_view name) {
-  static const std::unordered_map<std::wstring, const Variable*> byName = [] {
-    std::unordered_map<std::wstring, const Variable*> names;
+  static const std::unordered_map<std::wstring, const Variable*, NameHash, NameEqual> byName = [] {
+    std::unordered_map<std::wstring, const Variable*, NameHash, NameEqual> names;
     for (const auto& v : variables()) names.emplace(v.info.name, &v);
     return names;
   }();
-  // Into one kept buffer: a new string per call showed in the profile of every object change.
-  thread_local std::wstring key;
-  key.assign(name);
-  for (auto& c : key) c = upperChar(c);
-  const auto found = byName.find(key);
-  return found == byName.end() ? nullptr : found->second;
+  // A caller reads the same variable over and over (one per object of a clone): the last name
+  // asked for, spelt the same, is answered without hashing it. The table never changes.
+  thread_local std::wstring lastName;
+  thread_local const Variable* lastFound = nullptr;
+  if (lastFound != nullptr && name == lastName) return lastFound;
+  const auto found = byName.find(name);
+  if (found == byName.end()) return nullptr;
+  lastName.assign(name);
+  lastFound = found->second;
+  return lastFound;
 }
 
 // Drawing variables need a drawing, document variables a document (a working database may
@@ -498,7 +517,7 @@ std::optional<VarValue> read(const Variable& v) {
       return headerValue(*drawing(), v.info.name, v.info.type, v.header->code).value_or(v.header->fallback);
     case VarScope::Document: {
       const auto& stored = documentState()->variables;
-      const auto it = stored.find(v.info.name);
+      const auto it = stored.find(std::wstring_view(v.info.name));
       return it != stored.end() ? it->second : v.fallback;
     }
     case VarScope::Profile: {
@@ -603,7 +622,7 @@ double sysVarReal(std::wstring_view name, double fallback) {
 
 std::wstring sysVarText(std::wstring_view name, std::wstring_view fallback) {
   auto value = getSysVar(name);
-  return value && std::holds_alternative<std::wstring>(*value) ? std::get<std::wstring>(*value) : std::wstring(fallback);
+  return value && std::holds_alternative<std::wstring>(*value) ? std::move(std::get<std::wstring>(*value)) : std::wstring(fallback);
 }
 
 AcGePoint3d sysVarPoint(std::wstring_view name) {

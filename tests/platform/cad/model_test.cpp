@@ -558,7 +558,7 @@ TEST_F(Model, TextExtentsFollowTheFontMetrics) {
 // A group value filed the short way gives the very bytes and value of the long way: its text
 // decoded, filed as a string, read back and encoded again.
 TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
-  for (const char* text : {"", "LINE", "Layer 1", "a^Jb", "x\\U+00E9y", "\\P", "%%c10", "\xC3\x84rger", "\xE2\x82\xAC 5"}) {
+  for (const char* text : {"", "LINE", "Layer 1", "a^Jb", "x\\U+00E9y", "\\P", "%%c10", "\xC3\x84rger", "Ma\xC3\x9F 2", "\xE2\x82\xAC 5"}) {
     SCOPED_TRACE(text);
     nw::cad::NwBufferFiler shortWay;
     shortWay.nwWriteValueText(text);

@@ -43,6 +43,21 @@ TEST_F(SystemVariables, DefaultsTypesAndRefusals) {
   EXPECT_EQ(value.resval.rreal, 3.0);
 }
 
+// Look-ups in turn, each of another variable or spelling, each answered for its own variable;
+// a name's prefix names nothing.
+TEST_F(SystemVariables, NamesAreMatchedWithoutCase) {
+  ASSERT_EQ(nw::ed::setSysVar(L"users1", std::wstring(L"first")), RTNORM);
+  ASSERT_EQ(nw::ed::setSysVar(L"USERS2", std::wstring(L"second")), RTNORM);
+  for (const wchar_t* name : {L"USERS1", L"users1", L"Users1", L"USERS1"}) {
+    EXPECT_EQ(nw::ed::sysVarText(name), L"first") << name;
+    EXPECT_EQ(nw::ed::sysVarText(L"uSeRs2"), L"second") << "after " << name;
+  }
+  ASSERT_NE(nw::ed::findSysVar(L"CLAYER"), nullptr);
+  EXPECT_EQ(nw::ed::findSysVar(L"clayer"), nw::ed::findSysVar(L"CLAYER"));
+  EXPECT_EQ(nw::ed::findSysVar(L"USERS"), nullptr);
+  EXPECT_EQ(nw::ed::findSysVar(L"USERS12"), nullptr);
+}
+
 TEST_F(SystemVariables, DrawingScopeIsSavedDocumentScopeIsNot) {
   nwtest::TempDir folder;
   const std::wstring file = (folder / "vars.dxf").wstring();
