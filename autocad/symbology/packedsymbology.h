@@ -21,6 +21,8 @@ class PackedSymbology {
   void UnpackRecordInto(SymbologyRecord& record) const;
   Symbology Unpacked() const;
   bool SameRecord(const PackedSymbology& other) const { return words_ == other.words_; }
+  // Whether `record` is the record packed here, compared in place without packing it.
+  bool Holds(const SymbologyRecord& record) const;
   int ElementType() const { return elementType_; }
   // MainFieldsHash of the record.
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }

@@ -1,5 +1,5 @@
-// A packed symbology gives its record back byte for byte, and two packed records are equal exactly
-// when the records are.
+// A packed symbology gives its record back byte for byte, and two packed records are equal (and a
+// packed one holds a record) exactly when the records are.
 #include "autocad/symbology/packedsymbology.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,10 @@ TEST(PackedSymbology, GivesTheRecordBackAndIsEqualExactlyWhenTheRecordsAre) {
     const Symbology unpacked = packed.Unpacked();
     EXPECT_TRUE(SameSymbology(unpacked.record, symbologies[i].record)) << i;
     EXPECT_EQ(packed.ElementType(), symbologies[i].record.elm.iType) << i;
-    for (std::size_t j = 0; j < std::size(symbologies); ++j)
+    for (std::size_t j = 0; j < std::size(symbologies); ++j) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
+      EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
+    }
   }
   Symbology xref = Named(L"Site");
   xref.xrefStrict = 1;
@@ -62,8 +64,10 @@ TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
     const PackedSymbology packed(symbologies[i]);
     const Symbology unpacked = packed.Unpacked();
     EXPECT_EQ(std::memcmp(&unpacked.record, &symbologies[i].record, kSize), 0) << "case " << i;
-    for (std::size_t j = 0; j < symbologies.size(); ++j)
+    for (std::size_t j = 0; j < symbologies.size(); ++j) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
+      EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
+    }
   }
 }
 
