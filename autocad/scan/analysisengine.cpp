@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
@@ -128,18 +129,23 @@ class GroupIndex {
   // The index of the group whose record equals the symbology's, or of a new one founded with it
   // (its record packed only then).
   std::size_t Join(const Symbology& symbology) {
-    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
-    for (std::size_t index : bucket)
+    std::size_t& latest = latestOfKey_.try_emplace(GroupKey(symbology.record), kNone).first->second;
+    for (std::size_t index = latest; index != kNone; index = earlierOfKey_[index])
       if (groups_[index].symbology->Holds(symbology.record)) return index;
-    bucket.push_back(groups_.size());
+    earlierOfKey_.push_back(latest);
+    latest = groups_.size();
     groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   std::vector<ScanGroup> groups_;
-  std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
+  // The groups of one key, latest first: at most one holds a record, so the order is free.
+  std::unordered_map<std::size_t, std::size_t> latestOfKey_;
+  std::vector<std::size_t> earlierOfKey_;  // parallel to the groups
 };
 
 // What a walk does with an entity. Entities of one symbology key share it, so it is decided
@@ -151,21 +157,66 @@ struct EntityOutcome {
   std::size_t group = 0;
 };
 
-// The outcomes decided in one walk, by symbology key.
+// The outcomes decided in one walk, by symbology key. The keys' bytes lie one after the other in
+// one buffer, and an open-addressed table keeps each key's hash, place and outcome side by side:
+// a look-up reads one slot and one key, where a map of nodes reads a bucket, a node and the key,
+// each elsewhere on the heap (a walk looks up every entity's key, among thousands in a drawing of
+// varied symbology).
 class OutcomesByKey {
  public:
   const EntityOutcome* Find(std::string_view key) const {
-    const auto found = outcomes_.find(key);
-    return found == outcomes_.end() ? nullptr : &found->second;
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Position(key, Hash(key))];
+    return slot.used ? &slot.outcome : nullptr;
   }
-  void Add(std::string_view key, const EntityOutcome& outcome) { outcomes_.emplace(std::string(key), outcome); }
+  // A key keeps the outcome it was first added with.
+  void Add(std::string_view key, const EntityOutcome& outcome) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const std::size_t hash = Hash(key);
+    Slot& slot = slots_[Position(key, hash)];
+    if (slot.used) return;
+    slot = Slot{hash, keys_.size(), key.size(), true, outcome};
+    keys_.append(key);
+    ++count_;
+  }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool used = false;
+    EntityOutcome outcome;
   };
-  std::unordered_map<std::string, EntityOutcome, Hash, std::equal_to<>> outcomes_;
+
+  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+  // The slot holding the key, or the free one where it goes (the table is never full).
+  std::size_t Position(std::string_view key, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (!slot.used || (slot.hash == hash && std::string_view(keys_).substr(slot.offset, slot.length) == key))
+        return i;
+    }
+  }
+
+  // Twice the slots (a power of two), at most half of them used.
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.used) continue;
+      std::size_t i = slot.hash & mask;
+      while (slots_[i].used) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::string keys_;
+  std::size_t count_ = 0;
 };
 
 // Reads the entity's whole symbology into `symbology` and decides what the walk does with it; a
