@@ -219,12 +219,35 @@ class OutcomesByKey {
   std::size_t count_ = 0;
 };
 
-// Reads the entity's whole symbology into `symbology` and decides what the walk does with it; a
-// checked entity joins its group (founded when its record is new).
+// The symbology a walk reads its entities into, each read into a fresh record. A read that
+// joined a group left that group's record: only the words the group keeps are cleared for the
+// next read, not the whole record.
+class EntityReads {
+ public:
+  explicit EntityReads(Symbology& symbology) : symbology_(symbology) {}
+
+  Symbology& ReadFresh(const AcDbEntity* entity, AcDbDatabase* database) {
+    if (heldBy_)
+      heldBy_->ClearHolder(symbology_);
+    else
+      symbology_.Clear();
+    heldBy_ = nullptr;
+    symbology_.ReadFromEntity(entity, database);
+    return symbology_;
+  }
+  // The record last read is `packed`'s (until the next read).
+  void HeldBy(const PackedSymbology& packed) { heldBy_ = &packed; }
+
+ private:
+  Symbology& symbology_;
+  const PackedSymbology* heldBy_ = nullptr;
+};
+
+// Reads the entity's whole symbology and decides what the walk does with it; a checked entity
+// joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
-                            const ScanExclusions* exclusions, GroupIndex& index, Symbology& symbology) {
-  symbology.Clear();
-  symbology.ReadFromEntity(entity, database);
+                            const ScanExclusions* exclusions, GroupIndex& index, EntityReads& reads) {
+  const Symbology& symbology = reads.ReadFresh(entity, database);
   const SymbologyRecord& record = symbology.record;
   const int elementType = record.elm.iType;
   EntityOutcome outcome;
@@ -237,6 +260,7 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
   outcome.kind = EntityOutcome::Kind::kGrouped;
   outcome.scanType = LookupElementClass(elementType);
   outcome.group = index.Join(symbology);
+  reads.HeldBy(*index.Groups()[outcome.group].symbology);
   return outcome;
 }
 
@@ -677,6 +701,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
+      EntityReads reads(*symbology);
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
@@ -688,11 +713,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (IsCertificationEntity(entity.get())) continue;
         EntityOutcome outcome;
         if (!key.Read(entity.get())) {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
         } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
           outcome = *known;
         } else {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
           outcomes.Add(key.Bytes(), outcome);
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {

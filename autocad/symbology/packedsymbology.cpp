@@ -113,6 +113,20 @@ bool PackedSymbology::Holds(const SymbologyRecord& record) const {
   return true;
 }
 
+void PackedSymbology::ClearHolder(Symbology& symbology) const {
+  auto* bytes = static_cast<unsigned char*>(static_cast<void*>(&symbology.record));
+  for (std::size_t i = 0; i < words_.size();) {
+    const std::size_t zeros = words_[i++] * sizeof(std::uint32_t), literals = words_[i++];
+    bytes += zeros;
+    std::memset(bytes, 0, literals * sizeof(std::uint32_t));
+    bytes += literals * sizeof(std::uint32_t);
+    i += literals;
+  }
+  symbology.entityId = AcDbObjectId::kNull;
+  symbology.xrefStrict = 0;
+  symbology.replaced = 0;
+}
+
 Symbology PackedSymbology::Unpacked() const {
   Symbology symbology;
   UnpackInto(symbology);

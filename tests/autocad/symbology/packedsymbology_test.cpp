@@ -48,7 +48,8 @@ TEST(PackedSymbology, GivesTheRecordBackAndIsEqualExactlyWhenTheRecordsAre) {
 }
 
 // Zero stretches are passed over a block of 64 bytes at a time: a lone byte on either side of a
-// block's edge, at the record's ends, or two in one block must still come back where it was.
+// block's edge, at the record's ends, or two in one block must still come back where it was, and
+// clearing a symbology that holds the record must clear it there.
 TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
   constexpr std::size_t kSize = sizeof(SymbologyRecord);
   const std::vector<std::vector<std::size_t>> cases = {
@@ -64,6 +65,11 @@ TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
     const PackedSymbology packed(symbologies[i]);
     const Symbology unpacked = packed.Unpacked();
     EXPECT_EQ(std::memcmp(&unpacked.record, &symbologies[i].record, kSize), 0) << "case " << i;
+    Symbology holder = symbologies[i];
+    holder.xrefStrict = 1;
+    packed.ClearHolder(holder);
+    EXPECT_TRUE(SameSymbology(holder.record, Symbology().record)) << "case " << i << " cleared";
+    EXPECT_EQ(holder.xrefStrict, 0) << "case " << i;
     for (std::size_t j = 0; j < symbologies.size(); ++j) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
       EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
