@@ -294,8 +294,8 @@ struct UnmatchedKeys {
   // Where entries identical to it can be filed: under its main fields, and with its block name.
   std::size_t lookups[2] = {};
   // Where its own entry is filed, from its identity feature: commands and separators are never
-  // identical to anything and stay out of the index; an entry that checks neither main fields nor
-  // block name is compared with every symbology.
+  // identical to anything and stay out of the index; an entry that does not check all the main
+  // fields is compared with every symbology.
   enum class Filing { kNone, kUnkeyed, kKeyed } filing = Filing::kNone;
   std::size_t fileKey = 0;
 };
