@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
@@ -69,6 +70,10 @@ class ReusedFeature {
   // The feature the identity form of the comparison is made against.
   const Feature& Identifying(const SymbologyRecord& record) {
     Describing(record);
+    return IdentifyingDescribed();
+  }
+  // The same of the record last described, made from its description in place.
+  const Feature& IdentifyingDescribed() {
     feature_->UpdateElementClass(true);
     return *feature_;
   }
@@ -92,11 +97,14 @@ class ReusedFeature {
   std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
 };
 
-// The feature describing a record; valid until the next call.
-const Feature& DescribedFeature(const SymbologyRecord& record) {
+// The feature that describes records, one after the other.
+ReusedFeature& Describer() {
   static ReusedFeature described;
-  return described.Describing(record);
+  return described;
 }
+
+// The feature describing a record; valid until the next description.
+const Feature& DescribedFeature(const SymbologyRecord& record) { return Describer().Describing(record); }
 
 // A cheap key over the fields that usually tell symbologies apart; equal records always share
 // it, so only records in one bucket need the whole byte comparison.
@@ -119,21 +127,25 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 class GroupIndex {
  public:
   // The index of the group whose record equals the symbology's, or of a new one founded with it
-  // (its record packed).
+  // (its record packed only then).
   std::size_t Join(const Symbology& symbology) {
-    std::vector<std::size_t>& bucket = buckets_[GroupKey(symbology.record)];
-    auto packed = std::make_shared<const PackedSymbology>(symbology);
-    for (std::size_t index : bucket)
-      if (groups_[index].symbology->SameRecord(*packed)) return index;
-    bucket.push_back(groups_.size());
-    groups_.push_back(ScanGroup{std::move(packed), {}, {}});
+    std::size_t& latest = latestOfKey_.try_emplace(GroupKey(symbology.record), kNone).first->second;
+    for (std::size_t index = latest; index != kNone; index = earlierOfKey_[index])
+      if (groups_[index].symbology->Holds(symbology.record)) return index;
+    earlierOfKey_.push_back(latest);
+    latest = groups_.size();
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   std::vector<ScanGroup> groups_;
-  std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
+  // The groups of one key, latest first: at most one holds a record, so the order is free.
+  std::unordered_map<std::size_t, std::size_t> latestOfKey_;
+  std::vector<std::size_t> earlierOfKey_;  // parallel to the groups
 };
 
 // What a walk does with an entity. Entities of one symbology key share it, so it is decided
@@ -145,29 +157,97 @@ struct EntityOutcome {
   std::size_t group = 0;
 };
 
-// The outcomes decided in one walk, by symbology key.
+// The outcomes decided in one walk, by symbology key. The keys' bytes lie one after the other in
+// one buffer, and an open-addressed table keeps each key's hash, place and outcome side by side:
+// a look-up reads one slot and one key, where a map of nodes reads a bucket, a node and the key,
+// each elsewhere on the heap (a walk looks up every entity's key, among thousands in a drawing of
+// varied symbology).
 class OutcomesByKey {
  public:
   const EntityOutcome* Find(std::string_view key) const {
-    const auto found = outcomes_.find(key);
-    return found == outcomes_.end() ? nullptr : &found->second;
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Position(key, Hash(key))];
+    return slot.used ? &slot.outcome : nullptr;
   }
-  void Add(std::string_view key, const EntityOutcome& outcome) { outcomes_.emplace(std::string(key), outcome); }
+  // A key keeps the outcome it was first added with.
+  void Add(std::string_view key, const EntityOutcome& outcome) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const std::size_t hash = Hash(key);
+    Slot& slot = slots_[Position(key, hash)];
+    if (slot.used) return;
+    slot = Slot{hash, keys_.size(), key.size(), true, outcome};
+    keys_.append(key);
+    ++count_;
+  }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool used = false;
+    EntityOutcome outcome;
   };
-  std::unordered_map<std::string, EntityOutcome, Hash, std::equal_to<>> outcomes_;
+
+  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+  // The slot holding the key, or the free one where it goes (the table is never full).
+  std::size_t Position(std::string_view key, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (!slot.used || (slot.hash == hash && std::string_view(keys_).substr(slot.offset, slot.length) == key))
+        return i;
+    }
+  }
+
+  // Twice the slots (a power of two), at most half of them used.
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.used) continue;
+      std::size_t i = slot.hash & mask;
+      while (slots_[i].used) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::string keys_;
+  std::size_t count_ = 0;
 };
 
-// Reads the entity's whole symbology into `symbology` and decides what the walk does with it; a
-// checked entity joins its group (founded when its record is new).
+// The symbology a walk reads its entities into, each read into a fresh record. A read that
+// joined a group left that group's record: only the words the group keeps are cleared for the
+// next read, not the whole record.
+class EntityReads {
+ public:
+  explicit EntityReads(Symbology& symbology) : symbology_(symbology) {}
+
+  Symbology& ReadFresh(const AcDbEntity* entity, AcDbDatabase* database) {
+    if (heldBy_)
+      heldBy_->ClearHolder(symbology_);
+    else
+      symbology_.Clear();
+    heldBy_ = nullptr;
+    symbology_.ReadFromEntity(entity, database);
+    return symbology_;
+  }
+  // The record last read is `packed`'s (until the next read).
+  void HeldBy(const PackedSymbology& packed) { heldBy_ = &packed; }
+
+ private:
+  Symbology& symbology_;
+  const PackedSymbology* heldBy_ = nullptr;
+};
+
+// Reads the entity's whole symbology and decides what the walk does with it; a checked entity
+// joins its group (founded when its record is new).
 EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* entity, AcDbDatabase* database,
-                            const ScanExclusions* exclusions, GroupIndex& index, Symbology& symbology) {
-  symbology.Clear();
-  symbology.ReadFromEntity(entity, database);
+                            const ScanExclusions* exclusions, GroupIndex& index, EntityReads& reads) {
+  const Symbology& symbology = reads.ReadFresh(entity, database);
   const SymbologyRecord& record = symbology.record;
   const int elementType = record.elm.iType;
   EntityOutcome outcome;
@@ -180,6 +260,7 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
   outcome.kind = EntityOutcome::Kind::kGrouped;
   outcome.scanType = LookupElementClass(elementType);
   outcome.group = index.Join(symbology);
+  reads.HeldBy(*index.Groups()[outcome.group].symbology);
   return outcome;
 }
 
@@ -204,14 +285,127 @@ void ClearDerivedBlockCaches() {
   ClearBlockLibraryCache();
 }
 
+// What the table of unmatched symbologies needs of a symbology to find the entries it may be
+// identical to and, when it is new, to file it; made while its record is at hand.
+struct UnmatchedKeys {
+  // A reference to an external drawing (unless strict) is identical to any block entry whatever
+  // its main fields: it is compared with every entry.
+  bool comparedWithAll = false;
+  // Where entries identical to it can be filed: under its main fields, and with its block name.
+  std::size_t lookups[2] = {};
+  // Where its own entry is filed, from its identity feature: commands and separators are never
+  // identical to anything and stay out of the index; an entry that does not check all the main
+  // fields is compared with every symbology.
+  enum class Filing { kNone, kUnkeyed, kKeyed } filing = Filing::kNone;
+  std::size_t fileKey = 0;
+};
+
+// The distinct unmatched symbologies of a report run, found through an index: an entry whose
+// identity feature checks the main fields can only be identical to a symbology with the same main
+// fields (and block name, when it checks that), so only entries under those keys and the few that
+// check neither are compared. An entry keeps only its group's packed record; the feature its
+// identity comparison is made against is built from it when the entry is compared.
+class UnmatchedSymbologies {
+ public:
+  const std::vector<std::shared_ptr<const PackedSymbology>>& Records() const { return records_; }
+
+  void Clear() {
+    records_.clear();
+    byKey_.clear();
+    unkeyed_.clear();
+  }
+
+  // The keys of a symbology whose identity feature is `identity`.
+  static UnmatchedKeys KeysOf(const Symbology& symbology, const Feature& identity) {
+    const SymbologyRecord& record = symbology.record;
+    UnmatchedKeys keys;
+    keys.comparedWithAll = record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0;
+    keys.lookups[0] = KeyOf(record, KeyKind::kMainFields);
+    keys.lookups[1] = KeyOf(record, KeyKind::kMainFieldsAndBlockName);
+    const FeatureSymbology& checked = identity.Symbology;
+    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return keys;
+    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
+                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
+    if (!mainFields) {
+      keys.filing = UnmatchedKeys::Filing::kUnkeyed;
+      return keys;
+    }
+    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
+    keys.filing = UnmatchedKeys::Filing::kKeyed;
+    keys.fileKey = KeyOf(checked.rec, blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields);
+    return keys;
+  }
+
+  // `symbology` is `packed` unpacked.
+  int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
+    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(symbology.record));
+    return Intern(packed, keys, [&symbology]() -> const Symbology& { return symbology; });
+  }
+  // The same with the keys made before; `unpacked()` gives `packed` unpacked, and is only asked
+  // for when there are entries to compare it with.
+  template <class Unpacked>
+  int Intern(const std::shared_ptr<const PackedSymbology>& packed, const UnmatchedKeys& keys, Unpacked unpacked) {
+    const std::vector<int> candidates = Candidates(keys);
+    if (!candidates.empty()) {
+      const Symbology& symbology = unpacked();
+      for (int index : candidates) {
+        if (ConformsInIdentityForm(symbology, identity_.Identifying(*records_[static_cast<std::size_t>(index)])))
+          return index;
+      }
+    }
+    const int index = static_cast<int>(records_.size());
+    records_.push_back(packed);
+    if (keys.filing == UnmatchedKeys::Filing::kUnkeyed) unkeyed_.push_back(index);
+    if (keys.filing == UnmatchedKeys::Filing::kKeyed) byKey_[keys.fileKey].push_back(index);
+    return index;
+  }
+
+ private:
+  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
+
+  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+    if (kind == KeyKind::kMainFieldsAndBlockName)
+      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
+    return key;
+  }
+
+  // The entries a symbology of these keys may be identical to, in table order.
+  std::vector<int> Candidates(const UnmatchedKeys& keys) const {
+    std::vector<int> candidates;
+    if (keys.comparedWithAll) {
+      candidates.resize(records_.size());
+      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
+      return candidates;
+    }
+    candidates = unkeyed_;
+    for (std::size_t key : keys.lookups)
+      if (const auto found = byKey_.find(key); found != byKey_.end())
+        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+  }
+
+  std::vector<std::shared_ptr<const PackedSymbology>> records_;
+  ReusedFeature identity_;
+  std::unordered_map<std::size_t, std::vector<int>> byKey_;
+  std::vector<int> unkeyed_;
+};
+
+UnmatchedSymbologies& TheUnmatchedSymbologies() {
+  static UnmatchedSymbologies table;
+  return table;
+}
+
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
 // entities of a group are mostly of one class). The entities of one record share their layer
 // name too, unless it is longer than the record keeps.
 class SymbologyTexts {
  public:
-  explicit SymbologyTexts(const SymbologyRecord& record) : layer_(TextOf(record.cLevelNameA)) {
-    const Feature& described = DescribedFeature(record);
+  explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
+  // `described` is the feature describing the record.
+  SymbologyTexts(const SymbologyRecord& record, const Feature& described) : layer_(TextOf(record.cLevelNameA)) {
     elementClass_.Format(L"%d", described.Symbology.iElementClass);
     summaryDescription_ = described.GetDescription(true);
     description_ = summaryDescription_;
@@ -284,24 +478,45 @@ void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const CString& 
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share and where in the
-// walk's place list (one room for every entity of the space, so it never moves) what each error
-// needs of its entity is, read while the entity is open. A group that may still pass as a
-// conforming block has no texts: its entities are read again at the end, once that is decided.
+// and, for a group that can only end unmatched, the texts its errors share, its keys in the
+// unmatched-symbology table and where in the walk's place list (one room for every entity of the
+// space, so it never moves) what each error needs of its entity is, read while the entity is
+// open. A group that may still pass as a conforming block has no texts: its entities are read
+// again at the end, once that is decided.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
+  UnmatchedKeys unmatchedKeys;
   std::vector<std::uint32_t> places;
 };
 
+// The texts and the keys come of one description of the founding record.
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
   GroupOutcome outcome;
   engine.MatchGroup(symbology, &outcome.feature);
   const SymbologyRecord& record = symbology.record;
   const bool mayConformAsBlock = engine.blockRules.allowUnknownConformingBlocks &&
                                  LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
-  if (!outcome.feature && !mayConformAsBlock) outcome.texts = std::make_unique<SymbologyTexts>(record);
+  if (!outcome.feature && !mayConformAsBlock) {
+    ReusedFeature& describer = Describer();
+    outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(record));
+    outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, describer.IdentifyingDescribed());
+  }
   return outcome;
+}
+
+// The group's entry in the unmatched-symbology table. A group with texts had its keys made when
+// it was founded and is unpacked into `unpacked` only when there are entries to compare it with;
+// one without is unpacked there first.
+int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, Symbology& unpacked) {
+  if (!outcome.texts) {
+    group.symbology->UnpackInto(unpacked);
+    return TheUnmatchedSymbologies().Intern(group.symbology, unpacked);
+  }
+  return TheUnmatchedSymbologies().Intern(group.symbology, outcome.unmatchedKeys, [&]() -> const Symbology& {
+    group.symbology->UnpackInto(unpacked);
+    return unpacked;
+  });
 }
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
@@ -402,87 +617,6 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   engine.featureSummaries.push_back(std::move(entry));
 }
 
-// The distinct unmatched symbologies of a report run, found through an index: an entry whose
-// identity feature checks the main fields can only be identical to a symbology with the same main
-// fields (and block name, when it checks that), so only entries under those keys and the few that
-// check neither are compared. An entry keeps only its group's packed record; the feature its
-// identity comparison is made against is built from it when the entry is compared.
-class UnmatchedSymbologies {
- public:
-  const std::vector<std::shared_ptr<const PackedSymbology>>& Records() const { return records_; }
-
-  void Clear() {
-    records_.clear();
-    byKey_.clear();
-    unkeyed_.clear();
-  }
-
-  // `symbology` is `packed` unpacked.
-  int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
-    for (int index : Candidates(symbology)) {
-      if (ConformsInIdentityForm(symbology, identity_.Identifying(*records_[static_cast<std::size_t>(index)])))
-        return index;
-    }
-    const int index = static_cast<int>(records_.size());
-    records_.push_back(packed);
-    File(identity_.Identifying(symbology.record), index);
-    return index;
-  }
-
- private:
-  enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
-
-  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
-    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
-    if (kind == KeyKind::kMainFieldsAndBlockName)
-      key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
-    return key;
-  }
-
-  // Commands and separators are never identical to anything, so they stay out of the index.
-  void File(const Feature& feature, int index) {
-    const FeatureSymbology& checked = feature.Symbology;
-    if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return;
-    const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
-                            checked.Check(bCheckStyle) && checked.Check(bCheckLevel);
-    if (!mainFields) {
-      unkeyed_.push_back(index);
-      return;
-    }
-    const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
-    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
-    byKey_[KeyOf(checked.rec, kind)].push_back(index);
-  }
-
-  // The entries the symbology may be identical to, in table order. A reference to an external
-  // drawing (unless strict) is identical to any block entry whatever its main fields: it is
-  // compared with every entry.
-  std::vector<int> Candidates(const Symbology& symbology) const {
-    std::vector<int> candidates;
-    if (symbology.record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
-      candidates.resize(records_.size());
-      for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i] = static_cast<int>(i);
-      return candidates;
-    }
-    candidates = unkeyed_;
-    for (KeyKind kind : {KeyKind::kMainFields, KeyKind::kMainFieldsAndBlockName})
-      if (const auto found = byKey_.find(KeyOf(symbology.record, kind)); found != byKey_.end())
-        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
-    std::sort(candidates.begin(), candidates.end());
-    return candidates;
-  }
-
-  std::vector<std::shared_ptr<const PackedSymbology>> records_;
-  ReusedFeature identity_;
-  std::unordered_map<std::size_t, std::vector<int>> byKey_;
-  std::vector<int> unkeyed_;
-};
-
-UnmatchedSymbologies& TheUnmatchedSymbologies() {
-  static UnmatchedSymbologies table;
-  return table;
-}
-
 }  // namespace
 
 bool ScanExclusions::IgnoresLayer(const CString& layer) const {
@@ -567,6 +701,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
+      EntityReads reads(*symbology);
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
@@ -578,11 +713,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         if (IsCertificationEntity(entity.get())) continue;
         EntityOutcome outcome;
         if (!key.Read(entity.get())) {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
         } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
           outcome = *known;
         } else {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, *symbology);
+          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
           outcomes.Add(key.Bytes(), outcome);
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
@@ -624,8 +759,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles),
                           *symbology);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        group.symbology->UnpackInto(*symbology);
-        const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
+        const int symbologyIndex = InternGroup(group, outcome, *symbology);
         if (!outcome.texts) {
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
           for (AcDbObjectId id : group.entityIds) {

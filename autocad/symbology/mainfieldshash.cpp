@@ -1,6 +1,7 @@
 #include "autocad/symbology/mainfieldshash.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/win/casefold.h"
@@ -11,17 +12,23 @@ void Mix(std::size_t& key, std::size_t value) { key ^= value + 0x9e3779b97f4a7c1
 
 }  // namespace
 
-// Plain ASCII is lowered directly; anything else goes through Unicode simple case folding, which
-// lowers ASCII the same way.
+// Plain ASCII is lowered directly, on the stack for names as long as records keep; anything else
+// goes through Unicode simple case folding, which lowers ASCII the same way.
 std::size_t NameHash(std::wstring_view name) {
-  std::wstring folded(name);
-  bool ascii = true;
-  for (wchar_t& c : folded) {
-    ascii = ascii && c < 0x80;
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  wchar_t lowered[512];
+  if (name.size() <= std::size(lowered)) {
+    bool ascii = true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const wchar_t c = name[i];
+      ascii = ascii && c < 0x80;
+      lowered[i] = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c;
+    }
+    if (ascii) return std::hash<std::wstring_view>{}(std::wstring_view(lowered, name.size()));
   }
-  if (!ascii) folded = nw::foldCase(folded);
-  return std::hash<std::wstring>{}(folded);
+  std::wstring folded(name);
+  for (wchar_t& c : folded)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  return std::hash<std::wstring>{}(nw::foldCase(folded));
 }
 
 std::size_t MainFieldsHash(const SymbologyRecord& record) {

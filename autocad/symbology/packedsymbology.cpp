@@ -61,7 +61,9 @@ PackedSymbology::PackedSymbology(const Symbology& symbology)
       xrefStrict_(symbology.xrefStrict),
       replaced_(symbology.replaced) {
   const RecordWords word(symbology.record);
-  std::vector<std::uint32_t> words;
+  // Built in a buffer kept from one packing to the next, so the packed words are allocated once.
+  static thread_local std::vector<std::uint32_t> words;
+  words.clear();
   std::size_t i = 0;
   while (i < kRecordWords) {
     const std::size_t zeroStart = i;
@@ -92,6 +94,37 @@ void PackedSymbology::UnpackRecordInto(SymbologyRecord& record) const {
     bytes += literals * sizeof(std::uint32_t);
     i += literals;
   }
+}
+
+bool PackedSymbology::Holds(const SymbologyRecord& record) const {
+  const auto* bytes = static_cast<const unsigned char*>(static_cast<const void*>(&record));
+  // A stretch is all zero when its first byte is and every byte equals the one before it.
+  const auto allZero = [](const unsigned char* stretch, std::size_t size) {
+    return size == 0 || (stretch[0] == 0 && std::memcmp(stretch, stretch + 1, size - 1) == 0);
+  };
+  for (std::size_t i = 0; i < words_.size();) {
+    const std::size_t zeros = words_[i++] * sizeof(std::uint32_t), literals = words_[i++];
+    if (!allZero(bytes, zeros)) return false;
+    bytes += zeros;
+    if (std::memcmp(bytes, words_.data() + i, literals * sizeof(std::uint32_t)) != 0) return false;
+    bytes += literals * sizeof(std::uint32_t);
+    i += literals;
+  }
+  return true;
+}
+
+void PackedSymbology::ClearHolder(Symbology& symbology) const {
+  auto* bytes = static_cast<unsigned char*>(static_cast<void*>(&symbology.record));
+  for (std::size_t i = 0; i < words_.size();) {
+    const std::size_t zeros = words_[i++] * sizeof(std::uint32_t), literals = words_[i++];
+    bytes += zeros;
+    std::memset(bytes, 0, literals * sizeof(std::uint32_t));
+    bytes += literals * sizeof(std::uint32_t);
+    i += literals;
+  }
+  symbology.entityId = AcDbObjectId::kNull;
+  symbology.xrefStrict = 0;
+  symbology.replaced = 0;
 }
 
 Symbology PackedSymbology::Unpacked() const {

@@ -21,6 +21,11 @@ class PackedSymbology {
   void UnpackRecordInto(SymbologyRecord& record) const;
   Symbology Unpacked() const;
   bool SameRecord(const PackedSymbology& other) const { return words_ == other.words_; }
+  // Whether `record` is the record packed here, compared in place without packing it.
+  bool Holds(const SymbologyRecord& record) const;
+  // Back to a fresh Symbology, for one whose record is the one packed here (see Holds): only the
+  // words that are not zero are cleared.
+  void ClearHolder(Symbology& symbology) const;
   int ElementType() const { return elementType_; }
   // MainFieldsHash of the record.
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }

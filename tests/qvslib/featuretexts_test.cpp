@@ -56,4 +56,29 @@ TEST(FeatureTexts, Description) {
   block.SetSymbology(record);
   EXPECT_EQ(block.GetDescription(true),
             CString(L"Cell;Object type: Block, Layer: A-DOOR\r\nBlock Name: DOORColor: 3, Weight: ByLayer, Style: 0"));
+
+  // Without the type: the first item checked has no separator before it, whichever it is.
+  SymbologyRecord line;
+  line.elm.iType = 3;
+  SetText(line.cLevelNameA, L"WALL");
+  line.iColour = 256;
+  line.iWeight = 25;
+  SetText(line.cLineStyleNameA, L"DASHED");
+  line.elm.props.dUDLScale = 2.0;
+  line.elm.props.iClass = 4;
+  Feature linear;
+  linear.SetSymbology(line);
+  linear.Symbology.Check(bCheckClass) = 1;
+  EXPECT_EQ(linear.GetDescription(false),
+            CString(L"Layer: WALL\r\nColor: ByLayer, Weight: 25, Style: DASHED, \r\nClass: 4, Linetype scale: 2.000"));
+  linear.Symbology.Check(bCheckLevel) = 0;
+  linear.Symbology.Check(bCheckColour) = 0;
+  EXPECT_EQ(linear.GetDescription(false), CString(L"Weight: 25, Style: DASHED, \r\nClass: 4, Linetype scale: 2.000"));
+
+  record.iWeight = -2;
+  SetText(record.elm.cell.cCellLibNameA, L"C:/lib.dwg");
+  block.SetSymbology(record);
+  block.Symbology.Check(bCheckLevel) = 0;
+  EXPECT_EQ(block.GetDescription(false),
+            CString(L"Block Name: DOORCell lib name: C:/lib.dwg,Color: 3, Weight: ByBlock, Style: 0"));
 }

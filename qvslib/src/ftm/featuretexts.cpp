@@ -1,5 +1,8 @@
 #include "qvslib/src/ftm/featuretexts.h"
 
+#include <string>
+#include <string_view>
+
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -148,27 +151,61 @@ bool Feature::SetNameFromSymbology(bool full) {
 CString Feature::GetDescription(bool withType) const {
   const FeatureSymbology& s = Symbology;
   const auto& rec = s.rec;
+  // Built in place: a description is made for every distinct symbology of a check.
   CString text;
+  const auto append = [&text](std::wstring_view part) { text += std::wstring(part); };
+  const auto separate = [&text] {
+    if (!text.IsEmpty()) text += L", ";
+  };
   if (withType) {
     const CString typeName = RawElementTypeName(rec.elm.iType);
-    if (!typeName.IsEmpty()) text += typeName + L";";
-    text += L"Object type: " + ElementClassLabel(s.iElementClass);
+    if (!typeName.IsEmpty()) {
+      text += typeName;
+      text += L";";
+    }
+    text += L"Object type: ";
+    text += ElementClassLabel(s.iElementClass);
   }
-  const auto separator = [&text] { return text.IsEmpty() ? CString() : CString(L", "); };
-  if (s.Check(bCheckLevel)) text += separator() + L"Layer: " + TextOf(rec.cLevelNameA) + L"\r\n";
+  if (s.Check(bCheckLevel)) {
+    separate();
+    text += L"Layer: ";
+    append(TextViewOf(rec.cLevelNameA));
+    text += L"\r\n";
+  }
   if (s.iElementClass == FEATURETYPE_CELL) {
-    const CString name = TextOf(rec.elm.cell.cCellNameA);
-    const CString library = TextOf(rec.elm.cell.cCellLibNameA);
-    if (!name.IsEmpty()) text += L"Block Name: " + name;
-    if (!library.IsEmpty()) text += L"Cell lib name: " + library + L",";
+    const std::wstring_view name = TextViewOf(rec.elm.cell.cCellNameA);
+    const std::wstring_view library = TextViewOf(rec.elm.cell.cCellLibNameA);
+    if (!name.empty()) {
+      text += L"Block Name: ";
+      append(name);
+    }
+    if (!library.empty()) {
+      text += L"Cell lib name: ";
+      append(library);
+      text += L",";
+    }
   }
-  if (s.Check(bCheckColour)) text += L"Color: " + ColourWord(rec.iColour);
+  if (s.Check(bCheckColour)) {
+    text += L"Color: ";
+    text += ColourWord(rec.iColour);
+  }
   if (s.Check(bCheckWeight)) {
-    const CString weight = rec.iWeight == -1 ? CString(L"ByLayer") : rec.iWeight == -2 ? CString(L"ByBlock") : IntToken(L"%d", rec.iWeight);
-    text += separator() + L"Weight: " + weight;
+    separate();
+    text += L"Weight: ";
+    text += rec.iWeight == -1 ? CString(L"ByLayer") : rec.iWeight == -2 ? CString(L"ByBlock") : IntToken(L"%d", rec.iWeight);
   }
-  if (s.Check(bCheckStyle)) text += separator() + L"Style: " + TextOf(rec.cLineStyleNameA);
-  if (s.Check(bCheckClass)) text += separator() + IntToken(L"\r\nClass: %d", rec.elm.props.iClass);
-  if (s.Check(bCheckLineStyleScale)) text += separator() + NumberToken(L"Linetype scale: %.3f", rec.elm.props.dUDLScale);
+  if (s.Check(bCheckStyle)) {
+    separate();
+    text += L"Style: ";
+    append(TextViewOf(rec.cLineStyleNameA));
+  }
+  if (s.Check(bCheckClass)) {
+    separate();
+    text += IntToken(L"\r\nClass: %d", rec.elm.props.iClass);
+  }
+  if (s.Check(bCheckLineStyleScale)) {
+    separate();
+    text += NumberToken(L"Linetype scale: %.3f", rec.elm.props.dUDLScale);
+  }
   return text;
 }

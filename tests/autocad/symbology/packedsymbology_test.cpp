@@ -1,5 +1,5 @@
-// A packed symbology gives its record back byte for byte, and two packed records are equal exactly
-// when the records are.
+// A packed symbology gives its record back byte for byte, and two packed records are equal (and a
+// packed one holds a record) exactly when the records are.
 #include "autocad/symbology/packedsymbology.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,10 @@ TEST(PackedSymbology, GivesTheRecordBackAndIsEqualExactlyWhenTheRecordsAre) {
     const Symbology unpacked = packed.Unpacked();
     EXPECT_TRUE(SameSymbology(unpacked.record, symbologies[i].record)) << i;
     EXPECT_EQ(packed.ElementType(), symbologies[i].record.elm.iType) << i;
-    for (std::size_t j = 0; j < std::size(symbologies); ++j)
+    for (std::size_t j = 0; j < std::size(symbologies); ++j) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
+      EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
+    }
   }
   Symbology xref = Named(L"Site");
   xref.xrefStrict = 1;
@@ -46,7 +48,8 @@ TEST(PackedSymbology, GivesTheRecordBackAndIsEqualExactlyWhenTheRecordsAre) {
 }
 
 // Zero stretches are passed over a block of 64 bytes at a time: a lone byte on either side of a
-// block's edge, at the record's ends, or two in one block must still come back where it was.
+// block's edge, at the record's ends, or two in one block must still come back where it was, and
+// clearing a symbology that holds the record must clear it there.
 TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
   constexpr std::size_t kSize = sizeof(SymbologyRecord);
   const std::vector<std::vector<std::size_t>> cases = {
@@ -62,8 +65,15 @@ TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
     const PackedSymbology packed(symbologies[i]);
     const Symbology unpacked = packed.Unpacked();
     EXPECT_EQ(std::memcmp(&unpacked.record, &symbologies[i].record, kSize), 0) << "case " << i;
-    for (std::size_t j = 0; j < symbologies.size(); ++j)
+    Symbology holder = symbologies[i];
+    holder.xrefStrict = 1;
+    packed.ClearHolder(holder);
+    EXPECT_TRUE(SameSymbology(holder.record, Symbology().record)) << "case " << i << " cleared";
+    EXPECT_EQ(holder.xrefStrict, 0) << "case " << i;
+    for (std::size_t j = 0; j < symbologies.size(); ++j) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
+      EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
+    }
   }
 }
 
