@@ -220,7 +220,7 @@ void CReportViewer::FillLayoutTab(const FileReportResult& result, int layoutInde
   for (const ElementError& error : layout.elementErrors) {
     CString location = L"(" + error.x + L", " + error.y + L")";
     if (location == L"(, )") location = L"not available";
-    const int image = static_cast<int>(std::wcstol(error.elementClass, nullptr, 10));
+    const int image = static_cast<int>(std::wcstol(error.elementClass.get(), nullptr, 10));
     AddRow(detailList_, {Number(++number), error.handle, location, error.description}, image);
   }
   if (!layout.elementErrors.empty()) currentElementHandle_ = layout.elementErrors.front().handle;

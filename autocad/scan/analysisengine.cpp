@@ -245,54 +245,78 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// What an error needs of its entity, read while the entity is open.
-struct ErrorPlace {
-  AcDbObjectId entityId;
-  const AcRxClass* entityClass = nullptr;
-  CString x, y;
-  bool hasPoint = false;
-};
-
-ErrorPlace PlaceOf(const AcDbEntity& entity) {
-  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString(), true};
+// Fills the error of an entity of an unmatched group while the entity is open; the group's
+// errors share their element class.
+void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, const SharedText& elementClass,
+                      ElementError& error) {
+  error.objectId = entity.objectId();
+  error.handle = acadgfx::HandleText(entity.getHandle());
+  error.layer = texts.LayerOf(error.objectId);
   // The stored texts give the same "%.3f" as the point read from them, without reading it.
   if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
-    place.x = StoredCoordinateText(stored->x);
-    place.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
-    return place;
+    error.x = StoredCoordinateText(stored->x);
+    error.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
+  } else {
+    bool noPoint = false;
+    const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
+    if (!noPoint) {
+      error.x = CoordinateText(point.x);
+      error.y = CoordinateText(point.y);
+    }
   }
-  bool noPoint = false;
-  const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  place.hasPoint = !noPoint;
-  if (place.hasPoint) {
-    place.x = CoordinateText(point.x);
-    place.y = CoordinateText(point.y);
-  }
-  return place;
-}
-
-void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const CString& handle, ElementError& error) {
-  error.objectId = place.entityId;
-  error.handle = handle;
-  error.layer = texts.LayerOf(place.entityId);
-  if (place.hasPoint) {
-    error.x = std::move(place.x);
-    error.y = std::move(place.y);
-  }
-  error.elementClass = texts.ElementClass();
-  error.description = texts.ErrorDescription(place.entityClass);
+  error.elementClass = elementClass;
+  error.description = texts.ErrorDescription(entity.isA());
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share and where in the
-// walk's place list (one room for every entity of the space, so it never moves) what each error
-// needs of its entity is, read while the entity is open. A group that may still pass as a
-// conforming block has no texts: its entities are read again at the end, once that is decided.
+// and, for a group that can only end unmatched, the texts its errors share and where its errors
+// stand among those the walk made (relative to the first): they are made while the entities are
+// open. A group that may still pass as a conforming block has no texts: its entities are read
+// again at the end, once that is decided.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
-  std::vector<std::uint32_t> places;
+  SharedText elementClass;  // of the texts, made for the first error
+  std::vector<std::uint32_t> errors;
 };
+
+// Appends the error of the entity (an empty one when it did not open) to the group's.
+void AddElementError(GroupOutcome& outcome, const AcDbEntity* entity, std::size_t firstError,
+                     std::vector<ElementError>& errors) {
+  outcome.errors.push_back(static_cast<std::uint32_t>(errors.size() - firstError));
+  ElementError& error = errors.emplace_back();
+  if (!entity) return;
+  if (outcome.elementClass.get().IsEmpty()) outcome.elementClass = outcome.texts->ElementClass();
+  FillElementError(*entity, *outcome.texts, outcome.elementClass, error);
+}
+
+// Puts the errors from `first` on in the order of `order` (positions relative to `first`) and
+// drops those it does not list. The errors move along the cycles of the permutation in place,
+// so no second copy of them is made.
+void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, const std::vector<std::uint32_t>& order) {
+  const std::size_t made = errors.size() - first;
+  std::vector<std::uint32_t> source(order);
+  if (source.size() < made) {
+    std::vector<bool> listed(made, false);
+    for (std::uint32_t position : order) listed[position] = true;
+    for (std::size_t i = 0; i < made; ++i)
+      if (!listed[i]) source.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (std::size_t start = 0; start < made; ++start) {
+    if (source[start] == start) continue;
+    ElementError held = std::move(errors[first + start]);
+    std::size_t at = start;
+    while (source[at] != start) {
+      const std::size_t from = source[at];
+      errors[first + at] = std::move(errors[first + from]);
+      source[at] = static_cast<std::uint32_t>(at);
+      at = from;
+    }
+    errors[first + at] = std::move(held);
+    source[at] = static_cast<std::uint32_t>(at);
+  }
+  errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(first + order.size()), errors.end());
+}
 
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
   GroupOutcome outcome;
@@ -367,16 +391,19 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. The texts of an unmatched group hold its description already;
-// else the group's record is unpacked into `unpacked` for it.
+// match state, drawing and record, with the group's handles as texts. The texts of an unmatched
+// group hold its description already; else the group's record is unpacked into `unpacked` for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
                        const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
-                       std::vector<CString> handles, Symbology& unpacked) {
+                       Symbology& unpacked) {
   const int count = static_cast<int>(group.entityIds.size());
+  const auto appendHandles = [&group](std::vector<CString>& handles) {
+    handles.reserve(handles.size() + group.handles.size());
+    for (AcDbHandle handle : group.handles) handles.push_back(acadgfx::HandleText(handle));
+  };
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
-    entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
-                          std::make_move_iterator(handles.end()));
+    appendHandles(entry->handles);
     return;
   }
   FeatureSummaryEntry entry;
@@ -389,7 +416,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
-  entry.handles = std::move(handles);
+  appendHandles(entry.handles);
   if (feature) {
     entry.matched = 1;
     entry.featureId = feature->Id;
@@ -555,14 +582,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
-    // Parallel to the groups: each is matched when founded, so what the errors of a group that
-    // can only end unmatched need of its entities is read while they are open.
+    // Parallel to the groups: each is matched when founded, so the errors of a group that can
+    // only end unmatched are made while its entities are open, in walk order; they are put in
+    // group order at the end.
     std::vector<GroupOutcome> outcomesOfGroups;
-    std::vector<ErrorPlace> places;
-    const auto addPlace = [&places](GroupOutcome& outcome, ErrorPlace&& place) {
-      outcome.places.push_back(static_cast<std::uint32_t>(places.size()));
-      places.push_back(std::move(place));
-    };
+    const std::size_t firstError = errors.size();
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
@@ -570,7 +594,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      places.reserve(entityIds.size());
+      // Room for an error per entity, so the errors never move while they are made.
+      if (const std::size_t needed = errors.size() + entityIds.size(); needed > errors.capacity())
+        errors.reserve(std::max(needed, errors.capacity() * 2));
       for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
@@ -595,34 +621,29 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
+          if (groupOutcome.texts) AddElementError(groupOutcome, entity.get(), firstError, errors);
           group.entityIds.append(id);
-          group.handles.push_back(acadgfx::HandleText(handle));
+          group.handles.push_back(handle);
         }
       }
     }
 
-    // The errors of all unmatched groups (and the summaries with their large records) get their
-    // room in one step.
-    std::size_t unmatched = 0;
-    for (std::size_t i = 0; i < outcomesOfGroups.size(); ++i)
-      if (!outcomesOfGroups[i].feature) unmatched += index.Groups()[i].entityIds.size();
-    if (const std::size_t needed = errors.size() + unmatched; needed > errors.capacity())
-      errors.reserve(std::max(needed, errors.capacity() * 2));
+    // The summaries with their large records get their room in one step.
     if (const std::size_t needed = featureSummaries.size() + outcomesOfGroups.size();
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
     const EarlierSummaries earlier(featureSummaries, drawingFile);
+    // The positions of the errors of the groups handled so far, in group order.
+    std::vector<std::uint32_t> inGroupOrder;
+    inGroupOrder.reserve(errors.size() - firstError);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
       const int count = static_cast<int>(group.entityIds.size());
-      // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles),
-                          *symbology);
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, *symbology);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         group.symbology->UnpackInto(*symbology);
         const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
@@ -630,27 +651,29 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
-            addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
+            AddElementError(outcome, entity.get(), firstError, errors);
           }
         }
-        for (std::size_t i = 0; i < outcome.places.size(); ++i) {
-          ElementError& error = errors.emplace_back();
-          if (ErrorPlace& place = places[outcome.places[i]]; place.entityClass)
-            FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
-          error.symbologyIndex = symbologyIndex;
+        for (std::uint32_t position : outcome.errors) {
+          errors[firstError + position].symbologyIndex = symbologyIndex;
+          inGroupOrder.push_back(position);
         }
-        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles),
-                          *symbology);
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
       }
       outcome = GroupOutcome();
+      group.handles = {};
       handled += count;
       CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
       if (progress) {
         progress->SetPosition(handled);
         progress->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(handled), 0);
-        if (progress->cancelled) return false;
+        if (progress->cancelled) {
+          ArrangeErrors(errors, firstError, inGroupOrder);
+          return false;
+        }
       }
     }
+    ArrangeErrors(errors, firstError, inGroupOrder);
     return true;
   } catch (const std::exception&) {
     MessageBox(nullptr, L"Exception in checking file ...", L"Normwright", MB_OK);
@@ -733,7 +756,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(PlaceOf(*entity.get()), texts, AcadGfxGetHandleText(entity.get()), error);
+  FillElementError(*entity.get(), texts, texts.ElementClass(), error);
   return true;
 }
 

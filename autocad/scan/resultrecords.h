@@ -2,7 +2,7 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description and layer are SharedTexts and a summary's record a pointer to a const record: copies share
+// description, layer, element class and extra text are SharedTexts and a summary's record a pointer to a const record: copies share
 // the one unchanging value), movable (a move
 // empties the source's lists and maps). Numbers and flags start at 0, texts and lists
 // empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
@@ -38,8 +38,8 @@ inline constexpr int kUnreadableTable = -1;
 struct ElementError {
   CString handle;          // hexadecimal
   SharedText layer;        // the errors of a group share their layer name
-  CString extra;           // no scan fills it; the archive keeps it
-  CString elementClass;    // element-class code, "%d"
+  SharedText extra;        // no scan fills it; the archive keeps it
+  SharedText elementClass; // element-class code, "%d"; the errors of a group share it
   SharedText description;  // "Acad Type:" class ";" symbology text with line breaks as ","
   CString x, y;            // reference point, "%.3f"; empty when the entity has none
   AcDbObjectId objectId;  // not archived
