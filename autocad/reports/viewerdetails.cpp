@@ -400,7 +400,7 @@ void CReportViewer::NavigateToFeatureSummaryElements() {
   if (row >= static_cast<int>(file->featureSummaries.size())) return;
   const FeatureSummaryEntry& entry = file->featureSummaries[static_cast<std::size_t>(row)];
   if (entry.handles.empty()) return;
-  LayoutHandleMap handles = GroupHandlesByLayout(entry.handles);
+  LayoutHandleMap handles = GroupHandlesByLayout(entry.handles.Texts());
   OpenObjectDisplay(file->filePath, std::move(handles), CString(), 0);
 }
 

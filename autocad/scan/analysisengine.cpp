@@ -391,15 +391,15 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record, with the group's handles as texts. The texts of an unmatched
+// match state, drawing and record. The texts of an unmatched
 // group hold its description already; else the group's record is unpacked into `unpacked` for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
                        const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
                        Symbology& unpacked) {
   const int count = static_cast<int>(group.entityIds.size());
-  const auto appendHandles = [&group](std::vector<CString>& handles) {
+  const auto appendHandles = [&group](HandleList& handles) {
     handles.reserve(handles.size() + group.handles.size());
-    for (AcDbHandle handle : group.handles) handles.push_back(acadgfx::HandleText(handle));
+    for (AcDbHandle handle : group.handles) handles.push_back(handle);
   };
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;

@@ -22,6 +22,7 @@
 #include "autocad/branding/brandinfo.h"
 #include "autocad/branding/watermarkdata.h"
 #include "autocad/scan/blockstats.h"
+#include "autocad/scan/handlelist.h"
 #include "autocad/scan/sharedtext.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxstr.h"
@@ -55,7 +56,7 @@ struct FeatureSummaryEntry {
   std::int32_t matched = 0;
   int featureId = -1;
   CString featureName, featureTable, dataSource;
-  std::vector<CString> handles;
+  HandleList handles;
 };
 
 // The batch-certification result of one layout.

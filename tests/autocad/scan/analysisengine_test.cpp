@@ -70,7 +70,7 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
   EXPECT_EQ(walls.elementCount, 2);
   EXPECT_EQ(walls.featureName, L"Walls");
   EXPECT_EQ(walls.featureTable, L"Site");
-  EXPECT_EQ(walls.handles, (std::vector<CString>{HandleOf(good1), HandleOf(good2)}));
+  EXPECT_EQ(walls.handles.Texts(), (std::vector<CString>{HandleOf(good1), HandleOf(good2)}));
   EXPECT_FALSE(engine.featureSummaries[1].matched);
   EXPECT_EQ(engine.featureSummaries[1].featureId, -1);
   EXPECT_TRUE(engine.featureSummaries[2].matched) << "the note";
