@@ -269,54 +269,12 @@ void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, const Sha
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share and where its errors
-// stand among those the walk made (relative to the first): they are made while the entities are
-// open. A group that may still pass as a conforming block has no texts: its entities are read
-// again at the end, once that is decided.
+// and, for a group that can only end unmatched, the texts its errors share. A group that may
+// still pass as a conforming block has no texts until that is decided at the end.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
-  SharedText elementClass;  // of the texts, made for the first error
-  std::vector<std::uint32_t> errors;
 };
-
-// Appends the error of the entity (an empty one when it did not open) to the group's.
-void AddElementError(GroupOutcome& outcome, const AcDbEntity* entity, std::size_t firstError,
-                     std::vector<ElementError>& errors) {
-  outcome.errors.push_back(static_cast<std::uint32_t>(errors.size() - firstError));
-  ElementError& error = errors.emplace_back();
-  if (!entity) return;
-  if (outcome.elementClass.get().IsEmpty()) outcome.elementClass = outcome.texts->ElementClass();
-  FillElementError(*entity, *outcome.texts, outcome.elementClass, error);
-}
-
-// Puts the errors from `first` on in the order of `order` (positions relative to `first`) and
-// drops those it does not list. The errors move along the cycles of the permutation in place,
-// so no second copy of them is made.
-void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, const std::vector<std::uint32_t>& order) {
-  const std::size_t made = errors.size() - first;
-  std::vector<std::uint32_t> source(order);
-  if (source.size() < made) {
-    std::vector<bool> listed(made, false);
-    for (std::uint32_t position : order) listed[position] = true;
-    for (std::size_t i = 0; i < made; ++i)
-      if (!listed[i]) source.push_back(static_cast<std::uint32_t>(i));
-  }
-  for (std::size_t start = 0; start < made; ++start) {
-    if (source[start] == start) continue;
-    ElementError held = std::move(errors[first + start]);
-    std::size_t at = start;
-    while (source[at] != start) {
-      const std::size_t from = source[at];
-      errors[first + at] = std::move(errors[first + from]);
-      source[at] = static_cast<std::uint32_t>(at);
-      at = from;
-    }
-    errors[first + at] = std::move(held);
-    source[at] = static_cast<std::uint32_t>(at);
-  }
-  errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(first + order.size()), errors.end());
-}
 
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
   GroupOutcome outcome;
@@ -582,11 +540,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
-    // Parallel to the groups: each is matched when founded, so the errors of a group that can
-    // only end unmatched are made while its entities are open, in walk order; they are put in
-    // group order at the end.
+    // Parallel to the groups: each is matched when founded.
     std::vector<GroupOutcome> outcomesOfGroups;
-    const std::size_t firstError = errors.size();
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
@@ -594,9 +549,6 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      // Room for an error per entity, so the errors never move while they are made.
-      if (const std::size_t needed = errors.size() + entityIds.size(); needed > errors.capacity())
-        errors.reserve(std::max(needed, errors.capacity() * 2));
       for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
@@ -620,23 +572,24 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           // Only this entity's read can have founded the group: its symbology is at hand.
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
-          GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) AddElementError(groupOutcome, entity.get(), firstError, errors);
           group.entityIds.append(id);
           group.handles.push_back(handle);
         }
       }
     }
 
-    // The summaries with their large records get their room in one step.
+    // The errors of all unmatched groups (and the summaries with their large records) get their
+    // room in one step.
+    std::size_t unmatched = 0;
+    for (std::size_t i = 0; i < outcomesOfGroups.size(); ++i)
+      if (!outcomesOfGroups[i].feature) unmatched += index.Groups()[i].entityIds.size();
+    if (const std::size_t needed = errors.size() + unmatched; needed > errors.capacity())
+      errors.reserve(std::max(needed, errors.capacity() * 2));
     if (const std::size_t needed = featureSummaries.size() + outcomesOfGroups.size();
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
     const EarlierSummaries earlier(featureSummaries, drawingFile);
-    // The positions of the errors of the groups handled so far, in group order.
-    std::vector<std::uint32_t> inGroupOrder;
-    inGroupOrder.reserve(errors.size() - firstError);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
@@ -647,16 +600,13 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         group.symbology->UnpackInto(*symbology);
         const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
-        if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
-          for (AcDbObjectId id : group.entityIds) {
-            ReadOpened<AcDbEntity> entity(id);
-            AddElementError(outcome, entity.get(), firstError, errors);
-          }
-        }
-        for (std::uint32_t position : outcome.errors) {
-          errors[firstError + position].symbologyIndex = symbologyIndex;
-          inGroupOrder.push_back(position);
+        if (!outcome.texts) outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
+        const SharedText elementClass(outcome.texts->ElementClass());
+        for (AcDbObjectId id : group.entityIds) {
+          ElementError& error = errors.emplace_back();
+          if (ReadOpened<AcDbEntity> entity(id); entity.get())
+            FillElementError(*entity.get(), *outcome.texts, elementClass, error);
+          error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
       }
@@ -667,13 +617,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (progress) {
         progress->SetPosition(handled);
         progress->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(handled), 0);
-        if (progress->cancelled) {
-          ArrangeErrors(errors, firstError, inGroupOrder);
-          return false;
-        }
+        if (progress->cancelled) return false;
       }
     }
-    ArrangeErrors(errors, firstError, inGroupOrder);
     return true;
   } catch (const std::exception&) {
     MessageBox(nullptr, L"Exception in checking file ...", L"Normwright", MB_OK);
