@@ -245,35 +245,52 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// Fills the error of an entity of an unmatched group while the entity is open; the group's
-// errors share their element class.
-void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, const SharedText& elementClass,
-                      ElementError& error) {
-  error.objectId = entity.objectId();
-  error.handle = acadgfx::HandleText(entity.getHandle());
-  error.layer = texts.LayerOf(error.objectId);
+// What an error needs of its entity, read while the entity is open; the coordinates are empty
+// when the entity has no point.
+struct ErrorPlace {
+  AcDbObjectId entityId;
+  const AcRxClass* entityClass = nullptr;
+  CString x, y;
+};
+
+ErrorPlace PlaceOf(const AcDbEntity& entity) {
+  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString()};
   // The stored texts give the same "%.3f" as the point read from them, without reading it.
   if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
-    error.x = StoredCoordinateText(stored->x);
-    error.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
-  } else {
-    bool noPoint = false;
-    const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-    if (!noPoint) {
-      error.x = CoordinateText(point.x);
-      error.y = CoordinateText(point.y);
-    }
+    place.x = StoredCoordinateText(stored->x);
+    place.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
+    return place;
   }
+  bool noPoint = false;
+  const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
+  if (!noPoint) {
+    place.x = CoordinateText(point.x);
+    place.y = CoordinateText(point.y);
+  }
+  return place;
+}
+
+// The errors of a group share their element class.
+void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const SharedText& elementClass,
+                      ElementError& error) {
+  error.objectId = place.entityId;
+  error.handle = acadgfx::HandleText(place.entityId.handle());
+  error.layer = texts.LayerOf(place.entityId);
+  error.x = std::move(place.x);
+  error.y = std::move(place.y);
   error.elementClass = elementClass;
-  error.description = texts.ErrorDescription(entity.isA());
+  error.description = texts.ErrorDescription(place.entityClass);
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share. A group that may
-// still pass as a conforming block has no texts until that is decided at the end.
+// and, for a group that can only end unmatched, the texts its errors share and where in the
+// walk's place list (one room for every entity of the space, so it never moves) what each error
+// needs of its entity is, read while the entity is open. A group that may still pass as a
+// conforming block has no texts: its entities are read again at the end, once that is decided.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
+  std::vector<std::uint32_t> places;
 };
 
 GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
@@ -349,8 +366,8 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. The texts of an unmatched
-// group hold its description already; else the group's record is unpacked into `unpacked` for it.
+// match state, drawing and record. The texts of an unmatched group hold its description already;
+// else the group's record is unpacked into `unpacked` for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
                        const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
                        Symbology& unpacked) {
@@ -540,8 +557,14 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
-    // Parallel to the groups: each is matched when founded.
+    // Parallel to the groups: each is matched when founded, so what the errors of a group that
+    // can only end unmatched need of its entities is read while they are open.
     std::vector<GroupOutcome> outcomesOfGroups;
+    std::vector<ErrorPlace> places;
+    const auto addPlace = [&places](GroupOutcome& outcome, ErrorPlace&& place) {
+      outcome.places.push_back(static_cast<std::uint32_t>(places.size()));
+      places.push_back(std::move(place));
+    };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
@@ -549,6 +572,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
+      places.reserve(entityIds.size());
       for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
@@ -572,6 +596,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           // Only this entity's read can have founded the group: its symbology is at hand.
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
+          GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
+          if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
           group.handles.push_back(handle);
         }
@@ -600,12 +626,18 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         group.symbology->UnpackInto(*symbology);
         const int symbologyIndex = TheUnmatchedSymbologies().Intern(group.symbology, *symbology);
-        if (!outcome.texts) outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
+        if (!outcome.texts) {
+          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
+          for (AcDbObjectId id : group.entityIds) {
+            ReadOpened<AcDbEntity> entity(id);
+            addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
+          }
+        }
         const SharedText elementClass(outcome.texts->ElementClass());
-        for (AcDbObjectId id : group.entityIds) {
+        for (std::uint32_t position : outcome.places) {
           ElementError& error = errors.emplace_back();
-          if (ReadOpened<AcDbEntity> entity(id); entity.get())
-            FillElementError(*entity.get(), *outcome.texts, elementClass, error);
+          if (ErrorPlace& place = places[position]; place.entityClass)
+            FillElementError(std::move(place), *outcome.texts, elementClass, error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
@@ -702,7 +734,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(*entity.get(), texts, texts.ElementClass(), error);
+  FillElementError(PlaceOf(*entity.get()), texts, texts.ElementClass(), error);
   return true;
 }
 
