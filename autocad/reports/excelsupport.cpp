@@ -53,11 +53,7 @@ std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportRe
     std::map<std::size_t, std::vector<ElementError>> groups;
     for (const ElementError& error : result.layouts[static_cast<std::size_t>(layout)].elementErrors) {
       for (std::size_t k = 0; k < result.featureSummaries.size(); ++k) {
-        const std::vector<CString>& handles = result.featureSummaries[k].handles;
-        const bool holds = std::any_of(handles.begin(), handles.end(), [&error](const CString& handle) {
-          return handle.CompareNoCase(error.handle.GetString()) == 0;
-        });
-        if (holds) {
+        if (result.featureSummaries[k].handles.HoldsNoCase(error.handle)) {
           groups[k].push_back(error);
           break;
         }

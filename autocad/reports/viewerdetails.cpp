@@ -220,7 +220,7 @@ void CReportViewer::FillLayoutTab(const FileReportResult& result, int layoutInde
   for (const ElementError& error : layout.elementErrors) {
     CString location = L"(" + error.x + L", " + error.y + L")";
     if (location == L"(, )") location = L"not available";
-    const int image = static_cast<int>(std::wcstol(error.elementClass, nullptr, 10));
+    const int image = static_cast<int>(std::wcstol(error.elementClass.get(), nullptr, 10));
     AddRow(detailList_, {Number(++number), error.handle, location, error.description}, image);
   }
   if (!layout.elementErrors.empty()) currentElementHandle_ = layout.elementErrors.front().handle;
@@ -400,7 +400,7 @@ void CReportViewer::NavigateToFeatureSummaryElements() {
   if (row >= static_cast<int>(file->featureSummaries.size())) return;
   const FeatureSummaryEntry& entry = file->featureSummaries[static_cast<std::size_t>(row)];
   if (entry.handles.empty()) return;
-  LayoutHandleMap handles = GroupHandlesByLayout(entry.handles);
+  LayoutHandleMap handles = GroupHandlesByLayout(entry.handles.Texts());
   OpenObjectDisplay(file->filePath, std::move(handles), CString(), 0);
 }
 

@@ -439,16 +439,16 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// What an error needs of its entity, read while the entity is open.
+// What an error needs of its entity, read while the entity is open; the coordinates are empty
+// when the entity has no point.
 struct ErrorPlace {
   AcDbObjectId entityId;
   const AcRxClass* entityClass = nullptr;
   CString x, y;
-  bool hasPoint = false;
 };
 
 ErrorPlace PlaceOf(const AcDbEntity& entity) {
-  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString(), true};
+  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString()};
   // The stored texts give the same "%.3f" as the point read from them, without reading it.
   if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
     place.x = StoredCoordinateText(stored->x);
@@ -457,23 +457,22 @@ ErrorPlace PlaceOf(const AcDbEntity& entity) {
   }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  place.hasPoint = !noPoint;
-  if (place.hasPoint) {
+  if (!noPoint) {
     place.x = CoordinateText(point.x);
     place.y = CoordinateText(point.y);
   }
   return place;
 }
 
-void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const CString& handle, ElementError& error) {
+// The errors of a group share their element class.
+void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const SharedText& elementClass,
+                      ElementError& error) {
   error.objectId = place.entityId;
-  error.handle = handle;
+  error.handle = acadgfx::HandleText(place.entityId.handle());
   error.layer = texts.LayerOf(place.entityId);
-  if (place.hasPoint) {
-    error.x = std::move(place.x);
-    error.y = std::move(place.y);
-  }
-  error.elementClass = texts.ElementClass();
+  error.x = std::move(place.x);
+  error.y = std::move(place.y);
+  error.elementClass = elementClass;
   error.description = texts.ErrorDescription(place.entityClass);
 }
 
@@ -586,12 +585,15 @@ class EarlierSummaries {
 // else the group's record is unpacked into `unpacked` for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
                        const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
-                       std::vector<CString> handles, Symbology& unpacked) {
+                       Symbology& unpacked) {
   const int count = static_cast<int>(group.entityIds.size());
+  const auto appendHandles = [&group](HandleList& handles) {
+    handles.reserve(handles.size() + group.handles.size());
+    for (AcDbHandle handle : group.handles) handles.push_back(handle);
+  };
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
-    entry->handles.insert(entry->handles.end(), std::make_move_iterator(handles.begin()),
-                          std::make_move_iterator(handles.end()));
+    appendHandles(entry->handles);
     return;
   }
   FeatureSummaryEntry entry;
@@ -604,7 +606,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
-  entry.handles = std::move(handles);
+  appendHandles(entry.handles);
   if (feature) {
     entry.matched = 1;
     entry.featureId = feature->Id;
@@ -732,7 +734,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
-          group.handles.push_back(acadgfx::HandleText(handle));
+          group.handles.push_back(handle);
         }
       }
     }
@@ -754,10 +756,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       ScanGroup& group = index.Groups()[groupIndex];
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
       const int count = static_cast<int>(group.entityIds.size());
-      // The group's handles move to its summary: the group is done with then.
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, std::move(group.handles),
-                          *symbology);
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, *symbology);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternGroup(group, outcome, *symbology);
         if (!outcome.texts) {
@@ -767,16 +767,17 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
           }
         }
-        for (std::size_t i = 0; i < outcome.places.size(); ++i) {
+        const SharedText elementClass(outcome.texts->ElementClass());
+        for (std::uint32_t position : outcome.places) {
           ElementError& error = errors.emplace_back();
-          if (ErrorPlace& place = places[outcome.places[i]]; place.entityClass)
-            FillElementError(std::move(place), *outcome.texts, group.handles[i], error);
+          if (ErrorPlace& place = places[position]; place.entityClass)
+            FillElementError(std::move(place), *outcome.texts, elementClass, error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, std::move(group.handles),
-                          *symbology);
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
       }
       outcome = GroupOutcome();
+      group.handles = {};
       handled += count;
       CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
       if (progress) {
@@ -867,7 +868,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(PlaceOf(*entity.get()), texts, AcadGfxGetHandleText(entity.get()), error);
+  FillElementError(PlaceOf(*entity.get()), texts, texts.ElementClass(), error);
   return true;
 }
 

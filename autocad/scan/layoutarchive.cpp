@@ -74,11 +74,16 @@ void WriteErrors(CArchive& archive, const std::vector<ElementError>& errors) {
 void ReadErrors(CArchive& archive, std::vector<ElementError>& errors) {
   int count = 0;
   archive >> count;
+  SharedText lastClass;
   for (int i = 0; i < count; ++i) {
     ElementError e;
-    CString layer, description;
-    archive >> e.handle >> layer >> e.extra >> e.elementClass >> description >> e.x >> e.y;
+    CString layer, extra, elementClass, description;
+    archive >> e.handle >> layer >> extra >> elementClass >> description >> e.x >> e.y;
     e.layer = std::move(layer);
+    e.extra = std::move(extra);
+    // The errors of a group stand together and share their class.
+    if (elementClass != lastClass.get()) lastClass = std::move(elementClass);
+    e.elementClass = lastClass;
     e.description = std::move(description);
     errors.push_back(std::move(e));
   }

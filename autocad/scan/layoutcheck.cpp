@@ -19,6 +19,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
 
@@ -378,6 +379,8 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
         }
       }
     } else {
+      // Nobody writes the standard while its settings are checked.
+      const StandardVersionsReadOnce versions;
       faultyLayerCount = QuickCheckLayers(database, nullptr, faultyLayers, layerCount);
       faultyLinetypeCount = QuickCheckLinetypes(database, nullptr, faultyLinetypes, linetypeCount);
       faultyTextStyleCount = QuickCheckTextStyles(database, nullptr, faultyTextStyles, textStyleCount);

@@ -2,7 +2,7 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description and layer are SharedTexts and a summary's record a pointer to a const record: copies share
+// description, layer, element class and extra text are SharedTexts and a summary's record a pointer to a const record: copies share
 // the one unchanging value), movable (a move
 // empties the source's lists and maps). Numbers and flags start at 0, texts and lists
 // empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
@@ -22,6 +22,7 @@
 #include "autocad/branding/brandinfo.h"
 #include "autocad/branding/watermarkdata.h"
 #include "autocad/scan/blockstats.h"
+#include "autocad/scan/handlelist.h"
 #include "autocad/scan/sharedtext.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxstr.h"
@@ -38,8 +39,8 @@ inline constexpr int kUnreadableTable = -1;
 struct ElementError {
   CString handle;          // hexadecimal
   SharedText layer;        // the errors of a group share their layer name
-  CString extra;           // no scan fills it; the archive keeps it
-  CString elementClass;    // element-class code, "%d"
+  SharedText extra;        // no scan fills it; the archive keeps it
+  SharedText elementClass; // element-class code, "%d"; the errors of a group share it
   SharedText description;  // "Acad Type:" class ";" symbology text with line breaks as ","
   CString x, y;            // reference point, "%.3f"; empty when the entity has none
   AcDbObjectId objectId;  // not archived
@@ -55,7 +56,7 @@ struct FeatureSummaryEntry {
   std::int32_t matched = 0;
   int featureId = -1;
   CString featureName, featureTable, dataSource;
-  std::vector<CString> handles;
+  HandleList handles;
 };
 
 // The batch-certification result of one layout.

@@ -161,7 +161,7 @@ CString FileReportResult::WriteFeatureSummary() const {
         L"FeatureSummaryCnt",
         TaggedLeaf(L"DwgFileName", entry.fileName) + TaggedLeaf(L"SymbologyDescription", entry.description) +
             TaggedLeaf(L"ElmCount", IntToString(entry.elementCount)) +
-            TaggedElement(L"ElmHandle", JoinEscaped(entry.handles, L",")) +
+            TaggedElement(L"ElmHandle", JoinEscaped(entry.handles.Texts(), L",")) +
             TaggedLeaf(L"Matched", entry.matched ? L"Yes" : L"No") +
             TaggedLeaf(L"MatchFeatureId", IntToString(entry.featureId)) +
             TaggedLeaf(L"MatchFeatureName", entry.featureName) +
@@ -280,7 +280,7 @@ bool FileReportResult::ReadFeatureSummary(const CString& text) {
     entry.dataSource = TaggedLeafValue(content, L"MatchFeatureDataSource");
     if (ParseTrimmedInt(content, L"ElmCount", entry.elementCount)) {
       const CString handles = TaggedContent(content, L"ElmHandle");
-      if (!handles.IsEmpty()) entry.handles = SplitUnescaped(handles, L',');
+      if (!handles.IsEmpty()) entry.handles = HandleList(SplitUnescaped(handles, L','));
       entry.matched = TaggedContent(content, L"Matched").CompareNoCase(L"Yes") == 0;
       ParseTrimmedInt(content, L"MatchFeatureId", entry.featureId);
     }

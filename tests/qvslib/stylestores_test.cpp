@@ -149,6 +149,35 @@ TEST_P(StyleStores, OpenCreatesEachKindOnceWithItsUniqueIndex) {
   EXPECT_TRUE(again.Find(L"Kerb", found));
 }
 
+// Within a read-once scope every kind's store takes the version first read for the feature
+// table, even after a newer history row; outside one, and in the next scope, it is read anew.
+TEST_P(StyleStores, VersionsAreReadOncePerScope) {
+  {
+    const StandardVersionsReadOnce versions;
+    LayerTableDb layers;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    EXPECT_EQ(layers.version(), L"1");
+    addHistory(2);
+    {
+      const StandardVersionsReadOnce inner;
+      TextStyleTableDbImpl styles;
+      ASSERT_TRUE(styles.Open(L"Roads"));
+      EXPECT_EQ(styles.cacheVersion(), L"1");
+      EXPECT_EQ(styles.tableVersion(), L"1.1");
+    }
+    LinetypeTableDb linetypes;
+    ASSERT_EQ(linetypes.Open(L"Roads"), 0);
+    EXPECT_EQ(linetypes.version(), L"1") << "the inner scope's end keeps the outer one's versions";
+  }
+  LayerTableDb layers;
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_EQ(layers.version(), L"2");
+  const StandardVersionsReadOnce versions;
+  addHistory(3);
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_EQ(layers.version(), L"3");
+}
+
 // A table that answered is not probed again on that connection: a drop the library does not see
 // (another connection's) goes unnoticed until a reconnect, while the library's own schema
 // statements make the next opening probe again; the stores' own creating of another table

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "kelnorlib/qzdbwin.h"
 #include "kelnorlib/sqldialect.h"
@@ -71,6 +73,28 @@ class AnsweringTables {
 AnsweringTables& Answering() {
   static AnsweringTables tables;
   return tables;
+}
+
+// The versions read while a StandardVersionsReadOnce lives, by history table: Report_Number and
+// Table_Version.
+struct HeldVersions {
+  int scopes = 0;
+  std::map<std::wstring, std::pair<CString, CString>> byHistory;
+
+  // The versions of the history table read in this scope, or null.
+  const std::pair<CString, CString>* Find(const std::wstring& history) const {
+    if (scopes == 0) return nullptr;
+    const auto found = byHistory.find(history);
+    return found == byHistory.end() ? nullptr : &found->second;
+  }
+  void Keep(const std::wstring& history, const CString& version, const CString& tableVersion) {
+    if (scopes != 0) byHistory[history] = {version, tableVersion};
+  }
+};
+
+HeldVersions& Held() {
+  static HeldVersions held;
+  return held;
 }
 
 // The rows of a query, each as texts; false when the cursor does not open.
@@ -168,20 +192,34 @@ int StyleStandardTable::Open(const CString& featureTableName) {
   return 0;
 }
 
+StandardVersionsReadOnce::StandardVersionsReadOnce() { ++Held().scopes; }
+
+StandardVersionsReadOnce::~StandardVersionsReadOnce() {
+  HeldVersions& held = Held();
+  if (--held.scopes == 0) held.byHistory.clear();
+}
+
 void StyleStandardTable::ReadTableVersion(const CString& featureTableName) {
   if (featureTableName.IsEmpty() || !Bind(featureTableName)) return;
   version_.Empty();
   tableVersion_.Empty();
+  const std::wstring history = std::wstring(kHistoryPrefix) + featureTable_.str();
+  if (const std::pair<CString, CString>* held = Held().Find(history)) {
+    version_ = held->first;
+    tableVersion_ = held->second;
+    return;
+  }
   std::vector<StandardsRow> rows;
   try {
-    const std::wstring history = std::wstring(kHistoryPrefix) + featureTable_.str();
-    if (!queryRows(kn::activeSqlDialect().newestRow(history, kVersionColumn), rows, 1) || rows.empty()) return;
+    if (queryRows(kn::activeSqlDialect().newestRow(history, kVersionColumn), rows, 1) && !rows.empty()) {
+      const StandardsRow& newest = rows.front();
+      if (!newest.empty()) version_ = newest[0];
+      if (newest.size() > 5) tableVersion_ = newest[5];
+    }
   } catch (const std::invalid_argument&) {
     return;
   }
-  const StandardsRow& newest = rows.front();
-  if (!newest.empty()) version_ = newest[0];
-  if (newest.size() > 5) tableVersion_ = newest[5];
+  Held().Keep(history, version_, tableVersion_);
 }
 
 bool StyleStandardTable::QueryRows(std::vector<StandardsRow>& rows) const {

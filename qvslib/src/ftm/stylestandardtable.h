@@ -53,6 +53,18 @@ const CString& StandardsCell(const StandardsRow& row, std::size_t index);
 // Result of statements on an unbound table.
 inline constexpr int kStandardsUnbound = 0x8000;
 
+// While one lives, each feature table's version is read from the database once and shared by
+// every store that reads it (the stores of all kinds read the one history table): for a run of
+// reads within which no one writes a standard's history or changes the connection, such as the
+// checks of a drawing's settings. A scope made inside another shares the outer one's versions.
+class StandardVersionsReadOnce {
+ public:
+  StandardVersionsReadOnce();
+  ~StandardVersionsReadOnce();
+  StandardVersionsReadOnce(const StandardVersionsReadOnce&) = delete;
+  StandardVersionsReadOnce& operator=(const StandardVersionsReadOnce&) = delete;
+};
+
 class StyleStandardTable {
  public:
   explicit StyleStandardTable(const StyleStandardKind& kind) : kind_(kind) {}
@@ -70,6 +82,7 @@ class StyleStandardTable {
   int Open(const CString& featureTableName);
   // Binds and reads the version: the newest history row's Report_Number (and Table_Version);
   // both empty when the history cannot be read or has no row. An empty or bad name does nothing.
+  // Within a StandardVersionsReadOnce the version read first for the feature table is given.
   void ReadTableVersion(const CString& featureTableName);
   const CString& version() const { return version_; }
   const CString& tableVersion() const { return tableVersion_; }

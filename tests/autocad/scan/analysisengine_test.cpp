@@ -70,7 +70,7 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
   EXPECT_EQ(walls.elementCount, 2);
   EXPECT_EQ(walls.featureName, L"Walls");
   EXPECT_EQ(walls.featureTable, L"Site");
-  EXPECT_EQ(walls.handles, (std::vector<CString>{HandleOf(good1), HandleOf(good2)}));
+  EXPECT_EQ(walls.handles.Texts(), (std::vector<CString>{HandleOf(good1), HandleOf(good2)}));
   EXPECT_FALSE(engine.featureSummaries[1].matched);
   EXPECT_EQ(engine.featureSummaries[1].featureId, -1);
   EXPECT_TRUE(engine.featureSummaries[2].matched) << "the note";
@@ -238,6 +238,29 @@ TEST_F(Walk, CancelStopsBetweenGroups) {
   EXPECT_FALSE(finished);
   EXPECT_EQ(errors.size(), 2u) << "the groups before the cancel are fully recorded";
   EXPECT_EQ(GetAnalysisEngine().featureSummaries.size(), 2u);
+}
+
+// The entities of two unmatched groups come in turns: their errors stand group by group, each
+// group in walk order, whether the walk ends or is cancelled after the first group.
+TEST_F(Walk, ErrorsOfInterleavedGroupsStandGroupByGroup) {
+  std::vector<CString> first, second;
+  for (int i = 0; i < 5; ++i) (i % 2 ? second : first).push_back(HandleOf(AddLine(L"Junk", i % 2 ? 2 : 1)));
+  std::vector<CString> expected = first;
+  expected.insert(expected.end(), second.begin(), second.end());
+  ASSERT_TRUE(GetAnalysisEngine().LoadSessionFeatureTables({L"Site"}));
+  ASSERT_TRUE(Scan());
+  EXPECT_EQ(HandlesOf(errors), expected);
+  EXPECT_EQ(errors[2].symbologyIndex, errors[0].symbologyIndex);
+  EXPECT_NE(errors[3].symbologyIndex, errors[0].symbologyIndex);
+
+  errors.clear();
+  nw::ui::ScriptedDriver driver{"cancel 1"};
+  nw::ui::ScopedUiDriver installed(driver);
+  CProgressDlg::Open(false)->SetRange(5);
+  EXPECT_FALSE(Scan());
+  CProgressDlg::Close();
+  driver.finish();
+  EXPECT_EQ(HandlesOf(errors), first) << "only the errors of the group handled before the cancel";
 }
 
 // Both tables accept the same lines: the table named first in the request wins, whatever the
