@@ -134,7 +134,7 @@ class GroupIndex {
       if (groups_[index].symbology->Holds(symbology.record)) return index;
     earlierOfKey_.push_back(latest);
     latest = groups_.size();
-    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
@@ -588,8 +588,8 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
                        Symbology& unpacked) {
   const int count = static_cast<int>(group.entityIds.size());
   const auto appendHandles = [&group](HandleList& handles) {
-    handles.reserve(handles.size() + group.handles.size());
-    for (AcDbHandle handle : group.handles) handles.push_back(handle);
+    handles.reserve(handles.size() + group.entityIds.size());
+    for (AcDbObjectId id : group.entityIds) handles.push_back(id.handle());
   };
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
@@ -734,7 +734,6 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
-          group.handles.push_back(handle);
         }
       }
     }
@@ -777,7 +776,6 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
       }
       outcome = GroupOutcome();
-      group.handles = {};
       handled += count;
       CProgressDlg* progress = showProgress ? CProgressDlg::Instance() : nullptr;
       if (progress) {

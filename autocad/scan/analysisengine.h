@@ -66,11 +66,10 @@ struct ScanExclusions {
 };
 
 // One group of a walk: its symbology, packed (its record is the key; the group's summary and
-// unmatched entry share it), and the entities with their handles, in walk order.
+// unmatched entry share it), and its entities in walk order.
 struct ScanGroup {
   std::shared_ptr<const PackedSymbology> symbology;
   AcDbObjectIdArray entityIds;
-  std::vector<AcDbHandle> handles;
 };
 
 // The configuration the engine reads (filled by the core from _NORMWRIGHT_CHECK_BLOCKS,
