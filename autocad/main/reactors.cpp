@@ -109,22 +109,12 @@ std::wstring LastEntityIdentity() {
 // Classes whose changes never touch a certification: layouts and viewports, hatches, and the
 // bookkeeping objects named by the prefixes (compared without regard to case).
 bool IsQuietClassName(std::wstring_view name) {
-  using namespace std::string_view_literals;
-  if (name == L"AcDbLayout"sv || name == L"AcDbViewportTableRecord"sv || name == L"AcDbViewport"sv) return true;
-  // Every cloned or loaded object asks, so the name's start is upper-cased once, as far as the
-  // longest prefix reaches (ASCII, which class names are, without the locale's tables).
-  constexpr std::size_t kLongestPrefix = 20;
-  wchar_t upper[kLongestPrefix];
-  const std::size_t length = std::min(name.size(), kLongestPrefix);
-  for (std::size_t i = 0; i < length; ++i) {
-    const wchar_t c = name[i];
-    upper[i] = c >= 0x80 ? static_cast<wchar_t>(std::towupper(c)) : (c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c);
-  }
-  const std::wstring_view head(upper, length);
-  if (name.size() == 9 && head == L"ACDBHATCH"sv) return true;
-  for (const std::wstring_view prefix : {L"ACDBFIELD"sv, L"ACMECOMMANDHISTORY"sv, L"ACMESCOPE"sv, L"ACMDATADICTIONARY"sv,
-                                         L"ACDBBLOCKTABLERECORD"sv, L"ACDBASSOCNETWORK"sv, L"ACDBBLOCKBEGIN"sv})
-    if (head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin())) return true;
+  if (name == L"AcDbLayout" || name == L"AcDbViewportTableRecord" || name == L"AcDbViewport") return true;
+  const std::wstring upper = Upper(std::wstring(name));
+  if (upper == L"ACDBHATCH") return true;
+  for (const wchar_t* prefix : {L"ACDBFIELD", L"ACMECOMMANDHISTORY", L"ACMESCOPE", L"ACMDATADICTIONARY",
+                                L"ACDBBLOCKTABLERECORD", L"ACDBASSOCNETWORK", L"ACDBBLOCKBEGIN"})
+    if (upper.starts_with(prefix)) return true;
   return false;
 }
 

@@ -406,12 +406,15 @@ class SymbologyTexts {
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described) : layer_(TextOf(record.cLevelNameA)) {
-    elementClass_.Format(L"%d", described.Symbology.iElementClass);
+    CString elementClass;
+    elementClass.Format(L"%d", described.Symbology.iElementClass);
+    elementClass_ = std::move(elementClass);
     summaryDescription_ = described.GetDescription(true);
     description_ = summaryDescription_;
     description_.Replace(L"\r\n", L",");
   }
-  const CString& ElementClass() const { return elementClass_; }
+  // Shared by the errors of the record's group.
+  const SharedText& ElementClass() const { return elementClass_; }
   // The record's description as the group's summary gives it.
   const CString& SummaryDescription() const { return summaryDescription_; }
   // The record's layer name, or the entity's own when the record cut it short.
@@ -432,7 +435,7 @@ class SymbologyTexts {
 
  private:
   SharedText layer_;
-  CString elementClass_;
+  SharedText elementClass_;
   CString summaryDescription_;
   CString description_;
   const AcRxClass* describedClass_ = nullptr;
@@ -464,15 +467,13 @@ ErrorPlace PlaceOf(const AcDbEntity& entity) {
   return place;
 }
 
-// The errors of a group share their element class.
-void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, const SharedText& elementClass,
-                      ElementError& error) {
+void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, ElementError& error) {
   error.objectId = place.entityId;
   error.handle = acadgfx::HandleText(place.entityId.handle());
   error.layer = texts.LayerOf(place.entityId);
   error.x = std::move(place.x);
   error.y = std::move(place.y);
-  error.elementClass = elementClass;
+  error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(place.entityClass);
 }
 
@@ -766,11 +767,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
           }
         }
-        const SharedText elementClass(outcome.texts->ElementClass());
         for (std::uint32_t position : outcome.places) {
           ElementError& error = errors.emplace_back();
           if (ErrorPlace& place = places[position]; place.entityClass)
-            FillElementError(std::move(place), *outcome.texts, elementClass, error);
+            FillElementError(std::move(place), *outcome.texts, error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
@@ -866,7 +866,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(PlaceOf(*entity.get()), texts, texts.ElementClass(), error);
+  FillElementError(PlaceOf(*entity.get()), texts, error);
   return true;
 }
 

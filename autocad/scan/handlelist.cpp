@@ -1,7 +1,5 @@
 #include "autocad/scan/handlelist.h"
 
-#include <algorithm>
-
 #include "autocad/common/acadgfxsupport.h"
 
 HandleList::HandleList(std::initializer_list<const wchar_t*> texts) {
@@ -17,13 +15,6 @@ void HandleList::push_back(const CString& text) {
   const AcDbHandle handle(text.GetString());
   if (acadgfx::HandleText(handle) != text) keptTexts_.emplace_back(handles_.size(), text);
   handles_.push_back(handle);
-}
-
-CString HandleList::TextAt(std::size_t index) const {
-  const auto kept = std::lower_bound(keptTexts_.begin(), keptTexts_.end(), index,
-                                     [](const auto& entry, std::size_t position) { return entry.first < position; });
-  if (kept != keptTexts_.end() && kept->first == index) return kept->second;
-  return acadgfx::HandleText(handles_[index]);
 }
 
 std::vector<CString> HandleList::Texts() const {

@@ -28,7 +28,6 @@ class HandleList {
   std::size_t size() const { return handles_.size(); }
   bool empty() const { return handles_.empty(); }
 
-  CString TextAt(std::size_t index) const;
   std::vector<CString> Texts() const;
   // Whether a text of the list equals `text` with case ignored.
   bool HoldsNoCase(const CString& text) const;

@@ -2,10 +2,10 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description, layer, element class and extra text are SharedTexts and a summary's record a pointer to a const record: copies share
-// the one unchanging value), movable (a move
-// empties the source's lists and maps). Numbers and flags start at 0, texts and lists
-// empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
+// description, layer, element class and extra text are SharedTexts and a summary's record a
+// pointer to a const record: copies share the one unchanging value), movable (a move empties the
+// source's lists and maps). Numbers and flags start at 0, texts and lists empty, unless a field
+// says otherwise. Text-keyed maps order by plain code-unit comparison
 // (case-sensitive), integer-keyed maps numerically.
 //
 // Faulty counts of the five symbol tables are -1 (kUnreadableTable) when the drawing's table

@@ -25,10 +25,7 @@ std::size_t NameHash(std::wstring_view name) {
     }
     if (ascii) return std::hash<std::wstring_view>{}(std::wstring_view(lowered, name.size()));
   }
-  std::wstring folded(name);
-  for (wchar_t& c : folded)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-  return std::hash<std::wstring>{}(nw::foldCase(folded));
+  return std::hash<std::wstring>{}(nw::foldCase(name));
 }
 
 std::size_t MainFieldsHash(const SymbologyRecord& record) {

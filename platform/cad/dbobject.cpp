@@ -741,9 +741,11 @@ const nw::cad::GroupValue& realValueText(double value) {
   return slot.text;
 }
 
+// Groups as they are read in, where adding one costs no allocation.
+using ReadGroups = boost::container::small_vector<Group, 24>;
+
 // The typed groups up to the end mark, appended to `groups`.
-template <typename List>
-Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, List& groups) {
+Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, ReadGroups& groups) {
   const bool cloning = isCloneFiler(filer);
   std::string text;  // one buffer for every string group
   for (;;) {
@@ -827,8 +829,8 @@ Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, List& groups) {
 
 Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
-  // Gathered where adding one costs no allocation, then kept in a list of their number.
-  boost::container::small_vector<Group, 24> read;
+  // Then kept in a list of their number.
+  ReadGroups read;
   const Acad::ErrorStatus status = readTypedGroups(filer, read);
   groups.assign(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   return status;

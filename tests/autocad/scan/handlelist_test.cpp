@@ -13,7 +13,6 @@ TEST(HandleList, EveryTextReadsBackAsItWasAdded) {
   const HandleList list(kMixedTexts);
   EXPECT_EQ(list.Texts(), kMixedTexts);
   ASSERT_EQ(list.size(), kMixedTexts.size());
-  for (std::size_t i = 0; i < kMixedTexts.size(); ++i) EXPECT_EQ(list.TextAt(i), kMixedTexts[i]) << i;
 }
 
 TEST(HandleList, HandlesReadAsTheirOwnTexts) {
