@@ -110,7 +110,8 @@ class DeepCloner {
   void bindNamedRecords(AcDbObject& clone);
   // The DXF groups of a copy that name records, and the tables they name, in binding order.
   using NamedGroups = boost::container::static_vector<std::pair<int, TableKind>, 4>;
-  const NamedGroups& namedRecordGroups(const AcDbObject& clone);
+  // A copy: binding clones records, whose own binding may add to the answers kept.
+  NamedGroups namedRecordGroups(const AcDbObject& clone);
   void registerApplications(AcDbObject& clone);
   // Files again the copies that referred to objects cloned after them, so that those references
   // reach the copies too.
@@ -459,7 +460,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   spareBuffers_.back().clear();
 }
 
-const DeepCloner::NamedGroups& DeepCloner::namedRecordGroups(const AcDbObject& clone) {
+DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
   const AcDbStub* stub = clone.objectId().stub();
   const bool entity = AcDbEntity::cast(&clone) != nullptr;
   const std::size_t at = 2 * std::size_t{stub->dxfName} + (entity ? 1 : 0);

@@ -99,8 +99,8 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
     file(record, entry);
     if (record->writer) noteWritten(record);
   }
-  if (written_.empty()) return;
-  std::vector<AcDbStub*> stillOpen;
+  // The records still open stay reported, kept in place at the front.
+  std::size_t stillOpen = 0;
   for (AcDbStub* record : written_) {
     Entry& entry = entries_.at(record);
     // A record written under the name it had stays where it is filed.
@@ -109,9 +109,9 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
       file(record, entry);
     }
     entry.reported = record->writer;
-    if (record->writer) stillOpen.push_back(record);
+    if (record->writer) written_[stillOpen++] = record;
   }
-  written_ = std::move(stillOpen);
+  written_.resize(stillOpen);
 }
 
 void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
