@@ -229,9 +229,11 @@ std::vector<AcDbObjectId> CollectWatermarkIds() {
   AcDbDatabase* database = WorkingDatabase();
   if (database == nullptr) return {};
   acadgfx::DocumentLock lock(database);
+  // Each change asks, so the drawing is walked once and its set kept from then on; a drawing
+  // known to hold none needs not even its block table.
+  if (KeptNoWatermarkIds(*database)) return {};
   acadgfx::Opened<AcDbBlockTable> table;
   if (table.open(database->blockTableId(), AcDb::kForRead) != Acad::eOk) return {};
-  // Each change asks, so the drawing is walked once and its set kept from then on.
   std::vector<AcDbObjectId> ids;
   for (AcDbObjectId id : KeptWatermarkIds(*database, [&] { return WalkWatermarkIds(*table.get()); }))
     if (InLayout(id)) ids.push_back(id);

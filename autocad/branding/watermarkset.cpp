@@ -23,6 +23,11 @@ class WatermarkSets : public AcDbDatabaseReactor {
     return set.ids;
   }
 
+  bool knownEmpty(const AcDbDatabase& database) const {
+    const auto at = sets_.find(&database);
+    return at != sets_.end() && at->second.serial == database.nwContentsSerial() && at->second.ids.empty();
+  }
+
   void objectAppended(const AcDbDatabase* database, const AcDbObject* object) override {
     const auto at = sets_.find(database);
     if (at == sets_.end() || KnDbWatermark::cast(object) == nullptr) return;
@@ -52,3 +57,5 @@ const std::vector<AcDbObjectId>& KeptWatermarkIds(AcDbDatabase& database,
                                                   const std::function<std::vector<AcDbObjectId>()>& walk) {
   return TheSets().of(database, walk);
 }
+
+bool KeptNoWatermarkIds(const AcDbDatabase& database) { return TheSets().knownEmpty(database); }

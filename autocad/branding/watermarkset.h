@@ -18,3 +18,6 @@
 // all when the set is made.
 const std::vector<AcDbObjectId>& KeptWatermarkIds(AcDbDatabase& database,
                                                   const std::function<std::vector<AcDbObjectId>()>& walk);
+// Whether `database` has a set made and still current, and holding no watermark: KeptWatermarkIds
+// would then walk nothing and give none.
+bool KeptNoWatermarkIds(const AcDbDatabase& database);

@@ -302,8 +302,10 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   if (editor->IsSaving() || editor->IsSwitchingLayout() || editor->IsQuitting() || editor->IsRegenerating() ||
       editor->IsChangingView() || editor->IsPlotting() || editor->IsClosing())
     return;
-  // The typed read: the text as it is, without a result buffer made and copied per object.
-  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"), std::wstring_view(L"skipwatermarkcheck"))) return;
+  // The typed read: the text as it is, without a result buffer made and copied per object (and
+  // the names as views of known length, without measuring them each time).
+  using namespace std::string_view_literals;
+  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"sv), L"skipwatermarkcheck"sv)) return;
   auto* drawing = const_cast<AcDbDatabase*>(database);
   if (!Plugin().settings.watermarkAutoUpdate) {
     if (!hooks.invalidateWatermarks) return;

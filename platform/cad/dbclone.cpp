@@ -2,6 +2,8 @@
 #include "platform/cad/dbclone.h"
 
 #include <algorithm>
+#include <boost/container/static_vector.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -98,7 +100,18 @@ class DeepCloner {
   AcDbObjectId entryInDestination(AcDbObjectId entry);
   AcDbObjectId dictionaryInDestination(AcDbObjectId dictionary);
   void fileInto(AcDbObject& source, AcDbStub* clone);
+  // The destination's index of a source object's DXF name.
+  std::uint16_t destNameOf(const AcDbStub* source) {
+    if (source->dxfName >= destNames_.size()) destNames_.resize(source->dxfName + 1, kNoName);
+    std::uint32_t& index = destNames_[source->dxfName];
+    if (index == kNoName) index = dest_.nameIndex(source_.dxfNameOf(source));
+    return static_cast<std::uint16_t>(index);
+  }
   void bindNamedRecords(AcDbObject& clone);
+  // The DXF groups of a copy that name records, and the tables they name, in binding order.
+  using NamedGroups = boost::container::static_vector<std::pair<int, TableKind>, 4>;
+  // A copy: binding clones records, whose own binding may add to the answers kept.
+  NamedGroups namedRecordGroups(const AcDbObject& clone);
   void registerApplications(AcDbObject& clone);
   // Files again the copies that referred to objects cloned after them, so that those references
   // reach the copies too.
@@ -128,6 +141,12 @@ class DeepCloner {
   // The target's record for each table and record name as the copies store it: copies name a
   // few layers and linetypes over and over.
   std::unordered_map<std::string, AcDbObjectId> boundRecords_;
+  // namedRecordGroups's answers, by the copy's DXF name in the destination and whether it is an
+  // entity: every copy asks, and a drawing has few kinds of object.
+  std::vector<std::optional<NamedGroups>> namedGroups_;
+  // The destination's index of each of the source's DXF names, as far as met (kNoName: not yet).
+  static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
+  std::vector<std::uint32_t> destNames_;
 };
 
 // Reads a source's filed state into its clone, translating every id through the cloner.
@@ -429,7 +448,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   object.dwgInFields(&in);
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
-  clone->dxfName = dest_.nameIndex(source_.dxfNameOf(source.objectId().stub()));
+  clone->dxfName = destNameOf(source.objectId().stub());
   if (crossDatabase()) {
     bindNamedRecords(object);
     registerApplications(object);
@@ -441,17 +460,27 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   spareBuffers_.back().clear();
 }
 
-void DeepCloner::bindNamedRecords(AcDbObject& clone) {
-  const std::string& dxfName = dest_.dxfNameOf(clone.objectId().stub());
-  std::vector<std::pair<int, TableKind>> named;
-  if (AcDbEntity::cast(&clone)) named = {{8, TableKind::Layer}, {6, TableKind::Ltype}};
+DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
+  const AcDbStub* stub = clone.objectId().stub();
+  const bool entity = AcDbEntity::cast(&clone) != nullptr;
+  const std::size_t at = 2 * std::size_t{stub->dxfName} + (entity ? 1 : 0);
+  if (at >= namedGroups_.size()) namedGroups_.resize(at + 1);
+  std::optional<NamedGroups>& known = namedGroups_[at];
+  if (known) return *known;
+  const std::string& dxfName = dest_.dxfNameOf(stub);
+  NamedGroups named;
+  if (entity) named = {{8, TableKind::Layer}, {6, TableKind::Ltype}};
   if (dxfName == "LAYER") named = {{6, TableKind::Ltype}};
   if (dxfName == "INSERT") named.push_back({2, TableKind::BlockRecord});
   if (dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB") named.push_back({7, TableKind::Style});
   const bool dimension = dxfName == "DIMENSION" || dxfName == "ARC_DIMENSION";
   if (dimension || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
   if (dimension) named.push_back({2, TableKind::BlockRecord});
-  for (auto [code, kind] : named) {
+  return *(known = named);
+}
+
+void DeepCloner::bindNamedRecords(AcDbObject& clone) {
+  for (auto [code, kind] : namedRecordGroups(clone)) {
     const Group* group = clone.findGroup({}, code);
     if (!group || group->value.empty()) continue;
     std::string key(1, static_cast<char>(kind));
@@ -468,7 +497,8 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
     // The copy names the target's record as the target spells it (an anonymous block is
     // renamed when it is copied).
     auto* targetRecord = target.isNull() ? nullptr : AcDbSymbolTableRecord::cast(target.stub()->object.get());
-    if (targetRecord) const_cast<Group*>(group)->value = std::string(targetRecord->nwStoredName());
+    if (targetRecord && group->value != targetRecord->nwStoredName())
+      const_cast<Group*>(group)->value = targetRecord->nwStoredName();
   }
 }
 

@@ -367,18 +367,20 @@ std::vector<AcGePoint3d> AcDbRasterImage::nwClipBoundary() const {
 AcGePoint3d AcDbOle2Frame::upperLeft() const { return pointOf("AcDbOle2Frame", 10); }
 AcGePoint3d AcDbOle2Frame::lowerRight() const { return pointOf("AcDbOle2Frame", 11); }
 
+// The default groups appended as they stand: every block record made adds a block begin, most
+// only to have it replaced by a copy's.
 AcDbBlockBegin::AcDbBlockBegin() {
-  addSubclass("AcDbBlockBegin");
-  setText("AcDbBlockBegin", 2, L"");
-  setInt("AcDbBlockBegin", 70, 0);
-  setPoint("AcDbBlockBegin", 10, AcGePoint3d());
-  setText("AcDbBlockBegin", 3, L"");
-  setText("AcDbBlockBegin", 1, L"");
+  if (nw::cad::ReadConstruction::inProgress()) return;
+  const std::string zero = nw::cad::realText(0);
+  GroupList& groups = bodyGroups();
+  groups.insert(groups.end(), {{100, "AcDbBlockBegin"}, {2, ""}, {70, "0"}, {10, zero}, {20, zero}, {30, zero}, {3, ""}, {1, ""}});
 }
 std::wstring AcDbBlockBegin::nwName() const { return textOf("AcDbBlockBegin", 2); }
 void AcDbBlockBegin::nwSetName(const std::wstring& name) {
-  setText("AcDbBlockBegin", 2, name);
-  if (findGroup("AcDbBlockBegin", 3)) setText("AcDbBlockBegin", 3, name);
+  if (nw::cad::ReadConstruction::inProgress()) return;
+  const std::string encoded = nw::dxf::encodeValue(name);
+  ensureGroup("AcDbBlockBegin", 2).value = encoded;
+  if (const Group* copy = findGroup("AcDbBlockBegin", 3)) const_cast<Group&>(*copy).value = encoded;
 }
 AcGePoint3d AcDbBlockBegin::nwOrigin() const { return pointOf("AcDbBlockBegin", 10); }
 void AcDbBlockBegin::nwSetOrigin(const AcGePoint3d& origin) { setPoint("AcDbBlockBegin", 10, origin); }

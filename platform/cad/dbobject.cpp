@@ -668,6 +668,27 @@ constexpr int kXdataHandle = 1005;
 // application groups too; the others (files, checksums) keep the stream they always had.
 bool copiesState(const AcDbDwgFiler* filer) { return isCloneFiler(filer) || filer->filerType() == AcDb::kUndoFiler; }
 
+// The value of a real's text filed out. Parsing is most of what filing a real out costs, and a
+// copy files the same few texts over and over; the value is a function of the text alone, so a
+// small table of recent ones answers.
+double realTextValue(std::string_view text) {
+  struct Recent {
+    std::string text;
+    double value = 0;
+    bool known = false;
+  };
+  thread_local std::array<Recent, 256> recent;
+  std::uint32_t hash = 2166136261u;  // FNV-1a: these texts are short
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  Recent& slot = recent[hash & 255];
+  if (!slot.known || slot.text != text) {
+    slot.text.assign(text);
+    slot.value = nw::parseDouble(text).value_or(0);
+    slot.known = true;
+  }
+  return slot.value;
+}
+
 void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
   filer->writeInt16(static_cast<Adesk::Int16>(g.code));
   if (cloning && g.code == kXdataHandle) {
@@ -676,7 +697,7 @@ void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw:
   }
   using nw::dxf::ValueKind;
   switch (nw::dxf::valueKind(g.code)) {
-    case ValueKind::Real: filer->writeDouble(nw::parseDouble(g.value).value_or(0)); break;
+    case ValueKind::Real: filer->writeDouble(realTextValue(g.value)); break;
     case ValueKind::Int16: filer->writeInt16(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0))); break;
     case ValueKind::Int32: filer->writeInt32(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0))); break;
     case ValueKind::Int64: filer->writeInt64(nw::parseInteger(g.value).value_or(0)); break;

@@ -99,16 +99,19 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
     file(record, entry);
     if (record->writer) noteWritten(record);
   }
-  if (written_.empty()) return;
-  std::vector<AcDbStub*> stillOpen;
+  // The records still open stay reported, kept in place at the front.
+  std::size_t stillOpen = 0;
   for (AcDbStub* record : written_) {
     Entry& entry = entries_.at(record);
-    unfile(record, entry);
-    file(record, entry);
+    // A record written under the name it had stays where it is filed.
+    if (!sameKey(record, entry)) {
+      unfile(record, entry);
+      file(record, entry);
+    }
     entry.reported = record->writer;
-    if (record->writer) stillOpen.push_back(record);
+    if (record->writer) written_[stillOpen++] = record;
   }
-  written_ = std::move(stillOpen);
+  written_.resize(stillOpen);
 }
 
 void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
@@ -122,6 +125,12 @@ void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
   list.insert(place, record);
   if (list.size() == 2) ++shared_;
   entry.key = &at->first;
+}
+
+bool RecordNameIndex::sameKey(AcDbStub* record, const Entry& entry) const {
+  const auto* named = record->object ? AcDbSymbolTableRecord::cast(record->object.get()) : nullptr;
+  if (named == nullptr || entry.key == nullptr) return named == nullptr && entry.key == nullptr;
+  return keyOfStored(named->nwStoredName()) == *entry.key;
 }
 
 void RecordNameIndex::unfile(AcDbStub* record, Entry& entry) {

@@ -48,6 +48,8 @@ class RecordNameIndex {
   void update(const std::vector<AcDbObjectId>& records);
   void file(AcDbStub* record, Entry& entry);
   void unfile(AcDbStub* record, Entry& entry);
+  // Whether the record's name (or its having none) is what it is filed under.
+  bool sameKey(AcDbStub* record, const Entry& entry) const;
 
   std::unordered_map<AcDbStub*, Entry> entries_;
   // Keyed by the folded name in a form made without decoding most names (see the .cpp).

@@ -4,7 +4,10 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
@@ -169,6 +172,38 @@ TEST(SymbolTableSetters, ModelSpaceAndTheCurrentPaperSpaceRefuseToBeErased) {
   ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
   EXPECT_EQ(record->erase(), Acad::eOk) << "other blocks are erased as before";
   record->close();
+}
+
+// The BLOCK a new block record brings is written with the groups other programs read, its name
+// in 2 and 3, and follows a rename.
+TEST(SymbolTableSetters, ANewBlockBeginsWithTheGroupsOfABlockAndItsName) {
+  AcDbDatabase db(true, true);
+  const AcDbObjectId block = addRecord<AcDbBlockTable>(db, [] {
+    auto record = std::make_unique<AcDbBlockTableRecord>();
+    record->setName(L"Door");
+    return record;
+  }());
+  const auto groupsOfBegin = [&] {
+    AcDbBlockTableRecord* record = nullptr;
+    EXPECT_EQ(acdbOpenObject(record, block, AcDb::kForRead), Acad::eOk);
+    AcDbBlockBegin* begin = nullptr;
+    EXPECT_EQ(acdbOpenObject(begin, record->blockBeginId(), AcDb::kForRead), Acad::eOk);
+    std::vector<std::pair<int, std::string>> groups;
+    for (const nw::cad::Group& g : begin->nwGroups()) groups.emplace_back(g.code, std::string(g.value.view()));
+    begin->close();
+    record->close();
+    return groups;
+  };
+  const auto expected = [](const std::string& name) {
+    return std::vector<std::pair<int, std::string>>{{100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"}, {2, name},
+                                                    {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, name}, {1, ""}};
+  };
+  EXPECT_EQ(groupsOfBegin(), expected("Door"));
+  AcDbBlockTableRecord* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(record->setName(L"Wide^Door"), Acad::eOk);
+  record->close();
+  EXPECT_EQ(groupsOfBegin(), expected("Wide^ Door")) << "the name as a drawing stores it";
 }
 
 }  // namespace
