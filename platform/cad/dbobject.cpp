@@ -668,25 +668,38 @@ constexpr int kXdataHandle = 1005;
 // application groups too; the others (files, checksums) keep the stream they always had.
 bool copiesState(const AcDbDwgFiler* filer) { return isCloneFiler(filer) || filer->filerType() == AcDb::kUndoFiler; }
 
-// The value of a real's text filed out. Parsing is most of what filing a real out costs, and a
-// copy files the same few texts over and over; the value is a function of the text alone, so a
-// small table of recent ones answers.
-double realTextValue(std::string_view text) {
-  struct Recent {
-    std::string text;
-    double value = 0;
+// Recent answers of a function of one question alone, in 256 slots chosen by the caller's hash
+// of the question. A copy files the same few reals over and over, and converting them between
+// value and text is most of what filing them costs.
+template <class Question, class Answer>
+class RecentAnswers {
+ public:
+  template <class Asked, class Work>
+  const Answer& Get(const Asked& question, std::uint8_t slotIndex, Work work) {
+    Slot& slot = slots_[slotIndex];
+    if (!slot.known || slot.question != question) {
+      slot.question = question;
+      slot.answer = work();
+      slot.known = true;
+    }
+    return slot.answer;
+  }
+
+ private:
+  struct Slot {
+    Question question{};
+    Answer answer{};
     bool known = false;
   };
-  thread_local std::array<Recent, 256> recent;
+  std::array<Slot, 256> slots_;
+};
+
+// The value of a real's text filed out.
+double realTextValue(std::string_view text) {
+  thread_local RecentAnswers<std::string, double> recent;
   std::uint32_t hash = 2166136261u;  // FNV-1a: these texts are short
   for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  Recent& slot = recent[hash & 255];
-  if (!slot.known || slot.text != text) {
-    slot.text.assign(text);
-    slot.value = nw::parseDouble(text).value_or(0);
-    slot.known = true;
-  }
-  return slot.value;
+  return recent.Get(text, static_cast<std::uint8_t>(hash), [&] { return nw::parseDouble(text).value_or(0); });
 }
 
 void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
@@ -741,25 +754,13 @@ Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, std::init
   return filer->filerStatus();
 }
 
-// The text of a real filed in. A copy meets the same few values over and over (0, 1, the
-// coordinates of a grid of blocks), and formatting a value is most of what filing it in costs;
-// the text is a function of the value's bits alone, so a small table of recent ones answers.
+// The text of a real filed in: a function of the value's bits alone.
 const nw::cad::GroupValue& realValueText(double value) {
-  struct Recent {
-    std::uint64_t bits = 0;
-    bool known = false;
-    nw::cad::GroupValue text;
-  };
-  thread_local std::array<Recent, 256> recent;
+  thread_local RecentAnswers<std::uint64_t, nw::cad::GroupValue> recent;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  Recent& slot = recent[(bits * 0x9E3779B97F4A7C15ull) >> 56];  // the high bits of a Fibonacci hash
-  if (!slot.known || slot.bits != bits) {
-    slot.bits = bits;
-    slot.known = true;
-    slot.text = nw::cad::realText(value);
-  }
-  return slot.text;
+  const auto slot = static_cast<std::uint8_t>((bits * 0x9E3779B97F4A7C15ull) >> 56);  // a Fibonacci hash's high bits
+  return recent.Get(bits, slot, [&] { return nw::cad::realText(value); });
 }
 
 // Groups as they are read in, where adding one costs no allocation.
