@@ -569,17 +569,17 @@ class DxfReader::Loader {
   std::vector<AcDbStub*> pendingHandles_;
 };
 
-bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& displayName) {
+bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {
+  return read(impl, dxf::FileBytes(bytes.begin(), bytes.end()), displayName);
+}
+
+bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string& displayName) {
   // Editors on Windows may start a UTF-8 text with a byte-order mark; it is no part of the data.
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  std::string acadver = findAcadver(bytes);
-  if (dxf::versionIsUtf8(acadver)) {
-    impl.text = std::move(bytes);
-  } else {
-    impl.text = dxf::toUtf8Buffer(bytes, false);
-    std::string().swap(bytes);  // the file's own bytes are not wanted while the rest is read
-  }
-  dxf::TagList list = dxf::readTags(impl.text, displayName);
+  if (std::string_view(bytes.data(), bytes.size()).starts_with("\xEF\xBB\xBF")) bytes.erase(bytes.begin(), bytes.begin() + 3);
+  std::string acadver = findAcadver(std::string_view(bytes.data(), bytes.size()));
+  // A file that is not UTF-8 is decoded into a new buffer: its own bytes go before the rest is read.
+  impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(std::move(bytes), false);
+  dxf::TagList list = dxf::readTags(std::string_view(impl.text.data(), impl.text.size()), displayName);
   if (!list) {
     impl.lastError = wide(list.error);
     return false;
