@@ -230,9 +230,12 @@ class DxfReader::Loader {
 
   // R12 names the space blocks "$MODEL_SPACE" and "$PAPER_SPACE" (any case); later versions
   // use "*Model_Space" and "*Paper_Space", which is what the model and every later save use.
-  std::string spaceNameOf(const std::string& blockName) const {
+  bool namesSpacesAsR12() const {
     const HeaderVar* version = impl_.headerVar("$ACADVER");
-    if (version && !version->groups.empty() && version->groups.front().value > "AC1009") return blockName;
+    return !version || version->groups.empty() || version->groups.front().value <= "AC1009";
+  }
+  static std::string spaceNameOf(const std::string& blockName, bool r12) {
+    if (!r12) return blockName;
     if (sameName(std::string_view(blockName), std::string_view("$MODEL_SPACE"))) return "*Model_Space";
     if (sameName(std::string_view(blockName), std::string_view("$PAPER_SPACE"))) return "*Paper_Space";
     return blockName;
@@ -378,6 +381,7 @@ class DxfReader::Loader {
   }
 
   bool blocks() {
+    const bool r12 = namesSpacesAsR12();  // looked up once, not per block
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
       if (is(i_, 0, "ENDSEC")) {
@@ -388,7 +392,7 @@ class DxfReader::Loader {
       std::size_t end = recordEnd(i_);
       const Head head = scanHead(i_, end);
       const std::string stored = recordName(i_, end);
-      const std::string name = spaceNameOf(stored);
+      const std::string name = spaceNameOf(stored, r12);
       AcDbObjectId recordId = recordForBlock(i_, name, head.owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
       if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
