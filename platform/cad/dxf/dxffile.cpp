@@ -13,7 +13,7 @@ namespace nw::dxf {
 namespace {
 
 // Pieces of about this many bytes are read side by side; smaller files are read in one.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 21;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr unsigned kMostPieces = 8;
 
 // Reads [at, at + size) of the file into `into`; the bytes read (fewer at the file's end), or -1
