@@ -10,6 +10,7 @@
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtrans.h"
+#include "platform/cad/dxf/dxffile.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
@@ -377,14 +378,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
                                                                             : L": the file is in use with a share mode that denies this access");
     return held;
   }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)) + 1);
-  nw::FileStatus read = nw::readFile(path, bytes);
+  nw::dxf::FileBytes bytes;
+  nw::FileStatus read = nw::dxf::readFileBytes(path, bytes);
   if (!read) {
     impl.lastError = nw::cad::wide(read.message);
     return read.error == ENOENT ? Acad::eFileNotFound : Acad::eFileAccessErr;
   }
-  switch (nw::dxf::detectFileKind(bytes)) {
+  switch (nw::dxf::detectFileKind(std::string_view(bytes.data(), bytes.size()))) {
     case nw::dxf::FileKind::BinaryDwg:
       impl.lastError = path.wstring() + L" is a binary DWG file; save it as DXF (ASCII) to open it here";
       return Acad::eUnsupportedFileFormat;

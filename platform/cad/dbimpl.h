@@ -103,7 +103,7 @@ class DatabaseImpl {
   bool documentless = false;
   std::string originalVersion = "AC1032";
   std::string lastSavedVersion;
-  std::string text;  // the loaded file as UTF-8
+  dxf::FileBytes text;  // the loaded file as UTF-8
   dxf::TagVector tags;
   std::deque<AcDbStub> stubs;
   HandleTable byHandle;

@@ -17,7 +17,9 @@ namespace nw::cad {
 class DxfReader {
  public:
   // Fills an empty database from a DXF file's bytes (kept as the database's text). False with impl.lastError on failure.
-  static bool read(DatabaseImpl& impl, std::string bytes, const std::string& displayName);
+  static bool read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string& displayName);
+  // The same for bytes made in memory (a copy of them is kept).
+  static bool read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName);
   // Gives a new typed object its groups (those after the (0, type) tag). False when an
   // application class could not read its part (the object is then left to the caller).
   static bool loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls);

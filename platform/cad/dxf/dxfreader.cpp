@@ -230,9 +230,12 @@ class DxfReader::Loader {
 
   // R12 names the space blocks "$MODEL_SPACE" and "$PAPER_SPACE" (any case); later versions
   // use "*Model_Space" and "*Paper_Space", which is what the model and every later save use.
-  std::string spaceNameOf(const std::string& blockName) const {
+  bool namesSpacesAsR12() const {
     const HeaderVar* version = impl_.headerVar("$ACADVER");
-    if (version && !version->groups.empty() && version->groups.front().value > "AC1009") return blockName;
+    return !version || version->groups.empty() || version->groups.front().value <= "AC1009";
+  }
+  static std::string spaceNameOf(const std::string& blockName, bool r12) {
+    if (!r12) return blockName;
     if (sameName(std::string_view(blockName), std::string_view("$MODEL_SPACE"))) return "*Model_Space";
     if (sameName(std::string_view(blockName), std::string_view("$PAPER_SPACE"))) return "*Paper_Space";
     return blockName;
@@ -378,6 +381,7 @@ class DxfReader::Loader {
   }
 
   bool blocks() {
+    const bool r12 = namesSpacesAsR12();  // looked up once, not per block
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
       if (is(i_, 0, "ENDSEC")) {
@@ -388,7 +392,7 @@ class DxfReader::Loader {
       std::size_t end = recordEnd(i_);
       const Head head = scanHead(i_, end);
       const std::string stored = recordName(i_, end);
-      const std::string name = spaceNameOf(stored);
+      const std::string name = spaceNameOf(stored, r12);
       AcDbObjectId recordId = recordForBlock(i_, name, head.owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
       if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
@@ -569,17 +573,17 @@ class DxfReader::Loader {
   std::vector<AcDbStub*> pendingHandles_;
 };
 
-bool DxfReader::read(DatabaseImpl& impl, std::string bytes, const std::string& displayName) {
+bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {
+  return read(impl, dxf::FileBytes(bytes.begin(), bytes.end()), displayName);
+}
+
+bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string& displayName) {
   // Editors on Windows may start a UTF-8 text with a byte-order mark; it is no part of the data.
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  std::string acadver = findAcadver(bytes);
-  if (dxf::versionIsUtf8(acadver)) {
-    impl.text = std::move(bytes);
-  } else {
-    impl.text = dxf::toUtf8Buffer(bytes, false);
-    std::string().swap(bytes);  // the file's own bytes are not wanted while the rest is read
-  }
-  dxf::TagList list = dxf::readTags(impl.text, displayName);
+  if (std::string_view(bytes.data(), bytes.size()).starts_with("\xEF\xBB\xBF")) bytes.erase(bytes.begin(), bytes.begin() + 3);
+  std::string acadver = findAcadver(std::string_view(bytes.data(), bytes.size()));
+  // A file that is not UTF-8 is decoded into a new buffer: its own bytes go before the rest is read.
+  impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(std::move(bytes), false);
+  dxf::TagList list = dxf::readTags(std::string_view(impl.text.data(), impl.text.size()), displayName);
   if (!list) {
     impl.lastError = wide(list.error);
     return false;

@@ -5,13 +5,12 @@
 #include <bit>
 #include <cstring>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/cad/dxf/sidebyside.h"
 #include "platform/win/numtext.h"
 
 namespace nw::dxf {
@@ -337,19 +336,29 @@ constexpr unsigned kMostPieces = 8;
 
 // Cuts the file into pieces at group-code lines (an even count of lines from the start), each
 // with its first line number and its room in `tags`, sized here for every tag it can hold.
+// The line ends before each cut are counted side by side first: only their parity and sum
+// decide where a piece starts.
 std::vector<Piece> cutIntoPieces(std::string_view bytes, TagVector& tags) {
   const char* base = bytes.data();
   const char* end = base + bytes.size();
-  const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostPieces));
-  const std::size_t wanted = std::clamp<std::size_t>(bytes.size() / kPieceBytes, 1, workers);
+  const std::size_t wanted = pieceCount(bytes.size(), kPieceBytes, kMostPieces);
+  auto rough = [&](std::size_t i) { return i == wanted ? end : base + bytes.size() / wanted * i; };
+  std::vector<std::size_t> counted(wanted);  // the line ends between rough cuts i and i + 1
+  sideBySide(wanted, [&](std::size_t i) { counted[i] = countLineEnds(rough(i), rough(i + 1)); });
   std::vector<Piece> pieces;
   // A tag takes two lines; only the file's last line may lack its line end.
   std::vector<std::size_t> room;
   const char* begin = base;
   std::size_t lineEndsBefore = 0;  // before `begin`
+  const char* cut = base;
+  std::size_t lineEnds = 0;  // before `cut`
   for (std::size_t i = 1; i <= wanted; ++i) {
-    const char* cut = i == wanted ? end : base + bytes.size() / wanted * i;
-    std::size_t lineEnds = lineEndsBefore + countLineEnds(begin, cut);
+    // On to the rough cut, unless the last piece's end already passed it.
+    if (cut < rough(i)) {
+      lineEnds = 0;
+      for (std::size_t k = 0; k < i; ++k) lineEnds += counted[k];
+      cut = rough(i);
+    }
     // On to the start of the next line, then of the next code line.
     while (cut < end && cut > begin && cut[-1] != '\n') lineEnds += *cut++ == '\n';
     while (cut < end && lineEnds % 2 != 0) lineEnds += *cut++ == '\n';
@@ -380,25 +389,13 @@ TagList readTags(std::string_view bytes, std::string_view displayName) {
   TagList result;
   std::vector<Piece> pieces = cutIntoPieces(bytes, result.tags);
   // The pieces are plain text in, tags out: reading them side by side touches nothing shared.
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(pieces.size());
-    auto read = [&](Piece& piece) {
-      try {
-        readPiece(piece, bytes, displayName);
-      } catch (...) {
-        piece.failure = std::current_exception();
-      }
-    };
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-      try {
-        workers.emplace_back(read, std::ref(pieces[i]));
-      } catch (const std::system_error&) {
-        read(pieces[i]);  // no thread to be had: read it here
-      }
+  sideBySide(pieces.size(), [&](std::size_t i) {
+    try {
+      readPiece(pieces[i], bytes, displayName);
+    } catch (...) {
+      pieces[i].failure = std::current_exception();
     }
-    if (!pieces.empty()) read(pieces[0]);
-  }
+  });
   // The tags of the pieces in file order; the first piece that failed tells why.
   std::size_t count = 0;
   for (Piece& piece : pieces) {

@@ -52,6 +52,8 @@ struct UnclearedAllocator : std::allocator<T> {
   }
 };
 using TagVector = std::vector<RawTag, UnclearedAllocator<RawTag>>;
+// A loaded file's bytes, whose room the file's read fills without clearing it first.
+using FileBytes = std::vector<char, UnclearedAllocator<char>>;
 
 // Result of splitting a file: the tags and, on failure, a message naming file and line.
 struct TagList {

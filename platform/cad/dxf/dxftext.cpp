@@ -10,10 +10,11 @@ bool versionIsUtf8(std::string_view acadver) {
   return acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver >= "AC1021";
 }
 
-std::string toUtf8Buffer(std::string_view bytes, bool fileIsUtf8) {
+FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8) {
   bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii || fileIsUtf8) return std::string(bytes);
-  return nw::toUtf8(nw::fromAnsi(bytes));
+  if (ascii || fileIsUtf8) return bytes;
+  const std::string utf8 = nw::toUtf8(nw::fromAnsi(std::string_view(bytes.data(), bytes.size())));
+  return FileBytes(utf8.begin(), utf8.end());
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cad/dxf/dxftags.h"
+
 namespace nw::dxf {
 
 // True when a drawing of this $ACADVER ("AC1018", …) stores text as UTF-8.
@@ -15,7 +17,7 @@ bool versionIsUtf8(std::string_view acadver);
 
 // The file's bytes as UTF-8: unchanged for UTF-8 versions and pure ASCII, otherwise decoded as
 // the ANSI code page (valid UTF-8 kept, other bytes as Windows-1252).
-std::string toUtf8Buffer(std::string_view bytes, bool fileIsUtf8);
+FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8);
 
 // A value (UTF-8 bytes) as text, with "\U+XXXX" escapes and the caret escapes of control
 // characters ("^J" line feed, "^ " a caret) resolved.

@@ -119,6 +119,21 @@ TEST(DxfTags, LargeFilesNameTheFirstBadLine) {
                             ": expected a group code, found \"stray\"");
 }
 
+// A line longer than the pieces a large file is read in: the pieces start after it, and the
+// error names it.
+TEST(DxfTags, LargeFilesWithALineLongerThanAPiece) {
+  LargeFile file(60000);
+  std::size_t index = file.tags.size() / 3;
+  while (file.tags[index].code != 10) ++index;
+  std::size_t at = 0;
+  for (std::size_t line = 1; line < LargeFile::valueLine(index); ++line) at = file.text.find('\n', at) + 1;
+  file.text.replace(at, file.tags[index].value.size(), std::string(3 << 20, '7'));
+  nw::dxf::TagList list = nw::dxf::readTags(file.text, "big.dxf");
+  EXPECT_FALSE(list);
+  EXPECT_EQ(list.error, "big.dxf line " + std::to_string(LargeFile::valueLine(index)) + ": a value of " +
+                            std::to_string(3 << 20) + " bytes is too long for DXF");
+}
+
 // The shapes of numbers the splitter takes without parsing them, near the end of the file too.
 TEST(DxfTags, NumbersAreCheckedByTheirShape) {
   struct Case {
@@ -153,7 +168,8 @@ TEST(DxfText, EscapesAndCodePages) {
   EXPECT_EQ(nw::dxf::decodeValue("Gr\\U+00F6\\U+00DFe ^J^ x"), L"Größe \n^x");
   EXPECT_EQ(nw::dxf::decodeValue(nw::dxf::encodeValue(L"a\r\nb^c")), L"a\r\nb^c");
   EXPECT_EQ(nw::dxf::toCodePageOutput("\xC3\xA9\xE2\x88\x85"), "\xE9\\U+2205");
-  EXPECT_EQ(nw::dxf::toUtf8Buffer("caf\xE9", false), "caf\xC3\xA9");
+  const std::string_view latin1 = "caf\xE9", utf8 = "caf\xC3\xA9";
+  EXPECT_EQ(nw::dxf::toUtf8Buffer(nw::dxf::FileBytes(latin1.begin(), latin1.end()), false), nw::dxf::FileBytes(utf8.begin(), utf8.end()));
   EXPECT_TRUE(nw::dxf::versionIsUtf8("AC1021"));
   EXPECT_FALSE(nw::dxf::versionIsUtf8("AC1018"));
 }
