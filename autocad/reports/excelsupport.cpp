@@ -53,7 +53,7 @@ std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportRe
     std::map<std::size_t, std::vector<ElementError>> groups;
     for (const ElementError& error : result.layouts[static_cast<std::size_t>(layout)].elementErrors) {
       for (std::size_t k = 0; k < result.featureSummaries.size(); ++k) {
-        if (result.featureSummaries[k].handles.HoldsNoCase(error.handle)) {
+        if (result.featureSummaries[k].handles.HoldsNoCase(error.Handle())) {
           groups[k].push_back(error);
           break;
         }
@@ -67,7 +67,7 @@ std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportRe
       ElementError sample = it->second->front();
       CString size;
       size.Format(L"(%d)", static_cast<int>(it->first));
-      sample.handle += size;
+      sample.SetHandle(sample.Handle() + size);
       picked.push_back(sample);
     }
   } catch (const std::exception&) {

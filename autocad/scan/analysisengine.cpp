@@ -22,7 +22,6 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/drafting/blocklibrarypath.h"
-#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
@@ -442,37 +441,29 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// What an error needs of its entity, read while the entity is open; the coordinates are empty
-// when the entity has no point.
+// What an error needs of its entity, read while the entity is open.
 struct ErrorPlace {
   AcDbObjectId entityId;
   const AcRxClass* entityClass = nullptr;
-  CString x, y;
+  bool hasPoint = false;
+  double x = 0, y = 0;
 };
 
 ErrorPlace PlaceOf(const AcDbEntity& entity) {
-  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString()};
-  // The stored texts give the same "%.3f" as the point read from them, without reading it.
-  if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
-    place.x = StoredCoordinateText(stored->x);
-    place.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
-    return place;
-  }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  if (!noPoint) {
-    place.x = CoordinateText(point.x);
-    place.y = CoordinateText(point.y);
-  }
-  return place;
+  return ErrorPlace{entity.objectId(), entity.isA(), !noPoint, point.x, point.y};
 }
 
-void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, ElementError& error) {
+void FillElementError(const ErrorPlace& place, SymbologyTexts& texts, ElementError& error) {
   error.objectId = place.entityId;
-  error.handle = acadgfx::HandleText(place.entityId.handle());
+  error.SetHandle(place.entityId.handle());
   error.layer = texts.LayerOf(place.entityId);
-  error.x = std::move(place.x);
-  error.y = std::move(place.y);
+  if (place.hasPoint) {
+    error.SetPoint(place.x, place.y);
+  } else {
+    error.SetNoPoint();
+  }
   error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(place.entityClass);
 }
@@ -696,9 +687,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     // can only end unmatched need of its entities is read while they are open.
     std::vector<GroupOutcome> outcomesOfGroups;
     std::vector<ErrorPlace> places;
-    const auto addPlace = [&places](GroupOutcome& outcome, ErrorPlace&& place) {
+    const auto addPlace = [&places](GroupOutcome& outcome, const ErrorPlace& place) {
       outcome.places.push_back(static_cast<std::uint32_t>(places.size()));
-      places.push_back(std::move(place));
+      places.push_back(place);
     };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
@@ -769,8 +760,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         }
         for (std::uint32_t position : outcome.places) {
           ElementError& error = errors.emplace_back();
-          if (ErrorPlace& place = places[position]; place.entityClass)
-            FillElementError(std::move(place), *outcome.texts, error);
+          if (const ErrorPlace& place = places[position]; place.entityClass)
+            FillElementError(place, *outcome.texts, error);
           error.symbologyIndex = symbologyIndex;
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
