@@ -70,9 +70,9 @@ struct ElementError {
   struct KeptTexts;
   KeptTexts& OwnKeptTexts();
 
+  bool hasPoint_ = false;  // beside symbologyIndex, in what would be padding
   AcDbHandle handle_;
   double x_ = 0, y_ = 0;
-  bool hasPoint_ = false;
   std::shared_ptr<const KeptTexts> kept_;
 };
 
