@@ -758,6 +758,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
+    errorOrder.reserve(errors.size() - firstError);
     const EarlierSummaries earlier(featureSummaries, drawingFile);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
