@@ -255,7 +255,7 @@ std::unique_ptr<ConformDataSet> BuildConformDataSet(
         GroupElement element;
         element.number = number++;
         element.symbologyIndex = index;
-        element.handle = error.handle;
+        element.handle = error.Handle();
         element.layout = layout.name;
         element.file = result.filePath;
         set->groups[static_cast<std::size_t>(index)]->elements.push_back(std::move(element));

@@ -227,20 +227,6 @@ std::optional<AcGePoint3d> PointOf(const AcDbEntity* entity) {
   return std::nullopt;
 }
 
-// The stored point PointOf reads for the kinds whose getter reads one stored point, tried in
-// PointOf's order of casts.
-std::optional<AcDbObject::NwPointTexts> StoredPointOf(const AcDbEntity* entity) {
-  if (As<AcDbLine>(entity)) return entity->nwPointTexts("AcDbLine", 10);
-  if (As<AcDbCircle>(entity) || As<AcDbArc>(entity)) return entity->nwPointTexts("AcDbCircle", 10);
-  if (As<AcDbEllipse>(entity)) return entity->nwPointTexts("AcDbEllipse", 10);
-  if (As<AcDbSpline>(entity)) return std::nullopt;
-  if (As<AcDbBlockReference>(entity)) return entity->nwPointTexts("AcDbBlockReference", 10);
-  if (As<AcDbMText>(entity)) return entity->nwPointTexts("AcDbMText", 10);
-  if (As<AcDbText>(entity)) return entity->nwPointTexts("AcDbText", 10);
-  if (As<AcDbPoint>(entity)) return entity->nwPointTexts("AcDbPoint", 10);
-  return std::nullopt;
-}
-
 }  // namespace
 
 AcApDocument* AcadGfxGetDocument(CString fileName) {
@@ -378,14 +364,6 @@ AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported) {
   }
   if (unsupported) *unsupported = true;
   return kNoPoint;
-}
-
-std::optional<AcDbObject::NwPointTexts> AcadGfxGetStoredEntityPoint(const AcDbEntity* entity) {
-  try {
-    if (entity) return StoredPointOf(entity);
-  } catch (...) {
-  }
-  return std::nullopt;
 }
 
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint) {

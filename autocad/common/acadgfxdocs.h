@@ -12,7 +12,6 @@
 // names, file names and paths compare without regard to case. Main thread only.
 #pragma once
 
-#include <optional>
 
 #include <vector>
 
@@ -58,11 +57,6 @@ CString AcadGfxGetHandleTextInDatabase(AcDbDatabase* database, AcDbObjectId id);
 // a hatch without pattern lines (0,0,0)). Other kinds give (-100,-100,-100) with *unsupported
 // set; `unsupported` may be null.
 AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported);
-// The stored texts of that point for the kinds whose point is one stored point (line, circle,
-// arc, ellipse, block reference, text and MText, point), for callers that write it as text;
-// null for the other kinds and when the point is not stored (AcadGfxGetEntityPoint then gives
-// what the entity reads).
-std::optional<AcDbObject::NwPointTexts> AcadGfxGetStoredEntityPoint(const AcDbEntity* entity);
 // 1 with the entity's geometric extents, 0 (outputs unchanged) when it has none.
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
 

@@ -281,9 +281,7 @@ class DrawingSheet {
     int number = 0;
     for (const ElementError& error : layout.elementErrors) {
       ++row;
-      CString location = L"(" + error.x + L", " + error.y + L")";
-      if (location.CompareNoCase(L"(, )") == 0) location = L"not available";
-      values_.SetRow(row, {Number(++number), error.handle, location, error.description});
+      values_.SetRow(row, {Number(++number), error.Handle(), error.Location(), error.description});
     }
     Fill(values_, t + 1, row, xlCenter, kLightGrey);
     c_ = row + 1;

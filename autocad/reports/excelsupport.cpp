@@ -52,8 +52,9 @@ std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportRe
     if (layout < 0 || layout >= static_cast<int>(result.layouts.size())) return picked;
     std::map<std::size_t, std::vector<ElementError>> groups;
     for (const ElementError& error : result.layouts[static_cast<std::size_t>(layout)].elementErrors) {
+      const CString handle = error.Handle();
       for (std::size_t k = 0; k < result.featureSummaries.size(); ++k) {
-        if (result.featureSummaries[k].handles.HoldsNoCase(error.handle)) {
+        if (result.featureSummaries[k].handles.HoldsNoCase(handle)) {
           groups[k].push_back(error);
           break;
         }
@@ -67,7 +68,7 @@ std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportRe
       ElementError sample = it->second->front();
       CString size;
       size.Format(L"(%d)", static_cast<int>(it->first));
-      sample.handle += size;
+      sample.SetHandle(sample.Handle() + size);
       picked.push_back(sample);
     }
   } catch (const std::exception&) {

@@ -119,9 +119,7 @@ int WriteCheckedFile(ExcelWorksheet& sheet, int r, const std::vector<FileReportR
     nw::com::ExcelValueBlock rows;
     for (int e = 0; e < k; ++e) {
       const ElementError& error = picked[static_cast<std::size_t>(e)];
-      CString location = L"(" + error.x + L", " + error.y + L")";
-      if (location.CompareNoCase(L"(, )") == 0) location = L"not available";
-      rows.push_back({Text(error.handle), Text(location), Text(error.description)});
+      rows.push_back({Text(error.Handle()), Text(error.Location()), Text(error.description)});
     }
     ExcelRange examples = sheet.Range(nw::com::ExcelCellName(r - 1, 0)).Resize(k, 3);
     examples.SetHorizontalAlignment(nw::com::xlLeft);

@@ -218,12 +218,10 @@ void CReportViewer::FillLayoutTab(const FileReportResult& result, int layoutInde
   currentLayoutName_ = layout.name;
   int number = 0;
   for (const ElementError& error : layout.elementErrors) {
-    CString location = L"(" + error.x + L", " + error.y + L")";
-    if (location == L"(, )") location = L"not available";
     const int image = static_cast<int>(std::wcstol(error.elementClass.get(), nullptr, 10));
-    AddRow(detailList_, {Number(++number), error.handle, location, error.description}, image);
+    AddRow(detailList_, {Number(++number), error.Handle(), error.Location(), error.description}, image);
   }
-  if (!layout.elementErrors.empty()) currentElementHandle_ = layout.elementErrors.front().handle;
+  if (!layout.elementErrors.empty()) currentElementHandle_ = layout.elementErrors.front().Handle();
 }
 
 void CReportViewer::FillNamingConventionsTab(const FileReportResult& result) {
@@ -429,8 +427,9 @@ void CReportViewer::NavigateToLayoutElement() {
   std::vector<CString> handles;
   int current = 0;
   for (const ElementError& error : layout->elementErrors) {
-    if (error.handle.CompareNoCase(currentElementHandle_) == 0) current = static_cast<int>(handles.size());
-    handles.push_back(error.handle);
+    CString handle = error.Handle();
+    if (handle.CompareNoCase(currentElementHandle_) == 0) current = static_cast<int>(handles.size());
+    handles.push_back(std::move(handle));
   }
   LayoutHandleMap grouped;
   grouped[currentLayoutName_] = std::move(handles);

@@ -22,7 +22,6 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/drafting/blocklibrarypath.h"
-#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
@@ -442,52 +441,61 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// What an error needs of its entity, read while the entity is open; the coordinates are empty
-// when the entity has no point.
-struct ErrorPlace {
-  AcDbObjectId entityId;
-  const AcRxClass* entityClass = nullptr;
-  CString x, y;
-};
-
-ErrorPlace PlaceOf(const AcDbEntity& entity) {
-  ErrorPlace place{entity.objectId(), entity.isA(), CString(), CString()};
-  // The stored texts give the same "%.3f" as the point read from them, without reading it.
-  if (const std::optional<AcDbObject::NwPointTexts> stored = AcadGfxGetStoredEntityPoint(&entity)) {
-    place.x = StoredCoordinateText(stored->x);
-    place.y = stored->y ? StoredCoordinateText(*stored->y) : CoordinateText(0);
-    return place;
-  }
+// Fills the error of an entity while it is open.
+void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, ElementError& error) {
+  error.objectId = entity.objectId();
+  error.SetHandle(error.objectId.handle());
+  error.layer = texts.LayerOf(error.objectId);
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
-  if (!noPoint) {
-    place.x = CoordinateText(point.x);
-    place.y = CoordinateText(point.y);
+  if (noPoint) {
+    error.SetNoPoint();
+  } else {
+    error.SetPoint(point.x, point.y);
   }
-  return place;
+  error.elementClass = texts.ElementClass();
+  error.description = texts.ErrorDescription(entity.isA());
 }
 
-void FillElementError(ErrorPlace&& place, SymbologyTexts& texts, ElementError& error) {
-  error.objectId = place.entityId;
-  error.handle = acadgfx::HandleText(place.entityId.handle());
-  error.layer = texts.LayerOf(place.entityId);
-  error.x = std::move(place.x);
-  error.y = std::move(place.y);
-  error.elementClass = texts.ElementClass();
-  error.description = texts.ErrorDescription(place.entityClass);
+// Puts the errors from `first` on in the order `order` lists them (by position from `first`)
+// and drops those it leaves out; the errors are moved in place, into no fresh memory.
+void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, std::vector<std::uint32_t> order) {
+  const std::size_t count = errors.size() - first, kept = order.size();
+  bool inPlace = kept == count;
+  for (std::size_t i = 0; i < kept && inPlace; ++i) inPlace = order[i] == i;
+  if (inPlace) return;
+  // Completed with the left-out positions, order[i] is the error that slot i takes.
+  std::vector<bool> listed(count);
+  for (std::uint32_t position : order) listed[position] = true;
+  for (std::uint32_t position = 0; position < count; ++position)
+    if (!listed[position]) order.push_back(position);
+  ElementError* const slots = errors.data() + first;
+  for (std::uint32_t start = 0; start < count; ++start) {
+    if (order[start] == start) continue;
+    ElementError moving = std::move(slots[start]);
+    std::uint32_t slot = start;
+    while (order[slot] != start) {
+      const std::uint32_t from = order[slot];
+      slots[slot] = std::move(slots[from]);
+      order[slot] = slot;
+      slot = from;
+    }
+    slots[slot] = std::move(moving);
+    order[slot] = slot;
+  }
+  errors.resize(first + kept);
 }
 
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
 // and, for a group that can only end unmatched, the texts its errors share, its keys in the
-// unmatched-symbology table and where in the walk's place list (one room for every entity of the
-// space, so it never moves) what each error needs of its entity is, read while the entity is
-// open. A group that may still pass as a conforming block has no texts: its entities are read
-// again at the end, once that is decided.
+// unmatched-symbology table and where its errors, written while their entities are open, stand
+// among the walk's errors. A group that may still pass as a conforming block has no texts: its
+// entities are read again at the end, once that is decided.
 struct GroupOutcome {
   Feature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
   UnmatchedKeys unmatchedKeys;
-  std::vector<std::uint32_t> places;
+  std::vector<std::uint32_t> errorPositions;
 };
 
 // The texts and the keys come of one description of the founding record.
@@ -685,6 +693,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
                                           std::vector<ElementError>& errors, const ScanExclusions* exclusions,
                                           bool showProgress) {
   if (!database) return false;
+  // The walk's errors stand after the earlier ones in the order they are written; `errorOrder`
+  // lists them in the order of their groups as the groups are handled, and they are put so
+  // whenever the walk ends.
+  const std::size_t firstError = errors.size();
+  std::vector<std::uint32_t> errorOrder;
   try {
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
@@ -692,13 +705,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
-    // Parallel to the groups: each is matched when founded, so what the errors of a group that
-    // can only end unmatched need of its entities is read while they are open.
+    // Parallel to the groups: each is matched when founded, so the errors of a group that can
+    // only end unmatched are written while their entities are open.
     std::vector<GroupOutcome> outcomesOfGroups;
-    std::vector<ErrorPlace> places;
-    const auto addPlace = [&places](GroupOutcome& outcome, ErrorPlace&& place) {
-      outcome.places.push_back(static_cast<std::uint32_t>(places.size()));
-      places.push_back(std::move(place));
+    const auto addError = [&](GroupOutcome& outcome) -> ElementError& {
+      outcome.errorPositions.push_back(static_cast<std::uint32_t>(errors.size() - firstError));
+      return errors.emplace_back();
     };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
@@ -708,7 +720,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      places.reserve(entityIds.size());
+      // Room for an error of every entity: only the part written is ever touched.
+      if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity())
+        errors.reserve(std::max(needed, errors.capacity() * 2));
       for (AcDbObjectId id : entityIds) {
         ReadOpened<AcDbEntity> entity(id);
         if (!entity.get()) continue;
@@ -733,23 +747,18 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
+          if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
           group.entityIds.append(id);
         }
       }
     }
 
-    // The errors of all unmatched groups (and the summaries with their large records) get their
-    // room in one step.
-    std::size_t unmatched = 0;
-    for (std::size_t i = 0; i < outcomesOfGroups.size(); ++i)
-      if (!outcomesOfGroups[i].feature) unmatched += index.Groups()[i].entityIds.size();
-    if (const std::size_t needed = errors.size() + unmatched; needed > errors.capacity())
-      errors.reserve(std::max(needed, errors.capacity() * 2));
+    // The summaries with their large records get their room in one step.
     if (const std::size_t needed = featureSummaries.size() + outcomesOfGroups.size();
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
+    errorOrder.reserve(errors.size() - firstError);
     const EarlierSummaries earlier(featureSummaries, drawingFile);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
@@ -764,14 +773,13 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
-            addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
+            ElementError& error = addError(outcome);
+            if (entity.get()) FillElementError(*entity.get(), *outcome.texts, error);
           }
         }
-        for (std::uint32_t position : outcome.places) {
-          ElementError& error = errors.emplace_back();
-          if (ErrorPlace& place = places[position]; place.entityClass)
-            FillElementError(std::move(place), *outcome.texts, error);
-          error.symbologyIndex = symbologyIndex;
+        for (std::uint32_t position : outcome.errorPositions) {
+          errors[firstError + position].symbologyIndex = symbologyIndex;
+          errorOrder.push_back(position);
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
       }
@@ -781,11 +789,16 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (progress) {
         progress->SetPosition(handled);
         progress->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(handled), 0);
-        if (progress->cancelled) return false;
+        if (progress->cancelled) {
+          ArrangeErrors(errors, firstError, std::move(errorOrder));
+          return false;
+        }
       }
     }
+    ArrangeErrors(errors, firstError, std::move(errorOrder));
     return true;
   } catch (const std::exception&) {
+    ArrangeErrors(errors, firstError, std::move(errorOrder));
     MessageBox(nullptr, L"Exception in checking file ...", L"Normwright", MB_OK);
     return false;
   }
@@ -866,7 +879,7 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(PlaceOf(*entity.get()), texts, error);
+  FillElementError(*entity.get(), texts, error);
   return true;
 }
 

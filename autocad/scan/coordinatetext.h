@@ -1,14 +1,13 @@
 // The coordinates of the check's element errors as texts, exactly as printf's "%.3f" writes
-// them: from a value, or from the stored text a drawing reads the value from.
+// them, and the way back for the texts an archive holds.
 //
-// Promises: StoredCoordinateText(text) equals CoordinateText of the value nw::parseDouble reads
-// from the text (0 when it reads none), for every text; plain decimals are written from their
-// digits without reading them as numbers.
+// Promises: CoordinateWrittenAs(text) is a value whose CoordinateText is exactly `text`, or null
+// when no value's text is (such as "1.5", "01.000" or "").
 #pragma once
 
-#include <string_view>
+#include <optional>
 
 #include "platform/mfc/afxstr.h"
 
 CString CoordinateText(double value);
-CString StoredCoordinateText(std::string_view text);
+std::optional<double> CoordinateWrittenAs(const CString& text);

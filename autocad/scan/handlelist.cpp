@@ -2,6 +2,15 @@
 
 #include "autocad/common/acadgfxsupport.h"
 
+std::optional<AcDbHandle> HandleWrittenAs(const CString& text) {
+  const AcDbHandle handle(text.GetString());
+  if (acadgfx::HandleText(handle) != text) return std::nullopt;
+  return handle;
+}
+
+HandleTextNoCase::HandleTextNoCase(const CString& text)
+    : text_(text), handle_(text.GetString()), ownText_(acadgfx::HandleText(handle_).CompareNoCase(text) == 0) {}
+
 HandleList::HandleList(std::initializer_list<const wchar_t*> texts) {
   for (const wchar_t* text : texts) push_back(CString(text));
 }
@@ -12,9 +21,9 @@ HandleList::HandleList(const std::vector<CString>& texts) {
 }
 
 void HandleList::push_back(const CString& text) {
-  const AcDbHandle handle(text.GetString());
-  if (acadgfx::HandleText(handle) != text) keptTexts_.emplace_back(handles_.size(), text);
-  handles_.push_back(handle);
+  const std::optional<AcDbHandle> handle = HandleWrittenAs(text);
+  if (!handle) keptTexts_.emplace_back(handles_.size(), text);
+  handles_.push_back(handle.value_or(AcDbHandle()));
 }
 
 std::vector<CString> HandleList::Texts() const {
@@ -32,14 +41,12 @@ std::vector<CString> HandleList::Texts() const {
 }
 
 bool HandleList::HoldsNoCase(const CString& text) const {
-  // A handle's own text can equal the text only when the handle is the text's own.
-  const AcDbHandle handle(text.GetString());
-  const bool ownText = acadgfx::HandleText(handle).CompareNoCase(text) == 0;
+  const HandleTextNoCase asked(text);
   auto kept = keptTexts_.begin();
   for (std::size_t i = 0; i < handles_.size(); ++i) {
     if (kept != keptTexts_.end() && kept->first == i) {
-      if ((kept++)->second.CompareNoCase(text) == 0) return true;
-    } else if (ownText && handles_[i] == handle) {
+      if (asked.Is((kept++)->second)) return true;
+    } else if (asked.IsTextOf(handles_[i])) {
       return true;
     }
   }

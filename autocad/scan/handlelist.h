@@ -5,16 +5,38 @@
 // Promises: TextAt gives back every text exactly as it was added. A handle's own text is
 // upper-case hexadecimal without leading zeros (empty for the null handle, as HandleText gives
 // it); any other text, such as an archive written elsewhere may hold ("a1", "00A2"), is kept as
-// it is. Lists compare equal when their texts are equal.
+// it is. Lists compare equal when their texts are equal. The same holds for every record that
+// keeps a handle this way (HandleWrittenAs), and HandleTextNoCase compares such records' texts
+// with one text without writing them.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxstr.h"
+
+// The handle whose own text is exactly `text`, or null when no handle's is.
+std::optional<AcDbHandle> HandleWrittenAs(const CString& text);
+
+// One text, asked of many handles whether their text equals it with case ignored.
+class HandleTextNoCase {
+ public:
+  explicit HandleTextNoCase(const CString& text);
+  // For a handle kept as its number.
+  bool IsTextOf(AcDbHandle handle) const { return ownText_ && handle == handle_; }
+  // For a text kept as it was given.
+  bool Is(const CString& keptText) const { return keptText.CompareNoCase(text_) == 0; }
+
+ private:
+  CString text_;
+  AcDbHandle handle_;
+  // A handle's own text can equal the text only when the handle is the text's own.
+  bool ownText_ = false;
+};
 
 class HandleList {
  public:

@@ -68,7 +68,7 @@ void ReadAuxData(const CString& text, LayoutResult& layout) {
 void WriteErrors(CArchive& archive, const std::vector<ElementError>& errors) {
   archive << static_cast<int>(errors.size());
   for (const ElementError& e : errors)
-    archive << e.handle << e.layer << e.extra << e.elementClass << e.description << e.x << e.y;
+    archive << e.Handle() << e.layer << e.Extra() << e.elementClass << e.description << e.X() << e.Y();
 }
 
 void ReadErrors(CArchive& archive, std::vector<ElementError>& errors) {
@@ -77,14 +77,16 @@ void ReadErrors(CArchive& archive, std::vector<ElementError>& errors) {
   SharedText lastClass;
   for (int i = 0; i < count; ++i) {
     ElementError e;
-    CString layer, extra, elementClass, description;
-    archive >> e.handle >> layer >> extra >> elementClass >> description >> e.x >> e.y;
+    CString handle, layer, extra, elementClass, description, x, y;
+    archive >> handle >> layer >> extra >> elementClass >> description >> x >> y;
+    e.SetHandle(handle);
     e.layer = std::move(layer);
-    e.extra = std::move(extra);
+    e.SetExtra(extra);
     // The errors of a group stand together and share their class.
     if (elementClass != lastClass.get()) lastClass = std::move(elementClass);
     e.elementClass = lastClass;
     e.description = std::move(description);
+    e.SetPoint(x, y);
     errors.push_back(std::move(e));
   }
 }

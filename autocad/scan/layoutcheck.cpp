@@ -375,7 +375,7 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
         ScanThroughViewport(viewport.get(), *modelErrors, seen, mode);
         for (const ElementError& error : seen) {
           if (std::find(frozen.begin(), frozen.end(), error.layer.get()) != frozen.end()) continue;
-          if (!FindElementError(error.handle, viewportElementErrors)) viewportElementErrors.push_back(error);
+          if (!FindElementError(error.Handle(), viewportElementErrors)) viewportElementErrors.push_back(error);
         }
       }
     } else {

@@ -1,5 +1,93 @@
 #include "autocad/scan/resultrecords.h"
 
+#include <optional>
+
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/scan/coordinatetext.h"
+
+struct ElementError::KeptTexts {
+  std::optional<CString> handle;
+  std::optional<std::pair<CString, CString>> point;
+  CString extra;
+};
+
+CString ElementError::Handle() const {
+  if (kept_ && kept_->handle) return *kept_->handle;
+  return acadgfx::HandleText(handle_);
+}
+
+bool ElementError::HasHandle(const HandleTextNoCase& asked) const {
+  if (kept_ && kept_->handle) return asked.Is(*kept_->handle);
+  return asked.IsTextOf(handle_);
+}
+
+CString ElementError::X() const {
+  if (kept_ && kept_->point) return kept_->point->first;
+  return hasPoint_ ? CoordinateText(x_) : CString();
+}
+
+CString ElementError::Y() const {
+  if (kept_ && kept_->point) return kept_->point->second;
+  return hasPoint_ ? CoordinateText(y_) : CString();
+}
+
+CString ElementError::Location() const {
+  const CString x = X(), y = Y();
+  if (x.IsEmpty() && y.IsEmpty()) return L"not available";
+  return L"(" + x + L", " + y + L")";
+}
+
+const CString& ElementError::Extra() const {
+  static const CString none;
+  return kept_ ? kept_->extra : none;
+}
+
+ElementError::KeptTexts& ElementError::OwnKeptTexts() {
+  auto own = kept_ ? std::make_shared<KeptTexts>(*kept_) : std::make_shared<KeptTexts>();
+  KeptTexts& texts = *own;
+  kept_ = std::move(own);
+  return texts;
+}
+
+void ElementError::SetHandle(AcDbHandle handle) {
+  handle_ = handle;
+  if (kept_ && kept_->handle) OwnKeptTexts().handle.reset();
+}
+
+void ElementError::SetHandle(const CString& text) {
+  if (const std::optional<AcDbHandle> handle = HandleWrittenAs(text)) {
+    SetHandle(*handle);
+  } else {
+    OwnKeptTexts().handle = text;
+  }
+}
+
+void ElementError::SetPoint(double x, double y) {
+  SetNoPoint();
+  x_ = x;
+  y_ = y;
+  hasPoint_ = true;
+}
+
+void ElementError::SetPoint(const CString& x, const CString& y) {
+  const std::optional<double> xValue = CoordinateWrittenAs(x), yValue = CoordinateWrittenAs(y);
+  if (xValue && yValue) {
+    SetPoint(*xValue, *yValue);
+  } else {
+    SetNoPoint();
+    if (!x.IsEmpty() || !y.IsEmpty()) OwnKeptTexts().point.emplace(x, y);
+  }
+}
+
+void ElementError::SetNoPoint() {
+  hasPoint_ = false;
+  if (kept_ && kept_->point) OwnKeptTexts().point.reset();
+}
+
+void ElementError::SetExtra(const CString& text) {
+  if (text != Extra()) OwnKeptTexts().extra = text;
+}
+
 CString FileReportResult::GetStatusText() const {
   switch (status) {
     case 0: return L"Ok";
@@ -22,7 +110,8 @@ const LayoutResult* FileReportResult::FindLayout(const CString& layoutName) cons
 }
 
 const ElementError* FindElementError(const CString& handle, const std::vector<ElementError>& errors) {
+  const HandleTextNoCase asked(handle);
   for (const ElementError& error : errors)
-    if (error.handle.CompareNoCase(handle) == 0) return &error;
+    if (error.HasHandle(asked)) return &error;
   return nullptr;
 }

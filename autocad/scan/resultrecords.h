@@ -2,8 +2,8 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description, layer, element class and extra text are SharedTexts and a summary's record a
-// pointer to a const record: copies share the one unchanging value), movable (a move empties the
+// description, layer and element class are SharedTexts, its kept texts and a summary's record
+// pointers to const records: copies share the one unchanging value), movable (a move empties the
 // source's lists and maps). Numbers and flags start at 0, texts and lists empty, unless a field
 // says otherwise. Text-keyed maps order by plain code-unit comparison
 // (case-sensitive), integer-keyed maps numerically.
@@ -35,16 +35,45 @@ struct ScanExclusions;
 // A faulty count of a symbol table the drawing could not be read from.
 inline constexpr int kUnreadableTable = -1;
 
-// One unmatched element.
+// One unmatched element. Its handle and reference point are kept as numbers and their texts
+// made where they are read: the handle upper-case hexadecimal without leading zeros (empty for
+// the null handle), each coordinate as "%.3f" writes it, both coordinates empty when the entity
+// has no point. A text its number would not give back, as an archive written elsewhere may hold
+// ("a1", "0.5"), is kept as it was set: every text reads back exactly as it was set.
 struct ElementError {
-  CString handle;          // hexadecimal
   SharedText layer;        // the errors of a group share their layer name
-  SharedText extra;        // no scan fills it; the archive keeps it
   SharedText elementClass; // element-class code, "%d"; the errors of a group share it
   SharedText description;  // "Acad Type:" class ";" symbology text with line breaks as ","
-  CString x, y;            // reference point, "%.3f"; empty when the entity has none
   AcDbObjectId objectId;  // not archived
   int symbologyIndex = 0;  // into the unmatched-symbology table; not archived
+
+  CString Handle() const;
+  // Whether the handle's text equals the asked text with case ignored.
+  bool HasHandle(const HandleTextNoCase& asked) const;
+  CString X() const;
+  CString Y() const;
+  // "(x, y)", or "not available" when both are empty.
+  CString Location() const;
+  // No scan sets it; the archive keeps it.
+  const CString& Extra() const;
+
+  void SetHandle(AcDbHandle handle);
+  void SetHandle(const CString& text);
+  void SetPoint(double x, double y);
+  void SetPoint(const CString& x, const CString& y);
+  void SetNoPoint();
+  void SetExtra(const CString& text);
+
+ private:
+  // The texts set that the numbers would not give back, and the extra text: most errors have
+  // none, and copies share them.
+  struct KeptTexts;
+  KeptTexts& OwnKeptTexts();
+
+  bool hasPoint_ = false;  // beside symbologyIndex, in what would be padding
+  AcDbHandle handle_;
+  double x_ = 0, y_ = 0;
+  std::shared_ptr<const KeptTexts> kept_;
 };
 
 // One symbology group of a drawing with its match.
@@ -249,7 +278,7 @@ struct FileReportResult {
   const LayoutResult* FindLayout(const CString& layoutName) const;
 };
 
-// The first record whose handle equals the text (no case), or null.
+// The first record whose handle's text equals the text (no case), or null.
 const ElementError* FindElementError(const CString& handle, const std::vector<ElementError>& errors);
 
 // One drawing's global-settings errors as the batch-conform settings dialog lists them.

@@ -39,7 +39,7 @@ void WriteErrorRows(CStdioFile& file, const wchar_t* title, const std::vector<El
   for (const ElementError& error : errors) {
     CString description = error.description;
     description.Replace(L",", L"  ");
-    file.WriteString((CsvField(error.handle) + L"," + CsvField(description) + L"\r").GetString());
+    file.WriteString((CsvField(error.Handle()) + L"," + CsvField(description) + L"\r").GetString());
   }
 }
 

@@ -172,14 +172,6 @@ class AcDbObject : public AcRxObject {
   // reactors, extension dictionary, owner, the class's groups, an application class's own part
   // and the xdata. Stable across saves, so checksums over DXF data can use it.
   nw::cad::GroupList nwDxfGroups() const;
-  // The stored texts of the point pointOf(subclass, code) reads, for callers that want its
-  // text rather than its value: x, and y when pointOf takes it (else y reads as 0). Null when
-  // there is no x group. The views stay valid while the object is unchanged.
-  struct NwPointTexts {
-    std::string_view x;
-    std::optional<std::string_view> y;
-  };
-  std::optional<NwPointTexts> nwPointTexts(std::string_view subclass, int code) const;
 
  protected:
   // Called by erase(); a class may refuse (return a status other than eOk).

@@ -391,15 +391,6 @@ AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGeP
   return p;
 }
 
-std::optional<AcDbObject::NwPointTexts> AcDbObject::nwPointTexts(std::string_view subclass, int code) const {
-  const nw::cad::GroupsView groups = nwGroupsView();
-  const std::size_t i = findIndex(groups, subclass, code, 0);
-  if (i == kNoGroup) return std::nullopt;
-  NwPointTexts texts{groups.value(i), std::nullopt};
-  if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) texts.y = groups.value(i + 1);
-  return texts;
-}
-
 AcDbObjectId AcDbObject::idOf(std::string_view subclass, int code, int nth) const {
   const std::optional<std::string_view> value = findValue(nwGroupsView(), subclass, code, nth);
   std::uint64_t handle = 0;

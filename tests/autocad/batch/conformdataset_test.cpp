@@ -27,7 +27,7 @@ std::vector<std::shared_ptr<const PackedSymbology>> Table(std::initializer_list<
 
 ElementError Error(const wchar_t* handle, int index) {
   ElementError error;
-  error.handle = handle;
+  error.SetHandle(handle);
   error.symbologyIndex = index;
   return error;
 }

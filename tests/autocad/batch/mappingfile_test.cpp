@@ -22,7 +22,7 @@ class MappingFile : public batchtest::BatchTest {
     for (const auto& group : set->groups)
       for (const GroupElement& element : group->elements) {
         ElementError error;
-        error.handle = element.handle;
+        error.SetHandle(element.handle);
         error.symbologyIndex = element.symbologyIndex;
         model.elementErrors.push_back(error);
       }

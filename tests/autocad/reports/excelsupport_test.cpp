@@ -30,7 +30,7 @@ TEST(RepresentativeErrors, GroupsRankBySizeThenLaterEntryFirst) {
   const std::vector<FileReportResult> results = {result};
   const std::vector<ElementError> picked = GetRepresentativeErrors(results, 0, 0, 5);
   std::vector<std::string> handles;
-  for (const ElementError& error : picked) handles.push_back(exportfixture::Narrow(error.handle));
+  for (const ElementError& error : picked) handles.push_back(exportfixture::Narrow(error.Handle()));
   EXPECT_EQ(handles, (std::vector<std::string>{"100(7)", "300(3)", "200(3)", "400(1)"}));
   EXPECT_EQ(GetRepresentativeErrors(results, 0, 0, 2).size(), 2u);
   EXPECT_TRUE(GetRepresentativeErrors(results, 0, 1, 5).empty());

@@ -25,9 +25,8 @@ inline CReportSpec Spec(std::initializer_list<const wchar_t*> tables = {L"Walls"
 
 inline ElementError Error(const wchar_t* handle, const wchar_t* x = L"1.000", const wchar_t* y = L"2.000") {
   ElementError error;
-  error.handle = handle;
-  error.x = x;
-  error.y = y;
+  error.SetHandle(handle);
+  error.SetPoint(x, y);
   error.description = CString(L"Acad Type:AcDbLine;") + handle;
   return error;
 }

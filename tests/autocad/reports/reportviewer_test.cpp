@@ -19,11 +19,10 @@ namespace {
 
 ElementError Error(const wchar_t* handle, const wchar_t* x, const wchar_t* y) {
   ElementError error;
-  error.handle = handle;
+  error.SetHandle(handle);
   error.elementClass = L"1";
   error.description = L"Acad Type:AcDbLine;";
-  error.x = x;
-  error.y = y;
+  error.SetPoint(x, y);
   return error;
 }
 

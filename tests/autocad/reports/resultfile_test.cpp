@@ -24,9 +24,9 @@ LayoutResult Layout(const wchar_t* name, bool model) {
   layout.faultyLayers = {L"A-WALL"};
   layout.time = 1700000000;
   ElementError error;
-  error.handle = L"1F";
+  error.SetHandle(L"1F");
   error.layer = L"A-WALL";
-  error.x = L"1.000";
+  error.SetPoint(L"1.000", L"");
   layout.elementErrors = {error};
   return layout;
 }
@@ -80,7 +80,7 @@ void ExpectSameRecord(const FileReportResult& read, const FileReportResult& r) {
     EXPECT_EQ(read.layouts[i].faultyLayers, r.layouts[i].faultyLayers);
     EXPECT_EQ(read.layouts[i].time, r.layouts[i].time);
     ASSERT_EQ(read.layouts[i].elementErrors.size(), 1u);
-    EXPECT_EQ(read.layouts[i].elementErrors[0].handle, CString(L"1F"));
+    EXPECT_EQ(read.layouts[i].elementErrors[0].Handle(), CString(L"1F"));
   }
 }
 

@@ -42,7 +42,7 @@ class ViewerNavigationTest : public toolstest::DrawingTest {
     model.entityCount = 2;
     for (const CString& handle : {first_, second_}) {
       ElementError error;
-      error.handle = handle;
+      error.SetHandle(handle);
       error.elementClass = L"1";
       model.elementErrors.push_back(error);
     }

@@ -19,7 +19,7 @@ const std::vector<enginetest::FeatureRow> kSiteRows = {
 
 std::vector<CString> HandlesOf(const std::vector<ElementError>& errors) {
   std::vector<CString> handles;
-  for (const ElementError& error : errors) handles.push_back(error.handle);
+  for (const ElementError& error : errors) handles.push_back(error.Handle());
   return handles;
 }
 
@@ -50,7 +50,7 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
   EXPECT_EQ(HandlesOf(errors), (std::vector<CString>{HandleOf(wrongColour), HandleOf(wrongLayer1), HandleOf(wrongLayer2)}));
   EXPECT_EQ(errors[0].layer, L"Walls");
   EXPECT_EQ(errors[0].elementClass, L"1");
-  EXPECT_EQ(errors[0].x, L"0.000");
+  EXPECT_EQ(errors[0].X(), L"0.000");
   EXPECT_EQ(errors[0].description.get().Left(19), L"Acad Type:AcDbLine;");
   EXPECT_EQ(errors[0].description.get().Find(L"\r\n"), -1);
   EXPECT_EQ(errors[0].symbologyIndex, 0);
@@ -61,7 +61,7 @@ TEST_F(Walk, GroupsMatchOnceAndUnmatchedEntitiesBecomeErrors) {
   ASSERT_TRUE(engine.DescribeElement(wrongColour, described));
   EXPECT_EQ(described.description.get(), errors[0].description.get());
   EXPECT_EQ(described.elementClass, errors[0].elementClass);
-  EXPECT_EQ(described.handle, errors[0].handle);
+  EXPECT_EQ(described.Handle(), errors[0].Handle());
   EXPECT_FALSE(engine.DescribeElement(AcDbObjectId::kNull, described));
 
   ASSERT_EQ(engine.featureSummaries.size(), 4u);
@@ -99,8 +99,8 @@ TEST_F(Walk, ErrorCoordinatesAreWrittenAsPrintfWritesThem) {
     char expectedX[400], expectedY[400];
     std::snprintf(expectedX, sizeof expectedX, "%.3f", x);
     std::snprintf(expectedY, sizeof expectedY, "%.3f", -x);
-    EXPECT_EQ(described.x, CString(expectedX)) << x;
-    EXPECT_EQ(described.y, CString(expectedY)) << -x;
+    EXPECT_EQ(described.X(), CString(expectedX)) << x;
+    EXPECT_EQ(described.Y(), CString(expectedY)) << -x;
   }
 }
 
@@ -394,9 +394,9 @@ TEST_F(Blocks, ErrorsAreAlikeWhetherTheBlockRuleDefersThem) {
   EXPECT_EQ(HandlesOf(during)[0], HandleOf(reference_)) << "the group founded first comes first";
   for (std::size_t i = 0; i < during.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(after[i].handle, during[i].handle);
+    EXPECT_EQ(after[i].Handle(), during[i].Handle());
     EXPECT_EQ(after[i].layer, during[i].layer);
-    EXPECT_EQ(after[i].x + L"," + after[i].y, during[i].x + L"," + during[i].y);
+    EXPECT_EQ(after[i].Location(), during[i].Location());
     EXPECT_EQ(after[i].elementClass, during[i].elementClass);
     EXPECT_EQ(after[i].description.get(), during[i].description.get());
     EXPECT_EQ(after[i].symbologyIndex, during[i].symbologyIndex);

@@ -95,8 +95,8 @@ LayoutResult SampleLayout() {
   layout.faultyMleaderStyles = {L"M1"};
   layout.viewportCount = 2, layout.entityCount = 10, layout.conformingCount = 7;
   ElementError error;
-  error.handle = L"1A", error.layer = L"0", error.elementClass = L"1", error.description = L"Acad Type:AcDbLine;a,b";
-  error.x = L"1.000", error.y = L"2.000", error.symbologyIndex = 4;
+  error.SetHandle(L"1A"), error.layer = L"0", error.elementClass = L"1", error.description = L"Acad Type:AcDbLine;a,b";
+  error.SetPoint(L"1.000", L"2.000"), error.symbologyIndex = 4;
   layout.elementErrors = {error};
   layout.viewportElementErrors = {error, error};
   WatermarkRecord watermark;
@@ -131,7 +131,7 @@ TEST(LayoutArchive, RecordRoundTrip) {
   EXPECT_EQ(loaded.conformingCount, 7);
   ASSERT_EQ(loaded.elementErrors.size(), 1u);
   EXPECT_EQ(loaded.elementErrors[0].description.get(), layout.elementErrors[0].description.get());
-  EXPECT_EQ(loaded.elementErrors[0].y, CString(L"2.000"));
+  EXPECT_EQ(loaded.elementErrors[0].Y(), CString(L"2.000"));
   EXPECT_EQ(loaded.elementErrors[0].symbologyIndex, 0);
   EXPECT_EQ(loaded.viewportElementErrors.size(), 2u);
   ASSERT_EQ(loaded.watermarks.size(), 1u);
@@ -141,6 +141,40 @@ TEST(LayoutArchive, RecordRoundTrip) {
   EXPECT_EQ(loaded.watermarks[0].data.checksum, layout.watermarks[0].data.checksum);
   EXPECT_TRUE(loaded.watermarks[0].data.layout.IsEmpty());
   EXPECT_EQ(loaded.unsupportedClasses, layout.unsupportedClasses);
+}
+
+TEST(LayoutArchive, ErrorTextsReadBackByteForByte) {
+  // Texts an archive written elsewhere may hold beside the numbers' own texts.
+  struct Texts {
+    const wchar_t *handle, *extra, *x, *y;
+  } const cases[] = {
+      {L"1A", L"", L"1.000", L"-0.000"},       {L"a1", L"note", L"0.5", L"2.000"},
+      {L"00A2", L"", L"1.0000", L""},          {L"", L"", L"", L""},
+      {L"1F(3)", L"", L"", L"7.250"},          {L"FFFFFFFFFFFFFFFFF", L"", L"+1.000", L" 2.000"},
+      {L"0", L"", L"123456789012.346", L"nan"}, {L"1f", L"x", L"1e3", L"-1000.000"},
+  };
+  LayoutResult layout;
+  for (const Texts& texts : cases) {
+    ElementError& error = layout.elementErrors.emplace_back();
+    error.SetHandle(texts.handle);
+    error.SetExtra(texts.extra);
+    error.SetPoint(texts.x, texts.y);
+  }
+  ArchiveFile file;
+  const std::string bytes = file.Store([&](CArchive& a) { WriteLayoutResult(a, layout); });
+  LayoutResult loaded;
+  file.Load([&](CArchive& a) { ReadLayoutResult(a, loaded); });
+  ASSERT_EQ(loaded.elementErrors.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ElementError& error = loaded.elementErrors[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(error.Handle(), CString(cases[i].handle));
+    EXPECT_EQ(error.Extra(), CString(cases[i].extra));
+    EXPECT_EQ(error.X(), CString(cases[i].x));
+    EXPECT_EQ(error.Y(), CString(cases[i].y));
+  }
+  ArchiveFile again;
+  EXPECT_EQ(again.Store([&](CArchive& a) { WriteLayoutResult(a, loaded); }), bytes);
 }
 
 TEST(LayoutArchive, FirstTextForms) {

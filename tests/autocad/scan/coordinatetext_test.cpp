@@ -1,11 +1,10 @@
-// Error coordinates written from stored texts: every text gives what printf's "%.3f" writes of
-// the value the drawing reads from it, whether it is written from its digits or read.
+// Error coordinates: every value is written as printf's "%.3f" writes it, and only the texts so
+// written are read back as values.
 #include "autocad/scan/coordinatetext.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,22 +13,18 @@
 
 namespace {
 
-CString PrintfOf(const std::string& text) {
+CString PrintfOf(double value) {
   char written[400];
-  std::snprintf(written, sizeof written, "%.3f", nw::parseDouble(text).value_or(0));
+  std::snprintf(written, sizeof written, "%.3f", value);
   return CString(written);
 }
 
-TEST(StoredCoordinateText, WritesWhatPrintfWritesOfTheValueRead) {
-  std::vector<std::string> texts = {
-      // ties and near-ties in thousandths, carries, signs and zeros
-      "0.0005", "-0.0005", "1.0005", "2.0015", "999.9995", "0.00049999999999", "0.0005000000001", "7.9999996",
-      "9.9995", "9.99951", "-9.99951", "0", "-0", "0.0", "-0.0", "-0.0001", "00012.5", ".5", "-.5", "5.",
-      // precision limits: 15 significant digits, 12 whole digits, and beyond
-      "123456789012.345", "1234567890123.45", "0.000123456789012345", "0.0001234567890123456", "999999999999.9995",
-      "999999999999.99951", "12345678901234567890",
-      // texts that are not plain decimals
-      "1e300", "-2.5E-3", "+1.5", " 1.5", "1.5 ", "abc", "-", ".", "", "1.2.3", "0x10", "inf", "nan"};
+// Decimal texts rich in carries and ties in thousandths, and values beyond exact arithmetic.
+std::vector<double> Values() {
+  std::vector<double> values = {0.0005,   -0.0005,          1.0005,     2.0015,      999.9995, 0.00049999999999,
+                                7.9999996, 9.9995,          -9.99951,   0,           -0.0,     -0.0001,
+                                0.1 + 0.2, 123456789012.345, 999999999.9995, 1e9 + 0.25, -1e12 - 0.0625, 1e300,
+                                -2.5e-3,  12345678901234567890.0};
   std::mt19937_64 random(11);
   for (int i = 0; i < 50000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 17);
@@ -41,9 +36,24 @@ TEST(StoredCoordinateText, WritesWhatPrintfWritesOfTheValueRead) {
       const int pick = static_cast<int>(random() % 13);
       text += static_cast<char>(pick < 10 ? '0' + pick : "950"[pick - 10]);
     }
-    texts.push_back(text);
+    values.push_back(nw::parseDouble(text).value_or(0));
   }
-  for (const std::string& text : texts) EXPECT_EQ(StoredCoordinateText(text), PrintfOf(text)) << text;
+  return values;
+}
+
+TEST(CoordinateText, WritesWhatPrintfWritesAndReadsItBack) {
+  for (const double value : Values()) {
+    const CString text = CoordinateText(value);
+    ASSERT_EQ(text, PrintfOf(value)) << value;
+    const std::optional<double> read = CoordinateWrittenAs(text);
+    ASSERT_TRUE(read.has_value()) << value;
+    EXPECT_EQ(CoordinateText(*read), text) << value;
+  }
+}
+
+TEST(CoordinateText, OtherTextsAreNoValuesText) {
+  for (const wchar_t* text : {L"", L"0.5", L"1.0000", L"01.000", L"+1.000", L" 1.000", L"1e3", L"-", L"abc"})
+    EXPECT_FALSE(CoordinateWrittenAs(text).has_value()) << CString(text).str().size();
 }
 
 }  // namespace

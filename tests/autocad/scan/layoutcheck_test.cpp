@@ -28,7 +28,7 @@ const std::vector<enginetest::FeatureRow> kSiteRows = {
 
 std::vector<CString> LayersOf(const std::vector<ElementError>& errors) {
   std::vector<CString> layers;
-  for (const ElementError& error : errors) layers.push_back(error.layer.get() + L"/" + error.y);
+  for (const ElementError& error : errors) layers.push_back(error.layer.get() + L"/" + error.Y());
   return layers;
 }
 

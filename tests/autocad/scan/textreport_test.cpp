@@ -30,7 +30,7 @@ FileReportResult Drawing() {
   model.conformingCount = 3;
   model.faultyLinetypeCount = kUnreadableTable;
   ElementError error;
-  error.handle = L"1F";
+  error.SetHandle(L"1F");
   error.description = L"Acad Type:AcDbLine;Level:Walls,Colour:1";
   model.elementErrors = {error};
   model.unsupportedClasses = {{L"AcDbProxyEntity", 2}};
