@@ -151,53 +151,70 @@ class GroupIndex {
 // What a walk does with an entity. Entities of one symbology key share it, so it is decided
 // once per key.
 struct EntityOutcome {
-  enum class Kind { kUnsupported, kLeftOut, kGrouped };
+  enum class Kind : std::uint8_t { kUnsupported, kLeftOut, kGrouped };
   Kind kind = Kind::kUnsupported;
   int scanType = 0;
   std::size_t group = 0;
 };
 
-// The outcomes decided in one walk, by symbology key. The keys' bytes lie one after the other in
-// one buffer, and an open-addressed table keeps each key's hash, place and outcome side by side:
-// a look-up reads one slot and one key, where a map of nodes reads a bucket, a node and the key,
-// each elsewhere on the heap (a walk looks up every entity's key, among thousands in a drawing of
-// varied symbology).
+// The outcomes decided in one walk, by symbology key (never empty). An open-addressed table
+// keeps each key's hash, outcome and, when short as most are, its bytes in one cache line of
+// its own: a look-up reads that line alone (a walk looks up every entity's key, among thousands
+// in a drawing of varied symbology). Longer keys lie one after the other in one buffer.
 class OutcomesByKey {
  public:
   const EntityOutcome* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Position(key, Hash(key))];
-    return slot.used ? &slot.outcome : nullptr;
+    return slot.length != 0 ? &slot.outcome : nullptr;
   }
   // A key keeps the outcome it was first added with.
   void Add(std::string_view key, const EntityOutcome& outcome) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::size_t hash = Hash(key);
+    const std::uint32_t hash = Hash(key);
     Slot& slot = slots_[Position(key, hash)];
-    if (slot.used) return;
-    slot = Slot{hash, keys_.size(), key.size(), true, outcome};
-    keys_.append(key);
+    if (slot.length != 0) return;
+    slot.hash = hash;
+    slot.length = static_cast<std::uint32_t>(key.size());
+    slot.outcome = outcome;
+    if (key.size() <= sizeof slot.bytes) {
+      std::memcpy(slot.bytes, key.data(), key.size());
+    } else {
+      const std::size_t offset = keys_.size();
+      std::memcpy(slot.bytes, &offset, sizeof offset);
+      keys_.append(key);
+    }
     ++count_;
   }
 
  private:
-  struct Slot {
-    std::size_t hash = 0;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    bool used = false;
+  static constexpr std::size_t kLine = 64;
+  struct alignas(kLine) Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t length = 0;  // 0: free
     EntityOutcome outcome;
+    // The key, or where in the buffer it lies when longer.
+    char bytes[kLine - 2 * sizeof(std::uint32_t) - sizeof(EntityOutcome)];
   };
+  static_assert(sizeof(Slot) == kLine);
 
-  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  static std::uint32_t Hash(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+  }
+
+  std::string_view KeyOf(const Slot& slot) const {
+    if (slot.length <= sizeof slot.bytes) return std::string_view(slot.bytes, slot.length);
+    std::size_t offset = 0;
+    std::memcpy(&offset, slot.bytes, sizeof offset);
+    return std::string_view(keys_).substr(offset, slot.length);
+  }
 
   // The slot holding the key, or the free one where it goes (the table is never full).
-  std::size_t Position(std::string_view key, std::size_t hash) const {
+  std::size_t Position(std::string_view key, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (!slot.used || (slot.hash == hash && std::string_view(keys_).substr(slot.offset, slot.length) == key))
-        return i;
+      if (slot.length == 0 || (slot.hash == hash && slot.length == key.size() && KeyOf(slot) == key)) return i;
     }
   }
 
@@ -207,9 +224,9 @@ class OutcomesByKey {
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (!slot.used) continue;
+      if (slot.length == 0) continue;
       std::size_t i = slot.hash & mask;
-      while (slots_[i].used) i = (i + 1) & mask;
+      while (slots_[i].length != 0) i = (i + 1) & mask;
       slots_[i] = slot;
     }
   }

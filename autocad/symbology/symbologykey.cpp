@@ -31,6 +31,9 @@ constexpr std::string_view kReferencePart = "AcDbBlockReference";
 constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
 constexpr std::initializer_list<int> kReferenceNames = {2};
 
+// Codes from here on take the marker byte and the code in full.
+constexpr int kLongCode = 0xff;
+
 bool Contains(std::initializer_list<int> codes, int code) {
   for (int c : codes)
     if (c == code) return true;
@@ -40,33 +43,47 @@ bool Contains(std::initializer_list<int> codes, int code) {
 }  // namespace
 
 // Civil-design objects read as "Unknown <class>" only, without their common values.
-bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
-  const AcRxClass* cls = entity.isA();
-  for (const auto& [seen, civil] : civilClasses_)
-    if (seen == cls) return civil;
+std::size_t SymbologyKey::ClassNumber(const AcRxClass* cls, bool& civil) {
+  for (std::size_t i = 0; i < classes_.size(); ++i)
+    if (classes_[i].cls == cls) {
+      civil = classes_[i].civil;
+      return i;
+    }
   const wchar_t* name = cls->name();
   const wchar_t* prefixes[] = {L"AECC", L"CIMF"};
-  bool civil = false;
+  civil = false;
   for (const wchar_t* prefix : prefixes) {
     int i = 0;
     while (prefix[i] != 0 && name[i] != 0 && static_cast<wchar_t>(std::towupper(name[i])) == prefix[i]) ++i;
     if (prefix[i] == 0) civil = true;
   }
-  civilClasses_.emplace_back(cls, civil);
-  return civil;
+  classes_.push_back({cls, civil});
+  return classes_.size() - 1;
+}
+
+template <class ReadName>
+std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
+  spelled_.assign(1, static_cast<char>(code));
+  if (spelling) spelled_.append(1, '=').append(*spelling);
+  if (const auto known = spellings_.find(std::string_view(spelled_)); known != spellings_.end()) return known->second;
+  std::string value = std::string(1, static_cast<char>(code)) + readName(code);
+  const std::uint32_t number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
+  spellings_.emplace(spelled_, number);
+  return number;
 }
 
 template <class ReadName>
 bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName) {
   if (object.database() != namesOf_) {
-    names_.clear();
+    spellings_.clear();
+    values_.clear();
     namesOf_ = object.database();
   }
   bool inside = false, marked = false;
-  // Each name group's spelling, the code first; a name left out is the code alone.
-  std::string spelled[2];
-  for (std::size_t i = 0; i < names.size(); ++i) spelled[i] = std::string(1, static_cast<char>(names.begin()[i]));
+  // Each name group's first spelling; the views hold while the object is open.
+  std::string_view spelled[2];
+  bool given[2] = {false, false};
   object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
     if (group.code == 100) {
       inside = group.value == part;
@@ -75,21 +92,21 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
     }
     if (!inside || (codes.size() != 0 && !Contains(codes, group.code))) return;
     if (Contains(names, group.code)) {
-      std::string& name = spelled[group.code == *names.begin() ? 0 : 1];
-      if (name.size() == 1) name.append(1, '=').append(group.value);
+      const std::size_t i = group.code == *names.begin() ? 0 : 1;
+      if (!given[i]) spelled[i] = group.value;
+      given[i] = true;
       return;
     }
-    Append(group.code);
-    Append(group.value.size());
+    AppendCode(group.code);
+    AppendCount(group.value.size());
     bytes_.append(group.value);
   });
   if (!marked) return false;
+  // A name's code never stands among the groups before it, so the two do not run together.
   for (std::size_t i = 0; i < names.size(); ++i) {
-    auto read = names_.find(spelled[i]);
-    if (read == names_.end()) read = names_.emplace(spelled[i], readName(names.begin()[i])).first;
-    Append(names.begin()[i]);
-    Append(read->second.size());
-    bytes_.append(read->second);
+    const int code = names.begin()[i];
+    AppendCode(code);
+    Append(NameNumber(code, given[i] ? &spelled[i] : nullptr, readName));
   }
   return true;
 }
@@ -131,15 +148,37 @@ void SymbologyKey::Append(const T& value) {
   bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+void SymbologyKey::AppendCount(std::size_t count) {
+  while (count >= 0x80) {
+    bytes_.push_back(static_cast<char>(0x80 | (count & 0x7f)));
+    count >>= 7;
+  }
+  bytes_.push_back(static_cast<char>(count));
+}
+
+void SymbologyKey::AppendCode(int code) {
+  if (code >= 0 && code < kLongCode) {
+    bytes_.push_back(static_cast<char>(code));
+    return;
+  }
+  bytes_.push_back(static_cast<char>(kLongCode));
+  Append(code);
+}
+
 void SymbologyKey::AppendText(const std::wstring& text) {
-  Append(text.size());
+  AppendCount(text.size());
   bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
 bool SymbologyKey::Read(const AcDbEntity* entity) {
   bytes_.clear();
-  if (!entity || IsCivilDesignObject(*entity)) return false;
-  Append(entity->isA());
+  if (!entity) return false;
+  bool civil = false;
+  AppendCount(ClassNumber(entity->isA(), civil));
+  if (civil) {
+    bytes_.clear();
+    return false;
+  }
   const auto entityName = [&](int code) { return BytesOf(code == 8 ? entity->layer() : entity->linetype()); };
   AppendStoredOrRead(*entity, kEntityPart, {}, kEntityNames, entityName, [&] { AppendEntityValues(*entity); });
 
