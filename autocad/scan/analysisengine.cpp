@@ -24,6 +24,7 @@
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
@@ -67,22 +68,21 @@ class ReusedFeature {
     feature_->SetSymbology(record);
     return *feature_;
   }
+  // The same of a packed record, unpacked where the feature keeps its record: its zeros are
+  // written, not read and copied (a feature's record is not copied onto itself).
+  const Feature& Describing(const PackedSymbology& packed) {
+    ClearAllButRecord();
+    packed.UnpackRecordInto(feature_->Symbology.rec);
+    feature_->SetSymbology(feature_->Symbology.rec);
+    return *feature_;
+  }
   // The feature the identity form of the comparison is made against.
-  const Feature& Identifying(const SymbologyRecord& record) {
-    Describing(record);
+  const Feature& Identifying(const PackedSymbology& packed) {
+    Describing(packed);
     return IdentifyingDescribed();
   }
   // The same of the record last described, made from its description in place.
   const Feature& IdentifyingDescribed() {
-    feature_->UpdateElementClass(true);
-    return *feature_;
-  }
-  // The same of a packed record, unpacked where the feature keeps its record (copying a record
-  // onto itself leaves it as it is).
-  const Feature& Identifying(const PackedSymbology& packed) {
-    ClearAllButRecord();
-    packed.UnpackRecordInto(feature_->Symbology.rec);
-    feature_->SetSymbology(feature_->Symbology.rec);
     feature_->UpdateElementClass(true);
     return *feature_;
   }
@@ -104,7 +104,10 @@ ReusedFeature& Describer() {
 }
 
 // The feature describing a record; valid until the next description.
-const Feature& DescribedFeature(const SymbologyRecord& record) { return Describer().Describing(record); }
+template <class Record>
+const Feature& DescribedFeature(const Record& record) {
+  return Describer().Describing(record);
+}
 
 // A cheap key over the fields that usually tell symbologies apart; equal records always share
 // it, so only records in one bucket need the whole byte comparison.
@@ -157,84 +160,8 @@ struct EntityOutcome {
   std::size_t group = 0;
 };
 
-// The outcomes decided in one walk, by symbology key (never empty). An open-addressed table
-// keeps each key's hash, outcome and, when short as most are, its bytes in one cache line of
-// its own: a look-up reads that line alone (a walk looks up every entity's key, among thousands
-// in a drawing of varied symbology). Longer keys lie one after the other in one buffer.
-class OutcomesByKey {
- public:
-  const EntityOutcome* Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Position(key, Hash(key))];
-    return slot.length != 0 ? &slot.outcome : nullptr;
-  }
-  // A key keeps the outcome it was first added with.
-  void Add(std::string_view key, const EntityOutcome& outcome) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::uint32_t hash = Hash(key);
-    Slot& slot = slots_[Position(key, hash)];
-    if (slot.length != 0) return;
-    slot.hash = hash;
-    slot.length = static_cast<std::uint32_t>(key.size());
-    slot.outcome = outcome;
-    if (key.size() <= sizeof slot.bytes) {
-      std::memcpy(slot.bytes, key.data(), key.size());
-    } else {
-      const std::size_t offset = keys_.size();
-      std::memcpy(slot.bytes, &offset, sizeof offset);
-      keys_.append(key);
-    }
-    ++count_;
-  }
-
- private:
-  static constexpr std::size_t kLine = 64;
-  struct alignas(kLine) Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t length = 0;  // 0: free
-    EntityOutcome outcome;
-    // The key, or where in the buffer it lies when longer.
-    char bytes[kLine - 2 * sizeof(std::uint32_t) - sizeof(EntityOutcome)];
-  };
-  static_assert(sizeof(Slot) == kLine);
-
-  static std::uint32_t Hash(std::string_view key) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
-  }
-
-  std::string_view KeyOf(const Slot& slot) const {
-    if (slot.length <= sizeof slot.bytes) return std::string_view(slot.bytes, slot.length);
-    std::size_t offset = 0;
-    std::memcpy(&offset, slot.bytes, sizeof offset);
-    return std::string_view(keys_).substr(offset, slot.length);
-  }
-
-  // The slot holding the key, or the free one where it goes (the table is never full).
-  std::size_t Position(std::string_view key, std::uint32_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.length == 0 || (slot.hash == hash && slot.length == key.size() && KeyOf(slot) == key)) return i;
-    }
-  }
-
-  // Twice the slots (a power of two), at most half of them used.
-  void Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.length == 0) continue;
-      std::size_t i = slot.hash & mask;
-      while (slots_[i].length != 0) i = (i + 1) & mask;
-      slots_[i] = slot;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::string keys_;
-  std::size_t count_ = 0;
-};
+// The outcomes decided in one walk, by symbology key.
+using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
 // The symbology a walk reads its entities into, each read into a fresh record. A read that
 // joined a group left that group's record: only the words the group keeps are cleared for the
@@ -355,7 +282,7 @@ class UnmatchedSymbologies {
 
   // `symbology` is `packed` unpacked.
   int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
-    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(symbology.record));
+    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(*packed));
     return Intern(packed, keys, [&symbology]() -> const Symbology& { return symbology; });
   }
   // The same with the keys made before; `unpacked()` gives `packed` unpacked, and is only asked
@@ -508,7 +435,8 @@ struct GroupOutcome {
 };
 
 // The texts and the keys come of one description of the founding record.
-GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
+// `packed` is the symbology's.
+GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology, const PackedSymbology& packed) {
   GroupOutcome outcome;
   engine.MatchGroup(symbology, &outcome.feature);
   const SymbologyRecord& record = symbology.record;
@@ -516,7 +444,7 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
                                  LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
   if (!outcome.feature && !mayConformAsBlock) {
     ReusedFeature& describer = Describer();
-    outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(record));
+    outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(packed));
     outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, describer.IdentifyingDescribed());
   }
   return outcome;
@@ -600,10 +528,9 @@ class EarlierSummaries {
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
 // match state, drawing and record. The texts of an unmatched group hold its description already;
-// else the group's record is unpacked into `unpacked` for it.
+// else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
-                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
-                       Symbology& unpacked) {
+                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.entityIds.size());
   const auto appendHandles = [&group](HandleList& handles) {
     handles.reserve(handles.size() + group.entityIds.size());
@@ -619,8 +546,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   if (texts) {
     entry.description = texts->SummaryDescription();
   } else {
-    group.symbology->UnpackInto(unpacked);
-    entry.description = DescribedFeature(unpacked.record).GetDescription(true);
+    entry.description = DescribedFeature(*group.symbology).GetDescription(true);
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
@@ -748,7 +674,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           ScanGroup& group = index.Groups()[outcome.group];
           // Only this entity's read can have founded the group: its symbology is at hand.
           if (outcome.group == outcomesOfGroups.size())
-            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
+            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addPlace(groupOutcome, PlaceOf(*entity.get()));
           group.entityIds.append(id);
@@ -774,11 +700,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
       const int count = static_cast<int>(group.entityIds.size());
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, *symbology);
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternGroup(group, outcome, *symbology);
         if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
+          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             addPlace(outcome, entity.get() ? PlaceOf(*entity.get()) : ErrorPlace{});
@@ -790,7 +716,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             FillElementError(std::move(place), *outcome.texts, error);
           error.symbologyIndex = symbologyIndex;
         }
-        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile);
       }
       outcome = GroupOutcome();
       handled += count;

@@ -42,22 +42,39 @@ bool Contains(std::initializer_list<int> codes, int code) {
 
 }  // namespace
 
-// Civil-design objects read as "Unknown <class>" only, without their common values.
-std::size_t SymbologyKey::ClassNumber(const AcRxClass* cls, bool& civil) {
-  for (std::size_t i = 0; i < classes_.size(); ++i)
-    if (classes_[i].cls == cls) {
-      civil = classes_[i].civil;
-      return i;
-    }
-  const wchar_t* name = cls->name();
-  const wchar_t* prefixes[] = {L"AECC", L"CIMF"};
-  civil = false;
-  for (const wchar_t* prefix : prefixes) {
+// What the casts of Symbology::ReadFromEntity find of the class, in their order; civil-design
+// objects read as "Unknown <class>" only, without their common values.
+SymbologyKey::Kind SymbologyKey::KindOf(const AcDbEntity& entity) {
+  const wchar_t* name = entity.isA()->name();
+  for (const wchar_t* prefix : {L"AECC", L"CIMF"}) {
     int i = 0;
     while (prefix[i] != 0 && name[i] != 0 && static_cast<wchar_t>(std::towupper(name[i])) == prefix[i]) ++i;
-    if (prefix[i] == 0) civil = true;
+    if (prefix[i] == 0) return Kind::kUnkeyed;
   }
-  classes_.push_back({cls, civil});
+  const AcDbEntity* e = &entity;
+  if (AcDbPolyline::cast(e)) return e->isA() == AcDbPolyline::desc() ? Kind::kPlainPolyline : Kind::kClosable;
+  if (AcDbLine::cast(e) || AcDbArc::cast(e) || AcDbCircle::cast(e)) return Kind::kCommonOnly;
+  if (AcDbEllipse::cast(e) || AcDbSpline::cast(e)) return Kind::kClosable;
+  if (AcDbMline::cast(e) || AcDbHatch::cast(e) || AcDbSolid::cast(e) || AcDbLeader::cast(e) || AcDbMLeader::cast(e))
+    return Kind::kUnkeyed;
+  if (AcDbCurve::cast(e)) return Kind::kClosable;
+  if (AcDbText::cast(e)) return e->isA() == AcDbText::desc() ? Kind::kPlainText : Kind::kDerivedText;
+  if (AcDbMText::cast(e)) return Kind::kUnkeyed;
+  // Derived references read as their common values only: the class in the key tells them.
+  if (AcDbBlockReference::cast(e)) return e->isA() == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
+  if (AcDbDimension::cast(e)) return Kind::kUnkeyed;
+  return Kind::kCommonOnly;
+}
+
+std::size_t SymbologyKey::ClassNumber(const AcDbEntity& entity, Kind& kind) {
+  const AcRxClass* cls = entity.isA();
+  for (std::size_t i = 0; i < classes_.size(); ++i)
+    if (classes_[i].cls == cls) {
+      kind = classes_[i].kind;
+      return i;
+    }
+  kind = KindOf(entity);
+  classes_.push_back({cls, kind});
   return classes_.size() - 1;
 }
 
@@ -65,10 +82,10 @@ template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
   spelled_.assign(1, static_cast<char>(code));
   if (spelling) spelled_.append(1, '=').append(*spelling);
-  if (const auto known = spellings_.find(std::string_view(spelled_)); known != spellings_.end()) return known->second;
+  if (const std::uint32_t* known = spellings_.Find(spelled_)) return *known;
   std::string value = std::string(1, static_cast<char>(code)) + readName(code);
   const std::uint32_t number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
-  spellings_.emplace(spelled_, number);
+  spellings_.Add(spelled_, number);
   return number;
 }
 
@@ -76,7 +93,7 @@ template <class ReadName>
 bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName) {
   if (object.database() != namesOf_) {
-    spellings_.clear();
+    spellings_.Clear();
     values_.clear();
     namesOf_ = object.database();
   }
@@ -173,56 +190,49 @@ void SymbologyKey::AppendText(const std::wstring& text) {
 bool SymbologyKey::Read(const AcDbEntity* entity) {
   bytes_.clear();
   if (!entity) return false;
-  bool civil = false;
-  AppendCount(ClassNumber(entity->isA(), civil));
-  if (civil) {
+  Kind kind = Kind::kUnkeyed;
+  AppendCount(ClassNumber(*entity, kind));
+  if (kind == Kind::kUnkeyed) {
     bytes_.clear();
     return false;
   }
   const auto entityName = [&](int code) { return BytesOf(code == 8 ? entity->layer() : entity->linetype()); };
   AppendStoredOrRead(*entity, kEntityPart, {}, kEntityNames, entityName, [&] { AppendEntityValues(*entity); });
 
-  bool keyed = true;
-  if (const auto* polyline = AcDbPolyline::cast(entity)) {
-    if (entity->isA() == AcDbPolyline::desc())
+  switch (kind) {
+    case Kind::kPlainPolyline: {
+      const auto* polyline = static_cast<const AcDbPolyline*>(entity);
       AppendStoredOrRead(*entity, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
                          [&] { Append(polyline->isClosed()); });
-    else
-      Append(polyline->isClosed());
-  } else if (AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbCircle::cast(entity)) {
-    // Their class alone sets what they add.
-  } else if (const auto* ellipse = AcDbEllipse::cast(entity)) {
-    Append(ellipse->isClosed());
-  } else if (const auto* spline = AcDbSpline::cast(entity)) {
-    Append(spline->isClosed());
-  } else if (AcDbMline::cast(entity) || AcDbHatch::cast(entity) || AcDbSolid::cast(entity) ||
-             AcDbLeader::cast(entity) || AcDbMLeader::cast(entity)) {
-    keyed = false;
-  } else if (const auto* curve = AcDbCurve::cast(entity)) {
-    Append(curve->isClosed());
-  } else if (const auto* text = AcDbText::cast(entity)) {
-    const auto readText = [&] {
-      Append(text->textStyle().stub());
-      Append(text->horizontalMode());
-      Append(text->verticalMode());
-      Append(text->height());
-      Append(text->widthFactor());
-    };
-    // Attributes and their definitions keep their vertical mode in a part of their own.
-    if (entity->isA() == AcDbText::desc())
-      AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
-                         [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
-    else
-      readText();
-    bool annotative = false;
-    const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
-    Append(readable && annotative);
-    if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(entity).str());
-  } else if (AcDbMText::cast(entity)) {
-    keyed = false;
-  } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
-    // Derived references read as their common values only: the class in the key tells them.
-    if (entity->isA() == AcDbBlockReference::desc()) {
+      break;
+    }
+    case Kind::kClosable:
+      Append(static_cast<const AcDbCurve*>(entity)->isClosed());
+      break;
+    case Kind::kPlainText:
+    case Kind::kDerivedText: {
+      const auto* text = static_cast<const AcDbText*>(entity);
+      const auto readText = [&] {
+        Append(text->textStyle().stub());
+        Append(text->horizontalMode());
+        Append(text->verticalMode());
+        Append(text->height());
+        Append(text->widthFactor());
+      };
+      // Attributes and their definitions keep their vertical mode in a part of their own.
+      if (kind == Kind::kPlainText)
+        AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
+                           [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
+      else
+        readText();
+      bool annotative = false;
+      const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
+      Append(readable && annotative);
+      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(entity).str());
+      break;
+    }
+    case Kind::kPlainReference: {
+      const auto* reference = static_cast<const AcDbBlockReference*>(entity);
       const auto blockName = [&](int) { return BytesOf(reference->blockTableRecord().stub()); };
       AppendStoredOrRead(*entity, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
         Append(reference->blockTableRecord().stub());
@@ -232,10 +242,11 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
         Append(scales.sz);
         Append(reference->rotation());
       });
+      break;
     }
-  } else if (AcDbDimension::cast(entity)) {
-    keyed = false;
+    case Kind::kCommonOnly:
+    case Kind::kUnkeyed:
+      break;
   }
-  if (!keyed) bytes_.clear();
-  return keyed;
+  return true;
 }

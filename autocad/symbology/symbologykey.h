@@ -22,13 +22,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "autocad/symbology/bytekeytable.h"
 #include "platform/cad/dbents.h"
 
 class SymbologyKey {
@@ -40,15 +40,20 @@ class SymbologyKey {
   std::string_view Bytes() const { return bytes_; }
 
  private:
+  // What a class adds to the common values, as the casts of reading find it.
+  enum class Kind {
+    kUnkeyed,
+    kCommonOnly,      // nothing: lines, arcs, circles, derived references, other kinds
+    kPlainPolyline,   // a lightweight polyline's flags, stored or read
+    kClosable,        // whether the curve is closed
+    kPlainText,       // style, justification, size (stored or read) and annotation
+    kDerivedText,     // the same, read
+    kPlainReference,  // block, scales and rotation, stored or read
+  };
   struct SeenClass {
     const AcRxClass* cls;
-    bool civil;
+    Kind kind;
   };
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  using NumberOfText = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
   template <class T>
   void Append(const T& value);
@@ -75,17 +80,18 @@ class SymbologyKey {
   static std::string BytesOf(const std::wstring& text);
   // The common values as the entity reads them.
   void AppendEntityValues(const AcDbEntity& entity);
-  // The class's place among the classes seen (a drawing has a few dozen at most), and whether
-  // it is a civil-design one.
-  std::size_t ClassNumber(const AcRxClass* cls, bool& civil);
+  static Kind KindOf(const AcDbEntity& entity);
+  // The place of the entity's class among the classes seen (a drawing has a few dozen at most),
+  // and its kind.
+  std::size_t ClassNumber(const AcDbEntity& entity, Kind& kind);
 
   std::string bytes_;
   std::vector<SeenClass> classes_;
   // The number of each name spelling (the code's byte, "=" and the spelling; the byte alone when
   // left out) in the database `namesOf_`, and of each value the spellings read as (the code's
   // byte and the value).
-  NumberOfText spellings_;
-  NumberOfText values_;
+  ByteKeyTable<std::uint32_t> spellings_;
+  std::unordered_map<std::string, std::uint32_t> values_;
   std::string spelled_;
   const AcDbDatabase* namesOf_ = nullptr;
 };
