@@ -80,12 +80,31 @@ std::size_t SymbologyKey::ClassNumber(const AcDbEntity& entity, Kind& kind) {
 
 template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
+  // Entities in a row often share their names: the spelling a code had last is tried first.
+  LastSpelling* last = nullptr;
+  for (LastSpelling& seen : lastSpellings_)
+    if (seen.code == code || seen.code == 0) {
+      last = &seen;
+      break;
+    }
+  const std::size_t size = spelling ? 2 + spelling->size() : 1;
+  if (last && last->code == code && last->spelled.size() == size &&
+      (!spelling || std::string_view(last->spelled).substr(2) == *spelling))
+    return last->number;
   spelled_.assign(1, static_cast<char>(code));
   if (spelling) spelled_.append(1, '=').append(*spelling);
-  if (const std::uint32_t* known = spellings_.Find(spelled_)) return *known;
-  std::string value = std::string(1, static_cast<char>(code)) + readName(code);
-  const std::uint32_t number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
-  spellings_.Add(spelled_, number);
+  const std::uint32_t* known = spellings_.Find(spelled_);
+  std::uint32_t number = known ? *known : 0;
+  if (!known) {
+    std::string value = std::string(1, static_cast<char>(code)) + readName(code);
+    number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
+    spellings_.Add(spelled_, number);
+  }
+  if (last) {
+    last->code = code;
+    last->spelled.assign(spelled_);
+    last->number = number;
+  }
   return number;
 }
 
@@ -95,6 +114,7 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
   if (object.database() != namesOf_) {
     spellings_.Clear();
     values_.clear();
+    lastSpellings_ = {};
     namesOf_ = object.database();
   }
   bool inside = false, marked = false;

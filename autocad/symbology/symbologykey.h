@@ -20,6 +20,7 @@
 //   false and the record must be read whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -93,5 +94,13 @@ class SymbologyKey {
   ByteKeyTable<std::uint32_t> spellings_;
   std::unordered_map<std::string, std::uint32_t> values_;
   std::string spelled_;
+  // The spelling each name code (of the four keyed: 8, 6, 7, 2) had last, and its number; code 0
+  // for a place not taken yet.
+  struct LastSpelling {
+    int code = 0;
+    std::string spelled;
+    std::uint32_t number = 0;
+  };
+  std::array<LastSpelling, 4> lastSpellings_;
   const AcDbDatabase* namesOf_ = nullptr;
 };
