@@ -19,7 +19,8 @@ namespace {
 // so equal stored groups read alike; those of a whole part are a superset of what reading its
 // values gives. Names are the exception: programs spell one name in several ways ("ByLayer",
 // "BYLAYER" or no group at all; a layer in another case than its record), so the name groups
-// (layer 8 and linetype 6, text style 7, block 2) are keyed by the value they read as.
+// (layer 8 and linetype 6, text style 7, block 2) are keyed by the number of the value they read
+// as.
 constexpr std::string_view kEntityPart = "AcDbEntity";
 constexpr std::initializer_list<int> kEntityNames = {8, 6};
 constexpr std::string_view kPolylinePart = "AcDbPolyline";
@@ -61,7 +62,8 @@ SymbologyKey::Kind SymbologyKey::KindOf(const AcDbEntity& entity) {
   if (AcDbText::cast(e)) return e->isA() == AcDbText::desc() ? Kind::kPlainText : Kind::kDerivedText;
   if (AcDbMText::cast(e)) return Kind::kUnkeyed;
   // Derived references read as their common values only: the class in the key tells them.
-  if (AcDbBlockReference::cast(e)) return e->isA() == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
+  if (AcDbBlockReference::cast(e))
+    return e->isA() == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
   if (AcDbDimension::cast(e)) return Kind::kUnkeyed;
   return Kind::kCommonOnly;
 }

@@ -43,7 +43,7 @@ class SymbologyKey {
  private:
   // What a class adds to the common values, as the casts of reading find it.
   enum class Kind {
-    kUnkeyed,
+    kUnkeyed,         // none: the record is read whole
     kCommonOnly,      // nothing: lines, arcs, circles, derived references, other kinds
     kPlainPolyline,   // a lightweight polyline's flags, stored or read
     kClosable,        // whether the curve is closed
