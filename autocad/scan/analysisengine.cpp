@@ -23,6 +23,7 @@
 #include "autocad/common/scantypes.h"
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
@@ -66,22 +67,21 @@ class ReusedFeature {
     feature_->SetSymbology(record);
     return *feature_;
   }
+  // The same of a packed record, unpacked where the feature keeps its record: its zeros are
+  // written, not read and copied (a feature's record is not copied onto itself).
+  const Feature& Describing(const PackedSymbology& packed) {
+    ClearAllButRecord();
+    packed.UnpackRecordInto(feature_->Symbology.rec);
+    feature_->SetSymbology(feature_->Symbology.rec);
+    return *feature_;
+  }
   // The feature the identity form of the comparison is made against.
-  const Feature& Identifying(const SymbologyRecord& record) {
-    Describing(record);
+  const Feature& Identifying(const PackedSymbology& packed) {
+    Describing(packed);
     return IdentifyingDescribed();
   }
   // The same of the record last described, made from its description in place.
   const Feature& IdentifyingDescribed() {
-    feature_->UpdateElementClass(true);
-    return *feature_;
-  }
-  // The same of a packed record, unpacked where the feature keeps its record (copying a record
-  // onto itself leaves it as it is).
-  const Feature& Identifying(const PackedSymbology& packed) {
-    ClearAllButRecord();
-    packed.UnpackRecordInto(feature_->Symbology.rec);
-    feature_->SetSymbology(feature_->Symbology.rec);
     feature_->UpdateElementClass(true);
     return *feature_;
   }
@@ -103,7 +103,10 @@ ReusedFeature& Describer() {
 }
 
 // The feature describing a record; valid until the next description.
-const Feature& DescribedFeature(const SymbologyRecord& record) { return Describer().Describing(record); }
+template <class Record>
+const Feature& DescribedFeature(const Record& record) {
+  return Describer().Describing(record);
+}
 
 // A cheap key over the fields that usually tell symbologies apart; equal records always share
 // it, so only records in one bucket need the whole byte comparison.
@@ -150,73 +153,14 @@ class GroupIndex {
 // What a walk does with an entity. Entities of one symbology key share it, so it is decided
 // once per key.
 struct EntityOutcome {
-  enum class Kind { kUnsupported, kLeftOut, kGrouped };
+  enum class Kind : std::uint8_t { kUnsupported, kLeftOut, kGrouped };
   Kind kind = Kind::kUnsupported;
   int scanType = 0;
   std::size_t group = 0;
 };
 
-// The outcomes decided in one walk, by symbology key. The keys' bytes lie one after the other in
-// one buffer, and an open-addressed table keeps each key's hash, place and outcome side by side:
-// a look-up reads one slot and one key, where a map of nodes reads a bucket, a node and the key,
-// each elsewhere on the heap (a walk looks up every entity's key, among thousands in a drawing of
-// varied symbology).
-class OutcomesByKey {
- public:
-  const EntityOutcome* Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Position(key, Hash(key))];
-    return slot.used ? &slot.outcome : nullptr;
-  }
-  // A key keeps the outcome it was first added with.
-  void Add(std::string_view key, const EntityOutcome& outcome) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::size_t hash = Hash(key);
-    Slot& slot = slots_[Position(key, hash)];
-    if (slot.used) return;
-    slot = Slot{hash, keys_.size(), key.size(), true, outcome};
-    keys_.append(key);
-    ++count_;
-  }
-
- private:
-  struct Slot {
-    std::size_t hash = 0;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    bool used = false;
-    EntityOutcome outcome;
-  };
-
-  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-  // The slot holding the key, or the free one where it goes (the table is never full).
-  std::size_t Position(std::string_view key, std::size_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (!slot.used || (slot.hash == hash && std::string_view(keys_).substr(slot.offset, slot.length) == key))
-        return i;
-    }
-  }
-
-  // Twice the slots (a power of two), at most half of them used.
-  void Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (!slot.used) continue;
-      std::size_t i = slot.hash & mask;
-      while (slots_[i].used) i = (i + 1) & mask;
-      slots_[i] = slot;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::string keys_;
-  std::size_t count_ = 0;
-};
+// The outcomes decided in one walk, by symbology key.
+using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
 // The symbology a walk reads its entities into, each read into a fresh record. A read that
 // joined a group left that group's record: only the words the group keeps are cleared for the
@@ -337,7 +281,7 @@ class UnmatchedSymbologies {
 
   // `symbology` is `packed` unpacked.
   int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
-    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(symbology.record));
+    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(*packed));
     return Intern(packed, keys, [&symbology]() -> const Symbology& { return symbology; });
   }
   // The same with the keys made before; `unpacked()` gives `packed` unpacked, and is only asked
@@ -499,7 +443,8 @@ struct GroupOutcome {
 };
 
 // The texts and the keys come of one description of the founding record.
-GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology) {
+// `packed` is the symbology's.
+GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbology, const PackedSymbology& packed) {
   GroupOutcome outcome;
   engine.MatchGroup(symbology, &outcome.feature);
   const SymbologyRecord& record = symbology.record;
@@ -507,7 +452,7 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
                                  LookupElementClass(record.elm.iType) == FEATURETYPE_CELL;
   if (!outcome.feature && !mayConformAsBlock) {
     ReusedFeature& describer = Describer();
-    outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(record));
+    outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(packed));
     outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, describer.IdentifyingDescribed());
   }
   return outcome;
@@ -591,10 +536,9 @@ class EarlierSummaries {
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
 // match state, drawing and record. The texts of an unmatched group hold its description already;
-// else the group's record is unpacked into `unpacked` for it.
+// else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
-                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile,
-                       Symbology& unpacked) {
+                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.entityIds.size());
   const auto appendHandles = [&group](HandleList& handles) {
     handles.reserve(handles.size() + group.entityIds.size());
@@ -610,8 +554,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   if (texts) {
     entry.description = texts->SummaryDescription();
   } else {
-    group.symbology->UnpackInto(unpacked);
-    entry.description = DescribedFeature(unpacked.record).GetDescription(true);
+    entry.description = DescribedFeature(*group.symbology).GetDescription(true);
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
@@ -745,7 +688,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           ScanGroup& group = index.Groups()[outcome.group];
           // Only this entity's read can have founded the group: its symbology is at hand.
           if (outcome.group == outcomesOfGroups.size())
-            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology));
+            outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
           group.entityIds.append(id);
@@ -766,11 +709,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
       const int count = static_cast<int>(group.entityIds.size());
       if (outcome.feature) {
-        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile, *symbology);
+        AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
         const int symbologyIndex = InternGroup(group, outcome, *symbology);
         if (!outcome.texts) {
-          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record);
+          outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             ElementError& error = addError(outcome);
@@ -781,7 +724,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           errors[firstError + position].symbologyIndex = symbologyIndex;
           errorOrder.push_back(position);
         }
-        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile, *symbology);
+        AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile);
       }
       outcome = GroupOutcome();
       handled += count;

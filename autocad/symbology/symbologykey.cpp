@@ -19,7 +19,8 @@ namespace {
 // so equal stored groups read alike; those of a whole part are a superset of what reading its
 // values gives. Names are the exception: programs spell one name in several ways ("ByLayer",
 // "BYLAYER" or no group at all; a layer in another case than its record), so the name groups
-// (layer 8 and linetype 6, text style 7, block 2) are keyed by the value they read as.
+// (layer 8 and linetype 6, text style 7, block 2) are keyed by the number of the value they read
+// as.
 constexpr std::string_view kEntityPart = "AcDbEntity";
 constexpr std::initializer_list<int> kEntityNames = {8, 6};
 constexpr std::string_view kPolylinePart = "AcDbPolyline";
@@ -31,6 +32,9 @@ constexpr std::string_view kReferencePart = "AcDbBlockReference";
 constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
 constexpr std::initializer_list<int> kReferenceNames = {2};
 
+// Codes from here on take the marker byte and the code in full.
+constexpr int kLongCode = 0xff;
+
 bool Contains(std::initializer_list<int> codes, int code) {
   for (int c : codes)
     if (c == code) return true;
@@ -39,34 +43,86 @@ bool Contains(std::initializer_list<int> codes, int code) {
 
 }  // namespace
 
-// Civil-design objects read as "Unknown <class>" only, without their common values.
-bool SymbologyKey::IsCivilDesignObject(const AcDbEntity& entity) {
-  const AcRxClass* cls = entity.isA();
-  for (const auto& [seen, civil] : civilClasses_)
-    if (seen == cls) return civil;
-  const wchar_t* name = cls->name();
-  const wchar_t* prefixes[] = {L"AECC", L"CIMF"};
-  bool civil = false;
-  for (const wchar_t* prefix : prefixes) {
+// What the casts of Symbology::ReadFromEntity find of the class, in their order; civil-design
+// objects read as "Unknown <class>" only, without their common values.
+SymbologyKey::Kind SymbologyKey::KindOf(const AcDbEntity& entity) {
+  const wchar_t* name = entity.isA()->name();
+  for (const wchar_t* prefix : {L"AECC", L"CIMF"}) {
     int i = 0;
     while (prefix[i] != 0 && name[i] != 0 && static_cast<wchar_t>(std::towupper(name[i])) == prefix[i]) ++i;
-    if (prefix[i] == 0) civil = true;
+    if (prefix[i] == 0) return Kind::kUnkeyed;
   }
-  civilClasses_.emplace_back(cls, civil);
-  return civil;
+  const AcDbEntity* e = &entity;
+  if (AcDbPolyline::cast(e)) return e->isA() == AcDbPolyline::desc() ? Kind::kPlainPolyline : Kind::kClosable;
+  if (AcDbLine::cast(e) || AcDbArc::cast(e) || AcDbCircle::cast(e)) return Kind::kCommonOnly;
+  if (AcDbEllipse::cast(e) || AcDbSpline::cast(e)) return Kind::kClosable;
+  if (AcDbMline::cast(e) || AcDbHatch::cast(e) || AcDbSolid::cast(e) || AcDbLeader::cast(e) || AcDbMLeader::cast(e))
+    return Kind::kUnkeyed;
+  if (AcDbCurve::cast(e)) return Kind::kClosable;
+  if (AcDbText::cast(e)) return e->isA() == AcDbText::desc() ? Kind::kPlainText : Kind::kDerivedText;
+  if (AcDbMText::cast(e)) return Kind::kUnkeyed;
+  // Derived references read as their common values only: the class in the key tells them.
+  if (AcDbBlockReference::cast(e))
+    return e->isA() == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
+  if (AcDbDimension::cast(e)) return Kind::kUnkeyed;
+  return Kind::kCommonOnly;
+}
+
+std::size_t SymbologyKey::ClassNumber(const AcDbEntity& entity, Kind& kind) {
+  const AcRxClass* cls = entity.isA();
+  for (std::size_t i = 0; i < classes_.size(); ++i)
+    if (classes_[i].cls == cls) {
+      kind = classes_[i].kind;
+      return i;
+    }
+  kind = KindOf(entity);
+  classes_.push_back({cls, kind});
+  return classes_.size() - 1;
+}
+
+template <class ReadName>
+std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
+  // Entities in a row often share their names: the spelling a code had last is tried first.
+  LastSpelling* last = nullptr;
+  for (LastSpelling& seen : lastSpellings_)
+    if (seen.code == code || seen.code == 0) {
+      last = &seen;
+      break;
+    }
+  const std::size_t size = spelling ? 2 + spelling->size() : 1;
+  if (last && last->code == code && last->spelled.size() == size &&
+      (!spelling || std::string_view(last->spelled).substr(2) == *spelling))
+    return last->number;
+  spelled_.assign(1, static_cast<char>(code));
+  if (spelling) spelled_.append(1, '=').append(*spelling);
+  const std::uint32_t* known = spellings_.Find(spelled_);
+  std::uint32_t number = known ? *known : 0;
+  if (!known) {
+    std::string value = std::string(1, static_cast<char>(code)) + readName(code);
+    number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
+    spellings_.Add(spelled_, number);
+  }
+  if (last) {
+    last->code = code;
+    last->spelled.assign(spelled_);
+    last->number = number;
+  }
+  return number;
 }
 
 template <class ReadName>
 bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName) {
   if (object.database() != namesOf_) {
-    names_.clear();
+    spellings_.Clear();
+    values_.clear();
+    lastSpellings_ = {};
     namesOf_ = object.database();
   }
   bool inside = false, marked = false;
-  // Each name group's spelling, the code first; a name left out is the code alone.
-  std::string spelled[2];
-  for (std::size_t i = 0; i < names.size(); ++i) spelled[i] = std::string(1, static_cast<char>(names.begin()[i]));
+  // Each name group's first spelling; the views hold while the object is open.
+  std::string_view spelled[2];
+  bool given[2] = {false, false};
   object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
     if (group.code == 100) {
       inside = group.value == part;
@@ -75,21 +131,21 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
     }
     if (!inside || (codes.size() != 0 && !Contains(codes, group.code))) return;
     if (Contains(names, group.code)) {
-      std::string& name = spelled[group.code == *names.begin() ? 0 : 1];
-      if (name.size() == 1) name.append(1, '=').append(group.value);
+      const std::size_t i = group.code == *names.begin() ? 0 : 1;
+      if (!given[i]) spelled[i] = group.value;
+      given[i] = true;
       return;
     }
-    Append(group.code);
-    Append(group.value.size());
+    AppendCode(group.code);
+    AppendCount(group.value.size());
     bytes_.append(group.value);
   });
   if (!marked) return false;
+  // A name's code never stands among the groups before it, so the two do not run together.
   for (std::size_t i = 0; i < names.size(); ++i) {
-    auto read = names_.find(spelled[i]);
-    if (read == names_.end()) read = names_.emplace(spelled[i], readName(names.begin()[i])).first;
-    Append(names.begin()[i]);
-    Append(read->second.size());
-    bytes_.append(read->second);
+    const int code = names.begin()[i];
+    AppendCode(code);
+    Append(NameNumber(code, given[i] ? &spelled[i] : nullptr, readName));
   }
   return true;
 }
@@ -131,59 +187,74 @@ void SymbologyKey::Append(const T& value) {
   bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+void SymbologyKey::AppendCount(std::size_t count) {
+  while (count >= 0x80) {
+    bytes_.push_back(static_cast<char>(0x80 | (count & 0x7f)));
+    count >>= 7;
+  }
+  bytes_.push_back(static_cast<char>(count));
+}
+
+void SymbologyKey::AppendCode(int code) {
+  if (code >= 0 && code < kLongCode) {
+    bytes_.push_back(static_cast<char>(code));
+    return;
+  }
+  bytes_.push_back(static_cast<char>(kLongCode));
+  Append(code);
+}
+
 void SymbologyKey::AppendText(const std::wstring& text) {
-  Append(text.size());
+  AppendCount(text.size());
   bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
 bool SymbologyKey::Read(const AcDbEntity* entity) {
   bytes_.clear();
-  if (!entity || IsCivilDesignObject(*entity)) return false;
-  Append(entity->isA());
+  if (!entity) return false;
+  Kind kind = Kind::kUnkeyed;
+  AppendCount(ClassNumber(*entity, kind));
+  if (kind == Kind::kUnkeyed) {
+    bytes_.clear();
+    return false;
+  }
   const auto entityName = [&](int code) { return BytesOf(code == 8 ? entity->layer() : entity->linetype()); };
   AppendStoredOrRead(*entity, kEntityPart, {}, kEntityNames, entityName, [&] { AppendEntityValues(*entity); });
 
-  bool keyed = true;
-  if (const auto* polyline = AcDbPolyline::cast(entity)) {
-    if (entity->isA() == AcDbPolyline::desc())
+  switch (kind) {
+    case Kind::kPlainPolyline: {
+      const auto* polyline = static_cast<const AcDbPolyline*>(entity);
       AppendStoredOrRead(*entity, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
                          [&] { Append(polyline->isClosed()); });
-    else
-      Append(polyline->isClosed());
-  } else if (AcDbLine::cast(entity) || AcDbArc::cast(entity) || AcDbCircle::cast(entity)) {
-    // Their class alone sets what they add.
-  } else if (const auto* ellipse = AcDbEllipse::cast(entity)) {
-    Append(ellipse->isClosed());
-  } else if (const auto* spline = AcDbSpline::cast(entity)) {
-    Append(spline->isClosed());
-  } else if (AcDbMline::cast(entity) || AcDbHatch::cast(entity) || AcDbSolid::cast(entity) ||
-             AcDbLeader::cast(entity) || AcDbMLeader::cast(entity)) {
-    keyed = false;
-  } else if (const auto* curve = AcDbCurve::cast(entity)) {
-    Append(curve->isClosed());
-  } else if (const auto* text = AcDbText::cast(entity)) {
-    const auto readText = [&] {
-      Append(text->textStyle().stub());
-      Append(text->horizontalMode());
-      Append(text->verticalMode());
-      Append(text->height());
-      Append(text->widthFactor());
-    };
-    // Attributes and their definitions keep their vertical mode in a part of their own.
-    if (entity->isA() == AcDbText::desc())
-      AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
-                         [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
-    else
-      readText();
-    bool annotative = false;
-    const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
-    Append(readable && annotative);
-    if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(entity).str());
-  } else if (AcDbMText::cast(entity)) {
-    keyed = false;
-  } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
-    // Derived references read as their common values only: the class in the key tells them.
-    if (entity->isA() == AcDbBlockReference::desc()) {
+      break;
+    }
+    case Kind::kClosable:
+      Append(static_cast<const AcDbCurve*>(entity)->isClosed());
+      break;
+    case Kind::kPlainText:
+    case Kind::kDerivedText: {
+      const auto* text = static_cast<const AcDbText*>(entity);
+      const auto readText = [&] {
+        Append(text->textStyle().stub());
+        Append(text->horizontalMode());
+        Append(text->verticalMode());
+        Append(text->height());
+        Append(text->widthFactor());
+      };
+      // Attributes and their definitions keep their vertical mode in a part of their own.
+      if (kind == Kind::kPlainText)
+        AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
+                           [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
+      else
+        readText();
+      bool annotative = false;
+      const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
+      Append(readable && annotative);
+      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(entity).str());
+      break;
+    }
+    case Kind::kPlainReference: {
+      const auto* reference = static_cast<const AcDbBlockReference*>(entity);
       const auto blockName = [&](int) { return BytesOf(reference->blockTableRecord().stub()); };
       AppendStoredOrRead(*entity, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
         Append(reference->blockTableRecord().stub());
@@ -193,10 +264,11 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
         Append(scales.sz);
         Append(reference->rotation());
       });
+      break;
     }
-  } else if (AcDbDimension::cast(entity)) {
-    keyed = false;
+    case Kind::kCommonOnly:
+    case Kind::kUnkeyed:
+      break;
   }
-  if (!keyed) bytes_.clear();
-  return keyed;
+  return true;
 }

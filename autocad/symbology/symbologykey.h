@@ -6,11 +6,13 @@
 // rotation). The common values, the text style and the block are keyed by their groups as
 // stored, where the entity has the DXF parts that hold them (equal groups read alike), but
 // names by the value they read as (a linetype "ByLayer", "BYLAYER" or left out keys alike),
-// each spelling read once per database.
+// each spelling read once per database and keyed by a number standing for its value.
 //
 // Promises:
-// - Two entities of one database whose keys are equal read into byte-equal records, as long
-//   as the database's tables and the symbology environment do not change in between.
+// - Two entities of one database whose keys one SymbologyKey read are equal read into
+//   byte-equal records, as long as the database's tables and the symbology environment do not
+//   change in between. Keys are short (a few dozen bytes for common entities): classes and
+//   names are numbered in the order one reader meets them, so keys of two readers do not compare.
 // - Unequal keys may still stand for equal records (a key keeps values the record gives up,
 //   such as two blocks of one dynamic block): callers still group by record.
 // - Kinds whose record reads more than these values (multiline text, dimensions, leaders,
@@ -18,13 +20,16 @@
 //   false and the record must be read whole.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "autocad/symbology/bytekeytable.h"
 #include "platform/cad/dbents.h"
 
 class SymbologyKey {
@@ -36,12 +41,31 @@ class SymbologyKey {
   std::string_view Bytes() const { return bytes_; }
 
  private:
+  // What a class adds to the common values, as the casts of reading find it.
+  enum class Kind {
+    kUnkeyed,         // none: the record is read whole
+    kCommonOnly,      // nothing: lines, arcs, circles, derived references, other kinds
+    kPlainPolyline,   // a lightweight polyline's flags, stored or read
+    kClosable,        // whether the curve is closed
+    kPlainText,       // style, justification, size (stored or read) and annotation
+    kDerivedText,     // the same, read
+    kPlainReference,  // block, scales and rotation, stored or read
+  };
+  struct SeenClass {
+    const AcRxClass* cls;
+    Kind kind;
+  };
+
   template <class T>
   void Append(const T& value);
+  // A count or length in as few bytes as it needs (seven bits a byte).
+  void AppendCount(std::size_t count);
+  // A group code: one byte for the usual codes.
+  void AppendCode(int code);
   void AppendText(const std::wstring& text);
   // The stored groups (of the `codes` only, unless none are given) of the object's parts named
-  // `part`, the name groups among them (at most two `names`) by what `readName(code)` reads of
-  // the object for their spelling; false when it has no such part.
+  // `part`, the name groups among them (at most two `names`) by the number of what
+  // `readName(code)` reads of the object for their spelling; false when it has no such part.
   template <class ReadName>
   bool AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
                           std::initializer_list<int> names, ReadName readName);
@@ -49,18 +73,34 @@ class SymbologyKey {
   template <class ReadValues, class ReadName>
   void AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
                           std::initializer_list<int> names, ReadName readName, ReadValues read);
+  // The number of the name of that code spelled `spelling` (null when left out).
+  template <class ReadName>
+  std::uint32_t NameNumber(int code, const std::string_view* spelling, ReadName readName);
   template <class T>
   static std::string BytesOf(const T& value);
   static std::string BytesOf(const std::wstring& text);
   // The common values as the entity reads them.
   void AppendEntityValues(const AcDbEntity& entity);
-  bool IsCivilDesignObject(const AcDbEntity& entity);
+  static Kind KindOf(const AcDbEntity& entity);
+  // The place of the entity's class among the classes seen (a drawing has a few dozen at most),
+  // and its kind.
+  std::size_t ClassNumber(const AcDbEntity& entity, Kind& kind);
 
   std::string bytes_;
-  // IsCivilDesignObject's answer per class seen (a drawing has a few dozen classes at most).
-  std::vector<std::pair<const AcRxClass*, bool>> civilClasses_;
-  // What each name spelling (the code's byte, "=" and the spelling; the byte alone when left
-  // out) read as in the database `namesOf_`.
-  std::unordered_map<std::string, std::string> names_;
+  std::vector<SeenClass> classes_;
+  // The number of each name spelling (the code's byte, "=" and the spelling; the byte alone when
+  // left out) in the database `namesOf_`, and of each value the spellings read as (the code's
+  // byte and the value).
+  ByteKeyTable<std::uint32_t> spellings_;
+  std::unordered_map<std::string, std::uint32_t> values_;
+  std::string spelled_;
+  // The spelling each name code (of the four keyed: 8, 6, 7, 2) had last, and its number; code 0
+  // for a place not taken yet.
+  struct LastSpelling {
+    int code = 0;
+    std::string spelled;
+    std::uint32_t number = 0;
+  };
+  std::array<LastSpelling, 4> lastSpellings_;
   const AcDbDatabase* namesOf_ = nullptr;
 };

@@ -208,7 +208,8 @@ void Feature::SetSymbologyOrCommand(const SymbologyRecord& record) {
 void Feature::DescribeElement(const SymbologyRecord& record, int elementClass) {
   Flags = FEATUREFLAG_FROM_ELEMENT;
   Symbology.iElementClass = elementClass;
-  Symbology.rec = record;
+  // A record unpacked in place is not copied onto itself (32 KB).
+  if (&record != &Symbology.rec) Symbology.rec = record;
   ResetChecks();
 }
 

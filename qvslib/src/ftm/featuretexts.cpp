@@ -151,20 +151,23 @@ bool Feature::SetNameFromSymbology(bool full) {
 CString Feature::GetDescription(bool withType) const {
   const FeatureSymbology& s = Symbology;
   const auto& rec = s.rec;
-  // Built in place: a description is made for every distinct symbology of a check.
-  CString text;
-  const auto append = [&text](std::wstring_view part) { text += std::wstring(part); };
+  // Built in a buffer kept from one description to the next and copied out once: a
+  // description is made for every distinct symbology of a check.
+  static thread_local std::wstring buffer;
+  std::wstring& text = buffer;
+  text.clear();
+  const auto append = [&text](std::wstring_view part) { text += part; };
   const auto separate = [&text] {
-    if (!text.IsEmpty()) text += L", ";
+    if (!text.empty()) text += L", ";
   };
   if (withType) {
     const CString typeName = RawElementTypeName(rec.elm.iType);
     if (!typeName.IsEmpty()) {
-      text += typeName;
+      text += typeName.str();
       text += L";";
     }
     text += L"Object type: ";
-    text += ElementClassLabel(s.iElementClass);
+    text += ElementClassLabel(s.iElementClass).str();
   }
   if (s.Check(bCheckLevel)) {
     separate();
@@ -187,12 +190,17 @@ CString Feature::GetDescription(bool withType) const {
   }
   if (s.Check(bCheckColour)) {
     text += L"Color: ";
-    text += ColourWord(rec.iColour);
+    text += ColourWord(rec.iColour).str();
   }
   if (s.Check(bCheckWeight)) {
     separate();
     text += L"Weight: ";
-    text += rec.iWeight == -1 ? CString(L"ByLayer") : rec.iWeight == -2 ? CString(L"ByBlock") : IntToken(L"%d", rec.iWeight);
+    if (rec.iWeight == -1)
+      text += L"ByLayer";
+    else if (rec.iWeight == -2)
+      text += L"ByBlock";
+    else
+      text += IntToken(L"%d", rec.iWeight).str();
   }
   if (s.Check(bCheckStyle)) {
     separate();
@@ -201,11 +209,11 @@ CString Feature::GetDescription(bool withType) const {
   }
   if (s.Check(bCheckClass)) {
     separate();
-    text += IntToken(L"\r\nClass: %d", rec.elm.props.iClass);
+    text += IntToken(L"\r\nClass: %d", rec.elm.props.iClass).str();
   }
   if (s.Check(bCheckLineStyleScale)) {
     separate();
-    text += NumberToken(L"Linetype scale: %.3f", rec.elm.props.dUDLScale);
+    text += NumberToken(L"Linetype scale: %.3f", rec.elm.props.dUDLScale).str();
   }
-  return text;
+  return CString(text);
 }

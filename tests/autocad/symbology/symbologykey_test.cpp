@@ -23,13 +23,13 @@ struct Keyed {
   Symbology symbology;
 };
 
-Keyed ReadKeyed(TestDrawing& drawing, const std::string& name, AcDbObjectId id) {
+// Keys of one reader compare: it numbers the classes and names it meets.
+Keyed ReadKeyed(TestDrawing& drawing, SymbologyKey& key, const std::string& name, AcDbObjectId id) {
   Keyed keyed;
   keyed.name = name;
   AcDbEntity* entity = nullptr;
   EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
   if (entity) {
-    SymbologyKey key;
     keyed.hasKey = key.Read(entity);
     keyed.key = std::string(key.Bytes());
     entity->close();
@@ -65,15 +65,16 @@ std::vector<Keyed> Entities(TestDrawing& drawing) {
   const AcDbObjectId secondVariant = drawingfixture::AddRepresentation(db, L"*U2", dynamic);
 
   std::vector<Keyed> keyed;
+  SymbologyKey key;
   auto add = [&](const std::string& name, AcDbEntity* entity, const std::function<void(AcDbEntity&)>& edit = {}) {
     const AcDbObjectId id = drawing.Add(entity);
     if (edit) drawing.Edit<AcDbEntity>(id, edit);
-    keyed.push_back(ReadKeyed(drawing, name, id));
+    keyed.push_back(ReadKeyed(drawing, key, name, id));
   };
   auto reference = [&](const std::string& name, AcDbObjectId block, const std::function<void(AcDbEntity&)>& edit = {}) {
     const AcDbObjectId id = drawingfixture::AddReference(db, block, AcGePoint3d(3, 4, 0));
     if (edit) drawing.Edit<AcDbEntity>(id, edit);
-    keyed.push_back(ReadKeyed(drawing, name, id));
+    keyed.push_back(ReadKeyed(drawing, key, name, id));
   };
 
   add("line", NewLine());
@@ -157,12 +158,12 @@ TEST(SymbologyKey, KindsReadFromMoreThanTheirPropertiesHaveNoKey) {
   hatch->setPattern(AcDbHatch::kPreDefined, L"ANSI31");
   auto* dimension = new AcDbRotatedDimension();
   const std::pair<const char*, AcDbEntity*> entities[] = {{"mtext", mtext}, {"hatch", hatch}, {"dimension", dimension}};
+  SymbologyKey key;
   for (const auto& [name, entity] : entities) {
-    const Keyed keyed = ReadKeyed(drawing, name, drawing.Add(entity));
+    const Keyed keyed = ReadKeyed(drawing, key, name, drawing.Add(entity));
     EXPECT_FALSE(keyed.hasKey) << name;
     EXPECT_TRUE(keyed.key.empty()) << name;
   }
-  SymbologyKey key;
   EXPECT_FALSE(key.Read(nullptr));
 }
 
@@ -213,10 +214,10 @@ doc.saveas(sys.argv[1])
   const std::vector<AcDbObjectId> ids = space->nwEntityIds();
   space->close();
   std::vector<std::string> keys;
+  SymbologyKey key;
   for (const AcDbObjectId id : ids) {
     AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
-    SymbologyKey key;
     EXPECT_TRUE(key.Read(entity));
     keys.emplace_back(key.Bytes());
     entity->close();
