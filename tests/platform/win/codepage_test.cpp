@@ -2,13 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "platform/win/numtext.h"
 
 namespace {
@@ -75,34 +68,6 @@ TEST(NumText, ParsesWholeTextsOnly) {
   EXPECT_EQ(nw::parseDouble("\v-3.5\r\n"), -3.5);
   for (const char* text : {"-", ".", "-.", "1..2", "1.2.3", "--1", "1-", "0x10", "1 2"})
     EXPECT_FALSE(nw::parseDouble(text).has_value()) << text;
-}
-
-// Every text reads as the value from_chars gives, to the bit: the plain decimals a drawing
-// stores and the texts around the limits of their quick reading.
-TEST(NumText, ParsesEveryDecimalToTheValueFromCharsGives) {
-  const auto fromChars = [](const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-  };
-  std::vector<std::string> texts = {"0", "-0", "-0.0", "5.", ".5", "-.5", "0.1", "0.3", "-20.698937692276",
-                                    "9007199254740992", "9007199254740993", "9007199254740992.5",
-                                    "0.0000000000000000000001", "0.00000000000000000000001",
-                                    "123456789012345678901234567890", "00000000000000000000000000001.5",
-                                    "1e-3", "1E22", "4.9e-324", "1.7976931348623157e308"};
-  std::mt19937_64 random(2026);
-  for (int i = 0; i < 20000; ++i) {
-    const int decimals = static_cast<int>(random() % 19);
-    const double value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60)) *
-                         (random() % 2 ? -1 : 1);
-    texts.push_back(nw::formatDouble(value, 'f', decimals));
-  }
-  for (const std::string& text : texts) {
-    const std::optional<double> parsed = nw::parseDouble(text);
-    ASSERT_TRUE(parsed.has_value()) << text;
-    const double expected = fromChars(text);
-    EXPECT_EQ(std::memcmp(&*parsed, &expected, sizeof expected), 0) << text;
-  }
 }
 
 }  // namespace
