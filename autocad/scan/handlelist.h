@@ -2,7 +2,7 @@
 // archives give them, kept as numbers: a scan lists every entity, and a text is made only where
 // one is written or shown.
 //
-// Promises: TextAt gives back every text exactly as it was added. A handle's own text is
+// Promises: Texts gives back every text exactly as it was added. A handle's own text is
 // upper-case hexadecimal without leading zeros (empty for the null handle, as HandleText gives
 // it); any other text, such as an archive written elsewhere may hold ("a1", "00A2"), is kept as
 // it is. Lists compare equal when their texts are equal. The same holds for every record that

@@ -25,6 +25,18 @@ unsigned long utf16Key(wchar_t c) {
   return (u >= 0xE000 && u <= 0xFFFF) ? u + 0x200000 : u;
 }
 
+// The texts in UTF-16 order of their units as `unit` maps them; a text that begins the other
+// sorts first.
+template <class Unit>
+int compareUnits(std::wstring_view a, std::wstring_view b, Unit unit) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    const wchar_t ua = unit(a[i]), ub = unit(b[i]);
+    if (ua != ub) return utf16Key(ua) < utf16Key(ub) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 }  // namespace
 
@@ -39,21 +51,10 @@ wchar_t toLowerChar(wchar_t c) {
 }
 
 int compareOrdinal(std::wstring_view a, std::wstring_view b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return utf16Key(a[i]) < utf16Key(b[i]) ? -1 : 1;
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return compareUnits(a, b, [](wchar_t c) { return c; });
 }
 
 // Folding is one character to one, so the texts are folded as they are compared.
-int compareNoCase(std::wstring_view a, std::wstring_view b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] == b[i]) continue;
-    const wchar_t fa = foldChar(a[i]), fb = foldChar(b[i]);
-    if (fa != fb) return utf16Key(fa) < utf16Key(fb) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int compareNoCase(std::wstring_view a, std::wstring_view b) { return compareUnits(a, b, foldChar); }
 
 }  // namespace nw::mfc
