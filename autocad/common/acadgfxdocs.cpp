@@ -366,6 +366,14 @@ AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported) {
   return kNoPoint;
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity) {
+  const auto* line = entity ? As<AcDbLine>(entity) : nullptr;
+  if (!line) return std::nullopt;
+  const std::optional<AcDbObject::PointTexts> texts = line->nwStartPointTexts();
+  if (!texts || !texts->y) return std::nullopt;
+  return std::pair(texts->x, *texts->y);
+}
+
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint) {
   try {
     AcDbExtents extents;

@@ -13,6 +13,9 @@
 #pragma once
 
 
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "autocad/common/crcaccumulator.h"
@@ -57,6 +60,10 @@ CString AcadGfxGetHandleTextInDatabase(AcDbDatabase* database, AcDbObjectId id);
 // a hatch without pattern lines (0,0,0)). Other kinds give (-100,-100,-100) with *unsupported
 // set; `unsupported` may be null.
 AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported);
+// The texts of the x and y that AcadGfxGetEntityPoint reads, as the entity holds them, where its
+// class keeps them so (lines); none otherwise or when the y has no group. Valid while the entity
+// is open and unchanged.
+std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity);
 // 1 with the entity's geometric extents, 0 (outputs unchanged) when it has none.
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
 

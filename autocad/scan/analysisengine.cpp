@@ -22,6 +22,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/mainfieldshash.h"
@@ -385,11 +386,16 @@ class SymbologyTexts {
   SharedText errorDescription_;
 };
 
-// Fills the error of an entity while it is open.
-void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, ElementError& error) {
-  error.objectId = entity.objectId();
-  error.SetHandle(error.objectId.handle());
-  error.layer = texts.LayerOf(error.objectId);
+// The error shows its point's x and y in thousandths only: where the entity keeps their texts,
+// the rounding is mostly read off the digits.
+void SetErrorPoint(const AcDbEntity& entity, ElementError& error) {
+  if (const auto texts = AcadGfxGetEntityPointTexts(&entity)) {
+    const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
+    if (x && y) {
+      error.SetPoint(*x, *y);
+      return;
+    }
+  }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
   if (noPoint) {
@@ -397,6 +403,14 @@ void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, ElementEr
   } else {
     error.SetPoint(point.x, point.y);
   }
+}
+
+// Fills the error of an entity while it is open.
+void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, ElementError& error) {
+  error.objectId = entity.objectId();
+  error.SetHandle(error.objectId.handle());
+  error.layer = texts.LayerOf(error.objectId);
+  SetErrorPoint(entity, error);
   error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(entity.isA());
 }

@@ -50,3 +50,36 @@ std::optional<double> CoordinateWrittenAs(const CString& text) {
   if (!value || CoordinateText(*value) != text) return std::nullopt;
   return value;
 }
+
+// A plain decimal ("-12.3456", at most nine digits before the point) rounded to thousandths
+// from its digits: the value read differs from the text's by less than 2e-4 thousandths, so
+// where the digits after the thousandths are not within 1e-3 of a half, both round alike.
+std::optional<double> CoordinateOfStoredText(std::string_view text) {
+  constexpr int kMostWholeDigits = 9;
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) ++i;
+  const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  if (!digit(i)) return std::nullopt;
+  long long thousandths = 0;
+  int wholeDigits = 0;
+  for (; digit(i); ++i) {
+    if (wholeDigits > 0 || text[i] != '0') ++wholeDigits;
+    if (wholeDigits > kMostWholeDigits) return std::nullopt;
+    thousandths = thousandths * 10 + (text[i] - '0');
+  }
+  // The three decimals kept, then the next four deciding the rounding.
+  int decimals[7] = {};
+  if (i < text.size()) {
+    if (text[i] != '.' || !digit(i + 1)) return std::nullopt;
+    for (std::size_t d = 0; digit(++i); ++d)
+      if (d < std::size(decimals)) decimals[d] = text[i] - '0';
+    if (i != text.size()) return std::nullopt;
+  }
+  for (int d = 0; d < 3; ++d) thousandths = thousandths * 10 + decimals[d];
+  const int rest = decimals[3] * 1000 + decimals[4] * 100 + decimals[5] * 10 + decimals[6];
+  if (rest >= 4990 && rest < 5010) return std::nullopt;
+  if (rest >= 5010) ++thousandths;
+  const double magnitude = static_cast<double>(thousandths) / 1000.0;
+  return negative ? -magnitude : magnitude;
+}

@@ -1,15 +1,24 @@
 #include "autocad/scan/resultrecords.h"
 
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <optional>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/scan/coordinatetext.h"
 
-struct ElementError::KeptTexts {
+struct ElementError::KeptTexts : boost::intrusive_ref_counter<KeptTexts, boost::thread_safe_counter> {
   std::optional<CString> handle;
   std::optional<std::pair<CString, CString>> point;
   CString extra;
 };
+
+void intrusive_ptr_add_ref(const ElementError::KeptTexts* texts) {
+  boost::sp_adl_block::intrusive_ptr_add_ref(texts);
+}
+
+void intrusive_ptr_release(const ElementError::KeptTexts* texts) {
+  boost::sp_adl_block::intrusive_ptr_release(texts);
+}
 
 CString ElementError::Handle() const {
   if (kept_ && kept_->handle) return *kept_->handle;
@@ -43,10 +52,10 @@ const CString& ElementError::Extra() const {
 }
 
 ElementError::KeptTexts& ElementError::OwnKeptTexts() {
-  auto own = kept_ ? std::make_shared<KeptTexts>(*kept_) : std::make_shared<KeptTexts>();
-  KeptTexts& texts = *own;
-  kept_ = std::move(own);
-  return texts;
+  // A copy starts with a count of its own.
+  auto* own = kept_ ? new KeptTexts(*kept_) : new KeptTexts();
+  kept_.reset(own);
+  return *own;
 }
 
 void ElementError::SetHandle(AcDbHandle handle) {

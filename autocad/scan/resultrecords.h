@@ -14,6 +14,7 @@
 // `unsupportedClasses` (class name to count) so that every output can list them.
 #pragma once
 
+#include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,11 +70,13 @@ struct ElementError {
   // none, and copies share them.
   struct KeptTexts;
   KeptTexts& OwnKeptTexts();
+  friend void intrusive_ptr_add_ref(const KeptTexts* texts);
+  friend void intrusive_ptr_release(const KeptTexts* texts);
 
   bool hasPoint_ = false;  // beside symbologyIndex, in what would be padding
   AcDbHandle handle_;
   double x_ = 0, y_ = 0;
-  std::shared_ptr<const KeptTexts> kept_;
+  boost::intrusive_ptr<const KeptTexts> kept_;
 };
 
 // One symbology group of a drawing with its match.

@@ -53,6 +53,7 @@ AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : AcDbLine(
   setPoint("AcDbLine", 11, end);
 }
 AcGePoint3d AcDbLine::startPoint() const { return pointOf("AcDbLine", 10); }
+std::optional<AcDbObject::PointTexts> AcDbLine::nwStartPointTexts() const { return pointTextsOf("AcDbLine", 10); }
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 10, p); }
 AcGePoint3d AcDbLine::endPoint() const { return pointOf("AcDbLine", 11); }
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 11, p); }

@@ -31,6 +31,8 @@ class AcDbLine : public AcDbCurve {
   AcDbLine();
   AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
   AcGePoint3d startPoint() const;
+  // The texts startPoint reads, as the line holds them (valid while it is open and unchanged).
+  std::optional<PointTexts> nwStartPointTexts() const;
   Acad::ErrorStatus setStartPoint(const AcGePoint3d& p);
   AcGePoint3d endPoint() const;
   Acad::ErrorStatus setEndPoint(const AcGePoint3d& p);

@@ -172,6 +172,12 @@ class AcDbObject : public AcRxObject {
   // reactors, extension dictionary, owner, the class's groups, an application class's own part
   // and the xdata. Stable across saves, so checksums over DXF data can use it.
   nw::cad::GroupList nwDxfGroups() const;
+  // The texts of a point as an object holds them: x, and y and z where their groups follow it.
+  // The views hold while the object is unchanged.
+  struct PointTexts {
+    std::string_view x;
+    std::optional<std::string_view> y, z;
+  };
 
  protected:
   // Called by erase(); a class may refuse (return a status other than eOk).
@@ -187,6 +193,8 @@ class AcDbObject : public AcRxObject {
   double realOf(std::string_view subclass, int code, double fallback = 0) const;
   long long intOf(std::string_view subclass, int code, long long fallback = 0) const;
   AcGePoint3d pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback = AcGePoint3d()) const;
+  // The texts pointOf reads (PointTexts).
+  std::optional<PointTexts> pointTextsOf(std::string_view subclass, int code) const;
   AcDbObjectId idOf(std::string_view subclass, int code, int nth = 0) const;
   void setText(std::string_view subclass, int code, std::wstring_view value);
   void setReal(std::string_view subclass, int code, double value);

@@ -381,14 +381,23 @@ long long AcDbObject::intOf(std::string_view subclass, int code, long long fallb
 }
 
 // A point's y and z are the groups of code + 10 and code + 20 right after its x.
-AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {
+std::optional<AcDbObject::PointTexts> AcDbObject::pointTextsOf(std::string_view subclass, int code) const {
   const nw::cad::GroupsView groups = nwGroupsView();
   const std::size_t i = findIndex(groups, subclass, code, 0);
-  if (i == kNoGroup) return fallback;
-  AcGePoint3d p(nw::parseDouble(groups.value(i)).value_or(0), 0, 0);
-  if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) p.y = nw::parseDouble(groups.value(i + 1)).value_or(0);
-  if (i + 2 < groups.size() && groups.code(i + 2) == code + 20) p.z = nw::parseDouble(groups.value(i + 2)).value_or(0);
-  return p;
+  if (i == kNoGroup) return std::nullopt;
+  PointTexts texts{groups.value(i), std::nullopt, std::nullopt};
+  if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) texts.y = groups.value(i + 1);
+  if (i + 2 < groups.size() && groups.code(i + 2) == code + 20) texts.z = groups.value(i + 2);
+  return texts;
+}
+
+AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {
+  const std::optional<PointTexts> texts = pointTextsOf(subclass, code);
+  if (!texts) return fallback;
+  const auto read = [](const std::optional<std::string_view>& text) {
+    return text ? nw::parseDouble(*text).value_or(0) : 0.0;
+  };
+  return AcGePoint3d(read(texts->x), read(texts->y), read(texts->z));
 }
 
 AcDbObjectId AcDbObject::idOf(std::string_view subclass, int code, int nth) const {

@@ -19,12 +19,9 @@ CString PrintfOf(double value) {
   return CString(written);
 }
 
-// Decimal texts rich in carries and ties in thousandths, and values beyond exact arithmetic.
-std::vector<double> Values() {
-  std::vector<double> values = {0.0005,   -0.0005,          1.0005,     2.0015,      999.9995, 0.00049999999999,
-                                7.9999996, 9.9995,          -9.99951,   0,           -0.0,     -0.0001,
-                                0.1 + 0.2, 123456789012.345, 999999999.9995, 1e9 + 0.25, -1e12 - 0.0625, 1e300,
-                                -2.5e-3,  12345678901234567890.0};
+// Decimal texts rich in carries and ties in thousandths.
+std::vector<std::string> DecimalTexts() {
+  std::vector<std::string> texts;
   std::mt19937_64 random(11);
   for (int i = 0; i < 50000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 17);
@@ -36,8 +33,18 @@ std::vector<double> Values() {
       const int pick = static_cast<int>(random() % 13);
       text += static_cast<char>(pick < 10 ? '0' + pick : "950"[pick - 10]);
     }
-    values.push_back(nw::parseDouble(text).value_or(0));
+    texts.push_back(text);
   }
+  return texts;
+}
+
+// Those texts' values, and values beyond exact arithmetic.
+std::vector<double> Values() {
+  std::vector<double> values = {0.0005,   -0.0005,          1.0005,     2.0015,      999.9995, 0.00049999999999,
+                                7.9999996, 9.9995,          -9.99951,   0,           -0.0,     -0.0001,
+                                0.1 + 0.2, 123456789012.345, 999999999.9995, 1e9 + 0.25, -1e12 - 0.0625, 1e300,
+                                -2.5e-3,  12345678901234567890.0};
+  for (const std::string& text : DecimalTexts()) values.push_back(nw::parseDouble(text).value_or(0));
   return values;
 }
 
@@ -54,6 +61,28 @@ TEST(CoordinateText, WritesWhatPrintfWritesAndReadsItBack) {
 TEST(CoordinateText, OtherTextsAreNoValuesText) {
   for (const wchar_t* text : {L"", L"0.5", L"1.0000", L"01.000", L"+1.000", L" 1.000", L"1e3", L"-", L"abc"})
     EXPECT_FALSE(CoordinateWrittenAs(text).has_value()) << CString(text).str().size();
+}
+
+TEST(CoordinateText, StoredTextGivesTheTextOfTheValueReadOrNothing) {
+  int given = 0;
+  std::vector<std::string> texts = DecimalTexts();
+  texts.insert(texts.end(), {"-11.947118963488", "0.0", "-0.0", "-0.0001", "999999999.9994", "0.0625", "1.0005",
+                             "2.00149999", "0.00049999999999", "5.", ".5", "+1.5", " 1.5", "1.5 ", "1e3", "-", "",
+                             "1234567890.1", "0000000001234.5678", "1.2.3", "0x10"});
+  for (const std::string& text : texts) {
+    const std::optional<double> value = CoordinateOfStoredText(text);
+    if (!value) continue;
+    ++given;
+    const std::optional<double> read = nw::parseDouble(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(CoordinateText(*value), PrintfOf(*read)) << text;
+  }
+  // Plain decimals away from a tie are read off their digits; others are left to a full read.
+  EXPECT_GT(given, static_cast<int>(texts.size()) / 2);
+  for (const char* text : {"-11.947118963488", "0.0", "-0.0001", "0000000001234.5678"})
+    EXPECT_TRUE(CoordinateOfStoredText(text).has_value()) << text;
+  for (const char* text : {"1.0005", "2.00149999", "5.", ".5", "+1.5", " 1.5", "1e3", "", "1234567890.1"})
+    EXPECT_FALSE(CoordinateOfStoredText(text).has_value()) << text;
 }
 
 }  // namespace
