@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,10 +88,31 @@ class ReusedFeature {
   }
 
  private:
-  // All that a fresh Feature's symbology holds before a record is copied over it: zeros.
+  // All that a fresh Feature's symbology holds before a record is copied over it: zeros. A
+  // description writes its texts whole, their ends zero-filled, so a text is zero again once
+  // the characters before its end are.
   void ClearAllButRecord() {
+    FeatureSymbology& symbology = feature_->Symbology;
     static_assert(std::is_standard_layout_v<FeatureSymbology>);
-    std::memset(static_cast<void*>(&feature_->Symbology), 0, offsetof(FeatureSymbology, rec));
+    static_assert(offsetof(FeatureSymbology, rec) ==
+                      sizeof symbology.iElementClass + sizeof symbology.cFeatureNameA +
+                          12 * sizeof symbology.cLevelRangeA + sizeof symbology.iCellPlaceMode +
+                          sizeof symbology.cDraftCommandA + sizeof symbology.checks,
+                  "every field before the record is cleared below");
+    symbology.iElementClass = 0;
+    symbology.iCellPlaceMode = 0;
+    ClearText(symbology.cFeatureNameA);
+    for (auto* range : {&symbology.cLevelRangeA, &symbology.cColourRangeA, &symbology.cWeightRangeA,
+                        &symbology.cStyleRangeA, &symbology.cTextWidthRangeA, &symbology.cTextHeightRangeA,
+                        &symbology.cTextStyleRangeA, &symbology.cFontRangeA, &symbology.cDimStyleRangeA,
+                        &symbology.cDimFontRangeA, &symbology.cLeaderDimStyleRangeA, &symbology.cMleaderStyleRangeA})
+      ClearText(*range);
+    ClearText(symbology.cDraftCommandA);
+    std::memset(symbology.checks, 0, sizeof symbology.checks);
+  }
+  template <std::size_t N>
+  static void ClearText(wchar_t (&text)[N]) {
+    std::fill_n(text, std::wcslen(text), L'\0');
   }
 
   std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
@@ -340,6 +362,32 @@ UnmatchedSymbologies& TheUnmatchedSymbologies() {
   return table;
 }
 
+// The text of an element class, one shared text per class for every error of the process.
+const SharedText& ElementClassText(int elementClass) {
+  static std::map<int, SharedText> texts;
+  auto [entry, added] = texts.try_emplace(elementClass);
+  if (added) entry->second = SharedText(CString(std::to_wstring(elementClass)));
+  return entry->second;
+}
+
+// "Acad Type:" class ";" and the description with its line breaks as commas.
+CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
+  constexpr std::wstring_view kPrefix = L"Acad Type:";
+  const std::wstring_view name(className), lines(description);
+  std::wstring text;
+  text.reserve(kPrefix.size() + name.size() + 1 + lines.size());
+  text.append(kPrefix).append(name).push_back(L';');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == L'\r' && i + 1 < lines.size() && lines[i + 1] == L'\n') {
+      text.push_back(L',');
+      ++i;
+    } else {
+      text.push_back(lines[i]);
+    }
+  }
+  return CString(std::move(text));
+}
+
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
 // entities of a group are mostly of one class). The entities of one record share their layer
@@ -348,18 +396,15 @@ class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
-  SymbologyTexts(const SymbologyRecord& record, const Feature& described) : layer_(TextOf(record.cLevelNameA)) {
-    CString elementClass;
-    elementClass.Format(L"%d", described.Symbology.iElementClass);
-    elementClass_ = std::move(elementClass);
-    summaryDescription_ = described.GetDescription(true);
-    description_ = summaryDescription_;
-    description_.Replace(L"\r\n", L",");
-  }
+  SymbologyTexts(const SymbologyRecord& record, const Feature& described)
+      : layer_(TextOf(record.cLevelNameA)),
+        elementClass_(ElementClassText(described.Symbology.iElementClass)),
+        summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
   const SharedText& ElementClass() const { return elementClass_; }
-  // The record's description as the group's summary gives it.
-  const CString& SummaryDescription() const { return summaryDescription_; }
+  // The record's description as the group's summary gives it, taken by the summary once the
+  // group's errors are all written.
+  CString TakeSummaryDescription() { return std::move(summaryDescription_); }
   // The record's layer name, or the entity's own when the record cut it short.
   SharedText LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
@@ -371,7 +416,7 @@ class SymbologyTexts {
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
       describedClass_ = entityClass;
-      errorDescription_ = L"Acad Type:" + CString(entityClass->name()) + L";" + description_;
+      errorDescription_ = ErrorDescriptionText(entityClass->name(), summaryDescription_);
     }
     return errorDescription_;
   }
@@ -380,7 +425,6 @@ class SymbologyTexts {
   SharedText layer_;
   SharedText elementClass_;
   CString summaryDescription_;
-  CString description_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText errorDescription_;
 };
@@ -535,10 +579,10 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. The texts of an unmatched group hold its description already;
+// match state, drawing and record. An unmatched group's texts give up their description to it;
 // else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
-                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile) {
+                       const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.entityIds.size());
   const auto appendHandles = [&group](HandleList& handles) {
     handles.reserve(handles.size() + group.entityIds.size());
@@ -549,10 +593,10 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     appendHandles(entry->handles);
     return;
   }
-  FeatureSummaryEntry entry;
+  FeatureSummaryEntry& entry = engine.featureSummaries.emplace_back();
   entry.symbology = group.symbology;
   if (texts) {
-    entry.description = texts->SummaryDescription();
+    entry.description = texts->TakeSummaryDescription();
   } else {
     entry.description = DescribedFeature(*group.symbology).GetDescription(true);
   }
@@ -568,7 +612,6 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
       entry.dataSource = table->GetDataSourceName();
     }
   }
-  engine.featureSummaries.push_back(std::move(entry));
 }
 
 }  // namespace
