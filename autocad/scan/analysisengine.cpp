@@ -158,7 +158,7 @@ class GroupIndex {
       if (groups_[index].symbology->Holds(symbology.record)) return index;
     earlierOfKey_.push_back(latest);
     latest = groups_.size();
-    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}});
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
@@ -579,18 +579,14 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. An unmatched group's texts give up their description to it;
-// else the group's record is described for it.
-void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
+// match state, drawing and record. An unmatched group's texts give up their description to it,
+// and a new entry takes the group's handles; else the group's record is described for it.
+void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
                        const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.entityIds.size());
-  const auto appendHandles = [&group](HandleList& handles) {
-    handles.reserve(handles.size() + group.entityIds.size());
-    for (AcDbObjectId id : group.entityIds) handles.push_back(id.handle());
-  };
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
-    appendHandles(entry->handles);
+    entry->handles.append(group.handles);
     return;
   }
   FeatureSummaryEntry& entry = engine.featureSummaries.emplace_back();
@@ -602,7 +598,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
-  appendHandles(entry.handles);
+  entry.handles = std::move(group.handles);
   if (feature) {
     entry.matched = 1;
     entry.featureId = feature->Id;
@@ -735,6 +731,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
           group.entityIds.append(id);
+          group.handles.push_back(handle);
         }
       }
     }

@@ -66,10 +66,12 @@ struct ScanExclusions {
 };
 
 // One group of a walk: its symbology, packed (its record is the key; the group's summary and
-// unmatched entry share it), and its entities in walk order.
+// unmatched entry share it), and its entities in walk order, with their handles gathered while
+// each entity is open (a summary takes them without opening the entities again).
 struct ScanGroup {
   std::shared_ptr<const PackedSymbology> symbology;
   AcDbObjectIdArray entityIds;
+  HandleList handles;
 };
 
 // The configuration the engine reads (filled by the core from _NORMWRIGHT_CHECK_BLOCKS,
