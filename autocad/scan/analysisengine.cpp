@@ -583,7 +583,7 @@ class EarlierSummaries {
 // and a new entry takes the group's handles; else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
                        const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
-  const int count = static_cast<int>(group.entityIds.size());
+  const int count = static_cast<int>(group.handles.size());
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
     entry->handles.append(group.handles);
@@ -730,7 +730,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
-          group.entityIds.append(id);
+          if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
           group.handles.push_back(handle);
         }
       }
@@ -747,7 +747,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
-      const int count = static_cast<int>(group.entityIds.size());
+      const int count = static_cast<int>(group.handles.size());
       if (outcome.feature) {
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
