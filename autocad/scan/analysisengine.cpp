@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,10 +89,31 @@ class ReusedFeature {
   }
 
  private:
-  // All that a fresh Feature's symbology holds before a record is copied over it: zeros.
+  // All that a fresh Feature's symbology holds before a record is copied over it: zeros. A
+  // description writes its texts whole, their ends zero-filled, so a text is zero again once
+  // the characters before its end are.
   void ClearAllButRecord() {
+    FeatureSymbology& symbology = feature_->Symbology;
     static_assert(std::is_standard_layout_v<FeatureSymbology>);
-    std::memset(static_cast<void*>(&feature_->Symbology), 0, offsetof(FeatureSymbology, rec));
+    static_assert(offsetof(FeatureSymbology, rec) ==
+                      sizeof symbology.iElementClass + sizeof symbology.cFeatureNameA +
+                          12 * sizeof symbology.cLevelRangeA + sizeof symbology.iCellPlaceMode +
+                          sizeof symbology.cDraftCommandA + sizeof symbology.checks,
+                  "every field before the record is cleared below");
+    symbology.iElementClass = 0;
+    symbology.iCellPlaceMode = 0;
+    ClearText(symbology.cFeatureNameA);
+    for (auto* range : {&symbology.cLevelRangeA, &symbology.cColourRangeA, &symbology.cWeightRangeA,
+                        &symbology.cStyleRangeA, &symbology.cTextWidthRangeA, &symbology.cTextHeightRangeA,
+                        &symbology.cTextStyleRangeA, &symbology.cFontRangeA, &symbology.cDimStyleRangeA,
+                        &symbology.cDimFontRangeA, &symbology.cLeaderDimStyleRangeA, &symbology.cMleaderStyleRangeA})
+      ClearText(*range);
+    ClearText(symbology.cDraftCommandA);
+    std::memset(symbology.checks, 0, sizeof symbology.checks);
+  }
+  template <std::size_t N>
+  static void ClearText(wchar_t (&text)[N]) {
+    std::fill_n(text, std::wcslen(text), L'\0');
   }
 
   std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
@@ -137,7 +159,7 @@ class GroupIndex {
       if (groups_[index].symbology->Holds(symbology.record)) return index;
     earlierOfKey_.push_back(latest);
     latest = groups_.size();
-    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}});
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
@@ -341,6 +363,32 @@ UnmatchedSymbologies& TheUnmatchedSymbologies() {
   return table;
 }
 
+// The text of an element class, one shared text per class for every error of the process.
+const SharedText& ElementClassText(int elementClass) {
+  static std::map<int, SharedText> texts;
+  auto [entry, added] = texts.try_emplace(elementClass);
+  if (added) entry->second = SharedText(CString(std::to_wstring(elementClass)));
+  return entry->second;
+}
+
+// "Acad Type:" class ";" and the description with its line breaks as commas.
+CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
+  constexpr std::wstring_view kPrefix = L"Acad Type:";
+  const std::wstring_view name(className), lines(description);
+  std::wstring text;
+  text.reserve(kPrefix.size() + name.size() + 1 + lines.size());
+  text.append(kPrefix).append(name).push_back(L';');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == L'\r' && i + 1 < lines.size() && lines[i + 1] == L'\n') {
+      text.push_back(L',');
+      ++i;
+    } else {
+      text.push_back(lines[i]);
+    }
+  }
+  return CString(std::move(text));
+}
+
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
 // entities of a group are mostly of one class). The entities of one record share their layer
@@ -349,18 +397,15 @@ class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
-  SymbologyTexts(const SymbologyRecord& record, const Feature& described) : layer_(TextOf(record.cLevelNameA)) {
-    CString elementClass;
-    elementClass.Format(L"%d", described.Symbology.iElementClass);
-    elementClass_ = std::move(elementClass);
-    summaryDescription_ = described.GetDescription(true);
-    description_ = summaryDescription_;
-    description_.Replace(L"\r\n", L",");
-  }
+  SymbologyTexts(const SymbologyRecord& record, const Feature& described)
+      : layer_(TextOf(record.cLevelNameA)),
+        elementClass_(ElementClassText(described.Symbology.iElementClass)),
+        summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
   const SharedText& ElementClass() const { return elementClass_; }
-  // The record's description as the group's summary gives it.
-  const CString& SummaryDescription() const { return summaryDescription_; }
+  // The record's description as the group's summary gives it, taken by the summary once the
+  // group's errors are all written.
+  CString TakeSummaryDescription() { return std::move(summaryDescription_); }
   // The record's layer name, or the entity's own when the record cut it short.
   SharedText LayerOf(AcDbObjectId entityId) const {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
@@ -372,7 +417,7 @@ class SymbologyTexts {
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
       describedClass_ = entityClass;
-      errorDescription_ = L"Acad Type:" + CString(entityClass->name()) + L";" + description_;
+      errorDescription_ = ErrorDescriptionText(entityClass->name(), summaryDescription_);
     }
     return errorDescription_;
   }
@@ -381,7 +426,6 @@ class SymbologyTexts {
   SharedText layer_;
   SharedText elementClass_;
   CString summaryDescription_;
-  CString description_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText errorDescription_;
 };
@@ -549,30 +593,26 @@ class EarlierSummaries {
 };
 
 // Adds a walk's group to the engine's summaries, merging with the first earlier entry of the same
-// match state, drawing and record. The texts of an unmatched group hold its description already;
-// else the group's record is described for it.
-void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, const ScanGroup& group,
-                       const Feature* feature, const SymbologyTexts* texts, const CString& drawingFile) {
-  const int count = static_cast<int>(group.entityIds.size());
-  const auto appendHandles = [&group](HandleList& handles) {
-    handles.reserve(handles.size() + group.entityIds.size());
-    for (AcDbObjectId id : group.entityIds) handles.push_back(id.handle());
-  };
+// match state, drawing and record. An unmatched group's texts give up their description to it,
+// and a new entry takes the group's handles; else the group's record is described for it.
+void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
+                       const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
+  const int count = static_cast<int>(group.handles.size());
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
-    appendHandles(entry->handles);
+    entry->handles.append(group.handles);
     return;
   }
-  FeatureSummaryEntry entry;
+  FeatureSummaryEntry& entry = engine.featureSummaries.emplace_back();
   entry.symbology = group.symbology;
   if (texts) {
-    entry.description = texts->SummaryDescription();
+    entry.description = texts->TakeSummaryDescription();
   } else {
     entry.description = DescribedFeature(*group.symbology).GetDescription(true);
   }
   entry.fileName = drawingFile;
   entry.elementCount = count;
-  appendHandles(entry.handles);
+  entry.handles = std::move(group.handles);
   if (feature) {
     entry.matched = 1;
     entry.featureId = feature->Id;
@@ -582,7 +622,6 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
       entry.dataSource = table->GetDataSourceName();
     }
   }
-  engine.featureSummaries.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -705,7 +744,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
-          group.entityIds.append(id);
+          if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
+          group.handles.push_back(handle);
         }
       }
     }
@@ -721,7 +761,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
       ScanGroup& group = index.Groups()[groupIndex];
       GroupOutcome& outcome = outcomesOfGroups[groupIndex];
-      const int count = static_cast<int>(group.entityIds.size());
+      const int count = static_cast<int>(group.handles.size());
       if (outcome.feature) {
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {

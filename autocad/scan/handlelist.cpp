@@ -26,6 +26,12 @@ void HandleList::push_back(const CString& text) {
   handles_.push_back(handle.value_or(AcDbHandle()));
 }
 
+void HandleList::append(const HandleList& other) {
+  const std::size_t offset = handles_.size();
+  handles_.insert(handles_.end(), other.handles_.begin(), other.handles_.end());
+  for (const auto& [position, text] : other.keptTexts_) keptTexts_.emplace_back(offset + position, text);
+}
+
 std::vector<CString> HandleList::Texts() const {
   std::vector<CString> texts;
   texts.reserve(handles_.size());

@@ -46,6 +46,8 @@ class HandleList {
 
   void push_back(AcDbHandle handle) { handles_.push_back(handle); }
   void push_back(const CString& text);
+  // The other list's entries after this one's.
+  void append(const HandleList& other);
   void reserve(std::size_t count) { handles_.reserve(count); }
   std::size_t size() const { return handles_.size(); }
   bool empty() const { return handles_.empty(); }

@@ -137,6 +137,46 @@ TEST_F(Walk, SummariesAndUnmatchedEntriesAccumulateAcrossWalks) {
   EXPECT_EQ(GetUnmatchedSymbologyTable().size(), 1u);
   ASSERT_EQ(GetAnalysisEngine().featureSummaries.size(), 1u) << "same drawing, same record";
   EXPECT_EQ(GetAnalysisEngine().featureSummaries[0].elementCount, 2);
+  EXPECT_EQ(GetAnalysisEngine().featureSummaries[0].handles.Texts(), HandlesOf(errors)) << "in walk order";
+}
+
+// One feature describes every group in turn: each description is still that of a fresh feature,
+// whatever kinds of groups came before it.
+TEST_F(Walk, EachGroupIsDescribedAsAFreshFeatureDescribesIt) {
+  const AcDbObjectId block = drawingfixture::AddBlock(drawing, L"Detail");
+  AddText(L"Notes", 3);
+  AddLine(L"Junk", 2);
+  drawingfixture::AddReference(drawing, block, AcGePoint3d(0, 0, 0));
+  AddText(L"Junk", 5);
+  Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0), L"Junk", 2);
+  Add(new AcDbMLeader(), L"Junk", 2);
+  auto* leader = new AcDbLeader();
+  leader->appendVertex(AcGePoint3d(0, 0, 0));
+  leader->appendVertex(AcGePoint3d(5, 5, 0));
+  Add(leader, L"Junk", 2);
+  AddLine(L"Walls", 1);
+  ASSERT_TRUE(GetAnalysisEngine().LoadSessionFeatureTables({L"Site"}));
+  ASSERT_TRUE(Scan());
+
+  const auto freshDescription = [](const SymbologyRecord& record) {
+    Feature fresh;
+    fresh.SetSymbology(record);
+    return fresh.GetDescription(true);
+  };
+  const std::vector<FeatureSummaryEntry>& summaries = GetAnalysisEngine().featureSummaries;
+  ASSERT_EQ(summaries.size(), 8u);
+  for (const FeatureSummaryEntry& summary : summaries)
+    EXPECT_EQ(summary.description, freshDescription(summary.symbology->Unpacked().record));
+  ASSERT_EQ(errors.size(), 6u);
+  for (const ElementError& error : errors) {
+    ReadOpened<AcDbEntity> entity(error.objectId);
+    ASSERT_TRUE(entity.get());
+    Symbology symbology;
+    symbology.ReadFromEntity(entity.get());
+    CString expected = freshDescription(symbology.record);
+    expected.Replace(L"\r\n", L",");
+    EXPECT_EQ(error.description.get(), L"Acad Type:" + CString(entity.get()->isA()->name()) + L";" + expected);
+  }
 }
 
 // Symbologies whose names differ only in case (plain or not), as those of drawings of one report

@@ -26,6 +26,12 @@ TEST(HandleList, HandlesReadAsTheirOwnTexts) {
   EXPECT_FALSE(list == (HandleList{L"1F", L"", L"A1", L"A1"})) << "texts compare with case";
 }
 
+TEST(HandleList, AnAppendedListKeepsItsTextsAfterTheOnesBefore) {
+  HandleList list{L"a1", L"1F"};
+  list.append(HandleList{L"2B", L"00A2", L"", L"X9"});
+  EXPECT_EQ(list.Texts(), (std::vector<CString>{L"a1", L"1F", L"2B", L"00A2", L"", L"X9"}));
+}
+
 TEST(HandleList, HoldsTextsWithCaseIgnored) {
   const HandleList list{L"a1", L"00A2", L"1F"};
   const std::pair<const wchar_t*, bool> cases[] = {
