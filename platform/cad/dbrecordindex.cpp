@@ -43,6 +43,12 @@ std::string keyOfStored(std::string_view stored) {
 
 }  // namespace
 
+std::size_t RecordNameIndex::KeyHash::operator()(const std::string& key) const {
+  std::size_t hash = 0;
+  for (char c : key) hash = hash * 31 + static_cast<unsigned char>(c);
+  return hash;
+}
+
 AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased) {
   update(records);
   return findKey(keyOf(name), includeErased);

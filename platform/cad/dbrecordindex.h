@@ -60,8 +60,14 @@ class RecordNameIndex {
   bool sameKey(const Entry& entry) const;
 
   std::vector<Entry> entries_;  // one per record taken in from the table's list, in its order
+  // A polynomial hash of the key's bytes: names that differ in their last characters (BLK1,
+  // BLK2, *U17, *U18) land in nearby buckets, so filing a table whose records are numbered
+  // in their order walks the index rather than reaching all over it.
+  struct KeyHash {
+    std::size_t operator()(const std::string& key) const;
+  };
   // Keyed by the folded name in a form made without decoding most names (see the .cpp).
-  std::unordered_map<std::string, Named> byName_;
+  std::unordered_map<std::string, Named, KeyHash> byName_;
   // Made at the first question by record rather than by name: a drawing's load asks none, so
   // its tables are indexed without it.
   std::unordered_map<AcDbStub*, std::size_t> positions_;
