@@ -6,8 +6,8 @@
 // costs one pass over the file and a stub per object.
 #pragma once
 
+#include <boost/container/deque.hpp>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,7 +105,10 @@ class DatabaseImpl {
   std::string lastSavedVersion;
   dxf::FileBytes text;  // the loaded file as UTF-8
   dxf::TagVector tags;
-  std::deque<AcDbStub> stubs;
+  // In blocks of many stubs: a drawing's load makes one per object, and small blocks would cost
+  // an allocation every few.
+  using StubBlocks = boost::container::deque_options_t<boost::container::block_size<1024>>;
+  boost::container::deque<AcDbStub, void, StubBlocks> stubs;
   HandleTable byHandle;
   std::vector<std::string> dxfNames;
   // Looked up by the name's text, so finding a known name makes no string.

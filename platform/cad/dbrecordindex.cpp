@@ -43,104 +43,138 @@ std::string keyOfStored(std::string_view stored) {
 
 }  // namespace
 
-AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased) {
-  update(records);
-  const auto named = byName_.find(keyOf(name));
-  if (named == byName_.end()) return AcDbObjectId();
-  for (AcDbStub* record : named->second)
-    if (includeErased || !record->erased) return AcDbObjectId(record);
-  return AcDbObjectId();
+std::size_t RecordNameIndex::KeyHash::operator()(const std::string& key) const {
+  std::size_t hash = 0;
+  for (char c : key) hash = hash * 31 + static_cast<unsigned char>(c);
+  return hash;
 }
 
-bool RecordNameIndex::finds(const std::vector<AcDbObjectId>& records, std::wstring_view name, AcDbStub* record) {
+AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased) {
   update(records);
-  if (shared_ != 0) return find(records, name, false) == AcDbObjectId(record);
-  if (record == nullptr || record->erased) return false;
-  const auto entry = entries_.find(record);
-  return entry != entries_.end() && entry->second.key != nullptr && *entry->second.key == keyOf(name);
+  return findKey(keyOf(name), includeErased);
+}
+
+bool RecordNameIndex::findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName) {
+  update(records);
+  if (position >= entries_.size()) return false;
+  const Entry& entry = entries_[position];
+  if (entry.key == nullptr || entry.record->erased) return false;
+  if (shared_ != 0) return findKey(keyOfStored(storedName), false) == AcDbObjectId(entry.record);
+  return *entry.key == keyOfStored(storedName);
+}
+
+AcDbObjectId RecordNameIndex::findKey(const std::string& key, bool includeErased) const {
+  const auto named = byName_.find(key);
+  if (named == byName_.end()) return AcDbObjectId();
+  for (std::size_t position : named->second) {
+    AcDbStub* record = entries_[position].record;
+    if (includeErased || !record->erased) return AcDbObjectId(record);
+  }
+  return AcDbObjectId();
 }
 
 bool RecordNameIndex::contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id) {
   update(records);
-  return id.stub() != nullptr && entries_.contains(id.stub());
+  return id.stub() != nullptr && positionOf(id.stub()).has_value();
 }
 
 void RecordNameIndex::noteWritten(AcDbStub* record) {
-  const auto entry = entries_.find(record);
   // A record not yet taken in is keyed from its name when it is.
-  if (entry == entries_.end() || entry->second.reported) return;
-  entry->second.reported = true;
-  written_.push_back(record);
+  if (const std::optional<std::size_t> position = positionOf(record)) report(*position);
 }
 
 void RecordNameIndex::reset() {
   entries_.clear();
   byName_.clear();
+  positions_.clear();
+  positionsMade_ = false;
   written_.clear();
-  taken_ = 0;
   shared_ = 0;
 }
 
+std::optional<std::size_t> RecordNameIndex::positionOf(AcDbStub* record) {
+  if (entries_.empty()) return std::nullopt;
+  if (!positionsMade_) {
+    positions_.reserve(entries_.size());
+    for (std::size_t position = 0; position < entries_.size(); ++position)
+      if (entries_[position].record != nullptr) positions_.try_emplace(entries_[position].record, position);
+    positionsMade_ = true;
+  }
+  const auto at = positions_.find(record);
+  return at == positions_.end() ? std::nullopt : std::optional<std::size_t>(at->second);
+}
+
+void RecordNameIndex::report(std::size_t position) {
+  Entry& entry = entries_[position];
+  if (entry.reported) return;
+  entry.reported = true;
+  written_.push_back(position);
+}
+
 void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
-  if (records.size() < taken_) reset();
+  if (records.size() < entries_.size()) reset();
   if (records.size() > entries_.size() + 64) {
     entries_.reserve(records.size());
     byName_.reserve(records.size());
+    if (positionsMade_) positions_.reserve(records.size());
   }
-  for (; taken_ < records.size(); ++taken_) {
-    AcDbStub* record = records[taken_].stub();
-    if (record == nullptr) continue;
+  while (entries_.size() < records.size()) {
+    const std::size_t position = entries_.size();
+    AcDbStub* record = records[position].stub();
     // Made before its entry exists, so what making it reports is not taken for a change.
-    if (!record->object && !entries_.contains(record)) record->database->nwImpl().materialize(record);
-    const auto [at, isNew] = entries_.try_emplace(record);
-    if (!isNew) continue;
-    Entry& entry = at->second;
-    entry.position = taken_;
-    file(record, entry);
-    if (record->writer) noteWritten(record);
+    if (record != nullptr && !record->object) record->database->nwImpl().materialize(record);
+    entries_.push_back(Entry{record, nullptr, false});
+    if (record == nullptr) continue;
+    // A record listed twice is filed at its first place only.
+    if (positionsMade_ && !positions_.try_emplace(record, position).second) continue;
+    file(position);
+    if (record->writer && positionOf(record) == position) report(position);
   }
   // The records still open stay reported, kept in place at the front.
   std::size_t stillOpen = 0;
-  for (AcDbStub* record : written_) {
-    Entry& entry = entries_.at(record);
+  for (std::size_t position : written_) {
+    Entry& entry = entries_[position];
     // A record written under the name it had stays where it is filed.
-    if (!sameKey(record, entry)) {
-      unfile(record, entry);
-      file(record, entry);
+    if (!sameKey(entry)) {
+      unfile(position);
+      file(position);
     }
-    entry.reported = record->writer;
-    if (record->writer) written_[stillOpen++] = record;
+    entry.reported = entry.record->writer;
+    if (entry.reported) written_[stillOpen++] = position;
   }
   written_.resize(stillOpen);
 }
 
-void RecordNameIndex::file(AcDbStub* record, Entry& entry) {
-  const auto* named = record->object ? AcDbSymbolTableRecord::cast(record->object.get()) : nullptr;
+void RecordNameIndex::file(std::size_t position) {
+  Entry& entry = entries_[position];
+  const auto* named = entry.record->object ? AcDbSymbolTableRecord::cast(entry.record->object.get()) : nullptr;
   entry.key = nullptr;
   if (named == nullptr) return;
   const auto at = byName_.try_emplace(keyOfStored(named->nwStoredName())).first;
   Named& list = at->second;
-  const auto place = std::upper_bound(list.begin(), list.end(), entry.position,
-                                      [&](std::size_t position, AcDbStub* other) { return position < entries_.at(other).position; });
-  list.insert(place, record);
+  // Listed before (under its name) when it is here already: filed at that first place only.
+  if (std::any_of(list.begin(), list.end(), [&](std::size_t other) { return other != position && entries_[other].record == entry.record; }))
+    return;
+  list.insert(std::upper_bound(list.begin(), list.end(), position), position);
   if (list.size() == 2) ++shared_;
   entry.key = &at->first;
 }
 
-bool RecordNameIndex::sameKey(AcDbStub* record, const Entry& entry) const {
-  const auto* named = record->object ? AcDbSymbolTableRecord::cast(record->object.get()) : nullptr;
+bool RecordNameIndex::sameKey(const Entry& entry) const {
+  const auto* named = entry.record->object ? AcDbSymbolTableRecord::cast(entry.record->object.get()) : nullptr;
   if (named == nullptr || entry.key == nullptr) return named == nullptr && entry.key == nullptr;
   return keyOfStored(named->nwStoredName()) == *entry.key;
 }
 
-void RecordNameIndex::unfile(AcDbStub* record, Entry& entry) {
+void RecordNameIndex::unfile(std::size_t position) {
+  Entry& entry = entries_[position];
   if (entry.key == nullptr) return;
   const auto named = byName_.find(*entry.key);
   entry.key = nullptr;
   if (named == byName_.end()) return;
   Named& list = named->second;
   const bool wasShared = list.size() > 1;
-  list.erase(std::remove(list.begin(), list.end(), record), list.end());
+  list.erase(std::remove(list.begin(), list.end(), position), list.end());
   if (wasShared && list.size() < 2) --shared_;
   if (list.empty()) byName_.erase(named);
 }

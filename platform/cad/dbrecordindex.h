@@ -12,6 +12,7 @@
 
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,9 +29,10 @@ class RecordNameIndex {
   // The first of `records` (in their order) named `name`; null when none (erased records count
   // only with includeErased). `records` is the table's list, the same one on every call.
   AcDbObjectId find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased);
-  // Whether find(records, name, false) gives `record`, told from the record's own key where no
-  // two records share a key (a reader that knows the record asks only to confirm it).
-  bool finds(const std::vector<AcDbObjectId>& records, std::wstring_view name, AcDbStub* record);
+  // Whether find(records, name, false) gives the record at `position` of `records`, for a name
+  // as a drawing stores it: a reader that knows the record and its place asks only to confirm
+  // them, told from the record's own key where no two records share a key.
+  bool findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName);
   // Whether `id` is one of `records`.
   bool contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id);
   // The record's name may have changed (or may change while it is open for write).
@@ -38,24 +40,39 @@ class RecordNameIndex {
   void reset();
 
  private:
-  // The records filed under one key, in record order: one, but where a name is used again.
-  using Named = boost::container::small_vector<AcDbStub*, 1>;
+  // The positions (in the table's list) of the records filed under one key, in order: one, but
+  // where a name is used again.
+  using Named = boost::container::small_vector<std::size_t, 1>;
+  // What is known of the record at one position of the table's list.
   struct Entry {
-    std::size_t position = 0;           // in the table's list
-    const std::string* key = nullptr;   // byName_'s key it is filed under; null: not a record with a name
+    AcDbStub* record = nullptr;
+    const std::string* key = nullptr;   // byName_'s key it is filed under; null: not a record with a name, or listed before
     bool reported = false;              // in written_
   };
+  AcDbObjectId findKey(const std::string& key, bool includeErased) const;
   void update(const std::vector<AcDbObjectId>& records);
-  void file(AcDbStub* record, Entry& entry);
-  void unfile(AcDbStub* record, Entry& entry);
+  // The position of a record taken in (its first, should it be listed twice); none when it is not.
+  std::optional<std::size_t> positionOf(AcDbStub* record);
+  void report(std::size_t position);
+  void file(std::size_t position);
+  void unfile(std::size_t position);
   // Whether the record's name (or its having none) is what it is filed under.
-  bool sameKey(AcDbStub* record, const Entry& entry) const;
+  bool sameKey(const Entry& entry) const;
 
-  std::unordered_map<AcDbStub*, Entry> entries_;
+  std::vector<Entry> entries_;  // one per record taken in from the table's list, in its order
+  // A polynomial hash of the key's bytes: names that differ in their last characters (BLK1,
+  // BLK2, *U17, *U18) land in nearby buckets, so filing a table whose records are numbered
+  // in their order walks the index rather than reaching all over it.
+  struct KeyHash {
+    std::size_t operator()(const std::string& key) const;
+  };
   // Keyed by the folded name in a form made without decoding most names (see the .cpp).
-  std::unordered_map<std::string, Named> byName_;
-  std::vector<AcDbStub*> written_;
-  std::size_t taken_ = 0;  // how many of the list's records are in entries_
+  std::unordered_map<std::string, Named, KeyHash> byName_;
+  // Made at the first question by record rather than by name: a drawing's load asks none, so
+  // its tables are indexed without it.
+  std::unordered_map<AcDbStub*, std::size_t> positions_;
+  bool positionsMade_ = false;
+  std::vector<std::size_t> written_;  // positions
   std::size_t shared_ = 0;  // how many of byName_'s keys more than one record is filed under
 };
 

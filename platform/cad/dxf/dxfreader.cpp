@@ -304,15 +304,20 @@ class DxfReader::Loader {
   }
 
   // The block record a BLOCK names; a missing one is made (noted). The BLOCK's owner handle
-  // mostly names that record: confirming it spares a look-up by name per block.
+  // mostly names the record that follows the last block's in the table: confirming it there
+  // spares a look-up by name per block.
   AcDbObjectId recordForBlock(std::size_t begin, const std::string& name, std::uint64_t owner) {
-    const std::wstring wideName = wide(name);
     if (AcDbStub* owned = owner ? impl_.stubOf(owner) : nullptr) {
       const AcDbObjectId table = impl_.table(TableKind::BlockRecord);
       auto* blockTable = table.isNull() ? nullptr : static_cast<AcDbSymbolTable*>(table.stub()->object.get());
-      if (blockTable && blockTable->nameIndex_.finds(blockTable->records_, wideName, owned)) return AcDbObjectId(owned);
+      const std::size_t next = nextBlockRecord_;
+      if (blockTable && next < blockTable->records_.size() && blockTable->records_[next].stub() == owned &&
+          blockTable->nameIndex_.findsAt(blockTable->records_, next, name)) {
+        nextBlockRecord_ = next + 1;
+        return AcDbObjectId(owned);
+      }
     }
-    AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, wideName);
+    AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, wide(name));
     if (!id.isNull()) return id;
     AcDbObjectId tableId = impl_.table(TableKind::BlockRecord);
     if (tableId.isNull()) {
@@ -490,8 +495,12 @@ class DxfReader::Loader {
   // through its columns, described by an embedded object. The model holds the one entity (as
   // the host does), so a save in R2018 form keeps the drawing's entity count.
   void joinMTextColumns() {
+    // Told by the index of the name, not its text: this looks at every stub.
+    const auto mtext = std::find(impl_.dxfNames.begin(), impl_.dxfNames.end(), "MTEXT");
+    if (mtext == impl_.dxfNames.end()) return;
+    const auto mtextIndex = static_cast<std::uint16_t>(mtext - impl_.dxfNames.begin());
     for (AcDbStub& stub : impl_.stubs) {
-      if (stub.erased || !stub.isEntity || impl_.dxfNameOf(&stub) != "MTEXT" || !hasColumnList(stub)) continue;
+      if (stub.erased || !stub.isEntity || stub.dxfName != mtextIndex || !hasColumnList(stub)) continue;
       if (!impl_.materialize(&stub)) continue;
       auto* text = AcDbMText::cast(stub.object.get());
       if (text) joinColumns(stub, *text);
@@ -571,6 +580,7 @@ class DxfReader::Loader {
   const dxf::TagVector& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
+  std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is
 };
 
 bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {

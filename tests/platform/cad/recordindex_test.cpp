@@ -164,6 +164,17 @@ std::string block(const std::string& handle, const std::string& owner, const std
                {0, "ENDBLK"}, {5, line + "0"}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
 }
 
+// How many entities the block record of a handle holds (99 when it cannot be opened).
+std::size_t entityCountOf(AcDbDatabase& db, const std::string& handle) {
+  AcDbObjectId id;
+  EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(std::stoull(handle, nullptr, 16))), Acad::eOk) << handle;
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return 99;
+  const std::size_t count = record->nwEntityIds().size();
+  record->close();
+  return count;
+}
+
 }  // namespace
 
 // A BLOCK's owner handle only confirms the record of its name: one naming a record of another
@@ -180,15 +191,7 @@ TEST(RecordNameIndex, BlocksGoToTheFirstRecordOfTheirNameWhateverTheirOwnerSays)
   ASSERT_EQ(db.readDwgFile((dir / "owners.dxf").wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
   AcDbBlockTable* table = nullptr;
   ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
-  const auto entityCount = [&](const std::string& handle) {
-    AcDbObjectId id;
-    EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(std::stoull(handle, nullptr, 16))), Acad::eOk) << handle;
-    AcDbBlockTableRecord* record = nullptr;
-    if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return std::size_t{99};
-    const std::size_t count = record->nwEntityIds().size();
-    record->close();
-    return count;
-  };
+  const auto entityCount = [&](const std::string& handle) { return entityCountOf(db, handle); };
   EXPECT_EQ(entityCount("20"), 1u);
   EXPECT_EQ(entityCount("21"), 0u);
   EXPECT_EQ(entityCount("22"), 1u);
@@ -199,4 +202,27 @@ TEST(RecordNameIndex, BlocksGoToTheFirstRecordOfTheirNameWhateverTheirOwnerSays)
   bool noted = false;
   for (const auto& line : db.nwRepairLog()) noted = noted || line.find(L"block \"Missing\" has no block record") != std::wstring::npos;
   EXPECT_TRUE(noted);
+}
+
+// Blocks mostly come in the order of their records, but need not: in that order or the reverse,
+// a block whose owner is the record of its name's first holder goes there, and one owned by a
+// later record of the same name (in any case) goes to the first.
+TEST(RecordNameIndex, BlocksFindTheirRecordsInTheTableOrderOrAnyOther) {
+  const std::vector<std::string> blocks = {block("30", "20", "Pump", "31"), block("40", "21", "Valve", "41"),
+                                           block("50", "22", "PUMP", "51"), block("60", "23", "Tank", "61")};
+  for (bool reversed : {false, true}) {
+    nwtest::TempDir dir;
+    std::string text = tags({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "4"}}) +
+                       blockRecord("20", "Pump") + blockRecord("21", "Valve") + blockRecord("22", "PUMP") + blockRecord("23", "Tank") +
+                       tags({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    for (std::size_t i = 0; i < blocks.size(); ++i) text += blocks[reversed ? blocks.size() - 1 - i : i];
+    text += tags({{0, "ENDSEC"}, {0, "EOF"}});
+    nwtest::writeText(dir / "order.dxf", text);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile((dir / "order.dxf").wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    EXPECT_EQ(entityCountOf(db, "20"), 2u) << reversed;
+    EXPECT_EQ(entityCountOf(db, "21"), 1u) << reversed;
+    EXPECT_EQ(entityCountOf(db, "22"), 0u) << reversed;
+    EXPECT_EQ(entityCountOf(db, "23"), 1u) << reversed;
+  }
 }
