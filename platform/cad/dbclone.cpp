@@ -15,6 +15,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 
 // ---- AcDbIdMapping -------------------------------------------------------------------
@@ -66,6 +67,7 @@ class DeepCloner {
 
  private:
   class Filer;
+  class SourceFiler;
   bool crossDatabase() const { return &source_ != &dest_; }
   AcDbObjectId mapped(AcDbObjectId key) const {
     AcDbIdPair pair(key, AcDbObjectId(), false);
@@ -157,6 +159,7 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, Reference::Ownership); }
   Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
   Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
+  Acad::ErrorStatus nwReadValueText(std::string& value) override { return getBytesText(value); }
 
  private:
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
@@ -171,6 +174,19 @@ class DeepCloner::Filer : public NwBufferFiler {
     return Acad::eOk;
   }
   DeepCloner& cloner_;
+};
+
+// Files a source's state for its clone. A group's value text goes as the UTF-8 text that filing
+// it as a string and reading it back gives, so that neither side converts it to text units.
+class DeepCloner::SourceFiler : public NwBufferFiler {
+ public:
+  SourceFiler(AcDbDatabase* source, AcDb::FilerType type) : NwBufferFiler(source, type) {}
+  Acad::ErrorStatus nwWriteValueText(std::string_view value) override {
+    // Plain ASCII comes back as it is; anything else as the string it stands for.
+    if (std::all_of(value.begin(), value.end(), isPlainValueCharacter)) return putBytesText(value);
+    const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
+    return putBytesText(utf8(back.str()));
+  }
 };
 
 namespace {
@@ -432,7 +448,7 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  NwBufferFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  SourceFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
   if (!spareBuffers_.empty()) {
     out.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();

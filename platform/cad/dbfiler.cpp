@@ -27,17 +27,6 @@ Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
 
 namespace nw::cad {
 
-namespace {
-
-// Text whose decoding and encoding change nothing: ASCII with no DXF escape (caret, backslash)
-// and no NUL, which would end the string.
-bool plainCharacter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u != 0 && u < 0x80 && c != '^' && c != '\\';
-}
-
-}  // namespace
-
 Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
 
 Acad::ErrorStatus NwBufferFiler::readId(AcDbObjectId* id) {
@@ -85,7 +74,7 @@ Acad::ErrorStatus NwBufferFiler::nwWriteValueText(std::string_view value) {
   std::memcpy(out, &count, 4);
   out += 4;
   for (const char c : value) {
-    if (!plainCharacter(c)) {
+    if (!isPlainValueCharacter(c)) {
       bytes_.resize(start);
       position_ = start;
       return AcDbDwgFiler::nwWriteValueText(value);

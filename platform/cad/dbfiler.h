@@ -124,6 +124,13 @@ class AcDbDeepCloneFiler : public AcDbDwgFiler {
 
 namespace nw::cad {
 
+// A value text of such characters alone files and reads back as it is, without conversion:
+// ASCII with no DXF escape (caret, backslash) and no NUL, which would end the string.
+inline bool isPlainValueCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u != 0 && u < 0x80 && c != '^' && c != '\\';
+}
+
 // Records typed items as bytes (layout above) and reads them back in the same order.
 class NwBufferFiler : public AcDbDwgFiler {
  public:
@@ -198,6 +205,23 @@ class NwBufferFiler : public AcDbDwgFiler {
   Acad::ErrorStatus readBytes(void* data, Adesk::UIntPtr size) override { return get(data, size); }
   Acad::ErrorStatus writeBytes(const void* data, Adesk::UIntPtr size) override { return put(data, size); }
   Adesk::Int64 tell() const override { return static_cast<Adesk::Int64>(position_); }
+
+ protected:
+  // A text as its byte count (32 bits) and its bytes, for a derived writer and reader that
+  // file texts so between themselves.
+  Acad::ErrorStatus putBytesText(std::string_view text) {
+    const auto count = static_cast<std::uint32_t>(text.size());
+    put(&count, 4);
+    return put(text.data(), text.size());
+  }
+  Acad::ErrorStatus getBytesText(std::string& text) {
+    std::uint32_t count = 0;
+    if (Acad::ErrorStatus s = get(&count, 4); s != Acad::eOk) return s;
+    if (count > bytes_.size() - position_) return status_ = Acad::eEndOfFile;
+    text.assign(bytes_.data() + position_, count);
+    position_ += count;
+    return Acad::eOk;
+  }
 
  private:
   // Numbers are stored little-endian; this platform is little-endian, so bytes are copied.
