@@ -15,7 +15,6 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
-#include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 
 // ---- AcDbIdMapping -------------------------------------------------------------------
@@ -159,7 +158,8 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, Reference::Ownership); }
   Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
   Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
-  Acad::ErrorStatus nwReadValueText(std::string& value) override { return getBytesText(value); }
+  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
+  void takeGroupLists(KeptGroupLists& from) { kept_ = std::move(from); }
 
  private:
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
@@ -174,19 +174,17 @@ class DeepCloner::Filer : public NwBufferFiler {
     return Acad::eOk;
   }
   DeepCloner& cloner_;
+  KeptGroupLists kept_;
 };
 
-// Files a source's state for its clone. A group's value text goes as the UTF-8 text that filing
-// it as a string and reading it back gives, so that neither side converts it to text units.
+// Files a source's state for its clone, handing its group lists over whole.
 class DeepCloner::SourceFiler : public NwBufferFiler {
  public:
   SourceFiler(AcDbDatabase* source, AcDb::FilerType type) : NwBufferFiler(source, type) {}
-  Acad::ErrorStatus nwWriteValueText(std::string_view value) override {
-    // Plain ASCII comes back as it is; anything else as the string it stands for.
-    if (std::all_of(value.begin(), value.end(), isPlainValueCharacter)) return putBytesText(value);
-    const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
-    return putBytesText(utf8(back.str()));
-  }
+  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
+
+ private:
+  KeptGroupLists kept_;
 };
 
 namespace {
@@ -456,6 +454,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   source.dwgOutFields(&out);
   Filer in(*this, out.filerType());
   in.setBytes(out.takeBytes());
+  in.takeGroupLists(*out.nwKeptGroupLists());
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;

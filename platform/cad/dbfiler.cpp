@@ -27,6 +27,13 @@ Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
 
 namespace nw::cad {
 
+GroupValue bufferedValueText(std::string_view value) {
+  if (std::all_of(value.begin(), value.end(), isPlainValueCharacter)) return value;
+  // The string it stands for, as its text units, and read back as the general reader does.
+  const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
+  return utf8(back.str());
+}
+
 Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
 
 Acad::ErrorStatus NwBufferFiler::readId(AcDbObjectId* id) {

@@ -24,6 +24,7 @@
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
+#include "platform/cad/groupsview.h"
 
 namespace AcDb {
 enum FilerType {
@@ -33,6 +34,19 @@ enum FilerType {
 enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
 using MaintenanceReleaseVersion = int;
 }  // namespace AcDb
+
+namespace nw::cad {
+
+// Group lists a writer hands its reader whole, in the order they were filed. Each list holds
+// every value as the reader would have read it back from its typed item, except that a group
+// naming an object by handle still files that through the stream (in the list's order, for the
+// reader to translate) and keeps an empty value in the list.
+struct KeptGroupLists {
+  std::vector<GroupList> lists;
+  std::size_t taken = 0;  // how many the reader has taken
+};
+
+}  // namespace nw::cad
 
 class AcGeVector2d {
  public:
@@ -114,6 +128,9 @@ class AcDbDwgFiler {
   virtual Acad::ErrorStatus writeAddress(const void*) { return Acad::eOk; }
   virtual Acad::ErrorStatus seek(Adesk::Int64, int) { return Acad::eOk; }
   virtual Adesk::Int64 tell() const { return 0; }
+  // Where a clone's pair of filers hands an object's group lists over whole rather than group by
+  // group; null (the default): the groups are filed as typed items.
+  virtual nw::cad::KeptGroupLists* nwKeptGroupLists() { return nullptr; }
 };
 
 // The filer the platform uses for copies between databases; applications derive from it.
@@ -130,6 +147,9 @@ inline bool isPlainValueCharacter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u != 0 && u < 0x80 && c != '^' && c != '\\';
 }
+
+// The value text an NwBufferFiler gives back for `value` filed with nwWriteValueText.
+GroupValue bufferedValueText(std::string_view value);
 
 // Records typed items as bytes (layout above) and reads them back in the same order.
 class NwBufferFiler : public AcDbDwgFiler {
@@ -205,23 +225,6 @@ class NwBufferFiler : public AcDbDwgFiler {
   Acad::ErrorStatus readBytes(void* data, Adesk::UIntPtr size) override { return get(data, size); }
   Acad::ErrorStatus writeBytes(const void* data, Adesk::UIntPtr size) override { return put(data, size); }
   Adesk::Int64 tell() const override { return static_cast<Adesk::Int64>(position_); }
-
- protected:
-  // A text as its byte count (32 bits) and its bytes, for a derived writer and reader that
-  // file texts so between themselves.
-  Acad::ErrorStatus putBytesText(std::string_view text) {
-    const auto count = static_cast<std::uint32_t>(text.size());
-    put(&count, 4);
-    return put(text.data(), text.size());
-  }
-  Acad::ErrorStatus getBytesText(std::string& text) {
-    std::uint32_t count = 0;
-    if (Acad::ErrorStatus s = get(&count, 4); s != Acad::eOk) return s;
-    if (count > bytes_.size() - position_) return status_ = Acad::eEndOfFile;
-    text.assign(bytes_.data() + position_, count);
-    position_ += count;
-    return Acad::eOk;
-  }
 
  private:
   // Numbers are stored little-endian; this platform is little-endian, so bytes are copied.
