@@ -66,6 +66,7 @@ class DeepCloner {
 
  private:
   class Filer;
+  class SourceFiler;
   bool crossDatabase() const { return &source_ != &dest_; }
   AcDbObjectId mapped(AcDbObjectId key) const {
     AcDbIdPair pair(key, AcDbObjectId(), false);
@@ -157,6 +158,8 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override { return read(id, Reference::Ownership); }
   Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
   Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
+  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
+  void takeGroupLists(KeptGroupLists& from) { kept_ = std::move(from); }
 
  private:
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
@@ -171,6 +174,17 @@ class DeepCloner::Filer : public NwBufferFiler {
     return Acad::eOk;
   }
   DeepCloner& cloner_;
+  KeptGroupLists kept_;
+};
+
+// Files a source's state for its clone, handing its group lists over whole.
+class DeepCloner::SourceFiler : public NwBufferFiler {
+ public:
+  SourceFiler(AcDbDatabase* source, AcDb::FilerType type) : NwBufferFiler(source, type) {}
+  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
+
+ private:
+  KeptGroupLists kept_;
 };
 
 namespace {
@@ -432,7 +446,7 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  NwBufferFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  SourceFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
   if (!spareBuffers_.empty()) {
     out.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
@@ -440,6 +454,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   source.dwgOutFields(&out);
   Filer in(*this, out.filerType());
   in.setBytes(out.takeBytes());
+  in.takeGroupLists(*out.nwKeptGroupLists());
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;

@@ -5,7 +5,8 @@
 // owner: a block record for entities, a symbol table for records, a dictionary for objects
 // (entered under the source's name). Each copy is made by filing the source
 // (dwgOutFields) into the new object (dwgInFields) with every id translated through the id
-// map, so handles are fresh in the destination and references point at the copies.
+// map, so handles are fresh in the destination and references point at the copies; the
+// objects' DXF group lists go over whole, each value as filing it as a typed item would give.
 // References to objects not copied: within one database they are kept; into another database
 // (wblock cloning) a symbol table record is found there by name or copied there (so layers,
 // linetypes, text styles, dimension styles and blocks the copies use exist in the target),

@@ -27,16 +27,12 @@ Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
 
 namespace nw::cad {
 
-namespace {
-
-// Text whose decoding and encoding change nothing: ASCII with no DXF escape (caret, backslash)
-// and no NUL, which would end the string.
-bool plainCharacter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u != 0 && u < 0x80 && c != '^' && c != '\\';
+GroupValue bufferedValueText(std::string_view value) {
+  if (std::all_of(value.begin(), value.end(), isPlainValueCharacter)) return value;
+  // The string it stands for, as its text units, and read back as the general reader does.
+  const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
+  return utf8(back.str());
 }
-
-}  // namespace
 
 Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
 
@@ -85,7 +81,7 @@ Acad::ErrorStatus NwBufferFiler::nwWriteValueText(std::string_view value) {
   std::memcpy(out, &count, 4);
   out += 4;
   for (const char c : value) {
-    if (!plainCharacter(c)) {
+    if (!isPlainValueCharacter(c)) {
       bytes_.resize(start);
       position_ = start;
       return AcDbDwgFiler::nwWriteValueText(value);

@@ -24,6 +24,7 @@
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbid.h"
 #include "platform/cad/gegeom.h"
+#include "platform/cad/groupsview.h"
 
 namespace AcDb {
 enum FilerType {
@@ -33,6 +34,19 @@ enum FilerType {
 enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
 using MaintenanceReleaseVersion = int;
 }  // namespace AcDb
+
+namespace nw::cad {
+
+// Group lists a writer hands its reader whole, in the order they were filed. Each list holds
+// every value as the reader would have read it back from its typed item, except that a group
+// naming an object by handle still files that through the stream (in the list's order, for the
+// reader to translate) and keeps an empty value in the list.
+struct KeptGroupLists {
+  std::vector<GroupList> lists;
+  std::size_t taken = 0;  // how many the reader has taken
+};
+
+}  // namespace nw::cad
 
 class AcGeVector2d {
  public:
@@ -114,6 +128,9 @@ class AcDbDwgFiler {
   virtual Acad::ErrorStatus writeAddress(const void*) { return Acad::eOk; }
   virtual Acad::ErrorStatus seek(Adesk::Int64, int) { return Acad::eOk; }
   virtual Adesk::Int64 tell() const { return 0; }
+  // Where a clone's pair of filers hands an object's group lists over whole rather than group by
+  // group; null (the default): the groups are filed as typed items.
+  virtual nw::cad::KeptGroupLists* nwKeptGroupLists() { return nullptr; }
 };
 
 // The filer the platform uses for copies between databases; applications derive from it.
@@ -123,6 +140,16 @@ class AcDbDeepCloneFiler : public AcDbDwgFiler {
 };
 
 namespace nw::cad {
+
+// A value text of such characters alone files and reads back as it is, without conversion:
+// ASCII with no DXF escape (caret, backslash) and no NUL, which would end the string.
+inline bool isPlainValueCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u != 0 && u < 0x80 && c != '^' && c != '\\';
+}
+
+// The value text an NwBufferFiler gives back for `value` filed with nwWriteValueText.
+GroupValue bufferedValueText(std::string_view value);
 
 // Records typed items as bytes (layout above) and reads them back in the same order.
 class NwBufferFiler : public AcDbDwgFiler {

@@ -702,10 +702,66 @@ double realTextValue(std::string_view text) {
   return recent.Get(text, static_cast<std::uint8_t>(hash), [&] { return nw::parseDouble(text).value_or(0); });
 }
 
-void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
-  filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+// Whether a group names an object by handle: it is filed as the id (a plain handle for the
+// codes that name none), which a clone translates.
+bool isHandleGroup(bool cloning, int code) {
+  return (cloning && code == kXdataHandle) || nw::dxf::valueKind(code) == nw::dxf::ValueKind::Handle;
+}
+
+void fileOutHandle(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
   if (cloning && g.code == kXdataHandle) {
     filer->writeSoftPointerId(resolve(db, g.value));
+  } else if (g.code >= 330 && g.code <= 339) {
+    filer->writeSoftPointerId(resolve(db, g.value));
+  } else if (g.code >= 350 && g.code <= 359) {
+    filer->writeSoftOwnershipId(resolve(db, g.value));
+  } else if (g.code >= 360 && g.code <= 369) {
+    filer->writeHardOwnershipId(resolve(db, g.value));
+  } else if ((g.code >= 340 && g.code <= 349) || g.code >= 390) {
+    filer->writeHardPointerId(resolve(db, g.value));
+  } else {
+    std::uint64_t h = 0;
+    nw::dxf::parseHandle(g.value, h);
+    filer->writeAcDbHandle(AcDbHandle(h));
+  }
+}
+
+// The handle fileOutHandle filed, as the filer reads it back.
+std::uint64_t fileInHandle(AcDbDwgFiler* filer, bool cloning, int code) {
+  AcDbObjectId id;
+  AcDbHandle h;
+  if (cloning && code == kXdataHandle) filer->readSoftPointerId(&id), h = id.handle();
+  else if (code >= 330 && code <= 339) filer->readSoftPointerId(&id), h = id.handle();
+  else if (code >= 350 && code <= 359) filer->readSoftOwnershipId(&id), h = id.handle();
+  else if (code >= 360 && code <= 369) filer->readHardOwnershipId(&id), h = id.handle();
+  else if ((code >= 340 && code <= 349) || code >= 390) filer->readHardPointerId(&id), h = id.handle();
+  else filer->readAcDbHandle(&h);
+  return h.value();
+}
+
+// A binary group's bytes from its hex text, and the hex text of bytes.
+std::string binaryBytes(std::string_view hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return bytes;
+}
+std::string binaryText(const char* bytes, std::size_t size) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(2 * size);
+  for (std::size_t i = 0; i < size; ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
+  return hex;
+}
+
+void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw::cad::GroupView& g) {
+  filer->writeInt16(static_cast<Adesk::Int16>(g.code));
+  if (isHandleGroup(cloning, g.code)) {
+    fileOutHandle(filer, db, cloning, g);
     return;
   }
   using nw::dxf::ValueKind;
@@ -715,21 +771,8 @@ void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw:
     case ValueKind::Int32: filer->writeInt32(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0))); break;
     case ValueKind::Int64: filer->writeInt64(nw::parseInteger(g.value).value_or(0)); break;
     case ValueKind::Bool: filer->writeBool(nw::parseInteger(g.value).value_or(0) != 0); break;
-    case ValueKind::Handle:
-      if (g.code >= 330 && g.code <= 339) filer->writeSoftPointerId(resolve(db, g.value));
-      else if (g.code >= 350 && g.code <= 359) filer->writeSoftOwnershipId(resolve(db, g.value));
-      else if (g.code >= 360 && g.code <= 369) filer->writeHardOwnershipId(resolve(db, g.value));
-      else if ((g.code >= 340 && g.code <= 349) || g.code >= 390) filer->writeHardPointerId(resolve(db, g.value));
-      else {
-        std::uint64_t h = 0;
-        nw::dxf::parseHandle(g.value, h);
-        filer->writeAcDbHandle(AcDbHandle(h));
-      }
-      break;
     case ValueKind::Binary: {
-      std::string bytes;
-      for (std::size_t i = 0; i + 1 < g.value.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(g.value.substr(i, 2)), nullptr, 16));
+      std::string bytes = binaryBytes(g.value);
       ads_binary chunk{0, nullptr};
       chunk.clen = static_cast<short>(bytes.size());
       chunk.buf = bytes.data();
@@ -740,20 +783,6 @@ void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw:
   }
 }
 
-// Files the groups of each part in turn, then the end mark. A loaded object's groups are filed
-// from the file's tags as they are, without being made into its list.
-Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, std::initializer_list<nw::cad::GroupsView> parts) {
-  const bool verbatim = filer->filerType() == AcDb::kUndoFiler;
-  const bool cloning = isCloneFiler(filer);
-  for (const nw::cad::GroupsView& part : parts)
-    part.forEach([&](const nw::cad::GroupView& g) {
-      if (verbatim) fileOutVerbatim(filer, g);
-      else fileOutTyped(filer, db, cloning, g);
-    });
-  filer->writeInt16(-1);
-  return filer->filerStatus();
-}
-
 // The text of a real filed in: a function of the value's bits alone.
 const nw::cad::GroupValue& realValueText(double value) {
   thread_local RecentAnswers<std::uint64_t, nw::cad::GroupValue> recent;
@@ -761,6 +790,64 @@ const nw::cad::GroupValue& realValueText(double value) {
   std::memcpy(&bits, &value, sizeof bits);
   const auto slot = static_cast<std::uint8_t>((bits * 0x9E3779B97F4A7C15ull) >> 56);  // a Fibonacci hash's high bits
   return recent.Get(bits, slot, [&] { return nw::cad::realText(value); });
+}
+
+// What a group's value (not a handle's) comes back as from its typed item through a buffer
+// filer: fileOutTyped and readTypedGroups in one step.
+nw::cad::GroupValue valueFiledBack(const nw::cad::GroupView& g) {
+  using nw::dxf::ValueKind;
+  switch (nw::dxf::valueKind(g.code)) {
+    case ValueKind::Real: return realValueText(realTextValue(g.value));
+    case ValueKind::Int16: return std::to_string(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0)));
+    case ValueKind::Int32: return std::to_string(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0)));
+    case ValueKind::Int64: return std::to_string(static_cast<Adesk::Int64>(nw::parseInteger(g.value).value_or(0)));
+    case ValueKind::Bool: return nw::parseInteger(g.value).value_or(0) != 0 ? "1" : "0";
+    case ValueKind::Binary: {
+      // A chunk holds as many bytes as its 16-bit length says, none when that is negative.
+      const std::string bytes = binaryBytes(g.value);
+      const auto length = static_cast<short>(bytes.size());
+      return binaryText(bytes.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+    }
+    default: return nw::cad::bufferedValueText(g.value);
+  }
+}
+
+// A clone's groups handed over as a list: the values as they would be read back, the handles
+// filed in the stream for the reader to translate.
+void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase* db,
+                std::initializer_list<nw::cad::GroupsView> parts) {
+  GroupList list;
+  std::size_t count = 0;
+  for (const nw::cad::GroupsView& part : parts) count += part.size();
+  list.reserve(count);
+  for (const nw::cad::GroupsView& part : parts)
+    part.forEach([&](const nw::cad::GroupView& g) {
+      if (isHandleGroup(true, g.code)) {
+        fileOutHandle(filer, db, true, g);
+        list.push_back({g.code, {}});
+      } else {
+        list.push_back({g.code, valueFiledBack(g)});
+      }
+    });
+  kept.lists.push_back(std::move(list));
+}
+
+// Files the groups of each part in turn, then the end mark. A loaded object's groups are filed
+// from the file's tags as they are, without being made into its list.
+Acad::ErrorStatus fileOutGroups(AcDbDwgFiler* filer, AcDbDatabase* db, std::initializer_list<nw::cad::GroupsView> parts) {
+  const bool verbatim = filer->filerType() == AcDb::kUndoFiler;
+  const bool cloning = isCloneFiler(filer);
+  if (nw::cad::KeptGroupLists* kept = cloning ? filer->nwKeptGroupLists() : nullptr) {
+    keepGroups(*kept, filer, db, parts);
+    return filer->filerStatus();
+  }
+  for (const nw::cad::GroupsView& part : parts)
+    part.forEach([&](const nw::cad::GroupView& g) {
+      if (verbatim) fileOutVerbatim(filer, g);
+      else fileOutTyped(filer, db, cloning, g);
+    });
+  filer->writeInt16(-1);
+  return filer->filerStatus();
 }
 
 // Groups as they are read in, where adding one costs no allocation.
@@ -775,10 +862,8 @@ Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, ReadGroups& groups) {
     if (Acad::ErrorStatus s = filer->readInt16(&code); s != Acad::eOk) return s;
     if (code == -1) return Acad::eOk;
     Group g{code, {}};
-    if (cloning && code == kXdataHandle) {
-      AcDbObjectId id;
-      filer->readSoftPointerId(&id);
-      g.value = nw::dxf::handleText(id.handle().value());
+    if (isHandleGroup(cloning, code)) {
+      g.value = nw::dxf::handleText(fileInHandle(filer, cloning, code));
       groups.push_back(std::move(g));
       continue;
     }
@@ -814,29 +899,10 @@ Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, ReadGroups& groups) {
         g.value = v ? "1" : "0";
         break;
       }
-      case ValueKind::Handle: {
-        AcDbObjectId id;
-        AcDbHandle h;
-        if (code >= 330 && code <= 339) filer->readSoftPointerId(&id), h = id.handle();
-        else if (code >= 350 && code <= 359) filer->readSoftOwnershipId(&id), h = id.handle();
-        else if (code >= 360 && code <= 369) filer->readHardOwnershipId(&id), h = id.handle();
-        else if ((code >= 340 && code <= 349) || code >= 390) filer->readHardPointerId(&id), h = id.handle();
-        else filer->readAcDbHandle(&h);
-        g.value = nw::dxf::handleText(h.value());
-        break;
-      }
       case ValueKind::Binary: {
         ads_binary chunk{0, nullptr};
         filer->readBChunk(&chunk);
-        static const char* kHex = "0123456789ABCDEF";
-        std::string hex;
-        hex.reserve(2 * static_cast<std::size_t>(chunk.clen));
-        for (int i = 0; i < chunk.clen; ++i) {
-          auto b = static_cast<unsigned char>(chunk.buf[i]);
-          hex += kHex[b >> 4];
-          hex += kHex[b & 15];
-        }
-        g.value = hex;
+        g.value = binaryText(chunk.buf, static_cast<std::size_t>(std::max<short>(chunk.clen, 0)));
         delete[] chunk.buf;
         break;
       }
@@ -851,6 +917,15 @@ Acad::ErrorStatus readTypedGroups(AcDbDwgFiler* filer, ReadGroups& groups) {
 
 Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   if (filer->filerType() == AcDb::kUndoFiler) return fileInVerbatim(filer, groups);
+  nw::cad::KeptGroupLists* kept = isCloneFiler(filer) ? filer->nwKeptGroupLists() : nullptr;
+  if (kept && kept->taken < kept->lists.size()) {
+    // Translated in the list's order before the object gets them, as the typed read does.
+    GroupList list = std::move(kept->lists[kept->taken++]);
+    for (Group& g : list)
+      if (isHandleGroup(true, g.code)) g.value = nw::dxf::handleText(fileInHandle(filer, true, g.code));
+    groups = std::move(list);
+    return Acad::eOk;
+  }
   // Then kept in a list of their number.
   ReadGroups read;
   const Acad::ErrorStatus status = readTypedGroups(filer, read);

@@ -3,10 +3,14 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbfiler.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
 #include "tests/platform/cad/recordfixture.h"
@@ -197,7 +201,9 @@ struct TaggedDrawing {
   AcDbObjectId line, circle;
 };
 
-void readTaggedDrawing(TaggedDrawing& tagged, const std::filesystem::path& file) {
+// The drawing's line carries xdata of application PEGS ("peg", then a handle of the circle, then
+// `moreXdata` as DXF text) and a PEGS application group pointing at the circle.
+void readTaggedDrawing(TaggedDrawing& tagged, const std::filesystem::path& file, const std::string& moreXdata = "") {
   AcDbDatabase made(true, true);
   AcDbRegAppTable* apps = nullptr;
   ASSERT_EQ(made.getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
@@ -220,6 +226,10 @@ void readTaggedDrawing(TaggedDrawing& tagged, const std::filesystem::path& file)
   std::size_t at = text.find(lineStart);
   ASSERT_NE(at, std::string::npos);
   text.insert(at + lineStart.size(), "102\n{PEGS\n330\n" + handleOf(circle) + "\n102\n}\n");
+  const std::string pegs = "1005\n" + handleOf(circle) + "\n";
+  at = text.find(pegs, at);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + pegs.size(), moreXdata);
   std::ofstream(file, std::ios::binary) << text;
   ASSERT_EQ(tagged.db.readDwgFile(file.wstring().c_str()), Acad::eOk) << tagged.db.nwLastError();
   tagged.line = line;
@@ -236,6 +246,13 @@ std::string valueAfter(const nw::cad::GroupList& groups, int code, const std::st
     else if (started && g.code == code) return g.value;
   }
   return {};
+}
+
+// Each group as its code and value text, comparable.
+std::vector<std::pair<int, std::string>> codesAndValues(const nw::cad::GroupList& groups) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const nw::cad::Group& g : groups) out.emplace_back(g.code, std::string(g.value));
+  return out;
 }
 
 TEST(CloneTags, XdataAndApplicationGroupsComeAlongWithTheirReferencesTranslated) {
@@ -273,6 +290,32 @@ TEST(CloneTags, XdataAndApplicationGroupsComeAlongWithTheirReferencesTranslated)
     nwtest::RunResult audit = nwtest::dxfAudit(file);
     EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
   }
+}
+
+// However a clone hands the groups over, the copy holds each value as filing the source's groups
+// as typed items and reading them back gives: reals, integers, binary chunks and escaped texts
+// as a file wrote them come out in one form.
+TEST(CloneTags, CopiedValuesAreWhatTheirTypedFilingGivesBack) {
+  nwtest::TempDir dir;
+  TaggedDrawing tagged;
+  ASSERT_NO_FATAL_FAILURE(readTaggedDrawing(tagged, dir / "tagged.dxf",
+                                            "1040\n1.50\n1070\n007\n1071\n-0042\n1004\n0aff\n1000\ncaf\\U+00E9 ^J\n"));
+  AcDbIdMapping map;
+  ASSERT_EQ(tagged.db.deepCloneObjects({tagged.line}, tagged.db.modelSpaceId(), map), Acad::eOk);
+  AcDbObject* source = nullptr;
+  ASSERT_EQ(acdbOpenObject(source, tagged.line, AcDb::kForRead), Acad::eOk);
+  nw::cad::NwBufferFiler typed(&tagged.db, AcDb::kDeepCloneFiler);
+  source->dwgOutFields(&typed);
+  source->close();
+  typed.rewind();
+  AcDbLine filedBack;
+  ASSERT_EQ(filedBack.dwgInFields(&typed), Acad::eOk);
+  AcDbObject* copy = nullptr;
+  ASSERT_EQ(acdbOpenObject(copy, cloneOf(map, tagged.line), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(codesAndValues(copy->nwGroups()), codesAndValues(filedBack.nwGroups()));
+  EXPECT_EQ(codesAndValues(copy->nwXdataGroups()), codesAndValues(filedBack.nwXdataGroups()));
+  EXPECT_EQ(valueAfter(copy->nwXdataGroups(), 1070), "7");
+  copy->close();
 }
 
 // A multileader style in the drawing's multileader style dictionary; a new dictionary when
