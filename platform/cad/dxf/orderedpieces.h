@@ -1,0 +1,84 @@
+// Making a long output in pieces side by side and handing the pieces over in order.
+//
+// The DXF writer makes the text of a large section in pieces on a few threads; each piece goes
+// to the output as soon as it and every earlier one are made, so writing overlaps making. At
+// most two pieces per thread are made and not yet handed over, so the memory taken stays a few
+// pieces whatever the output's size. With one thread (or where no thread can be had) the pieces
+// are made and handed over one after the other on the calling thread.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/dxf/sidebyside.h"
+
+namespace nw::dxf {
+
+// Hands make(0) … make(count - 1) (each a std::string) to pass, in that order, one call of pass
+// at a time. A pass returning false stops the output (pieces not yet made are not made); the
+// result is then false. An exception of make or pass stops the output and is rethrown here.
+template <class Make, class Pass>
+bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const Pass& pass) {
+  const std::size_t window = 2 * std::max<std::size_t>(threads, 1);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::optional<std::string>> made(window);  // piece i in made[i % window]
+  std::size_t claimed = 0, passed = 0;
+  bool passing = false, stopped = false, refused = false;
+  std::exception_ptr failure;
+
+  // Every thread passes the next piece when it is made and no one else is passing, else makes
+  // the next piece not yet claimed when the window has room for it, else waits.
+  const auto work = [&](std::size_t) {
+    std::unique_lock lock(mutex);
+    while (!stopped && passed < count) {
+      if (std::optional<std::string>& next = made[passed % window]; !passing && next) {
+        std::string piece = std::move(*next);
+        next.reset();
+        passing = true;
+        lock.unlock();
+        bool ok = false;
+        std::exception_ptr thrown;
+        try {
+          ok = pass(std::string_view(piece));
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+        lock.lock();
+        passing = false;
+        ++passed;
+        if (thrown) failure = thrown, stopped = true;
+        else if (!ok) refused = stopped = true;
+        changed.notify_all();
+      } else if (claimed < count && claimed < passed + window) {
+        const std::size_t index = claimed++;
+        lock.unlock();
+        std::optional<std::string> piece;
+        std::exception_ptr thrown;
+        try {
+          piece = make(index);
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+        lock.lock();
+        if (thrown) failure = thrown, stopped = true;
+        else made[index % window] = std::move(piece);
+        changed.notify_all();
+      } else {
+        changed.wait(lock);
+      }
+    }
+  };
+  sideBySide(std::max<std::size_t>(threads, 1), work);
+  if (failure) std::rethrow_exception(failure);
+  return !refused;
+}
+
+}  // namespace nw::dxf
