@@ -36,10 +36,9 @@ using PremadeTexts = std::unordered_map<const AcDbStub*, std::string>;
 // premade.
 class TagText {
  public:
-  TagText(const DatabaseImpl& impl, const std::string& acadver, int precision, const PremadeTexts* premade = nullptr)
-      : impl_(impl), acadver_(acadver), precision_(precision), premade_(premade && !premade->empty() ? premade : nullptr) {}
-
-  std::string& text() { return out_; }
+  TagText(const DatabaseImpl& impl, const std::string& acadver, int precision, std::string& out,
+          const PremadeTexts* premade = nullptr)
+      : impl_(impl), acadver_(acadver), precision_(precision), premade_(premade && !premade->empty() ? premade : nullptr), out_(out) {}
 
   void tag(int code, std::string_view value) {
     if (code >= 0 && code < static_cast<int>(kCodeLines.size())) {
@@ -75,7 +74,7 @@ class TagText {
       groups(list);
     } else if (stub->object) {
       groups(DxfWriter::objectGroups(*stub->object));
-    } else {
+    } else if (!storedAsRead(*stub)) {
       // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
       bool handleWritten = false;
       for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
@@ -94,6 +93,37 @@ class TagText {
   }
 
  private:
+  // Appends a stored object's tags as one copy of the file's text when that text is already
+  // what the tags are written as (code lines as written here, values as kept, the handle the
+  // stub's, nothing rounded); false, with nothing appended, when it is not.
+  bool storedAsRead(const AcDbStub& stub) {
+    if (precision_ < 16 || stub.tagCount == 0) return false;
+    const std::string_view text(impl_.text.data(), impl_.text.size());
+    const dxf::RawTag* tags = impl_.tags.data() + stub.tagBegin;
+    std::size_t from = 0, next = 0;
+    bool handleSeen = false;
+    for (std::uint32_t k = 0; k < stub.tagCount; ++k) {
+      const dxf::RawTag& t = tags[k];
+      if (t.code < 0 || t.code >= static_cast<int>(kCodeLines.size())) return false;
+      const std::string& line = kCodeLines[t.code];
+      const std::size_t end = std::size_t{t.offset} + t.length;
+      if (t.offset < line.size() || end >= text.size() || text[end] != '\n') return false;
+      // Code lines are a few bytes: compared in place rather than by a call.
+      const char* written = text.data() + t.offset - line.size();
+      for (std::size_t c = 0; c < line.size(); ++c)
+        if (written[c] != line[c]) return false;
+      if (k == 0) from = t.offset - line.size();
+      else if (t.offset - line.size() != next) return false;
+      next = end + 1;
+      if (!handleSeen && (t.code == 5 || t.code == 105)) {
+        handleSeen = true;
+        if (impl_.value(t) != dxf::handleText(stub.handle)) return false;
+      }
+    }
+    out_.append(text.substr(from, next - from));
+    return true;
+  }
+
   // A real with at most precision_ decimal places, without trailing zeros ("2.5", "3").
   std::string roundedReal(std::string_view value) const {
     const auto number = nw::parseDouble(value);
@@ -128,16 +158,16 @@ class TagText {
   const std::string& acadver_;
   int precision_;
   const PremadeTexts* premade_;
-  std::string out_;
+  std::string& out_;
 };
 
 class Writer {
  public:
   Writer(const DatabaseImpl& impl, std::string acadver, int precision, const DxfWriter::Sink& sink)
-      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink), text_(impl_, acadver_, precision_) {}
+      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink), text_(impl_, acadver_, precision_, out_) {}
 
   bool run() {
-    text_.text().reserve(kChunk + (1 << 16));
+    out_.reserve(kChunk + (1 << 16));
     header();
     if (acadver_ >= "AC1012") classes();
     tables();
@@ -169,15 +199,14 @@ class Writer {
   }
 
   void passWhenFull() {
-    if (text_.text().size() >= kChunk) pass();
+    if (out_.size() >= kChunk) pass();
   }
 
   // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
   // After a refusal the rest is made and dropped.
   void pass() {
-    std::string& out = text_.text();
-    if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out) : dxf::toCodePageOutput(out));
-    out.clear();
+    if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out_) : dxf::toCodePageOutput(out_));
+    out_.clear();
   }
 
   bool utf8Output() const { return dxf::versionIsUtf8(acadver_); }
@@ -393,15 +422,15 @@ class Writer {
     const Pieces pieces = cut(ids, threads);
     PremadeTexts premade;
     for (const AcDbStub* stub : pieces.runningClassCode) {
-      TagText text(impl_, acadver_, precision_);
-      text.object(AcDbObjectId(const_cast<AcDbStub*>(stub)));
-      premade.emplace(stub, std::move(text.text()));
+      std::string made;
+      TagText(impl_, acadver_, precision_, made).object(AcDbObjectId(const_cast<AcDbStub*>(stub)));
+      premade.emplace(stub, std::move(made));
     }
-    const auto makePiece = [&](std::size_t piece) {
-      TagText text(impl_, acadver_, precision_, &premade);
-      text.text().reserve(kPieceBytes + kPieceBytes / 4);
+    const auto makePiece = [&](std::size_t piece, std::string& out) {
+      out.reserve(kPieceBytes + kPieceBytes / 4);
+      TagText text(impl_, acadver_, precision_, out, &premade);
       for (std::size_t i = piece == 0 ? 0 : pieces.ends[piece - 1]; i < pieces.ends[piece]; ++i) text.object(ids[i]);
-      return utf8Output() ? std::move(text.text()) : dxf::toCodePageOutput(text.text());
+      if (!utf8Output()) out = dxf::toCodePageOutput(out);
     };
     failed_ = !dxf::passInOrder(pieces.ends.size(), threads, makePiece, sink_);
   }
@@ -467,6 +496,7 @@ class Writer {
   static constexpr std::size_t kOpenedObjectBytes = 256;
   static constexpr std::size_t kStubsPerThread = std::size_t{1} << 16;
   const DxfWriter::Sink& sink_;
+  std::string out_;
   TagText text_;
   bool failed_ = false;
 };

@@ -2,8 +2,8 @@
 //
 // The DXF writer makes the text of a large section in pieces on a few threads; each piece goes
 // to the output as soon as it and every earlier one are made, so writing overlaps making. At
-// most two pieces per thread are made and not yet handed over, so the memory taken stays a few
-// pieces whatever the output's size. With one thread (or where no thread can be had) the pieces
+// most two pieces per thread are made and not yet handed over, and their buffers are reused, so
+// the memory taken stays a few pieces whatever the output's size. With one thread (or where no thread can be had) the pieces
 // are made and handed over one after the other on the calling thread.
 #pragma once
 
@@ -21,15 +21,17 @@
 
 namespace nw::dxf {
 
-// Hands make(0) … make(count - 1) (each a std::string) to pass, in that order, one call of pass
-// at a time. A pass returning false stops the output (pieces not yet made are not made); the
-// result is then false. An exception of make or pass stops the output and is rethrown here.
+// Hands pieces 0 … count - 1 to pass, in that order, one call of pass at a time; make(i, text)
+// makes piece i into `text` (empty, a buffer of an earlier piece reused). A pass returning false
+// stops the output (pieces not yet made are not made); the result is then false. An exception
+// of make or pass stops the output and is rethrown here.
 template <class Make, class Pass>
 bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const Pass& pass) {
   const std::size_t window = 2 * std::max<std::size_t>(threads, 1);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<std::string>> made(window);  // piece i in made[i % window]
+  std::vector<std::string> spare;                        // buffers of pieces passed
   std::size_t claimed = 0, passed = 0;
   bool passing = false, stopped = false, refused = false;
   std::exception_ptr failure;
@@ -52,6 +54,8 @@ bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const
           thrown = std::current_exception();
         }
         lock.lock();
+        piece.clear();
+        spare.push_back(std::move(piece));
         passing = false;
         ++passed;
         if (thrown) failure = thrown, stopped = true;
@@ -59,11 +63,15 @@ bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const
         changed.notify_all();
       } else if (claimed < count && claimed < passed + window) {
         const std::size_t index = claimed++;
+        std::string piece;
+        if (!spare.empty()) {
+          piece = std::move(spare.back());
+          spare.pop_back();
+        }
         lock.unlock();
-        std::optional<std::string> piece;
         std::exception_ptr thrown;
         try {
-          piece = make(index);
+          make(index, piece);
         } catch (...) {
           thrown = std::current_exception();
         }

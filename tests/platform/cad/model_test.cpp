@@ -540,6 +540,36 @@ TEST_F(Model, ABigDrawingSavesEachObjectOnceInOrderWhateverItsState) {
   EXPECT_TRUE(inOrder);
 }
 
+// A stored object is written as the drawing's own code lines and values, however the file it
+// was read from laid its lines out: Windows line ends and unpadded codes save as a clean file does.
+TEST(DxfSave, StoredObjectsSaveTheSameWhateverTheirFilesLineLayout) {
+  nwtest::TempDir dir;
+  const std::filesystem::path clean = dir / "clean.dxf";
+  {
+    AcDbDatabase made;
+    for (int i = 0; i < 3; ++i) addLine(made, AcGePoint3d(i, 0.5, 0), AcGePoint3d(i, 1.25, 0));
+    ASSERT_EQ(made.saveAs(clean.wstring().c_str()), Acad::eOk);
+  }
+  const auto resaved = [&](const std::filesystem::path& file) {
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << file;
+    return db.nwDxfText();
+  };
+  const std::string text = nwtest::readText(clean), expected = resaved(clean);
+  std::string crlf, unpadded;
+  bool codeLine = true;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1, codeLine = !codeLine) {
+    end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    crlf += line + "\r\n";
+    unpadded += (codeLine ? line.substr(line.find_first_not_of(' ')) : line) + "\n";
+  }
+  for (const auto& [name, variant] : {std::pair{"crlf.dxf", crlf}, std::pair{"unpadded.dxf", unpadded}}) {
+    nwtest::writeText(dir / name, variant);
+    EXPECT_EQ(resaved(dir / name), expected) << name;
+  }
+}
+
 TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {
   auto db = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());

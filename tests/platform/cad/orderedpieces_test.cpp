@@ -11,7 +11,7 @@
 namespace {
 
 // Pieces made at uneven speeds are handed over in order, each once, with never more than two
-// per thread made and waiting; with one thread as with several.
+// per thread made and waiting, each made into an empty buffer; with one thread as with several.
 TEST(OrderedPieces, PassesEveryPieceOnceInOrderWithFewWaiting) {
   for (std::size_t threads : {1u, 2u, 8u}) {
     constexpr std::size_t kPieces = 300;
@@ -19,12 +19,13 @@ TEST(OrderedPieces, PassesEveryPieceOnceInOrderWithFewWaiting) {
     std::string passed;
     const bool ok = nw::dxf::passInOrder(
         kPieces, threads,
-        [&](std::size_t i) {
+        [&](std::size_t i, std::string& piece) {
           if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+          EXPECT_TRUE(piece.empty()) << "a reused buffer comes empty";
           const std::size_t waiting = ++made - passedCount;
           for (std::size_t most = mostWaiting; waiting > most && !mostWaiting.compare_exchange_weak(most, waiting);) {
           }
-          return std::to_string(i) + ",";
+          piece += std::to_string(i) + ",";
         },
         [&](std::string_view piece) {
           passed += piece;
@@ -46,7 +47,7 @@ TEST(OrderedPieces, ARefusalStopsTheOutput) {
     std::atomic<std::size_t> made{0};
     std::size_t passes = 0;
     const bool ok = nw::dxf::passInOrder(
-        1000, threads, [&](std::size_t i) { return ++made, std::to_string(i); },
+        1000, threads, [&](std::size_t i, std::string& piece) { ++made, piece += std::to_string(i); },
         [&](std::string_view) { return ++passes < 10; });
     EXPECT_FALSE(ok);
     EXPECT_EQ(passes, 10u) << threads;
@@ -60,9 +61,9 @@ TEST(OrderedPieces, AFailureToMakeAPieceReachesTheCaller) {
     std::size_t passes = 0;
     EXPECT_THROW(nw::dxf::passInOrder(
                      100, threads,
-                     [&](std::size_t i) {
+                     [&](std::size_t i, std::string& piece) {
                        if (i == 20) throw std::runtime_error("no room");
-                       return std::to_string(i);
+                       piece += std::to_string(i);
                      },
                      [&](std::string_view) { return ++passes, true; }),
                  std::runtime_error);
