@@ -16,7 +16,7 @@
 namespace nw::cad {
 namespace {
 
-// The code lines of the group codes up to 1071, right-aligned in three places as AutoCAD writes them.
+// The code lines of group codes 0 to 1071, right-aligned in three places.
 const std::array<std::string, 1072> kCodeLines = [] {
   std::array<std::string, 1072> codes;
   for (int c = 0; c < 1072; ++c) {
@@ -203,7 +203,7 @@ class Writer {
   }
 
   // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
-  // After a refusal the rest is made and dropped.
+  // After a refusal the rest is dropped (and large sections are not made).
   void pass() {
     if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out_) : dxf::toCodePageOutput(out_));
     out_.clear();

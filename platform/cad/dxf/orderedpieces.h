@@ -1,10 +1,11 @@
 // Making a long output in pieces side by side and handing the pieces over in order.
 //
 // The DXF writer makes the text of a large section in pieces on a few threads; each piece goes
-// to the output as soon as it and every earlier one are made, so writing overlaps making. At
-// most two pieces per thread are made and not yet handed over, and their buffers are reused, so
-// the memory taken stays a few pieces whatever the output's size. With one thread (or where no thread can be had) the pieces
-// are made and handed over one after the other on the calling thread.
+// to the output, on the calling thread, as soon as it and every earlier one are made, so writing
+// overlaps making. At most two pieces per thread are made and not yet handed over, and their
+// buffers are reused, so the memory taken stays a few pieces whatever the output's size. With
+// one thread (or where no thread can be had) the pieces are made and handed over one after the
+// other on the calling thread.
 #pragma once
 
 #include <algorithm>
@@ -15,14 +16,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/cad/dxf/sidebyside.h"
 
 namespace nw::dxf {
 
-// Hands pieces 0 … count - 1 to pass, in that order, one call of pass at a time; make(i, text)
-// makes piece i into `text` (empty, a buffer of an earlier piece reused). A pass returning false
+// Hands pieces 0 … count - 1 to pass, in that order, on the calling thread; make(i, text) makes
+// piece i into `text` (empty, a buffer of an earlier piece reused), on any of the threads. A pass returning false
 // stops the output (pieces not yet made are not made); the result is then false. An exception
 // of make or pass stops the output and is rethrown here.
 template <class Make, class Pass>
@@ -33,18 +35,19 @@ bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const
   std::vector<std::optional<std::string>> made(window);  // piece i in made[i % window]
   std::vector<std::string> spare;                        // buffers of pieces passed
   std::size_t claimed = 0, passed = 0;
-  bool passing = false, stopped = false, refused = false;
+  bool stopped = false, refused = false;
   std::exception_ptr failure;
+  const std::thread::id caller = std::this_thread::get_id();
 
-  // Every thread passes the next piece when it is made and no one else is passing, else makes
-  // the next piece not yet claimed when the window has room for it, else waits.
+  // The calling thread passes the next piece when it is made; every thread makes the next piece
+  // not yet claimed when the window has room for it, or else waits.
   const auto work = [&](std::size_t) {
+    const bool passes = std::this_thread::get_id() == caller;
     std::unique_lock lock(mutex);
     while (!stopped && passed < count) {
-      if (std::optional<std::string>& next = made[passed % window]; !passing && next) {
+      if (std::optional<std::string>& next = made[passed % window]; passes && next) {
         std::string piece = std::move(*next);
         next.reset();
-        passing = true;
         lock.unlock();
         bool ok = false;
         std::exception_ptr thrown;
@@ -56,7 +59,6 @@ bool passInOrder(std::size_t count, std::size_t threads, const Make& make, const
         lock.lock();
         piece.clear();
         spare.push_back(std::move(piece));
-        passing = false;
         ++passed;
         if (thrown) failure = thrown, stopped = true;
         else if (!ok) refused = stopped = true;

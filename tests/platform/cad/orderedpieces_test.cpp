@@ -10,12 +10,14 @@
 
 namespace {
 
-// Pieces made at uneven speeds are handed over in order, each once, with never more than two
-// per thread made and waiting, each made into an empty buffer; with one thread as with several.
+// Pieces made at uneven speeds are handed over in order on the calling thread, each once, with
+// never more than two per thread made and waiting, each made into an empty buffer; with one
+// thread as with several.
 TEST(OrderedPieces, PassesEveryPieceOnceInOrderWithFewWaiting) {
   for (std::size_t threads : {1u, 2u, 8u}) {
     constexpr std::size_t kPieces = 300;
     std::atomic<std::size_t> made{0}, passedCount{0}, mostWaiting{0};
+    const std::thread::id caller = std::this_thread::get_id();
     std::string passed;
     const bool ok = nw::dxf::passInOrder(
         kPieces, threads,
@@ -28,6 +30,7 @@ TEST(OrderedPieces, PassesEveryPieceOnceInOrderWithFewWaiting) {
           piece += std::to_string(i) + ",";
         },
         [&](std::string_view piece) {
+          EXPECT_EQ(std::this_thread::get_id(), caller);
           passed += piece;
           ++passedCount;
           return true;
