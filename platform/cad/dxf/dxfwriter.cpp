@@ -411,7 +411,7 @@ class Writer {
   // and handed to the sink piece by piece in order; a small drawing starts no thread.
   void objectsInOrder(const std::vector<AcDbObjectId>& ids) {
     const std::size_t bytesPerObject =
-        impl_.stubs.empty() || impl_.text.empty() ? kOpenedObjectBytes : impl_.text.size() / impl_.stubs.size();
+        std::max(kOpenedObjectBytes, impl_.stubs.empty() ? 0 : impl_.text.size() / impl_.stubs.size());
     const std::size_t threads = dxf::pieceCount(ids.size() * bytesPerObject, kBytesPerThread, kMostThreads);
     if (threads == 1) {
       for (AcDbObjectId id : ids) object(id);
@@ -493,7 +493,7 @@ class Writer {
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 19;
   static constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
   static constexpr unsigned kMostThreads = 8;
-  static constexpr std::size_t kOpenedObjectBytes = 256;
+  static constexpr std::size_t kOpenedObjectBytes = 256;  // a guess at the text of an object opened or made
   static constexpr std::size_t kStubsPerThread = std::size_t{1} << 16;
   const DxfWriter::Sink& sink_;
   std::string out_;
