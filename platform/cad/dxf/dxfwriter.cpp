@@ -488,13 +488,14 @@ class Writer {
   int precision_;
   // The text goes out in chunks of about this size, so a save holds no copy of the drawing's text.
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
-  // Large sections are made in pieces of about this much text, one thread for every
+  // Large sections are made in pieces of about this much text (small, so the few pieces in
+  // flight stay a small part of a drawing of a few megabytes), one thread for every
   // kBytesPerThread of it up to kMostThreads (as many as the reader takes).
-  static constexpr std::size_t kPieceBytes = std::size_t{1} << 19;
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 17;
   static constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
   static constexpr unsigned kMostThreads = 8;
   static constexpr std::size_t kOpenedObjectBytes = 256;  // a guess at the text of an object opened or made
-  static constexpr std::size_t kStubsPerThread = std::size_t{1} << 16;
+  static constexpr std::size_t kStubsPerThread = std::size_t{1} << 16;  // objects counted for the classes by one thread
   const DxfWriter::Sink& sink_;
   std::string out_;
   TagText text_;
