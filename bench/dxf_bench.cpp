@@ -96,8 +96,8 @@ void bench(const std::string& self, const std::string& file) {
   double ezdxfSeconds = std::atof(nw::bench::RunProgram({"/usr/bin/python3", "-c", script, file}).c_str());
   double memoryRatio = static_cast<double>(peak - baseline) / 1024.0 / fileMb;
   std::printf("%s (%.1f MB)\n", std::filesystem::path(file).filename().c_str(), fileMb);
-  std::printf("  load %.1f ms, save %.1f ms (of which %.1f ms making the text, the rest writing and flushing), "
-              "ezdxf.readfile %.1f ms\n", load, save, serialise, ezdxfSeconds * 1000);
+  std::printf("  load %.1f ms, save %.1f ms (writing the text as it is made, then flushing; making it alone in memory "
+              "%.1f ms), ezdxf.readfile %.1f ms\n", load, save, serialise, ezdxfSeconds * 1000);
   double openLoad = 0, open = 0;
   long entities = 0, openKb = 0;
   if (std::sscanf(nw::bench::RunProgram({self, "--open", file}).c_str(), "%lf %lf %ld %ld", &openLoad, &open, &entities,

@@ -262,6 +262,13 @@ FileStatus OutputFile::flush() {
   return FileStatus::ok();
 }
 
+void OutputFile::startFlush() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Only a start: flush() waits for the data and reports what failed.
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 FileStatus OutputFile::close() {
   if (fd_ < 0) return FileStatus::ok();
   const int fd = fd_;
@@ -302,6 +309,7 @@ FileStatus AtomicFile::open() {
 
 FileStatus AtomicFile::write(std::string_view bytes) {
   if (auto status = file_.write(bytes); !status) return FileStatus::failure(status.error, target_, "cannot write");
+  file_.startFlush();
   return FileStatus::ok();
 }
 

@@ -68,6 +68,9 @@ class OutputFile {
   FileStatus open(const std::filesystem::path& path, Mode mode = Mode::Truncate, unsigned permissions = 0666);
   FileStatus write(std::string_view bytes);
   FileStatus flush();  // data reaches the disk (fsync)
+  // Starts the data written so far on its way to the disk without waiting for it, so a later
+  // flush has less to wait for (AtomicFile does so after each write).
+  void startFlush();
   FileStatus close();
   bool isOpen() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }

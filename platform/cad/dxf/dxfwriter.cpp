@@ -1,21 +1,170 @@
 // Writing a database as DXF.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfclasses.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/dxf/orderedpieces.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
 namespace {
 
+// The code lines of group codes 0 to 1071, right-aligned in three places.
+const std::array<std::string, 1072> kCodeLines = [] {
+  std::array<std::string, 1072> codes;
+  for (int c = 0; c < 1072; ++c) {
+    std::string digits = std::to_string(c);
+    codes[c] = std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits + "\n";
+  }
+  return codes;
+}();
+
+// Texts made beforehand on the saving thread, by their stubs: those of objects whose text runs
+// their class's code.
+using PremadeTexts = std::unordered_map<const AcDbStub*, std::string>;
+
+// The DXF text of tags and objects, appended to a buffer. Making an object's text only reads
+// the database, so texts of different objects can be made side by side, except for objects
+// whose text runs code of their class (application classes, dimension styles): those come
+// premade.
+class TagText {
+ public:
+  TagText(const DatabaseImpl& impl, const std::string& acadver, int precision, std::string& out,
+          const PremadeTexts* premade = nullptr)
+      : impl_(impl), acadver_(acadver), precision_(precision), premade_(premade && !premade->empty() ? premade : nullptr), out_(out) {}
+
+  void tag(int code, std::string_view value) {
+    if (code >= 0 && code < static_cast<int>(kCodeLines.size())) {
+      out_ += kCodeLines[code];
+    } else {
+      out_ += std::to_string(code);
+      out_ += '\n';
+    }
+    if (precision_ < 16 && dxf::valueKind(code) == dxf::ValueKind::Real)
+      out_ += roundedReal(value);
+    else
+      out_ += value;
+    out_ += '\n';
+  }
+
+  void groups(const GroupList& list) {
+    for (const Group& g : list) tag(g.code, g.value);
+  }
+
+  // An object with its subentities.
+  void object(AcDbObjectId id) {
+    const AcDbStub* stub = id.stub();
+    if (!stub || stub->erased) return;
+    if (premade_)
+      if (auto text = premade_->find(stub); text != premade_->end()) {
+        out_ += text->second;
+        return;
+      }
+    tag(0, impl_.dxfNameOf(stub));
+    if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
+      GroupList list = DxfWriter::objectGroups(*style);
+      completeDimStyle(*style, list);
+      groups(list);
+    } else if (stub->object) {
+      groups(DxfWriter::objectGroups(*stub->object));
+    } else if (!storedAsRead(*stub)) {
+      // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
+      bool handleWritten = false;
+      for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
+        const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
+        if (!handleWritten && (t.code == 5 || t.code == 105)) {
+          handleWritten = true;
+          tag(t.code, dxf::handleText(stub->handle));
+          continue;
+        }
+        tag(t.code, impl_.value(t));
+      }
+    }
+    auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub));
+    if (subs != impl_.subentities.end())
+      for (AcDbObjectId sub : subs->second) object(sub);
+  }
+
+ private:
+  // Appends a stored object's tags as one copy of the file's text when that text is already
+  // what the tags are written as (code lines as written here, values as kept, the handle the
+  // stub's, nothing rounded); false, with nothing appended, when it is not.
+  bool storedAsRead(const AcDbStub& stub) {
+    if (precision_ < 16 || stub.tagCount == 0) return false;
+    const std::string_view text(impl_.text.data(), impl_.text.size());
+    const dxf::RawTag* tags = impl_.tags.data() + stub.tagBegin;
+    std::size_t from = 0, next = 0;
+    bool handleSeen = false;
+    for (std::uint32_t k = 0; k < stub.tagCount; ++k) {
+      const dxf::RawTag& t = tags[k];
+      if (t.code < 0 || t.code >= static_cast<int>(kCodeLines.size())) return false;
+      const std::string& line = kCodeLines[t.code];
+      const std::size_t end = std::size_t{t.offset} + t.length;
+      if (t.offset < line.size() || end >= text.size() || text[end] != '\n') return false;
+      // Code lines are a few bytes: compared in place rather than by a call.
+      const char* written = text.data() + t.offset - line.size();
+      for (std::size_t c = 0; c < line.size(); ++c)
+        if (written[c] != line[c]) return false;
+      if (k == 0) from = t.offset - line.size();
+      else if (t.offset - line.size() != next) return false;
+      next = end + 1;
+      if (!handleSeen && (t.code == 5 || t.code == 105)) {
+        handleSeen = true;
+        if (impl_.value(t) != dxf::handleText(stub.handle)) return false;
+      }
+    }
+    out_.append(text.substr(from, next - from));
+    return true;
+  }
+
+  // A real with at most precision_ decimal places, without trailing zeros ("2.5", "3").
+  std::string roundedReal(std::string_view value) const {
+    const auto number = nw::parseDouble(value);
+    if (!number) return std::string(value);
+    std::string text = nw::formatDouble(*number, 'f', precision_);
+    if (text.find('.') != std::string::npos) {
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+  }
+
+  // A dimension style is written whole, every variable with its value or the default it reads
+  // with here, so that another program reading the file fills in no default of its own. Style
+  // references (340-347) are written only when set; DIMFIT (287) is not written from R2000 on.
+  void completeDimStyle(const AcDbDimStyleTableRecord& style, GroupList& list) const {
+    if (acadver_ < "AC1024") return;
+    const auto marker = std::find_if(list.begin(), list.end(),
+                                     [](const Group& g) { return g.code == 100 && g.value == "AcDbDimStyleTableRecord"; });
+    if (marker == list.end()) return;
+    const auto sectionEnd = std::find_if(marker + 1, list.end(), [](const Group& g) { return g.code == 100 || g.code >= 1000; });
+    GroupList missing;
+    for (const std::wstring& name : AcDbDimStyleTableRecord::nwVarNames()) {
+      Group value;
+      if (!style.nwGetVar(name, value) || (value.code >= 340 && value.code <= 347) || value.code == 287) continue;
+      if (std::none_of(marker + 1, sectionEnd, [&](const Group& g) { return g.code == value.code; })) missing.push_back(value);
+    }
+    list.insert(sectionEnd, missing.begin(), missing.end());
+  }
+
+  const DatabaseImpl& impl_;
+  const std::string& acadver_;
+  int precision_;
+  const PremadeTexts* premade_;
+  std::string& out_;
+};
+
 class Writer {
  public:
   Writer(const DatabaseImpl& impl, std::string acadver, int precision, const DxfWriter::Sink& sink)
-      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink) {}
+      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink), text_(impl_, acadver_, precision_, out_) {}
 
   bool run() {
     out_.reserve(kChunk + (1 << 16));
@@ -38,49 +187,29 @@ class Writer {
 
  private:
   void tag(int code, std::string_view value) {
-    static const std::array<std::string, 1072> kCodes = [] {
-      std::array<std::string, 1072> codes;
-      for (int c = 0; c < 1072; ++c) {
-        std::string digits = std::to_string(c);
-        codes[c] = std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits + "\n";
-      }
-      return codes;
-    }();
-    if (code >= 0 && code < 1072) {
-      out_ += kCodes[code];
-    } else {
-      out_ += std::to_string(code);
-      out_ += '\n';
-    }
-    if (precision_ < 16 && dxf::valueKind(code) == dxf::ValueKind::Real)
-      out_ += roundedReal(value);
-    else
-      out_ += value;
-    out_ += '\n';
-    if (out_.size() >= kChunk) pass();
-  }
-
-  // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
-  // After a refusal the rest is made and dropped.
-  void pass() {
-    if (!failed_) failed_ = !sink_(dxf::versionIsUtf8(acadver_) ? std::string_view(out_) : dxf::toCodePageOutput(out_));
-    out_.clear();
-  }
-
-  // A real with at most precision_ decimal places, without trailing zeros ("2.5", "3").
-  std::string roundedReal(std::string_view value) const {
-    const auto number = nw::parseDouble(value);
-    if (!number) return std::string(value);
-    std::string text = nw::formatDouble(*number, 'f', precision_);
-    if (text.find('.') != std::string::npos) {
-      text.erase(text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
+    text_.tag(code, value);
+    passWhenFull();
   }
   void groups(const GroupList& list) {
     for (const Group& g : list) tag(g.code, g.value);
   }
+  void object(AcDbObjectId id) {
+    text_.object(id);
+    passWhenFull();
+  }
+
+  void passWhenFull() {
+    if (out_.size() >= kChunk) pass();
+  }
+
+  // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
+  // After a refusal the rest is dropped (and large sections are not made).
+  void pass() {
+    if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out_) : dxf::toCodePageOutput(out_));
+    out_.clear();
+  }
+
+  bool utf8Output() const { return dxf::versionIsUtf8(acadver_); }
 
   void header() {
     tag(0, "SECTION");
@@ -116,13 +245,9 @@ class Writer {
     tag(0, "SECTION");
     tag(2, "CLASSES");
     groups(impl_.classes);
+    const ClassUse use = classUse();
     // Application classes with objects in the drawing that the section does not name yet.
-    std::vector<const AcRxClass*> written;
-    for (const AcDbStub& stub : impl_.stubs) {
-      if (!stub.object || stub.erased) continue;
-      const AcRxClass* cls = stub.object->isA();
-      if (cls->isBuiltIn() || std::find(written.begin(), written.end(), cls) != written.end()) continue;
-      written.push_back(cls);
+    for (const auto& [cls, firstIsEntity] : use.appClasses) {
       std::string dxfName = utf8(cls->dxfName());
       bool known = false;
       for (const Group& g : impl_.classes)
@@ -135,18 +260,51 @@ class Writer {
       tag(90, std::to_string(cls->proxyFlags()));
       tag(91, "0");
       tag(280, "0");
-      tag(281, stub.isEntity ? "1" : "0");
+      tag(281, firstIsEntity ? "1" : "0");
     }
-    builtinClasses();
+    builtinClasses(use.counts);
     tag(0, "ENDSEC");
+  }
+
+  // What the CLASSES section tells of the drawing's objects: how many there are of each DXF name
+  // and, in drawing order, the application classes with objects open, each with whether its
+  // first such object is an entity. A large drawing's objects are looked at side by side.
+  struct ClassUse {
+    std::vector<std::size_t> counts;  // by index into impl_.dxfNames
+    std::vector<std::pair<const AcRxClass*, bool>> appClasses;
+  };
+
+  ClassUse classUse() const {
+    const std::size_t stubs = impl_.stubs.size();
+    const std::size_t parts = dxf::pieceCount(stubs, kStubsPerThread, kMostThreads);
+    std::vector<ClassUse> stretches(parts);
+    dxf::sideBySide(parts, [&](std::size_t part) {
+      ClassUse& use = stretches[part];
+      use.counts.assign(impl_.dxfNames.size(), 0);
+      const auto end = impl_.stubs.begin() + static_cast<std::ptrdiff_t>(stubs * (part + 1) / parts);
+      for (auto stub = impl_.stubs.begin() + static_cast<std::ptrdiff_t>(stubs * part / parts); stub != end; ++stub) {
+        if (stub->erased) continue;
+        ++use.counts[stub->dxfName];
+        if (stub->object) addAppClass(use, stub->object->isA(), stub->isEntity);
+      }
+    });
+    ClassUse use = std::move(stretches.front());
+    for (std::size_t part = 1; part < parts; ++part) {
+      for (std::size_t i = 0; i < use.counts.size(); ++i) use.counts[i] += stretches[part].counts[i];
+      for (const auto& [cls, firstIsEntity] : stretches[part].appClasses) addAppClass(use, cls, firstIsEntity);
+    }
+    return use;
+  }
+
+  static void addAppClass(ClassUse& use, const AcRxClass* cls, bool isEntity) {
+    if (cls->isBuiltIn() || std::any_of(use.appClasses.begin(), use.appClasses.end(), [&](const auto& known) { return known.first == cls; }))
+      return;
+    use.appClasses.emplace_back(cls, isEntity);
   }
 
   // The built-in classes AutoCAD lists when the drawing holds objects of them, with their
   // instance counts; a class the read section names already stays as read.
-  void builtinClasses() {
-    std::vector<std::size_t> counts(impl_.dxfNames.size(), 0);
-    for (const AcDbStub& stub : impl_.stubs)
-      if (!stub.erased) ++counts[stub.dxfName];
+  void builtinClasses(const std::vector<std::size_t>& counts) {
     for (const dxf::BuiltinClass& cls : dxf::builtinClasses()) {
       const std::string dxfName(cls.dxfName);
       std::size_t count = 0;
@@ -165,52 +323,6 @@ class Writer {
       tag(280, "0");
       tag(281, cls.isEntity ? "1" : "0");
     }
-  }
-
-  void object(AcDbObjectId id) {
-    const AcDbStub* stub = id.stub();
-    if (!stub || stub->erased) return;
-    tag(0, impl_.dxfNameOf(stub));
-    if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
-      GroupList list = DxfWriter::objectGroups(*style);
-      completeDimStyle(*style, list);
-      groups(list);
-    } else if (stub->object) {
-      groups(DxfWriter::objectGroups(*stub->object));
-    } else {
-      // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
-      bool handleWritten = false;
-      for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
-        const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
-        if (!handleWritten && (t.code == 5 || t.code == 105)) {
-          handleWritten = true;
-          tag(t.code, dxf::handleText(stub->handle));
-          continue;
-        }
-        tag(t.code, impl_.value(t));
-      }
-    }
-    auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub));
-    if (subs != impl_.subentities.end())
-      for (AcDbObjectId sub : subs->second) object(sub);
-  }
-
-  // A dimension style is written whole, every variable with its value or the default it reads
-  // with here, so that another program reading the file fills in no default of its own. Style
-  // references (340-347) are written only when set; DIMFIT (287) is not written from R2000 on.
-  void completeDimStyle(const AcDbDimStyleTableRecord& style, GroupList& list) const {
-    if (acadver_ < "AC1024") return;
-    const auto marker = std::find_if(list.begin(), list.end(),
-                                     [](const Group& g) { return g.code == 100 && g.value == "AcDbDimStyleTableRecord"; });
-    if (marker == list.end()) return;
-    const auto sectionEnd = std::find_if(marker + 1, list.end(), [](const Group& g) { return g.code == 100 || g.code >= 1000; });
-    GroupList missing;
-    for (const std::wstring& name : AcDbDimStyleTableRecord::nwVarNames()) {
-      Group value;
-      if (!style.nwGetVar(name, value) || (value.code >= 340 && value.code <= 347) || value.code == 287) continue;
-      if (std::none_of(marker + 1, sectionEnd, [&](const Group& g) { return g.code == value.code; })) missing.push_back(value);
-    }
-    list.insert(sectionEnd, missing.begin(), missing.end());
   }
 
   const AcDbSymbolTable* table(TableKind kind) const {
@@ -255,36 +367,120 @@ class Writer {
   void blocks() {
     tag(0, "SECTION");
     tag(2, "BLOCKS");
+    std::vector<AcDbObjectId> ids;
     if (const AcDbSymbolTable* t = table(TableKind::BlockRecord)) {
       for (AcDbObjectId id : t->nwRecordIds()) {
         const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
         if (!record) continue;
-        object(record->blockBeginId());
-        if (!isSpace(record->name()))
-          for (AcDbObjectId entity : record->nwEntityIds()) object(entity);
-        object(record->blockEndId());
+        ids.push_back(record->blockBeginId());
+        if (!isSpace(record->name())) {
+          const std::vector<AcDbObjectId> entities = record->nwEntityIds();
+          ids.insert(ids.end(), entities.begin(), entities.end());
+        }
+        ids.push_back(record->blockEndId());
       }
     }
+    objectsInOrder(ids);
     tag(0, "ENDSEC");
   }
 
   void entities() {
     tag(0, "SECTION");
     tag(2, "ENTITIES");
+    std::vector<AcDbObjectId> ids;
     for (const wchar_t* space : {L"*Model_Space", L"*Paper_Space"}) {
       AcDbObjectId id = impl_.findRecord(TableKind::BlockRecord, space);
       if (id.isNull()) continue;
       const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
-      for (AcDbObjectId entity : record->nwEntityIds()) object(entity);
+      std::vector<AcDbObjectId> entities = record->nwEntityIds();
+      if (ids.empty()) ids = std::move(entities);
+      else ids.insert(ids.end(), entities.begin(), entities.end());
     }
+    objectsInOrder(ids);
     tag(0, "ENDSEC");
   }
 
   void objects() {
     tag(0, "SECTION");
     tag(2, "OBJECTS");
-    for (AcDbObjectId id : impl_.objectsOrder) object(id);
+    objectsInOrder(impl_.objectsOrder);
     tag(0, "ENDSEC");
+  }
+
+  // Objects with their subentities. When their text is large it is made in pieces side by side
+  // and handed to the sink piece by piece in order; a small drawing starts no thread.
+  void objectsInOrder(const std::vector<AcDbObjectId>& ids) {
+    const std::size_t bytesPerObject =
+        std::max(kOpenedObjectBytes, impl_.stubs.empty() ? 0 : impl_.text.size() / impl_.stubs.size());
+    const std::size_t threads = dxf::pieceCount(ids.size() * bytesPerObject, kBytesPerThread, kMostThreads);
+    if (threads == 1) {
+      for (AcDbObjectId id : ids) object(id);
+      return;
+    }
+    pass();
+    if (failed_) return;
+    const Pieces pieces = cut(ids, threads);
+    PremadeTexts premade;
+    for (const AcDbStub* stub : pieces.runningClassCode) {
+      std::string made;
+      TagText(impl_, acadver_, precision_, made).object(AcDbObjectId(const_cast<AcDbStub*>(stub)));
+      premade.emplace(stub, std::move(made));
+    }
+    const auto makePiece = [&](std::size_t piece, std::string& out) {
+      out.reserve(kPieceBytes + kPieceBytes / 4);
+      TagText text(impl_, acadver_, precision_, out, &premade);
+      for (std::size_t i = piece == 0 ? 0 : pieces.ends[piece - 1]; i < pieces.ends[piece]; ++i) text.object(ids[i]);
+      if (!utf8Output()) out = dxf::toCodePageOutput(out);
+    };
+    failed_ = !dxf::passInOrder(pieces.ends.size(), threads, makePiece, sink_);
+  }
+
+  // A list of objects cut into pieces of about kPieceBytes of text each, by the size of their
+  // stored text or a guess for objects opened or made since.
+  struct Pieces {
+    std::vector<std::size_t> ends;  // piece i holds the objects before ends[i] from ends[i - 1] on
+    std::vector<const AcDbStub*> runningClassCode;  // objects whose text is made by their class's code
+  };
+
+  // The list is cut in `parts` stretches side by side; every stretch ends a piece.
+  Pieces cut(const std::vector<AcDbObjectId>& ids, std::size_t parts) const {
+    std::vector<Pieces> stretches(parts);
+    dxf::sideBySide(parts, [&](std::size_t part) {
+      Pieces& stretch = stretches[part];
+      const std::size_t end = ids.size() * (part + 1) / parts;
+      std::size_t bytes = 0;
+      for (std::size_t i = ids.size() * part / parts; i < end; ++i) {
+        bytes += textBytes(ids[i].stub(), stretch.runningClassCode);
+        if (bytes >= kPieceBytes || i + 1 == end) {
+          stretch.ends.push_back(i + 1);
+          bytes = 0;
+        }
+      }
+    });
+    Pieces pieces;
+    for (const Pieces& stretch : stretches) {
+      pieces.ends.insert(pieces.ends.end(), stretch.ends.begin(), stretch.ends.end());
+      pieces.runningClassCode.insert(pieces.runningClassCode.end(), stretch.runningClassCode.begin(), stretch.runningClassCode.end());
+    }
+    return pieces;
+  }
+
+  std::size_t textBytes(const AcDbStub* stub, std::vector<const AcDbStub*>& runningClassCode) const {
+    if (!stub || stub->erased) return 0;
+    std::size_t bytes = kOpenedObjectBytes;
+    if (const AcDbObject* object = stub->object.get()) {
+      // Whatever its class's code may touch, the text comes whole with its subentities.
+      if (!object->isA()->isBuiltIn() || AcDbDimStyleTableRecord::cast(object)) {
+        runningClassCode.push_back(stub);
+        return bytes;
+      }
+    } else if (stub->tagCount > 0) {
+      bytes = stub->tagCount * (impl_.text.size() / impl_.tags.size());
+    }
+    if (!impl_.subentities.empty())
+      if (auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub)); subs != impl_.subentities.end())
+        for (AcDbObjectId sub : subs->second) bytes += textBytes(sub.stub(), runningClassCode);
+    return bytes;
   }
 
   const DatabaseImpl& impl_;
@@ -292,8 +488,17 @@ class Writer {
   int precision_;
   // The text goes out in chunks of about this size, so a save holds no copy of the drawing's text.
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  // Large sections are made in pieces of about this much text (small, so the few pieces in
+  // flight stay a small part of a drawing of a few megabytes), one thread for every
+  // kBytesPerThread of it up to kMostThreads (as many as the reader takes).
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 17;
+  static constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
+  static constexpr unsigned kMostThreads = 8;
+  static constexpr std::size_t kOpenedObjectBytes = 256;  // a guess at the text of an object opened or made
+  static constexpr std::size_t kStubsPerThread = std::size_t{1} << 16;  // objects counted for the classes by one thread
   const DxfWriter::Sink& sink_;
   std::string out_;
+  TagText text_;
   bool failed_ = false;
 };
 

@@ -464,6 +464,112 @@ TEST_F(Model, ABigDrawingIsSavedWholeOrNotAtAll) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
+// A big drawing's text is made in pieces side by side: every object still comes once and in
+// order, whether it is stored as read, opened, changed or new, or of an application class
+// (whose text its own code makes), and erased ones stay out.
+TEST_F(Model, ABigDrawingSavesEachObjectOnceInOrderWhateverItsState) {
+  nwtest::TempDir dir;
+  const std::filesystem::path first = dir / "first.dxf", second = dir / "second.dxf";
+  {
+    AcDbDatabase made;
+    for (int i = 0; i < 30000; ++i) addLine(made, AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    ASSERT_EQ(made.saveAs(first.wstring().c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(first.wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> read = model->nwEntityIds();
+  model->close();
+  for (std::size_t i = 0; i < read.size(); i += 5) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, read[i], i % 2 ? AcDb::kForRead : AcDb::kForWrite), Acad::eOk);
+    if (i % 2 == 0) entity->setColorIndex(static_cast<Adesk::UInt16>(1 + i % 7));
+    if (i % 35 == 0) entity->erase();
+    entity->close();
+  }
+  for (int i = 0; i < 100; ++i) addLine(db, AcGePoint3d(-i, 0, 0), AcGePoint3d(-i, 1, 0));
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  constexpr int kMarks = 12000, kMarksPerDictionary = 100;
+  for (int i = 0; i < kMarks; i += kMarksPerDictionary) {
+    auto* marks = new AcDbDictionary();
+    AcDbObjectId id;
+    ASSERT_EQ(nod->setAt((L"NwMarks" + std::to_wstring(i)).c_str(), marks, id), Acad::eOk);
+    for (int k = i; k < i + kMarksPerDictionary; ++k) {
+      auto* mark = new NwTestMark();
+      mark->count = k;
+      ASSERT_EQ(marks->setAt(std::to_wstring(k).c_str(), mark, id), Acad::eOk);
+      mark->close();
+    }
+    marks->close();
+  }
+  nod->close();
+  ASSERT_EQ(db.saveAs(second.wstring().c_str()), Acad::eOk);
+  EXPECT_EQ(nwtest::readText(second), db.nwDxfText());
+
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(again.readDwgFile(second.wstring().c_str()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> expected = model->nwEntityIds();
+  model->close();
+  ASSERT_EQ(acdbOpenObject(model, again.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> saved = model->nwEntityIds();
+  model->close();
+  ASSERT_EQ(saved.size(), expected.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    ASSERT_EQ(saved[i].handle(), expected[i].handle()) << i;
+    AcDbLine* was = nullptr;
+    AcDbLine* is = nullptr;
+    ASSERT_EQ(acdbOpenObject(was, expected[i], AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(is, saved[i], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(is->colorIndex(), was->colorIndex()) << i;
+    EXPECT_EQ(is->startPoint().x, was->startPoint().x) << i;
+    was->close();
+    is->close();
+  }
+  const std::string text = nwtest::readText(second);
+  std::size_t marks = 0, at = 0, lastCount = 0;
+  bool inOrder = true;
+  for (; (at = text.find("\n  0\nNWTESTMARK\n", at)) != std::string::npos; ++marks, ++at) {
+    const std::size_t count = text.find("\n 90\n", at) + 5;
+    inOrder = inOrder && (marks == 0 || std::stoul(text.substr(count, 8)) == lastCount + 1);
+    lastCount = std::stoul(text.substr(count, 8));
+  }
+  EXPECT_EQ(marks, static_cast<std::size_t>(kMarks));
+  EXPECT_TRUE(inOrder);
+}
+
+// A stored object is written as the drawing's own code lines and values, however the file it
+// was read from laid its lines out: Windows line ends and unpadded codes save as a clean file does.
+TEST(DxfSave, StoredObjectsSaveTheSameWhateverTheirFilesLineLayout) {
+  nwtest::TempDir dir;
+  const std::filesystem::path clean = dir / "clean.dxf";
+  {
+    AcDbDatabase made;
+    for (int i = 0; i < 3; ++i) addLine(made, AcGePoint3d(i, 0.5, 0), AcGePoint3d(i, 1.25, 0));
+    ASSERT_EQ(made.saveAs(clean.wstring().c_str()), Acad::eOk);
+  }
+  const auto resaved = [&](const std::filesystem::path& file) {
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << file;
+    return db.nwDxfText();
+  };
+  const std::string text = nwtest::readText(clean), expected = resaved(clean);
+  std::string crlf, unpadded;
+  bool codeLine = true;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1, codeLine = !codeLine) {
+    end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    crlf += line + "\r\n";
+    unpadded += (codeLine ? line.substr(line.find_first_not_of(' ')) : line) + "\n";
+  }
+  for (const auto& [name, variant] : {std::pair{"crlf.dxf", crlf}, std::pair{"unpadded.dxf", unpadded}}) {
+    nwtest::writeText(dir / name, variant);
+    EXPECT_EQ(resaved(dir / name), expected) << name;
+  }
+}
+
 TEST_F(Model, WorkingDatabaseFollowsItsDatabase) {
   auto db = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
