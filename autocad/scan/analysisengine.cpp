@@ -373,20 +373,9 @@ const SharedText& ElementClassText(int elementClass) {
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
-  constexpr std::wstring_view kPrefix = L"Acad Type:";
-  const std::wstring_view name(className), lines(description);
-  std::wstring text;
-  text.reserve(kPrefix.size() + name.size() + 1 + lines.size());
-  text.append(kPrefix).append(name).push_back(L';');
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == L'\r' && i + 1 < lines.size() && lines[i + 1] == L'\n') {
-      text.push_back(L',');
-      ++i;
-    } else {
-      text.push_back(lines[i]);
-    }
-  }
-  return CString(std::move(text));
+  CString text = L"Acad Type:" + CString(className) + L";" + description;
+  text.Replace(L"\r\n", L",");
+  return text;
 }
 
 // What an element error says of a symbology: its element class and its description on one line,

@@ -95,15 +95,10 @@ std::uint16_t DatabaseImpl::nameIndex(std::string_view dxfName) {
   // Records of one kind mostly follow each other in a file, and a drawing has few kinds.
   if (lastNameIndex < dxfNames.size() && dxfNames[lastNameIndex] == dxfName) return lastNameIndex;
   // Looked for from the latest: the kinds a section alternates (a block drawing's BLOCK, its
-  // entity and ENDBLK) came last. Most of the few names differ in length or first letter, and
-  // are told apart without a comparison of their text.
+  // entity and ENDBLK) came last.
   constexpr std::size_t kFewNames = 16;
-  const char first = dxfName.empty() ? '\0' : dxfName.front();
-  for (std::size_t i = std::min(dxfNames.size(), kFewNames); i-- > 0;) {
-    const std::string& known = dxfNames[i];
-    if (known.size() == dxfName.size() && (known.empty() || known.front() == first) && known == dxfName)
-      return lastNameIndex = static_cast<std::uint16_t>(i);
-  }
+  for (std::size_t i = std::min(dxfNames.size(), kFewNames); i-- > 0;)
+    if (dxfNames[i] == dxfName) return lastNameIndex = static_cast<std::uint16_t>(i);
   auto it = dxfNameIndex.find(dxfName);
   if (it != dxfNameIndex.end()) return lastNameIndex = it->second;
   auto index = static_cast<std::uint16_t>(dxfNames.size());

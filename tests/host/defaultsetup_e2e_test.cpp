@@ -2,7 +2,8 @@
 // the quick check of a corpus drawing runs against the demo standard; the administrator logs in;
 // the users file and the login files are private; what the system writes stays in the work
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
-// a drawing of many symbologies is checked, and a run that changes no setting writes none.
+// a drawing of many symbologies is checked, a big drawing saves whole after a move and an insert,
+// and a run that changes no setting writes none.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -90,6 +91,59 @@ TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
       "      len(doc.modelspace().query('INSERT[name==\"SITE\"]')))\n";
   const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, (saved / "colors.dxf").string()});
   EXPECT_EQ(read.out, "600 600 1\n") << read.err;
+}
+
+// A drawing big enough that its save is made in pieces side by side: two entities far apart are
+// moved and blocks are inserted, and the saved drawing (read with ezdxf) holds every entity of
+// the original in its order with its kind, layer, colour and point, the two moved ones shifted,
+// and the inserted blocks after them.
+TEST(DefaultSetup, ABigDrawingSavesWholeAfterAMoveAndAnInsert) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/big.dxf";
+  const auto blocks = setup / "in/blocks.dxf";
+  for (const auto& [script, args] :
+       {std::pair{"bench/make_large_dxf.py", std::vector<std::string>{drawing.string(), "30000"}},
+        std::pair{"bench/make_blocks_dxf.py", std::vector<std::string>{blocks.string(), "50", "--referenced"}}}) {
+    const auto made = nwtest::runPython(nwtest::sourceDir() / script, args);
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  }
+  const std::string pick =
+      "import sys, ezdxf\n"
+      "msp = list(ezdxf.readfile(sys.argv[1]).modelspace())\n"
+      "print(msp[1000].dxf.handle, msp[25001].dxf.handle)\n";
+  const auto handles = nwtest::runProgram("/usr/bin/python3", {"-c", pick, drawing.string()});
+  const std::string first = handles.out.substr(0, handles.out.find(' '));
+  const std::string second = handles.out.substr(first.size() + 1, handles.out.size() - first.size() - 2);
+  ASSERT_FALSE(first.empty() || second.empty()) << handles.out << handles.err;
+  const auto saved = setup / "out";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "MOVE #" + first + " #" + second + "  0,0 5,0", "-c",
+                               "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "--save-as", saved.string(), drawing.string()},
+                              setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string compare =
+      "import sys, ezdxf\n"
+      "def point(e):\n"
+      "    if e.dxftype() == 'LWPOLYLINE': return tuple(e.get_points()[0][:2])\n"
+      "    for name in ('start', 'center', 'insert'):\n"
+      "        if e.dxf.hasattr(name): return tuple(e.dxf.get(name))[:2]\n"
+      "before = list(ezdxf.readfile(sys.argv[1]).modelspace())\n"
+      "doc = ezdxf.readfile(sys.argv[2])\n"
+      "order = [e.dxf.handle for e in doc.modelspace()]\n"
+      "after = {e.dxf.handle: e for e in doc.modelspace()}\n"
+      "moved = set(sys.argv[3:])\n"
+      "same = shifted = 0\n"
+      "for e in before:\n"
+      "    a = after.get(e.dxf.handle)\n"
+      "    if a is None or (a.dxftype(), a.dxf.layer, a.dxf.color) != (e.dxftype(), e.dxf.layer, e.dxf.color): continue\n"
+      "    x, y = point(e)\n"
+      "    if e.dxf.handle in moved: shifted += point(a) == (x + 5, y)\n"
+      "    else: same += point(a) == (x, y)\n"
+      "site = doc.blocks.get('SITE')\n"
+      "in_order = order[:len(before)] == [e.dxf.handle for e in before]\n"
+      "print(same, shifted, in_order, len(after) - len(before), len(site.query('INSERT')))\n";
+  const auto read =
+      nwtest::runProgram("/usr/bin/python3", {"-c", compare, drawing.string(), (saved / "big.dxf").string(), first, second});
+  EXPECT_EQ(read.out, "29998 2 True 1 50\n") << read.err;
 }
 
 TEST(DefaultSetup, ARunThatChangesNoSettingWritesNoSettingsFile) {
