@@ -10,7 +10,7 @@ drawings do: layers, colours, linetypes, lineweights and text styles combine int
 so the grouping of a check meets as many groups as real work gives it.
 Run with Debian's /usr/bin/python3, which has ezdxf.
 """
-import sys
+import argparse
 
 import ezdxf
 
@@ -43,10 +43,12 @@ def varied_symbologies(count, layers):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--varied"]
-    varied = "--varied" in sys.argv[1:]
-    out = args[0]
-    count = int(args[1]) if len(args) > 1 else 500000
+    parser = argparse.ArgumentParser(description="Writes a large drawing with ezdxf for the benchmarks.")
+    parser.add_argument("output")
+    parser.add_argument("count", nargs="?", type=int, default=500000)
+    parser.add_argument("--varied", action="store_true")
+    args = parser.parse_args()
+    out, count, varied = args.output, args.count, args.varied
     doc = ezdxf.new("R2018", setup=varied)
     layers = [f"LAYER{i}" for i in range(8)]
     if varied:
