@@ -225,8 +225,9 @@ void SortInWalkOrder(const AcDbBlockTable& table, std::vector<AcDbObjectId>& ids
 
 }  // namespace
 
-std::vector<AcDbObjectId> CollectWatermarkIds() {
-  AcDbDatabase* database = WorkingDatabase();
+std::vector<AcDbObjectId> CollectWatermarkIds() { return CollectWatermarkIds(WorkingDatabase()); }
+
+std::vector<AcDbObjectId> CollectWatermarkIds(AcDbDatabase* database) {
   if (database == nullptr) return {};
   acadgfx::DocumentLock lock(database);
   // Each change asks, so the drawing is walked once and its set kept from then on; a drawing

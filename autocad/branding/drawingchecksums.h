@@ -37,9 +37,10 @@ void FeedMTextChecksum(const AcDbMText* text, KnChecksumBuffer& buffer);
 // The contents with formatting codes; nothing when they cannot be read.
 std::optional<CString> GetMTextContents(const AcDbMText* text);
 
-// The ids of every watermark in the model and paper spaces of the working drawing; empty when
-// the block table cannot be opened.
+// The ids of every watermark in the model and paper spaces of the working drawing (or of
+// `database`, which needs not be the working one); empty when the block table cannot be opened.
 std::vector<AcDbObjectId> CollectWatermarkIds();
+std::vector<AcDbObjectId> CollectWatermarkIds(AcDbDatabase* database);
 
 // "%4d.%2d.%2d %2d:%2d:%2d" of the local time (blank-padded).
 CString FormatFileTime(std::int64_t seconds);

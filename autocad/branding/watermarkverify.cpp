@@ -254,9 +254,13 @@ std::map<CString, CString> ParseTableVersions(const watermarkDataContainer& reco
 }
 
 bool MarkWatermarksModified(AcDbDatabase* database) {
+  // Every change to a drawing asks: the drawing becomes the working one, for its watermarks'
+  // opening, only when it has some.
+  const std::vector<AcDbObjectId> ids = CollectWatermarkIds(acadgfx::DatabaseOrWorking(database));
+  if (ids.empty()) return false;
   const acadgfx::WorkingDatabaseSwitch working(database);
   bool changed = false;
-  for (AcDbObjectId id : CollectWatermarkIds()) {
+  for (AcDbObjectId id : ids) {
     KnDbWatermark* watermark = OpenWatermarkForWrite(id);
     if (watermark == nullptr) continue;
     changed = changed || watermark->state() != kStateModified;

@@ -1,6 +1,7 @@
 #include "autocad/main/reactors.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <map>
 #include <memory>
@@ -127,12 +128,39 @@ bool IsQuietClass(const AcRxClass* objectClass) {
     bool quiet;
   };
   static std::vector<Known> known;
-  const std::wstring_view name(objectClass != nullptr ? objectClass->name() : L"");
+  const wchar_t* name = objectClass != nullptr ? objectClass->name() : L"";
+  // Compared in one pass, without measuring the name first.
   for (const Known& k : known)
-    if (k.objectClass == objectClass && k.name == name) return k.quiet;
+    if (k.objectClass == objectClass && std::wcscmp(k.name.c_str(), name) == 0) return k.quiet;
   const bool quiet = IsQuietClassName(name);
   known.push_back({objectClass, std::wstring(name), quiet});
   return quiet;
+}
+
+// Whether USERS1 asks that changes leave the watermarks alone, as read for a document. Every
+// changed object asks; the variable changes only through a variable change the editor reactor
+// is told of, or with the current document, so the answer is read again only then.
+struct SkipCheckAnswer {
+  const AcApDocument* document = nullptr;
+  bool known = false;
+  bool skip = false;
+};
+SkipCheckAnswer& KeptSkipCheck() {
+  static SkipCheckAnswer answer;
+  return answer;
+}
+void ForgetSkipCheck() { KeptSkipCheck().known = false; }
+
+bool WatermarkCheckSkipped() {
+  SkipCheckAnswer& kept = KeptSkipCheck();
+  const AcApDocument* document = acDocManager->curDocument();
+  if (!kept.known || kept.document != document) {
+    // The typed read: the text as it is, without a result buffer made and copied (and the names
+    // as views of known length, without measuring them).
+    using namespace std::string_view_literals;
+    kept = {document, true, nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"sv), L"skipwatermarkcheck"sv)};
+  }
+  return kept.skip;
 }
 
 void VerifyWatermarks() {
@@ -214,6 +242,8 @@ bool KnEditorReactor::IsDatabaseReactorActive() const {
 }
 
 void KnEditorReactor::databaseToBeDestroyed(AcDbDatabase* database) {
+  // Its document's place may come to hold another's.
+  ForgetSkipCheck();
   if (AcApDocument* document = acDocManager->document(database)) CommandStacks::Forget(document->fileName());
 }
 
@@ -245,6 +275,7 @@ void KnEditorReactor::commandFailed(const ACHAR* name) { Finished(name, L"FAILED
 void KnEditorReactor::unknownCommand(const ACHAR* name, void*) { OnSentCommandUnknown(CString(name != nullptr ? name : L"")); }
 
 void KnEditorReactor::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
+  ForgetSkipCheck();
   const std::wstring variable = Upper(name != nullptr ? name : L"");
   if (variable == L"CANNOSCALE") {
     GetDrawingScaleState().OnScaleVariableChanged(AcadGfxGetAnnotationScaleFactor());
@@ -302,10 +333,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   if (editor->IsSaving() || editor->IsSwitchingLayout() || editor->IsQuitting() || editor->IsRegenerating() ||
       editor->IsChangingView() || editor->IsPlotting() || editor->IsClosing())
     return;
-  // The typed read: the text as it is, without a result buffer made and copied per object (and
-  // the names as views of known length, without measuring them each time).
-  using namespace std::string_view_literals;
-  if (nw::equalsNoCase(nw::ed::sysVarText(L"USERS1"sv), L"skipwatermarkcheck"sv)) return;
+  if (WatermarkCheckSkipped()) return;
   auto* drawing = const_cast<AcDbDatabase*>(database);
   if (!Plugin().settings.watermarkAutoUpdate) {
     if (!hooks.invalidateWatermarks) return;
@@ -343,6 +371,7 @@ void AsdkProfileManagerReactor::currentProfileChanged(const ACHAR* name) {
 }
 
 void DocManagerReactor::documentBecameCurrent(AcApDocument* document) {
+  ForgetSkipCheck();
   KnEditorReactor* editor = EditorReactor();
   if (editor != nullptr && editor->IsQuitting()) {
     if (CFeaturePreviewDlg* preview = GlobalFeaturePreviewDlg()) preview->SendMessage(WM_CLOSE);
@@ -415,6 +444,8 @@ void RemoveReactors() {
     reactor.reset();
   }
   CommandStacks::Clear();
+  // Changes are no longer told once the editor reactor is gone.
+  ForgetSkipCheck();
   BuildCheckDone() = false;
 }
 

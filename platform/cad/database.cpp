@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cwctype>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
@@ -176,8 +177,27 @@ bool DatabaseImpl::materialize(AcDbStub* stub) {
   return true;
 }
 
+namespace {
+
+// A class's DXF name as stubs hold it, made once per class: every added object asks, and a
+// drawing has few classes. Kept while no class is registered or removed (an address may then
+// come to hold another class).
+std::string_view dxfNameOfClass(const AcRxClass* cls) {
+  static std::unordered_map<const AcRxClass*, std::string> known;
+  static std::uint64_t seen = classesGeneration();
+  if (seen != classesGeneration()) {
+    known.clear();
+    seen = classesGeneration();
+  }
+  auto [at, isNew] = known.try_emplace(cls);
+  if (isNew) at->second = utf8(cls->dxfName());
+  return at->second;
+}
+
+}  // namespace
+
 AcDbObjectId DatabaseImpl::addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity) {
-  std::string dxfName = utf8(object->isA()->dxfName());
+  std::string_view dxfName = dxfNameOfClass(object->isA());
   if (dxfName.empty()) dxfName = isEntity ? "ACAD_PROXY_ENTITY" : "ACAD_PROXY_OBJECT";
   AcDbStub* stub = newStub(allocateHandle(), dxfName);
   stub->isEntity = isEntity;

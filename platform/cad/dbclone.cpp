@@ -2,11 +2,11 @@
 #include "platform/cad/dbclone.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/container/static_vector.hpp>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
@@ -19,36 +19,66 @@
 
 // ---- AcDbIdMapping -------------------------------------------------------------------
 
-Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
-  const auto [at, isNew] = at_.try_emplace(pair.key().stub(), pairs_.size());
-  if (isNew) {
-    pairs_.push_back(pair);
+bool AcDbIdMapping::byHandle(const AcDbStub* key) const {
+  // Stubs not yet given a handle share handle 0.
+  return key && key->database == reservedFor_ && key->handle != 0 && key->handle < atHandle_.size();
+}
+
+std::size_t AcDbIdMapping::find(const AcDbStub* key) const {
+  if (byHandle(key)) return atHandle_[key->handle] == 0 ? kNone : atHandle_[key->handle] - std::size_t{1};
+  const auto found = at_.find(key);
+  return found == at_.end() ? kNone : found->second;
+}
+
+void AcDbIdMapping::index(const AcDbStub* key, std::size_t at) {
+  if (byHandle(key)) {
+    atHandle_[key->handle] = static_cast<std::uint32_t>(at + 1);
   } else {
-    pairs_[at->second] = pair;
+    at_[key] = at;
+  }
+}
+
+void AcDbIdMapping::nwReserve(const AcDbDatabase& source) {
+  const nw::cad::DatabaseImpl& impl = source.nwImpl();
+  pairs_.reserve(impl.stubs.size());
+  // Handles far beyond the object count are rare, and hashed rather than given room.
+  reservedFor_ = &source;
+  atHandle_.assign(std::min<std::uint64_t>(impl.nextHandle, 4 * std::uint64_t{impl.stubs.size()} + 64), 0);
+  at_.clear();
+  for (std::size_t i = 0; i < pairs_.size(); ++i) index(pairs_[i].key().stub(), i);
+}
+
+Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
+  if (const std::size_t at = find(pair.key().stub()); at != kNone) {
+    pairs_[at] = pair;
+  } else {
+    index(pair.key().stub(), pairs_.size());
+    pairs_.push_back(pair);
   }
   return Acad::eOk;
 }
 
 bool AcDbIdMapping::compute(AcDbIdPair& pair) const {
-  const auto found = at_.find(pair.key().stub());
-  if (found == at_.end()) return false;
-  pair = pairs_[found->second];
+  const std::size_t at = find(pair.key().stub());
+  if (at == kNone) return false;
+  pair = pairs_[at];
   return true;
 }
 
 bool AcDbIdMapping::change(const AcDbIdPair& pair) {
-  const auto found = at_.find(pair.key().stub());
-  if (found == at_.end()) return false;
-  pairs_[found->second] = pair;
+  const std::size_t at = find(pair.key().stub());
+  if (at == kNone) return false;
+  pairs_[at] = pair;
   return true;
 }
 
 bool AcDbIdMapping::del(AcDbObjectId key) {
-  const auto found = at_.find(key.stub());
-  if (found == at_.end()) return false;
-  pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  const std::size_t at = find(key.stub());
+  if (at == kNone) return false;
+  pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(at));
+  std::fill(atHandle_.begin(), atHandle_.end(), 0);
   at_.clear();
-  for (std::size_t i = 0; i < pairs_.size(); ++i) at_.emplace(pairs_[i].key().stub(), i);
+  for (std::size_t i = 0; i < pairs_.size(); ++i) index(pairs_[i].key().stub(), i);
   return true;
 }
 
@@ -139,9 +169,15 @@ class DeepCloner {
   // Filing buffers done with, kept with their room for the next copies (one per level of
   // copies filed inside others).
   std::vector<std::string> spareBuffers_;
-  // The target's record for each table and record name as the copies store it: copies name a
-  // few layers and linetypes over and over.
-  std::unordered_map<std::string, AcDbObjectId> boundRecords_;
+  // The target's record for a table and record name as the copies store it, for the names met
+  // lately, one slot per hash of the name: copies name a few layers and linetypes over and
+  // over, and the references of a drawing of many blocks each its own block once, which then
+  // costs no entry of its own.
+  struct BoundRecord {
+    std::string key;  // the table kind's character, then the name
+    AcDbObjectId target;
+  };
+  std::array<BoundRecord, 256> boundRecords_;
   // namedRecordGroups's answers, by the copy's DXF name in the destination and whether it is an
   // entity: every copy asks, and a drawing has few kinds of object.
   std::vector<std::optional<NamedGroups>> namedGroups_;
@@ -500,14 +536,21 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
     if (!group || group->value.empty()) continue;
     std::string key(1, static_cast<char>(kind));
     key += group->value.view();
+    std::uint32_t hash = 2166136261u;  // FNV-1a: record names are short
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    BoundRecord& bound = boundRecords_[hash % boundRecords_.size()];
     AcDbObjectId target;
-    if (const auto bound = boundRecords_.find(key); bound != boundRecords_.end()) {
-      target = bound->second;
+    if (!bound.target.isNull() && bound.key == key) {
+      target = bound.target;
     } else {
       const AcDbObjectId record = source_.findRecord(kind, wide(group->value));
       if (record.isNull()) continue;
+      // Cloning the record binds its own names, which may take the slot meanwhile.
       target = translate(record, Reference::Soft);
-      if (!target.isNull()) boundRecords_.emplace(std::move(key), target);
+      if (!target.isNull()) {
+        bound.key = key;
+        bound.target = target;
+      }
     }
     // The copy names the target's record as the target spells it (an anonymous block is
     // renamed when it is copied).
@@ -612,6 +655,13 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
   return ids;
 }
 
+// The whole of model space is copied: the source's objects bound what the map will hold and
+// how many objects the target gains, whose handles are then found without hashing.
+void makeRoomForModelSpace(AcDbDatabase& source, AcDbDatabase& target, AcDbIdMapping& map) {
+  map.nwReserve(source);
+  target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool) {
@@ -644,8 +694,7 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name,
   block->setOrigin(origin);
   block->close();
   AcDbIdMapping map;
-  // The whole of model space is copied: the source's objects bound what the map will hold.
-  map.nwReserve(source->nwImpl().stubs.size());
+  makeRoomForModelSpace(*source, *this, map);
   return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
 }
 
@@ -653,7 +702,7 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDataba
   if (!source) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
   AcDbIdMapping map;
-  map.nwReserve(source->nwImpl().stubs.size());
+  makeRoomForModelSpace(*source, *this, map);
   if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
       s != Acad::eOk)
     return s;

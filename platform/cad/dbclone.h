@@ -26,6 +26,7 @@
 // target record used, isCloned, isPrimary (named in ids), isOwnerXlated.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -73,15 +74,22 @@ class AcDbIdMapping {
   void nwStart(AcDbDatabase* orig, AcDbDatabase* dest, AcDb::DuplicateRecordCloning drc) {
     origDb_ = orig, destDb_ = dest, drc_ = drc;
   }
-  // Room for as many keys, so that a clone of a whole drawing does not grow the map step by step.
-  void nwReserve(std::size_t keys) {
-    pairs_.reserve(keys);
-    at_.reserve(keys);
-  }
+  // Room for the objects of `source` as keys, so that a clone of a whole drawing does not grow
+  // the map step by step; its objects are then found by handle rather than hashed.
+  void nwReserve(const AcDbDatabase& source);
 
  private:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  // Where the pair of a key is in pairs_, kNone when the key has none.
+  std::size_t find(const AcDbStub* key) const;
+  void index(const AcDbStub* key, std::size_t at);
+  // The reserved database's keys by handle (a drawing's handles run mostly densely), each the
+  // place of its pair plus one (0: none); other keys in at_.
+  bool byHandle(const AcDbStub* key) const;
   std::vector<AcDbIdPair> pairs_;
-  std::unordered_map<const AcDbStub*, std::size_t> at_;  // where each key's pair is in pairs_
+  const AcDbDatabase* reservedFor_ = nullptr;
+  std::vector<std::uint32_t> atHandle_;
+  std::unordered_map<const AcDbStub*, std::size_t> at_;
   AcDbDatabase* origDb_ = nullptr;
   AcDbDatabase* destDb_ = nullptr;
   AcDb::DuplicateRecordCloning drc_ = AcDb::kDrcNotApplicable;

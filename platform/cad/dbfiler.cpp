@@ -28,7 +28,7 @@ Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
 namespace nw::cad {
 
 GroupValue bufferedValueText(std::string_view value) {
-  if (std::all_of(value.begin(), value.end(), isPlainValueCharacter)) return value;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return isPlainValueCharacter(c); })) return value;
   // The string it stands for, as its text units, and read back as the general reader does.
   const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
   return utf8(back.str());

@@ -12,6 +12,7 @@
 // reads it back, so a filed state can be stored, compared byte for byte and restored.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,7 +43,8 @@ namespace nw::cad {
 // naming an object by handle still files that through the stream (in the list's order, for the
 // reader to translate) and keeps an empty value in the list.
 struct KeptGroupLists {
-  std::vector<GroupList> lists;
+  // An object files a few lists (its own groups, its xdata): they stay off the heap.
+  boost::container::small_vector<GroupList, 4> lists;
   std::size_t taken = 0;  // how many the reader has taken
 };
 

@@ -694,12 +694,17 @@ class RecentAnswers {
   std::array<Slot, 256> slots_;
 };
 
+// The slot of a text's answers: FNV-1a, as these texts are short.
+std::uint8_t textSlot(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return static_cast<std::uint8_t>(hash);
+}
+
 // The value of a real's text filed out.
 double realTextValue(std::string_view text) {
   thread_local RecentAnswers<std::string, double> recent;
-  std::uint32_t hash = 2166136261u;  // FNV-1a: these texts are short
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return recent.Get(text, static_cast<std::uint8_t>(hash), [&] { return nw::parseDouble(text).value_or(0); });
+  return recent.Get(text, textSlot(text), [&] { return nw::parseDouble(text).value_or(0); });
 }
 
 // Whether a group names an object by handle: it is filed as the id (a plain handle for the
@@ -792,12 +797,19 @@ const nw::cad::GroupValue& realValueText(double value) {
   return recent.Get(bits, slot, [&] { return nw::cad::realText(value); });
 }
 
+// What a real's text comes back as from its typed item: a function of the text alone, answered
+// in one step for the texts a copy files over and over.
+const nw::cad::GroupValue& realTextFiledBack(std::string_view text) {
+  thread_local RecentAnswers<std::string, nw::cad::GroupValue> recent;
+  return recent.Get(text, textSlot(text), [&] { return realValueText(realTextValue(text)); });
+}
+
 // What a group's value (not a handle's) comes back as from its typed item through a buffer
 // filer: fileOutTyped and readTypedGroups in one step.
 nw::cad::GroupValue valueFiledBack(const nw::cad::GroupView& g) {
   using nw::dxf::ValueKind;
   switch (nw::dxf::valueKind(g.code)) {
-    case ValueKind::Real: return realValueText(realTextValue(g.value));
+    case ValueKind::Real: return realTextFiledBack(g.value);
     case ValueKind::Int16: return std::to_string(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0)));
     case ValueKind::Int32: return std::to_string(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0)));
     case ValueKind::Int64: return std::to_string(static_cast<Adesk::Int64>(nw::parseInteger(g.value).value_or(0)));

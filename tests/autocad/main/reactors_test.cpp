@@ -162,6 +162,27 @@ TEST_F(Reactors, WithoutAutoUpdateAnEditInvalidatesTheWatermarksOnce) {
   EXPECT_EQ(invalidations_, 2);
 }
 
+TEST_F(Reactors, TheSkipWordIsTakenFromTheCurrentDocumentAsItIsNow) {
+  SetUsers1(L"skipwatermarkcheck");
+  MoveLine();
+  EXPECT_EQ(invalidations_, 0);
+  SetUsers1(L"");
+  MoveLine();
+  EXPECT_EQ(invalidations_, 1) << "an edit after USERS1 is cleared invalidates again";
+
+  SetUsers1(L"skipwatermarkcheck");
+  MoveLine();
+  const fs::path other = dir_ / "other.dxf";
+  {
+    AcDbDatabase database(true);
+    ASSERT_EQ(database.saveAs(other.wstring().c_str()), Acad::eOk);
+  }
+  ASSERT_EQ(acDocManager->appContextOpenDocument(other.wstring().c_str()), Acad::eOk);
+  ASSERT_NE(acDocManager->curDocument()->database(), database_);
+  MoveLine();
+  EXPECT_EQ(invalidations_, 2) << "the document now current has no skip word";
+}
+
 TEST_F(Reactors, WithAutoUpdateACommandThatChangesAnEntityVerifiesWhenItEnds) {
   Plugin().settings.watermarkAutoUpdate = true;
   KnEditorReactor& editor = *EditorReactor();

@@ -58,6 +58,36 @@ class Clone : public ::testing::Test {
   AcDbObjectId walls, line, circle, targetWalls;
 };
 
+// A map made room for one drawing's objects also holds keys of another drawing, whose handles
+// are the same numbers, and keeps its pairs in order through a change and a removal.
+TEST_F(Clone, AMapMadeRoomForADrawingKeepsEveryKeyApart) {
+  AcDbIdMapping map;
+  map.nwReserve(source);
+  const AcDbObjectId sameHandle = target.modelSpaceId();
+  ASSERT_EQ(sameHandle.handle(), source.modelSpaceId().handle());
+  map.assign(AcDbIdPair(line, circle, true));
+  map.assign(AcDbIdPair(sameHandle, targetWalls, false));
+  map.assign(AcDbIdPair(source.modelSpaceId(), sameHandle, false));
+  map.assign(AcDbIdPair(walls, targetWalls, true));
+  EXPECT_EQ(cloneOf(map, sameHandle), targetWalls);
+  EXPECT_EQ(cloneOf(map, source.modelSpaceId()), sameHandle);
+  AcDbIdPair missing(circle, AcDbObjectId(), false);
+  EXPECT_FALSE(map.compute(missing));
+
+  map.assign(AcDbIdPair(line, walls, false));
+  EXPECT_TRUE(map.del(sameHandle));
+  EXPECT_FALSE(map.del(sameHandle));
+  ASSERT_EQ(map.nwPairs().size(), 3u);
+  EXPECT_EQ(map.nwPairs()[0].key(), line);
+  EXPECT_EQ(map.nwPairs()[1].key(), source.modelSpaceId());
+  EXPECT_EQ(map.nwPairs()[2].key(), walls);
+  bool cloned = true;
+  EXPECT_EQ(cloneOf(map, line, &cloned), walls);
+  EXPECT_FALSE(cloned) << "assigning a key again replaces its pair in its place";
+  EXPECT_EQ(cloneOf(map, walls), targetWalls);
+  EXPECT_EQ(cloneOf(map, source.modelSpaceId()), sameHandle);
+}
+
 TEST_F(Clone, DuplicateRecordsAreKeptOrReplacedByRule) {
   AcDbIdMapping ignore;
   ASSERT_EQ(source.wblockCloneObjects({walls}, target.layerTableId(), ignore, AcDb::kDrcIgnore), Acad::eOk);
