@@ -231,12 +231,12 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
 }
 
 // The comparison that decides a match, with the drawing's scale and the run's options.
-bool ConformsInMatchForm(const Symbology& symbology, const Feature& feature, const Commands* commands) {
+bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& feature, const Commands* commands) {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
   const wchar_t* alternatives = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
   const int useRanges = commands ? commands->state.allowRanges : 0;
-  return symbology.CompareWithFeature(&feature.Symbology, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
+  return symbology.CompareWithFeature(&feature, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
 }
 
 // The comparison that decides whether two unmatched symbologies are the same entry.
@@ -483,7 +483,7 @@ void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, std::ve
 // among the walk's errors. A group that may still pass as a conforming block has no texts: its
 // entities are read again at the end, once that is decided.
 struct GroupOutcome {
-  Feature* feature = nullptr;
+  const SessionFeature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
   UnmatchedKeys unmatchedKeys;
   std::vector<std::uint32_t> errorPositions;
@@ -585,7 +585,7 @@ class EarlierSummaries {
 // match state, drawing and record. An unmatched group's texts give up their description to it,
 // and a new entry takes the group's handles; else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
-                       const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
+                       const SessionFeature* feature, SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.handles.size());
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
@@ -606,7 +606,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     entry.matched = 1;
     entry.featureId = feature->Id;
     entry.featureName = feature->Name;
-    if (const FeatureTable* table = engine.FindFeatureTableById(feature->TableIndex)) {
+    if (const SessionFeatureTable* table = engine.FindFeatureTableById(feature->TableIndex)) {
       entry.featureTable = table->GetName();
       entry.dataSource = table->GetDataSourceName();
     }
@@ -790,12 +790,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
   }
 }
 
-Feature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
-  for (Feature* feature : Candidates().For(symbology)) {
+const SessionFeature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
+  for (const SessionFeature* feature : Candidates().For(symbology)) {
     if (feature->Flags & skipFlags) continue;
-    feature->Commands = commands_;
-    feature->IsBound = 1;
-    if (ConformsInMatchForm(symbology, *feature, commands_)) return feature;
+    if (ConformsInMatchForm(symbology, feature->Symbology(), commands_)) return feature;
   }
   return nullptr;
 }
@@ -815,8 +813,8 @@ bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
   return first.get() && IsBlockContentConforming(first.get());
 }
 
-bool AnalysisEngine::MatchGroup(const Symbology& symbology, Feature** matched) {
-  Feature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+bool AnalysisEngine::MatchGroup(const Symbology& symbology, const SessionFeature** matched) {
+  const SessionFeature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
   if (matched) *matched = feature;
   return feature != nullptr;
 }
@@ -884,8 +882,8 @@ void AnalysisEngine::CountScanType(int scanType, AcDbHandle handle) {
   if (!handle.isNull()) scanTypeHandles[scanType].push_back(handle);
 }
 
-const FeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_)
+const SessionFeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {
+  for (const std::unique_ptr<SessionFeatureTable>& table : sessionTables_)
     if (table && table->GetTableIndex() == tableId) return table.get();
   return nullptr;
 }
@@ -931,8 +929,8 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
   }
   int tableIndex = 1;
   for (const CString& name : names) {
-    auto table = std::make_unique<FeatureTable>(tableIndex++);
-    if (!table->Load(name)) {
+    FeatureTable loaded(tableIndex++);
+    if (!loaded.Load(name)) {
       UnloadSessionFeatureTables();
       if (failure != nullptr)
         failure->Format(IsValidFeatureTableName(name)
@@ -941,8 +939,9 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
                         name.GetString());
       return false;
     }
-    std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
-    sessionTables_.push_back(std::move(table));
+    std::erase_if(sessionTables_,
+                  [&name](const std::unique_ptr<SessionFeatureTable>& held) { return held->GetName() == name; });
+    sessionTables_.push_back(std::make_unique<SessionFeatureTable>(loaded));
   }
   candidates_.reset();
   ClearDerivedBlockCaches();
@@ -964,7 +963,7 @@ void AnalysisEngine::EndRun() {
 
 std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   std::vector<CString> names;
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) names.push_back(table->GetName());
+  for (const std::unique_ptr<SessionFeatureTable>& table : sessionTables_) names.push_back(table->GetName());
   return names;
 }
 

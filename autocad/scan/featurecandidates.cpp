@@ -11,29 +11,31 @@ void Mix(std::size_t& key, std::size_t value) { key ^= value + 0x9e3779b97f4a7c1
 
 }  // namespace
 
-FeatureCandidates::FeatureCandidates(const std::vector<std::unique_ptr<FeatureTable>>& tables, bool useRanges)
+FeatureCandidates::FeatureCandidates(const std::vector<std::unique_ptr<SessionFeatureTable>>& tables,
+                                     bool useRanges)
     : useRanges_(useRanges) {
-  for (const std::unique_ptr<FeatureTable>& table : tables) {
+  for (const std::unique_ptr<SessionFeatureTable>& table : tables) {
     if (!table) continue;
-    for (const std::unique_ptr<Feature>& feature : table->Features()) {
-      const int elementClass = feature->Symbology.iElementClass;
+    for (const SessionFeature& feature : table->Features()) {
+      const FeatureSymbology& symbology = feature.Symbology();
+      const int elementClass = symbology.iElementClass;
       if (elementClass == FEATURETYPE_COMMAND || elementClass == FEATURETYPE_SEPARATOR) continue;
       const auto position = static_cast<std::uint32_t>(features_.size());
-      features_.push_back(feature.get());
-      const unsigned fields = ExactFields(feature->Symbology);
+      features_.push_back(&feature);
+      const unsigned fields = ExactFields(symbology);
       if (std::find(fieldSets_.begin(), fieldSets_.end(), fields) == fieldSets_.end()) fieldSets_.push_back(fields);
-      const FieldHashes hashes = HashesOf(feature->Symbology.rec);
+      const FieldHashes hashes = HashesOf(symbology.rec);
       if (elementClass == FEATURETYPE_ALL) {
         positions_[KeyOf(kEveryType, fields, hashes)].push_back(position);
         continue;
       }
       for (int type = 0; type < kRawTypeSlots; ++type)
-        if (feature->Symbology.AcceptsType(type)) positions_[KeyOf(type, fields, hashes)].push_back(position);
+        if (symbology.AcceptsType(type)) positions_[KeyOf(type, fields, hashes)].push_back(position);
     }
   }
 }
 
-const std::vector<Feature*>& FeatureCandidates::For(const Symbology& symbology) {
+const std::vector<const SessionFeature*>& FeatureCandidates::For(const Symbology& symbology) {
   candidates_.clear();
   const SymbologyRecord& record = symbology.record;
   if (record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {

@@ -19,16 +19,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "autocad/scan/sessionfeatures.h"
 #include "autocad/symbology/symbology.h"
-#include "qvslib/src/ftm/featuretable.h"
 
 class FeatureCandidates {
  public:
-  FeatureCandidates(const std::vector<std::unique_ptr<FeatureTable>>& tables, bool useRanges);
+  FeatureCandidates(const std::vector<std::unique_ptr<SessionFeatureTable>>& tables, bool useRanges);
 
   bool UsesRanges() const { return useRanges_; }
   // The candidates for the symbology in the tables' order; valid until the next call.
-  const std::vector<Feature*>& For(const Symbology& symbology);
+  const std::vector<const SessionFeature*>& For(const Symbology& symbology);
 
  private:
   // The exactly required fields of a feature, as bits.
@@ -44,9 +44,9 @@ class FeatureCandidates {
   unsigned ExactFields(const FeatureSymbology& symbology) const;
 
   bool useRanges_;
-  std::vector<Feature*> features_;  // every feature that can conform, in the tables' order
+  std::vector<const SessionFeature*> features_;  // every feature that can conform, in the tables' order
   std::unordered_map<std::size_t, std::vector<std::uint32_t>> positions_;  // by key, ascending
   std::vector<unsigned> fieldSets_;  // the field sets some feature is filed under
   std::vector<std::uint32_t> found_;
-  std::vector<Feature*> candidates_;
+  std::vector<const SessionFeature*> candidates_;
 };
