@@ -185,26 +185,37 @@ struct EntityOutcome {
 // The outcomes decided in one walk, by symbology key.
 using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
-// The symbology a walk reads its entities into, each read into a fresh record. A read that
-// joined a group left that group's record: only the words the group keeps are cleared for the
-// next read, not the whole record.
+// The symbology a walk reads its entities into, each read into a fresh record, and unpacks its
+// groups into. A read that joined a group, or an unpacked group, left that group's record: only
+// the words the group keeps are cleared for the next read or unpacking, not the whole record.
 class EntityReads {
  public:
   explicit EntityReads(Symbology& symbology) : symbology_(symbology) {}
 
   Symbology& ReadFresh(const AcDbEntity* entity, AcDbDatabase* database) {
-    if (heldBy_)
-      heldBy_->ClearHolder(symbology_);
-    else
-      symbology_.Clear();
-    heldBy_ = nullptr;
+    Clear();
     symbology_.ReadFromEntity(entity, database);
     return symbology_;
   }
   // The record last read is `packed`'s (until the next read).
   void HeldBy(const PackedSymbology& packed) { heldBy_ = &packed; }
+  // `packed` unpacked (until the next read or unpacking).
+  const Symbology& Unpacked(const PackedSymbology& packed) {
+    Clear();
+    packed.UnpackIntoCleared(symbology_);
+    heldBy_ = &packed;
+    return symbology_;
+  }
 
  private:
+  void Clear() {
+    if (heldBy_)
+      heldBy_->ClearHolder(symbology_);
+    else
+      symbology_.Clear();
+    heldBy_ = nullptr;
+  }
+
   Symbology& symbology_;
   const PackedSymbology* heldBy_ = nullptr;
 };
@@ -506,17 +517,12 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
 }
 
 // The group's entry in the unmatched-symbology table. A group with texts had its keys made when
-// it was founded and is unpacked into `unpacked` only when there are entries to compare it with;
+// it was founded and is unpacked through `reads` only when there are entries to compare it with;
 // one without is unpacked there first.
-int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, Symbology& unpacked) {
-  if (!outcome.texts) {
-    group.symbology->UnpackInto(unpacked);
-    return TheUnmatchedSymbologies().Intern(group.symbology, unpacked);
-  }
-  return TheUnmatchedSymbologies().Intern(group.symbology, outcome.unmatchedKeys, [&]() -> const Symbology& {
-    group.symbology->UnpackInto(unpacked);
-    return unpacked;
-  });
+int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, EntityReads& reads) {
+  if (!outcome.texts) return TheUnmatchedSymbologies().Intern(group.symbology, reads.Unpacked(*group.symbology));
+  return TheUnmatchedSymbologies().Intern(group.symbology, outcome.unmatchedKeys,
+                                          [&]() -> const Symbology& { return reads.Unpacked(*group.symbology); });
 }
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
@@ -690,6 +696,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
+    EntityReads reads(*symbology);
     // Parallel to the groups: each is matched when founded, so the errors of a group that can
     // only end unmatched are written while their entities are open.
     std::vector<GroupOutcome> outcomesOfGroups;
@@ -701,7 +708,6 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
-      EntityReads reads(*symbology);
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
@@ -754,7 +760,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (outcome.feature) {
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        const int symbologyIndex = InternGroup(group, outcome, *symbology);
+        const int symbologyIndex = InternGroup(group, outcome, reads);
         if (!outcome.texts) {
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {

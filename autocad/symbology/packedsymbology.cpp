@@ -20,6 +20,15 @@ PackedSymbology::PackedSymbology(const Symbology& symbology)
 
 void PackedSymbology::UnpackInto(Symbology& symbology) const {
   UnpackRecordInto(symbology.record);
+  SetAllButRecord(symbology);
+}
+
+void PackedSymbology::UnpackIntoCleared(Symbology& symbology) const {
+  record_.WriteLiteralsInto(&symbology.record);
+  SetAllButRecord(symbology);
+}
+
+void PackedSymbology::SetAllButRecord(Symbology& symbology) const {
   symbology.entityId = AcDbObjectId::kNull;
   symbology.xrefStrict = xrefStrict_;
   symbology.replaced = replaced_;

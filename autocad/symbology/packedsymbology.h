@@ -16,6 +16,9 @@ class PackedSymbology {
 
   // The symbology again into `symbology` (its entity id is set null).
   void UnpackInto(Symbology& symbology) const;
+  // The same into a symbology whose record is zero (a fresh one, or one cleared with
+  // ClearHolder): only the record's non-zero words are written.
+  void UnpackIntoCleared(Symbology& symbology) const;
   // Its record alone again into `record`.
   void UnpackRecordInto(SymbologyRecord& record) const;
   Symbology Unpacked() const;
@@ -30,6 +33,9 @@ class PackedSymbology {
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }
 
  private:
+  // The entity id (null) and the flags, as unpacking sets them.
+  void SetAllButRecord(Symbology& symbology) const;
+
   ZeroRuns record_;
   int elementType_;
   std::size_t mainFieldsHash_;
