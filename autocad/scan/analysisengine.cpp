@@ -185,26 +185,37 @@ struct EntityOutcome {
 // The outcomes decided in one walk, by symbology key.
 using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
-// The symbology a walk reads its entities into, each read into a fresh record. A read that
-// joined a group left that group's record: only the words the group keeps are cleared for the
-// next read, not the whole record.
+// The symbology a walk reads its entities into, each read into a fresh record, and unpacks its
+// groups into. A read that joined a group, or an unpacked group, left that group's record: only
+// the words the group keeps are cleared for the next read or unpacking, not the whole record.
 class EntityReads {
  public:
   explicit EntityReads(Symbology& symbology) : symbology_(symbology) {}
 
   Symbology& ReadFresh(const AcDbEntity* entity, AcDbDatabase* database) {
-    if (heldBy_)
-      heldBy_->ClearHolder(symbology_);
-    else
-      symbology_.Clear();
-    heldBy_ = nullptr;
+    Clear();
     symbology_.ReadFromEntity(entity, database);
     return symbology_;
   }
   // The record last read is `packed`'s (until the next read).
   void HeldBy(const PackedSymbology& packed) { heldBy_ = &packed; }
+  // `packed` unpacked (until the next read or unpacking).
+  const Symbology& Unpacked(const PackedSymbology& packed) {
+    Clear();
+    packed.UnpackIntoCleared(symbology_);
+    heldBy_ = &packed;
+    return symbology_;
+  }
 
  private:
+  void Clear() {
+    if (heldBy_)
+      heldBy_->ClearHolder(symbology_);
+    else
+      symbology_.Clear();
+    heldBy_ = nullptr;
+  }
+
   Symbology& symbology_;
   const PackedSymbology* heldBy_ = nullptr;
 };
@@ -231,12 +242,12 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
 }
 
 // The comparison that decides a match, with the drawing's scale and the run's options.
-bool ConformsInMatchForm(const Symbology& symbology, const Feature& feature, const Commands* commands) {
+bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& feature, const Commands* commands) {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
   const wchar_t* alternatives = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
   const int useRanges = commands ? commands->state.allowRanges : 0;
-  return symbology.CompareWithFeature(&feature.Symbology, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
+  return symbology.CompareWithFeature(&feature, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
 }
 
 // The comparison that decides whether two unmatched symbologies are the same entry.
@@ -483,7 +494,7 @@ void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, std::ve
 // among the walk's errors. A group that may still pass as a conforming block has no texts: its
 // entities are read again at the end, once that is decided.
 struct GroupOutcome {
-  Feature* feature = nullptr;
+  const SessionFeature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
   UnmatchedKeys unmatchedKeys;
   std::vector<std::uint32_t> errorPositions;
@@ -506,17 +517,12 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
 }
 
 // The group's entry in the unmatched-symbology table. A group with texts had its keys made when
-// it was founded and is unpacked into `unpacked` only when there are entries to compare it with;
+// it was founded and is unpacked through `reads` only when there are entries to compare it with;
 // one without is unpacked there first.
-int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, Symbology& unpacked) {
-  if (!outcome.texts) {
-    group.symbology->UnpackInto(unpacked);
-    return TheUnmatchedSymbologies().Intern(group.symbology, unpacked);
-  }
-  return TheUnmatchedSymbologies().Intern(group.symbology, outcome.unmatchedKeys, [&]() -> const Symbology& {
-    group.symbology->UnpackInto(unpacked);
-    return unpacked;
-  });
+int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, EntityReads& reads) {
+  if (!outcome.texts) return TheUnmatchedSymbologies().Intern(group.symbology, reads.Unpacked(*group.symbology));
+  return TheUnmatchedSymbologies().Intern(group.symbology, outcome.unmatchedKeys,
+                                          [&]() -> const Symbology& { return reads.Unpacked(*group.symbology); });
 }
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
@@ -585,7 +591,7 @@ class EarlierSummaries {
 // match state, drawing and record. An unmatched group's texts give up their description to it,
 // and a new entry takes the group's handles; else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
-                       const Feature* feature, SymbologyTexts* texts, const CString& drawingFile) {
+                       const SessionFeature* feature, SymbologyTexts* texts, const CString& drawingFile) {
   const int count = static_cast<int>(group.handles.size());
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
@@ -606,7 +612,7 @@ void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, 
     entry.matched = 1;
     entry.featureId = feature->Id;
     entry.featureName = feature->Name;
-    if (const FeatureTable* table = engine.FindFeatureTableById(feature->TableIndex)) {
+    if (const SessionFeatureTable* table = engine.FindFeatureTableById(feature->TableIndex)) {
       entry.featureTable = table->GetName();
       entry.dataSource = table->GetDataSourceName();
     }
@@ -690,6 +696,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
+    EntityReads reads(*symbology);
     // Parallel to the groups: each is matched when founded, so the errors of a group that can
     // only end unmatched are written while their entities are open.
     std::vector<GroupOutcome> outcomesOfGroups;
@@ -701,7 +708,6 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return false;
       SymbologyKey key;
-      EntityReads reads(*symbology);
       OutcomesByKey outcomes;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
@@ -754,7 +760,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (outcome.feature) {
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        const int symbologyIndex = InternGroup(group, outcome, *symbology);
+        const int symbologyIndex = InternGroup(group, outcome, reads);
         if (!outcome.texts) {
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {
@@ -790,12 +796,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
   }
 }
 
-Feature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
-  for (Feature* feature : Candidates().For(symbology)) {
+const SessionFeature* AnalysisEngine::FindMatchingFeature(const Symbology& symbology, int skipFlags) {
+  for (const SessionFeature* feature : Candidates().For(symbology)) {
     if (feature->Flags & skipFlags) continue;
-    feature->Commands = commands_;
-    feature->IsBound = 1;
-    if (ConformsInMatchForm(symbology, *feature, commands_)) return feature;
+    if (ConformsInMatchForm(symbology, feature->Symbology(), commands_)) return feature;
   }
   return nullptr;
 }
@@ -815,8 +819,8 @@ bool AnalysisEngine::AcceptsAsConformingBlock(const ScanGroup& group) {
   return first.get() && IsBlockContentConforming(first.get());
 }
 
-bool AnalysisEngine::MatchGroup(const Symbology& symbology, Feature** matched) {
-  Feature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
+bool AnalysisEngine::MatchGroup(const Symbology& symbology, const SessionFeature** matched) {
+  const SessionFeature* feature = FindMatchingFeature(symbology, kFeatureFlagFolder | kFeatureFlagHidden);
   if (matched) *matched = feature;
   return feature != nullptr;
 }
@@ -884,8 +888,8 @@ void AnalysisEngine::CountScanType(int scanType, AcDbHandle handle) {
   if (!handle.isNull()) scanTypeHandles[scanType].push_back(handle);
 }
 
-const FeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_)
+const SessionFeatureTable* AnalysisEngine::FindFeatureTableById(int tableId) const {
+  for (const std::unique_ptr<SessionFeatureTable>& table : sessionTables_)
     if (table && table->GetTableIndex() == tableId) return table.get();
   return nullptr;
 }
@@ -931,8 +935,8 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
   }
   int tableIndex = 1;
   for (const CString& name : names) {
-    auto table = std::make_unique<FeatureTable>(tableIndex++);
-    if (!table->Load(name)) {
+    FeatureTable loaded(tableIndex++);
+    if (!loaded.Load(name)) {
       UnloadSessionFeatureTables();
       if (failure != nullptr)
         failure->Format(IsValidFeatureTableName(name)
@@ -941,8 +945,9 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
                         name.GetString());
       return false;
     }
-    std::erase_if(sessionTables_, [&name](const std::unique_ptr<FeatureTable>& held) { return held->GetName() == name; });
-    sessionTables_.push_back(std::move(table));
+    std::erase_if(sessionTables_,
+                  [&name](const std::unique_ptr<SessionFeatureTable>& held) { return held->GetName() == name; });
+    sessionTables_.push_back(std::make_unique<SessionFeatureTable>(loaded));
   }
   candidates_.reset();
   ClearDerivedBlockCaches();
@@ -964,7 +969,7 @@ void AnalysisEngine::EndRun() {
 
 std::vector<CString> AnalysisEngine::SessionFeatureTableNames() const {
   std::vector<CString> names;
-  for (const std::unique_ptr<FeatureTable>& table : sessionTables_) names.push_back(table->GetName());
+  for (const std::unique_ptr<SessionFeatureTable>& table : sessionTables_) names.push_back(table->GetName());
   return names;
 }
 

@@ -36,12 +36,12 @@
 
 #include "autocad/scan/featurecandidates.h"
 #include "autocad/scan/resultrecords.h"
+#include "autocad/scan/sessionfeatures.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afx.h"
-#include "qvslib/src/ftm/featuretable.h"
 
 class Commands;
 
@@ -115,7 +115,7 @@ class AnalysisEngine {
   bool IsCheckedEntity(int elementType, const AcDbEntity* entity) const;
   // The first feature (tables in load order, features by Id) a group's symbology conforms to in
   // the match form; false and *matched null when none.
-  bool MatchGroup(const Symbology& symbology, Feature** matched);
+  bool MatchGroup(const Symbology& symbology, const SessionFeature** matched);
   // One entity of a block definition: counted and matched when checked, else recorded as
   // unsupported and taken as matched.
   bool IsElementMatched(const AcDbEntity* entity);
@@ -130,16 +130,17 @@ class AnalysisEngine {
   void RecordUnsupportedEntity(const AcDbEntity* entity);
   void CountScanType(int scanType, AcDbHandle handle);
   // The session table of that id, or null.
-  const FeatureTable* FindFeatureTableById(int tableId) const;
+  const SessionFeatureTable* FindFeatureTableById(int tableId) const;
   // Fills the format's four %s: scan types, layer scope, "in the current drawing", scale; and
   // the alternative scales line when the drawing allows several. Unchanged before
   // AttachSettings.
   void DescribeScanScope(CString& text) const;
 
-  // Session feature tables (see the header comment for reuse and order). A table that does not
-  // load (a name the system refuses, a table missing from the database or unreadable) fails
-  // the whole request: no table is held then, and `failure` (when given) names the table, so
-  // no drawing is ever measured against a standard that is not there.
+  // Session feature tables (see the header comment for reuse and order), each held small once
+  // loaded (SessionFeatureTable). A table that does not load (a name the system refuses, a table
+  // missing from the database or unreadable) fails the whole request: no table is held then, and
+  // `failure` (when given) names the table, so no drawing is ever measured against a standard
+  // that is not there.
   bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
   bool HasSessionFeatureTables() const;
   void UnloadSessionFeatureTables();
@@ -147,7 +148,7 @@ class AnalysisEngine {
   void EndRun();
   // Names of the loaded tables, in load order.
   std::vector<CString> SessionFeatureTableNames() const;
-  const std::vector<std::unique_ptr<FeatureTable>>& SessionTables() const { return sessionTables_; }
+  const std::vector<std::unique_ptr<SessionFeatureTable>>& SessionTables() const { return sessionTables_; }
 
   AnalysisBlockRules blockRules;
   int layerScope = 1;          // 0 layers displayed in view, 1 all layers, else the list below
@@ -163,7 +164,7 @@ class AnalysisEngine {
  private:
   // The match shared by groups and single entities: the first candidate that conforms; features
   // with any of `skipFlags` are passed over.
-  Feature* FindMatchingFeature(const Symbology& symbology, int skipFlags);
+  const SessionFeature* FindMatchingFeature(const Symbology& symbology, int skipFlags);
   // The candidates of the session tables for the run's ranges setting (made on first use).
   FeatureCandidates& Candidates();
   bool IsBlockContentConforming(const AcDbBlockReference* reference, int depth);
@@ -171,7 +172,7 @@ class AnalysisEngine {
   bool AcceptsAsConformingBlock(const ScanGroup& group);
 
   Commands* commands_ = nullptr;
-  std::vector<std::unique_ptr<FeatureTable>> sessionTables_;
+  std::vector<std::unique_ptr<SessionFeatureTable>> sessionTables_;
   // Made anew for each walk and each change of the tables.
   std::unique_ptr<FeatureCandidates> candidates_;
 };

@@ -1,6 +1,7 @@
 #include "autocad/scan/featurecandidates.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "autocad/symbology/mainfieldshash.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -11,29 +12,41 @@ void Mix(std::size_t& key, std::size_t value) { key ^= value + 0x9e3779b97f4a7c1
 
 }  // namespace
 
-FeatureCandidates::FeatureCandidates(const std::vector<std::unique_ptr<FeatureTable>>& tables, bool useRanges)
+FeatureCandidates::FeatureCandidates(const std::vector<std::unique_ptr<SessionFeatureTable>>& tables,
+                                     bool useRanges)
     : useRanges_(useRanges) {
-  for (const std::unique_ptr<FeatureTable>& table : tables) {
+  // (key, position) in the order the features are filed, then grouped by key.
+  std::vector<std::pair<std::size_t, std::uint32_t>> keyed;
+  for (const std::unique_ptr<SessionFeatureTable>& table : tables) {
     if (!table) continue;
-    for (const std::unique_ptr<Feature>& feature : table->Features()) {
-      const int elementClass = feature->Symbology.iElementClass;
+    for (const SessionFeature& feature : table->Features()) {
+      const FeatureSymbology& symbology = feature.Symbology();
+      const int elementClass = symbology.iElementClass;
       if (elementClass == FEATURETYPE_COMMAND || elementClass == FEATURETYPE_SEPARATOR) continue;
       const auto position = static_cast<std::uint32_t>(features_.size());
-      features_.push_back(feature.get());
-      const unsigned fields = ExactFields(feature->Symbology);
+      features_.push_back(&feature);
+      const unsigned fields = ExactFields(symbology);
       if (std::find(fieldSets_.begin(), fieldSets_.end(), fields) == fieldSets_.end()) fieldSets_.push_back(fields);
-      const FieldHashes hashes = HashesOf(feature->Symbology.rec);
+      const FieldHashes hashes = HashesOf(symbology.rec);
       if (elementClass == FEATURETYPE_ALL) {
-        positions_[KeyOf(kEveryType, fields, hashes)].push_back(position);
+        keyed.emplace_back(KeyOf(kEveryType, fields, hashes), position);
         continue;
       }
       for (int type = 0; type < kRawTypeSlots; ++type)
-        if (feature->Symbology.AcceptsType(type)) positions_[KeyOf(type, fields, hashes)].push_back(position);
+        if (symbology.AcceptsType(type)) keyed.emplace_back(KeyOf(type, fields, hashes), position);
     }
+  }
+  std::sort(keyed.begin(), keyed.end());
+  filed_.reserve(keyed.size());
+  for (std::size_t i = 0; i < keyed.size();) {
+    const std::size_t key = keyed[i].first;
+    const auto first = static_cast<std::uint32_t>(filed_.size());
+    for (; i < keyed.size() && keyed[i].first == key; ++i) filed_.push_back(keyed[i].second);
+    positions_.Add(BytesOf(key), Filed{first, static_cast<std::uint32_t>(filed_.size()) - first});
   }
 }
 
-const std::vector<Feature*>& FeatureCandidates::For(const Symbology& symbology) {
+const std::vector<const SessionFeature*>& FeatureCandidates::For(const Symbology& symbology) {
   candidates_.clear();
   const SymbologyRecord& record = symbology.record;
   if (record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0) {
@@ -46,8 +59,9 @@ const std::vector<Feature*>& FeatureCandidates::For(const Symbology& symbology) 
   for (unsigned fields : fieldSets_) {
     for (int slot : {kEveryType, type}) {
       if (slot != kEveryType && (slot < 0 || slot >= kRawTypeSlots)) continue;
-      if (const auto bucket = positions_.find(KeyOf(slot, fields, hashes)); bucket != positions_.end())
-        found_.insert(found_.end(), bucket->second.begin(), bucket->second.end());
+      const std::size_t key = KeyOf(slot, fields, hashes);
+      if (const Filed* filed = positions_.Find(BytesOf(key)))
+        found_.insert(found_.end(), filed_.begin() + filed->first, filed_.begin() + filed->first + filed->count);
     }
   }
   // Keys of different buckets may meet by chance: a feature is then found twice.

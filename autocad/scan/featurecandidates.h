@@ -16,19 +16,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "autocad/scan/sessionfeatures.h"
+#include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/symbology.h"
-#include "qvslib/src/ftm/featuretable.h"
 
 class FeatureCandidates {
  public:
-  FeatureCandidates(const std::vector<std::unique_ptr<FeatureTable>>& tables, bool useRanges);
+  FeatureCandidates(const std::vector<std::unique_ptr<SessionFeatureTable>>& tables, bool useRanges);
 
   bool UsesRanges() const { return useRanges_; }
   // The candidates for the symbology in the tables' order; valid until the next call.
-  const std::vector<Feature*>& For(const Symbology& symbology);
+  const std::vector<const SessionFeature*>& For(const Symbology& symbology);
 
  private:
   // The exactly required fields of a feature, as bits.
@@ -41,12 +42,22 @@ class FeatureCandidates {
   };
   static FieldHashes HashesOf(const SymbologyRecord& record);
   static std::size_t KeyOf(int typeSlot, unsigned fields, const FieldHashes& hashes);
+  // The positions filed under a key: a stretch of filed_, ascending.
+  struct Filed {
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  static std::string_view BytesOf(const std::size_t& key) {
+    return std::string_view(static_cast<const char*>(static_cast<const void*>(&key)), sizeof key);
+  }
   unsigned ExactFields(const FeatureSymbology& symbology) const;
 
   bool useRanges_;
-  std::vector<Feature*> features_;  // every feature that can conform, in the tables' order
-  std::unordered_map<std::size_t, std::vector<std::uint32_t>> positions_;  // by key, ascending
+  std::vector<const SessionFeature*> features_;  // every feature that can conform, in the tables' order
+  // Looked up for every group of a walk: one cache line a key, where a map of nodes reads several.
+  ByteKeyTable<Filed> positions_;
+  std::vector<std::uint32_t> filed_;
   std::vector<unsigned> fieldSets_;  // the field sets some feature is filed under
   std::vector<std::uint32_t> found_;
-  std::vector<Feature*> candidates_;
+  std::vector<const SessionFeature*> candidates_;
 };

@@ -1,11 +1,12 @@
 // ByteKeyTable: values found by short byte strings (never empty), for look-ups made once per
-// entity of a walk. An open-addressed table keeps each key's hash, its value and, when short as
-// most keys are, its bytes in one cache line of its own: a look-up reads that line alone, where
-// a map of nodes reads a bucket, a node and the key, each elsewhere on the heap. Longer keys lie
-// one after the other in one buffer.
+// entity of a walk. An open-addressed table of small slots — a key's hash and where its record
+// lies — small enough to stay in the processor's nearer cache for the thousands of keys of a
+// walk; each record holds its value and the key's bytes side by side, so a look-up reads its slot
+// and that one record, where a map of nodes reads a bucket, a node and the key, each elsewhere on
+// the heap.
 //
 // Promises: a key keeps the value it was first added with; Find answers what was added under
-// equal bytes, or null. Values are trivially copyable.
+// equal bytes, or null (valid until the next Add). Values are trivially copyable.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -21,56 +22,58 @@
 template <class Value>
 class ByteKeyTable {
   static_assert(std::is_trivially_copyable_v<Value>);
+  static_assert(alignof(Value) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "records are aligned as new aligns them");
 
  public:
   const Value* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Position(key, Hash(key))];
-    return slot.length != 0 ? &slot.value : nullptr;
+    return slot.record != 0 ? ValueOf(slot.record - 1) : nullptr;
   }
   void Add(std::string_view key, const Value& value) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const std::uint32_t hash = Hash(key);
     Slot& slot = slots_[Position(key, hash)];
-    if (slot.length != 0) return;
+    if (slot.record != 0) return;
+    const std::size_t offset = records_.size();
+    const auto length = static_cast<std::uint32_t>(key.size());
+    records_.resize(offset + RoundedUp(kKeyOffset + key.size()));
+    std::memcpy(records_.data() + offset, &value, sizeof value);
+    std::memcpy(records_.data() + offset + kLengthOffset, &length, sizeof length);
+    std::memcpy(records_.data() + offset + kKeyOffset, key.data(), key.size());
     slot.hash = hash;
-    slot.length = static_cast<std::uint32_t>(key.size());
-    slot.value = value;
-    if (key.size() <= sizeof slot.bytes) {
-      std::memcpy(slot.bytes, key.data(), key.size());
-    } else {
-      const std::size_t offset = keys_.size();
-      std::memcpy(slot.bytes, &offset, sizeof offset);
-      keys_.append(key);
-    }
+    slot.record = static_cast<std::uint32_t>(offset / kAlign + 1);
     ++count_;
   }
   void Clear() {
     slots_.clear();
-    keys_.clear();
+    records_.clear();
     count_ = 0;
   }
 
  private:
-  static constexpr std::size_t kLine = 64;
-  struct alignas(kLine) Slot {
+  struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t length = 0;  // 0: free
-    Value value;
-    // The key, or where in the buffer it lies when longer.
-    char bytes[kLine - 2 * sizeof(std::uint32_t) - sizeof(Value)];
+    std::uint32_t record = 0;  // 0: free; else where the record starts, in kAlign units, plus 1
   };
-  static_assert(sizeof(Slot) == kLine && sizeof(Slot::bytes) >= sizeof(std::size_t));
+  // A record: the value, the key's length, the key's bytes, padded to kAlign.
+  static constexpr std::size_t kAlign = std::max(alignof(Value), alignof(std::uint32_t));
+  static constexpr std::size_t kLengthOffset = sizeof(Value);
+  static constexpr std::size_t kKeyOffset = kLengthOffset + sizeof(std::uint32_t);
 
+  static std::size_t RoundedUp(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
   static std::uint32_t Hash(std::string_view key) {
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
   }
 
-  std::string_view KeyOf(const Slot& slot) const {
-    if (slot.length <= sizeof slot.bytes) return std::string_view(slot.bytes, slot.length);
-    std::size_t offset = 0;
-    std::memcpy(&offset, slot.bytes, sizeof offset);
-    return std::string_view(keys_).substr(offset, slot.length);
+  const Value* ValueOf(std::uint32_t unit) const {
+    return std::launder(reinterpret_cast<const Value*>(records_.data() + std::size_t{unit} * kAlign));
+  }
+  std::string_view KeyOf(std::uint32_t unit) const {
+    const unsigned char* record = records_.data() + std::size_t{unit} * kAlign;
+    std::uint32_t length = 0;
+    std::memcpy(&length, record + kLengthOffset, sizeof length);
+    return std::string_view(reinterpret_cast<const char*>(record + kKeyOffset), length);
   }
 
   // The slot holding the key, or the free one where it goes (the table is never full).
@@ -78,7 +81,7 @@ class ByteKeyTable {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (slot.length == 0 || (slot.hash == hash && slot.length == key.size() && KeyOf(slot) == key)) return i;
+      if (slot.record == 0 || (slot.hash == hash && KeyOf(slot.record - 1) == key)) return i;
     }
   }
 
@@ -88,14 +91,14 @@ class ByteKeyTable {
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.length == 0) continue;
+      if (slot.record == 0) continue;
       std::size_t i = slot.hash & mask;
-      while (slots_[i].length != 0) i = (i + 1) & mask;
+      while (slots_[i].record != 0) i = (i + 1) & mask;
       slots_[i] = slot;
     }
   }
 
   std::vector<Slot> slots_;
-  std::string keys_;
+  std::vector<unsigned char> records_;
   std::size_t count_ = 0;
 };

@@ -6,10 +6,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
 
 #include "autocad/symbology/symbology.h"
+#include "autocad/symbology/zeroruns.h"
 
 class PackedSymbology {
  public:
@@ -17,10 +16,13 @@ class PackedSymbology {
 
   // The symbology again into `symbology` (its entity id is set null).
   void UnpackInto(Symbology& symbology) const;
+  // The same into a symbology whose record is zero (a fresh one, or one cleared with
+  // ClearHolder): only the record's non-zero words are written.
+  void UnpackIntoCleared(Symbology& symbology) const;
   // Its record alone again into `record`.
   void UnpackRecordInto(SymbologyRecord& record) const;
   Symbology Unpacked() const;
-  bool SameRecord(const PackedSymbology& other) const { return words_ == other.words_; }
+  bool SameRecord(const PackedSymbology& other) const { return record_ == other.record_; }
   // Whether `record` is the record packed here, compared in place without packing it.
   bool Holds(const SymbologyRecord& record) const;
   // Back to a fresh Symbology, for one whose record is the one packed here (see Holds): only the
@@ -31,9 +33,10 @@ class PackedSymbology {
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }
 
  private:
-  // Runs over the record's 32-bit words: a count of zero words, a count of literal words, the
-  // literal words; repeated to the record's end.
-  std::vector<std::uint32_t> words_;
+  // The entity id (null) and the flags, as unpacking sets them.
+  void SetAllButRecord(Symbology& symbology) const;
+
+  ZeroRuns record_;
   int elementType_;
   std::size_t mainFieldsHash_;
   int xrefStrict_;

@@ -1,7 +1,9 @@
 // Reading an entity into a Symbology, and a feature's symbology from the current drawing
 // settings.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "autocad/common/acadgfxblocks.h"
@@ -14,6 +16,7 @@
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/mfc/strcase.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -30,6 +33,17 @@ void SetKind(SymbologyRecord& record, int type, const wchar_t* typeName) {
 void SetKind(SymbologyRecord& record, int type, const wchar_t* typeName, bool open) {
   SetKind(record, type, typeName);
   record.elm.bIsOpen = open ? 1 : 0;
+}
+
+// Civil-design objects: class names beginning "AECC" or "CIMF" in any case, compared as the
+// upper-case text of the name would be, without making it.
+bool IsCivilDesignClass(std::wstring_view className) {
+  const auto startsWith = [className](std::wstring_view prefix) {
+    return className.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), className.begin(),
+                      [](wchar_t wanted, wchar_t given) { return nw::mfc::toUpperChar(given) == wanted; });
+  };
+  return startsWith(L"AECC") || startsWith(L"CIMF");
 }
 
 CString UnknownTypeName(const AcDbEntity* entity) {
@@ -143,9 +157,7 @@ void Symbology::Clear() {
 
 void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database) {
   if (!entity) return;
-  CString className = entity->isA()->name();
-  className.MakeUpper();
-  if (className.Left(4) == L"AECC" || className.Left(4) == L"CIMF") {
+  if (IsCivilDesignClass(entity->isA()->name())) {
     SetText(record.elm.cTypeNameA, UnknownTypeName(entity));
     record.elm.iType = 0;
     return;

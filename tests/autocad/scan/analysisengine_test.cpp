@@ -325,7 +325,7 @@ TEST_F(EngineTest, LoadedTablesAreKeptOnlyForTheSameRequest) {
   StoreTable(L"Zeta", {});
   AnalysisEngine& engine = GetAnalysisEngine();
   ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Alpha", L"Zeta"}));
-  const FeatureTable* first = engine.SessionTables()[0].get();
+  const SessionFeatureTable* first = engine.SessionTables()[0].get();
   ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Alpha", L"Zeta"}));
   EXPECT_EQ(engine.SessionTables()[0].get(), first) << "kept";
   ASSERT_TRUE(engine.LoadSessionFeatureTables({L"Zeta"}));

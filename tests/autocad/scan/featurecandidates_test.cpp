@@ -38,8 +38,9 @@ void Add(FeatureTable& table, int id, const SymbologyRecord& record,
   if (change) change(feature->Symbology);
 }
 
-std::vector<std::unique_ptr<FeatureTable>> Tables() {
-  std::vector<std::unique_ptr<FeatureTable>> tables;
+// The tables as a check holds them once loaded.
+std::vector<std::unique_ptr<SessionFeatureTable>> Tables() {
+  std::vector<std::unique_ptr<SessionFeatureTable>> tables;
   auto first = std::make_unique<FeatureTable>(1);
   Add(*first, 1, Record(3, L"Walls", 1));
   Add(*first, 2, Record(3, L"WALLS", 2));
@@ -59,14 +60,14 @@ std::vector<std::unique_ptr<FeatureTable>> Tables() {
     s.Check(bRangeColour) = 1;
     SetText(s.cColourRangeA, L"1-9");
   });
-  tables.push_back(std::move(first));
+  tables.push_back(std::make_unique<SessionFeatureTable>(*first));
   auto second = std::make_unique<FeatureTable>(2);
   Add(*second, 11, Record(3, L"walls", 1));
   Add(*second, 12, Record(3, L"Any", 1), [](FeatureSymbology& s) {
     s.iElementClass = FEATURETYPE_ALL;
     for (int slot : {bCheckColour, bCheckWeight, bCheckStyle, bCheckLevel}) s.Check(slot) = 0;
   });
-  tables.push_back(std::move(second));
+  tables.push_back(std::make_unique<SessionFeatureTable>(*second));
   return tables;
 }
 
@@ -77,10 +78,10 @@ Symbology ExternalReference(const wchar_t* layer) {
 }
 
 TEST(FeatureCandidates, EveryFeatureASymbologyConformsToIsACandidateInTableOrder) {
-  const std::vector<std::unique_ptr<FeatureTable>> tables = Tables();
-  std::vector<Feature*> all;
+  const std::vector<std::unique_ptr<SessionFeatureTable>> tables = Tables();
+  std::vector<const SessionFeature*> all;
   for (const auto& table : tables)
-    for (const auto& feature : table->Features()) all.push_back(feature.get());
+    for (const SessionFeature& feature : table->Features()) all.push_back(&feature);
   const Symbology symbologies[] = {
       Symbology(Record(3, L"Walls", 1)),   Symbology(Record(3, L"walls", 2)),  Symbology(Record(3, L"Wilma", 1)),
       Symbology(Record(3, L"Walls", 4)),   Symbology(Record(17, L"WALLS", 1)), Symbology(Record(2, L"Walls", 1)),
@@ -94,17 +95,17 @@ TEST(FeatureCandidates, EveryFeatureASymbologyConformsToIsACandidateInTableOrder
       SCOPED_TRACE(testing::Message() << TextOf(symbology.record.cLevelNameA).str().c_str() << " colour "
                                       << symbology.record.iColour << " type " << symbology.record.elm.iType
                                       << (useRanges ? " with ranges" : ""));
-      std::vector<Feature*> conforming;
-      for (Feature* feature : all)
-        if (symbology.CompareWithFeature(&feature->Symbology, 1.0, nullptr, nullptr, useRanges, 0, &neutral, 1) == 1)
+      std::vector<const SessionFeature*> conforming;
+      for (const SessionFeature* feature : all)
+        if (symbology.CompareWithFeature(&feature->Symbology(), 1.0, nullptr, nullptr, useRanges, 0, &neutral, 1) == 1)
           conforming.push_back(feature);
-      const std::vector<Feature*> candidates = index.For(symbology);
+      const std::vector<const SessionFeature*> candidates = index.For(symbology);
       std::vector<std::size_t> positions;
-      for (Feature* candidate : candidates)
+      for (const SessionFeature* candidate : candidates)
         positions.push_back(static_cast<std::size_t>(std::find(all.begin(), all.end(), candidate) - all.begin()));
       EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
       EXPECT_TRUE(std::includes(candidates.begin(), candidates.end(), conforming.begin(), conforming.end(),
-                                [&](Feature* a, Feature* b) {
+                                [&](const SessionFeature* a, const SessionFeature* b) {
                                   return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b);
                                 }));
     }
@@ -113,14 +114,14 @@ TEST(FeatureCandidates, EveryFeatureASymbologyConformsToIsACandidateInTableOrder
 
 // The index narrows the search, and the cases the fields do not decide still find their feature.
 TEST(FeatureCandidates, FirstMatchesThroughTheIndex) {
-  const std::vector<std::unique_ptr<FeatureTable>> tables = Tables();
+  const std::vector<std::unique_ptr<SessionFeatureTable>> tables = Tables();
   FeatureCandidates index(tables, true);
   const DrawingScaleFacts neutral;
   const auto firstMatch = [&](const Symbology& symbology) -> std::wstring {
     std::wstring seen;
-    for (Feature* feature : index.For(symbology)) {
+    for (const SessionFeature* feature : index.For(symbology)) {
       CString why;
-      if (symbology.CompareWithFeature(&feature->Symbology, 1.0, nullptr, &why, 1, 0, &neutral, 1) == 1)
+      if (symbology.CompareWithFeature(&feature->Symbology(), 1.0, nullptr, &why, 1, 0, &neutral, 1) == 1)
         return feature->Name.str();
       seen += feature->Name.str() + L": " + why.str() + L"; ";
     }

@@ -1,0 +1,115 @@
+#include "autocad/symbology/zeroruns.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A block's words read in place.
+class BlockWords {
+ public:
+  BlockWords(const void* block, std::size_t count) : bytes_(static_cast<const unsigned char*>(block)), count_(count) {}
+
+  std::size_t size() const { return count_; }
+  std::uint32_t operator[](std::size_t i) const {
+    std::uint32_t value;
+    std::memcpy(&value, bytes_ + i * sizeof value, sizeof value);
+    return value;
+  }
+
+  // The first non-zero word at or after i, else size(). Most of a block is zero: whole
+  // stretches of zeros are passed over at once.
+  std::size_t NextNonZero(std::size_t i) const {
+    while (i < count_) {
+      if (i + kStretchWords <= count_ && StretchIsZero(i)) {
+        i += kStretchWords;
+        continue;
+      }
+      const std::size_t end = std::min(count_, i + kStretchWords);
+      while (i < end && (*this)[i] == 0) ++i;
+      if (i < end) return i;
+    }
+    return count_;
+  }
+
+ private:
+  static constexpr std::size_t kStretchWords = 16;
+
+  bool StretchIsZero(std::size_t i) const {
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < kStretchWords * sizeof(std::uint32_t); k += sizeof any) {
+      std::uint64_t value;
+      std::memcpy(&value, bytes_ + i * sizeof(std::uint32_t) + k, sizeof value);
+      any |= value;
+    }
+    return any == 0;
+  }
+
+  const unsigned char* bytes_;
+  std::size_t count_;
+};
+
+}  // namespace
+
+ZeroRuns::ZeroRuns(const void* block, std::size_t wordCount) {
+  const BlockWords word(block, wordCount);
+  // Built in a buffer kept from one packing to the next, so the packed words are allocated once.
+  static thread_local std::vector<std::uint32_t> words;
+  words.clear();
+  std::size_t i = 0;
+  while (i < word.size()) {
+    const std::size_t zeroStart = i;
+    i = word.NextNonZero(i);
+    const std::size_t literalStart = i;
+    while (i < word.size() && word[i] != 0) ++i;
+    words.push_back(static_cast<std::uint32_t>(literalStart - zeroStart));
+    words.push_back(static_cast<std::uint32_t>(i - literalStart));
+    for (std::size_t k = literalStart; k < i; ++k) words.push_back(word[k]);
+  }
+  words_.assign(words.begin(), words.end());
+}
+
+void ZeroRuns::UnpackInto(void* block) const {
+  auto* bytes = static_cast<unsigned char*>(block);
+  ForEachStretch([&bytes](std::size_t zeroBytes, const std::uint32_t* literals, std::size_t count) {
+    std::memset(bytes, 0, zeroBytes);
+    bytes += zeroBytes;
+    std::memcpy(bytes, literals, count * sizeof(std::uint32_t));
+    bytes += count * sizeof(std::uint32_t);
+    return true;
+  });
+}
+
+void ZeroRuns::WriteLiteralsInto(void* block) const {
+  auto* bytes = static_cast<unsigned char*>(block);
+  ForEachStretch([&bytes](std::size_t zeroBytes, const std::uint32_t* literals, std::size_t count) {
+    bytes += zeroBytes;
+    std::memcpy(bytes, literals, count * sizeof(std::uint32_t));
+    bytes += count * sizeof(std::uint32_t);
+    return true;
+  });
+}
+
+void ZeroRuns::ClearLiteralsIn(void* block) const {
+  auto* bytes = static_cast<unsigned char*>(block);
+  ForEachStretch([&bytes](std::size_t zeroBytes, const std::uint32_t*, std::size_t count) {
+    bytes += zeroBytes;
+    std::memset(bytes, 0, count * sizeof(std::uint32_t));
+    bytes += count * sizeof(std::uint32_t);
+    return true;
+  });
+}
+
+bool ZeroRuns::Holds(const void* block) const {
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  // A stretch is all zero when its first byte is and every byte equals the one before it.
+  const auto allZero = [](const unsigned char* stretch, std::size_t size) {
+    return size == 0 || (stretch[0] == 0 && std::memcmp(stretch, stretch + 1, size - 1) == 0);
+  };
+  return ForEachStretch([&](std::size_t zeroBytes, const std::uint32_t* literals, std::size_t count) {
+    if (!allZero(bytes, zeroBytes) || std::memcmp(bytes + zeroBytes, literals, count * sizeof(std::uint32_t)) != 0)
+      return false;
+    bytes += zeroBytes + count * sizeof(std::uint32_t);
+    return true;
+  });
+}
