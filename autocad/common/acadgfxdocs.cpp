@@ -12,6 +12,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbstored.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
 #include "platform/win/numtext.h"
@@ -366,12 +367,25 @@ AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported) {
   return kNoPoint;
 }
 
+namespace {
+
+std::optional<std::pair<std::string_view, std::string_view>> XAndY(const std::optional<AcDbObject::PointTexts>& texts) {
+  if (!texts || !texts->y) return std::nullopt;
+  return std::pair(texts->x, *texts->y);
+}
+
+}  // namespace
+
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity) {
   const auto* line = entity ? As<AcDbLine>(entity) : nullptr;
   if (!line) return std::nullopt;
-  const std::optional<AcDbObject::PointTexts> texts = line->nwStartPointTexts();
-  if (!texts || !texts->y) return std::nullopt;
-  return std::pair(texts->x, *texts->y);
+  return XAndY(line->nwStartPointTexts());
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,
+                                                                                        const nw::cad::GroupsView& groups) {
+  if (!cls || !cls->isDerivedFrom(AcDbLine::desc())) return std::nullopt;
+  return XAndY(nw::cad::lineStartPointTexts(groups));
 }
 
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint) {

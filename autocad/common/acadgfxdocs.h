@@ -64,6 +64,9 @@ AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported);
 // class keeps them so (lines); none otherwise or when the y has no group. Valid while the entity
 // is open and unchanged.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity);
+// The same of an entity of class `cls` not opened, from the groups it would read.
+std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,
+                                                                                        const nw::cad::GroupsView& groups);
 // 1 with the entity's geometric extents, 0 (outputs unchanged) when it has none.
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
 

@@ -29,6 +29,7 @@
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
@@ -57,6 +58,42 @@ CString ClassName(const AcDbObject* object) { return CString(object->isA()->name
 bool IsCertificationEntity(const AcDbEntity* entity) {
   return AcDbBlockReference::cast(entity) &&
          (IsKindOfClassNamed(entity, kWatermarkClassName) || IsKindOfClassNamed(entity, kMarkerClassName));
+}
+
+// An entity a walk reads: from the groups the file holds for it while it is not made, opened
+// (and made) only where a value must be read from the entity itself.
+class WalkedEntity {
+ public:
+  // `cls` is what nwClassOpenedForRead gave for the id: an open for read succeeds.
+  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroupsView(id, cls)) {}
+  // An entity open already.
+  explicit WalkedEntity(const AcDbEntity& entity) : id_(entity.objectId()), cls_(entity.isA()), entity_(&entity) {}
+  WalkedEntity(const WalkedEntity&) = delete;
+  WalkedEntity& operator=(const WalkedEntity&) = delete;
+
+  AcDbObjectId Id() const { return id_; }
+  const AcRxClass* Class() const { return cls_; }
+  // The groups the file holds for the entity, as it reads them once made; none for an entity
+  // made already (or not read from a file).
+  const std::optional<nw::cad::GroupsView>& Stored() const { return stored_; }
+  // The entity, opened for read until the walk is done with it.
+  const AcDbEntity* Opened() {
+    if (!entity_) entity_ = opened_.emplace(id_).get();
+    return entity_;
+  }
+
+ private:
+  AcDbObjectId id_;
+  const AcRxClass* cls_;
+  std::optional<nw::cad::GroupsView> stored_;
+  std::optional<ReadOpened<AcDbEntity>> opened_;
+  const AcDbEntity* entity_ = nullptr;
+};
+
+// The entity's symbology key, from its stored groups where it has them.
+bool ReadKey(SymbologyKey& key, WalkedEntity& entity) {
+  if (!entity.Stored()) return key.Read(entity.Opened());
+  return key.Read(entity.Class(), *entity.Stored(), entity.Id().database(), [&entity] { return entity.Opened(); });
 }
 
 // A feature made of a record as Feature::SetSymbology makes it of a fresh Feature, made in place
@@ -432,8 +469,10 @@ class SymbologyTexts {
 
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
-void SetErrorPoint(const AcDbEntity& entity, ElementError& error) {
-  if (const auto texts = AcadGfxGetEntityPointTexts(&entity)) {
+void SetErrorPoint(WalkedEntity& entity, ElementError& error) {
+  const auto texts = entity.Stored() ? AcadGfxGetStoredPointTexts(entity.Class(), *entity.Stored())
+                                     : AcadGfxGetEntityPointTexts(entity.Opened());
+  if (texts) {
     const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
     if (x && y) {
       error.SetPoint(*x, *y);
@@ -441,7 +480,7 @@ void SetErrorPoint(const AcDbEntity& entity, ElementError& error) {
     }
   }
   bool noPoint = false;
-  const AcGePoint3d point = AcadGfxGetEntityPoint(&entity, &noPoint);
+  const AcGePoint3d point = AcadGfxGetEntityPoint(entity.Opened(), &noPoint);
   if (noPoint) {
     error.SetNoPoint();
   } else {
@@ -449,14 +488,14 @@ void SetErrorPoint(const AcDbEntity& entity, ElementError& error) {
   }
 }
 
-// Fills the error of an entity while it is open.
-void FillElementError(const AcDbEntity& entity, SymbologyTexts& texts, ElementError& error) {
-  error.objectId = entity.objectId();
+// Fills the error of an entity.
+void FillElementError(WalkedEntity& entity, SymbologyTexts& texts, ElementError& error) {
+  error.objectId = entity.Id();
   error.SetHandle(error.objectId.handle());
   error.layer = texts.LayerOf(error.objectId);
   SetErrorPoint(entity, error);
   error.elementClass = texts.ElementClass();
-  error.description = texts.ErrorDescription(entity.isA());
+  error.description = texts.ErrorDescription(entity.Class());
 }
 
 // Puts the errors from `first` on in the order `order` lists them (by position from `first`)
@@ -715,30 +754,31 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity())
         errors.reserve(std::max(needed, errors.capacity() * 2));
       for (AcDbObjectId id : entityIds) {
-        ReadOpened<AcDbEntity> entity(id);
-        if (!entity.get()) continue;
+        const AcRxClass* cls = nwClassOpenedForRead(id);
+        if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
+        WalkedEntity entity(id, cls);
         // Certification entities are the plug-in's own: never grouped, never unsupported.
-        if (IsCertificationEntity(entity.get())) continue;
+        if (cls->isDerivedFrom(AcDbBlockReference::desc()) && IsCertificationEntity(entity.Opened())) continue;
         EntityOutcome outcome;
-        if (!key.Read(entity.get())) {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
+        if (!ReadKey(key, entity)) {
+          outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
         } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
           outcome = *known;
         } else {
-          outcome = DecideOutcome(*this, entity.get(), database, exclusions, index, reads);
+          outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
           outcomes.Add(key.Bytes(), outcome);
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
-          RecordUnsupportedEntity(entity.get());
+          RecordUnsupportedEntity(entity.Opened());
         } else if (outcome.kind == EntityOutcome::Kind::kGrouped) {
-          const AcDbHandle handle = entity.get()->getHandle();
+          const AcDbHandle handle = id.handle();
           scanTypes.Count(outcome.scanType, handle);
           ScanGroup& group = index.Groups()[outcome.group];
           // Only this entity's read can have founded the group: its symbology is at hand.
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) FillElementError(*entity.get(), *groupOutcome.texts, addError(groupOutcome));
+          if (groupOutcome.texts) FillElementError(entity, *groupOutcome.texts, addError(groupOutcome));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
           group.handles.push_back(handle);
         }
@@ -766,7 +806,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
             ElementError& error = addError(outcome);
-            if (entity.get()) FillElementError(*entity.get(), *outcome.texts, error);
+            if (entity.get()) {
+              WalkedEntity walked(*entity.get());
+              FillElementError(walked, *outcome.texts, error);
+            }
           }
         }
         for (std::uint32_t position : outcome.errorPositions) {
@@ -869,7 +912,8 @@ bool AnalysisEngine::DescribeElement(AcDbObjectId entityId, ElementError& error)
   Symbology symbology;
   symbology.ReadFromEntity(entity.get());
   SymbologyTexts texts(symbology.record);
-  FillElementError(*entity.get(), texts, error);
+  WalkedEntity walked(*entity.get());
+  FillElementError(walked, texts, error);
   return true;
 }
 

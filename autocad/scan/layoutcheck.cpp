@@ -16,6 +16,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
@@ -49,10 +50,10 @@ class ClassTally {
       }
     }
   }
-  void Count(const AcDbObject& object) {
-    Entry& entry = EntryOf(object.isA());
+  void Count(const AcRxClass* cls, AcDbHandle handle) {
+    Entry& entry = EntryOf(cls);
     ++entry.count;
-    if (const AcDbHandle handle = object.getHandle(); !handle.isNull()) entry.handles.push_back(handle);
+    if (!handle.isNull()) entry.handles.push_back(handle);
   }
 
  private:
@@ -340,24 +341,30 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
       if (!space.get()) return;
       ClassTally tally;
       for (AcDbObjectId id : space.get()->nwEntityIds()) {
-        ReadOpened<AcDbEntity> entity(id);
-        if (!entity.get()) continue;
-        // The certification entities derive from the block reference; others skip the names.
-        const bool reference = AcDbBlockReference::cast(entity.get()) != nullptr;
-        if (reference && IsKindOfClassNamed(entity.get(), kMarkerClassName)) continue;
-        if (reference && IsKindOfClassNamed(entity.get(), kWatermarkClassName)) {
-          WatermarkRecord record;
-          if (const WatermarkStateReader& reader = GetWatermarkStateReader())
-            reader(*entity.get(), record.state, record.data);
-          watermarks.push_back(record);
-          continue;
-        }
-        if (AcDbViewport::cast(entity.get())) {
+        // Entities are counted by the class the drawing names them by, without making them (the
+        // walk reads most from the groups the file holds); block references (the certification
+        // entities derive from them) and entities that exclusions may leave out are opened.
+        const AcRxClass* cls = nwClassOpenedForRead(id);
+        if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
+        if (cls->isDerivedFrom(AcDbViewport::desc())) {
           viewports.push_back(id);
           continue;
         }
-        if (exclusions && ExcludedFromCount(*entity.get(), *exclusions)) continue;
-        tally.Count(*entity.get());
+        const bool reference = cls->isDerivedFrom(AcDbBlockReference::desc());
+        if (reference || exclusions) {
+          ReadOpened<AcDbEntity> entity(id);
+          if (!entity.get()) continue;
+          if (reference && IsKindOfClassNamed(entity.get(), kMarkerClassName)) continue;
+          if (reference && IsKindOfClassNamed(entity.get(), kWatermarkClassName)) {
+            WatermarkRecord record;
+            if (const WatermarkStateReader& reader = GetWatermarkStateReader())
+              reader(*entity.get(), record.state, record.data);
+            watermarks.push_back(record);
+            continue;
+          }
+          if (exclusions && ExcludedFromCount(*entity.get(), *exclusions)) continue;
+        }
+        tally.Count(cls, id.handle());
         ++counted;
       }
     }

@@ -45,37 +45,37 @@ bool Contains(std::initializer_list<int> codes, int code) {
 
 // What the casts of Symbology::ReadFromEntity find of the class, in their order; civil-design
 // objects read as "Unknown <class>" only, without their common values.
-SymbologyKey::Kind SymbologyKey::KindOf(const AcDbEntity& entity) {
-  const wchar_t* name = entity.isA()->name();
+SymbologyKey::Kind SymbologyKey::KindOf(const AcRxClass* cls) {
+  const wchar_t* name = cls->name();
   for (const wchar_t* prefix : {L"AECC", L"CIMF"}) {
     int i = 0;
     while (prefix[i] != 0 && name[i] != 0 && static_cast<wchar_t>(std::towupper(name[i])) == prefix[i]) ++i;
     if (prefix[i] == 0) return Kind::kUnkeyed;
   }
-  const AcDbEntity* e = &entity;
-  if (AcDbPolyline::cast(e)) return e->isA() == AcDbPolyline::desc() ? Kind::kPlainPolyline : Kind::kClosable;
-  if (AcDbLine::cast(e) || AcDbArc::cast(e) || AcDbCircle::cast(e)) return Kind::kCommonOnly;
-  if (AcDbEllipse::cast(e) || AcDbSpline::cast(e)) return Kind::kClosable;
-  if (AcDbMline::cast(e) || AcDbHatch::cast(e) || AcDbSolid::cast(e) || AcDbLeader::cast(e) || AcDbMLeader::cast(e))
+  const auto is = [cls](const AcRxClass* kind) { return cls->isDerivedFrom(kind); };
+  if (is(AcDbPolyline::desc())) return cls == AcDbPolyline::desc() ? Kind::kPlainPolyline : Kind::kClosable;
+  if (is(AcDbLine::desc()) || is(AcDbArc::desc()) || is(AcDbCircle::desc())) return Kind::kCommonOnly;
+  if (is(AcDbEllipse::desc()) || is(AcDbSpline::desc())) return Kind::kClosable;
+  if (is(AcDbMline::desc()) || is(AcDbHatch::desc()) || is(AcDbSolid::desc()) || is(AcDbLeader::desc()) ||
+      is(AcDbMLeader::desc()))
     return Kind::kUnkeyed;
-  if (AcDbCurve::cast(e)) return Kind::kClosable;
-  if (AcDbText::cast(e)) return e->isA() == AcDbText::desc() ? Kind::kPlainText : Kind::kDerivedText;
-  if (AcDbMText::cast(e)) return Kind::kUnkeyed;
+  if (is(AcDbCurve::desc())) return Kind::kClosable;
+  if (is(AcDbText::desc())) return cls == AcDbText::desc() ? Kind::kPlainText : Kind::kDerivedText;
+  if (is(AcDbMText::desc())) return Kind::kUnkeyed;
   // Derived references read as their common values only: the class in the key tells them.
-  if (AcDbBlockReference::cast(e))
-    return e->isA() == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
-  if (AcDbDimension::cast(e)) return Kind::kUnkeyed;
+  if (is(AcDbBlockReference::desc()))
+    return cls == AcDbBlockReference::desc() ? Kind::kPlainReference : Kind::kCommonOnly;
+  if (is(AcDbDimension::desc())) return Kind::kUnkeyed;
   return Kind::kCommonOnly;
 }
 
-std::size_t SymbologyKey::ClassNumber(const AcDbEntity& entity, Kind& kind) {
-  const AcRxClass* cls = entity.isA();
+std::size_t SymbologyKey::ClassNumber(const AcRxClass* cls, Kind& kind) {
   for (std::size_t i = 0; i < classes_.size(); ++i)
     if (classes_[i].cls == cls) {
       kind = classes_[i].kind;
       return i;
     }
-  kind = KindOf(entity);
+  kind = KindOf(cls);
   classes_.push_back({cls, kind});
   return classes_.size() - 1;
 }
@@ -111,19 +111,20 @@ std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spellin
 }
 
 template <class ReadName>
-bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
+bool SymbologyKey::AppendStoredGroups(const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+                                      std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName) {
-  if (object.database() != namesOf_) {
+  if (database != namesOf_) {
     spellings_.Clear();
     values_.clear();
     lastSpellings_ = {};
-    namesOf_ = object.database();
+    namesOf_ = database;
   }
   bool inside = false, marked = false;
   // Each name group's first spelling; the views hold while the object is open.
   std::string_view spelled[2];
   bool given[2] = {false, false};
-  object.nwGroupsView().forEach([&](const nw::cad::GroupView& group) {
+  groups.forEach([&](const nw::cad::GroupView& group) {
     if (group.code == 100) {
       inside = group.value == part;
       marked = marked || inside;
@@ -151,12 +152,13 @@ bool SymbologyKey::AppendStoredGroups(const AcDbObject& object, std::string_view
 }
 
 template <class ReadValues, class ReadName>
-void SymbologyKey::AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
+void SymbologyKey::AppendStoredOrRead(const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+                                      std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName, ReadValues read) {
   // The stored groups and the values read are told apart, so the two forms never meet.
   const std::size_t start = bytes_.size();
   Append(true);
-  if (AppendStoredGroups(object, part, codes, names, readName)) return;
+  if (AppendStoredGroups(groups, database, part, codes, names, readName)) return;
   bytes_.resize(start);
   Append(false);
   read();
@@ -210,30 +212,41 @@ void SymbologyKey::AppendText(const std::wstring& text) {
 }
 
 bool SymbologyKey::Read(const AcDbEntity* entity) {
+  if (!entity) {
+    bytes_.clear();
+    return false;
+  }
+  return Read(entity->isA(), entity->nwGroupsView(), entity->database(), [entity] { return entity; });
+}
+
+bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+                        const std::function<const AcDbEntity*()>& opened) {
   bytes_.clear();
-  if (!entity) return false;
   Kind kind = Kind::kUnkeyed;
-  AppendCount(ClassNumber(*entity, kind));
+  AppendCount(ClassNumber(cls, kind));
   if (kind == Kind::kUnkeyed) {
     bytes_.clear();
     return false;
   }
-  const auto entityName = [&](int code) { return BytesOf(code == 8 ? entity->layer() : entity->linetype()); };
-  AppendStoredOrRead(*entity, kEntityPart, {}, kEntityNames, entityName, [&] { AppendEntityValues(*entity); });
+  const auto entityName = [&](int code) {
+    const AcDbEntity* entity = opened();
+    return BytesOf(code == 8 ? entity->layer() : entity->linetype());
+  };
+  AppendStoredOrRead(groups, database, kEntityPart, {}, kEntityNames, entityName,
+                     [&] { AppendEntityValues(*opened()); });
 
   switch (kind) {
     case Kind::kPlainPolyline: {
-      const auto* polyline = static_cast<const AcDbPolyline*>(entity);
-      AppendStoredOrRead(*entity, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
-                         [&] { Append(polyline->isClosed()); });
+      AppendStoredOrRead(groups, database, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
+                         [&] { Append(static_cast<const AcDbPolyline*>(opened())->isClosed()); });
       break;
     }
     case Kind::kClosable:
-      Append(static_cast<const AcDbCurve*>(entity)->isClosed());
+      Append(static_cast<const AcDbCurve*>(opened())->isClosed());
       break;
     case Kind::kPlainText:
     case Kind::kDerivedText: {
-      const auto* text = static_cast<const AcDbText*>(entity);
+      const auto* text = static_cast<const AcDbText*>(opened());
       const auto readText = [&] {
         Append(text->textStyle().stub());
         Append(text->horizontalMode());
@@ -243,20 +256,20 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
       };
       // Attributes and their definitions keep their vertical mode in a part of their own.
       if (kind == Kind::kPlainText)
-        AppendStoredOrRead(*entity, kTextPart, kTextCodes, kTextNames,
+        AppendStoredOrRead(groups, database, kTextPart, kTextCodes, kTextNames,
                            [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
       else
         readText();
       bool annotative = false;
-      const bool readable = AcadGfxIsAnnotative(entity, annotative) == 0;
+      const bool readable = AcadGfxIsAnnotative(text, annotative) == 0;
       Append(readable && annotative);
-      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(entity).str());
+      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(text).str());
       break;
     }
     case Kind::kPlainReference: {
-      const auto* reference = static_cast<const AcDbBlockReference*>(entity);
+      const auto* reference = static_cast<const AcDbBlockReference*>(opened());
       const auto blockName = [&](int) { return BytesOf(reference->blockTableRecord().stub()); };
-      AppendStoredOrRead(*entity, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
+      AppendStoredOrRead(groups, database, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
         Append(reference->blockTableRecord().stub());
         const AcGeScale3d scales = reference->scaleFactors();
         Append(scales.sx);

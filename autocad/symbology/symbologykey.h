@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class SymbologyKey {
   // Fills the key from the entity (open for read); false, and the key empty, when the entity
   // is null or its kind has no key.
   bool Read(const AcDbEntity* entity);
+  // The same of an entity not opened: its class, the groups it would read and its database;
+  // `opened` gives the entity opened where a value must be read from it.
+  bool Read(const AcRxClass* cls, const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+            const std::function<const AcDbEntity*()>& opened);
   // The key's bytes: equal bytes, equal keys. Valid until the next Read.
   std::string_view Bytes() const { return bytes_; }
 
@@ -67,12 +72,13 @@ class SymbologyKey {
   // `part`, the name groups among them (at most two `names`) by the number of what
   // `readName(code)` reads of the object for their spelling; false when it has no such part.
   template <class ReadName>
-  bool AppendStoredGroups(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
-                          std::initializer_list<int> names, ReadName readName);
+  bool AppendStoredGroups(const nw::cad::GroupsView& groups, const AcDbDatabase* database, std::string_view part,
+                          std::initializer_list<int> codes, std::initializer_list<int> names, ReadName readName);
   // Those stored groups, or what `read` appends when the object has no such part.
   template <class ReadValues, class ReadName>
-  void AppendStoredOrRead(const AcDbObject& object, std::string_view part, std::initializer_list<int> codes,
-                          std::initializer_list<int> names, ReadName readName, ReadValues read);
+  void AppendStoredOrRead(const nw::cad::GroupsView& groups, const AcDbDatabase* database, std::string_view part,
+                          std::initializer_list<int> codes, std::initializer_list<int> names, ReadName readName,
+                          ReadValues read);
   // The number of the name of that code spelled `spelling` (null when left out).
   template <class ReadName>
   std::uint32_t NameNumber(int code, const std::string_view* spelling, ReadName readName);
@@ -81,10 +87,10 @@ class SymbologyKey {
   static std::string BytesOf(const std::wstring& text);
   // The common values as the entity reads them.
   void AppendEntityValues(const AcDbEntity& entity);
-  static Kind KindOf(const AcDbEntity& entity);
+  static Kind KindOf(const AcRxClass* cls);
   // The place of the entity's class among the classes seen (a drawing has a few dozen at most),
   // and its kind.
-  std::size_t ClassNumber(const AcDbEntity& entity, Kind& kind);
+  std::size_t ClassNumber(const AcRxClass* cls, Kind& kind);
 
   std::string bytes_;
   std::vector<SeenClass> classes_;

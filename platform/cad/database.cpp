@@ -124,17 +124,8 @@ AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
   return byHandle.find(handle);
 }
 
-bool DatabaseImpl::materialize(AcDbStub* stub) {
-  if (stub->object) return true;
-  // Only a record read from a file has tags (after its type tag, so from 1 on).
-  if (stub->tagBegin == 0) return false;
+AcRxClass* DatabaseImpl::classToMake(const AcDbStub* stub) {
   const dxf::RawTag* stored = tags.data() + stub->tagBegin;
-  auto storedGroups = [&] {
-    GroupList groups;
-    groups.reserve(stub->tagCount);
-    for (std::uint32_t i = 0; i < stub->tagCount; ++i) groups.push_back({stored[i].code, value(stored[i])});
-    return groups;
-  };
   if (classesSeen != classesGeneration()) {
     classOfName.clear();
     classesSeen = classesGeneration();
@@ -154,6 +145,31 @@ bool DatabaseImpl::materialize(AcDbStub* stub) {
     cls = classForDxfName(dxfNameOf(stub), flag, stub->isEntity);
     if (!flagsRead) known = cls;
   }
+  return cls;
+}
+
+const AcRxClass* DatabaseImpl::classOf(AcDbStub* stub) {
+  if (stub->object) return stub->object->isA();
+  if (stub->tagBegin == 0) return nullptr;
+  // A built-in class makes its object as itself; another may end as a proxy, which only making
+  // the object tells.
+  const AcRxClass* cls = classToMake(stub);
+  if (cls->isBuiltIn() && cls->canCreate() && cls->isDerivedFrom(AcDbObject::desc())) return cls;
+  return materialize(stub) ? stub->object->isA() : nullptr;
+}
+
+bool DatabaseImpl::materialize(AcDbStub* stub) {
+  if (stub->object) return true;
+  // Only a record read from a file has tags (after its type tag, so from 1 on).
+  if (stub->tagBegin == 0) return false;
+  const dxf::RawTag* stored = tags.data() + stub->tagBegin;
+  auto storedGroups = [&] {
+    GroupList groups;
+    groups.reserve(stub->tagCount);
+    for (std::uint32_t i = 0; i < stub->tagCount; ++i) groups.push_back({stored[i].code, value(stored[i])});
+    return groups;
+  };
+  AcRxClass* cls = classToMake(stub);
   std::unique_ptr<AcRxObject> made;
   {
     ReadConstruction reading(cls->isBuiltIn());

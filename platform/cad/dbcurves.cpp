@@ -11,6 +11,7 @@
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -44,6 +45,8 @@ using namespace nw::cad::ents;
 // ---- line ----------------------------------------------------------------------------
 
 AcDbLine::AcDbLine() {
+  // A line being read gets its groups from the file: the defaults would be dropped.
+  if (nw::cad::ReadConstruction::inProgress()) return;
   addSubclass("AcDbLine");
   setPoint("AcDbLine", 10, AcGePoint3d());
   setPoint("AcDbLine", 11, AcGePoint3d());
@@ -53,7 +56,12 @@ AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : AcDbLine(
   setPoint("AcDbLine", 11, end);
 }
 AcGePoint3d AcDbLine::startPoint() const { return pointOf("AcDbLine", 10); }
-std::optional<AcDbObject::PointTexts> AcDbLine::nwStartPointTexts() const { return pointTextsOf("AcDbLine", 10); }
+std::optional<AcDbObject::PointTexts> AcDbLine::nwStartPointTexts() const {
+  return nw::cad::lineStartPointTexts(nwGroupsView());
+}
+std::optional<AcDbObject::PointTexts> nw::cad::lineStartPointTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, "AcDbLine", 10);
+}
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 10, p); }
 AcGePoint3d AcDbLine::endPoint() const { return pointOf("AcDbLine", 11); }
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { return writePoint("AcDbLine", 11, p); }

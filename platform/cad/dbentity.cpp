@@ -22,6 +22,8 @@ std::wstring recordName(const AcDbEntity& entity, nw::cad::TableKind kind, std::
 }  // namespace
 
 AcDbEntity::AcDbEntity() {
+  // An entity being read gets its groups from the file: the defaults would be dropped.
+  if (nw::cad::ReadConstruction::inProgress()) return;
   addSubclass(kEntity);
   appendGroup(kEntity, 8, "0");
 }

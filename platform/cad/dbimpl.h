@@ -71,6 +71,9 @@ class DatabaseImpl {
   const std::string& dxfNameOf(const AcDbStub* stub) const { return dxfNames[stub->dxfName]; }
   // Makes the typed object of a stub from its tags. False (with lastError) when it cannot.
   bool materialize(AcDbStub* stub);
+  // The class of the stub's object as materialize makes it, found without making it where the
+  // stub's DXF name (and flags) tell it; null when it cannot be made.
+  const AcRxClass* classOf(AcDbStub* stub);
   // Takes ownership of a new object: a stub with a fresh handle, open for write.
   AcDbObjectId addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity);
   // Text of a raw tag's value.
@@ -153,6 +156,9 @@ class DatabaseImpl {
   static GroupList& xdataOf(AcDbObject& object) { return object.links().xdata; }
 
  private:
+  // The class materialize makes for a stub with tags, the object not made.
+  AcRxClass* classToMake(const AcDbStub* stub);
+
   AcDbDatabase* owner_;
   std::uint64_t serial_;  // AcDbDatabase::nwContentsSerial
 };

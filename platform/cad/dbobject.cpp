@@ -12,6 +12,7 @@
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbreactor.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -98,6 +99,20 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
 
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
   return acdbOpenObject(entity, id, mode, openErased);
+}
+
+// The statuses acdbOpenAcDbObject answers for a read open, but the object made only when its
+// class is not known from the file.
+const AcRxClass* nwClassOpenedForRead(AcDbObjectId id) {
+  AcDbStub* stub = id.stub();
+  if (!stub || stub->erased || stub->writer) return nullptr;
+  return stub->database->nwImpl().classOf(stub);
+}
+
+std::optional<nw::cad::GroupsView> nwStoredGroupsView(AcDbObjectId id, const AcRxClass* cls) {
+  const AcDbStub* stub = id.stub();
+  if (!stub || stub->object || stub->tagBegin == 0 || !cls) return std::nullopt;
+  return nw::cad::DxfReader::storedGroupsView(*stub, cls);
 }
 
 AcDb::DwgDataType acdbGroupCodeToType(int code) {
@@ -272,22 +287,26 @@ constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 // One pass: the index of the nth group of the code inside the subclass's parts when the groups
 // have that subclass marker, else of the nth of the code anywhere; kNoGroup when there is none.
 std::size_t findIndex(const nw::cad::GroupsView& groups, std::string_view subclass, int code, int nth) {
+  const std::size_t size = groups.size();
+  if (subclass.empty()) {
+    for (std::size_t i = 0; i < size; ++i)
+      if (groups.code(i) == code && nth-- == 0) return i;
+    return kNoGroup;
+  }
   std::size_t anywhere = kNoGroup;
   int anywhereLeft = nth, insideLeft = nth;
   bool inside = false, marked = false;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     const int c = groups.code(i);
-    if (anywhere == kNoGroup && c == code && anywhereLeft-- == 0) anywhere = i;
-    if (subclass.empty()) {
-      if (anywhere != kNoGroup) return anywhere;
-      continue;
-    }
     if (c == 100) {
+      if (code == 100 && anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = i;
       inside = groups.value(i) == subclass;
       marked = marked || inside;
       continue;
     }
-    if (inside && c == code && insideLeft-- == 0) return i;
+    if (c != code) continue;
+    if (inside && insideLeft-- == 0) return i;
+    if (anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = i;
   }
   return marked ? kNoGroup : anywhere;
 }
@@ -381,14 +400,18 @@ long long AcDbObject::intOf(std::string_view subclass, int code, long long fallb
 }
 
 // A point's y and z are the groups of code + 10 and code + 20 right after its x.
-std::optional<AcDbObject::PointTexts> AcDbObject::pointTextsOf(std::string_view subclass, int code) const {
-  const nw::cad::GroupsView groups = nwGroupsView();
+std::optional<AcDbObject::PointTexts> nw::cad::pointTextsIn(const GroupsView& groups, std::string_view subclass,
+                                                            int code) {
   const std::size_t i = findIndex(groups, subclass, code, 0);
   if (i == kNoGroup) return std::nullopt;
-  PointTexts texts{groups.value(i), std::nullopt, std::nullopt};
+  AcDbObject::PointTexts texts{groups.value(i), std::nullopt, std::nullopt};
   if (i + 1 < groups.size() && groups.code(i + 1) == code + 10) texts.y = groups.value(i + 1);
   if (i + 2 < groups.size() && groups.code(i + 2) == code + 20) texts.z = groups.value(i + 2);
   return texts;
+}
+
+std::optional<AcDbObject::PointTexts> AcDbObject::pointTextsOf(std::string_view subclass, int code) const {
+  return nw::cad::pointTextsIn(nwGroupsView(), subclass, code);
 }
 
 AcGePoint3d AcDbObject::pointOf(std::string_view subclass, int code, const AcGePoint3d& fallback) const {

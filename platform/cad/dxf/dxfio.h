@@ -26,6 +26,9 @@ class DxfReader {
   // The same for a new object of a built-in class read from the file, straight from its
   // stub's tags (no group list is made first). REQUIRES: the object's stub holds tags.
   static void loadStoredGroups(AcDbObject& object);
+  // The class groups loadStoredGroups would give an object of the built-in class `cls` from
+  // the stub's tags, read where they are. REQUIRES: the stub holds tags.
+  static GroupsView storedGroupsView(const AcDbStub& stub, const AcRxClass* cls);
 
  private:
   class Loader;
@@ -37,8 +40,9 @@ class DxfReader {
     std::size_t body = 0;
     std::size_t xdata = 0;
   };
+  // Reads the head into the object, of class `cls`; without an object only finds the parts.
   template <class Source>
-  static Parts readHead(AcDbObject& object, const Source& source);
+  static Parts readHead(AcDbObject* object, const AcRxClass* cls, const Source& source);
 };
 
 class DxfWriter {

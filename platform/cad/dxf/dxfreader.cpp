@@ -631,8 +631,8 @@ struct TagSource {
 }  // namespace
 
 template <class Source>
-DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
-  DatabaseImpl* impl = object.stub_ ? &object.stub_->database->nwImpl() : nullptr;
+DxfReader::Parts DxfReader::readHead(AcDbObject* object, const AcRxClass* cls, const Source& source) {
+  DatabaseImpl* impl = object && object->stub_ ? &object->stub_->database->nwImpl() : nullptr;
   auto idOf = [&](std::string_view text) {
     std::uint64_t handle = 0;
     AcDbObjectId id;
@@ -643,13 +643,13 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
   std::size_t i = 0, n = source.size();
   bool ownerSeen = false;
   // A TABLE names itself (2) before its handle; the name stays first in its groups.
-  const bool namedFirst = AcDbSymbolTable::cast(&object) && n > 0 && source.code(0) == 2;
+  const bool namedFirst = cls->isDerivedFrom(AcDbSymbolTable::desc()) && n > 0 && source.code(0) == 2;
   if (namedFirst) i = 1;
   // Transient reactors are no part of the groups: they stay.
-  if (object.links_) {
-    object.links_->appData.clear();
-    object.links_->reactors.clear();
-    object.links_->extensionDictionary.setNull();
+  if (object && object->links_) {
+    object->links_->appData.clear();
+    object->links_->reactors.clear();
+    object->links_->extensionDictionary.setNull();
   }
   while (i < n) {
     const int code = source.code(i);
@@ -659,14 +659,16 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
     } else if (code == 102 && !value.empty() && value[0] == '{') {
       std::size_t j = i + 1;
       while (j < n && !(source.code(j) == 102 && source.value(j) == "}")) ++j;
-      if (value == "{ACAD_REACTORS") {
-        for (std::size_t k = i + 1; k < j; ++k)
-          if (source.code(k) == 330) object.links().reactors.push_back(idOf(source.value(k)));
-      } else if (value == "{ACAD_XDICTIONARY") {
-        for (std::size_t k = i + 1; k < j; ++k)
-          if (source.code(k) == 360) object.links().extensionDictionary = idOf(source.value(k));
-      } else {
-        for (std::size_t k = i; k < std::min(j + 1, n); ++k) object.links().appData.push_back(group(k));
+      if (object) {
+        if (value == "{ACAD_REACTORS") {
+          for (std::size_t k = i + 1; k < j; ++k)
+            if (source.code(k) == 330) object->links().reactors.push_back(idOf(source.value(k)));
+        } else if (value == "{ACAD_XDICTIONARY") {
+          for (std::size_t k = i + 1; k < j; ++k)
+            if (source.code(k) == 360) object->links().extensionDictionary = idOf(source.value(k));
+        } else {
+          for (std::size_t k = i; k < std::min(j + 1, n); ++k) object->links().appData.push_back(group(k));
+        }
       }
       i = std::min(j + 1, n);
     } else if (code == 330 && !ownerSeen) {
@@ -682,7 +684,7 @@ DxfReader::Parts DxfReader::readHead(AcDbObject& object, const Source& source) {
 }
 
 bool DxfReader::loadGroups(AcDbObject& object, GroupList groups, const AcRxClass* cls) {
-  const Parts parts = readHead(object, ListSource{groups});
+  const Parts parts = readHead(&object, object.isA(), ListSource{groups});
   if (object.links_ || parts.xdata < groups.size())
     object.links().xdata.assign(std::make_move_iterator(groups.begin() + static_cast<std::ptrdiff_t>(parts.xdata)),
                                 std::make_move_iterator(groups.end()));
@@ -716,7 +718,7 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   const AcDbStub& stub = *object.stub_;
   const DatabaseImpl& impl = stub.database->nwImpl();
   const TagSource source{impl, impl.tags.data() + stub.tagBegin, stub.tagCount};
-  const Parts parts = readHead(object, source);
+  const Parts parts = readHead(&object, object.isA(), source);
   if (object.links_) object.links_->xdata.clear();
   if (parts.xdata < source.size()) {
     GroupList& xdata = object.links().xdata;
@@ -729,6 +731,13 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   object.storedNamedFirst_ = parts.namedFirst;
   object.storedFrom_ = stub.tagBegin + static_cast<std::uint32_t>(parts.body);
   object.storedCount_ = static_cast<std::uint32_t>(parts.xdata - parts.body);
+}
+
+GroupsView DxfReader::storedGroupsView(const AcDbStub& stub, const AcRxClass* cls) {
+  const DatabaseImpl& impl = stub.database->nwImpl();
+  const dxf::RawTag* tags = impl.tags.data() + stub.tagBegin;
+  const Parts parts = readHead(nullptr, cls, TagSource{impl, tags, stub.tagCount});
+  return GroupsView(impl.text.data(), parts.namedFirst ? tags : nullptr, tags + parts.body, parts.xdata - parts.body);
 }
 
 }  // namespace nw::cad

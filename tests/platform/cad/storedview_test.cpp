@@ -1,0 +1,89 @@
+// An object read without being made gives the class and the groups it gives once opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbmain.h"
+#include "platform/cad/dbstored.h"
+#include "platform/cad/dbsymtb.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+Groups Copied(const nw::cad::GroupsView& view) {
+  Groups groups;
+  view.forEach([&groups](const nw::cad::GroupView& g) { groups.emplace_back(g.code, std::string(g.value)); });
+  return groups;
+}
+
+// Every entity of every block, and the symbol tables, not opened before.
+std::vector<AcDbObjectId> UnopenedIds(AcDbDatabase& database) {
+  std::vector<AcDbObjectId> ids = {database.layerTableId(), database.linetypeTableId(), database.textStyleTableId(),
+                                   database.dimStyleTableId(), database.regAppTableId()};
+  AcDbBlockTable* blocks = nullptr;
+  if (database.getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return ids;
+  for (AcDbObjectId blockId : blocks->nwRecordIds()) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
+    const std::vector<AcDbObjectId> entities = block->nwEntityIds();
+    ids.insert(ids.end(), entities.begin(), entities.end());
+    block->close();
+  }
+  blocks->close();
+  return ids;
+}
+
+TEST(StoredView, GivesWhatTheOpenedObjectReadsInEveryCorpusDrawing) {
+  int compared = 0;
+  for (const auto& file : std::filesystem::directory_iterator(nwtest::corpusDir())) {
+    if (file.path().extension() != ".dxf") continue;
+    const std::string name = file.path().filename().string();
+    AcDbDatabase database(false, true);
+    if (database.readDwgFile(file.path().wstring().c_str()) != Acad::eOk) continue;
+    for (AcDbObjectId id : UnopenedIds(database)) {
+      const AcRxClass* cls = nwClassOpenedForRead(id);
+      const std::optional<nw::cad::GroupsView> stored = nwStoredGroupsView(id, cls);
+      const Groups before = stored ? Copied(*stored) : Groups();
+      AcDbObject* object = nullptr;
+      const Acad::ErrorStatus opened = acdbOpenAcDbObject(object, id, AcDb::kForRead);
+      EXPECT_EQ(opened == Acad::eOk, cls != nullptr) << name;
+      if (!object) continue;
+      const std::wstring handle = id.handle().text();
+      EXPECT_EQ(object->isA(), cls) << name << " " << std::string(handle.begin(), handle.end());
+      if (stored) {
+        EXPECT_EQ(before, Copied(object->nwGroupsView())) << name;
+        ++compared;
+      }
+      EXPECT_FALSE(nwStoredGroupsView(id, cls)) << "an object made is read as made";
+      object->close();
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+TEST(StoredView, ClassIsNoneWhereAReadOpenFails) {
+  AcDbDatabase database(true, true);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+  AcDbObjectId lineId;
+  ASSERT_EQ(space->appendAcDbEntity(lineId, line), Acad::eOk);
+  space->close();
+  EXPECT_EQ(nwClassOpenedForRead(lineId), nullptr) << "open for write since its appending";
+  line->close();
+  EXPECT_EQ(nwClassOpenedForRead(lineId), AcDbLine::desc());
+  EXPECT_FALSE(nwStoredGroupsView(lineId, AcDbLine::desc())) << "a new object has no stored groups";
+  ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(line->erase(), Acad::eOk);
+  line->close();
+  EXPECT_EQ(nwClassOpenedForRead(lineId), nullptr) << "erased";
+  EXPECT_EQ(nwClassOpenedForRead(AcDbObjectId()), nullptr);
+}
+
+}  // namespace
