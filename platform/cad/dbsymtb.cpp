@@ -232,6 +232,8 @@ AcDbBlockBegin* openBegin(AcDbObjectId id, AcDb::OpenMode mode) {
 }  // namespace
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() {
+  // A record being read gets its groups whole; a drawing of many blocks makes one per block.
+  if (nw::cad::ReadConstruction::inProgress()) return;
   addSubclass(kRecord);
   addSubclass(kBlock);
   appendGroup(kBlock, 2, "");
