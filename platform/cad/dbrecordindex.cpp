@@ -2,7 +2,9 @@
 #include "platform/cad/dbrecordindex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
@@ -31,9 +33,14 @@ std::string keyOf(std::wstring_view name) {
   return key;
 }
 
+// A name stored as plain ASCII text: its key is its lower-case bytes, made without decoding it.
+bool isPlainStored(std::string_view stored) {
+  return std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '^' && c != '\\'; });
+}
+
 // The key of a record's name as the drawing stores it, decoded only when it is not plain text.
 std::string keyOfStored(std::string_view stored) {
-  if (std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '^' && c != '\\'; })) {
+  if (isPlainStored(stored)) {
     std::string key(stored.size(), '\0');
     std::transform(stored.begin(), stored.end(), key.begin(), [](char c) { return lowerAscii(static_cast<unsigned char>(c)); });
     return key;
@@ -41,13 +48,24 @@ std::string keyOfStored(std::string_view stored) {
   return keyOf(dxf::decodeValue(stored));
 }
 
-}  // namespace
+// Whether a name as the drawing stores it has `key`; a plain one is compared without making its key.
+bool hasKey(std::string_view stored, std::string_view key) {
+  if (!isPlainStored(stored)) return keyOfStored(stored) == key;
+  return stored.size() == key.size() &&
+         std::equal(stored.begin(), stored.end(), key.begin(), [](char s, char k) { return lowerAscii(static_cast<unsigned char>(s)) == k; });
+}
 
-std::size_t RecordNameIndex::KeyHash::operator()(const std::string& key) const {
-  std::size_t hash = 0;
+// A polynomial hash of the key's bytes: names that differ in their last characters (BLK1, BLK2,
+// *U17, *U18) land in nearby slots, so filing a table whose records are numbered in their order
+// walks the key table rather than reaching all over it (a scattering hash costs a cache miss per
+// record there).
+std::uint32_t hashOf(std::string_view key) {
+  std::uint32_t hash = 0;
   for (char c : key) hash = hash * 31 + static_cast<unsigned char>(c);
   return hash;
 }
+
+}  // namespace
 
 AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased) {
   update(records);
@@ -58,15 +76,14 @@ bool RecordNameIndex::findsAt(const std::vector<AcDbObjectId>& records, std::siz
   update(records);
   if (position >= entries_.size()) return false;
   const Entry& entry = entries_[position];
-  if (entry.key == nullptr || entry.record->erased) return false;
+  if (!entry.filed || entry.record->erased) return false;
   if (shared_ != 0) return findKey(keyOfStored(storedName), false) == AcDbObjectId(entry.record);
-  return *entry.key == keyOfStored(storedName);
+  return hasKey(storedName, entry.key);
 }
 
 AcDbObjectId RecordNameIndex::findKey(const std::string& key, bool includeErased) const {
-  const auto named = byName_.find(key);
-  if (named == byName_.end()) return AcDbObjectId();
-  for (std::size_t position : named->second) {
+  if (slots_.empty()) return AcDbObjectId();
+  for (std::uint32_t position = slots_[slotOf(key, hashOf(key))].head; position != kNone; position = entries_[position].nextSame) {
     AcDbStub* record = entries_[position].record;
     if (includeErased || !record->erased) return AcDbObjectId(record);
   }
@@ -85,7 +102,8 @@ void RecordNameIndex::noteWritten(AcDbStub* record) {
 
 void RecordNameIndex::reset() {
   entries_.clear();
-  byName_.clear();
+  slots_.clear();
+  keys_ = 0;
   positions_.clear();
   positionsMade_ = false;
   written_.clear();
@@ -115,7 +133,7 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
   if (records.size() < entries_.size()) reset();
   if (records.size() > entries_.size() + 64) {
     entries_.reserve(records.size());
-    byName_.reserve(records.size());
+    reserveKeys(records.size());
     if (positionsMade_) positions_.reserve(records.size());
   }
   while (entries_.size() < records.size()) {
@@ -123,7 +141,7 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
     AcDbStub* record = records[position].stub();
     // Made before its entry exists, so what making it reports is not taken for a change.
     if (record != nullptr && !record->object) record->database->nwImpl().materialize(record);
-    entries_.push_back(Entry{record, nullptr, false});
+    entries_.emplace_back().record = record;
     if (record == nullptr) continue;
     // A record listed twice is filed at its first place only.
     if (positionsMade_ && !positions_.try_emplace(record, position).second) continue;
@@ -148,35 +166,101 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
 void RecordNameIndex::file(std::size_t position) {
   Entry& entry = entries_[position];
   const auto* named = entry.record->object ? AcDbSymbolTableRecord::cast(entry.record->object.get()) : nullptr;
-  entry.key = nullptr;
+  entry.filed = false;
   if (named == nullptr) return;
-  const auto at = byName_.try_emplace(keyOfStored(named->nwStoredName())).first;
-  Named& list = at->second;
-  // Listed before (under its name) when it is here already: filed at that first place only.
-  if (std::any_of(list.begin(), list.end(), [&](std::size_t other) { return other != position && entries_[other].record == entry.record; }))
-    return;
-  list.insert(std::upper_bound(list.begin(), list.end(), position), position);
-  if (list.size() == 2) ++shared_;
-  entry.key = &at->first;
+  std::string key = keyOfStored(named->nwStoredName());
+  const std::uint32_t hash = hashOf(key);
+  const auto at = static_cast<std::uint32_t>(position);
+  reserveKeys(keys_ + 1);
+  Slot& slot = slots_[slotOf(key, hash)];
+  if (slot.head == kNone) {
+    slot = Slot{at, hash};
+    ++keys_;
+    entry.nextSame = kNone;
+  } else {
+    // Listed before (under its name) when it is here already: filed at that first place only.
+    for (std::uint32_t other = slot.head; other != kNone; other = entries_[other].nextSame)
+      if (other != at && entries_[other].record == entry.record) return;
+    if (entries_[slot.head].nextSame == kNone) ++shared_;
+    if (at < slot.head) {
+      entry.nextSame = slot.head;
+      slot.head = at;
+    } else {
+      std::uint32_t before = slot.head;
+      while (entries_[before].nextSame < at) before = entries_[before].nextSame;
+      entry.nextSame = entries_[before].nextSame;
+      entries_[before].nextSame = at;
+    }
+  }
+  entry.key = std::move(key);
+  entry.hash = hash;
+  entry.filed = true;
 }
 
 bool RecordNameIndex::sameKey(const Entry& entry) const {
   const auto* named = entry.record->object ? AcDbSymbolTableRecord::cast(entry.record->object.get()) : nullptr;
-  if (named == nullptr || entry.key == nullptr) return named == nullptr && entry.key == nullptr;
-  return keyOfStored(named->nwStoredName()) == *entry.key;
+  if (named == nullptr || !entry.filed) return named == nullptr && !entry.filed;
+  return hasKey(named->nwStoredName(), entry.key);
 }
 
 void RecordNameIndex::unfile(std::size_t position) {
   Entry& entry = entries_[position];
-  if (entry.key == nullptr) return;
-  const auto named = byName_.find(*entry.key);
-  entry.key = nullptr;
-  if (named == byName_.end()) return;
-  Named& list = named->second;
-  const bool wasShared = list.size() > 1;
-  list.erase(std::remove(list.begin(), list.end(), position), list.end());
-  if (wasShared && list.size() < 2) --shared_;
-  if (list.empty()) byName_.erase(named);
+  if (!entry.filed) return;
+  entry.filed = false;
+  const std::size_t at = slotOf(entry.key, entry.hash);
+  Slot& slot = slots_[at];
+  if (slot.head == kNone) return;
+  const bool wasShared = entries_[slot.head].nextSame != kNone;
+  const auto self = static_cast<std::uint32_t>(position);
+  if (slot.head == self) {
+    slot.head = entry.nextSame;
+  } else {
+    std::uint32_t before = slot.head;
+    while (before != kNone && entries_[before].nextSame != self) before = entries_[before].nextSame;
+    if (before == kNone) return;
+    entries_[before].nextSame = entry.nextSame;
+  }
+  entry.nextSame = kNone;
+  if (slot.head == kNone) {
+    emptySlot(at);
+    --keys_;
+  } else if (wasShared && entries_[slot.head].nextSame == kNone) {
+    --shared_;
+  }
+}
+
+std::size_t RecordNameIndex::slotOf(std::string_view key, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.head == kNone || (slot.hash == hash && entries_[slot.head].key == key)) return at;
+  }
+}
+
+void RecordNameIndex::reserveKeys(std::size_t keys) {
+  if (2 * keys <= slots_.size()) return;
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(64, std::bit_ceil(2 * keys))));
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.head == kNone) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].head != kNone) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
+// Keys after the emptied slot move back into it where their probe passes it, so that every key
+// stays reachable from its home slot without a gap.
+void RecordNameIndex::emptySlot(std::size_t slot) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t next = (slot + 1) & mask; slots_[next].head != kNone; next = (next + 1) & mask) {
+    const std::size_t home = slots_[next].hash & mask;
+    if (((next - home) & mask) >= ((next - slot) & mask)) {
+      slots_[slot] = slots_[next];
+      slot = next;
+    }
+  }
+  slots_[slot] = Slot{};
 }
 
 }  // namespace nw::cad

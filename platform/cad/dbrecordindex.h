@@ -10,8 +10,8 @@
 // as sameName does (simple case folding). Databases are used from the main thread only.
 #pragma once
 
-#include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +40,21 @@ class RecordNameIndex {
   void reset();
 
  private:
-  // The positions (in the table's list) of the records filed under one key, in order: one, but
-  // where a name is used again.
-  using Named = boost::container::small_vector<std::size_t, 1>;
-  // What is known of the record at one position of the table's list.
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  // What is known of the record at one position of the table's list. The records filed under
+  // one key are chained through nextSame in their order (one, but where a name is used again).
   struct Entry {
     AcDbStub* record = nullptr;
-    const std::string* key = nullptr;   // byName_'s key it is filed under; null: not a record with a name, or listed before
-    bool reported = false;              // in written_
+    std::string key;                 // the key it is filed under, while filed
+    std::uint32_t hash = 0;          // of key
+    std::uint32_t nextSame = kNone;  // the next position filed under the same key
+    bool filed = false;              // false: not a record with a name, or listed before
+    bool reported = false;           // in written_
+  };
+  // One slot of the key table: the first position filed under a key, and the key's hash.
+  struct Slot {
+    std::uint32_t head = kNone;
+    std::uint32_t hash = 0;
   };
   AcDbObjectId findKey(const std::string& key, bool includeErased) const;
   void update(const std::vector<AcDbObjectId>& records);
@@ -58,22 +65,23 @@ class RecordNameIndex {
   void unfile(std::size_t position);
   // Whether the record's name (or its having none) is what it is filed under.
   bool sameKey(const Entry& entry) const;
+  // The slot holding `key`, or the empty one where it would go.
+  std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
+  // Room for `keys` keys without growing, the table at most half full.
+  void reserveKeys(std::size_t keys);
+  void emptySlot(std::size_t slot);
 
   std::vector<Entry> entries_;  // one per record taken in from the table's list, in its order
-  // A polynomial hash of the key's bytes: names that differ in their last characters (BLK1,
-  // BLK2, *U17, *U18) land in nearby buckets, so filing a table whose records are numbered
-  // in their order walks the index rather than reaching all over it.
-  struct KeyHash {
-    std::size_t operator()(const std::string& key) const;
-  };
-  // Keyed by the folded name in a form made without decoding most names (see the .cpp).
-  std::unordered_map<std::string, Named, KeyHash> byName_;
+  // Open addressing over positions rather than a map of nodes: filing a table of many records
+  // makes no allocation per record, and each key is kept once, in its first record's entry.
+  std::vector<Slot> slots_;  // a power of two of them, or none
+  std::size_t keys_ = 0;     // slots in use
   // Made at the first question by record rather than by name: a drawing's load asks none, so
   // its tables are indexed without it.
   std::unordered_map<AcDbStub*, std::size_t> positions_;
   bool positionsMade_ = false;
   std::vector<std::size_t> written_;  // positions
-  std::size_t shared_ = 0;  // how many of byName_'s keys more than one record is filed under
+  std::size_t shared_ = 0;  // how many keys more than one record is filed under
 };
 
 }  // namespace nw::cad

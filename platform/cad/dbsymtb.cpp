@@ -50,6 +50,13 @@ std::wstring recordName(AcDbObjectId id) {
   return record ? record->name() : std::wstring();
 }
 
+// Keeps `text` in `buffer` (made at the first call) for a caller given a pointer to it.
+const ACHAR* keptText(std::unique_ptr<std::wstring>& buffer, std::wstring text) {
+  if (!buffer) buffer = std::make_unique<std::wstring>();
+  *buffer = std::move(text);
+  return buffer->c_str();
+}
+
 }  // namespace
 
 // ---- iterators -----------------------------------------------------------------------
@@ -169,8 +176,7 @@ std::string_view AcDbSymbolTableRecord::nwStoredName() const {
 std::wstring AcDbSymbolTableRecord::name() const { return nw::dxf::decodeValue(nwStoredName()); }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& n) const {
-  nameBuffer_ = name();
-  n = nameBuffer_.c_str();
+  n = keptText(nameBuffer_, name());
   return Acad::eOk;
 }
 
@@ -232,6 +238,8 @@ AcDbBlockBegin* openBegin(AcDbObjectId id, AcDb::OpenMode mode) {
 }  // namespace
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() {
+  // A record being read gets its groups whole; a drawing of many blocks makes one per block.
+  if (nw::cad::ReadConstruction::inProgress()) return;
   addSubclass(kRecord);
   addSubclass(kBlock);
   appendGroup(kBlock, 2, "");
@@ -351,8 +359,7 @@ std::wstring AcDbBlockTableRecord::pathName() const {
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::pathName(const ACHAR*& path) const {
-  pathBuffer_ = pathName();
-  path = pathBuffer_.c_str();
+  path = keptText(pathBuffer_, pathName());
   return Acad::eOk;
 }
 

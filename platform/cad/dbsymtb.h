@@ -117,7 +117,9 @@ class AcDbSymbolTableRecord : public AcDbObject {
   void setFlag(int bit, bool on);
 
  private:
-  mutable std::wstring nameBuffer_;
+  // What getName(const ACHAR*&) last gave, made at its first call: a drawing of many blocks
+  // makes a record per block, and most are never asked so.
+  mutable std::unique_ptr<std::wstring> nameBuffer_;
 };
 
 #define NW_DECLARE_TABLE(TABLE, RECORD)                                    \
@@ -216,7 +218,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   std::vector<AcDbObjectId> entities_;
   AcDbObjectId blockBegin_;
   AcDbObjectId blockEnd_;
-  mutable std::wstring pathBuffer_;
+  mutable std::unique_ptr<std::wstring> pathBuffer_;  // what pathName(const ACHAR*&) last gave, as nameBuffer_
 };
 
 class AcDbBlockTableRecordIterator : public nw::cad::IdCursor {

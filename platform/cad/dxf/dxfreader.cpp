@@ -234,16 +234,16 @@ class DxfReader::Loader {
     const HeaderVar* version = impl_.headerVar("$ACADVER");
     return !version || version->groups.empty() || version->groups.front().value <= "AC1009";
   }
-  static std::string spaceNameOf(const std::string& blockName, bool r12) {
+  static std::string_view spaceNameOf(std::string_view blockName, bool r12) {
     if (!r12) return blockName;
-    if (sameName(std::string_view(blockName), std::string_view("$MODEL_SPACE"))) return "*Model_Space";
-    if (sameName(std::string_view(blockName), std::string_view("$PAPER_SPACE"))) return "*Paper_Space";
+    if (sameName(blockName, std::string_view("$MODEL_SPACE"))) return "*Model_Space";
+    if (sameName(blockName, std::string_view("$PAPER_SPACE"))) return "*Paper_Space";
     return blockName;
   }
 
-  std::string recordName(std::size_t begin, std::size_t end) const {
+  std::string_view recordName(std::size_t begin, std::size_t end) const {
     for (std::size_t j = begin + 1; j < end; ++j)
-      if (tags_[j].code == 2) return std::string(value(j));
+      if (tags_[j].code == 2) return value(j);
     return {};
   }
 
@@ -256,7 +256,7 @@ class DxfReader::Loader {
       }
       if (!is(i_, 0, "TABLE")) return fail(i_, "expected TABLE, found " + describe(i_));
       std::size_t end = recordEnd(i_);
-      std::string name = recordName(i_, end);
+      const std::string name(recordName(i_, end));
       int kind = -1;
       for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
         if (name == tableName(static_cast<TableKind>(k))) kind = k;
@@ -306,7 +306,7 @@ class DxfReader::Loader {
   // The block record a BLOCK names; a missing one is made (noted). The BLOCK's owner handle
   // mostly names the record that follows the last block's in the table: confirming it there
   // spares a look-up by name per block.
-  AcDbObjectId recordForBlock(std::size_t begin, const std::string& name, std::uint64_t owner) {
+  AcDbObjectId recordForBlock(std::size_t begin, std::string_view name, std::uint64_t owner) {
     if (AcDbStub* owned = owner ? impl_.stubOf(owner) : nullptr) {
       const AcDbObjectId table = impl_.table(TableKind::BlockRecord);
       auto* blockTable = table.isNull() ? nullptr : static_cast<AcDbSymbolTable*>(table.stub()->object.get());
@@ -329,14 +329,14 @@ class DxfReader::Loader {
       tableStub->object = std::move(table);
       impl_.tables[static_cast<int>(TableKind::BlockRecord)] = tableId = AcDbObjectId(tableStub);
     } else {
-      impl_.repair(line(begin), "block \"" + name + "\" has no block record; one was added");
+      impl_.repair(line(begin), "block \"" + std::string(name) + "\" has no block record; one was added");
     }
     AcDbStub* stub = impl_.newStub(owner && !impl_.stubOf(owner) ? owner : 0, "BLOCK_RECORD");
     if (!stub->handle) pendingHandles_.push_back(stub);
     stub->ownerHandle = tableId.handle().value();
     auto record = std::make_unique<AcDbBlockTableRecord>();
     record->stub_ = stub;
-    record->groups_ = {{100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, name}, {70, "0"}, {280, "1"}, {281, "0"}};
+    record->groups_ = {{100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, std::string(name)}, {70, "0"}, {280, "1"}, {281, "0"}};
     stub->object = std::move(record);
     static_cast<AcDbSymbolTable*>(tableId.stub()->object.get())->records_.push_back(AcDbObjectId(stub));
     return AcDbObjectId(stub);
@@ -396,11 +396,11 @@ class DxfReader::Loader {
       if (!is(i_, 0, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
       std::size_t end = recordEnd(i_);
       const Head head = scanHead(i_, end);
-      const std::string stored = recordName(i_, end);
-      const std::string name = spaceNameOf(stored, r12);
+      const std::string_view stored = recordName(i_, end);
+      const std::string_view name = spaceNameOf(stored, r12);
       AcDbObjectId recordId = recordForBlock(i_, name, head.owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
-      if (!record) return fail(i_, "block \"" + name + "\" has no usable block record");
+      if (!record) return fail(i_, "block \"" + std::string(name) + "\" has no usable block record");
       AcDbStub* begin = makeStub(i_, end, true, head);
       begin->ownerHandle = recordId.handle().value();
       record->blockBegin_ = AcDbObjectId(begin);
@@ -418,7 +418,7 @@ class DxfReader::Loader {
           i_ = blkEnd;
           break;
         }
-        if (is(i_, 0, "ENDSEC") || is(i_, 0, "BLOCK")) return fail(i_, "block \"" + name + "\" has no ENDBLK");
+        if (is(i_, 0, "ENDSEC") || is(i_, 0, "BLOCK")) return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
         if (!entity(recordId, record->entities_)) return false;
       }
     }

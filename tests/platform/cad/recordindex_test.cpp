@@ -119,6 +119,28 @@ TEST(RecordNameIndex, LookUpsFindWhatAWalkFindsAfterEveryKindOfNameChange) {
   expectLookUpsAsAWalk(db, names, "unerased");
 }
 
+// Numbered names lie side by side in the index: as some are renamed away and others take their
+// names, every name is still found as a walk finds it.
+TEST(RecordNameIndex, NumberedNamesStayFoundAsTheirNeighboursAreRenamed) {
+  AcDbDatabase db;
+  const auto numbered = [](const wchar_t* stem, int i) { return stem + std::to_wstring(i); };
+  std::vector<std::wstring> names;
+  std::vector<AcDbObjectId> layers;
+  for (int i = 0; i < 200; ++i) {
+    names.push_back(numbered(L"L", i));
+    layers.push_back(addLayer(db, names.back().c_str(), 1));
+  }
+  for (int i = 0; i < 200; i += 3) {
+    rename(layers[i], numbered(L"Moved", i).c_str());
+    names.push_back(numbered(L"Moved", i));
+  }
+  expectLookUpsAsAWalk(db, names, "every third renamed away");
+  for (int i = 1; i < 200; i += 3) rename(layers[i], numbered(L"L", i - 1).c_str());
+  expectLookUpsAsAWalk(db, names, "their neighbours renamed into their names");
+  for (int i = 0; i < 200; i += 3) rename(layers[i], numbered(L"L", i + 1).c_str());
+  expectLookUpsAsAWalk(db, names, "the first renamed into the names left free");
+}
+
 TEST(RecordNameIndex, RecordsClonedInFromAnotherDrawingAreFoundByTheirNames) {
   AcDbDatabase source;
   addLayer(source, L"Kerbs", 5);
