@@ -17,7 +17,9 @@ TEST(BigRoom, HoldsEveryByteAskedFor) {
     std::memset(room, 0xA5, bytes);
     EXPECT_EQ(room[0], 0xA5) << bytes;
     EXPECT_EQ(room[bytes - 1], 0xA5) << bytes;
-    if (bytes >= kHuge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % kHuge, 0u) << bytes;
+    if (bytes >= kHuge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % kHuge, 0u) << bytes;
+    }
     nw::dxf::releaseRoom(room, bytes);
   }
 }
