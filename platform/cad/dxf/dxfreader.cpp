@@ -428,6 +428,12 @@ class DxfReader::Loader {
     AcDbObjectId model = impl_.findRecord(TableKind::BlockRecord, L"*Model_Space");
     AcDbObjectId paper = impl_.findRecord(TableKind::BlockRecord, L"*Paper_Space");
     if (model.isNull()) model = recordForBlock(i_, "*Model_Space", 0);
+    // Entities mostly follow each other in one space and name one owner: the owner's block
+    // record and the space's record are looked up again only when they change. (No block
+    // record is made for a handle in this section, so what an owner handle names stays.)
+    std::uint64_t lastOwner = 0;
+    AcDbObjectId ownerSpace, lastSpace;
+    AcDbBlockTableRecord* lastRecord = nullptr;
     for (;;) {
       if (!endOfSection(i_, "ENTITIES")) return false;
       if (is(i_, 0, "ENDSEC")) {
@@ -442,14 +448,22 @@ class DxfReader::Loader {
         if (tags_[end].code == 67) paperSpace = nw::parseInteger(value(end)).value_or(0) == 1;
       const Head head = scanHead(i_, end);
       AcDbObjectId space = paperSpace ? paper : model;
-      if (head.owner && blockRecord(impl_.idOf(head.owner))) space = impl_.idOf(head.owner);
+      if (head.owner && head.owner != lastOwner) {
+        lastOwner = head.owner;
+        const AcDbObjectId owner = impl_.idOf(head.owner);
+        ownerSpace = blockRecord(owner) ? owner : AcDbObjectId();
+      }
+      if (head.owner && !ownerSpace.isNull()) space = ownerSpace;
       if (space.isNull()) {
         paper = recordForBlock(i_, "*Paper_Space", 0);
         space = paper;
       }
-      AcDbBlockTableRecord* record = blockRecord(space);
-      if (!record) return fail(i_, "the drawing has no usable model or paper space block record");
-      if (!entity(space, record->entities_, end, head)) return false;
+      if (space != lastSpace || !lastRecord) {
+        lastSpace = space;
+        lastRecord = blockRecord(space);
+      }
+      if (!lastRecord) return fail(i_, "the drawing has no usable model or paper space block record");
+      if (!entity(space, lastRecord->entities_, end, head)) return false;
     }
   }
 
