@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <filesystem>
 
 #include "platform/cad/acdocman.h"
@@ -9,6 +10,12 @@
 #include "platform/cad/dbtrans.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/faulthandler.h"
+
+namespace {
+// The reactors listed when an event begins, so that one may remove itself while told. Each
+// changed object may take a lock, and the list is short: the copy stays off the heap.
+using ToldReactors = boost::container::small_vector<AcApDocManagerReactor*, 8>;
+}  // namespace
 
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
     : database_(std::move(database)),
@@ -38,7 +45,7 @@ void AcApDocManager::makeCurrent(AcApDocument* document) {
 }
 
 void AcApDocManager::notify(void (AcApDocManagerReactor::*event)(AcApDocument*), AcApDocument* document) {
-  const std::vector<AcApDocManagerReactor*> told = reactors_;
+  const ToldReactors told(reactors_.begin(), reactors_.end());
   for (AcApDocManagerReactor* reactor : told)
     if (std::find(reactors_.begin(), reactors_.end(), reactor) != reactors_.end()) (reactor->*event)(document);
 }
@@ -145,7 +152,8 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
   // The outermost lock taken from application context is one undo group.
   if (document->locks_.empty() && isApplicationContext()) document->database()->nwUndo().beginGroup();
   document->locks_.push_back(mode);
-  const std::vector<AcApDocManagerReactor*> told = reactors_;
+  // Every reactor listed when the lock is taken is told, even one another removes meanwhile.
+  const ToldReactors told(reactors_.begin(), reactors_.end());
   for (AcApDocManagerReactor* reactor : told)
     reactor->documentLockModeChanged(document, before, mode, mode, globalCommandName ? globalCommandName : L"");
   return Acad::eOk;
