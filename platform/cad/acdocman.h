@@ -70,6 +70,7 @@ class AcApDocument {
   std::wstring title_;
   bool readOnly_ = false;
   std::vector<AcAp::DocLockMode> locks_;  // nested locks, innermost last
+  bool lockBeganUndoGroup_ = false;        // the outermost lock opened an undo group its unlock closes
   nw::ed::DocumentEditorState editorState_;
 };
 

@@ -150,7 +150,10 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
   if (!document) return Acad::eInvalidInput;
   const AcAp::DocLockMode before = document->myLockMode();
   // The outermost lock taken from application context is one undo group.
-  if (document->locks_.empty() && isApplicationContext()) document->database()->nwUndo().beginGroup();
+  if (document->locks_.empty() && isApplicationContext()) {
+    document->database()->nwUndo().beginGroup();
+    document->lockBeganUndoGroup_ = true;
+  }
   document->locks_.push_back(mode);
   // Every reactor listed when the lock is taken is told, even one another removes meanwhile.
   const ToldReactors told(reactors_.begin(), reactors_.end());
@@ -162,7 +165,12 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
 Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* document) {
   if (!document || document->locks_.empty()) return Acad::eNotApplicable;
   document->locks_.pop_back();
-  if (document->locks_.empty()) document->database()->nwUndo().endGroup();
+  // Only the group the lock opened: a lock taken inside a command joins the command's group,
+  // which the command closes.
+  if (document->locks_.empty() && document->lockBeganUndoGroup_) {
+    document->lockBeganUndoGroup_ = false;
+    document->database()->nwUndo().endGroup();
+  }
   return Acad::eOk;
 }
 

@@ -93,6 +93,28 @@ TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
   EXPECT_EQ(read.out, "600 600 1\n") << read.err;
 }
 
+// UNDO right after an -INSERT takes back the whole command: the saved drawing holds neither the
+// inserted blocks nor the reference, and the drawing's own entities are all still there.
+TEST(DefaultSetup, UndoTakesBackAWholeInsert) {
+  const nwtest::DefaultSetup setup;
+  const auto blocks = setup / "in/blocks.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "20", "--referenced"});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto saved = setup / "out";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "-c", "UNDO 1",
+                               "--save-as", saved.string(), drawing.string()},
+                              setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string count =
+      "import sys, ezdxf\n"
+      "names = lambda d: {b.name for b in d.blocks}\n"
+      "before, after = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])\n"
+      "print(len(names(after) - names(before)), len(after.modelspace()) == len(before.modelspace()))\n";
+  const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, drawing.string(), (saved / "colors.dxf").string()});
+  EXPECT_EQ(read.out, "0 True\n") << read.err << run.out;
+}
+
 // A drawing big enough that its save is made in pieces side by side: two entities far apart are
 // moved and blocks are inserted, and the saved drawing (read with ezdxf) holds every entity of
 // the original in its order with its kind, layer, colour and point, the two moved ones shifted,
