@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cad/dxf/bigroom.h"
+
 namespace nw::dxf {
 
 // The value kind a group code carries (DXF reference ranges).
@@ -32,7 +34,8 @@ struct RawTag {
 
 // An allocator whose elements made without a value are left unwritten: room for a file's tags
 // is made at once and the splitter's threads write every tag (and first touch its memory) side
-// by side, instead of the room being cleared first on one.
+// by side, instead of the room being cleared first on one. Large room comes in huge pages
+// (bigroom.h).
 template <class T>
 struct UnclearedAllocator : std::allocator<T> {
   template <class U>
@@ -50,6 +53,8 @@ struct UnclearedAllocator : std::allocator<T> {
   void construct(U* at, Args&&... args) {
     ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
   }
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateRoom(n * sizeof(T))); }
+  void deallocate(T* at, std::size_t n) noexcept { releaseRoom(at, n * sizeof(T)); }
 };
 using TagVector = std::vector<RawTag, UnclearedAllocator<RawTag>>;
 // A loaded file's bytes, whose room the file's read fills without clearing it first.
