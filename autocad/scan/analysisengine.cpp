@@ -979,8 +979,8 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
   }
   int tableIndex = 1;
   for (const CString& name : names) {
-    FeatureTable loaded(tableIndex++);
-    if (!loaded.Load(name)) {
+    std::unique_ptr<SessionFeatureTable> loaded = SessionFeatureTable::Load(name, tableIndex++);
+    if (!loaded) {
       UnloadSessionFeatureTables();
       if (failure != nullptr)
         failure->Format(IsValidFeatureTableName(name)
@@ -991,7 +991,7 @@ bool AnalysisEngine::LoadSessionFeatureTables(const std::vector<CString>& names,
     }
     std::erase_if(sessionTables_,
                   [&name](const std::unique_ptr<SessionFeatureTable>& held) { return held->GetName() == name; });
-    sessionTables_.push_back(std::make_unique<SessionFeatureTable>(loaded));
+    sessionTables_.push_back(std::move(loaded));
   }
   candidates_.reset();
   ClearDerivedBlockCaches();

@@ -40,8 +40,27 @@ SessionFeature::SessionFeature(const Feature& feature)
 
 const FeatureSymbology& SessionFeature::Symbology() const { return TheUnpackedSymbology().Unpack(symbology_); }
 
-SessionFeatureTable::SessionFeatureTable(const FeatureTable& loaded)
-    : name_(loaded.GetName()), dataSourceName_(loaded.GetDataSourceName()), tableIndex_(loaded.GetTableIndex()) {
-  features_.reserve(loaded.Features().size());
-  for (const std::unique_ptr<Feature>& feature : loaded.Features()) features_.emplace_back(*feature);
+std::unique_ptr<SessionFeatureTable> SessionFeatureTable::Load(const CString& name, int tableIndex) {
+  FeatureTable reader(tableIndex);
+  std::vector<SessionFeature> features;
+  const bool loaded = reader.LoadEach(name, [&features](std::unique_ptr<Feature> feature) {
+    SessionFeature packed(*feature);
+    PlaceById(features, packed, [](const SessionFeature& held) { return held.Id; });
+  });
+  if (!loaded) return nullptr;
+  return std::unique_ptr<SessionFeatureTable>(new SessionFeatureTable(reader, std::move(features)));
 }
+
+SessionFeatureTable::SessionFeatureTable(const FeatureTable& held)
+    : SessionFeatureTable(held, [&held] {
+        std::vector<SessionFeature> features;
+        features.reserve(held.Features().size());
+        for (const std::unique_ptr<Feature>& feature : held.Features()) features.emplace_back(*feature);
+        return features;
+      }()) {}
+
+SessionFeatureTable::SessionFeatureTable(const FeatureTable& source, std::vector<SessionFeature> features)
+    : name_(source.GetName()),
+      dataSourceName_(source.GetDataSourceName()),
+      tableIndex_(source.GetTableIndex()),
+      features_(std::move(features)) {}

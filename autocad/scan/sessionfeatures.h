@@ -3,10 +3,12 @@
 // hundreds: a session feature keeps the feature's Id, flags, name and table index, and its
 // symbology packed (its non-zero stretches), and gives the symbology whole again on demand.
 //
-// Promises: Symbology() answers the loaded feature's symbology byte for byte. Made from the
-// loaded table, a session table keeps nothing of it. Main thread only.
+// Promises: Symbology() answers the loaded feature's symbology byte for byte. A session table is
+// loaded one feature at a time, so it never holds more than one whole feature; it holds the
+// features of FeatureTable::Load in their order. Main thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "autocad/symbology/zeroruns.h"
@@ -32,7 +34,10 @@ class SessionFeature {
 
 class SessionFeatureTable {
  public:
-  explicit SessionFeatureTable(const FeatureTable& loaded);
+  // The table `name` loaded with `tableIndex`; null when FeatureTable::Load fails.
+  static std::unique_ptr<SessionFeatureTable> Load(const CString& name, int tableIndex);
+  // The session table of a table already held.
+  explicit SessionFeatureTable(const FeatureTable& held);
   SessionFeatureTable(const SessionFeatureTable&) = delete;
   SessionFeatureTable& operator=(const SessionFeatureTable&) = delete;
 
@@ -43,6 +48,8 @@ class SessionFeatureTable {
   const std::vector<SessionFeature>& Features() const { return features_; }
 
  private:
+  SessionFeatureTable(const FeatureTable& source, std::vector<SessionFeature> features);
+
   CString name_;
   CString dataSourceName_;
   int tableIndex_;

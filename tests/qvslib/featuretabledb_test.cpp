@@ -2,7 +2,9 @@
 // history, failed exports, the version table, the cache decision, dropping and table names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <memory>
@@ -64,9 +66,31 @@ class TableDatabase : public ::testing::TestWithParam<std::string> {
                 });
     return rows;
   }
-  static std::unique_ptr<FeatureTable> Loaded() {
+  // The table as Load gives it, after checking that LoadEach, from the same store, hands over
+  // the same rows (placed by Id as they come) and keeps none.
+  std::unique_ptr<FeatureTable> Loaded() const {
+    const fs::path cacheFile = dir.path() / (nw::toUtf8(kTable.str()) + ".DICT");
+    const std::optional<std::string> cached =
+        fs::exists(cacheFile) ? std::optional(nwtest::readText(cacheFile)) : std::nullopt;
+    FeatureTable reader, placed;
+    EXPECT_TRUE(reader.LoadEach(kTable, [&placed](std::unique_ptr<Feature> feature) {
+      const int id = feature->Id;
+      placed.InsertSorted(id, std::move(feature));
+    }));
+    EXPECT_TRUE(reader.Features().empty());
+    if (cached)
+      nwtest::writeText(cacheFile, *cached);
+    else
+      fs::remove(cacheFile);
     auto table = std::make_unique<FeatureTable>();
     EXPECT_TRUE(table->Load(kTable));
+    EXPECT_EQ(tabletest::Snapshot(placed), tabletest::Snapshot(*table));
+    EXPECT_EQ(reader.GetDataSourceName(), table->GetDataSourceName());
+    for (std::size_t i = 0; i < std::min(placed.Features().size(), table->Features().size()); ++i)
+      EXPECT_EQ(std::memcmp(static_cast<const void*>(&placed.Features()[i]->Symbology),
+                            static_cast<const void*>(&table->Features()[i]->Symbology), sizeof(FeatureSymbology)),
+                0)
+          << "row " << i;
     return table;
   }
   static void FillSample(FeatureTable& table) {
@@ -260,6 +284,22 @@ TEST_P(TableDatabase, LoadTakesTheCacheOnlyWhenCurrentAndWhole) {
   nwtest::writeText(cacheFile, tabletest::WithUncheckedHeader(nwtest::readText(cacheFile), "Plotwarden V3 Normwright"));
   EXPECT_EQ(Loaded()->Features().size(), 5u);
   EXPECT_EQ(nwtest::readText(cacheFile).substr(0, 13), "Plotwarden V4") << "an old cache file is replaced";
+}
+
+TEST_P(TableDatabase, RowsOfACacheOutOfOrderArePlacedById) {
+  ASSERT_TRUE(DictionaryCache().SetFolder(CString(dir.path().wstring()), L"Standards"));
+  FeatureTable table;
+  FillSample(table);
+  ASSERT_TRUE(table.ExportToDatabase(L"admin", L"1.0", false));
+  FileDictionary& cache = DictionaryCache();
+  ASSERT_EQ(cache.Begin(kTable, 3), 0);
+  for (const auto& [id, name] : {std::pair{4, L"Four"}, std::pair{2, L"Two"}, std::pair{4, L"Four again"}})
+    ASSERT_EQ(cache.AddFeature(name, L"", 2, id, 0, 3, L"", 0, L"", L"", L"", L"", L"", L"", L""), 0);
+  ASSERT_EQ(cache.End(), 0);
+  const std::unique_ptr<FeatureTable> loaded = Loaded();
+  ASSERT_EQ(loaded->Features().size(), 2u) << "the current cache is read";
+  EXPECT_EQ(loaded->Features()[0]->Name, CString(L"Two"));
+  EXPECT_EQ(loaded->Features()[1]->Name, CString(L"Four again")) << "a later row displaces one of the same Id";
 }
 
 TEST_P(TableDatabase, CacheThatMissedAnExportIsDeleted) {

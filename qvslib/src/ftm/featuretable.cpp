@@ -37,13 +37,8 @@ bool FeatureTable::AddFeature(std::unique_ptr<Feature> feature) {
 
 std::unique_ptr<Feature> FeatureTable::InsertSorted(int id, std::unique_ptr<Feature> feature) {
   feature->Id = id;
-  auto place = std::find_if(features_.begin(), features_.end(), [&](const auto& row) { return row->Id >= id; });
-  if (place != features_.end() && (*place)->Id == id) {
-    std::swap(*place, feature);
-    return feature;
-  }
-  features_.insert(place, std::move(feature));
-  return nullptr;
+  PlaceById(features_, feature, [](const std::unique_ptr<Feature>& row) { return row->Id; });
+  return feature;
 }
 
 bool FeatureTable::ReplaceFeature(std::unique_ptr<Feature>& feature) {

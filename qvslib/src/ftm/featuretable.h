@@ -5,6 +5,8 @@
 //
 // Loading takes the dictionary cache when its export time is not older than the database's
 // newest history row and the file is complete, else the database (then the cache is rewritten).
+// A load can also hand each feature on as it is read (LoadEach), so a caller that keeps less
+// than whole features never holds the whole table.
 // Saving goes through IFeatureTable writers: all of them take the rows or none does — a failed
 // row or a writer that cannot begin or end abandons the save, and every store keeps what it held
 // before. Table names must pass IsValidFeatureTableName before they reach any statement or file.
@@ -13,7 +15,11 @@
 // used by one load or save at a time.
 #pragma once
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qvslib/src/ftm/feature.h"
@@ -24,6 +30,22 @@
 // Key-in texts are stored in four pieces of 254 characters.
 inline constexpr int kKeyinPieceLength = 254;
 inline constexpr int kMaxStoredKeyinLength = 4 * kKeyinPieceLength;
+
+// Places `row` among rows kept in ascending Id order: it takes the place of the row holding its
+// Id, which `row` then holds, else it goes before the first row of a greater Id (and `row` is
+// left moved from).
+template <class Row, class IdOf>
+void PlaceById(std::vector<Row>& rows, Row& row, const IdOf& idOf) {
+  const int id = idOf(row);
+  auto place = std::find_if(rows.begin(), rows.end(), [&](const Row& held) { return idOf(held) >= id; });
+  if (place != rows.end() && idOf(*place) == id)
+    std::swap(*place, row);
+  else
+    rows.insert(place, std::move(row));
+}
+
+// Takes one feature of a load as it is read.
+using FeatureSink = std::function<void(std::unique_ptr<Feature>)>;
 
 class FeatureTable {
  public:
@@ -45,6 +67,10 @@ class FeatureTable {
   // Adds the rows of the table `name` to those held (cache or database, see above); false for
   // an invalid name or when the database cannot be read.
   bool Load(const CString& name);
+  // Loads as Load does into a table holding no rows, but hands each feature to `take` as it is
+  // read and keeps none: placed by PlaceById in the order given, they are the rows Load holds.
+  // Only rewriting the cache from the database holds the whole table, and then hands it over.
+  bool LoadEach(const CString& name, const FeatureSink& take);
   // Adds the rows of one dictionary file (a path, or a table name in the cache folder); false
   // without a cache or when the file cannot be opened or verified.
   bool LoadFromDictionaryFile(const CString& text, bool isPath);
@@ -104,13 +130,20 @@ class FeatureTable {
   // How a row is written: rows flagged not saved and rows of a class outside 0 to 10 are not.
   static RowKind KindOf(const Feature& feature);
   void Bind(Feature& feature) const;
-  bool LoadFromDatabase(const CString& name);
+  std::unique_ptr<Feature> FeatureFromRow(const FeatureTableRow& row) const;
+  void Keep(std::unique_ptr<Feature> feature);
+  // Load and LoadEach; `passOn` null keeps the rows.
+  bool LoadPassingOn(const CString& name, const FeatureSink* passOn);
+  bool ReadDictionaryFile(const CString& text, bool isPath, const FeatureSink& take);
   // The data-source name becomes the connect string the database was attached with, when any.
-  void TakeConnectionAsDataSource();
+  bool ReadDatabase(const CString& name, const FeatureSink& take);
+  // The connect string the database was attached with; `otherwise` when there is none.
+  static CString ConnectionOr(const CString& otherwise);
   bool CacheIsCurrent(const CString& name);
   CString IconsFilePath() const;
-  CString IconsSection() const;
-  void ReadIcons();
+  static CString IconsSection(const CString& dataSourceName, const CString& table);
+  // The icon names the icons file gives the table's rows, by Id.
+  std::map<int, CString> ReadIcons(const CString& dataSourceName, const CString& table) const;
   void WriteIcons() const;
   // True when every writer took the row (or the row is not written at all); else false after
   // showing the failure.

@@ -16,13 +16,17 @@ CString FeatureTable::IconsFilePath() const {
   return ServerFolder().IsEmpty() ? CString() : ServerFolder() + L"/config/FeatureIcons.ini";
 }
 
-CString FeatureTable::IconsSection() const { return GetPathTitle(dataSourceName_) + L"_" + name_; }
+CString FeatureTable::IconsSection(const CString& dataSourceName, const CString& table) {
+  return GetPathTitle(dataSourceName) + L"_" + table;
+}
 
-void FeatureTable::ReadIcons() {
-  if (IconsFilePath().IsEmpty()) return;
+std::map<int, CString> FeatureTable::ReadIcons(const CString& dataSourceName, const CString& table) const {
+  std::map<int, CString> icons;
+  if (IconsFilePath().IsEmpty()) return icons;
+  const CString section = IconsSection(dataSourceName, table);
   std::vector<wchar_t> buffer(1 << 16);
   DWORD length = 0;
-  while ((length = GetPrivateProfileSectionW(IconsSection(), buffer.data(), static_cast<DWORD>(buffer.size()),
+  while ((length = GetPrivateProfileSectionW(section, buffer.data(), static_cast<DWORD>(buffer.size()),
                                              IconsFilePath())) == buffer.size() - 2)
     buffer.resize(buffer.size() * 2);
   for (const wchar_t* entry = buffer.data(); *entry; entry += std::wcslen(entry) + 1) {
@@ -30,9 +34,9 @@ void FeatureTable::ReadIcons() {
     line.Trim();
     const int equals = line.Find(L'=');
     if (equals < 0) continue;
-    if (Feature* row = FindById(static_cast<int>(std::wcstol(line.Left(equals).GetString(), nullptr, 10))))
-      row->IconName = line.Mid(equals + 1);
+    icons[static_cast<int>(std::wcstol(line.Left(equals).GetString(), nullptr, 10))] = line.Mid(equals + 1);
   }
+  return icons;
 }
 
 void FeatureTable::WriteIcons() const {
@@ -43,7 +47,7 @@ void FeatureTable::WriteIcons() const {
   if (file.IsEmpty()) return;
   const DWORD folder = GetFileAttributesW(GetPathFolder(file));
   if (icons.empty() || folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) return;
-  const CString section = IconsSection();
+  const CString section = IconsSection(dataSourceName_, name_);
   WritePrivateProfileStringW(section, nullptr, nullptr, file);
   for (const auto& [id, icon] : icons) {
     CString key;

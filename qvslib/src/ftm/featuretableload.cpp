@@ -31,7 +31,7 @@ CString JoinKeyinPieces(const FeatureTableRow& row) {
   return keyins;
 }
 
-bool FeatureTable::AddFeatureFromRow(const FeatureTableRow& row) {
+std::unique_ptr<Feature> FeatureTable::FeatureFromRow(const FeatureTableRow& row) const {
   auto feature = std::make_unique<Feature>();
   feature->Name = GetRowValueByColumnName(row, L"Feature");
   feature->Description = GetRowValueByColumnName(row, L"Description");
@@ -55,19 +55,31 @@ bool FeatureTable::AddFeatureFromRow(const FeatureTableRow& row) {
     for (int type = 0; type < 128; ++type) feature->Symbology.Check(bMatchType + type) = matchTypes[type];
   feature->RebuildSettingsList();
   feature->MarkKeyinsStored();
+  return feature;
+}
+
+void FeatureTable::Keep(std::unique_ptr<Feature> feature) {
   const int id = feature->Id;
   InsertSorted(id, std::move(feature));
+}
+
+bool FeatureTable::AddFeatureFromRow(const FeatureTableRow& row) {
+  Keep(FeatureFromRow(row));
   return true;
 }
 
-bool FeatureTable::LoadFromDictionaryFile(const CString& text, bool isPath) {
+bool FeatureTable::ReadDictionaryFile(const CString& text, bool isPath, const FeatureSink& take) {
   if (text.IsEmpty() || !cache_ || !cache_->Open(text, isPath)) return false;
   FeatureTableRow row;
-  while (cache_->ReadRecord(row)) AddFeatureFromRow(row);
+  while (cache_->ReadRecord(row)) take(FeatureFromRow(row));
   name_ = isPath ? GetPathTitle(text) : text;
   dataSourceName_ = cache_->GetDataSourceName();
   cache_->Close();
   return true;
+}
+
+bool FeatureTable::LoadFromDictionaryFile(const CString& text, bool isPath) {
+  return ReadDictionaryFile(text, isPath, [this](std::unique_ptr<Feature> feature) { Keep(std::move(feature)); });
 }
 
 bool FeatureTable::CacheIsCurrent(const CString& name) {
@@ -82,30 +94,46 @@ bool FeatureTable::CacheIsCurrent(const CString& name) {
          cacheTime >= databaseTime;
 }
 
-bool FeatureTable::LoadFromDatabase(const CString& name) {
+CString FeatureTable::ConnectionOr(const CString& otherwise) {
+  wchar_t given[256] = L"";
+  return qzDBWin_getActiveDatabaseW(given, nullptr) == 1 && given[0] != 0 ? CString(given) : otherwise;
+}
+
+bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take) {
+  const CString dataSourceName = ConnectionOr(dataSourceName_);
+  const std::map<int, CString> icons = ReadIcons(dataSourceName, name);
   const bool opened = ftdb::Query(L"SELECT * FROM " + ftdb::FeatureTable(name) + L" ORDER BY " + ftdb::Quoted(L"Id") + L" ASC",
                                   [&](const FeatureTableRow& row) {
-                                    AddFeatureFromRow(row);
+                                    std::unique_ptr<Feature> feature = FeatureFromRow(row);
+                                    if (const auto icon = icons.find(feature->Id); icon != icons.end())
+                                      feature->IconName = icon->second;
+                                    take(std::move(feature));
                                     return true;
                                   });
   if (!opened) return false;
   name_ = name;
-  TakeConnectionAsDataSource();
+  dataSourceName_ = dataSourceName;
   return true;
 }
 
-void FeatureTable::TakeConnectionAsDataSource() {
-  wchar_t given[256] = L"";
-  if (qzDBWin_getActiveDatabaseW(given, nullptr) == 1 && given[0] != 0) dataSourceName_ = given;
+bool FeatureTable::LoadPassingOn(const CString& name, const FeatureSink* passOn) {
+  if (!IsValidFeatureTableName(name)) return false;
+  const FeatureSink keep = [this](std::unique_ptr<Feature> feature) { Keep(std::move(feature)); };
+  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) return true;
+  // The cache is rewritten from the whole table.
+  if (!ReadDatabase(name, passOn && !cache_ ? *passOn : keep)) return false;
+  if (!cache_) return true;
+  const bool saved = SaveTo(cache_);
+  if (passOn) {
+    for (std::unique_ptr<Feature>& feature : features_) (*passOn)(std::move(feature));
+    features_.clear();
+  }
+  return saved;
 }
 
-bool FeatureTable::Load(const CString& name) {
-  if (!IsValidFeatureTableName(name)) return false;
-  if (cache_ && CacheIsCurrent(name) && LoadFromDictionaryFile(name, false)) return true;
-  if (!LoadFromDatabase(name)) return false;
-  ReadIcons();
-  return cache_ ? SaveTo(cache_) : true;
-}
+bool FeatureTable::Load(const CString& name) { return LoadPassingOn(name, nullptr); }
+
+bool FeatureTable::LoadEach(const CString& name, const FeatureSink& take) { return LoadPassingOn(name, &take); }
 
 bool FeatureTable::Reload() {
   if (name_.IsEmpty()) return true;

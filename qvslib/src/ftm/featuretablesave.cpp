@@ -136,7 +136,7 @@ bool FeatureTable::SaveToAll(std::vector<IFeatureTable*> writers) {
 bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress) {
   ExportProgress progress(showProgress);
   // A table made here rather than loaded files its icons under the database it goes to.
-  if (dataSourceName_.IsEmpty()) TakeConnectionAsDataSource();
+  if (dataSourceName_.IsEmpty()) dataSourceName_ = ConnectionOr(dataSourceName_);
   FeatureTableDB database;
   database.SetHistoryInfo(L"Export", user, tableVersion, static_cast<int>(features_.size()));
   std::vector<IFeatureTable*> writers = {&database};

@@ -1,5 +1,6 @@
 // A session feature gives its loaded feature's symbology back byte for byte, whichever session
-// feature was unpacked before it: nothing of another feature's symbology is left behind.
+// feature was unpacked before it: nothing of another feature's symbology is left behind. A session
+// table loaded feature by feature holds what the loaded table holds.
 #include "autocad/scan/sessionfeatures.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "qvslib/src/ftm/elementclass.h"
+#include "tests/autocad/scan/enginefixture.h"
 
 namespace {
 
@@ -46,6 +48,33 @@ TEST(SessionFeatureTable, GivesEachSymbologyBackWhateverWasUnpackedBefore) {
     EXPECT_EQ(feature.TableIndex, 3);
     EXPECT_TRUE(SameBytes(feature.Symbology(), originals[order]->Symbology)) << "feature " << order;
   }
+}
+
+using SessionLoad = enginetest::EngineTest;
+
+TEST_F(SessionLoad, HoldsTheFeaturesOfTheLoadedTableInItsOrder) {
+  StoreTable(L"Site", {{3, L"Wall", L"active level Walls;active color 1;place line"},
+                       {17, L"Label", L"active level Notes;wordprocessor place text icon", 2, {17, 7}},
+                       {2, L"Door", L"active level Doors;place cell icon"}});
+  FeatureTable whole(4);
+  ASSERT_TRUE(whole.Load(L"Site"));
+  const std::unique_ptr<SessionFeatureTable> table = SessionFeatureTable::Load(L"Site", 4);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetName(), whole.GetName());
+  EXPECT_EQ(table->GetDataSourceName(), whole.GetDataSourceName());
+  EXPECT_EQ(table->GetTableIndex(), 4);
+  ASSERT_EQ(table->Features().size(), whole.Features().size());
+  for (std::size_t i = 0; i < whole.Features().size(); ++i) {
+    const SessionFeature& feature = table->Features()[i];
+    const Feature& loaded = *whole.Features()[i];
+    EXPECT_EQ(feature.Id, loaded.Id);
+    EXPECT_EQ(feature.Flags, loaded.Flags);
+    EXPECT_EQ(feature.Name, loaded.Name);
+    EXPECT_EQ(feature.TableIndex, 4);
+    EXPECT_TRUE(SameBytes(feature.Symbology(), loaded.Symbology)) << "feature " << i;
+  }
+  EXPECT_EQ(SessionFeatureTable::Load(L"Missing", 1), nullptr);
+  EXPECT_EQ(SessionFeatureTable::Load(L"Bad'name", 1), nullptr);
 }
 
 }  // namespace
