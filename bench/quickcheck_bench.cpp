@@ -8,7 +8,8 @@
 // drawing it loads it, checks its model space (LayoutResult::Check: class counts, symbol-table
 // checks, grouping by symbology and matching) against a feature list — the first three quarters
 // of the drawing's layer names in sorted order, each with a Linear, a Text and a Block feature
-// requiring that layer and colour by layer, kept in a SQLite standard — and prints our load and
+// requiring that layer and colour by layer, kept in a SQLite standard that a process of its own
+// stores beforehand, as a real standard is made before any check — and prints our load and
 // check times (and the page faults each took) beside the peer's, with the ratios of the checks
 // alone and of load plus check (goal: at least 50), the time and memory per entity and per group
 // (to show both stay level as drawings grow), and the peak memory of each side against the file's
@@ -108,6 +109,24 @@ bool StoreFeatureList(const std::vector<CString>& layers) {
   return table.ExportToDatabase(L"bench", L"1.0", false);
 }
 
+// Stores the feature list of the drawing's layers in a child process, so building it counts in
+// no peak memory of the check.
+bool StoreFeatureListApart(const std::wstring& connect, const std::string& file) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    AcDbDatabase database(false, true);
+    const bool stored = qzDBWin_attachDatabaseW(connect.c_str()) == 0 &&
+                        database.readDwgFile(fs::path(file).wstring().c_str()) == Acad::eOk &&
+                        StoreFeatureList(LayerNames(database));
+    qzDBWin_disconnectDatabase();
+    std::fflush(stdout);
+    _exit(stored ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct Peer {
   double loadSeconds = 0, checkSeconds = 0;
   long entities = 0, errors = 0, groups = 0;
@@ -130,14 +149,15 @@ void Bench(const fs::path& source, const std::string& file) {
   const fs::path work = fs::temp_directory_path() / ("quickcheck_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
   const std::wstring connect = L"DRIVER=SQLite3;Database=" + (work / "standard.db").wstring();
-  if (qzDBWin_attachDatabaseW(connect.c_str()) != 0) {
-    std::printf("%s: cannot open the SQLite standard\n", file.c_str());
-    return;
-  }
   SetObjectCacheFolder(CString(work.wstring()));
   DictionaryCache().SetFolder(L"", L"");
   std::ofstream(work / "commands.mapping") << kMapping;
   GlobalCommands.CreateMapping(L"File", CString((work / "commands.mapping").wstring()));
+  if (!StoreFeatureListApart(connect, file)) std::printf("  the feature list could not be stored\n");
+  if (qzDBWin_attachDatabaseW(connect.c_str()) != 0) {
+    std::printf("%s: cannot open the SQLite standard\n", file.c_str());
+    return;
+  }
 
   const long residentBeforeLoad = ResidentKiB();
   const long faults0 = nw::bench::MinorFaults();
@@ -151,7 +171,6 @@ void Bench(const fs::path& source, const std::string& file) {
   const long faults1 = nw::bench::MinorFaults();
   const long peakAfterLoad = nw::bench::PeakResidentKiB();
   acdbHostApplicationServices()->setWorkingDatabase(&database);
-  if (!StoreFeatureList(LayerNames(database))) std::printf("  the feature list could not be stored\n");
   AnalysisEngine& engine = GetAnalysisEngine();
   engine.LoadSessionFeatureTables({L"Bench"});
   engine.ResetCounters();
