@@ -135,7 +135,7 @@ class FeatureTable {
   // Load and LoadEach; `passOn` null keeps the rows.
   bool LoadPassingOn(const CString& name, const FeatureSink* passOn);
   bool ReadDictionaryFile(const CString& text, bool isPath, const FeatureSink& take);
-  // The data-source name becomes the connect string the database was attached with, when any.
+  // Rows from the database with their icons-file names; the data source becomes the connection's.
   bool ReadDatabase(const CString& name, const FeatureSink& take);
   // The connect string the database was attached with; `otherwise` when there is none.
   static CString ConnectionOr(const CString& otherwise);
