@@ -189,14 +189,14 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 class GroupIndex {
  public:
   // The index of the group whose record equals the symbology's, or of a new one founded with it
-  // (its record packed only then).
+  // (its record packed only then). `symbology` was read into a fresh one.
   std::size_t Join(const Symbology& symbology) {
     std::size_t& latest = latestOfKey_.try_emplace(GroupKey(symbology.record), kNone).first->second;
     for (std::size_t index = latest; index != kNone; index = earlierOfKey_[index])
       if (groups_[index].symbology->Holds(symbology.record)) return index;
     earlierOfKey_.push_back(latest);
     latest = groups_.size();
-    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(PackedSymbology::OfRead(symbology)), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }

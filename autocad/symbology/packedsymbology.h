@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/zeroruns.h"
@@ -13,6 +14,9 @@
 class PackedSymbology {
  public:
   explicit PackedSymbology(const Symbology& symbology);
+  // The same of a symbology ReadFromEntity read into a fresh one: only the parts of the record the
+  // read writes are looked at.
+  static PackedSymbology OfRead(const Symbology& read);
 
   // The symbology again into `symbology` (its entity id is set null).
   void UnpackInto(Symbology& symbology) const;
@@ -33,6 +37,7 @@ class PackedSymbology {
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }
 
  private:
+  PackedSymbology(const Symbology& symbology, std::span<const ZeroRuns::WordSpan> nonZeroWithin);
   // The entity id (null) and the flags, as unpacking sets them.
   void SetAllButRecord(Symbology& symbology) const;
 

@@ -1,6 +1,7 @@
 // Reading an entity into a Symbology, and a feature's symbology from the current drawing
 // settings.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -106,6 +107,40 @@ void ReadMLeader(SymbologyRecord::Element::Mleader& m, const AcDbMLeader& mleade
 }
 
 }  // namespace
+
+std::span<const Symbology::RecordPart> Symbology::PartsReadFor(int elementType) {
+  using Element = SymbologyRecord::Element;
+  constexpr std::size_t kElement = offsetof(SymbologyRecord, elm);
+  // The main fields, the element's type, open and annotative state; its linetype scale.
+  constexpr RecordPart kCommon{0, kElement + offsetof(Element, cell)};
+  constexpr RecordPart kProperties{kElement + offsetof(Element, props), sizeof(Element::Properties)};
+  // A block's name and the values after its library name (never read).
+  constexpr RecordPart kBlockName{kElement + offsetof(Element, cell), sizeof(Element::Cell::cCellNameA)};
+  constexpr RecordPart kBlockValues{kElement + offsetof(Element, cell) + offsetof(Element::Cell, bIsPointCell),
+                                    sizeof(Element::Cell) - offsetof(Element::Cell, bIsPointCell)};
+  const auto part = [](std::size_t offset, std::size_t size) { return RecordPart{kElement + offset, size}; };
+  static const RecordPart kPlain[] = {kCommon, kProperties};
+  static const RecordPart kBlock[] = {kCommon, kBlockName, kBlockValues, kProperties};
+  static const RecordPart kText[] = {kCommon, part(offsetof(Element, text), sizeof(Element::Text)), kProperties};
+  static const RecordPart kDimension[] = {kCommon, part(offsetof(Element, dim), sizeof(Element::Dimension)),
+                                          kProperties};
+  static const RecordPart kMline[] = {kCommon, kProperties, part(offsetof(Element, linear), sizeof(Element::Linear))};
+  static const RecordPart kHatch[] = {kCommon, kProperties, part(offsetof(Element, hatch), sizeof(Element::Hatch))};
+  static const RecordPart kLeader[] = {kCommon, kProperties, part(offsetof(Element, leader), sizeof(Element::Leader))};
+  static const RecordPart kMLeader[] = {kCommon, kProperties,
+                                        part(offsetof(Element, mleader), sizeof(Element::Mleader))};
+  switch (elementType) {
+    case 2: return kBlock;
+    case 7:
+    case 17: return kText;
+    case 33: return kDimension;
+    case 36: return kMline;
+    case 47: return kLeader;
+    case 71: return kHatch;
+    case 72: return kMLeader;
+    default: return kPlain;
+  }
+}
 
 void Symbology::ReadTextStyle(AcDbObjectId textStyleId, bool stripExtension) {
   auto& text = record.elm.text;
