@@ -25,6 +25,7 @@
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
@@ -95,66 +96,6 @@ bool ReadKey(SymbologyKey& key, WalkedEntity& entity) {
   if (!entity.Stored()) return key.Read(entity.Opened());
   return key.Read(entity.Class(), *entity.Stored(), entity.Id().database(), [&entity] { return entity.Opened(); });
 }
-
-// A feature made of a record as Feature::SetSymbology makes it of a fresh Feature, made in place
-// of the last one: a fresh Feature clears and allocates some 50 KB, and a walk describes and
-// compares every group it founds.
-class ReusedFeature {
- public:
-  const Feature& Describing(const SymbologyRecord& record) {
-    ClearAllButRecord();
-    feature_->SetSymbology(record);
-    return *feature_;
-  }
-  // The same of a packed record, unpacked where the feature keeps its record: its zeros are
-  // written, not read and copied (a feature's record is not copied onto itself).
-  const Feature& Describing(const PackedSymbology& packed) {
-    ClearAllButRecord();
-    packed.UnpackRecordInto(feature_->Symbology.rec);
-    feature_->SetSymbology(feature_->Symbology.rec);
-    return *feature_;
-  }
-  // The feature the identity form of the comparison is made against.
-  const Feature& Identifying(const PackedSymbology& packed) {
-    Describing(packed);
-    return IdentifyingDescribed();
-  }
-  // The same of the record last described, made from its description in place.
-  const Feature& IdentifyingDescribed() {
-    feature_->UpdateElementClass(true);
-    return *feature_;
-  }
-
- private:
-  // All that a fresh Feature's symbology holds before a record is copied over it: zeros. A
-  // description writes its texts whole, their ends zero-filled, so a text is zero again once
-  // the characters before its end are.
-  void ClearAllButRecord() {
-    FeatureSymbology& symbology = feature_->Symbology;
-    static_assert(std::is_standard_layout_v<FeatureSymbology>);
-    static_assert(offsetof(FeatureSymbology, rec) ==
-                      sizeof symbology.iElementClass + sizeof symbology.cFeatureNameA +
-                          12 * sizeof symbology.cLevelRangeA + sizeof symbology.iCellPlaceMode +
-                          sizeof symbology.cDraftCommandA + sizeof symbology.checks,
-                  "every field before the record is cleared below");
-    symbology.iElementClass = 0;
-    symbology.iCellPlaceMode = 0;
-    ClearText(symbology.cFeatureNameA);
-    for (auto* range : {&symbology.cLevelRangeA, &symbology.cColourRangeA, &symbology.cWeightRangeA,
-                        &symbology.cStyleRangeA, &symbology.cTextWidthRangeA, &symbology.cTextHeightRangeA,
-                        &symbology.cTextStyleRangeA, &symbology.cFontRangeA, &symbology.cDimStyleRangeA,
-                        &symbology.cDimFontRangeA, &symbology.cLeaderDimStyleRangeA, &symbology.cMleaderStyleRangeA})
-      ClearText(*range);
-    ClearText(symbology.cDraftCommandA);
-    std::memset(symbology.checks, 0, sizeof symbology.checks);
-  }
-  template <std::size_t N>
-  static void ClearText(wchar_t (&text)[N]) {
-    std::fill_n(text, std::wcslen(text), L'\0');
-  }
-
-  std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
-};
 
 // The feature that describes records, one after the other.
 ReusedFeature& Describer() {

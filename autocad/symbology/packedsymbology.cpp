@@ -16,7 +16,7 @@ PackedSymbology::PackedSymbology(const Symbology& symbology)
     : PackedSymbology(symbology, kWholeRecord) {}
 
 PackedSymbology PackedSymbology::OfRead(const Symbology& read) {
-  const std::span<const Symbology::RecordPart> parts = Symbology::PartsReadFor(read.record.elm.iType);
+  const std::span<const SymbologyRecordPart> parts = Symbology::PartsReadFor(read.record.elm.iType);
   constexpr std::size_t kMostParts = 8;
   if (parts.size() > kMostParts) return PackedSymbology(read);
   ZeroRuns::WordSpan spans[kMostParts];
@@ -41,7 +41,7 @@ void PackedSymbology::UnpackInto(Symbology& symbology) const {
 }
 
 void PackedSymbology::UnpackIntoCleared(Symbology& symbology) const {
-  record_.WriteLiteralsInto(&symbology.record);
+  UnpackRecordIntoCleared(symbology.record);
   SetAllButRecord(symbology);
 }
 
@@ -53,10 +53,14 @@ void PackedSymbology::SetAllButRecord(Symbology& symbology) const {
 
 void PackedSymbology::UnpackRecordInto(SymbologyRecord& record) const { record_.UnpackInto(&record); }
 
+void PackedSymbology::UnpackRecordIntoCleared(SymbologyRecord& record) const { record_.WriteLiteralsInto(&record); }
+
+void PackedSymbology::ClearRecordHolder(SymbologyRecord& record) const { record_.ClearLiteralsIn(&record); }
+
 bool PackedSymbology::Holds(const SymbologyRecord& record) const { return record_.Holds(&record); }
 
 void PackedSymbology::ClearHolder(Symbology& symbology) const {
-  record_.ClearLiteralsIn(&symbology.record);
+  ClearRecordHolder(symbology.record);
   symbology.entityId = AcDbObjectId::kNull;
   symbology.xrefStrict = 0;
   symbology.replaced = 0;

@@ -25,6 +25,10 @@ class PackedSymbology {
   void UnpackIntoCleared(Symbology& symbology) const;
   // Its record alone again into `record`.
   void UnpackRecordInto(SymbologyRecord& record) const;
+  // The same into a record that is zero: only the non-zero words are written.
+  void UnpackRecordIntoCleared(SymbologyRecord& record) const;
+  // Clears this one's non-zero words in a record written with them: only those words are written.
+  void ClearRecordHolder(SymbologyRecord& record) const;
   Symbology Unpacked() const;
   bool SameRecord(const PackedSymbology& other) const { return record_ == other.record_; }
   // Whether `record` is the record packed here, compared in place without packing it.

@@ -108,27 +108,34 @@ void ReadMLeader(SymbologyRecord::Element::Mleader& m, const AcDbMLeader& mleade
 
 }  // namespace
 
-std::span<const Symbology::RecordPart> Symbology::PartsReadFor(int elementType) {
+std::span<const SymbologyRecordPart> Symbology::PartsReadFor(int elementType) {
   using Element = SymbologyRecord::Element;
   constexpr std::size_t kElement = offsetof(SymbologyRecord, elm);
+  // A group of the element's fields.
+  constexpr auto group = [](std::size_t offset, std::size_t size) {
+    return SymbologyRecordPart{kElement + offset, size};
+  };
   // The main fields, the element's type, open and annotative state; its linetype scale.
-  constexpr RecordPart kCommon{0, kElement + offsetof(Element, cell)};
-  constexpr RecordPart kProperties{kElement + offsetof(Element, props), sizeof(Element::Properties)};
+  constexpr SymbologyRecordPart kCommon{0, kElement + offsetof(Element, cell)};
+  constexpr SymbologyRecordPart kProperties = group(offsetof(Element, props), sizeof(Element::Properties));
   // A block's name and the values after its library name (never read).
-  constexpr RecordPart kBlockName{kElement + offsetof(Element, cell), sizeof(Element::Cell::cCellNameA)};
-  constexpr RecordPart kBlockValues{kElement + offsetof(Element, cell) + offsetof(Element::Cell, bIsPointCell),
-                                    sizeof(Element::Cell) - offsetof(Element::Cell, bIsPointCell)};
-  const auto part = [](std::size_t offset, std::size_t size) { return RecordPart{kElement + offset, size}; };
-  static const RecordPart kPlain[] = {kCommon, kProperties};
-  static const RecordPart kBlock[] = {kCommon, kBlockName, kBlockValues, kProperties};
-  static const RecordPart kText[] = {kCommon, part(offsetof(Element, text), sizeof(Element::Text)), kProperties};
-  static const RecordPart kDimension[] = {kCommon, part(offsetof(Element, dim), sizeof(Element::Dimension)),
-                                          kProperties};
-  static const RecordPart kMline[] = {kCommon, kProperties, part(offsetof(Element, linear), sizeof(Element::Linear))};
-  static const RecordPart kHatch[] = {kCommon, kProperties, part(offsetof(Element, hatch), sizeof(Element::Hatch))};
-  static const RecordPart kLeader[] = {kCommon, kProperties, part(offsetof(Element, leader), sizeof(Element::Leader))};
-  static const RecordPart kMLeader[] = {kCommon, kProperties,
-                                        part(offsetof(Element, mleader), sizeof(Element::Mleader))};
+  constexpr std::size_t kCell = offsetof(Element, cell), kCellValues = offsetof(Element::Cell, bIsPointCell);
+  constexpr SymbologyRecordPart kBlockName = group(kCell, sizeof(Element::Cell::cCellNameA));
+  constexpr SymbologyRecordPart kBlockValues = group(kCell + kCellValues, sizeof(Element::Cell) - kCellValues);
+  static const SymbologyRecordPart kPlain[] = {kCommon, kProperties};
+  static const SymbologyRecordPart kBlock[] = {kCommon, kBlockName, kBlockValues, kProperties};
+  static const SymbologyRecordPart kText[] = {kCommon, group(offsetof(Element, text), sizeof(Element::Text)),
+                                              kProperties};
+  static const SymbologyRecordPart kDimension[] = {kCommon, group(offsetof(Element, dim), sizeof(Element::Dimension)),
+                                                   kProperties};
+  static const SymbologyRecordPart kMline[] = {kCommon, kProperties,
+                                               group(offsetof(Element, linear), sizeof(Element::Linear))};
+  static const SymbologyRecordPart kHatch[] = {kCommon, kProperties,
+                                               group(offsetof(Element, hatch), sizeof(Element::Hatch))};
+  static const SymbologyRecordPart kLeader[] = {kCommon, kProperties,
+                                                group(offsetof(Element, leader), sizeof(Element::Leader))};
+  static const SymbologyRecordPart kMLeader[] = {kCommon, kProperties,
+                                                 group(offsetof(Element, mleader), sizeof(Element::Mleader))};
   switch (elementType) {
     case 2: return kBlock;
     case 7:

@@ -195,7 +195,7 @@ TEST(SymbologyRead, LeavesNonZeroBytesOnlyInThePartsNamedForTheType) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&symbology.record);
     std::vector<bool> named(sizeof(SymbologyRecord));
     std::size_t end = 0;
-    for (const Symbology::RecordPart& part : Symbology::PartsReadFor(symbology.record.elm.iType)) {
+    for (const SymbologyRecordPart& part : Symbology::PartsReadFor(symbology.record.elm.iType)) {
       EXPECT_GE(part.offset, end) << name << ": parts in order, apart";
       end = part.offset + part.size;
       ASSERT_LE(end, sizeof(SymbologyRecord)) << name;
