@@ -362,9 +362,20 @@ const SharedText& ElementClassText(int elementClass) {
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
-  CString text = L"Acad Type:" + CString(className) + L";" + description;
-  text.Replace(L"\r\n", L",");
-  return text;
+  std::wstring text = L"Acad Type:";
+  text += className;
+  text += L';';
+  const std::wstring_view described = description.str();
+  text.reserve(text.size() + described.size());
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    if (described.compare(i, 2, L"\r\n") == 0) {
+      text += L',';
+      ++i;
+    } else {
+      text += described[i];
+    }
+  }
+  return CString(std::move(text));
 }
 
 // What an element error says of a symbology: its element class and its description on one line,
