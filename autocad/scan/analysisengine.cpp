@@ -270,13 +270,13 @@ class UnmatchedSymbologies {
     unkeyed_.clear();
   }
 
-  // The keys of a symbology whose identity feature is `identity`.
-  static UnmatchedKeys KeysOf(const Symbology& symbology, const Feature& identity) {
+  // The keys of a symbology, packed as `packed`, whose identity feature is `identity`.
+  static UnmatchedKeys KeysOf(const Symbology& symbology, const PackedSymbology& packed, const Feature& identity) {
     const SymbologyRecord& record = symbology.record;
     UnmatchedKeys keys;
     keys.comparedWithAll = record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0;
-    keys.lookups[0] = KeyOf(record, KeyKind::kMainFields);
-    keys.lookups[1] = KeyOf(record, KeyKind::kMainFieldsAndBlockName);
+    keys.lookups[0] = KeyOf(packed.MainFieldsHash(), record, KeyKind::kMainFields);
+    keys.lookups[1] = KeyOf(packed.MainFieldsHash(), record, KeyKind::kMainFieldsAndBlockName);
     const FeatureSymbology& checked = identity.Symbology;
     if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return keys;
     const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
@@ -287,13 +287,14 @@ class UnmatchedSymbologies {
     }
     const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
     keys.filing = UnmatchedKeys::Filing::kKeyed;
-    keys.fileKey = KeyOf(checked.rec, blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields);
+    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
+    keys.fileKey = KeyOf(MainFieldsHash(checked.rec), checked.rec, kind);
     return keys;
   }
 
   // `symbology` is `packed` unpacked.
   int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
-    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(*packed));
+    const UnmatchedKeys keys = KeysOf(symbology, *packed, identity_.Identifying(*packed));
     return Intern(packed, keys, [&symbology]() -> const Symbology& { return symbology; });
   }
   // The same with the keys made before; `unpacked()` gives `packed` unpacked, and is only asked
@@ -318,8 +319,9 @@ class UnmatchedSymbologies {
  private:
   enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
 
-  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
-    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+  // `mainFieldsHash` is the record's MainFieldsHash.
+  static std::size_t KeyOf(std::size_t mainFieldsHash, const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = mainFieldsHash * 31 + static_cast<std::size_t>(kind);
     if (kind == KeyKind::kMainFieldsAndBlockName)
       key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
     return key;
@@ -502,7 +504,7 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
   if (!outcome.feature && !mayConformAsBlock) {
     ReusedFeature& describer = Describer();
     outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(packed));
-    outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, describer.IdentifyingDescribed());
+    outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, packed, describer.IdentifyingDescribed());
   }
   return outcome;
 }
