@@ -118,7 +118,7 @@ std::span<const SymbologyRecordPart> Symbology::PartsReadFor(int elementType) {
   // The main fields, the element's type, open and annotative state; its linetype scale.
   constexpr SymbologyRecordPart kCommon{0, kElement + offsetof(Element, cell)};
   constexpr SymbologyRecordPart kProperties = group(offsetof(Element, props), sizeof(Element::Properties));
-  // A block's name and the values after its library name (never read).
+  // A block's name and the values after its library name, which the read leaves alone.
   constexpr std::size_t kCell = offsetof(Element, cell), kCellValues = offsetof(Element::Cell, bIsPointCell);
   constexpr SymbologyRecordPart kBlockName = group(kCell, sizeof(Element::Cell::cCellNameA));
   constexpr SymbologyRecordPart kBlockValues = group(kCell + kCellValues, sizeof(Element::Cell) - kCellValues);
