@@ -25,6 +25,7 @@
 #include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
@@ -96,66 +97,6 @@ bool ReadKey(SymbologyKey& key, WalkedEntity& entity) {
   return key.Read(entity.Class(), *entity.Stored(), entity.Id().database(), [&entity] { return entity.Opened(); });
 }
 
-// A feature made of a record as Feature::SetSymbology makes it of a fresh Feature, made in place
-// of the last one: a fresh Feature clears and allocates some 50 KB, and a walk describes and
-// compares every group it founds.
-class ReusedFeature {
- public:
-  const Feature& Describing(const SymbologyRecord& record) {
-    ClearAllButRecord();
-    feature_->SetSymbology(record);
-    return *feature_;
-  }
-  // The same of a packed record, unpacked where the feature keeps its record: its zeros are
-  // written, not read and copied (a feature's record is not copied onto itself).
-  const Feature& Describing(const PackedSymbology& packed) {
-    ClearAllButRecord();
-    packed.UnpackRecordInto(feature_->Symbology.rec);
-    feature_->SetSymbology(feature_->Symbology.rec);
-    return *feature_;
-  }
-  // The feature the identity form of the comparison is made against.
-  const Feature& Identifying(const PackedSymbology& packed) {
-    Describing(packed);
-    return IdentifyingDescribed();
-  }
-  // The same of the record last described, made from its description in place.
-  const Feature& IdentifyingDescribed() {
-    feature_->UpdateElementClass(true);
-    return *feature_;
-  }
-
- private:
-  // All that a fresh Feature's symbology holds before a record is copied over it: zeros. A
-  // description writes its texts whole, their ends zero-filled, so a text is zero again once
-  // the characters before its end are.
-  void ClearAllButRecord() {
-    FeatureSymbology& symbology = feature_->Symbology;
-    static_assert(std::is_standard_layout_v<FeatureSymbology>);
-    static_assert(offsetof(FeatureSymbology, rec) ==
-                      sizeof symbology.iElementClass + sizeof symbology.cFeatureNameA +
-                          12 * sizeof symbology.cLevelRangeA + sizeof symbology.iCellPlaceMode +
-                          sizeof symbology.cDraftCommandA + sizeof symbology.checks,
-                  "every field before the record is cleared below");
-    symbology.iElementClass = 0;
-    symbology.iCellPlaceMode = 0;
-    ClearText(symbology.cFeatureNameA);
-    for (auto* range : {&symbology.cLevelRangeA, &symbology.cColourRangeA, &symbology.cWeightRangeA,
-                        &symbology.cStyleRangeA, &symbology.cTextWidthRangeA, &symbology.cTextHeightRangeA,
-                        &symbology.cTextStyleRangeA, &symbology.cFontRangeA, &symbology.cDimStyleRangeA,
-                        &symbology.cDimFontRangeA, &symbology.cLeaderDimStyleRangeA, &symbology.cMleaderStyleRangeA})
-      ClearText(*range);
-    ClearText(symbology.cDraftCommandA);
-    std::memset(symbology.checks, 0, sizeof symbology.checks);
-  }
-  template <std::size_t N>
-  static void ClearText(wchar_t (&text)[N]) {
-    std::fill_n(text, std::wcslen(text), L'\0');
-  }
-
-  std::unique_ptr<Feature> feature_ = std::make_unique<Feature>();
-};
-
 // The feature that describes records, one after the other.
 ReusedFeature& Describer() {
   static ReusedFeature described;
@@ -189,14 +130,14 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 class GroupIndex {
  public:
   // The index of the group whose record equals the symbology's, or of a new one founded with it
-  // (its record packed only then).
+  // (its record packed only then). `symbology` was read into a fresh one.
   std::size_t Join(const Symbology& symbology) {
     std::size_t& latest = latestOfKey_.try_emplace(GroupKey(symbology.record), kNone).first->second;
     for (std::size_t index = latest; index != kNone; index = earlierOfKey_[index])
       if (groups_[index].symbology->Holds(symbology.record)) return index;
     earlierOfKey_.push_back(latest);
     latest = groups_.size();
-    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(symbology), {}, {}});
+    groups_.push_back(ScanGroup{std::make_shared<const PackedSymbology>(PackedSymbology::OfRead(symbology)), {}, {}});
     return groups_.size() - 1;
   }
   std::vector<ScanGroup>& Groups() { return groups_; }
@@ -329,13 +270,13 @@ class UnmatchedSymbologies {
     unkeyed_.clear();
   }
 
-  // The keys of a symbology whose identity feature is `identity`.
-  static UnmatchedKeys KeysOf(const Symbology& symbology, const Feature& identity) {
+  // The keys of a symbology, packed as `packed`, whose identity feature is `identity`.
+  static UnmatchedKeys KeysOf(const Symbology& symbology, const PackedSymbology& packed, const Feature& identity) {
     const SymbologyRecord& record = symbology.record;
     UnmatchedKeys keys;
     keys.comparedWithAll = record.elm.cell.iCellType == kExternalReferenceCellType && symbology.xrefStrict == 0;
-    keys.lookups[0] = KeyOf(record, KeyKind::kMainFields);
-    keys.lookups[1] = KeyOf(record, KeyKind::kMainFieldsAndBlockName);
+    keys.lookups[0] = KeyOf(packed.MainFieldsHash(), record, KeyKind::kMainFields);
+    keys.lookups[1] = KeyOf(packed.MainFieldsHash(), record, KeyKind::kMainFieldsAndBlockName);
     const FeatureSymbology& checked = identity.Symbology;
     if (checked.iElementClass == FEATURETYPE_COMMAND || checked.iElementClass == FEATURETYPE_SEPARATOR) return keys;
     const bool mainFields = checked.Check(bCheckColour) && checked.Check(bCheckWeight) &&
@@ -346,13 +287,14 @@ class UnmatchedSymbologies {
     }
     const bool blockName = checked.iElementClass == FEATURETYPE_CELL && checked.Check(bCheckCellName);
     keys.filing = UnmatchedKeys::Filing::kKeyed;
-    keys.fileKey = KeyOf(checked.rec, blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields);
+    const KeyKind kind = blockName ? KeyKind::kMainFieldsAndBlockName : KeyKind::kMainFields;
+    keys.fileKey = KeyOf(MainFieldsHash(checked.rec), checked.rec, kind);
     return keys;
   }
 
   // `symbology` is `packed` unpacked.
   int Intern(const std::shared_ptr<const PackedSymbology>& packed, const Symbology& symbology) {
-    const UnmatchedKeys keys = KeysOf(symbology, identity_.Identifying(*packed));
+    const UnmatchedKeys keys = KeysOf(symbology, *packed, identity_.Identifying(*packed));
     return Intern(packed, keys, [&symbology]() -> const Symbology& { return symbology; });
   }
   // The same with the keys made before; `unpacked()` gives `packed` unpacked, and is only asked
@@ -377,8 +319,9 @@ class UnmatchedSymbologies {
  private:
   enum class KeyKind : std::size_t { kMainFields = 1, kMainFieldsAndBlockName = 2 };
 
-  static std::size_t KeyOf(const SymbologyRecord& record, KeyKind kind) {
-    std::size_t key = MainFieldsHash(record) * 31 + static_cast<std::size_t>(kind);
+  // `mainFieldsHash` is the record's MainFieldsHash.
+  static std::size_t KeyOf(std::size_t mainFieldsHash, const SymbologyRecord& record, KeyKind kind) {
+    std::size_t key = mainFieldsHash * 31 + static_cast<std::size_t>(kind);
     if (kind == KeyKind::kMainFieldsAndBlockName)
       key ^= NameHash(TextViewOf(record.elm.cell.cCellNameA)) * 0x100000001b3ULL;
     return key;
@@ -421,9 +364,20 @@ const SharedText& ElementClassText(int elementClass) {
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
-  CString text = L"Acad Type:" + CString(className) + L";" + description;
-  text.Replace(L"\r\n", L",");
-  return text;
+  std::wstring text = L"Acad Type:";
+  text += className;
+  text += L';';
+  const std::wstring_view described = description.str();
+  text.reserve(text.size() + described.size());
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    if (described.compare(i, 2, L"\r\n") == 0) {
+      text += L',';
+      ++i;
+    } else {
+      text += described[i];
+    }
+  }
+  return CString(std::move(text));
 }
 
 // What an element error says of a symbology: its element class and its description on one line,
@@ -550,7 +504,7 @@ GroupOutcome OutcomeOfNewGroup(AnalysisEngine& engine, const Symbology& symbolog
   if (!outcome.feature && !mayConformAsBlock) {
     ReusedFeature& describer = Describer();
     outcome.texts = std::make_unique<SymbologyTexts>(record, describer.Describing(packed));
-    outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, describer.IdentifyingDescribed());
+    outcome.unmatchedKeys = UnmatchedSymbologies::KeysOf(symbology, packed, describer.IdentifyingDescribed());
   }
   return outcome;
 }

@@ -8,11 +8,28 @@ namespace {
 
 constexpr std::size_t kRecordWords = sizeof(SymbologyRecord) / sizeof(std::uint32_t);
 static_assert(sizeof(SymbologyRecord) % sizeof(std::uint32_t) == 0, "a record packs in whole words");
+constexpr ZeroRuns::WordSpan kWholeRecord[] = {{0, kRecordWords}};
 
 }  // namespace
 
 PackedSymbology::PackedSymbology(const Symbology& symbology)
-    : record_(&symbology.record, kRecordWords),
+    : PackedSymbology(symbology, kWholeRecord) {}
+
+PackedSymbology PackedSymbology::OfRead(const Symbology& read) {
+  const std::span<const SymbologyRecordPart> parts = Symbology::PartsReadFor(read.record.elm.iType);
+  constexpr std::size_t kMostParts = 8;
+  if (parts.size() > kMostParts) return PackedSymbology(read);
+  ZeroRuns::WordSpan spans[kMostParts];
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::size_t first = parts[i].offset / sizeof(std::uint32_t);
+    const std::size_t end = (parts[i].offset + parts[i].size + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t);
+    spans[i] = {first, end - first};
+  }
+  return PackedSymbology(read, std::span<const ZeroRuns::WordSpan>(spans, parts.size()));
+}
+
+PackedSymbology::PackedSymbology(const Symbology& symbology, std::span<const ZeroRuns::WordSpan> nonZeroWithin)
+    : record_(&symbology.record, kRecordWords, nonZeroWithin),
       elementType_(symbology.record.elm.iType),
       mainFieldsHash_(::MainFieldsHash(symbology.record)),
       xrefStrict_(symbology.xrefStrict),
@@ -24,7 +41,7 @@ void PackedSymbology::UnpackInto(Symbology& symbology) const {
 }
 
 void PackedSymbology::UnpackIntoCleared(Symbology& symbology) const {
-  record_.WriteLiteralsInto(&symbology.record);
+  UnpackRecordIntoCleared(symbology.record);
   SetAllButRecord(symbology);
 }
 
@@ -36,10 +53,14 @@ void PackedSymbology::SetAllButRecord(Symbology& symbology) const {
 
 void PackedSymbology::UnpackRecordInto(SymbologyRecord& record) const { record_.UnpackInto(&record); }
 
+void PackedSymbology::UnpackRecordIntoCleared(SymbologyRecord& record) const { record_.WriteLiteralsInto(&record); }
+
+void PackedSymbology::ClearRecordHolder(SymbologyRecord& record) const { record_.ClearLiteralsIn(&record); }
+
 bool PackedSymbology::Holds(const SymbologyRecord& record) const { return record_.Holds(&record); }
 
 void PackedSymbology::ClearHolder(Symbology& symbology) const {
-  record_.ClearLiteralsIn(&symbology.record);
+  ClearRecordHolder(symbology.record);
   symbology.entityId = AcDbObjectId::kNull;
   symbology.xrefStrict = 0;
   symbology.replaced = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/zeroruns.h"
@@ -13,6 +14,9 @@
 class PackedSymbology {
  public:
   explicit PackedSymbology(const Symbology& symbology);
+  // The same of a symbology ReadFromEntity read into a fresh one: only the parts of the record the
+  // read writes are looked at.
+  static PackedSymbology OfRead(const Symbology& read);
 
   // The symbology again into `symbology` (its entity id is set null).
   void UnpackInto(Symbology& symbology) const;
@@ -21,6 +25,10 @@ class PackedSymbology {
   void UnpackIntoCleared(Symbology& symbology) const;
   // Its record alone again into `record`.
   void UnpackRecordInto(SymbologyRecord& record) const;
+  // The same into a record that is zero: only the non-zero words are written.
+  void UnpackRecordIntoCleared(SymbologyRecord& record) const;
+  // Clears this one's non-zero words in a record written with them: only those words are written.
+  void ClearRecordHolder(SymbologyRecord& record) const;
   Symbology Unpacked() const;
   bool SameRecord(const PackedSymbology& other) const { return record_ == other.record_; }
   // Whether `record` is the record packed here, compared in place without packing it.
@@ -33,6 +41,7 @@ class PackedSymbology {
   std::size_t MainFieldsHash() const { return mainFieldsHash_; }
 
  private:
+  PackedSymbology(const Symbology& symbology, std::span<const ZeroRuns::WordSpan> nonZeroWithin);
   // The entity id (null) and the flags, as unpacking sets them.
   void SetAllButRecord(Symbology& symbology) const;
 

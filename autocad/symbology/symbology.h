@@ -9,6 +9,8 @@
 // Plain value type, copied whole. Main thread only.
 #pragma once
 
+#include <span>
+
 #include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/dbents.h"
 #include "qvslib/src/ftm/featuresymbology.h"
@@ -62,6 +64,10 @@ class Symbology {
   // only get type 0 and "Unknown <class>". A null entity changes nothing. Null database: the
   // working one.
   void ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database = nullptr);
+  // The parts of the record where ReadFromEntity may leave non-zero bytes when it sets the element
+  // type `elementType` (in order, apart): read into a fresh Symbology, the rest of the record is
+  // zero.
+  static std::span<const SymbologyRecordPart> PartsReadFor(int elementType);
   // The annotative state and scale list text (elm.bIsAnnotative, elm.cAnnoScale; a list of 255
   // characters or more is not stored). False when the entity has no annotative protocol.
   bool ReadAnnotation(const AcDbEntity* entity, AcDbDatabase* database = nullptr);

@@ -1,6 +1,7 @@
 // Reading an entity into a Symbology, and a feature's symbology from the current drawing
 // settings.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -106,6 +107,47 @@ void ReadMLeader(SymbologyRecord::Element::Mleader& m, const AcDbMLeader& mleade
 }
 
 }  // namespace
+
+std::span<const SymbologyRecordPart> Symbology::PartsReadFor(int elementType) {
+  using Element = SymbologyRecord::Element;
+  constexpr std::size_t kElement = offsetof(SymbologyRecord, elm);
+  // A group of the element's fields.
+  constexpr auto group = [](std::size_t offset, std::size_t size) {
+    return SymbologyRecordPart{kElement + offset, size};
+  };
+  // The main fields, the element's type, open and annotative state; its linetype scale.
+  constexpr SymbologyRecordPart kCommon{0, kElement + offsetof(Element, cell)};
+  constexpr SymbologyRecordPart kProperties = group(offsetof(Element, props), sizeof(Element::Properties));
+  // A block's name and the values after its library name, which the read leaves alone.
+  constexpr std::size_t kCell = offsetof(Element, cell), kCellValues = offsetof(Element::Cell, bIsPointCell);
+  constexpr SymbologyRecordPart kBlockName = group(kCell, sizeof(Element::Cell::cCellNameA));
+  constexpr SymbologyRecordPart kBlockValues = group(kCell + kCellValues, sizeof(Element::Cell) - kCellValues);
+  static const SymbologyRecordPart kPlain[] = {kCommon, kProperties};
+  static const SymbologyRecordPart kBlock[] = {kCommon, kBlockName, kBlockValues, kProperties};
+  static const SymbologyRecordPart kText[] = {kCommon, group(offsetof(Element, text), sizeof(Element::Text)),
+                                              kProperties};
+  static const SymbologyRecordPart kDimension[] = {kCommon, group(offsetof(Element, dim), sizeof(Element::Dimension)),
+                                                   kProperties};
+  static const SymbologyRecordPart kMline[] = {kCommon, kProperties,
+                                               group(offsetof(Element, linear), sizeof(Element::Linear))};
+  static const SymbologyRecordPart kHatch[] = {kCommon, kProperties,
+                                               group(offsetof(Element, hatch), sizeof(Element::Hatch))};
+  static const SymbologyRecordPart kLeader[] = {kCommon, kProperties,
+                                                group(offsetof(Element, leader), sizeof(Element::Leader))};
+  static const SymbologyRecordPart kMLeader[] = {kCommon, kProperties,
+                                                 group(offsetof(Element, mleader), sizeof(Element::Mleader))};
+  switch (elementType) {
+    case 2: return kBlock;
+    case 7:
+    case 17: return kText;
+    case 33: return kDimension;
+    case 36: return kMline;
+    case 47: return kLeader;
+    case 71: return kHatch;
+    case 72: return kMLeader;
+    default: return kPlain;
+  }
+}
 
 void Symbology::ReadTextStyle(AcDbObjectId textStyleId, bool stripExtension) {
   auto& text = record.elm.text;

@@ -5,10 +5,11 @@
 
 namespace {
 
-// A block's words read in place.
+// A block's words read in place, its non-zero words all within some spans of it.
 class BlockWords {
  public:
-  BlockWords(const void* block, std::size_t count) : bytes_(static_cast<const unsigned char*>(block)), count_(count) {}
+  BlockWords(const void* block, std::size_t count, std::span<const ZeroRuns::WordSpan> nonZeroWithin)
+      : bytes_(static_cast<const unsigned char*>(block)), count_(count), spans_(nonZeroWithin) {}
 
   std::size_t size() const { return count_; }
   std::uint32_t operator[](std::size_t i) const {
@@ -17,23 +18,33 @@ class BlockWords {
     return value;
   }
 
-  // The first non-zero word at or after i, else size(). Most of a block is zero: whole
-  // stretches of zeros are passed over at once.
-  std::size_t NextNonZero(std::size_t i) const {
-    while (i < count_) {
-      if (i + kStretchWords <= count_ && StretchIsZero(i)) {
-        i += kStretchWords;
-        continue;
-      }
-      const std::size_t end = std::min(count_, i + kStretchWords);
-      while (i < end && (*this)[i] == 0) ++i;
-      if (i < end) return i;
+  // The first non-zero word at or after i, else size(). Calls come with rising i. Most of a block
+  // is zero: the words outside the spans are not read, whole stretches of zeros are passed over
+  // at once.
+  std::size_t NextNonZero(std::size_t i) {
+    for (; span_ < spans_.size(); ++span_) {
+      const std::size_t end = spans_[span_].first + spans_[span_].count;
+      i = std::max(i, spans_[span_].first);
+      if (const std::size_t found = NextNonZeroBefore(i, end); found < end) return found;
     }
     return count_;
   }
 
  private:
   static constexpr std::size_t kStretchWords = 16;
+
+  std::size_t NextNonZeroBefore(std::size_t i, std::size_t end) const {
+    while (i < end) {
+      if (i + kStretchWords <= end && StretchIsZero(i)) {
+        i += kStretchWords;
+        continue;
+      }
+      const std::size_t stop = std::min(end, i + kStretchWords);
+      while (i < stop && (*this)[i] == 0) ++i;
+      if (i < stop) return i;
+    }
+    return end;
+  }
 
   bool StretchIsZero(std::size_t i) const {
     std::uint64_t any = 0;
@@ -47,12 +58,19 @@ class BlockWords {
 
   const unsigned char* bytes_;
   std::size_t count_;
+  std::span<const ZeroRuns::WordSpan> spans_;
+  std::size_t span_ = 0;
 };
 
 }  // namespace
 
 ZeroRuns::ZeroRuns(const void* block, std::size_t wordCount) {
-  const BlockWords word(block, wordCount);
+  const WordSpan whole[] = {{0, wordCount}};
+  *this = ZeroRuns(block, wordCount, whole);
+}
+
+ZeroRuns::ZeroRuns(const void* block, std::size_t wordCount, std::span<const WordSpan> nonZeroWithin) {
+  BlockWords word(block, wordCount, nonZeroWithin);
   // Built in a buffer kept from one packing to the next, so the packed words are allocated once.
   static thread_local std::vector<std::uint32_t> words;
   words.clear();

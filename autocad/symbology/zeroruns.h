@@ -7,13 +7,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class ZeroRuns {
  public:
+  // Words [first, first + count) of a block.
+  struct WordSpan {
+    std::size_t first;
+    std::size_t count;
+  };
+
   ZeroRuns() = default;
   // Packs the block of `wordCount` words.
   ZeroRuns(const void* block, std::size_t wordCount);
+  // The same of a block whose words outside `nonZeroWithin` (in order, apart, inside the block)
+  // are all zero: only those spans are read, and the packing is the one of the whole block.
+  ZeroRuns(const void* block, std::size_t wordCount, std::span<const WordSpan> nonZeroWithin);
 
   bool operator==(const ZeroRuns& other) const { return words_ == other.words_; }
 

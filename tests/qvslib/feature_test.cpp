@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -104,6 +107,40 @@ TEST(Feature, UpdateElementClassFromTypeAndKeyins) {
   separator.UpdateElementClass(false);
   EXPECT_EQ(separator.Symbology.iElementClass, FEATURETYPE_SEPARATOR);
   EXPECT_TRUE(separator.IsSeparator());
+}
+
+// A feature reused for one record after another is cleared where its record held words and where
+// the checks write: for every class and the raw types they tell apart, they write nowhere else.
+TEST(Feature, ChecksWriteTheRecordOnlyInThePartsTheyName) {
+  std::vector<bool> named(sizeof(SymbologyRecord));
+  std::size_t end = 0;
+  for (const SymbologyRecordPart& part : FeatureSymbology::RecordPartsSetByChecks()) {
+    EXPECT_GE(part.offset, end) << "parts in order, apart";
+    end = part.offset + part.size;
+    ASSERT_LE(end, sizeof(SymbologyRecord));
+    std::fill_n(named.begin() + static_cast<std::ptrdiff_t>(part.offset), part.size, true);
+  }
+  // The leader class writes a multileader's defaults for the multileader's command.
+  for (int elementClass = FEATURETYPE_FOLDER; elementClass <= FEATURETYPE_ALL; ++elementClass) {
+    for (int rawType : {-1, 0, 2, 3, 7, 17, 19, 33, 36, 47, 71, 72, kRawTypeSlots - 1, kRawTypeSlots}) {
+      for (int flags : {0, FEATUREFLAG_TYPE_FOLDER}) {
+        for (const wchar_t* command : {L"", L"_MLEADER"}) {
+          Feature feature;
+          feature.Flags = flags;
+          feature.Symbology.iElementClass = elementClass;
+          feature.Symbology.rec.elm.iType = rawType;
+          SetText(feature.Symbology.cDraftCommandA, command);
+          feature.ResetChecks();
+          feature.UpdateElementClass(true);
+          const auto* bytes = reinterpret_cast<const unsigned char*>(&feature.Symbology.rec);
+          std::size_t outside = 0;
+          while (outside < sizeof(SymbologyRecord) && (bytes[outside] == 0 || named[outside])) ++outside;
+          EXPECT_EQ(outside, sizeof(SymbologyRecord))
+              << "class " << elementClass << ", type " << rawType << ", flags " << flags;
+        }
+      }
+    }
+  }
 }
 
 TEST(Feature, SortFlagsAndSolidCommands) {

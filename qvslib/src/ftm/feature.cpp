@@ -1,5 +1,7 @@
 #include "qvslib/src/ftm/feature.h"
 
+#include <cstddef>
+
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -139,6 +141,31 @@ void FeatureSymbology::ResetChecks(int featureFlags) {
     if (elm.iType == 0) elm.iType = ElementClassToDraftType(iElementClass);
   }
   if (elm.props.dUDLScale == 0) elm.props.dUDLScale = 1;
+}
+
+std::span<const SymbologyRecordPart> FeatureSymbology::RecordPartsSetByChecks() {
+  using Element = SymbologyRecord::Element;
+  const auto field = [](std::size_t offset, std::size_t size) { return SymbologyRecordPart{offset, size}; };
+  constexpr std::size_t kElement = offsetof(SymbologyRecord, elm);
+  constexpr std::size_t kText = kElement + offsetof(Element, text);
+  constexpr std::size_t kDimension = kElement + offsetof(Element, dim);
+  constexpr std::size_t kHatch = kElement + offsetof(Element, hatch);
+  static const SymbologyRecordPart parts[] = {
+      field(offsetof(SymbologyRecord, cLineStyleNameA), sizeof(SymbologyRecord::cLineStyleNameA)),
+      // The type, its mask, its name and the open state.
+      field(kElement, offsetof(Element, bIsAnnotative)),
+      field(kElement + offsetof(Element, cell) + offsetof(Element::Cell, iApplyDrawingScale), sizeof(int)),
+      field(kText + offsetof(Element::Text, iLSOption), sizeof(int)),
+      field(kText + offsetof(Element::Text, cTextStyleNameA), sizeof(Element::Text::cTextStyleNameA)),
+      field(kDimension + offsetof(Element::Dimension, cDimStyleNameA), sizeof(Element::Dimension::cDimStyleNameA)),
+      field(kDimension + offsetof(Element::Dimension, data) + offsetof(Element::Dimension::Data, extension) +
+                offsetof(Element::Dimension::Data::Extension, cLineStyleNameA),
+            sizeof(Element::Dimension::Data::Extension::cLineStyleNameA)),
+      field(kElement + offsetof(Element, props) + offsetof(Element::Properties, dUDLScale), sizeof(double)),
+      // The scale and the spacing.
+      field(kHatch + offsetof(Element::Hatch, dScale), 2 * sizeof(double)),
+  };
+  return parts;
 }
 
 void FeatureSettingsList::SetPair(const CString& key, const CString& value) {

@@ -7,6 +7,8 @@
 // slots without a name are cleared and copied with the others.
 #pragma once
 
+#include <span>
+
 #include "qvslib/src/ftm/symbologyrecord.h"
 
 enum CheckSlot : int {
@@ -151,4 +153,6 @@ struct FeatureSymbology : ZeroFilled<FeatureSymbology> {
   // Clears every check slot and sets the defaults of the element class (folders only get
   // elm.bIsOpen = 1 and a line style scale of 1 for 0).
   void ResetChecks(int featureFlags);
+  // The parts of the record ResetChecks and MarkOwnType may write, in order and apart.
+  static std::span<const SymbologyRecordPart> RecordPartsSetByChecks();
 };

@@ -1,5 +1,6 @@
 #include "qvslib/src/ftm/featuretexts.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -7,12 +8,17 @@
 
 namespace {
 
+// The number as "%d" writes it, without the wide printf a description would spend most on.
+std::wstring DecimalText(int value) {
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::wstring(digits, end);
+}
+
 CString ColourWord(int colour) {
   if (colour == 256) return L"ByLayer";
   if (colour == 0) return L"ByBlock";
-  CString word;
-  word.Format(L"%d", colour);
-  return word;
+  return CString(DecimalText(colour));
 }
 
 CString WeightWord(int weight, bool realForm) {
@@ -200,7 +206,7 @@ CString Feature::GetDescription(bool withType) const {
     else if (rec.iWeight == -2)
       text += L"ByBlock";
     else
-      text += IntToken(L"%d", rec.iWeight).str();
+      text += DecimalText(rec.iWeight);
   }
   if (s.Check(bCheckStyle)) {
     separate();

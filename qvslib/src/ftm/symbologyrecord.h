@@ -10,6 +10,7 @@
 // weights -1 = ByLayer, -2 = ByBlock, -3 = Default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -245,6 +246,12 @@ struct SymbologyRecord : ZeroFilled<SymbologyRecord> {
       double dAngle;
     } active;
   } param;
+};
+
+// Bytes [offset, offset + size) of a SymbologyRecord.
+struct SymbologyRecordPart {
+  std::size_t offset;
+  std::size_t size;
 };
 
 // True when the two records are byte for byte equal.

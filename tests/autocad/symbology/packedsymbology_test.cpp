@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "autocad/symbology/zeroruns.h"
+
 namespace {
 
 Symbology Named(const wchar_t* layer) {
@@ -74,6 +76,33 @@ TEST(PackedSymbology, KeepsEveryByteWhereverItLiesAgainstTheZeroBlocks) {
       EXPECT_EQ(packed.SameRecord(PackedSymbology(symbologies[j])), i == j) << i << " and " << j;
       EXPECT_EQ(packed.Holds(symbologies[j].record), i == j) << i << " holding " << j;
     }
+  }
+}
+
+// Packing only the spans that hold the non-zero words gives the packing of the whole block,
+// whether a span ends right at a word, cuts a zero block, or ends the block.
+TEST(ZeroRuns, PackingTheSpansThatHoldTheWordsIsPackingTheWhole) {
+  constexpr std::size_t kWords = 200;
+  using Span = ZeroRuns::WordSpan;
+  struct Case {
+    std::vector<std::size_t> set;
+    std::vector<Span> spans;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{}, {{3, 20}}},
+      {{0}, {{0, 1}}},
+      {{5, 6, 40}, {{5, 2}, {40, 1}}},
+      {{15, 16}, {{10, 10}}},
+      {{17, 18, 90}, {{17, 1}, {18, 1}, {60, 40}}},
+      {{kWords - 1}, {{0, 3}, {150, kWords - 150}}},
+      {{31, 33, 47, 64}, {{20, 20}, {40, 30}}},
+  };
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    std::vector<std::uint32_t> block(kWords);
+    for (std::size_t word : cases[c].set) block[word] = static_cast<std::uint32_t>(word + 1);
+    const ZeroRuns whole(block.data(), kWords);
+    EXPECT_TRUE(ZeroRuns(block.data(), kWords, cases[c].spans) == whole) << "case " << c;
   }
 }
 

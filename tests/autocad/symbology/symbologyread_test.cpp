@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/symbology/arrowheads.h"
 #include "autocad/symbology/entityannotation.h"
+#include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbdict.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
@@ -119,6 +123,89 @@ TEST(SymbologyRead, CivilDesignObjectsAreNotRead) {
   EXPECT_EQ(TextOf(symbology.record.elm.cTypeNameA), L"Unknown AeCcDbTestAlignment");
   EXPECT_EQ(TextOf(symbology.record.cLevelNameA), L"");
   EXPECT_TRUE(symbology.entityId.isNull());
+}
+
+// A packing of a read looks only at the parts named for the type it read: every kind of entity,
+// with values away from the defaults, must leave nothing outside them.
+TEST(SymbologyRead, LeavesNonZeroBytesOnlyInThePartsNamedForTheType) {
+  TestDrawing drawing;
+  AcDbDatabase& db = drawing.database;
+  drawingfixture::AddLayer(db, L"WALLS", 3);
+  const AcDbObjectId narrow = drawingfixture::AddTextStyle(db, L"NARROW");
+  const AcDbObjectId door = drawingfixture::AddBlock(db, L"DOOR");
+  std::vector<std::pair<const char*, AcDbObjectId>> read;
+  const auto add = [&](const char* name, AcDbEntity* entity) {
+    entity->setLayer(L"WALLS");
+    entity->setColorIndex(5);
+    entity->setLineWeight(AcDb::kLnWt050);
+    entity->setLinetypeScale(2.5);
+    read.emplace_back(name, drawing.Add(entity));
+  };
+  add("line", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  add("open polyline", Polyline(false));
+  add("arc", new AcDbArc(AcGePoint3d(0, 0, 0), 2, 0, 1));
+  add("ellipse", new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5, 0, 1.5));
+  add("3D polyline", new AcDb3dPolyline(false));
+  add("solid", new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
+  auto* mline = new AcDbMline();
+  mline->setScale(3);
+  mline->setJustification(1);
+  add("multiline", mline);
+  auto* hatch = new AcDbHatch();
+  hatch->setPattern(AcDbHatch::kPreDefined, L"ANSI31");
+  hatch->setPatternScale(2);
+  hatch->setPatternAngle(0.5);
+  add("hatch", hatch);
+  auto* leader = new AcDbLeader();
+  leader->appendVertex(AcGePoint3d(0, 0, 0));
+  leader->appendVertex(AcGePoint3d(5, 5, 0));
+  add("leader", leader);
+  add("multileader", new AcDbMLeader());
+  auto* text = new AcDbText(AcGePoint3d(0, 0, 0), L"a", narrow, 2.5);
+  text->setHorizontalMode(1);
+  text->setWidthFactor(0.8);
+  add("text", text);
+  auto* mtext = new AcDbMText();
+  mtext->setTextHeight(2.5);
+  mtext->setContents(L"\\fArial|b0;Note");
+  add("multiline text", mtext);
+  add("dimension", new AcDbRotatedDimension());
+  add("table", new AcDbTable());
+  add("point", new AcDbPoint(AcGePoint3d(1, 1, 0)));
+  const AcDbObjectId reference = drawingfixture::AddReference(db, door, AcGePoint3d(3, 4, 0));
+  drawing.Edit<AcDbBlockReference>(reference, [](AcDbBlockReference& r) {
+    r.setScaleFactors(AcGeScale3d(2, 3, 4));
+    r.setRotation(0.5);
+    r.setColorIndex(5);
+  });
+  read.emplace_back("block reference", reference);
+  const AcDbObjectId annotated = drawing.Add(new AcDbText(AcGePoint3d(0, 0, 0), L"b", AcDbObjectId::kNull, 2.5));
+  drawing.Edit<AcDbText>(annotated, [&](AcDbText& t) {
+    std::vector<double> scales{0.02};
+    AcadGfxSetAnnotativeScales(&t, &db, true, scales);
+  });
+  read.emplace_back("annotative text", annotated);
+
+  std::vector<std::pair<const char*, Symbology>> symbologies;
+  for (const auto& [name, id] : read) symbologies.emplace_back(name, drawing.Read(id));
+  AeccTestEntity civil;
+  symbologies.emplace_back("civil-design object", Symbology());
+  symbologies.back().second.ReadFromEntity(&civil);
+  for (const auto& [name, symbology] : symbologies) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&symbology.record);
+    std::vector<bool> named(sizeof(SymbologyRecord));
+    std::size_t end = 0;
+    for (const SymbologyRecordPart& part : Symbology::PartsReadFor(symbology.record.elm.iType)) {
+      EXPECT_GE(part.offset, end) << name << ": parts in order, apart";
+      end = part.offset + part.size;
+      ASSERT_LE(end, sizeof(SymbologyRecord)) << name;
+      std::fill_n(named.begin() + static_cast<std::ptrdiff_t>(part.offset), part.size, true);
+    }
+    std::size_t outside = 0;
+    while (outside < sizeof(SymbologyRecord) && (bytes[outside] == 0 || named[outside])) ++outside;
+    EXPECT_EQ(outside, sizeof(SymbologyRecord)) << name << ": a byte outside the parts named";
+    EXPECT_TRUE(PackedSymbology::OfRead(symbology).SameRecord(PackedSymbology(symbology))) << name;
+  }
 }
 
 TEST(SymbologyRead, ArrowheadTable) {
