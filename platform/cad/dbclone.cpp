@@ -365,7 +365,7 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   blankRecord->setName(name.c_str());
   Acad::ErrorStatus status = Acad::eOk;
   withWritable(table, [&](AcDbObject& t) {
-    status = static_cast<AcDbSymbolTable&>(t).add(clone, blankRecord);
+    status = static_cast<AcDbSymbolTable&>(t).nwAddForCopy(clone, blankRecord);
     if (status == Acad::eOk) (void)blank.release();
   });
   if (status != Acad::eOk) return status;

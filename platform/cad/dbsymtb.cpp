@@ -121,7 +121,13 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
   return add(id, record);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) { return addRecord(id, record, false); }
+
+Acad::ErrorStatus AcDbSymbolTable::nwAddForCopy(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
+  return addRecord(id, record, true);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRecord* record, bool forCopy) {
   if (!record) return Acad::eNullObjectPointer;
   if (!record->objectId().isNull()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNotInDatabase;
@@ -133,11 +139,19 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
   id = impl.addObject(std::unique_ptr<AcDbObject>(record), objectId(), false);
   records_.push_back(id);
   if (auto* block = AcDbBlockTableRecord::cast(record)) {
-    auto begin = std::make_unique<AcDbBlockBegin>();
-    begin->nwSetName(name);
+    std::unique_ptr<AcDbBlockBegin> begin;
+    std::unique_ptr<AcDbBlockEnd> end;
+    // A copy's are replaced by the copied ones as soon as the record is filed in: made as a read
+    // makes them, without default groups or name.
+    {
+      nw::cad::ReadConstruction hollow(forCopy);
+      begin = std::make_unique<AcDbBlockBegin>();
+      end = std::make_unique<AcDbBlockEnd>();
+    }
+    if (!forCopy) begin->nwSetName(name);
     block->blockBegin_ = impl.addObject(std::move(begin), id, true);
     block->blockBegin_.stub()->writer = false;
-    block->blockEnd_ = impl.addObject(std::make_unique<AcDbBlockEnd>(), id, true);
+    block->blockEnd_ = impl.addObject(std::move(end), id, true);
     block->blockEnd_.stub()->writer = false;
   }
   return Acad::eOk;

@@ -77,6 +77,10 @@ class AcDbSymbolTable : public AcDbObject {
   // open for write and the record of this table's kind.
   Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
   Acad::ErrorStatus add(AcDbObjectId& id, AcDbSymbolTableRecord* record);
+  // The same for a record a deep clone files in at once: a block's begin and end, which the
+  // copied ones replace, are made without their default groups (the same objects, handles and
+  // notifications otherwise).
+  Acad::ErrorStatus nwAddForCopy(AcDbObjectId& id, AcDbSymbolTableRecord* record);
   Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true, bool skipErased = true) const;
   std::unique_ptr<AcDbSymbolTableIterator> newIterator(bool skipErased = true) const;
   // The record ids in order (erased ones included only when asked).
@@ -93,6 +97,7 @@ class AcDbSymbolTable : public AcDbObject {
   friend class nw::cad::DatabaseImpl;
   friend class nw::cad::DxfReader;
   friend class nw::cad::DxfWriter;
+  Acad::ErrorStatus addRecord(AcDbObjectId& id, AcDbSymbolTableRecord* record, bool forCopy);
   std::vector<AcDbObjectId> records_;
   mutable nw::cad::RecordNameIndex nameIndex_;
 };

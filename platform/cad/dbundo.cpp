@@ -152,7 +152,7 @@ void UndoJournal::enterTransaction() {
   // Objects already open for write change inside the transaction without being opened again.
   // Their snapshot here serves the abort; outside a group it is no step of UNDO.
   for (AcDbStub& stub : database_.stubs)
-    if (stub.writer && stub.object && !stub.erased && seen_.insert(&stub).second) snapshot(&stub, depth_ > 0 && undoRecording_);
+    if (stub.writer && stub.object && !stub.erased && seen_.mark(stub.handle)) snapshot(&stub, depth_ > 0 && undoRecording_);
 }
 
 void UndoJournal::leaveTransaction() {
@@ -168,7 +168,7 @@ void UndoJournal::ensureGroupForChange() {
 
 void UndoJournal::noteOpenForWrite(AcDbStub* stub) {
   forgetRedo();  // any change, journalled or not, ends what can be redone
-  if (!recording() || !stub->object || !seen_.insert(stub).second) return;
+  if (!recording() || !stub->object || !seen_.mark(stub->handle)) return;
   snapshot(stub, undoRecording_);
 }
 
@@ -180,7 +180,7 @@ void UndoJournal::snapshot(AcDbStub* stub, bool undoable) {
 void UndoJournal::noteAdded(AcDbStub* stub) {
   forgetRedo();
   if (!recording()) return;
-  seen_.insert(stub);
+  seen_.mark(stub->handle);
   ensureGroupForChange();
   Change change;
   change.kind = ChangeKind::Added;
@@ -203,9 +203,10 @@ UndoJournal::Change UndoJournal::stateOf(DatabaseImpl& database, AcDbStub* stub,
   change.kind = ChangeKind::ObjectState;
   change.undoable = undoable;
   change.stub = stub;
-  change.bytes = filer.bytes();
-  change.erased = stub->erased;
-  change.subentities = subentityFlags(database, stub);
+  change.detail = std::make_unique<ChangeDetail>();
+  change.detail->bytes = filer.bytes();
+  change.detail->erased = stub->erased;
+  change.detail->subentities = subentityFlags(database, stub);
   return change;
 }
 
@@ -213,10 +214,11 @@ UndoJournal::Change UndoJournal::headerStateOf(const DatabaseImpl& database, con
   Change change;
   change.kind = ChangeKind::Header;
   change.undoable = undoable;
-  change.headerName = name;
+  change.detail = std::make_unique<ChangeDetail>();
+  change.detail->headerName = name;
   if (const HeaderVar* v = database.headerVar(name)) {
-    change.headerExisted = true;
-    change.headerGroups = v->groups;
+    change.detail->headerExisted = true;
+    change.detail->headerGroups = v->groups;
   }
   return change;
 }
@@ -234,14 +236,14 @@ UndoJournal::Change UndoJournal::revert(Change& change) {
       bool writer = stub->writer;
       stub->writer = true;
       NwBufferFiler filer(db.owner(), AcDb::kUndoFiler);
-      filer.setBytes(std::move(change.bytes));
+      filer.setBytes(std::move(change.detail->bytes));
       stub->object->dwgInFields(&filer);
       stub->writer = writer;
-      stub->erased = change.erased;
-      if (!change.subentities.empty()) {
+      stub->erased = change.detail->erased;
+      if (!change.detail->subentities.empty()) {
         std::vector<AcDbObjectId>& subs = db.subentities[stub];
         subs.clear();
-        for (auto& [id, erased] : change.subentities) {
+        for (auto& [id, erased] : change.detail->subentities) {
           subs.push_back(id);
           id.stub()->erased = erased;
         }
@@ -263,7 +265,8 @@ UndoJournal::Change UndoJournal::revert(Change& change) {
         db.objectsOrder.erase(at);
       }
       if (auto subs = db.subentities.find(stub); subs != db.subentities.end()) {
-        inverse.subentityIds = std::move(subs->second);
+        inverse.detail = std::make_unique<ChangeDetail>();
+        inverse.detail->subentityIds = std::move(subs->second);
         db.subentities.erase(subs);
       }
       break;
@@ -278,20 +281,21 @@ UndoJournal::Change UndoJournal::revert(Change& change) {
       if (change.orderIndex >= 0)
         db.objectsOrder.insert(db.objectsOrder.begin() + std::min<std::ptrdiff_t>(change.orderIndex, db.objectsOrder.size()),
                                AcDbObjectId(stub));
-      if (!change.subentityIds.empty()) db.subentities[stub] = std::move(change.subentityIds);
+      if (change.detail && !change.detail->subentityIds.empty()) db.subentities[stub] = std::move(change.detail->subentityIds);
       if (stub->object) notifyObjectAppended(db, stub->object.get());
       break;
     }
     case ChangeKind::Header: {
-      inverse = headerStateOf(db, change.headerName, change.undoable);
+      ChangeDetail& was = *change.detail;
+      inverse = headerStateOf(db, was.headerName, change.undoable);
       auto& header = db.header;
-      auto it = std::find_if(header.begin(), header.end(), [&](const HeaderVar& v) { return sameName(v.name, change.headerName); });
-      if (!change.headerExisted) {
+      auto it = std::find_if(header.begin(), header.end(), [&](const HeaderVar& v) { return sameName(v.name, was.headerName); });
+      if (!was.headerExisted) {
         if (it != header.end()) header.erase(it);
       } else if (it != header.end()) {
-        it->groups = std::move(change.headerGroups);
+        it->groups = std::move(was.headerGroups);
       } else {
-        header.push_back({change.headerName, std::move(change.headerGroups)});
+        header.push_back({was.headerName, std::move(was.headerGroups)});
       }
       break;
     }

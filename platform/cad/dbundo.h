@@ -30,13 +30,15 @@
 // Databases are used from the host's main thread only.
 #pragma once
 
+#include <boost/container/deque.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/cad/dbhandlemarks.h"
 #include "platform/cad/dbmain.h"
 
 struct AcDbStub;
@@ -93,18 +95,23 @@ class UndoJournal {
  private:
   // Removed: an added object an undo took away (its inverse, for redo).
   enum class ChangeKind { ObjectState, Added, Header, Removed };
-  struct Change {
-    ChangeKind kind = ChangeKind::ObjectState;
-    bool undoable = true;
-    AcDbStub* stub = nullptr;
+  // What an object's state, a header variable or a removed object's sub-entities take; an
+  // addition, the change a clone makes most, needs none of it.
+  struct ChangeDetail {
     std::string bytes;  // the filed state (ObjectState)
     bool erased = false;
     std::vector<std::pair<AcDbObjectId, bool>> subentities;  // ids and their erased flags
     std::string headerName;
     bool headerExisted = false;
     GroupList headerGroups;
-    std::ptrdiff_t orderIndex = -1;          // Removed: its place in the OBJECTS order
     std::vector<AcDbObjectId> subentityIds;  // Removed: its sub-entities
+  };
+  struct Change {
+    ChangeKind kind = ChangeKind::ObjectState;
+    bool undoable = true;
+    AcDbStub* stub = nullptr;
+    std::ptrdiff_t orderIndex = -1;  // Removed: its place in the OBJECTS order
+    std::unique_ptr<ChangeDetail> detail;
   };
   struct Entry {
     std::size_t begin;  // first change of the group
@@ -128,7 +135,10 @@ class UndoJournal {
   void withOpenGroupSetAside(Step step);
 
   DatabaseImpl& database_;
-  std::vector<Change> changes_;
+  // In blocks: a copied drawing adds an object per change, and a growing array would move them
+  // all and take twice the room at every growth.
+  using ChangeBlocks = boost::container::deque_options_t<boost::container::block_size<256>>;
+  boost::container::deque<Change, void, ChangeBlocks> changes_;
   std::vector<Entry> entries_;
   struct UndoneGroup {
     std::vector<Change> inverse;  // in undo order
@@ -136,7 +146,7 @@ class UndoJournal {
   };
   std::vector<UndoneGroup> redo_;  // newest last
   int undoSteps_ = 0;
-  std::unordered_set<AcDbStub*> seen_;  // objects snapshotted in the current segment
+  HandleMarks seen_;  // objects snapshotted or added in the current segment
   int depth_ = 0;
   int transactions_ = 0;
   bool implicitOpen_ = false;  // a group opened for changes made outside any group

@@ -682,6 +682,23 @@ TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
   }
 }
 
+// The text a value reads back as from a buffer filer, answered without filing it, wherever an
+// escape, a caret or a byte beyond ASCII stands in the text (the check goes eight bytes at a time).
+TEST_F(Model, BufferedValueTextIsWhatTheFilerReadsBack) {
+  for (const std::string special : {"", "^J", "\\U+00E9", "\xE9", "\xC3\x84", "\\P"}) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      const std::string text = std::string(at, 'a') + special + std::string(17 - at, 'b');
+      SCOPED_TRACE(text);
+      nw::cad::NwBufferFiler filer;
+      filer.nwWriteValueText(text);
+      filer.rewind();
+      std::string back;
+      ASSERT_EQ(filer.nwReadValueText(back), Acad::eOk);
+      EXPECT_EQ(nw::cad::bufferedValueText(text).view(), back);
+    }
+  }
+}
+
 TEST_F(Model, GroupValueTextCutShortReadsAsNothing) {
   nw::cad::NwBufferFiler whole;
   whole.nwWriteValueText("LINE");
