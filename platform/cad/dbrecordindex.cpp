@@ -49,16 +49,22 @@ std::string keyOfStored(std::string_view stored) {
   return key;
 }
 
-// Whether a name as the drawing stores it has `key`; a plain one is compared in the same pass
-// that finds it plain, without making its key.
+// Whether stored text is plain throughout.
+bool isPlainStored(std::string_view stored) {
+  return std::all_of(stored.begin(), stored.end(), [](char c) { return isPlainByte(static_cast<unsigned char>(c)); });
+}
+
+// Whether a name as the drawing stores it has `key`; a plain one is compared without making its
+// key, in the pass that finds it plain.
 bool hasKey(std::string_view stored, std::string_view key) {
-  bool same = stored.size() == key.size();
+  if (stored.size() != key.size()) return !isPlainStored(stored) && keyOfStored(stored) == key;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const auto byte = static_cast<unsigned char>(stored[i]);
     if (!isPlainByte(byte)) return keyOfStored(stored) == key;
-    same = same && lowerAscii(byte) == key[i];
+    // Differing here, the name has the key only if an escape further on makes it so.
+    if (lowerAscii(byte) != key[i]) return !isPlainStored(stored.substr(i + 1)) && keyOfStored(stored) == key;
   }
-  return same;
+  return true;
 }
 
 // A polynomial hash of the key's bytes: names that differ in their last characters (BLK1, BLK2,
