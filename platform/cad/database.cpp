@@ -93,19 +93,19 @@ const char* tableName(TableKind kind) {
 // ---- stubs ---------------------------------------------------------------------------
 
 std::uint16_t DatabaseImpl::nameIndex(std::string_view dxfName) {
-  // Records of one kind mostly follow each other in a file, and a drawing has few kinds.
-  if (lastNameIndex < dxfNames.size() && dxfNames[lastNameIndex] == dxfName) return lastNameIndex;
-  // Looked for from the latest: the kinds a section alternates (a block drawing's BLOCK, its
-  // entity and ENDBLK) came last.
-  constexpr std::size_t kFewNames = 16;
-  for (std::size_t i = std::min(dxfNames.size(), kFewNames); i-- > 0;)
-    if (dxfNames[i] == dxfName) return lastNameIndex = static_cast<std::uint16_t>(i);
+  // A drawing has few kinds, and a section may alternate several (a block drawing's BLOCK, its
+  // entity and ENDBLK): each kind keeps the slot of its own size and ends, so the kinds that
+  // take turns do not push each other out as one last name would.
+  std::uint16_t& recent = recentNames[dxfName.empty() ? 0
+                                                      : (dxfName.size() * 7 + static_cast<unsigned char>(dxfName.front()) * 3 +
+                                                         static_cast<unsigned char>(dxfName.back())) % recentNames.size()];
+  if (recent < dxfNames.size() && dxfNames[recent] == dxfName) return recent;
   auto it = dxfNameIndex.find(dxfName);
-  if (it != dxfNameIndex.end()) return lastNameIndex = it->second;
+  if (it != dxfNameIndex.end()) return recent = it->second;
   auto index = static_cast<std::uint16_t>(dxfNames.size());
   dxfNames.emplace_back(dxfName);
   dxfNameIndex.emplace(std::string(dxfName), index);
-  return lastNameIndex = index;
+  return recent = index;
 }
 
 AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) {

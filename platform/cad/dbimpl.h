@@ -7,6 +7,7 @@
 #pragma once
 
 #include <boost/container/deque.hpp>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,7 +121,9 @@ class DatabaseImpl {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> dxfNameIndex;
-  std::uint16_t lastNameIndex = 0;  // the name nameIndex last gave
+  // The index nameIndex last gave for a name of each slot (chosen by the name's size and ends),
+  // tried before the map; only a guess, checked against dxfNames.
+  std::array<std::uint16_t, 32> recentNames{};
   // The class made for each DXF name (two slots: object, entity) whose class does not hang on
   // the object's flags, null while not yet known; valid while classesGeneration() == classesSeen.
   std::vector<AcRxClass*> classOfName;

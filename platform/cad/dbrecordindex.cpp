@@ -33,26 +33,38 @@ std::string keyOf(std::wstring_view name) {
   return key;
 }
 
-// A name stored as plain ASCII text: its key is its lower-case bytes, made without decoding it.
-bool isPlainStored(std::string_view stored) {
-  return std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '^' && c != '\\'; });
-}
+// Whether a byte of a stored name stands for itself: plain ASCII, neither a caret nor a
+// backslash escape.
+bool isPlainByte(unsigned char c) { return c < 0x80 && c != '^' && c != '\\'; }
 
-// The key of a record's name as the drawing stores it, decoded only when it is not plain text.
+// The key of a record's name as the drawing stores it: a plain one is lowered as it is copied
+// (one pass), any other is decoded first.
 std::string keyOfStored(std::string_view stored) {
-  if (isPlainStored(stored)) {
-    std::string key(stored.size(), '\0');
-    std::transform(stored.begin(), stored.end(), key.begin(), [](char c) { return lowerAscii(static_cast<unsigned char>(c)); });
-    return key;
+  std::string key(stored);
+  for (char& c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!isPlainByte(byte)) return keyOf(dxf::decodeValue(stored));
+    c = lowerAscii(byte);
   }
-  return keyOf(dxf::decodeValue(stored));
+  return key;
 }
 
-// Whether a name as the drawing stores it has `key`; a plain one is compared without making its key.
+// Whether stored text is plain throughout.
+bool isPlainStored(std::string_view stored) {
+  return std::all_of(stored.begin(), stored.end(), [](char c) { return isPlainByte(static_cast<unsigned char>(c)); });
+}
+
+// Whether a name as the drawing stores it has `key`; a plain one is compared without making its
+// key, in the pass that finds it plain.
 bool hasKey(std::string_view stored, std::string_view key) {
-  if (!isPlainStored(stored)) return keyOfStored(stored) == key;
-  return stored.size() == key.size() &&
-         std::equal(stored.begin(), stored.end(), key.begin(), [](char s, char k) { return lowerAscii(static_cast<unsigned char>(s)) == k; });
+  if (stored.size() != key.size()) return !isPlainStored(stored) && keyOfStored(stored) == key;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(stored[i]);
+    if (!isPlainByte(byte)) return keyOfStored(stored) == key;
+    // Differing here, the name has the key only if an escape further on makes it so.
+    if (lowerAscii(byte) != key[i]) return !isPlainStored(stored.substr(i + 1)) && keyOfStored(stored) == key;
+  }
+  return true;
 }
 
 // A polynomial hash of the key's bytes: names that differ in their last characters (BLK1, BLK2,

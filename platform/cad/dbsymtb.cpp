@@ -50,13 +50,6 @@ std::wstring recordName(AcDbObjectId id) {
   return record ? record->name() : std::wstring();
 }
 
-// Keeps `text` in `buffer` (made at the first call) for a caller given a pointer to it.
-const ACHAR* keptText(std::unique_ptr<std::wstring>& buffer, std::wstring text) {
-  if (!buffer) buffer = std::make_unique<std::wstring>();
-  *buffer = std::move(text);
-  return buffer->c_str();
-}
-
 }  // namespace
 
 // ---- iterators -----------------------------------------------------------------------
@@ -187,10 +180,17 @@ std::string_view AcDbSymbolTableRecord::nwStoredName() const {
   return {};
 }
 
+AcDbSymbolTableRecord::GivenTexts& AcDbSymbolTableRecord::givenTexts() const {
+  if (!givenTexts_) givenTexts_ = std::make_unique<GivenTexts>();
+  return *givenTexts_;
+}
+
 std::wstring AcDbSymbolTableRecord::name() const { return nw::dxf::decodeValue(nwStoredName()); }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& n) const {
-  n = keptText(nameBuffer_, name());
+  std::wstring& given = givenTexts().name;
+  given = name();
+  n = given.c_str();
   return Acad::eOk;
 }
 
@@ -373,7 +373,9 @@ std::wstring AcDbBlockTableRecord::pathName() const {
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::pathName(const ACHAR*& path) const {
-  path = keptText(pathBuffer_, pathName());
+  std::wstring& given = givenTexts().path;
+  given = pathName();
+  path = given.c_str();
   return Acad::eOk;
 }
 

@@ -120,11 +120,16 @@ class AcDbSymbolTableRecord : public AcDbObject {
   // The record's flags (group 70).
   int flags() const;
   void setFlag(int bit, bool on);
+  // The texts a caller was last given a pointer to: the name getName(const ACHAR*&) gave, and a
+  // block's path. Made at the first such call: a drawing of many blocks makes a record per
+  // block, and most are never asked so.
+  struct GivenTexts {
+    std::wstring name, path;
+  };
+  GivenTexts& givenTexts() const;
 
  private:
-  // What getName(const ACHAR*&) last gave, made at its first call: a drawing of many blocks
-  // makes a record per block, and most are never asked so.
-  mutable std::unique_ptr<std::wstring> nameBuffer_;
+  mutable std::unique_ptr<GivenTexts> givenTexts_;
 };
 
 #define NW_DECLARE_TABLE(TABLE, RECORD)                                    \
@@ -223,7 +228,6 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   std::vector<AcDbObjectId> entities_;
   AcDbObjectId blockBegin_;
   AcDbObjectId blockEnd_;
-  mutable std::unique_ptr<std::wstring> pathBuffer_;  // what pathName(const ACHAR*&) last gave, as nameBuffer_
 };
 
 class AcDbBlockTableRecordIterator : public nw::cad::IdCursor {

@@ -107,9 +107,10 @@ class DxfReader::Loader {
     while (j < tags_.size() && tags_[j].code != 0) ++j;
     return j;
   }
-  bool endOfSection(std::size_t i, const char* section) {
-    if (i >= tags_.size()) return fail(tags_.size() - 1, std::string("the file ends inside section ") + section);
-    return true;
+  // True while i is inside the file; asked once per record, so the failure is made apart.
+  bool endOfSection(std::size_t i, const char* section) { return i < tags_.size() || endsInside(section); }
+  bool endsInside(const char* section) {
+    return fail(tags_.size() - 1, std::string("the file ends inside section ") + section);
   }
 
   bool header() {
@@ -404,7 +405,8 @@ class DxfReader::Loader {
       AcDbStub* begin = makeStub(i_, end, true, head);
       begin->ownerHandle = recordId.handle().value();
       record->blockBegin_ = AcDbObjectId(begin);
-      if (name != stored && impl_.materialize(begin))
+      // Told by where the name is: a space's R12 name is given as the model's.
+      if (name.data() != stored.data() && impl_.materialize(begin))
         static_cast<AcDbBlockBegin*>(begin->object.get())->nwSetName(wide(name));
       i_ = end;
       for (;;) {

@@ -248,3 +248,36 @@ TEST(RecordNameIndex, BlocksFindTheirRecordsInTheTableOrderOrAnyOther) {
     EXPECT_EQ(entityCountOf(db, "23"), 1u) << reversed;
   }
 }
+
+// A BLOCK names its record as the drawing stores names: in another case, with characters written
+// as \U+ escapes or a caret, or both. Whatever the spelling, a block goes to the record of its
+// name; a block of another name (one character more, an escape standing for another character,
+// or an escape whose text spells the record's name) gets a record of its own.
+TEST(RecordNameIndex, BlocksFindTheirRecordsHoweverTheirNamesAreSpelled) {
+  struct Case {
+    const char* record;
+    const char* block;
+    bool sameName;
+  };
+  const Case cases[] = {
+      {"Valve", "VALVE", true},
+      {"\\U+00C4rzte", "\\U+00E4RZTE", true},  // Ärzte, ärzte
+      {"Pipe^ Run", "PIPE^ RUN", true},        // Pipe^Run
+      {"AbC", "Ab\\U+0043", true},             // an escape after plain characters
+      {"A\\U+00C4", "a\\U+00E4", true},        // AÄ, aä
+      {"Tank", "Tanks", false},
+      {"AbC", "Ab\\U+0044", false},
+      {"A^ B", "A^B", false},  // A^B, and A with a control character (a caret escape)
+  };
+  for (const Case& c : cases) {
+    nwtest::TempDir dir;
+    const std::string text = tags({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "1"}}) +
+                             blockRecord("20", c.record) + tags({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) +
+                             block("30", "20", c.block, "31") + tags({{0, "ENDSEC"}, {0, "EOF"}});
+    nwtest::writeText(dir / "spelled.dxf", text);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile((dir / "spelled.dxf").wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    EXPECT_EQ(entityCountOf(db, "20"), c.sameName ? 1u : 0u) << c.record << " / " << c.block;
+    EXPECT_EQ(db.nwRepairLog().size(), c.sameName ? 0u : 1u) << c.record << " / " << c.block;
+  }
+}
