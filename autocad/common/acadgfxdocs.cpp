@@ -377,15 +377,31 @@ std::optional<std::pair<std::string_view, std::string_view>> XAndY(const std::op
 }  // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity) {
-  const auto* line = entity ? As<AcDbLine>(entity) : nullptr;
-  if (!line) return std::nullopt;
-  return XAndY(line->nwStartPointTexts());
+  if (!entity) return std::nullopt;
+  return AcadGfxGetStoredPointTexts(entity->isA(), entity->nwGroupsView());
 }
 
+// No class PointOf tells apart derives from another it tells apart, so the one class of these a
+// class derives from is the one PointOf reads it as.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,
                                                                                         const nw::cad::GroupsView& groups) {
-  if (!cls || !cls->isDerivedFrom(AcDbLine::desc())) return std::nullopt;
-  return XAndY(nw::cad::lineStartPointTexts(groups));
+  using Texts = std::optional<AcDbObject::PointTexts> (*)(const nw::cad::GroupsView&);
+  static const std::pair<const AcRxClass*, Texts> kDirect[] = {
+      {AcDbLine::desc(), nw::cad::lineStartPointTexts},
+      {AcDbCircle::desc(), nw::cad::circleCenterTexts},
+      {AcDbArc::desc(), nw::cad::circleCenterTexts},
+      {AcDbEllipse::desc(), nw::cad::ellipseCenterTexts},
+      {AcDbBlockReference::desc(), nw::cad::referencePositionTexts},
+      {AcDbMText::desc(), nw::cad::mtextLocationTexts},
+      {AcDbText::desc(), nw::cad::textPositionTexts},
+      {AcDbPolyline::desc(), [](const nw::cad::GroupsView& vertices) { return nw::cad::polylineVertexTexts(vertices, 0); }},
+      {AcDbDimension::desc(), nw::cad::dimensionTextPositionTexts},
+      {AcDbPoint::desc(), nw::cad::pointPositionTexts},
+  };
+  if (!cls) return std::nullopt;
+  for (const auto& [kind, texts] : kDirect)
+    if (cls->isDerivedFrom(kind)) return XAndY(texts(groups));
+  return std::nullopt;
 }
 
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint) {

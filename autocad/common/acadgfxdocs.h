@@ -61,8 +61,9 @@ CString AcadGfxGetHandleTextInDatabase(AcDbDatabase* database, AcDbObjectId id);
 // set; `unsupported` may be null.
 AcGePoint3d AcadGfxGetEntityPoint(const AcDbEntity* entity, bool* unsupported);
 // The texts of the x and y that AcadGfxGetEntityPoint reads, as the entity holds them, where its
-// class keeps them so (lines); none otherwise or when the y has no group. Valid while the entity
-// is open and unchanged.
+// class keeps them so (lines, circles, arcs, ellipses, block references, texts and multiline
+// texts, lightweight polylines, dimensions, points); none otherwise or when the y has no group.
+// Valid while the entity is open and unchanged.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity);
 // The same of an entity of class `cls` not opened, from the groups it would read.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,

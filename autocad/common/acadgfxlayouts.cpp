@@ -64,9 +64,12 @@ bool CurrentSpaceEntities(AcDbDatabase* database, std::vector<AcDbObjectId>& ids
 }  // namespace
 
 bool IsKindOfClassNamed(const AcDbObject* object, const wchar_t* className) {
-  if (!object) return false;
+  return object && IsKindOfClassNamed(object->isA(), className);
+}
+
+bool IsKindOfClassNamed(const AcRxClass* cls, const wchar_t* className) {
   // Asked for every block reference of a walk: a first-letter test spares most comparisons.
-  for (const AcRxClass* cls = object->isA(); cls; cls = cls->myParent()) {
+  for (; cls; cls = cls->myParent()) {
     const wchar_t* name = cls->name();
     if (name[0] == className[0] && std::wcscmp(name, className) == 0) return true;
   }

@@ -43,6 +43,8 @@ constexpr const wchar_t* kMarkerClassName = L"KnDbMarker";
 constexpr const wchar_t* kWatermarkClassName = L"KnDbWatermark";
 // Whether the object's class is, or derives from, the class of that name.
 bool IsKindOfClassNamed(const AcDbObject* object, const wchar_t* className);
+// The same of a class (null: false), so an entity need not be opened to tell.
+bool IsKindOfClassNamed(const AcRxClass* cls, const wchar_t* className);
 
 CString AcadGfxGetCurrentLayoutName(AcDbDatabase* database);
 // The name of the layout that owns the block record; empty for a block that is no layout.

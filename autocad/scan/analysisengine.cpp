@@ -56,9 +56,9 @@ CString NameText(std::wstring name) {
 CString ClassName(const AcDbObject* object) { return CString(object->isA()->name()); }
 
 // Both certification entities derive from the block reference; other entities skip the names.
-bool IsCertificationEntity(const AcDbEntity* entity) {
-  return AcDbBlockReference::cast(entity) &&
-         (IsKindOfClassNamed(entity, kWatermarkClassName) || IsKindOfClassNamed(entity, kMarkerClassName));
+bool IsCertificationClass(const AcRxClass* cls) {
+  return cls->isDerivedFrom(AcDbBlockReference::desc()) &&
+         (IsKindOfClassNamed(cls, kWatermarkClassName) || IsKindOfClassNamed(cls, kMarkerClassName));
 }
 
 // An entity a walk reads: from the groups the file holds for it while it is not made, opened
@@ -66,7 +66,7 @@ bool IsCertificationEntity(const AcDbEntity* entity) {
 class WalkedEntity {
  public:
   // `cls` is what nwClassOpenedForRead gave for the id: an open for read succeeds.
-  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroupsView(id, cls)) {}
+  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroups(id, cls)) {}
   // An entity open already.
   explicit WalkedEntity(const AcDbEntity& entity) : id_(entity.objectId()), cls_(entity.isA()), entity_(&entity) {}
   WalkedEntity(const WalkedEntity&) = delete;
@@ -76,7 +76,7 @@ class WalkedEntity {
   const AcRxClass* Class() const { return cls_; }
   // The groups the file holds for the entity, as it reads them once made; none for an entity
   // made already (or not read from a file).
-  const std::optional<nw::cad::GroupsView>& Stored() const { return stored_; }
+  const std::optional<nw::cad::StoredGroups>& Stored() const { return stored_; }
   // The entity, opened for read until the walk is done with it.
   const AcDbEntity* Opened() {
     if (!entity_) entity_ = opened_.emplace(id_).get();
@@ -86,7 +86,7 @@ class WalkedEntity {
  private:
   AcDbObjectId id_;
   const AcRxClass* cls_;
-  std::optional<nw::cad::GroupsView> stored_;
+  std::optional<nw::cad::StoredGroups> stored_;
   std::optional<ReadOpened<AcDbEntity>> opened_;
   const AcDbEntity* entity_ = nullptr;
 };
@@ -424,7 +424,7 @@ class SymbologyTexts {
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
 void SetErrorPoint(WalkedEntity& entity, ElementError& error) {
-  const auto texts = entity.Stored() ? AcadGfxGetStoredPointTexts(entity.Class(), *entity.Stored())
+  const auto texts = entity.Stored() ? AcadGfxGetStoredPointTexts(entity.Class(), entity.Stored()->body)
                                      : AcadGfxGetEntityPointTexts(entity.Opened());
   if (texts) {
     const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
@@ -710,9 +710,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       for (AcDbObjectId id : entityIds) {
         const AcRxClass* cls = nwClassOpenedForRead(id);
         if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-        WalkedEntity entity(id, cls);
         // Certification entities are the plug-in's own: never grouped, never unsupported.
-        if (cls->isDerivedFrom(AcDbBlockReference::desc()) && IsCertificationEntity(entity.Opened())) continue;
+        if (IsCertificationClass(cls)) continue;
+        WalkedEntity entity(id, cls);
         EntityOutcome outcome;
         if (!ReadKey(key, entity)) {
           outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);

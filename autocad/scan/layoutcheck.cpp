@@ -342,27 +342,29 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
       ClassTally tally;
       for (AcDbObjectId id : space.get()->nwEntityIds()) {
         // Entities are counted by the class the drawing names them by, without making them (the
-        // walk reads most from the groups the file holds); block references (the certification
-        // entities derive from them) and entities that exclusions may leave out are opened.
+        // walk reads most from the groups the file holds); only watermarks and entities that
+        // exclusions may leave out are opened.
         const AcRxClass* cls = nwClassOpenedForRead(id);
         if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
         if (cls->isDerivedFrom(AcDbViewport::desc())) {
           viewports.push_back(id);
           continue;
         }
+        // The certification entities derive from the block reference.
         const bool reference = cls->isDerivedFrom(AcDbBlockReference::desc());
-        if (reference || exclusions) {
+        if (reference && IsKindOfClassNamed(cls, kMarkerClassName)) continue;
+        const bool watermark = reference && IsKindOfClassNamed(cls, kWatermarkClassName);
+        if (watermark || exclusions) {
           ReadOpened<AcDbEntity> entity(id);
           if (!entity.get()) continue;
-          if (reference && IsKindOfClassNamed(entity.get(), kMarkerClassName)) continue;
-          if (reference && IsKindOfClassNamed(entity.get(), kWatermarkClassName)) {
+          if (watermark) {
             WatermarkRecord record;
             if (const WatermarkStateReader& reader = GetWatermarkStateReader())
               reader(*entity.get(), record.state, record.data);
             watermarks.push_back(record);
             continue;
           }
-          if (exclusions && ExcludedFromCount(*entity.get(), *exclusions)) continue;
+          if (ExcludedFromCount(*entity.get(), *exclusions)) continue;
         }
         tally.Count(cls, id.handle());
         ++counted;

@@ -216,11 +216,13 @@ bool SymbologyKey::Read(const AcDbEntity* entity) {
     bytes_.clear();
     return false;
   }
-  return Read(entity->isA(), entity->nwGroupsView(), entity->database(), [entity] { return entity; });
+  return Read(entity->isA(), {entity->nwGroupsView(), nw::cad::GroupsView(entity->nwXdataGroups())},
+              entity->database(), [entity] { return entity; });
 }
 
-bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::StoredGroups& stored, const AcDbDatabase* database,
                         const std::function<const AcDbEntity*()>& opened) {
+  const nw::cad::GroupsView& groups = stored.body;
   bytes_.clear();
   Kind kind = Kind::kUnkeyed;
   AppendCount(ClassNumber(cls, kind));
@@ -246,36 +248,37 @@ bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::GroupsView& groups,
       break;
     case Kind::kPlainText:
     case Kind::kDerivedText: {
-      const auto* text = static_cast<const AcDbText*>(opened());
+      const auto text = [&] { return static_cast<const AcDbText*>(opened()); };
       const auto readText = [&] {
-        Append(text->textStyle().stub());
-        Append(text->horizontalMode());
-        Append(text->verticalMode());
-        Append(text->height());
-        Append(text->widthFactor());
+        Append(text()->textStyle().stub());
+        Append(text()->horizontalMode());
+        Append(text()->verticalMode());
+        Append(text()->height());
+        Append(text()->widthFactor());
       };
       // Attributes and their definitions keep their vertical mode in a part of their own.
       if (kind == Kind::kPlainText)
         AppendStoredOrRead(groups, database, kTextPart, kTextCodes, kTextNames,
-                           [&](int) { return BytesOf(text->textStyle().stub()); }, readText);
+                           [&](int) { return BytesOf(text()->textStyle().stub()); }, readText);
       else
         readText();
+      // Annotative is told by extended data: a text without any is not.
       bool annotative = false;
-      const bool readable = AcadGfxIsAnnotative(text, annotative) == 0;
+      const bool readable = stored.xdata.size() != 0 && AcadGfxIsAnnotative(text(), annotative) == 0;
       Append(readable && annotative);
-      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(text).str());
+      if (readable && annotative) AppendText(AcadGfxGetAnnotationScaleListText(text()).str());
       break;
     }
     case Kind::kPlainReference: {
-      const auto* reference = static_cast<const AcDbBlockReference*>(opened());
-      const auto blockName = [&](int) { return BytesOf(reference->blockTableRecord().stub()); };
+      const auto reference = [&] { return static_cast<const AcDbBlockReference*>(opened()); };
+      const auto blockName = [&](int) { return BytesOf(reference()->blockTableRecord().stub()); };
       AppendStoredOrRead(groups, database, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
-        Append(reference->blockTableRecord().stub());
-        const AcGeScale3d scales = reference->scaleFactors();
+        Append(reference()->blockTableRecord().stub());
+        const AcGeScale3d scales = reference()->scaleFactors();
         Append(scales.sx);
         Append(scales.sy);
         Append(scales.sz);
-        Append(reference->rotation());
+        Append(reference()->rotation());
       });
       break;
     }

@@ -32,15 +32,16 @@
 
 #include "autocad/symbology/bytekeytable.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/groupsview.h"
 
 class SymbologyKey {
  public:
   // Fills the key from the entity (open for read); false, and the key empty, when the entity
   // is null or its kind has no key.
   bool Read(const AcDbEntity* entity);
-  // The same of an entity not opened: its class, the groups it would read and its database;
-  // `opened` gives the entity opened where a value must be read from it.
-  bool Read(const AcRxClass* cls, const nw::cad::GroupsView& groups, const AcDbDatabase* database,
+  // The same of an entity not opened: its class, the groups and extended data it would read and
+  // its database; `opened` gives the entity opened where a value must be read from it.
+  bool Read(const AcRxClass* cls, const nw::cad::StoredGroups& stored, const AcDbDatabase* database,
             const std::function<const AcDbEntity*()>& opened);
   // The key's bytes: equal bytes, equal keys. Valid until the next Read.
   std::string_view Bytes() const { return bytes_; }

@@ -10,6 +10,7 @@
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -57,6 +58,9 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId record) {
   return Acad::eOk;
 }
 AcGePoint3d AcDbBlockReference::position() const { return pointOf(kInsert, 10); }
+std::optional<AcDbObject::PointTexts> nw::cad::referencePositionTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, kInsert, 10);
+}
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { return writePoint(kInsert, 10, p); }
 AcGeScale3d AcDbBlockReference::scaleFactors() const {
   return AcGeScale3d(realOf(kInsert, 41, 1), realOf(kInsert, 42, 1), realOf(kInsert, 43, 1));

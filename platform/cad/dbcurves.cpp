@@ -92,6 +92,10 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
   if (!(normal == AcGeVector3d(0, 0, 1))) setPoint("AcDbCircle", 210, AcGePoint3d(normal.x, normal.y, normal.z));
 }
 AcGePoint3d AcDbCircle::center() const { return pointOf("AcDbCircle", 10); }
+// An arc keeps its centre in the circle's part too.
+std::optional<AcDbObject::PointTexts> nw::cad::circleCenterTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, "AcDbCircle", 10);
+}
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) { return writePoint("AcDbCircle", 10, p); }
 double AcDbCircle::radius() const { return realOf("AcDbCircle", 40, 0); }
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
@@ -169,6 +173,9 @@ AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& normal, 
   set(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
 }
 AcGePoint3d AcDbEllipse::center() const { return pointOf("AcDbEllipse", 10); }
+std::optional<AcDbObject::PointTexts> nw::cad::ellipseCenterTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, "AcDbEllipse", 10);
+}
 AcGeVector3d AcDbEllipse::majorAxis() const { return pointOf("AcDbEllipse", 11).asVector(); }
 AcGeVector3d AcDbEllipse::normal() const { return pointOf("AcDbEllipse", 210, kZ).asVector(); }
 double AcDbEllipse::radiusRatio() const { return realOf("AcDbEllipse", 40, 1); }
@@ -343,15 +350,20 @@ unsigned int AcDbPolyline::numVerts() const {
 // One vertex read as vertices() reads it (x from its 10, y from the last 20 before the next 10),
 // without reading the others.
 Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& p) const {
-  unsigned int seen = 0;
-  AcGePoint2d point;
-  visitSection(kLw, [&](const nw::cad::GroupView& g) {
-    if (g.code == 10 && ++seen == index + 1) point = AcGePoint2d(nw::parseDouble(g.value).value_or(0), 0);
-    if (g.code == 20 && seen == index + 1) point.y = nw::parseDouble(g.value).value_or(0);
-  });
-  if (seen <= index) return Acad::eInvalidIndex;
-  p = point;
+  const std::optional<PointTexts> texts = nw::cad::polylineVertexTexts(nwGroupsView(), index);
+  if (!texts) return Acad::eInvalidIndex;
+  p = AcGePoint2d(nw::parseDouble(texts->x).value_or(0), texts->y ? nw::parseDouble(*texts->y).value_or(0) : 0);
   return Acad::eOk;
+}
+std::optional<AcDbObject::PointTexts> nw::cad::polylineVertexTexts(const GroupsView& groups, unsigned int index) {
+  unsigned int seen = 0;
+  AcDbObject::PointTexts texts;
+  groups.forEachInSection(kLw, [&](const GroupView& g) {
+    if (g.code == 10 && ++seen == index + 1) texts.x = g.value;
+    if (g.code == 20 && seen == index + 1) texts.y = g.value;
+  });
+  if (seen <= index) return std::nullopt;
+  return texts;
 }
 Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& p) const {
   AcGePoint2d q;

@@ -10,6 +10,7 @@
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -297,6 +298,9 @@ Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId style) {
 std::wstring AcDbDimension::dimensionText() const { return textOf(kDim, 1); }
 Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text) { return writeText(kDim, 1, text ? text : L""); }
 AcGePoint3d AcDbDimension::textPosition() const { return pointOf(kDim, 11); }
+std::optional<AcDbObject::PointTexts> nw::cad::dimensionTextPositionTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, kDim, 11);
+}
 Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) { return writePoint(kDim, 11, p); }
 AcGePoint3d AcDbDimension::dimLinePoint() const { return pointOf(kDim, 10); }
 double AcDbDimension::measurement() const { return realOf(kDim, 42, -1); }

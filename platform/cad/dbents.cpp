@@ -11,6 +11,7 @@
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -45,6 +46,9 @@ AcDbPoint::AcDbPoint() {
 }
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : AcDbPoint() { setPoint("AcDbPoint", 10, position); }
 AcGePoint3d AcDbPoint::position() const { return pointOf("AcDbPoint", 10); }
+std::optional<AcDbObject::PointTexts> nw::cad::pointPositionTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, "AcDbPoint", 10);
+}
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) { return writePoint("AcDbPoint", 10, p); }
 Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& e) const {
   e = extentsOf({position()});

@@ -215,17 +215,8 @@ class AcDbObject : public AcRxObject {
   // The same groups handed one by one to visit (as nw::cad::GroupView), without copying them.
   template <class Visit>
   void visitSection(std::string_view subclass, Visit&& visit) const {
-    const bool whole = subclass.empty() || !hasSubclassMarker(subclass);
-    bool in = whole;
-    nwGroupsView().forEach([&](const nw::cad::GroupView& g) {
-      if (g.code == 100 && !whole) {
-        in = g.value == subclass;
-        return;
-      }
-      if (in) visit(g);
-    });
+    nwGroupsView().forEachInSection(subclass, visit);
   }
-  bool hasSubclassMarker(std::string_view subclass) const;
   void replaceSection(std::string_view subclass, const nw::cad::GroupList& groups);
   // Starts a new object's group list with a subclass marker.
   void addSubclass(std::string_view subclass);

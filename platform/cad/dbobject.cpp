@@ -109,10 +109,10 @@ const AcRxClass* nwClassOpenedForRead(AcDbObjectId id) {
   return stub->database->nwImpl().classOf(stub);
 }
 
-std::optional<nw::cad::GroupsView> nwStoredGroupsView(AcDbObjectId id, const AcRxClass* cls) {
+std::optional<nw::cad::StoredGroups> nwStoredGroups(AcDbObjectId id, const AcRxClass* cls) {
   const AcDbStub* stub = id.stub();
   if (!stub || stub->object || stub->tagBegin == 0 || !cls) return std::nullopt;
-  return nw::cad::DxfReader::storedGroupsView(*stub, cls);
+  return nw::cad::DxfReader::storedGroups(*stub, cls);
 }
 
 AcDb::DwgDataType acdbGroupCodeToType(int code) {
@@ -511,8 +511,6 @@ void AcDbObject::removeGroups(std::string_view subclass, int code) {
   }
   groups = std::move(kept);
 }
-
-bool AcDbObject::hasSubclassMarker(std::string_view subclass) const { return hasSubclass(nwGroupsView(), subclass); }
 
 GroupList AcDbObject::sectionGroups(std::string_view subclass) const {
   GroupList out;

@@ -11,6 +11,7 @@
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
 #include "platform/cad/dbimpl.h"
+#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -55,6 +56,9 @@ AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId 
   }
 }
 AcGePoint3d AcDbText::position() const { return pointOf(kText, 10); }
+std::optional<AcDbObject::PointTexts> nw::cad::textPositionTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, kText, 10);
+}
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) { return writePoint(kText, 10, p); }
 AcGePoint3d AcDbText::alignmentPoint() const { return pointOf(kText, 11, position()); }
 Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) { return writePoint(kText, 11, p); }
@@ -210,6 +214,9 @@ std::wstring AcDbMText::text() const {
   return out;
 }
 AcGePoint3d AcDbMText::location() const { return pointOf(kMText, 10); }
+std::optional<AcDbObject::PointTexts> nw::cad::mtextLocationTexts(const GroupsView& groups) {
+  return pointTextsIn(groups, kMText, 10);
+}
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { return writePoint(kMText, 10, p); }
 double AcDbMText::textHeight() const { return realOf(kMText, 40, 0); }
 Acad::ErrorStatus AcDbMText::setTextHeight(double h) {

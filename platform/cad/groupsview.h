@@ -53,6 +53,21 @@ class GroupsView {
     if (first_) visit(viewOf(*first_));
     for (const dxf::RawTag* t = rest_; t != rest_ + (size_ - (first_ ? 1 : 0)); ++t) visit(viewOf(*t));
   }
+  // Hands visit(GroupView) the groups of the subclass's parts, in order, without their markers;
+  // every group when the subclass is empty or has no marker among them.
+  template <class Visit>
+  void forEachInSection(std::string_view subclass, Visit&& visit) const {
+    bool marked = false;
+    if (!subclass.empty()) forEach([&](const GroupView& g) { marked = marked || (g.code == 100 && g.value == subclass); });
+    bool in = !marked;
+    forEach([&](const GroupView& g) {
+      if (g.code == 100 && marked) {
+        in = g.value == subclass;
+        return;
+      }
+      if (in) visit(g);
+    });
+  }
   // Appends a copy of every group to `out`.
   void appendTo(GroupList& out) const {
     out.reserve(out.size() + size_);
@@ -67,6 +82,13 @@ class GroupsView {
   const dxf::RawTag* first_ = nullptr;
   const dxf::RawTag* rest_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// What a loaded file holds of an object not made, as the object reads it once made: its class
+// groups (nwGroupsView) and its extended data (nwXdataGroups).
+struct StoredGroups {
+  GroupsView body;
+  GroupsView xdata;
 };
 
 }  // namespace nw::cad

@@ -26,9 +26,9 @@ class DxfReader {
   // The same for a new object of a built-in class read from the file, straight from its
   // stub's tags (no group list is made first). REQUIRES: the object's stub holds tags.
   static void loadStoredGroups(AcDbObject& object);
-  // The class groups loadStoredGroups would give an object of the built-in class `cls` from
-  // the stub's tags, read where they are. REQUIRES: the stub holds tags.
-  static GroupsView storedGroupsView(const AcDbStub& stub, const AcRxClass* cls);
+  // The class groups and the extended data loadStoredGroups would give an object of the
+  // built-in class `cls` from the stub's tags, read where they are. REQUIRES: the stub holds tags.
+  static StoredGroups storedGroups(const AcDbStub& stub, const AcRxClass* cls);
 
  private:
   class Loader;

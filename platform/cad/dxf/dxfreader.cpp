@@ -749,11 +749,12 @@ void DxfReader::loadStoredGroups(AcDbObject& object) {
   object.storedCount_ = static_cast<std::uint32_t>(parts.xdata - parts.body);
 }
 
-GroupsView DxfReader::storedGroupsView(const AcDbStub& stub, const AcRxClass* cls) {
+StoredGroups DxfReader::storedGroups(const AcDbStub& stub, const AcRxClass* cls) {
   const DatabaseImpl& impl = stub.database->nwImpl();
   const dxf::RawTag* tags = impl.tags.data() + stub.tagBegin;
   const Parts parts = readHead(nullptr, cls, TagSource{impl, tags, stub.tagCount});
-  return GroupsView(impl.text.data(), parts.namedFirst ? tags : nullptr, tags + parts.body, parts.xdata - parts.body);
+  return {GroupsView(impl.text.data(), parts.namedFirst ? tags : nullptr, tags + parts.body, parts.xdata - parts.body),
+          GroupsView(impl.text.data(), nullptr, tags + parts.xdata, stub.tagCount - parts.xdata)};
 }
 
 }  // namespace nw::cad

@@ -5,11 +5,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/cad/acdbads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbstored.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
 #include "tests/support/testenv.h"
 
@@ -78,6 +84,53 @@ TEST(AcadGfxDocs, EntityPointsByClass) {
   bool unsupported = false;
   AcadGfxGetEntityPoint(nullptr, &unsupported);
   EXPECT_TRUE(unsupported);
+}
+
+// An entity not opened gives its point's texts from the groups the file holds: exactly what the
+// opened entity reads its point from, and the texts the opened entity gives.
+TEST(AcadGfxDocs, StoredPointTextsAreThoseOfThePointInEveryCorpusDrawing) {
+  std::set<std::wstring> classesGiven;
+  for (const auto& file : std::filesystem::directory_iterator(nwtest::corpusDir())) {
+    if (file.path().extension() != ".dxf") continue;
+    const std::string name = file.path().filename().string();
+    AcDbDatabase database(false, true);
+    if (database.readDwgFile(file.path().wstring().c_str()) != Acad::eOk) continue;
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(database.getBlockTable(blocks, AcDb::kForRead), Acad::eOk) << name;
+    for (AcDbObjectId blockId : blocks->nwRecordIds()) {
+      AcDbBlockTableRecord* block = nullptr;
+      if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
+      const std::vector<AcDbObjectId> entities = block->nwEntityIds();
+      ids.insert(ids.end(), entities.begin(), entities.end());
+      block->close();
+    }
+    blocks->close();
+    for (AcDbObjectId id : ids) {
+      const AcRxClass* cls = nwClassOpenedForRead(id);
+      const std::optional<nw::cad::StoredGroups> stored = nwStoredGroups(id, cls);
+      if (!stored) continue;
+      const auto texts = AcadGfxGetStoredPointTexts(cls, stored->body);
+      if (!texts) continue;
+      const std::string x(texts->first), y(texts->second);
+      AcDbEntity* entity = AcadGfxOpenEntity(id, AcDb::kForRead);
+      ASSERT_NE(entity, nullptr) << name;
+      const std::wstring handle = id.handle().text();
+      const std::string where = name + " " + std::string(handle.begin(), handle.end());
+      bool unsupported = true;
+      const AcGePoint3d point = AcadGfxGetEntityPoint(entity, &unsupported);
+      EXPECT_FALSE(unsupported) << where;
+      EXPECT_EQ(nw::parseDouble(x).value_or(0), point.x) << where;
+      EXPECT_EQ(nw::parseDouble(y).value_or(0), point.y) << where;
+      const auto opened = AcadGfxGetEntityPointTexts(entity);
+      EXPECT_TRUE(opened && opened->first == x && opened->second == y) << where;
+      classesGiven.insert(cls->name());
+      entity->close();
+    }
+  }
+  for (const wchar_t* cls : {L"AcDbLine", L"AcDbCircle", L"AcDbArc", L"AcDbBlockReference", L"AcDbText",
+                             L"AcDbMText", L"AcDbPolyline", L"AcDbRotatedDimension", L"AcDbPoint"})
+    EXPECT_TRUE(classesGiven.count(cls)) << cls;
 }
 
 TEST(AcadGfxDocs, HandlesAndOpening) {

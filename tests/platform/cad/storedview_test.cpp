@@ -1,4 +1,5 @@
-// An object read without being made gives the class and the groups it gives once opened.
+// An object read without being made gives the class, the groups and the extended data it gives
+// once opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +41,7 @@ std::vector<AcDbObjectId> UnopenedIds(AcDbDatabase& database) {
 }
 
 TEST(StoredView, GivesWhatTheOpenedObjectReadsInEveryCorpusDrawing) {
-  int compared = 0;
+  int compared = 0, withXdata = 0;
   for (const auto& file : std::filesystem::directory_iterator(nwtest::corpusDir())) {
     if (file.path().extension() != ".dxf") continue;
     const std::string name = file.path().filename().string();
@@ -48,8 +49,9 @@ TEST(StoredView, GivesWhatTheOpenedObjectReadsInEveryCorpusDrawing) {
     if (database.readDwgFile(file.path().wstring().c_str()) != Acad::eOk) continue;
     for (AcDbObjectId id : UnopenedIds(database)) {
       const AcRxClass* cls = nwClassOpenedForRead(id);
-      const std::optional<nw::cad::GroupsView> stored = nwStoredGroupsView(id, cls);
-      const Groups before = stored ? Copied(*stored) : Groups();
+      const std::optional<nw::cad::StoredGroups> stored = nwStoredGroups(id, cls);
+      const Groups before = stored ? Copied(stored->body) : Groups();
+      const Groups xdataBefore = stored ? Copied(stored->xdata) : Groups();
       AcDbObject* object = nullptr;
       const Acad::ErrorStatus opened = acdbOpenAcDbObject(object, id, AcDb::kForRead);
       EXPECT_EQ(opened == Acad::eOk, cls != nullptr) << name;
@@ -58,13 +60,16 @@ TEST(StoredView, GivesWhatTheOpenedObjectReadsInEveryCorpusDrawing) {
       EXPECT_EQ(object->isA(), cls) << name << " " << std::string(handle.begin(), handle.end());
       if (stored) {
         EXPECT_EQ(before, Copied(object->nwGroupsView())) << name;
+        EXPECT_EQ(xdataBefore, Copied(nw::cad::GroupsView(object->nwXdataGroups()))) << name;
         ++compared;
+        withXdata += xdataBefore.empty() ? 0 : 1;
       }
-      EXPECT_FALSE(nwStoredGroupsView(id, cls)) << "an object made is read as made";
+      EXPECT_FALSE(nwStoredGroups(id, cls)) << "an object made is read as made";
       object->close();
     }
   }
   EXPECT_GT(compared, 10000);
+  EXPECT_GT(withXdata, 0);
 }
 
 TEST(StoredView, ClassIsNoneWhereAReadOpenFails) {
@@ -78,7 +83,7 @@ TEST(StoredView, ClassIsNoneWhereAReadOpenFails) {
   EXPECT_EQ(nwClassOpenedForRead(lineId), nullptr) << "open for write since its appending";
   line->close();
   EXPECT_EQ(nwClassOpenedForRead(lineId), AcDbLine::desc());
-  EXPECT_FALSE(nwStoredGroupsView(lineId, AcDbLine::desc())) << "a new object has no stored groups";
+  EXPECT_FALSE(nwStoredGroups(lineId, AcDbLine::desc())) << "a new object has no stored groups";
   ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
   ASSERT_EQ(line->erase(), Acad::eOk);
   line->close();
