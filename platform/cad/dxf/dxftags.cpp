@@ -414,7 +414,10 @@ TagSplit::TagSplit(std::string_view bytes, std::string_view displayName, TagVect
     : bytes_(bytes), displayName_(displayName), tags_(tags), pieces_(cutIntoPieces(bytes, tags)),
       done_(std::make_unique<std::atomic<bool>[]>(pieces_.size())) {
   // Pieces are split by the threads in file order as each takes the next; this thread splits
-  // a piece itself when it needs one that no thread has taken yet.
+  // the first (it is wanted at once) and a later one itself when it needs one that no thread
+  // has taken yet.
+  if (pieces_.empty()) return;
+  claimed_ = 1;
   const std::size_t threads = std::min<std::size_t>(pieceCount(bytes.size(), kPieceBytes, kMostThreads), pieces_.size());
   for (std::size_t t = 1; t < threads; ++t) {
     try {
@@ -425,6 +428,7 @@ TagSplit::TagSplit(std::string_view bytes, std::string_view displayName, TagVect
       break;
     }
   }
+  split(0);
 }
 
 TagSplit::~TagSplit() = default;
