@@ -47,25 +47,25 @@ AcRxClass* tableClass(TableKind kind) {
 
 class DxfReader::Loader {
  public:
-  Loader(DatabaseImpl& impl, std::string name) : impl_(impl), name_(std::move(name)), tags_(impl.tags) {}
+  // The tags are read as they are split: a tag is looked at only once tags_.has says it is there.
+  Loader(DatabaseImpl& impl, std::string name, dxf::TagSplit& tags) : impl_(impl), name_(std::move(name)), tags_(tags) {}
 
   bool run() {
-    std::size_t n = tags_.size();
     std::vector<std::string> sections;
-    while (i_ < n) {
+    while (tags_.has(i_)) {
       if (tags_[i_].code == 999) {
         ++i_;
         continue;
       }
       if (!is(i_, 0, "SECTION")) {
         if (is(i_, 0, "EOF")) {
-          if (std::size_t next = i_ + 1; next < n && is(next, 0, "SECTION"))
+          if (std::size_t next = i_ + 1; is(next, 0, "SECTION"))
             return fail(next, "a second drawing follows the end of the file (EOF); the file holds two drawings");
           break;
         }
         return fail(i_, "expected SECTION, found " + describe(i_));
       }
-      if (i_ + 1 >= n || tags_[i_ + 1].code != 2) return fail(i_ + 1 < n ? i_ + 1 : i_, "a section without a name");
+      if (!tags_.has(i_ + 1) || tags_[i_ + 1].code != 2) return fail(tags_.has(i_ + 1) ? i_ + 1 : i_, "a section without a name");
       std::string section(value(i_ + 1));
       // A second copy of a section would replace the tables, blocks or objects the first one
       // made while their entities still name them: such a file is refused, never half-merged.
@@ -82,7 +82,7 @@ class DxfReader::Loader {
                                         : rawSection(section);
       if (!ok) return false;
     }
-    if (i_ >= n && !sawEof()) impl_.repair(0, "the file has no EOF marker; read up to its end");
+    if (!tags_.has(i_) && !sawEof()) impl_.repair(0, "the file has no EOF marker; read up to its end");
     finish();
     return true;
   }
@@ -90,7 +90,7 @@ class DxfReader::Loader {
  private:
   std::string_view value(std::size_t i) const { return impl_.value(tags_[i]); }
   bool is(std::size_t i, int code, std::string_view v) const {
-    return i < tags_.size() && tags_[i].code == code && value(i) == v;
+    return tags_.has(i) && tags_[i].code == code && value(i) == v;
   }
   std::uint32_t line(std::size_t i) const { return static_cast<std::uint32_t>(dxf::lineOfTag(i)); }
   std::string describe(std::size_t i) const {
@@ -100,17 +100,21 @@ class DxfReader::Loader {
     impl_.lastError = wide(name_) + L" line " + std::to_wstring(line(i)) + L": " + wide(what);
     return false;
   }
-  bool sawEof() const { return !tags_.empty() && tags_.back().code == 0 && value(tags_.size() - 1) == "EOF"; }
+  // Once has() said false, so that every tag can be read.
+  bool sawEof() const {
+    const std::size_t n = tags_.readable();
+    return n > 0 && tags_[n - 1].code == 0 && value(n - 1) == "EOF";
+  }
   // The end of the record starting at i (the next tag with code 0).
   std::size_t recordEnd(std::size_t i) const {
     std::size_t j = i + 1;
-    while (j < tags_.size() && tags_[j].code != 0) ++j;
+    while (tags_.has(j) && tags_[j].code != 0) ++j;
     return j;
   }
   // True while i is inside the file; asked once per record, so the failure is made apart.
-  bool endOfSection(std::size_t i, const char* section) { return i < tags_.size() || endsInside(section); }
+  bool endOfSection(std::size_t i, const char* section) { return tags_.has(i) || endsInside(section); }
   bool endsInside(const char* section) {
-    return fail(tags_.size() - 1, std::string("the file ends inside section ") + section);
+    return fail(tags_.readable() - 1, std::string("the file ends inside section ") + section);
   }
 
   bool header() {
@@ -124,7 +128,7 @@ class DxfReader::Loader {
       if (tags_[i_].code != 9) return fail(i_, "expected a header variable (group 9), found " + describe(i_));
       HeaderVar var{std::string(value(i_)), {}};
       ++i_;
-      while (i_ < tags_.size() && tags_[i_].code != 9 && tags_[i_].code != 0) {
+      while (tags_.has(i_) && tags_[i_].code != 9 && tags_[i_].code != 0) {
         var.groups.push_back({tags_[i_].code, std::string(value(i_))});
         ++i_;
       }
@@ -362,7 +366,7 @@ class DxfReader::Loader {
     if (!complex) return true;
     std::vector<AcDbObjectId>& subs = impl_.subentities[stub];
     for (;;) {
-      if (i_ >= tags_.size()) return fail(tags_.size() - 1, "the file ends inside a " + std::string(type));
+      if (!tags_.has(i_)) return fail(tags_.readable() - 1, "the file ends inside a " + std::string(type));
       std::string_view sub = value(i_);
       if (sub != "VERTEX" && sub != "ATTRIB" && sub != "SEQEND") {
         impl_.repair(line(i_), std::string(type) + " without SEQEND; one was added");
@@ -446,7 +450,7 @@ class DxfReader::Loader {
       // The record's end and its space (67) in one pass.
       std::size_t end = i_ + 1;
       bool paperSpace = false;
-      for (; end < tags_.size() && tags_[end].code != 0; ++end)
+      for (; tags_.has(end) && tags_[end].code != 0; ++end)
         if (tags_[end].code == 67) paperSpace = nw::parseInteger(value(end)).value_or(0) == 1;
       const Head head = scanHead(i_, end);
       AcDbObjectId space = paperSpace ? paper : model;
@@ -593,7 +597,7 @@ class DxfReader::Loader {
 
   DatabaseImpl& impl_;
   std::string name_;
-  const dxf::TagVector& tags_;
+  dxf::TagSplit& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
   std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is
@@ -609,19 +613,21 @@ bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string
   std::string acadver = findAcadver(std::string_view(bytes.data(), bytes.size()));
   // A file that is not UTF-8 is decoded into a new buffer: its own bytes go before the rest is read.
   impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(std::move(bytes), false);
-  dxf::TagList list = dxf::readTags(std::string_view(impl.text.data(), impl.text.size()), displayName);
-  if (!list) {
-    impl.lastError = wide(list.error);
+  // The drawing is built from the first tags while later ones are still split; an error of the
+  // split comes first, as if the whole file had been split before.
+  dxf::TagSplit split(std::string_view(impl.text.data(), impl.text.size()), displayName, impl.tags);
+  if (!split.has(0)) {
+    impl.lastError = split.finish() ? wide(displayName) + L" line 1: the file holds no DXF data" : wide(split.error());
     return false;
   }
-  if (list.tags.empty()) {
-    impl.lastError = wide(displayName) + L" line 1: the file holds no DXF data";
+  // About one object per eight tags: the handle table is sized once instead of growing.
+  impl.byHandle.reserve(split.room() / 8);
+  const bool built = Loader(impl, displayName, split).run();
+  if (!split.finish()) {
+    impl.lastError = wide(split.error());
     return false;
   }
-  impl.tags = std::move(list.tags);
-  // About one object per (0, …) tag: the handle table is sized once instead of growing.
-  impl.byHandle.reserve(list.recordCount);
-  return Loader(impl, displayName).run();
+  return built;
 }
 
 namespace {

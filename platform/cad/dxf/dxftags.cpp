@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -267,20 +268,25 @@ std::size_t countLineEnds(const char* p, const char* end) {
   return count;
 }
 
-// One piece of a file for readTags: [begin, end) starts at a group-code line (line number
-// firstLine) and holds whole tags; its tags go to out, which has room for all of them.
-struct Piece {
+}  // namespace
+
+// One piece of a file: [begin, end) starts at a group-code line (line number firstLine) and
+// holds whole tags; its tags go to out, which has room for all of them.
+struct TagSplit::Piece {
   const char* begin = nullptr;
   const char* end = nullptr;
   std::size_t firstLine = 1;
   RawTag* out = nullptr;
+  std::size_t room = 0;
   std::size_t count = 0;
   std::size_t recordCount = 0;
   std::string error;
   std::exception_ptr failure;
 };
 
-void readPiece(Piece& piece, std::string_view bytes, std::string_view displayName) {
+namespace {
+
+void readPiece(TagSplit::Piece& piece, std::string_view bytes, std::string_view displayName) {
   const char* base = bytes.data();
   const char* end = base + bytes.size();
   const char* p = piece.begin;
@@ -330,86 +336,190 @@ void readPiece(Piece& piece, std::string_view bytes, std::string_view displayNam
   }
 }
 
-// Pieces of about this many bytes are read side by side; smaller files are read in one.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 19;
-constexpr unsigned kMostPieces = 8;
+// The first piece is small, so that the tags of the file's start are there soon; the pieces
+// after it grow to kPieceBytes. The line ends are counted on a few threads, in chunks of about
+// kCountBytes.
+constexpr std::size_t kFirstPieceBytes = std::size_t{1} << 16;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+constexpr std::size_t kCountBytes = std::size_t{1} << 19;
+constexpr unsigned kMostThreads = 8;
+
+// Where the pieces are roughly cut: 0, then the end of each piece before the last, then the end.
+std::vector<const char*> roughCuts(std::string_view bytes) {
+  const char* base = bytes.data();
+  std::vector<const char*> cuts{base};
+  std::size_t at = 0, size = kFirstPieceBytes;
+  while (bytes.size() - at > size) {
+    at += size;
+    cuts.push_back(base + at);
+    size = std::min(2 * size, kPieceBytes);
+  }
+  cuts.push_back(base + bytes.size());
+  return cuts;
+}
 
 // Cuts the file into pieces at group-code lines (an even count of lines from the start), each
 // with its first line number and its room in `tags`, sized here for every tag it can hold.
 // The line ends before each cut are counted side by side first: only their parity and sum
 // decide where a piece starts.
-std::vector<Piece> cutIntoPieces(std::string_view bytes, TagVector& tags) {
-  const char* base = bytes.data();
-  const char* end = base + bytes.size();
-  const std::size_t wanted = pieceCount(bytes.size(), kPieceBytes, kMostPieces);
-  auto rough = [&](std::size_t i) { return i == wanted ? end : base + bytes.size() / wanted * i; };
-  std::vector<std::size_t> counted(wanted);  // the line ends between rough cuts i and i + 1
-  sideBySide(wanted, [&](std::size_t i) { counted[i] = countLineEnds(rough(i), rough(i + 1)); });
-  std::vector<Piece> pieces;
+std::vector<TagSplit::Piece> cutIntoPieces(std::string_view bytes, TagVector& tags) {
+  const char* end = bytes.data() + bytes.size();
+  const std::vector<const char*> rough = roughCuts(bytes);
+  std::vector<std::size_t> counted(rough.size() - 1);  // the line ends between rough cuts i and i + 1
+  const std::size_t threads = pieceCount(bytes.size(), kCountBytes, kMostThreads);
+  sideBySide(threads, [&](std::size_t t) {
+    for (std::size_t i = t; i < counted.size(); i += threads) counted[i] = countLineEnds(rough[i], rough[i + 1]);
+  });
+  std::vector<TagSplit::Piece> pieces;
   // A tag takes two lines; only the file's last line may lack its line end.
-  std::vector<std::size_t> room;
-  const char* begin = base;
+  const char* begin = bytes.data();
   std::size_t lineEndsBefore = 0;  // before `begin`
-  const char* cut = base;
+  const char* cut = bytes.data();
   std::size_t lineEnds = 0;  // before `cut`
-  for (std::size_t i = 1; i <= wanted; ++i) {
+  std::size_t roughLineEnds = 0;  // before rough[i]
+  for (std::size_t i = 1; i < rough.size(); ++i) {
+    roughLineEnds += counted[i - 1];
     // On to the rough cut, unless the last piece's end already passed it.
-    if (cut < rough(i)) {
-      lineEnds = 0;
-      for (std::size_t k = 0; k < i; ++k) lineEnds += counted[k];
-      cut = rough(i);
+    if (cut < rough[i]) {
+      lineEnds = roughLineEnds;
+      cut = rough[i];
     }
     // On to the start of the next line, then of the next code line.
     while (cut < end && cut > begin && cut[-1] != '\n') lineEnds += *cut++ == '\n';
     while (cut < end && lineEnds % 2 != 0) lineEnds += *cut++ == '\n';
     if (cut <= begin) continue;
-    Piece piece;
+    TagSplit::Piece piece;
     piece.begin = begin;
     piece.end = cut;
     piece.firstLine = lineEndsBefore + 1;
+    piece.room = (lineEnds - lineEndsBefore) / 2 + (cut == end ? 1 : 0);
     pieces.push_back(std::move(piece));
-    room.push_back((lineEnds - lineEndsBefore) / 2 + (cut == end ? 1 : 0));
     begin = cut;
     lineEndsBefore = lineEnds;
   }
   std::size_t total = 0;
-  for (std::size_t r : room) total += r;
+  for (const TagSplit::Piece& piece : pieces) total += piece.room;
   tags.resize(total);
   std::size_t at = 0;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    pieces[i].out = tags.data() + at;
-    at += room[i];
+  for (TagSplit::Piece& piece : pieces) {
+    piece.out = tags.data() + at;
+    at += piece.room;
   }
   return pieces;
 }
 
 }  // namespace
 
+TagSplit::TagSplit(std::string_view bytes, std::string_view displayName, TagVector& tags)
+    : bytes_(bytes), displayName_(displayName), tags_(tags), pieces_(cutIntoPieces(bytes, tags)),
+      done_(std::make_unique<std::atomic<bool>[]>(pieces_.size())) {
+  // Pieces are split by the threads in file order as each takes the next; this thread splits
+  // the first (it is wanted at once) and a later one itself when it needs one that no thread
+  // has taken yet.
+  if (pieces_.empty()) return;
+  claimed_ = 1;
+  const std::size_t threads = std::min<std::size_t>(pieceCount(bytes.size(), kPieceBytes, kMostThreads), pieces_.size());
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      workers_.emplace_back([this] {
+        for (std::size_t piece = claimed_++; piece < pieces_.size(); piece = claimed_++) split(piece);
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  split(0);
+}
+
+TagSplit::~TagSplit() = default;
+
+void TagSplit::split(std::size_t index) {
+  Piece& piece = pieces_[index];
+  // The pieces are plain text in, tags out: splitting them side by side touches nothing shared.
+  try {
+    readPiece(piece, bytes_, displayName_);
+  } catch (...) {
+    piece.failure = std::current_exception();
+  }
+  done_[index].store(true, std::memory_order_release);
+  done_[index].notify_one();
+}
+
+bool TagSplit::reach(std::size_t i) {
+  while (!ended_ && i >= ready_) {
+    if (published_ == pieces_.size()) {
+      end();
+      break;
+    }
+    const std::size_t next = published_;
+    if (!done_[next].load(std::memory_order_acquire)) {
+      std::size_t unclaimed = next;
+      if (claimed_.compare_exchange_strong(unclaimed, next + 1)) {
+        split(next);
+      } else {
+        done_[next].wait(false, std::memory_order_acquire);
+      }
+      continue;
+    }
+    // A piece short of its room (blank lines at the file's end) or failed ends what can be read
+    // before the whole split has ended: the tags after it may still move.
+    const Piece& piece = pieces_[next];
+    if (piece.failure || !piece.error.empty() || piece.count < piece.room) {
+      end();
+      break;
+    }
+    ready_ += piece.count;
+    ++published_;
+  }
+  return i < ready_;
+}
+
+void TagSplit::end() {
+  workers_.clear();
+  for (std::size_t next = published_; next < pieces_.size(); ++next)
+    if (!done_[next].load(std::memory_order_acquire)) split(next);
+  ended_ = true;
+  // The tags of the pieces in file order; the first piece that failed tells why. What was read
+  // so far stays readable until finish().
+  std::size_t count = 0;
+  for (Piece& piece : pieces_) {
+    if (piece.failure) {
+      failure_ = piece.failure;
+      return;
+    }
+    if (!piece.error.empty()) {
+      error_ = std::move(piece.error);
+      return;
+    }
+    if (piece.out != tags_.data() + count) std::memmove(tags_.data() + count, piece.out, piece.count * sizeof(RawTag));
+    count += piece.count;
+    recordCount_ += piece.recordCount;
+  }
+  tags_.resize(count);
+  ready_ = count;
+}
+
+bool TagSplit::finish() {
+  if (!ended_) end();
+  if (failure_) {
+    tags_.clear();
+    std::rethrow_exception(failure_);
+  }
+  if (!error_.empty()) {
+    tags_.clear();
+    return false;
+  }
+  return true;
+}
+
 TagList readTags(std::string_view bytes, std::string_view displayName) {
   TagList result;
-  std::vector<Piece> pieces = cutIntoPieces(bytes, result.tags);
-  // The pieces are plain text in, tags out: reading them side by side touches nothing shared.
-  sideBySide(pieces.size(), [&](std::size_t i) {
-    try {
-      readPiece(pieces[i], bytes, displayName);
-    } catch (...) {
-      pieces[i].failure = std::current_exception();
-    }
-  });
-  // The tags of the pieces in file order; the first piece that failed tells why.
-  std::size_t count = 0;
-  for (Piece& piece : pieces) {
-    if (piece.failure) std::rethrow_exception(piece.failure);
-    if (!piece.error.empty()) {
-      result.error = std::move(piece.error);
-      result.tags.clear();
-      return result;
-    }
-    if (piece.out != result.tags.data() + count) std::memmove(result.tags.data() + count, piece.out, piece.count * sizeof(RawTag));
-    count += piece.count;
-    result.recordCount += piece.recordCount;
+  TagSplit split(bytes, displayName, result.tags);
+  if (!split.finish()) {
+    result.error = split.error();
+    return result;
   }
-  result.tags.resize(count);
+  result.recordCount = split.recordCount();
   return result;
 }
 

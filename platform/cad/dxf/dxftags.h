@@ -7,10 +7,13 @@
 // Binary DXF and binary DWG files are recognised and refused with a message naming the file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +78,56 @@ FileKind detectFileKind(std::string_view bytes);
 // Splits `bytes` into tags. `displayName` is used in messages. Line endings may be LF or CR LF.
 // Every value of a numeric code must be a number. REQUIRES: bytes.size() < 4 GiB.
 TagList readTags(std::string_view bytes, std::string_view displayName);
+
+// The same split, read while it goes on: a large file is cut into pieces that threads split in
+// file order, and the tags of the pieces done so far can be read meanwhile (the reader builds a
+// drawing from its first tags while later ones are still split). The tags go straight to
+// `tags`, in their final places; tag i may be read once has(i) said true. The result, once
+// finish() returns, is readTags's: the same tags, error and record count.
+class TagSplit {
+ public:
+  // Starts splitting; `bytes`, `displayName` and `tags` must outlive the split.
+  TagSplit(std::string_view bytes, std::string_view displayName, TagVector& tags);
+  TagSplit(const TagSplit&) = delete;
+  TagSplit& operator=(const TagSplit&) = delete;
+  ~TagSplit();
+
+  // True when the file has a tag i and it can be read; waits until the split has reached it or
+  // has ended. A split that failed has only the tags before the piece that failed.
+  bool has(std::size_t i) { return i < ready_ || reach(i); }
+  const RawTag& operator[](std::size_t i) const { return tags_[i]; }
+  // The tags that can be read without waiting: once has() said false, all there are (on a
+  // failed split, those before the piece that failed).
+  std::size_t readable() const { return ready_; }
+  // The tags the file has at most, known at once.
+  std::size_t room() const { return tags_.size(); }
+  // Waits for the whole split. On success `tags` holds every tag; on failure it is emptied and
+  // the error names file and line (an exception of the split is rethrown here).
+  bool finish();
+  const std::string& error() const { return error_; }
+  std::size_t recordCount() const { return recordCount_; }
+
+  struct Piece;  // a piece of the file and its tags, the split's own
+
+ private:
+  bool reach(std::size_t i);
+  void split(std::size_t piece);
+  void end();
+
+  std::string_view bytes_;
+  std::string_view displayName_;
+  TagVector& tags_;
+  std::vector<Piece> pieces_;
+  std::unique_ptr<std::atomic<bool>[]> done_;
+  std::atomic<std::size_t> claimed_{0};
+  std::size_t published_ = 0;  // pieces whose tags have been counted into ready_
+  std::size_t ready_ = 0;
+  bool ended_ = false;
+  std::string error_;
+  std::exception_ptr failure_;
+  std::size_t recordCount_ = 0;
+  std::vector<std::jthread> workers_;  // last: joined before anything they use goes
+};
 
 // The 1-based line number at which tag `index` of a readTags result starts (its code line).
 inline std::size_t lineOfTag(std::size_t index) { return index * 2 + 1; }

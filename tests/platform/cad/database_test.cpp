@@ -91,6 +91,12 @@ TEST(Database, MissingAndBinaryFilesFailClearly) {
 TEST(Database, DamagedDrawingsGiveLineNumbersAndNoCrash) {
   nwtest::TempDir dir;
   std::string good = nwtest::readText(nwtest::corpusDir() / "small_r14.dxf");
+  // Large files are built from their first tags while the rest is still split: a bad tag far
+  // on is still the error, whether the drawing went wrong before it or ended (EOF) before it.
+  constexpr int kLines = 200000;
+  std::string lines, entities = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < kLines; ++i) lines += "  0\nLINE\n", entities += "  0\nLINE\n  8\n0\n";
+  entities += "  0\nENDSEC\n  0\nEOF\n";
   struct Case {
     std::string name, text, error;
   } cases[] = {
@@ -98,6 +104,8 @@ TEST(Database, DamagedDrawingsGiveLineNumbersAndNoCrash) {
       {"code.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n", "code.dxf line 8: group code 10 needs a number"},
       {"empty.dxf", "", "empty.dxf line 1"},
       {"nosection.dxf", "  0\nLINE\n  0\nEOF\n", "nosection.dxf line 1: expected SECTION"},
+      {"latecode.dxf", lines + " 10\nx\n", "latecode.dxf line " + std::to_string(2 * kLines + 2) + ": group code 10 needs a number"},
+      {"aftereof.dxf", entities + " 10\nx\n", "aftereof.dxf line " + std::to_string(4 * kLines + 10) + ": group code 10 needs a number"},
   };
   for (const Case& c : cases) {
     nwtest::writeText(dir / c.name, c.text);
