@@ -12,8 +12,10 @@ namespace nw::dxf {
 
 namespace {
 
-// Pieces of about this many bytes are read side by side; smaller files are read in one.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// Pieces of about this many bytes are read side by side; smaller files are read in one. A file
+// under about 2 MB, and what a larger one leaves of its last huge page, takes small pages
+// (bigroom.h): their first touches, one per page, are shared out among the threads too.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 constexpr unsigned kMostPieces = 8;
 
 // Reads [at, at + size) of the file into `into`; the bytes read (fewer at the file's end), or -1
@@ -41,9 +43,12 @@ FileStatus readOpen(int fd, const std::filesystem::path& path, FileBytes& bytes)
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FileStatus::failure(errno, path, "cannot read");
   const std::size_t size = static_cast<std::size_t>(st.st_size);
-  // Room past the end too: a file that grew since its size was taken is read on without moving.
+  // One byte past the end, so that a file that ends where its size said is read without the
+  // room moving; one that grew since is read on in steps of kMore. Only that byte more: room
+  // comes in huge pages by the size asked for (bigroom.h), and more would take a whole 2 MiB
+  // page for a file that fills too little of it.
   constexpr std::size_t kMore = std::size_t{1} << 16;
-  bytes.resize(size + kMore);
+  bytes.resize(size + 1);
   std::vector<Piece> pieces(pieceCount(size, kPieceBytes, kMostPieces));
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     pieces[i].begin = size / pieces.size() * i;
