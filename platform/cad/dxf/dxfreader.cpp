@@ -434,6 +434,11 @@ class DxfReader::Loader {
     AcDbObjectId model = impl_.findRecord(TableKind::BlockRecord, L"*Model_Space");
     AcDbObjectId paper = impl_.findRecord(TableKind::BlockRecord, L"*Paper_Space");
     if (model.isNull()) model = recordForBlock(i_, "*Model_Space", 0);
+    // Room for the section's entities at once, about one per eight tags of the rest of the file
+    // (as the handle table guesses): the model's list mostly never moves while it grows, and
+    // leaves no outgrown copies behind; room it does not fill is never touched.
+    if (AcDbBlockTableRecord* record = blockRecord(model); record && tags_.room() > i_)
+      record->entities_.reserve(record->entities_.size() + (tags_.room() - i_) / 8);
     // Entities mostly follow each other in one space and name one owner: the owner's block
     // record and the space's record are looked up again only when they change. (No block
     // record is made for a handle in this section, so what an owner handle names stays.)
