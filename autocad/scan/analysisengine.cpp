@@ -363,6 +363,21 @@ const SharedText& ElementClassText(int elementClass) {
   return entry->second;
 }
 
+// The layer names of the errors of a walk, one shared text for each name: a layer has many groups.
+// Each walk starts it afresh; its errors keep their texts.
+std::unordered_map<std::wstring_view, SharedText>& WalkLayerTexts() {
+  static std::unordered_map<std::wstring_view, SharedText> texts;
+  return texts;
+}
+
+SharedText SharedLayerText(CString&& name) {
+  if (const auto found = WalkLayerTexts().find(name.str()); found != WalkLayerTexts().end()) return found->second;
+  SharedText text(std::move(name));
+  // The key views the shared text, which lives as long as its entry.
+  WalkLayerTexts().emplace(text.get().str(), text);
+  return text;
+}
+
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
   std::wstring text = L"Acad Type:";
@@ -370,27 +385,27 @@ CString ErrorDescriptionText(const wchar_t* className, const CString& descriptio
   text += L';';
   const std::wstring_view described = description.str();
   text.reserve(text.size() + described.size());
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    if (described.compare(i, 2, L"\r\n") == 0) {
-      text += L',';
-      ++i;
-    } else {
-      text += described[i];
-    }
+  constexpr std::wstring_view kLineBreak = L"\r\n";
+  std::size_t from = 0;
+  for (std::size_t found; (found = described.find(kLineBreak, from)) != std::wstring_view::npos;
+       from = found + kLineBreak.size()) {
+    text.append(described.substr(from, found - from));
+    text += L',';
   }
+  text.append(described.substr(from));
   return CString(std::move(text));
 }
 
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
-// entities of a group are mostly of one class). The entities of one record share their layer
-// name too, unless it is longer than the record keeps.
+// entities of a group are mostly of one class). Its layer name is the walk's one text of that
+// name, as is an entity's own where the record cut the name short.
 class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
-      : layer_(TextOf(record.cLevelNameA)),
+      : layer_(SharedLayerText(TextOf(record.cLevelNameA))),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
@@ -403,7 +418,7 @@ class SymbologyTexts {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
     if (layer_.get().GetLength() < kLongestKept) return layer_;
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? SharedText(NameText(entity.get()->layer())) : layer_;
+    return entity.get() ? SharedLayerText(NameText(entity.get()->layer())) : layer_;
   }
   // "Acad Type:" class ";" description.
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
@@ -726,6 +741,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
     candidates_.reset();
+    WalkLayerTexts().clear();
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();

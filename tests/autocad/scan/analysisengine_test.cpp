@@ -217,6 +217,24 @@ TEST_F(Walk, ExclusionsLeaveEntitiesOutOfGroupsAndCounts) {
   EXPECT_EQ(GetAnalysisEngine().scanTypeCounts[FEATURETYPE_LINEAR], 1);
 }
 
+// Groups and walks share layer names; names longer than a record keeps join one group and each
+// error still names its entity's own layer.
+TEST_F(Walk, EachErrorNamesItsEntitysLayer) {
+  const CString longName(L'L', 300);
+  const CString first = longName + L"1", second = longName + L"2";
+  for (const CString& layer : {CString(L"Junk"), first, CString(L"Junk"), second}) AddLine(layer.GetString(), 2);
+  AddText(L"Junk", 1);
+  ASSERT_TRUE(GetAnalysisEngine().LoadSessionFeatureTables({L"Site"}));
+  ASSERT_TRUE(Scan());
+  ASSERT_TRUE(Scan());
+  std::vector<CString> layers;
+  for (const ElementError& error : errors) layers.push_back(error.layer);
+  const std::vector<CString> walk = {L"Junk", L"Junk", first, second, L"Junk"};
+  std::vector<CString> expected = walk;
+  expected.insert(expected.end(), walk.begin(), walk.end());
+  EXPECT_EQ(layers, expected);
+}
+
 TEST_F(Walk, WithoutTablesEveryCheckedEntityIsAnError) {
   AddLine(L"Walls", 1);
   AddText(L"Notes", 3);
