@@ -468,6 +468,14 @@ void FillElementError(WalkedEntity& entity, SymbologyTexts& texts, ElementError&
   error.description = texts.ErrorDescription(entity.Class());
 }
 
+// The error of an entity, made apart from the list it joins: the shared texts' counts change
+// before the list's fresh memory is written, so no count waits on those writes.
+ElementError ErrorOf(WalkedEntity& entity, SymbologyTexts& texts) {
+  ElementError error;
+  FillElementError(entity, texts, error);
+  return error;
+}
+
 // The symbology index of a group whose entry the walk has not made yet.
 constexpr int kGroupNotHandled = -1;
 
@@ -749,10 +757,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     // Parallel to the groups: each is matched when founded, so the errors of a group that can
     // only end unmatched are written while their entities are open.
     std::vector<GroupOutcome> outcomesOfGroups;
-    const auto addError = [&](std::size_t group) -> ElementError& {
-      ElementError& error = errors.emplace_back();
-      error.symbologyIndex = static_cast<int>(group);
-      return error;
+    const auto addError = [&](std::size_t group, ElementError&& error) {
+      errors.emplace_back(std::move(error)).symbologyIndex = static_cast<int>(group);
     };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
@@ -790,7 +796,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) FillElementError(entity, *groupOutcome.texts, addError(outcome.group));
+          if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
           groupOfEntity[static_cast<std::size_t>(&id - entityIds.data())] = static_cast<std::uint32_t>(outcome.group);
         }
@@ -818,11 +824,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
-            ElementError& error = addError(groupIndex);
-            if (entity.get()) {
-              WalkedEntity walked(*entity.get());
-              FillElementError(walked, *outcome.texts, error);
+            if (!entity.get()) {
+              addError(groupIndex, ElementError());
+              continue;
             }
+            WalkedEntity walked(*entity.get());
+            addError(groupIndex, ErrorOf(walked, *outcome.texts));
           }
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile);
