@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "autocad/blockpreview/blocklibrarycache.h"
@@ -362,6 +363,21 @@ const SharedText& ElementClassText(int elementClass) {
   return entry->second;
 }
 
+// The layer names of the errors of a walk, one shared text for each name: a layer has many groups.
+// Each walk starts it afresh; its errors keep their texts.
+std::unordered_map<std::wstring_view, SharedText>& WalkLayerTexts() {
+  static std::unordered_map<std::wstring_view, SharedText> texts;
+  return texts;
+}
+
+SharedText SharedLayerText(CString&& name) {
+  if (const auto found = WalkLayerTexts().find(name.str()); found != WalkLayerTexts().end()) return found->second;
+  SharedText text(std::move(name));
+  // The key views the shared text, which lives as long as its entry.
+  WalkLayerTexts().emplace(text.get().str(), text);
+  return text;
+}
+
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
   std::wstring text = L"Acad Type:";
@@ -369,27 +385,27 @@ CString ErrorDescriptionText(const wchar_t* className, const CString& descriptio
   text += L';';
   const std::wstring_view described = description.str();
   text.reserve(text.size() + described.size());
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    if (described.compare(i, 2, L"\r\n") == 0) {
-      text += L',';
-      ++i;
-    } else {
-      text += described[i];
-    }
+  constexpr std::wstring_view kLineBreak = L"\r\n";
+  std::size_t from = 0;
+  for (std::size_t found; (found = described.find(kLineBreak, from)) != std::wstring_view::npos;
+       from = found + kLineBreak.size()) {
+    text.append(described.substr(from, found - from));
+    text += L',';
   }
+  text.append(described.substr(from));
   return CString(std::move(text));
 }
 
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
-// entities of a group are mostly of one class). The entities of one record share their layer
-// name too, unless it is longer than the record keeps.
+// entities of a group are mostly of one class). Its layer name is the walk's one text of that
+// name, as is an entity's own where the record cut the name short.
 class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
-      : layer_(TextOf(record.cLevelNameA)),
+      : layer_(SharedLayerText(TextOf(record.cLevelNameA))),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
@@ -402,7 +418,7 @@ class SymbologyTexts {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
     if (layer_.get().GetLength() < kLongestKept) return layer_;
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? SharedText(NameText(entity.get()->layer())) : layer_;
+    return entity.get() ? SharedLayerText(NameText(entity.get()->layer())) : layer_;
   }
   // "Acad Type:" class ";" description.
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
@@ -452,45 +468,92 @@ void FillElementError(WalkedEntity& entity, SymbologyTexts& texts, ElementError&
   error.description = texts.ErrorDescription(entity.Class());
 }
 
-// Puts the errors from `first` on in the order `order` lists them (by position from `first`)
-// and drops those it leaves out; the errors are moved in place, into no fresh memory.
-void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, std::vector<std::uint32_t> order) {
-  const std::size_t count = errors.size() - first, kept = order.size();
-  bool inPlace = kept == count;
-  for (std::size_t i = 0; i < kept && inPlace; ++i) inPlace = order[i] == i;
-  if (inPlace) return;
-  // Completed with the left-out positions, order[i] is the error that slot i takes.
-  std::vector<bool> listed(count);
-  for (std::uint32_t position : order) listed[position] = true;
-  for (std::uint32_t position = 0; position < count; ++position)
-    if (!listed[position]) order.push_back(position);
+// The error of an entity, made apart from the list it joins: the shared texts' counts change
+// before the list's fresh memory is written, so no count waits on those writes.
+ElementError ErrorOf(WalkedEntity& entity, SymbologyTexts& texts) {
+  ElementError error;
+  FillElementError(entity, texts, error);
+  return error;
+}
+
+// The symbology index of a group whose entry the walk has not made yet.
+constexpr int kGroupNotHandled = -1;
+
+// While a walk runs, each of its errors (from `first` on) holds its group's index in its
+// symbologyIndex. Puts them in the order of their groups, each group's in the order written, and
+// gives each its group's entry of `symbologyOfGroup`; the errors of groups not handled (no entry,
+// or kGroupNotHandled) are dropped. The errors are moved in place, into no fresh memory.
+void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, const std::vector<int>& symbologyOfGroup) {
   ElementError* const slots = errors.data() + first;
-  for (std::uint32_t start = 0; start < count; ++start) {
-    if (order[start] == start) continue;
-    ElementError moving = std::move(slots[start]);
-    std::uint32_t slot = start;
-    while (order[slot] != start) {
-      const std::uint32_t from = order[slot];
-      slots[slot] = std::move(slots[from]);
-      order[slot] = slot;
-      slot = from;
+  const auto count = static_cast<std::uint32_t>(errors.size() - first);
+  const auto handled = [&](int group) {
+    return static_cast<std::size_t>(group) < symbologyOfGroup.size() &&
+           symbologyOfGroup[static_cast<std::size_t>(group)] != kGroupNotHandled;
+  };
+  // The first slot of each handled group, the groups in order; the dropped errors go last.
+  std::vector<std::uint32_t> nextSlot(symbologyOfGroup.size());
+  for (std::uint32_t position = 0; position < count; ++position)
+    if (handled(slots[position].symbologyIndex)) ++nextSlot[static_cast<std::size_t>(slots[position].symbologyIndex)];
+  std::uint32_t kept = 0;
+  for (std::uint32_t& slot : nextSlot) kept += std::exchange(slot, kept);
+  // order[i] is the error that slot i takes.
+  std::vector<std::uint32_t> order(count);
+  bool inPlace = true;
+  for (std::uint32_t position = 0, dropped = kept; position < count; ++position) {
+    ElementError& error = slots[position];
+    std::uint32_t slot = dropped;
+    if (handled(error.symbologyIndex)) {
+      const auto group = static_cast<std::size_t>(error.symbologyIndex);
+      slot = nextSlot[group]++;
+      error.symbologyIndex = symbologyOfGroup[group];
+    } else {
+      ++dropped;
     }
-    slots[slot] = std::move(moving);
-    order[slot] = slot;
+    order[slot] = position;
+    inPlace = inPlace && slot == position;
+  }
+  if (!inPlace) {
+    for (std::uint32_t start = 0; start < count; ++start) {
+      if (order[start] == start) continue;
+      ElementError moving = std::move(slots[start]);
+      std::uint32_t slot = start;
+      while (order[slot] != start) {
+        const std::uint32_t from = order[slot];
+        slots[slot] = std::move(slots[from]);
+        order[slot] = slot;
+        slot = from;
+      }
+      slots[slot] = std::move(moving);
+      order[slot] = slot;
+    }
   }
   errors.resize(first + kept);
 }
 
+// The group of an entity the walk did not group.
+constexpr std::uint32_t kNotGrouped = static_cast<std::uint32_t>(-1);
+
+// Gives each group the handles of its entities in walk order (`groupOf` is parallel to `ids`),
+// each list made at its full size at once.
+void GatherGroupHandles(const std::vector<AcDbObjectId>& ids, const std::vector<std::uint32_t>& groupOf,
+                        std::vector<ScanGroup>& groups) {
+  std::vector<std::uint32_t> counts(groups.size());
+  for (std::uint32_t group : groupOf)
+    if (group != kNotGrouped) ++counts[group];
+  for (std::size_t group = 0; group < groups.size(); ++group) groups[group].handles.reserve(counts[group]);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (groupOf[i] != kNotGrouped) groups[groupOf[i]].handles.push_back(ids[i].handle());
+}
+
 // What a walk knows of one group: the feature it matches (decided when the group is founded)
-// and, for a group that can only end unmatched, the texts its errors share, its keys in the
-// unmatched-symbology table and where its errors, written while their entities are open, stand
-// among the walk's errors. A group that may still pass as a conforming block has no texts: its
-// entities are read again at the end, once that is decided.
+// and, for a group that can only end unmatched, the texts its errors share (written while their
+// entities are open) and its keys in the unmatched-symbology table. A group that may still pass
+// as a conforming block has no texts: its entities are read again at the end, once that is
+// decided.
 struct GroupOutcome {
   const SessionFeature* feature = nullptr;
   std::unique_ptr<SymbologyTexts> texts;
   UnmatchedKeys unmatchedKeys;
-  std::vector<std::uint32_t> errorPositions;
 };
 
 // The texts and the keys come of one description of the founding record.
@@ -677,15 +740,16 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
                                           std::vector<ElementError>& errors, const ScanExclusions* exclusions,
                                           bool showProgress) {
   if (!database) return false;
-  // The walk's errors stand after the earlier ones in the order they are written; `errorOrder`
-  // lists them in the order of their groups as the groups are handled, and they are put so
-  // whenever the walk ends.
+  // The walk's errors stand after the earlier ones in the order they are written, each holding
+  // its group until the group's entry is made; they are put in the order of their groups, the
+  // groups not handled left out, whenever the walk ends.
   const std::size_t firstError = errors.size();
-  std::vector<std::uint32_t> errorOrder;
+  std::vector<int> symbologyOfGroup;
   try {
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
     candidates_.reset();
+    WalkLayerTexts().clear();
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
@@ -693,9 +757,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     // Parallel to the groups: each is matched when founded, so the errors of a group that can
     // only end unmatched are written while their entities are open.
     std::vector<GroupOutcome> outcomesOfGroups;
-    const auto addError = [&](GroupOutcome& outcome) -> ElementError& {
-      outcome.errorPositions.push_back(static_cast<std::uint32_t>(errors.size() - firstError));
-      return errors.emplace_back();
+    const auto addError = [&](std::size_t group, ElementError&& error) {
+      errors.emplace_back(std::move(error)).symbologyIndex = static_cast<int>(group);
     };
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
@@ -707,7 +770,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       // Room for an error of every entity: only the part written is ever touched.
       if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity())
         errors.reserve(std::max(needed, errors.capacity() * 2));
-      for (AcDbObjectId id : entityIds) {
+      std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
+      for (const AcDbObjectId& id : entityIds) {
         const AcRxClass* cls = nwClassOpenedForRead(id);
         if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
         // Certification entities are the plug-in's own: never grouped, never unsupported.
@@ -732,11 +796,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) FillElementError(entity, *groupOutcome.texts, addError(groupOutcome));
+          if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
-          group.handles.push_back(handle);
+          groupOfEntity[static_cast<std::size_t>(&id - entityIds.data())] = static_cast<std::uint32_t>(outcome.group);
         }
       }
+      GatherGroupHandles(entityIds, groupOfEntity, index.Groups());
     }
 
     // The summaries with their large records get their room in one step.
@@ -744,7 +809,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         needed > featureSummaries.capacity())
       featureSummaries.reserve(std::max(needed, featureSummaries.capacity() * 2));
 
-    errorOrder.reserve(errors.size() - firstError);
+    symbologyOfGroup.assign(index.Groups().size(), kGroupNotHandled);
     const EarlierSummaries earlier(featureSummaries, drawingFile);
     int handled = 0;
     for (std::size_t groupIndex = 0; groupIndex < index.Groups().size(); ++groupIndex) {
@@ -754,21 +819,18 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (outcome.feature) {
         AddFeatureSummary(*this, earlier, group, outcome.feature, nullptr, drawingFile);
       } else if (outcome.texts || !AcceptsAsConformingBlock(group)) {
-        const int symbologyIndex = InternGroup(group, outcome, reads);
+        symbologyOfGroup[groupIndex] = InternGroup(group, outcome, reads);
         if (!outcome.texts) {
           outcome.texts = std::make_unique<SymbologyTexts>(symbology->record, DescribedFeature(*group.symbology));
           for (AcDbObjectId id : group.entityIds) {
             ReadOpened<AcDbEntity> entity(id);
-            ElementError& error = addError(outcome);
-            if (entity.get()) {
-              WalkedEntity walked(*entity.get());
-              FillElementError(walked, *outcome.texts, error);
+            if (!entity.get()) {
+              addError(groupIndex, ElementError());
+              continue;
             }
+            WalkedEntity walked(*entity.get());
+            addError(groupIndex, ErrorOf(walked, *outcome.texts));
           }
-        }
-        for (std::uint32_t position : outcome.errorPositions) {
-          errors[firstError + position].symbologyIndex = symbologyIndex;
-          errorOrder.push_back(position);
         }
         AddFeatureSummary(*this, earlier, group, nullptr, outcome.texts.get(), drawingFile);
       }
@@ -779,15 +841,15 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         progress->SetPosition(handled);
         progress->SendMessage(CProgressDlg::kProgressMessage, static_cast<WPARAM>(handled), 0);
         if (progress->cancelled) {
-          ArrangeErrors(errors, firstError, std::move(errorOrder));
+          ArrangeErrors(errors, firstError, symbologyOfGroup);
           return false;
         }
       }
     }
-    ArrangeErrors(errors, firstError, std::move(errorOrder));
+    ArrangeErrors(errors, firstError, symbologyOfGroup);
     return true;
   } catch (const std::exception&) {
-    ArrangeErrors(errors, firstError, std::move(errorOrder));
+    ArrangeErrors(errors, firstError, symbologyOfGroup);
     MessageBox(nullptr, L"Exception in checking file ...", L"Normwright", MB_OK);
     return false;
   }

@@ -66,8 +66,8 @@ struct ScanExclusions {
 };
 
 // One group of a walk: its symbology, packed (its record is the key; the group's summary and
-// unmatched entry share it), and the handles of its entities in walk order, gathered while each
-// entity is open (its summary takes them whole). The entity ids are kept only for a group whose
+// unmatched entry share it), and the handles of its entities in walk order, each list made at its
+// full size once the walk is done (its summary takes them whole). The entity ids are kept only for a group whose
 // entities are read again once the walk ends: an unmatched group that may still pass as a
 // conforming block.
 struct ScanGroup {

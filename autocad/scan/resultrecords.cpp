@@ -1,6 +1,8 @@
 #include "autocad/scan/resultrecords.h"
 
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "autocad/common/acadgfxsupport.h"
@@ -8,6 +10,7 @@
 
 struct ElementError::KeptTexts : boost::intrusive_ref_counter<KeptTexts, boost::thread_safe_counter> {
   std::optional<CString> handle;
+  std::optional<AcDbHandle> wideHandle;
   std::optional<std::pair<CString, CString>> point;
   CString extra;
 };
@@ -20,24 +23,29 @@ void intrusive_ptr_release(const ElementError::KeptTexts* texts) {
   boost::sp_adl_block::intrusive_ptr_release(texts);
 }
 
+AcDbHandle ElementError::HandleNumber() const {
+  if (kept_ && kept_->wideHandle) return *kept_->wideHandle;
+  return AcDbHandle(handle_);
+}
+
 CString ElementError::Handle() const {
   if (kept_ && kept_->handle) return *kept_->handle;
-  return acadgfx::HandleText(handle_);
+  return acadgfx::HandleText(HandleNumber());
 }
 
 bool ElementError::HasHandle(const HandleTextNoCase& asked) const {
   if (kept_ && kept_->handle) return asked.Is(*kept_->handle);
-  return asked.IsTextOf(handle_);
+  return asked.IsTextOf(HandleNumber());
 }
 
 CString ElementError::X() const {
   if (kept_ && kept_->point) return kept_->point->first;
-  return hasPoint_ ? CoordinateText(x_) : CString();
+  return HasPoint() ? CoordinateText(x_) : CString();
 }
 
 CString ElementError::Y() const {
   if (kept_ && kept_->point) return kept_->point->second;
-  return hasPoint_ ? CoordinateText(y_) : CString();
+  return HasPoint() ? CoordinateText(y_) : CString();
 }
 
 CString ElementError::Location() const {
@@ -59,8 +67,17 @@ ElementError::KeptTexts& ElementError::OwnKeptTexts() {
 }
 
 void ElementError::SetHandle(AcDbHandle handle) {
-  handle_ = handle;
-  if (kept_ && kept_->handle) OwnKeptTexts().handle.reset();
+  const bool wide = handle.value() > std::numeric_limits<std::uint32_t>::max();
+  handle_ = wide ? 0 : static_cast<std::uint32_t>(handle.value());
+  if (wide) {
+    KeptTexts& kept = OwnKeptTexts();
+    kept.handle.reset();
+    kept.wideHandle = handle;
+  } else if (kept_ && (kept_->handle || kept_->wideHandle)) {
+    KeptTexts& kept = OwnKeptTexts();
+    kept.handle.reset();
+    kept.wideHandle.reset();
+  }
 }
 
 void ElementError::SetHandle(const CString& text) {
@@ -73,9 +90,12 @@ void ElementError::SetHandle(const CString& text) {
 
 void ElementError::SetPoint(double x, double y) {
   SetNoPoint();
+  if (std::isnan(x) || std::isnan(y)) {
+    OwnKeptTexts().point.emplace(CoordinateText(x), CoordinateText(y));
+    return;
+  }
   x_ = x;
   y_ = y;
-  hasPoint_ = true;
 }
 
 void ElementError::SetPoint(const CString& x, const CString& y) {
@@ -89,7 +109,7 @@ void ElementError::SetPoint(const CString& x, const CString& y) {
 }
 
 void ElementError::SetNoPoint() {
-  hasPoint_ = false;
+  x_ = y_ = kNoPoint;
   if (kept_ && kept_->point) OwnKeptTexts().point.reset();
 }
 

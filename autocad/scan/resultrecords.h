@@ -15,7 +15,9 @@
 #pragma once
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,16 +68,21 @@ struct ElementError {
   void SetExtra(const CString& text);
 
  private:
-  // The texts set that the numbers would not give back, and the extra text: most errors have
-  // none, and copies share them.
+  // The texts set that the numbers would not give back, a handle wider than 32 bits, and the
+  // extra text: most errors have none, and copies share them.
   struct KeptTexts;
   KeptTexts& OwnKeptTexts();
   friend void intrusive_ptr_add_ref(const KeptTexts* texts);
   friend void intrusive_ptr_release(const KeptTexts* texts);
+  AcDbHandle HandleNumber() const;
+  bool HasPoint() const { return std::bit_cast<std::uint64_t>(x_) != std::bit_cast<std::uint64_t>(kNoPoint); }
 
-  bool hasPoint_ = false;  // beside symbologyIndex, in what would be padding
-  AcDbHandle handle_;
-  double x_ = 0, y_ = 0;
+  // A NaN no point is set with: a NaN coordinate is kept as its text.
+  static constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
+
+  // Handles of drawings fit 32 bits; a wider one is kept beside, so the record stays 64 bytes.
+  std::uint32_t handle_ = 0;  // beside symbologyIndex
+  double x_ = kNoPoint, y_ = kNoPoint;
   boost::intrusive_ptr<const KeptTexts> kept_;
 };
 

@@ -217,6 +217,24 @@ TEST_F(Walk, ExclusionsLeaveEntitiesOutOfGroupsAndCounts) {
   EXPECT_EQ(GetAnalysisEngine().scanTypeCounts[FEATURETYPE_LINEAR], 1);
 }
 
+// Groups and walks share layer names; names longer than a record keeps join one group and each
+// error still names its entity's own layer.
+TEST_F(Walk, EachErrorNamesItsEntitysLayer) {
+  const CString longName(L'L', 300);
+  const CString first = longName + L"1", second = longName + L"2";
+  for (const CString& layer : {CString(L"Junk"), first, CString(L"Junk"), second}) AddLine(layer.GetString(), 2);
+  AddText(L"Junk", 1);
+  ASSERT_TRUE(GetAnalysisEngine().LoadSessionFeatureTables({L"Site"}));
+  ASSERT_TRUE(Scan());
+  ASSERT_TRUE(Scan());
+  std::vector<CString> layers;
+  for (const ElementError& error : errors) layers.push_back(error.layer);
+  const std::vector<CString> walk = {L"Junk", L"Junk", first, second, L"Junk"};
+  std::vector<CString> expected = walk;
+  expected.insert(expected.end(), walk.begin(), walk.end());
+  EXPECT_EQ(layers, expected);
+}
+
 TEST_F(Walk, WithoutTablesEveryCheckedEntityIsAnError) {
   AddLine(L"Walls", 1);
   AddText(L"Notes", 3);
@@ -281,7 +299,8 @@ TEST_F(Walk, CancelStopsBetweenGroups) {
 }
 
 // The entities of two unmatched groups come in turns: their errors stand group by group, each
-// group in walk order, whether the walk ends or is cancelled after the first group.
+// group in walk order after the errors already listed, whether the walk ends or is cancelled after
+// the first group.
 TEST_F(Walk, ErrorsOfInterleavedGroupsStandGroupByGroup) {
   std::vector<CString> first, second;
   for (int i = 0; i < 5; ++i) (i % 2 ? second : first).push_back(HandleOf(AddLine(L"Junk", i % 2 ? 2 : 1)));
@@ -293,14 +312,15 @@ TEST_F(Walk, ErrorsOfInterleavedGroupsStandGroupByGroup) {
   EXPECT_EQ(errors[2].symbologyIndex, errors[0].symbologyIndex);
   EXPECT_NE(errors[3].symbologyIndex, errors[0].symbologyIndex);
 
-  errors.clear();
   nw::ui::ScriptedDriver driver{"cancel 1"};
   nw::ui::ScopedUiDriver installed(driver);
   CProgressDlg::Open(false)->SetRange(5);
   EXPECT_FALSE(Scan());
   CProgressDlg::Close();
   driver.finish();
-  EXPECT_EQ(HandlesOf(errors), first) << "only the errors of the group handled before the cancel";
+  expected.insert(expected.end(), first.begin(), first.end());
+  EXPECT_EQ(HandlesOf(errors), expected) << "the earlier errors kept, then only the group handled before the cancel";
+  EXPECT_EQ(errors[5].symbologyIndex, errors[0].symbologyIndex);
 }
 
 // Both tables accept the same lines: the table named first in the request wins, whatever the

@@ -1,7 +1,11 @@
 // The result archive's specification header and per-layout records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "autocad/scan/layoutarchive.h"
 #include "autocad/scan/reportspecarchive.h"
@@ -152,6 +156,7 @@ TEST(LayoutArchive, ErrorTextsReadBackByteForByte) {
       {L"00A2", L"", L"1.0000", L""},          {L"", L"", L"", L""},
       {L"1F(3)", L"", L"", L"7.250"},          {L"FFFFFFFFFFFFFFFFF", L"", L"+1.000", L" 2.000"},
       {L"0", L"", L"123456789012.346", L"nan"}, {L"1f", L"x", L"1e3", L"-1000.000"},
+      {L"123456789AB", L"", L"nan", L"-nan"},   {L"FFFFFFFFFFFFFFFF", L"", L"-1.500", L"nan"},
   };
   LayoutResult layout;
   for (const Texts& texts : cases) {
@@ -175,6 +180,48 @@ TEST(LayoutArchive, ErrorTextsReadBackByteForByte) {
   }
   ArchiveFile again;
   EXPECT_EQ(again.Store([&](CArchive& a) { WriteLayoutResult(a, loaded); }), bytes);
+}
+
+// Handles of any width and any coordinate, NaN too, read as their own texts; setting a value
+// again replaces what was kept for the one before, and leaves copies as they were.
+TEST(LayoutArchive, ErrorNumbersReadAsTheirTexts) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::uint64_t handle;
+    const wchar_t* handleText;
+    double x, y;
+  } const cases[] = {
+      {0x1F, L"1F", 1.0, -2.5},
+      {0xFFFFFFFFull, L"FFFFFFFF", 0.0005, -0.0},
+      {0x100000000ull, L"100000000", nan, 1.0},
+      {0xFFFFFFFFFFFFFFFFull, L"FFFFFFFFFFFFFFFF", 3.0, -nan},
+      {0, L"", 1e300, -1e-300},
+  };
+  const auto printed = [](double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return CString(text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handleText);
+    ElementError error;
+    EXPECT_EQ(error.Location(), L"not available");
+    error.SetHandle(AcDbHandle(c.handle));
+    error.SetPoint(c.x, c.y);
+    EXPECT_EQ(error.Handle(), CString(c.handleText));
+    EXPECT_EQ(error.X(), printed(c.x));
+    EXPECT_EQ(error.Y(), printed(c.y));
+    const std::vector<ElementError> errors = {ElementError(), error};
+    EXPECT_EQ(FindElementError(CString(c.handleText).MakeLower(), errors), c.handle ? &errors[1] : &errors[0]);
+
+    ElementError again = error;
+    again.SetHandle(AcDbHandle(0xA2));
+    again.SetNoPoint();
+    EXPECT_EQ(again.Handle(), L"A2");
+    EXPECT_EQ(again.Location(), L"not available");
+    EXPECT_EQ(error.Handle(), CString(c.handleText)) << "the copy keeps its own";
+    EXPECT_EQ(error.X(), printed(c.x));
+  }
 }
 
 TEST(LayoutArchive, FirstTextForms) {
