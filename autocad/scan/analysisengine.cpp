@@ -167,13 +167,15 @@ using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 // The symbology a walk reads its entities into, each read into a fresh record, and unpacks its
 // groups into. A read that joined a group, or an unpacked group, left that group's record: only
 // the words the group keeps are cleared for the next read or unpacking, not the whole record.
+// The drawing's tables do not change during a walk, so each spelling of a record name is read
+// once.
 class EntityReads {
  public:
   explicit EntityReads(Symbology& symbology) : symbology_(symbology) {}
 
   Symbology& ReadFresh(const AcDbEntity* entity, AcDbDatabase* database) {
     Clear();
-    symbology_.ReadFromEntity(entity, database);
+    symbology_.ReadFromEntity(entity, database, recordNames_);
     return symbology_;
   }
   // The record last read is `packed`'s (until the next read).
@@ -197,6 +199,7 @@ class EntityReads {
 
   Symbology& symbology_;
   const PackedSymbology* heldBy_ = nullptr;
+  nw::cad::RecordNames recordNames_;
 };
 
 // Reads the entity's whole symbology and decides what the walk does with it; a checked entity

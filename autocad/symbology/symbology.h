@@ -13,6 +13,7 @@
 
 #include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbrecordnames.h"
 #include "qvslib/src/ftm/featuresymbology.h"
 
 class ICommands;
@@ -64,6 +65,9 @@ class Symbology {
   // only get type 0 and "Unknown <class>". A null entity changes nothing. Null database: the
   // working one.
   void ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database = nullptr);
+  // The same, the layer and linetype names and a text's style found through `names`: a walk's,
+  // during which no table of the drawing changes.
+  void ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database, nw::cad::RecordNames& names);
   // The parts of the record where ReadFromEntity may leave non-zero bytes when it sets the element
   // type `elementType` (in order, apart): read into a fresh Symbology, the rest of the record is
   // zero.
@@ -103,6 +107,10 @@ class Symbology {
   SymbologyRecord record;
   int xrefStrict = 0;
   unsigned char replaced = 0;
+
+ private:
+  // ReadFromEntity's reading; names through `names` when given, else as the entity reads them.
+  void Read(const AcDbEntity* entity, AcDbDatabase* database, nw::cad::RecordNames* names);
 };
 
 // The current layer, colour, lineweight and linetype of the working drawing as the feature's

@@ -197,7 +197,13 @@ void Symbology::Clear() {
   replaced = 0;
 }
 
-void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database) {
+void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database) { Read(entity, database, nullptr); }
+
+void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database, nw::cad::RecordNames& names) {
+  Read(entity, database, &names);
+}
+
+void Symbology::Read(const AcDbEntity* entity, AcDbDatabase* database, nw::cad::RecordNames* names) {
   if (!entity) return;
   if (IsCivilDesignClass(entity->isA()->name())) {
     SetText(record.elm.cTypeNameA, UnknownTypeName(entity));
@@ -206,11 +212,11 @@ void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database)
   }
   entityId = entity->objectId();
 
-  SetText(record.cLevelNameA, entity->layer().c_str());
+  SetText(record.cLevelNameA, names ? names->layerOf(*entity).c_str() : entity->layer().c_str());
   record.iColour = entity->colorIndex();
   const int weight = entity->lineWeight();
   record.iWeight = weight == AcDb::kLnWtByLwDefault ? LineweightDefault() : weight;
-  SetText(record.cLineStyleNameA, entity->linetype().c_str());
+  SetText(record.cLineStyleNameA, names ? names->linetypeOf(*entity).c_str() : entity->linetype().c_str());
   record.elm.props.dUDLScale = entity->linetypeScale();
 
   auto& elm = record.elm;
@@ -263,7 +269,7 @@ void Symbology::ReadFromEntity(const AcDbEntity* entity, AcDbDatabase* database)
   } else if (const auto* text = AcDbText::cast(entity)) {
     SetKind(record, 17, L"Text", true);
     elm.text.bIsTextNode = 0;
-    ReadTextStyle(text->textStyle(), false);
+    ReadTextStyle(names ? names->textStyleOf(*text) : text->textStyle(), false);
     elm.text.iJust = text->horizontalMode() * 256 + text->verticalMode();
     elm.text.dFontSizeX = text->height() * text->widthFactor();
     elm.text.dFontSizeY = text->height();

@@ -399,6 +399,10 @@ long long AcDbObject::intOf(std::string_view subclass, int code, long long fallb
   return nw::parseInteger(*value).value_or(fallback);
 }
 
+std::optional<std::string_view> nw::cad::valueIn(const GroupsView& groups, std::string_view subclass, int code) {
+  return findValue(groups, subclass, code);
+}
+
 // A point's y and z are the groups of code + 10 and code + 20 right after its x.
 std::optional<AcDbObject::PointTexts> nw::cad::pointTextsIn(const GroupsView& groups, std::string_view subclass,
                                                             int code) {

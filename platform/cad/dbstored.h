@@ -18,6 +18,9 @@ const AcRxClass* nwClassOpenedForRead(AcDbObjectId id);
 std::optional<nw::cad::StoredGroups> nwStoredGroups(AcDbObjectId id, const AcRxClass* cls);
 
 namespace nw::cad {
+// The value of the first group of `code` in the subclass's part, as AcDbObject reads its values;
+// none when there is no such group.
+std::optional<std::string_view> valueIn(const GroupsView& groups, std::string_view subclass, int code);
 // The texts of the point whose x is the first group of `code` in the subclass's part (as
 // AcDbObject reads its values), with its y and z where their groups follow.
 std::optional<AcDbObject::PointTexts> pointTextsIn(const GroupsView& groups, std::string_view subclass, int code);
