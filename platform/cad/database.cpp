@@ -160,6 +160,7 @@ constexpr std::size_t kFlaggedClassesKept = 8;
 AcRxClass* DatabaseImpl::classToMake(const AcDbStub* stub) {
   if (classesSeen != classesGeneration()) {
     classOfName.clear();
+    madeAsItself = nullptr;
     classesSeen = classesGeneration();
   }
   if (classOfName.size() < 2 * dxfNames.size()) classOfName.resize(2 * dxfNames.size());
@@ -197,7 +198,11 @@ const AcRxClass* DatabaseImpl::classOf(AcDbStub* stub) {
   // A built-in class makes its object as itself; another may end as a proxy, which only making
   // the object tells.
   const AcRxClass* cls = classToMake(stub);
-  if (cls->isBuiltIn() && cls->canCreate() && cls->isDerivedFrom(AcDbObject::desc())) return cls;
+  if (cls == madeAsItself) return cls;
+  if (cls->isBuiltIn() && cls->canCreate() && cls->isDerivedFrom(AcDbObject::desc())) {
+    madeAsItself = cls;
+    return cls;
+  }
   return materialize(stub) ? stub->object->isA() : nullptr;
 }
 

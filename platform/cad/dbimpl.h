@@ -138,6 +138,9 @@ class DatabaseImpl {
   };
   // Valid while classesGeneration() == classesSeen.
   std::vector<ClassesOfName> classOfName;
+  // The class classOf last found to make its objects as itself (entities come in runs of one
+  // class); valid as classOfName is.
+  const AcRxClass* madeAsItself = nullptr;
   std::uint64_t classesSeen = 0;
   std::uint64_t nextHandle = 1;
   std::vector<HeaderVar> header;
