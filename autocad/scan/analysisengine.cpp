@@ -768,6 +768,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       if (!space.get()) return false;
       SymbologyKey key;
       OutcomesByKey outcomes;
+      // Entities in a row mostly share their key: the last one's outcome is tried first.
+      std::string lastKey;
+      EntityOutcome lastOutcome;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
       // Room for an error of every entity: only the part written is ever touched.
@@ -783,11 +786,17 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         EntityOutcome outcome;
         if (!ReadKey(key, entity)) {
           outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-        } else if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
-          outcome = *known;
+        } else if (key.Bytes() == lastKey) {
+          outcome = lastOutcome;
         } else {
-          outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-          outcomes.Add(key.Bytes(), outcome);
+          if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
+            outcome = *known;
+          } else {
+            outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
+            outcomes.Add(key.Bytes(), outcome);
+          }
+          lastKey.assign(key.Bytes());
+          lastOutcome = outcome;
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
           RecordUnsupportedEntity(entity.Opened());

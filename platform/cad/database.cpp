@@ -124,28 +124,72 @@ AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
   return byHandle.find(handle);
 }
 
+namespace {
+
+// The flags of a stub's tags as classForDxfName asks them, each code looked for once.
+class StubFlags {
+ public:
+  StubFlags(const dxf::RawTag* tags, std::uint32_t count, const char* text) : tags_(tags), count_(count), text_(text) {}
+  int operator()(int code) {
+    for (std::size_t i = 0; i < read_; ++i)
+      if (values_[i].first == code) return values_[i].second;
+    int value = 0;
+    // The text after a value is its line end, so atoi stops there.
+    for (std::uint32_t i = 0; i < count_; ++i)
+      if (tags_[i].code == code) {
+        value = std::atoi(text_ + tags_[i].offset);
+        break;
+      }
+    if (read_ < values_.size()) values_[read_++] = {code, value};
+    return value;
+  }
+
+ private:
+  const dxf::RawTag* tags_;
+  std::uint32_t count_;
+  const char* text_;
+  std::array<std::pair<int, int>, 2> values_{};
+  std::size_t read_ = 0;
+};
+
+// At most this many flagged classes are kept per name; others are decided each time.
+constexpr std::size_t kFlaggedClassesKept = 8;
+
+}  // namespace
+
 AcRxClass* DatabaseImpl::classToMake(const AcDbStub* stub) {
-  const dxf::RawTag* stored = tags.data() + stub->tagBegin;
   if (classesSeen != classesGeneration()) {
     classOfName.clear();
+    madeAsItself = nullptr;
     classesSeen = classesGeneration();
   }
   if (classOfName.size() < 2 * dxfNames.size()) classOfName.resize(2 * dxfNames.size());
-  AcRxClass*& known = classOfName[2 * std::size_t{stub->dxfName} + (stub->isEntity ? 1 : 0)];
-  AcRxClass* cls = known;
-  if (!cls) {
-    bool flagsRead = false;
-    // The text after a value is its line end, so atoi stops there.
-    auto flag = [&](int code) {
-      flagsRead = true;
-      for (std::uint32_t i = 0; i < stub->tagCount; ++i)
-        if (stored[i].code == code) return std::atoi(text.data() + stored[i].offset);
-      return 0;
-    };
-    cls = classForDxfName(dxfNameOf(stub), flag, stub->isEntity);
-    if (!flagsRead) known = cls;
+  ClassesOfName& known = classOfName[2 * std::size_t{stub->dxfName} + (stub->isEntity ? 1 : 0)];
+  if (known.unflagged) return known.unflagged;
+  StubFlags flags(tags.data() + stub->tagBegin, stub->tagCount, text.data());
+  // The class follows from the name and the flags it asks: equal answers, equal class.
+  for (const FlaggedClass& flagged : known.flagged) {
+    bool same = true;
+    for (std::size_t i = 0; i < flagged.flagCount && same; ++i)
+      same = flags(flagged.flags[i].first) == flagged.flags[i].second;
+    if (same) return flagged.cls;
   }
-  return cls;
+  FlaggedClass asked;
+  bool keepable = true;
+  const auto ask = [&](int code) {
+    const int value = flags(code);
+    if (asked.flagCount < asked.flags.size())
+      asked.flags[asked.flagCount++] = {code, value};
+    else
+      keepable = false;
+    return value;
+  };
+  asked.cls = classForDxfName(dxfNameOf(stub), ask, stub->isEntity);
+  if (asked.flagCount == 0)
+    known.unflagged = asked.cls;
+  else if (keepable && known.flagged.size() < kFlaggedClassesKept)
+    known.flagged.push_back(asked);
+  return asked.cls;
 }
 
 const AcRxClass* DatabaseImpl::classOf(AcDbStub* stub) {
@@ -154,7 +198,11 @@ const AcRxClass* DatabaseImpl::classOf(AcDbStub* stub) {
   // A built-in class makes its object as itself; another may end as a proxy, which only making
   // the object tells.
   const AcRxClass* cls = classToMake(stub);
-  if (cls->isBuiltIn() && cls->canCreate() && cls->isDerivedFrom(AcDbObject::desc())) return cls;
+  if (cls == madeAsItself) return cls;
+  if (cls->isBuiltIn() && cls->canCreate() && cls->isDerivedFrom(AcDbObject::desc())) {
+    madeAsItself = cls;
+    return cls;
+  }
   return materialize(stub) ? stub->object->isA() : nullptr;
 }
 

@@ -124,9 +124,23 @@ class DatabaseImpl {
   // The index nameIndex last gave for a name of each slot (chosen by the name's size and ends),
   // tried before the map; only a guess, checked against dxfNames.
   std::array<std::uint16_t, 32> recentNames{};
-  // The class made for each DXF name (two slots: object, entity) whose class does not hang on
-  // the object's flags, null while not yet known; valid while classesGeneration() == classesSeen.
-  std::vector<AcRxClass*> classOfName;
+  // The classes made for one DXF name (two slots: object, entity): the class itself where no
+  // flag decides it, else the classes found so far, each with the flag values that decided it
+  // (a drawing's block references mostly share theirs).
+  struct FlaggedClass {
+    std::array<std::pair<int, int>, 2> flags{};  // code and value, in the order asked
+    std::uint8_t flagCount = 0;
+    AcRxClass* cls = nullptr;
+  };
+  struct ClassesOfName {
+    AcRxClass* unflagged = nullptr;
+    std::vector<FlaggedClass> flagged;
+  };
+  // Valid while classesGeneration() == classesSeen.
+  std::vector<ClassesOfName> classOfName;
+  // The class classOf last found to make its objects as itself (entities come in runs of one
+  // class); valid as classOfName is.
+  const AcRxClass* madeAsItself = nullptr;
   std::uint64_t classesSeen = 0;
   std::uint64_t nextHandle = 1;
   std::vector<HeaderVar> header;

@@ -122,6 +122,25 @@ TEST_F(QuickCheck, GivesTheFaultsOfEachLayoutAndTheirLevels) {
   EXPECT_FALSE(file.MeetsCertificationThresholds(L"Layout1"));
 }
 
+// Another program may edit the standard between two checks of one session: the next check
+// reads the standard's version again and judges the drawing by the edited layers.
+TEST_F(QuickCheck, EachCheckSeesTheStandardAsItIsThen) {
+  ASSERT_TRUE(LoadSessionFeatureTables({L"Site", L"Extra"}));
+  LayoutResult before;
+  before.Check(database_->modelSpaceId(), nullptr, nullptr, 0, nullptr);
+  EXPECT_EQ(before.faultyLayerCount, 2);
+
+  ASSERT_EQ(qzDBWin_processSQLW(L"UPDATE \"Layers_Site\" SET \"Color\" = 7 WHERE \"Layer\" = 'Walls'"), 0);
+  ASSERT_EQ(qzDBWin_processSQLW(L"INSERT INTO \"iTable_Site\" SELECT MAX(\"Report_Number\") + 1, 'ann', 'today', "
+                                L"'Edit', 2, '1.1', '' FROM \"iTable_Site\""),
+            0);
+  LayoutResult after;
+  after.Check(database_->modelSpaceId(), nullptr, nullptr, 0, nullptr);
+  EXPECT_EQ(after.faultyLayerCount, 1) << "Site's Walls now has the drawing's colour";
+  EXPECT_EQ(after.faultyLayers, std::vector<CString>{L"Walls"});
+  EXPECT_EQ(LayersOf(after.elementErrors), LayersOf(before.elementErrors));
+}
+
 TEST_F(QuickCheck, ViewportsAreOnlySearchedByTheQuickCheck) {
   ASSERT_TRUE(LoadSessionFeatureTables({L"Site"}));
   LayoutResult model;

@@ -91,4 +91,39 @@ TEST(StoredView, ClassIsNoneWhereAReadOpenFails) {
   EXPECT_EQ(nwClassOpenedForRead(AcDbObjectId()), nullptr);
 }
 
+// The class of a name its flags decide is each entity's own, however the entities before it of
+// that name were flagged.
+TEST(StoredView, ClassFollowsEachEntitysFlags) {
+  const struct {
+    const char* groups;
+    const AcRxClass* cls;
+  } entities[] = {
+      {"  0\nINSERT\n  2\nB\n", AcDbBlockReference::desc()},
+      {"  0\nINSERT\n  2\nB\n 70\n     3\n", AcDbMInsertBlock::desc()},
+      {"  0\nINSERT\n  2\nB\n", AcDbBlockReference::desc()},
+      {"  0\nINSERT\n  2\nB\n 70\n     1\n 71\n     2\n", AcDbMInsertBlock::desc()},
+      {"  0\nINSERT\n  2\nB\n 70\n     1\n 71\n     1\n", AcDbBlockReference::desc()},
+      {"  0\nINSERT\n  2\nB\n 70\n     3\n", AcDbMInsertBlock::desc()},
+      {"  0\nDIMENSION\n 70\n    32\n", AcDbRotatedDimension::desc()},
+      {"  0\nDIMENSION\n 70\n    33\n", AcDbAlignedDimension::desc()},
+      {"  0\nDIMENSION\n 70\n    32\n", AcDbRotatedDimension::desc()},
+      {"  0\nDIMENSION\n 70\n     4\n", AcDbRadialDimension::desc()},
+      {"  0\nLINE\n", AcDbLine::desc()},
+  };
+  std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const auto& entity : entities) text += entity.groups;
+  text += "  0\nENDSEC\n  0\nEOF\n";
+  nwtest::TempDir dir;
+  nwtest::writeText(dir / "flagged.dxf", text);
+  AcDbDatabase database(false, true);
+  ASSERT_EQ(database.readDwgFile((dir / "flagged.dxf").wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  ASSERT_EQ(ids.size(), std::size(entities));
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(nwClassOpenedForRead(ids[i]), entities[i].cls) << entities[i].groups;
+}
+
 }  // namespace
