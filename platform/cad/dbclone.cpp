@@ -534,8 +534,16 @@ DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
 }
 
 void DeepCloner::bindNamedRecords(AcDbObject& clone) {
-  for (auto [code, kind] : namedRecordGroups(clone)) {
-    const Group* group = clone.findGroup({}, code);
+  const NamedGroups named = namedRecordGroups(clone);
+  if (named.empty()) return;
+  // The first group of each code, found in one pass: binding changes values, never the list.
+  std::array<const Group*, NamedGroups::static_capacity> firsts{};
+  for (const Group& g : clone.nwGroups())
+    for (std::size_t i = 0; i < named.size(); ++i)
+      if (g.code == named[i].first && !firsts[i]) firsts[i] = &g;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const TableKind kind = named[i].second;
+    const Group* group = firsts[i];
     if (!group || group->value.empty()) continue;
     std::string key(1, static_cast<char>(kind));
     key += group->value.view();

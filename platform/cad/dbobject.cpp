@@ -879,7 +879,7 @@ nw::cad::GroupValue valueFiledBack(nw::dxf::ValueKind kind, std::string_view val
 void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase* db,
                 std::initializer_list<nw::cad::GroupsView> parts) {
   GroupList list;
-  std::size_t count = 0;
+  std::size_t count = 0, handles = 0;
   for (const nw::cad::GroupsView& part : parts) count += part.size();
   list.reserve(count);
   for (const nw::cad::GroupsView& part : parts)
@@ -888,11 +888,13 @@ void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase
       if (g.code == kXdataHandle || kind == nw::dxf::ValueKind::Handle) {
         fileOutHandle(filer, db, true, g);
         list.push_back({g.code, {}});
+        ++handles;
       } else {
         list.push_back({g.code, valueFiledBack(kind, g.value)});
       }
     });
   kept.lists.push_back(std::move(list));
+  kept.handleCounts.push_back(handles);
 }
 
 // Files the groups of each part in turn, then the end mark. A loaded object's groups are filed
@@ -983,9 +985,11 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   nw::cad::KeptGroupLists* kept = isCloneFiler(filer) ? filer->nwKeptGroupLists() : nullptr;
   if (kept && kept->taken < kept->lists.size()) {
     // Translated in the list's order before the object gets them, as the typed read does.
+    const std::size_t handles = kept->handleCounts[kept->taken];
     GroupList list = std::move(kept->lists[kept->taken++]);
-    for (Group& g : list)
-      if (isHandleGroup(true, g.code)) g.value = nw::dxf::handleText(fileInHandle(filer, true, g.code));
+    if (handles != 0)
+      for (Group& g : list)
+        if (isHandleGroup(true, g.code)) g.value = nw::dxf::handleText(fileInHandle(filer, true, g.code));
     groups = std::move(list);
     return Acad::eOk;
   }
