@@ -334,9 +334,10 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
   // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own.
   auto* sourceBlock = AcDbBlockTableRecord::cast(&record);
+  bool renamed = false;
   if (sourceBlock && sourceBlock->isAnonymous() && !sourceBlock->isLayout()) {
     std::wstring prefix = name.substr(0, 2);
-    for (int n = 1; destTable.has(name.c_str()); ++n) name = prefix + std::to_wstring(n);
+    for (int n = 1; destTable.has(name.c_str()); ++n) name = prefix + std::to_wstring(n), renamed = true;
   }
   AcDbObjectId existing;
   if (destTable.getAt(name.c_str(), existing) == Acad::eOk) {
@@ -379,7 +380,9 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
     old.stub()->object.reset();
   }
   auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
-  if (copied.name() != name) copied.setName(name.c_str());
+  // A copy that stores the source's name has its name: only a renamed or re-encoded one is decoded.
+  const bool sameStoredName = !renamed && copied.nwStoredName() == static_cast<AcDbSymbolTableRecord&>(record).nwStoredName();
+  if (!sameStoredName && copied.name() != name) copied.setName(name.c_str());
   notifyCopied(record, copied);
   return clone.stub()->object->close();
 }
@@ -531,8 +534,16 @@ DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
 }
 
 void DeepCloner::bindNamedRecords(AcDbObject& clone) {
-  for (auto [code, kind] : namedRecordGroups(clone)) {
-    const Group* group = clone.findGroup({}, code);
+  const NamedGroups named = namedRecordGroups(clone);
+  if (named.empty()) return;
+  // The first group of each code, found in one pass: binding changes values, never the list.
+  std::array<const Group*, NamedGroups::static_capacity> firsts{};
+  for (const Group& g : clone.nwGroups())
+    for (std::size_t i = 0; i < named.size(); ++i)
+      if (g.code == named[i].first && !firsts[i]) firsts[i] = &g;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const TableKind kind = named[i].second;
+    const Group* group = firsts[i];
     if (!group || group->value.empty()) continue;
     std::string key(1, static_cast<char>(kind));
     key += group->value.view();

@@ -45,6 +45,8 @@ namespace nw::cad {
 struct KeptGroupLists {
   // An object files a few lists (its own groups, its xdata): they stay off the heap.
   boost::container::small_vector<GroupList, 4> lists;
+  // How many groups of each list name an object, so that a list naming none is taken as it is.
+  boost::container::small_vector<std::size_t, 4> handleCounts;
   std::size_t taken = 0;  // how many the reader has taken
 };
 

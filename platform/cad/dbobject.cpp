@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -829,23 +830,51 @@ const nw::cad::GroupValue& realTextFiledBack(std::string_view text) {
   return recent.Get(text, textSlot(text), [&] { return realValueText(realTextValue(text)); });
 }
 
-// What a group's value (not a handle's) comes back as from its typed item through a buffer
-// filer: fileOutTyped and readTypedGroups in one step.
-nw::cad::GroupValue valueFiledBack(const nw::cad::GroupView& g) {
+// Whether `text` is the decimal an integer of [lowest, highest] prints as (no sign but a minus,
+// no leading zero or blank): filed as that integer it reads back as the same text.
+bool printedInteger(std::string_view text, long long lowest, long long highest) {
+  const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+  // Up to 18 digits cannot overflow; a longer text takes the general way.
+  if (digits.empty() || digits.size() > 18 || (digits.front() == '0' && digits.size() > 1)) return false;
+  long long value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = 10 * value + (c - '0');
+  }
+  if (digits.size() != text.size()) {
+    if (value == 0) return false;  // "-0" reads back as "0"
+    value = -value;
+  }
+  return value >= lowest && value <= highest;
+}
+
+// What an integer group's text comes back as from its typed item of type Int: most texts are
+// already what the integer prints as, and pass unchanged.
+template <class Int>
+nw::cad::GroupValue integerFiledBack(std::string_view text) {
+  if (printedInteger(text, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max())) return text;
+  return std::to_string(static_cast<Int>(nw::parseInteger(text).value_or(0)));
+}
+
+// What a group's value (not a handle's) of that kind comes back as from its typed item through
+// a buffer filer: fileOutTyped and readTypedGroups in one step.
+nw::cad::GroupValue valueFiledBack(nw::dxf::ValueKind kind, std::string_view value) {
   using nw::dxf::ValueKind;
-  switch (nw::dxf::valueKind(g.code)) {
-    case ValueKind::Real: return realTextFiledBack(g.value);
-    case ValueKind::Int16: return std::to_string(static_cast<Adesk::Int16>(nw::parseInteger(g.value).value_or(0)));
-    case ValueKind::Int32: return std::to_string(static_cast<Adesk::Int32>(nw::parseInteger(g.value).value_or(0)));
-    case ValueKind::Int64: return std::to_string(static_cast<Adesk::Int64>(nw::parseInteger(g.value).value_or(0)));
-    case ValueKind::Bool: return nw::parseInteger(g.value).value_or(0) != 0 ? "1" : "0";
+  switch (kind) {
+    case ValueKind::Real: return realTextFiledBack(value);
+    case ValueKind::Int16: return integerFiledBack<Adesk::Int16>(value);
+    case ValueKind::Int32: return integerFiledBack<Adesk::Int32>(value);
+    case ValueKind::Int64: return integerFiledBack<Adesk::Int64>(value);
+    case ValueKind::Bool:
+      if (value == "0" || value == "1") return value;
+      return nw::parseInteger(value).value_or(0) != 0 ? "1" : "0";
     case ValueKind::Binary: {
       // A chunk holds as many bytes as its 16-bit length says, none when that is negative.
-      const std::string bytes = binaryBytes(g.value);
+      const std::string bytes = binaryBytes(value);
       const auto length = static_cast<short>(bytes.size());
       return binaryText(bytes.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
     }
-    default: return nw::cad::bufferedValueText(g.value);
+    default: return nw::cad::bufferedValueText(value);
   }
 }
 
@@ -854,19 +883,22 @@ nw::cad::GroupValue valueFiledBack(const nw::cad::GroupView& g) {
 void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase* db,
                 std::initializer_list<nw::cad::GroupsView> parts) {
   GroupList list;
-  std::size_t count = 0;
+  std::size_t count = 0, handles = 0;
   for (const nw::cad::GroupsView& part : parts) count += part.size();
   list.reserve(count);
   for (const nw::cad::GroupsView& part : parts)
     part.forEach([&](const nw::cad::GroupView& g) {
-      if (isHandleGroup(true, g.code)) {
+      const nw::dxf::ValueKind kind = nw::dxf::valueKind(g.code);
+      if (g.code == kXdataHandle || kind == nw::dxf::ValueKind::Handle) {
         fileOutHandle(filer, db, true, g);
         list.push_back({g.code, {}});
+        ++handles;
       } else {
-        list.push_back({g.code, valueFiledBack(g)});
+        list.push_back({g.code, valueFiledBack(kind, g.value)});
       }
     });
   kept.lists.push_back(std::move(list));
+  kept.handleCounts.push_back(handles);
 }
 
 // Files the groups of each part in turn, then the end mark. A loaded object's groups are filed
@@ -957,9 +989,11 @@ Acad::ErrorStatus fileInGroups(AcDbDwgFiler* filer, GroupList& groups) {
   nw::cad::KeptGroupLists* kept = isCloneFiler(filer) ? filer->nwKeptGroupLists() : nullptr;
   if (kept && kept->taken < kept->lists.size()) {
     // Translated in the list's order before the object gets them, as the typed read does.
+    const std::size_t handles = kept->handleCounts[kept->taken];
     GroupList list = std::move(kept->lists[kept->taken++]);
-    for (Group& g : list)
-      if (isHandleGroup(true, g.code)) g.value = nw::dxf::handleText(fileInHandle(filer, true, g.code));
+    if (handles != 0)
+      for (Group& g : list)
+        if (isHandleGroup(true, g.code)) g.value = nw::dxf::handleText(fileInHandle(filer, true, g.code));
     groups = std::move(list);
     return Acad::eOk;
   }

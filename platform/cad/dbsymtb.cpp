@@ -127,7 +127,8 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   std::wstring name = record->name();
   if (name.empty()) return Acad::eInvalidInput;
-  if (has(name.c_str())) return Acad::eDuplicateRecordName;
+  // A copy's name was looked up by the clone that made it, just before.
+  if (!forCopy && has(name.c_str())) return Acad::eDuplicateRecordName;
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(record), objectId(), false);
   records_.push_back(id);

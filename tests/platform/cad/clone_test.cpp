@@ -324,12 +324,15 @@ TEST(CloneTags, XdataAndApplicationGroupsComeAlongWithTheirReferencesTranslated)
 
 // However a clone hands the groups over, the copy holds each value as filing the source's groups
 // as typed items and reading them back gives: reals, integers, binary chunks and escaped texts
-// as a file wrote them come out in one form.
+// as a file wrote them come out in one form (integers out of their type's range wrap), and a
+// value already in that form passes unchanged.
 TEST(CloneTags, CopiedValuesAreWhatTheirTypedFilingGivesBack) {
   nwtest::TempDir dir;
   TaggedDrawing tagged;
   ASSERT_NO_FATAL_FAILURE(readTaggedDrawing(tagged, dir / "tagged.dxf",
-                                            "1040\n1.50\n1070\n007\n1071\n-0042\n1004\n0aff\n1000\ncaf\\U+00E9 ^J\n"));
+                                            "1040\n1.50\n1070\n007\n1070\n-0\n1070\n+5\n1070\n-32768\n1070\n32768\n"
+                                            "1071\n-0042\n1071\n2147483648\n1071\n-2147483648\n"
+                                            "1004\n0aff\n1000\ncaf\\U+00E9 ^J\n"));
   AcDbIdMapping map;
   ASSERT_EQ(tagged.db.deepCloneObjects({tagged.line}, tagged.db.modelSpaceId(), map), Acad::eOk);
   AcDbObject* source = nullptr;
@@ -345,6 +348,10 @@ TEST(CloneTags, CopiedValuesAreWhatTheirTypedFilingGivesBack) {
   EXPECT_EQ(codesAndValues(copy->nwGroups()), codesAndValues(filedBack.nwGroups()));
   EXPECT_EQ(codesAndValues(copy->nwXdataGroups()), codesAndValues(filedBack.nwXdataGroups()));
   EXPECT_EQ(valueAfter(copy->nwXdataGroups(), 1070), "7");
+  std::vector<std::string> integers;
+  for (const nw::cad::Group& g : copy->nwXdataGroups())
+    if (g.code == 1070 || g.code == 1071) integers.push_back(std::string(g.value.view()));
+  EXPECT_EQ(integers, (std::vector<std::string>{"7", "0", "5", "-32768", "-32768", "-42", "-2147483648", "-2147483648"}));
   copy->close();
 }
 
