@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -711,6 +712,13 @@ class RecentAnswers {
     return slot.answer;
   }
 
+  // This thread's answers, made at its first question: a thread's static room would otherwise
+  // hold them in every thread, the loader's workers too, which never ask.
+  static RecentAnswers& OfThisThread() {
+    thread_local const std::unique_ptr<RecentAnswers> own = std::make_unique<RecentAnswers>();
+    return *own;
+  }
+
  private:
   struct Slot {
     Question question{};
@@ -729,7 +737,7 @@ std::uint8_t textSlot(std::string_view text) {
 
 // The value of a real's text filed out.
 double realTextValue(std::string_view text) {
-  thread_local RecentAnswers<std::string, double> recent;
+  auto& recent = RecentAnswers<std::string, double>::OfThisThread();
   return recent.Get(text, textSlot(text), [&] { return nw::parseDouble(text).value_or(0); });
 }
 
@@ -816,7 +824,7 @@ void fileOutTyped(AcDbDwgFiler* filer, AcDbDatabase* db, bool cloning, const nw:
 
 // The text of a real filed in: a function of the value's bits alone.
 const nw::cad::GroupValue& realValueText(double value) {
-  thread_local RecentAnswers<std::uint64_t, nw::cad::GroupValue> recent;
+  auto& recent = RecentAnswers<std::uint64_t, nw::cad::GroupValue>::OfThisThread();
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const auto slot = static_cast<std::uint8_t>((bits * 0x9E3779B97F4A7C15ull) >> 56);  // a Fibonacci hash's high bits
@@ -826,7 +834,7 @@ const nw::cad::GroupValue& realValueText(double value) {
 // What a real's text comes back as from its typed item: a function of the text alone, answered
 // in one step for the texts a copy files over and over.
 const nw::cad::GroupValue& realTextFiledBack(std::string_view text) {
-  thread_local RecentAnswers<std::string, nw::cad::GroupValue> recent;
+  auto& recent = RecentAnswers<std::string, nw::cad::GroupValue>::OfThisThread();
   return recent.Get(text, textSlot(text), [&] { return realValueText(realTextValue(text)); });
 }
 
