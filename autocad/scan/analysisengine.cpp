@@ -366,23 +366,24 @@ const SharedText& ElementClassText(int elementClass) {
   return entry->second;
 }
 
-// The layer names of the errors of a walk, one shared text for each name: a layer has many groups.
+// The texts the errors of a walk repeat, one shared text for each: a layer has many groups, and
+// groups whose symbologies differ only where their description is silent read alike.
 // Each walk starts it afresh; its errors keep their texts.
-std::unordered_map<std::wstring_view, SharedText>& WalkLayerTexts() {
+std::unordered_map<std::wstring_view, SharedText>& WalkErrorTexts() {
   static std::unordered_map<std::wstring_view, SharedText> texts;
   return texts;
 }
 
-SharedText SharedLayerText(CString&& name) {
-  if (const auto found = WalkLayerTexts().find(name.str()); found != WalkLayerTexts().end()) return found->second;
-  SharedText text(std::move(name));
+SharedText SharedWalkText(CString&& text) {
+  if (const auto found = WalkErrorTexts().find(text.str()); found != WalkErrorTexts().end()) return found->second;
+  SharedText shared(std::move(text));
   // The key views the shared text, which lives as long as its entry.
-  WalkLayerTexts().emplace(text.get().str(), text);
-  return text;
+  WalkErrorTexts().emplace(shared.get().str(), shared);
+  return shared;
 }
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
-CString ErrorDescriptionText(const wchar_t* className, const CString& description) {
+SharedText ErrorDescriptionText(const wchar_t* className, const CString& description) {
   std::wstring text = L"Acad Type:";
   text += className;
   text += L';';
@@ -396,7 +397,7 @@ CString ErrorDescriptionText(const wchar_t* className, const CString& descriptio
     text += L',';
   }
   text.append(described.substr(from));
-  return CString(std::move(text));
+  return SharedWalkText(CString(std::move(text)));
 }
 
 // What an element error says of a symbology: its element class and its description on one line,
@@ -408,7 +409,7 @@ class SymbologyTexts {
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
-      : layer_(SharedLayerText(TextOf(record.cLevelNameA))),
+      : layer_(SharedWalkText(TextOf(record.cLevelNameA))),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
@@ -421,7 +422,7 @@ class SymbologyTexts {
     constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
     if (layer_.get().GetLength() < kLongestKept) return layer_;
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? SharedLayerText(NameText(entity.get()->layer())) : layer_;
+    return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_;
   }
   // "Acad Type:" class ";" description.
   const SharedText& ErrorDescription(const AcRxClass* entityClass) {
@@ -752,7 +753,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
     const CString drawingFile = AcadGfxGetDatabaseFileName(database);
     candidates_.reset();
-    WalkLayerTexts().clear();
+    WalkErrorTexts().clear();
     GroupIndex index;
     // A group keeps its record packed; the full one is read into, and unpacked into, this one.
     const auto symbology = std::make_unique<Symbology>();
