@@ -59,12 +59,17 @@ double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::ti
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The resident memory of this process now (0 when /proc cannot tell).
-long ResidentKiB() {
-  long pages = 0, resident = 0;
+// The resident memory of this process now, and the part of it backed by files (mostly program
+// code run so far); 0 when /proc cannot tell.
+struct Resident {
+  long kib = 0, fileBackedKiB = 0;
+};
+Resident ResidentNow() {
+  long pages = 0, resident = 0, shared = 0;
   std::ifstream statm("/proc/self/statm");
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  if (!(statm >> pages >> resident >> shared)) return {};
+  const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+  return {resident * pageKiB, shared * pageKiB};
 }
 
 
@@ -159,7 +164,8 @@ void Bench(const fs::path& source, const std::string& file) {
     return;
   }
 
-  const long residentBeforeLoad = ResidentKiB();
+  const Resident beforeLoad = ResidentNow();
+  const long residentBeforeLoad = beforeLoad.kib;
   const long faults0 = nw::bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase database(false, true);
@@ -193,6 +199,7 @@ void Bench(const fs::path& source, const std::string& file) {
   const auto t3 = std::chrono::steady_clock::now();
   const long faults3 = nw::bench::MinorFaults();
   const long peakAfterCheck = nw::bench::PeakResidentKiB();
+  const Resident afterCheck = ResidentNow();
   const std::size_t groups = engine.featureSummaries.size();
 
   engine.UnloadSessionFeatureTables();
@@ -219,6 +226,12 @@ void Bench(const fs::path& source, const std::string& file) {
   std::printf("         peak memory net of the %.0f MiB resident before loading (libraries, start-up): after the"
               " check %.0f MiB (%.1fx the file)\n",
               residentBeforeLoad / 1024.0, netAfterCheck, netAfterCheck / fileMiB);
+  // Program code is paged in as it first runs: a part of the figure above that a second check in
+  // the same process would not add again.
+  const double codeMiB = static_cast<double>(afterCheck.fileBackedKiB - beforeLoad.fileBackedKiB) / 1024.0;
+  std::printf("         of it, file-backed pages first touched (program code run for the first time) %.1f MiB;"
+              " the rest %.1f MiB (%.1fx the file)\n",
+              codeMiB, netAfterCheck - codeMiB, (netAfterCheck - codeMiB) / fileMiB);
   std::printf("         page faults (first touches of fresh memory): load %ld, check %ld\n", faults1 - faults0,
               faults3 - faults2);
   std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups), peak memory %.0f MiB\n",
