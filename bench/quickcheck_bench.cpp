@@ -165,7 +165,6 @@ void Bench(const fs::path& source, const std::string& file) {
   }
 
   const Resident beforeLoad = ResidentNow();
-  const long residentBeforeLoad = beforeLoad.kib;
   const long faults0 = nw::bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
   AcDbDatabase database(false, true);
@@ -222,10 +221,10 @@ void Bench(const fs::path& source, const std::string& file) {
   std::printf("         peak memory: after load %.0f MiB (%.1fx the file), after the check %.0f MiB (%.1fx; goal <= 4x)\n",
               peakAfterLoad / 1024.0, peakAfterLoad / 1024.0 / fileMiB, peakAfterCheck / 1024.0,
               peakAfterCheck / 1024.0 / fileMiB);
-  const double netAfterCheck = static_cast<double>(peakAfterCheck - residentBeforeLoad) / 1024.0;
+  const double netAfterCheck = static_cast<double>(peakAfterCheck - beforeLoad.kib) / 1024.0;
   std::printf("         peak memory net of the %.0f MiB resident before loading (libraries, start-up): after the"
               " check %.0f MiB (%.1fx the file)\n",
-              residentBeforeLoad / 1024.0, netAfterCheck, netAfterCheck / fileMiB);
+              beforeLoad.kib / 1024.0, netAfterCheck, netAfterCheck / fileMiB);
   // Program code is paged in as it first runs: a part of the figure above that a second check in
   // the same process would not add again.
   const double codeMiB = static_cast<double>(afterCheck.fileBackedKiB - beforeLoad.fileBackedKiB) / 1024.0;

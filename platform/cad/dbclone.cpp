@@ -337,7 +337,10 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   bool renamed = false;
   if (sourceBlock && sourceBlock->isAnonymous() && !sourceBlock->isLayout()) {
     std::wstring prefix = name.substr(0, 2);
-    for (int n = 1; destTable.has(name.c_str()); ++n) name = prefix + std::to_wstring(n), renamed = true;
+    for (int n = 1; destTable.has(name.c_str()); ++n) {
+      name = prefix + std::to_wstring(n);
+      renamed = true;
+    }
   }
   AcDbObjectId existing;
   if (destTable.getAt(name.c_str(), existing) == Acad::eOk) {

@@ -1,5 +1,5 @@
-// The demo user's silent report (QVSREPORTEXECSILENT) in a default set-up over WORK/in/formulas.dxf,
-// a drawing whose layout, layers and block are named like spreadsheet formulas
+// The demo user's silent report (QVSREPORTEXECSILENT) in a default set-up over a drawing, such as
+// WORK/in/formulas.dxf, whose layout, layers and block are named like spreadsheet formulas
 // (tests/checks/hostile_names_dxf.py), against the demo standard's table with every scan type,
 // for the end-to-end tests of what a report writes and shows: the specification goes to
 // WORK/out/report.rpt, the CSV summary to WORK/out/report.csv and the result archive the viewer
@@ -19,14 +19,12 @@ namespace demoreport {
 
 inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
 
-// `before` (host arguments: drawings to open, -c commands) runs in the same session ahead of the
-// report, answered by `beforeAnswers`.
-inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setup,
-                                                const std::vector<std::string>& before = {},
-                                                const std::string& beforeAnswers = "") {
-  const std::filesystem::path drawing = FormulaNamesDrawing(setup);
-  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
-  if (made.exitCode != 0) return made;
+// The silent report over `drawing` (made already) into WORK/out; `before` (host arguments:
+// drawings to open, -c commands) runs in the same session ahead of the report, answered by
+// `beforeAnswers`.
+inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing,
+                                    const std::vector<std::string>& before = {},
+                                    const std::string& beforeAnswers = "") {
   CReportSpec spec;
   spec.database = L"Standards";
   spec.featureTables = {L"Demo"};
@@ -39,6 +37,16 @@ inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setu
   args.insert(args.end(), before.begin(), before.end());
   args.insert(args.end(), {"-c", "QVSREPORTEXECSILENT\n" + rpt.string()});
   return setup.host(args, setup.loginAnswers() + beforeAnswers);
+}
+
+// The same over WORK/in/formulas.dxf, written first.
+inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setup,
+                                                const std::vector<std::string>& before = {},
+                                                const std::string& beforeAnswers = "") {
+  const std::filesystem::path drawing = FormulaNamesDrawing(setup);
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
+  if (made.exitCode != 0) return made;
+  return ReportOver(setup, drawing, before, beforeAnswers);
 }
 
 }  // namespace demoreport

@@ -1,7 +1,8 @@
 // From the report viewer into the windows of other subsystems, driven through nwhost from the
 // default set-up: the demo user runs a report over a drawing, opens its result in the viewer
 // and double-clicks a faulty element, which opens the object display of interactive conform at
-// that element (the service the plug-in core installs for the reports at start-up).
+// that element (the service the plug-in core installs for the reports at start-up). The list of
+// faulty elements shows each error's handle, point and description, group by group.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The viewer opened from the report settings (Options, "Open Output File...") on the report's
+// result, at its Model tab, which lists the layout's faulty elements.
+std::string ModelTabOfTheResult(const nwtest::DefaultSetup& setup) {
+  return setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+         (setup / "out/report.ccr").string() + "\"\nwindow 205\nselect 4235 \"Model\"\n";
+}
+
 TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = demoreport::FormulaNamesDrawing(setup);
@@ -21,11 +29,8 @@ TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   ASSERT_TRUE(fs::exists(setup / "out/report.ccr"));
 
-  // The viewer opened from the report settings (Options, "Open Output File..."); the Model tab
-  // lists the layout's faulty elements and a double click on the second opens the object display.
-  const std::string answers = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
-                              (setup / "out/report.ccr").string() +
-                              "\"\nwindow 205\nselect 4235 \"Model\"\ndblclick 4188 1\nwindow 4338\nshow\nclose\n";
+  // A double click on the second faulty element opens the object display.
+  const std::string answers = ModelTabOfTheResult(setup) + "dblclick 4188 1\nwindow 4338\nshow\nclose\n";
   const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, answers);
   ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
   const std::size_t shown = viewed.out.find("window 4338 \"Display ACAD object(s)\"");
@@ -34,6 +39,39 @@ TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   EXPECT_NE(display.find("\"File : formulas.dxf\""), std::string::npos) << display;
   EXPECT_NE(display.find("Handle:36\\r\\nType:AcDbBlockReference"), std::string::npos) << "at the double-clicked element\n" << display;
   EXPECT_NE(display.find("tab \"Model (2)\""), std::string::npos) << "with both faulty elements of the layout\n" << display;
+}
+
+// The faulty elements as the viewer lists them (tests/checks/error_rows_dxf.py): each group's
+// together in the order of the groups, each with its handle (past 32 bits too), its point and
+// its description, which names the layer as its record spells it, however the entity spells it;
+// a name longer than a record holds is cut where the record cuts it.
+TEST(ReportViewerE2E, TheFaultyElementsListTheirHandlesPointsAndDescriptionsGroupByGroup) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/rows.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = demoreport::ReportOver(setup, drawing);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+  const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                 ModelTabOfTheResult(setup) + "show\n");
+  ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+  const std::size_t list = viewed.out.find("4188 SysListView32 5 rows");
+  ASSERT_NE(list, std::string::npos) << viewed.out;
+  const std::string rows = viewed.out.substr(list);
+  const std::string longLayer = "L" + std::string(254, 'x');
+  const std::string expected[] = {
+      R"row(0 "1" | "35" | "(0.000, 0.000)" | "Acad Type:AcDbLine;Line;Object type: Linear, Layer: Walls,Color: 3, Weight: ByLayer, Style: BYLAYER")row",
+      R"row(1 "2" | "37" | "(2.000, 0.000)" | "Acad Type:AcDbLine;Line;Object type: Linear, Layer: Walls,Color: 3, Weight: ByLayer, Style: BYLAYER")row",
+      R"row(2 "3" | "36" | "(5.000, 5.000)" | "Acad Type:AcDbCircle;Arc;Object type: Linear, Layer: )row" + longLayer +
+          R"row(,Color: ByLayer, Weight: ByLayer, Style: BYLAYER")row",
+      R"row(3 "4" | "100000000" | "(7.500, 8.250)" | "Acad Type:AcDbBlockReference;Cell;Object type: Block, Layer: Walls,Block Name: DoorColor: ByLayer, Weight: ByLayer, Style: BYLAYER")row",
+      R"row(4 "5" | "100000004" | "(4.000, 4.000)" | "Acad Type:AcDbText;Text;Object type: Text, Layer: Walls,Color: ByLayer, Weight: ByLayer, Style: BYLAYER")row"};
+  std::size_t at = 0;
+  for (const std::string& row : expected) {
+    at = rows.find(row, at);
+    ASSERT_NE(at, std::string::npos) << row << "\nin order in\n" << rows.substr(0, 3000);
+  }
 }
 
 // The quick check's groups stay its own: a report run after it in the same session writes the
