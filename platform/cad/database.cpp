@@ -120,6 +120,10 @@ AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) 
   return &stub;
 }
 
+void DatabaseImpl::reserveStubs(std::size_t count) {
+  stubRoom.reserve(kStubsPerBlock * sizeof(AcDbStub), (count + kStubsPerBlock - 1) / kStubsPerBlock);
+}
+
 AcDbStub* DatabaseImpl::stubOf(std::uint64_t handle) const {
   return byHandle.find(handle);
 }

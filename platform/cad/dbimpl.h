@@ -19,6 +19,7 @@
 #include "platform/cad/dbopenfiles.h"
 #include "platform/cad/dbundo.h"
 #include "platform/cad/handletable.h"
+#include "platform/cad/stubroom.h"
 #include "platform/cad/dbxref.h"
 #include "platform/cad/dxf/dxftags.h"
 
@@ -65,6 +66,8 @@ class DatabaseImpl {
 
   // Stubs and handles.
   AcDbStub* newStub(std::uint64_t handle, std::string_view dxfName);
+  // Room for about `count` more stubs, made at once (a load that can tell its object count).
+  void reserveStubs(std::size_t count);
   AcDbStub* stubOf(std::uint64_t handle) const;
   AcDbObjectId idOf(std::uint64_t handle) const { return AcDbObjectId(stubOf(handle)); }
   std::uint64_t allocateHandle() { return nextHandle++; }
@@ -110,9 +113,11 @@ class DatabaseImpl {
   dxf::FileBytes text;  // the loaded file as UTF-8
   dxf::TagVector tags;
   // In blocks of many stubs: a drawing's load makes one per object, and small blocks would cost
-  // an allocation every few.
-  using StubBlocks = boost::container::deque_options_t<boost::container::block_size<1024>>;
-  boost::container::deque<AcDbStub, void, StubBlocks> stubs;
+  // an allocation every few. A load takes its blocks from one room made for them at once.
+  static constexpr std::size_t kStubsPerBlock = 1024;
+  using StubBlocks = boost::container::deque_options_t<boost::container::block_size<kStubsPerBlock>>;
+  StubRoom stubRoom;  // before the stubs: it outlives their blocks
+  boost::container::deque<AcDbStub, StubAllocator<AcDbStub>, StubBlocks> stubs{StubAllocator<AcDbStub>(&stubRoom)};
   HandleTable byHandle;
   std::vector<std::string> dxfNames;
   // Looked up by the name's text, so finding a known name makes no string.

@@ -25,6 +25,7 @@ void HandleTable::growDense(std::uint64_t size) {
     denseBytes_ = bytes;
   }
   denseSize_ = size;
+  writtenRuns_.resize(((size >> kRunShift) + 64) / 64);
 }
 
 }  // namespace nw::cad

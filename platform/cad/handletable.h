@@ -4,13 +4,17 @@
 // below a limit set by the object count live in an array indexed by handle (grown as handles
 // come); others (sparse or huge ones) in a hash map. A handle maps to at most one stub. The
 // array's pages come cleared from the system and are not written until a handle falls in them:
-// a drawing's handles often start high, and the range below them then takes no memory.
+// a drawing's handles often start high, and the range below them then takes no memory. Nor is a
+// page read before it is written (whether a run of slots was ever set is a bit of its own): a
+// read would map the system's zero page, and the first write would then replace that mapping
+// with a flush of every core's TLB.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct AcDbStub;
 
@@ -25,7 +29,7 @@ class HandleTable {
 
   // The stub of a handle, null when there is none.
   AcDbStub* find(std::uint64_t handle) const {
-    if (handle < denseSize_) return dense_[handle];
+    if (handle < denseSize_) return written(handle) ? dense_[handle] : nullptr;
     auto it = sparse_.find(handle);
     return it == sparse_.end() ? nullptr : it->second;
   }
@@ -33,14 +37,14 @@ class HandleTable {
   void set(std::uint64_t handle, AcDbStub* stub) {
     if (handle >= denseSize_ && handle < limit_) growDense(std::max<std::uint64_t>(handle + 1, 2 * denseSize_));
     if (handle < denseSize_) {
-      dense_[handle] = stub;
+      writeDense(handle, stub);
     } else {
       sparse_[handle] = stub;
     }
   }
   void erase(std::uint64_t handle) {
     if (handle < denseSize_) {
-      dense_[handle] = nullptr;
+      if (written(handle)) dense_[handle] = nullptr;
     } else {
       sparse_.erase(handle);
     }
@@ -57,7 +61,7 @@ class HandleTable {
     for (auto it = sparse_.begin(); it != sparse_.end();) {
       if (it->first < limit_) {
         if (it->first >= denseSize_) growDense(std::max<std::uint64_t>(it->first + 1, 2 * denseSize_));
-        dense_[it->first] = it->second;
+        writeDense(it->first, it->second);
         it = sparse_.erase(it);
       } else {
         ++it;
@@ -67,6 +71,18 @@ class HandleTable {
 
  private:
   static constexpr std::uint64_t kSmallLimit = 4096;
+  // Slots are told written in runs of 512 (a small page of them).
+  static constexpr unsigned kRunShift = 9;
+
+  bool written(std::uint64_t handle) const {
+    const std::uint64_t run = handle >> kRunShift;
+    return (writtenRuns_[run / 64] >> (run % 64) & 1) != 0;
+  }
+  void writeDense(std::uint64_t handle, AcDbStub* stub) {
+    const std::uint64_t run = handle >> kRunShift;
+    writtenRuns_[run / 64] |= std::uint64_t{1} << (run % 64);
+    dense_[handle] = stub;
+  }
 
   // Makes the array `size` slots long (at most the limit), the new ones null.
   void growDense(std::uint64_t size);
@@ -75,6 +91,7 @@ class HandleTable {
   std::uint64_t denseSize_ = 0;   // slots in use: below it a handle is looked up in the array
   std::size_t denseBytes_ = 0;    // the whole pages the array has
   std::uint64_t limit_ = kSmallLimit;
+  std::vector<std::uint64_t> writtenRuns_;  // a bit per run of slots, set once one is written
   std::unordered_map<std::uint64_t, AcDbStub*> sparse_;
 };
 

@@ -625,8 +625,10 @@ bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string
     impl.lastError = split.finish() ? wide(displayName) + L" line 1: the file holds no DXF data" : wide(split.error());
     return false;
   }
-  // About one object per eight tags: the handle table is sized once instead of growing.
+  // About one object per eight tags: the handle table is sized once instead of growing, and the
+  // stubs' room is made at once.
   impl.byHandle.reserve(split.room() / 8);
+  impl.reserveStubs(split.room() / 8);
   const bool built = Loader(impl, displayName, split).run();
   if (!split.finish()) {
     impl.lastError = wide(split.error());

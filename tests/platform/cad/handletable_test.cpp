@@ -20,7 +20,8 @@ TEST(HandleTable, FindsEveryHandleThroughGrowthLimitAndReserve) {
   for (std::size_t i = 0; i < handles.size(); ++i) table.set(handles[i], &stubs[i]);
   auto expectAll = [&] {
     for (std::size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(table.find(handles[i]), &stubs[i]) << handles[i];
-    for (std::uint64_t absent : {std::uint64_t{0}, std::uint64_t{2}, std::uint64_t{600}, std::uint64_t{8999}, std::uint64_t{1} << 40})
+    // 3000 lies in the array in a run of slots never written.
+    for (std::uint64_t absent : {std::uint64_t{0}, std::uint64_t{2}, std::uint64_t{600}, std::uint64_t{3000}, std::uint64_t{8999}, std::uint64_t{1} << 40})
       EXPECT_EQ(table.find(absent), nullptr) << absent;
   };
   expectAll();
@@ -36,9 +37,14 @@ TEST(HandleTable, FindsEveryHandleThroughGrowthLimitAndReserve) {
   EXPECT_EQ(table.find(511), &stubs[5]);
   table.erase(511);
   table.erase(70000);
+  table.erase(3000);
   EXPECT_EQ(table.find(511), nullptr);
   EXPECT_EQ(table.find(70000), nullptr);
   EXPECT_EQ(table.find(512), &stubs[2]);
+  EXPECT_EQ(table.find(3000), nullptr);
+  table.set(3001, &stubs[6]);
+  EXPECT_EQ(table.find(3001), &stubs[6]);
+  EXPECT_EQ(table.find(3000), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Room for a database's stubs (platform use only).
+//
+// The stub list takes its stubs in blocks of one size. A load that knows about how many objects
+// its drawing has asks for room for them at once: one large room, in huge pages where it is
+// large enough (bigroom.h), that the list's next blocks are cut from, so that the stubs' first
+// touches cost a page fault per 2 MiB instead of one per 4 KiB; the room's pages the drawing
+// does not fill are never touched. Any other allocation comes from the allocator. Room cut out
+// goes back to the system with its whole room, when the database goes.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace nw::cad {
+
+class StubRoom {
+ public:
+  StubRoom() = default;
+  StubRoom(const StubRoom&) = delete;
+  StubRoom& operator=(const StubRoom&) = delete;
+  ~StubRoom();
+
+  // Room for `blocks` more blocks of `blockBytes` each, made at once (what is left of an
+  // earlier room is not used once a new one is made).
+  void reserve(std::size_t blockBytes, std::size_t blocks);
+  // `bytes` cut from the reserved room when they are one block; null otherwise, or when the
+  // room is used up.
+  void* take(std::size_t bytes) noexcept;
+  // Whether `at` was cut from a room (and so goes back with it).
+  bool holds(const void* at) const noexcept;
+
+ private:
+  struct Room {
+    char* at;
+    std::size_t bytes;
+  };
+  std::vector<Room> rooms_;
+  char* next_ = nullptr;  // the next block to cut, in the last room
+  char* end_ = nullptr;
+  std::size_t blockBytes_ = 0;
+};
+
+// The stub list's allocator: blocks from the database's StubRoom where it has them, else from
+// the allocator.
+template <class T>
+class StubAllocator {
+ public:
+  using value_type = T;
+  explicit StubAllocator(StubRoom* room) noexcept : room_(room) {}
+  template <class U>
+  StubAllocator(const StubAllocator<U>& other) noexcept : room_(other.room()) {}  // NOLINT: rebinding converts
+
+  T* allocate(std::size_t n) {
+    if (void* block = room_->take(n * sizeof(T))) return static_cast<T*>(block);
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* at, std::size_t n) noexcept {
+    if (!room_->holds(at)) ::operator delete(at, n * sizeof(T));
+  }
+  StubRoom* room() const noexcept { return room_; }
+  template <class U>
+  bool operator==(const StubAllocator<U>& other) const noexcept {
+    return room_ == other.room();
+  }
+
+ private:
+  StubRoom* room_;
+};
+
+}  // namespace nw::cad
