@@ -1,7 +1,10 @@
 // Reading a DXF file into a database: sections, tables, blocks, entities, objects.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
@@ -9,6 +12,7 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/dxf/sidebyside.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -106,7 +110,8 @@ class DxfReader::Loader {
     return n > 0 && tags_[n - 1].code == 0 && value(n - 1) == "EOF";
   }
   // The end of the record starting at i (the next tag with code 0).
-  std::size_t recordEnd(std::size_t i) const {
+  std::size_t recordEnd(std::size_t i) {
+    if (const Scan* scan = scanned(i)) return scan->end;
     std::size_t j = i + 1;
     while (tags_.has(j) && tags_[j].code != 0) ++j;
     return j;
@@ -167,7 +172,11 @@ class DxfReader::Loader {
     std::uint64_t handle = 0;
     std::uint64_t owner = 0;
   };
-  Head scanHead(std::size_t begin, std::size_t end) const {
+  Head scanHead(std::size_t begin, std::size_t end) {
+    if (const Scan* scan = scanned(begin)) return scan->head;
+    return headOf(begin, end);
+  }
+  Head headOf(std::size_t begin, std::size_t end) const {
     Head head;
     bool inGroup = false, ownerSeen = false;
     for (std::size_t j = begin + 1; j < end; ++j) {
@@ -246,10 +255,101 @@ class DxfReader::Loader {
     return blockName;
   }
 
-  std::string_view recordName(std::size_t begin, std::size_t end) const {
+  std::string_view recordName(std::size_t begin, std::size_t end) {
+    if (const Scan* scan = scanned(begin)) return scan->name ? value(scan->name) : std::string_view();
+    const std::size_t name = nameTagOf(begin, end);
+    return name ? value(name) : std::string_view();
+  }
+  // The record's first name tag (2), 0 when it has none.
+  std::size_t nameTagOf(std::size_t begin, std::size_t end) const {
     for (std::size_t j = begin + 1; j < end; ++j)
-      if (tags_[j].code == 2) return value(j);
-    return {};
+      if (tags_[j].code == 2) return j;
+    return 0;
+  }
+
+  // ---- the BLOCKS section's records, scanned ahead ----------------------------------------
+  // A drawing of many blocks has as many records in its BLOCKS section as it has block records.
+  // There, other threads find each record's end, head and name in pieces, in file order, ahead
+  // of the loading thread, which would otherwise find them record by record: it takes what a
+  // piece found once the piece says it is done, and finds a record itself where its piece is
+  // not. The threads start once the split has ended, read only its tags and the text (which
+  // nothing writes any more) and each writes only the list of the piece it took, which nothing
+  // reads before the piece is done. Every value is what recordEnd, scanHead and recordName find
+  // themselves, so the drawing is built the same.
+  struct Scan {
+    std::uint32_t begin = 0, end = 0, name = 0;  // name: its tag, 0 when there is none
+    Head head;
+  };
+  struct ScanPiece {
+    std::vector<Scan> scans;
+    std::atomic<bool> done{false};
+  };
+  // Block records from which the section is scanned ahead (fewer are read as fast alone).
+  static constexpr std::size_t kScanAheadFrom = 4096;
+  static constexpr std::size_t kTagsPerScanPiece = std::size_t{1} << 14;
+  static constexpr unsigned kMostScanThreads = 4;
+
+  void startScans(std::size_t blockRecords) {
+    if (blockRecords < kScanAheadFrom) return;
+    (void)tags_.has(tags_.room());  // waits for the split's end: every tag is written
+    const std::size_t from = i_, count = tags_.readable();
+    if (from >= count) return;
+    scanPieceCount_ = (count - from + kTagsPerScanPiece - 1) / kTagsPerScanPiece;
+    scanPieces_ = std::make_unique<ScanPiece[]>(scanPieceCount_);
+    const unsigned threads = static_cast<unsigned>(dxf::pieceCount(count - from, kTagsPerScanPiece, kMostScanThreads));
+    for (unsigned t = 0; t < threads; ++t) {
+      try {
+        scanners_.emplace_back([this, from, count] { scanPieces(from, count); });
+      } catch (const std::system_error&) {
+        break;  // the records the threads leave are found one by one
+      }
+    }
+  }
+  // On a scanning thread: the next pieces not yet taken, until the section's end.
+  void scanPieces(std::size_t from, std::size_t count) noexcept {
+    for (;;) {
+      const std::size_t k = nextScanPiece_.fetch_add(1, std::memory_order_relaxed);
+      if (k >= scanPieceCount_ || scansStopped_.load(std::memory_order_relaxed)) return;
+      ScanPiece& piece = scanPieces_[k];
+      // A piece holds the records that start in its stretch of tags.
+      std::size_t i = from + k * kTagsPerScanPiece;
+      const std::size_t stretchEnd = std::min(count, i + kTagsPerScanPiece);
+      while (k > 0 && i < stretchEnd && tags_[i].code != 0) ++i;
+      try {
+        while (i < stretchEnd) {
+          std::size_t next = i + 1;
+          while (next < count && tags_[next].code != 0) ++next;
+          piece.scans.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(next),
+                                 static_cast<std::uint32_t>(nameTagOf(i, next)), headOf(i, next)});
+          if (value(i) == "ENDSEC") {
+            scansStopped_.store(true, std::memory_order_relaxed);
+            break;
+          }
+          i = next;
+        }
+      } catch (const std::bad_alloc&) {
+        piece.scans.clear();
+      }
+      piece.done.store(true, std::memory_order_release);
+    }
+  }
+  void endScans() {
+    scansStopped_.store(true, std::memory_order_relaxed);
+    scanners_.clear();  // joins them
+    scanPieces_.reset();
+    scanPieceCount_ = 0;
+  }
+  // What was scanned ahead of the record starting at `begin`, null when it was not (yet).
+  // Asked in the order of the records: the pieces are walked once.
+  const Scan* scanned(std::size_t begin) {
+    for (; scanCursor_ < scanPieceCount_; ++scanCursor_, scanAt_ = 0) {
+      ScanPiece& piece = scanPieces_[scanCursor_];
+      if (!piece.done.load(std::memory_order_acquire)) return nullptr;
+      const std::vector<Scan>& scans = piece.scans;
+      while (scanAt_ < scans.size() && scans[scanAt_].begin < begin) ++scanAt_;
+      if (scanAt_ < scans.size()) return scans[scanAt_].begin == begin ? &scans[scanAt_] : nullptr;
+    }
+    return nullptr;
   }
 
   bool tables() {
@@ -391,6 +491,13 @@ class DxfReader::Loader {
   }
 
   bool blocks() {
+    const AcDbObjectId table = impl_.table(TableKind::BlockRecord);
+    startScans(table.isNull() ? 0 : static_cast<AcDbSymbolTable*>(table.stub()->object.get())->records_.size());
+    const bool built = buildBlocks();
+    endScans();
+    return built;
+  }
+  bool buildBlocks() {
     const bool r12 = namesSpacesAsR12();  // looked up once, not per block
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
@@ -606,6 +713,12 @@ class DxfReader::Loader {
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
   std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is
+  std::unique_ptr<ScanPiece[]> scanPieces_;  // the BLOCKS section's records scanned ahead
+  std::size_t scanPieceCount_ = 0;
+  std::atomic<std::size_t> nextScanPiece_{0};
+  std::atomic<bool> scansStopped_{false};
+  std::size_t scanCursor_ = 0, scanAt_ = 0;  // where scanned() looks next
+  std::vector<std::jthread> scanners_;  // last: joined before anything they use goes
 };
 
 bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::string& displayName) {
