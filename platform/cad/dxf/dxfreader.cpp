@@ -173,7 +173,7 @@ class DxfReader::Loader {
     std::uint64_t owner = 0;
   };
   Head scanHead(std::size_t begin, std::size_t end) {
-    if (const Scan* scan = scanned(begin)) return scan->head;
+    if (const Scan* scan = scanned(begin); scan && scan->end == end) return scan->head;
     return headOf(begin, end);
   }
   Head headOf(std::size_t begin, std::size_t end) const {
@@ -256,7 +256,7 @@ class DxfReader::Loader {
   }
 
   std::string_view recordName(std::size_t begin, std::size_t end) {
-    if (const Scan* scan = scanned(begin)) return scan->name ? value(scan->name) : std::string_view();
+    if (const Scan* scan = scanned(begin); scan && scan->end == end) return scan->name ? value(scan->name) : std::string_view();
     const std::size_t name = nameTagOf(begin, end);
     return name ? value(name) : std::string_view();
   }
