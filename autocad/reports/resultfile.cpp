@@ -11,12 +11,25 @@ namespace {
 
 constexpr const wchar_t* kStatisticsMark = L"<AcadStatCounters>";
 
+// Appended in place: the handle lists make the sections megabytes long for a drawing of many
+// elements, and a chain of sums would copy the text once per section.
 CString StatisticsText(const FileReportResult& result) {
-  return result.WriteAcadStatCounters() + result.WriteNcadStatCounters() + result.WriteFeatureSummary() +
-         result.WriteCustomCommands() + result.WriteFileNameCheck() + result.WriteLayerNameChecks() +
-         result.WriteExtraSettings() + result.WriteXvtChecks() + result.WriteBatchCertifyInfo() +
-         result.WriteEducationalFlag() + result.WriteLastSaveUser() + result.WriteOpenPolylines() +
-         result.WriteBlockInfo() + result.WriteSysVarChecks() + result.WriteUnsupportedEntities();
+  CString text = result.WriteAcadStatCounters();
+  text += result.WriteNcadStatCounters();
+  text += result.WriteFeatureSummary();
+  text += result.WriteCustomCommands();
+  text += result.WriteFileNameCheck();
+  text += result.WriteLayerNameChecks();
+  text += result.WriteExtraSettings();
+  text += result.WriteXvtChecks();
+  text += result.WriteBatchCertifyInfo();
+  text += result.WriteEducationalFlag();
+  text += result.WriteLastSaveUser();
+  text += result.WriteOpenPolylines();
+  text += result.WriteBlockInfo();
+  text += result.WriteSysVarChecks();
+  text += result.WriteUnsupportedEntities();
+  return text;
 }
 
 // Each reader finds its own section by its tag; the extra-settings section is written only.
