@@ -124,14 +124,21 @@ CString ResultFilePath(const CString& outputPath) {
 
 bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
                            CString& error) {
-  // Written beside the target and renamed over it, so a failed write leaves no partial file.
+  // Written beside the target and renamed over it, so a failed write leaves no partial file. Each
+  // drawing's part starts on its way to the disk while the next is written, so the flush before
+  // the rename waits for little more than the last.
+  constexpr int kArchiveBuffer = 64 * 1024;
   const CString partial = path + L".part";
   try {
     CFile file(partial, CFile::modeCreate | CFile::modeWrite);
-    CArchive archive(&file, CArchive::store);
+    CArchive archive(&file, CArchive::store, kArchiveBuffer);
     WriteReportSpecArchive(archive, spec);
     archive << static_cast<int>(results.size());
-    for (const FileReportResult& result : results) WriteFileReportResult(archive, result);
+    for (const FileReportResult& result : results) {
+      WriteFileReportResult(archive, result);
+      archive.Flush();
+      file.StartFlush();
+    }
     archive.Close();
     file.Flush();
     file.Close();
