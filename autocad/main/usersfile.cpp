@@ -319,6 +319,10 @@ std::wstring HashPassword(const std::wstring& password) {
 bool HoldsOldFormPassword(const UserRecord& user) { return !user.password.starts_with(kHashPrefix); }
 
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm) {
+  // The record keeps its password's length (under the line's check value): a typed text of
+  // another length is no match, and costs no hash, such as the empty box the login window
+  // opens with.
+  if (static_cast<int>(typed.size()) != user.passwordLength) return false;
   if (!HoldsOldFormPassword(user)) {
     const auto parts = [&] {
       std::vector<std::wstring> p;
@@ -340,7 +344,7 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool all
   }
   if (!allowOldForm) return false;
   const auto check = nw::parseInteger(std::wstring_view(user.password));
-  if (!check || *check == 0 || static_cast<int>(typed.size()) != user.passwordLength) return false;
+  if (!check || *check == 0) return false;
   return static_cast<std::uint32_t>(*check) == knMath_encodeStringW(typed.c_str());
 }
 

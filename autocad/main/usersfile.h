@@ -64,9 +64,10 @@ int ValidateUsers(std::vector<UserRecord>& users);
 std::wstring HashPassword(const std::wstring& password);
 // True when the record's password is still an old check value.
 bool HoldsOldFormPassword(const UserRecord& user);
-// True when `typed` is the record's password; an old check value is compared only with
-// `allowOldForm`, else it matches nothing. The slow hash runs once per stored form and typed
-// value in a process; asking again is cheap.
+// True when `typed` is the record's password: of the record's password length, and then an old
+// check value is compared only with `allowOldForm`, else it matches nothing. The slow hash runs
+// only for a typed text of the right length, once per stored form and typed value in a process;
+// asking again is cheap.
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm);
 // The first record with exactly this login and this password (as PasswordMatches), changing
 // nothing.

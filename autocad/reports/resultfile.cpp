@@ -11,12 +11,25 @@ namespace {
 
 constexpr const wchar_t* kStatisticsMark = L"<AcadStatCounters>";
 
+// Appended in place: the handle lists make the sections megabytes long for a drawing of many
+// elements, and a chain of sums would copy the text once per section.
 CString StatisticsText(const FileReportResult& result) {
-  return result.WriteAcadStatCounters() + result.WriteNcadStatCounters() + result.WriteFeatureSummary() +
-         result.WriteCustomCommands() + result.WriteFileNameCheck() + result.WriteLayerNameChecks() +
-         result.WriteExtraSettings() + result.WriteXvtChecks() + result.WriteBatchCertifyInfo() +
-         result.WriteEducationalFlag() + result.WriteLastSaveUser() + result.WriteOpenPolylines() +
-         result.WriteBlockInfo() + result.WriteSysVarChecks() + result.WriteUnsupportedEntities();
+  CString text = result.WriteAcadStatCounters();
+  text += result.WriteNcadStatCounters();
+  text += result.WriteFeatureSummary();
+  text += result.WriteCustomCommands();
+  text += result.WriteFileNameCheck();
+  text += result.WriteLayerNameChecks();
+  text += result.WriteExtraSettings();
+  text += result.WriteXvtChecks();
+  text += result.WriteBatchCertifyInfo();
+  text += result.WriteEducationalFlag();
+  text += result.WriteLastSaveUser();
+  text += result.WriteOpenPolylines();
+  text += result.WriteBlockInfo();
+  text += result.WriteSysVarChecks();
+  text += result.WriteUnsupportedEntities();
+  return text;
 }
 
 // Each reader finds its own section by its tag; the extra-settings section is written only.
@@ -111,14 +124,21 @@ CString ResultFilePath(const CString& outputPath) {
 
 bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
                            CString& error) {
-  // Written beside the target and renamed over it, so a failed write leaves no partial file.
+  // Written beside the target and renamed over it, so a failed write leaves no partial file. Each
+  // drawing's part starts on its way to the disk while the next is written, so the flush before
+  // the rename waits for little more than the last.
+  constexpr int kArchiveBuffer = 64 * 1024;
   const CString partial = path + L".part";
   try {
     CFile file(partial, CFile::modeCreate | CFile::modeWrite);
-    CArchive archive(&file, CArchive::store);
+    CArchive archive(&file, CArchive::store, kArchiveBuffer);
     WriteReportSpecArchive(archive, spec);
     archive << static_cast<int>(results.size());
-    for (const FileReportResult& result : results) WriteFileReportResult(archive, result);
+    for (const FileReportResult& result : results) {
+      WriteFileReportResult(archive, result);
+      archive.Flush();
+      file.StartFlush();
+    }
     archive.Close();
     file.Flush();
     file.Close();

@@ -1035,6 +1035,12 @@ void AnalysisEngine::UnloadSessionFeatureTables() {
   ClearDerivedBlockCaches();
 }
 
+void AnalysisEngine::EndDrawing() {
+  featureSummaries.clear();
+  candidates_.reset();
+  ClearDerivedBlockCaches();
+}
+
 void AnalysisEngine::EndRun() {
   UnloadSessionFeatureTables();
   featureSummaries.clear();

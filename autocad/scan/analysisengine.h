@@ -23,7 +23,7 @@
 // Calling order of a report run: ClearUnmatchedSymbologyTable, SetScanCriteria, then per
 // drawing AttachSettings, LoadSessionFeatureTables, ResetCounters, one ScanBlockTableRecord per
 // layout (through LayoutResult::Check), copy the counters and featureSummaries out, ResetCounters,
-// EndRun. Every run that gathers summaries ends with EndRun, finished or not, so no later run
+// EndDrawing. Every run that gathers summaries ends with EndRun, finished or not, so no later run
 // takes its groups for its own.
 //
 // Main thread only; the engine, its tables and the unmatched table are process-wide and
@@ -144,6 +144,10 @@ class AnalysisEngine {
   bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
   bool HasSessionFeatureTables() const;
   void UnloadSessionFeatureTables();
+  // The end of one drawing of a run, which keeps the session tables for its next drawing: the
+  // gathered featureSummaries dropped, and what a load of the tables starts afresh (the
+  // candidates, the caches derived from blocks) started afresh for the next drawing.
+  void EndDrawing();
   // The end of a run: the session tables unloaded and the gathered featureSummaries dropped.
   void EndRun();
   // Names of the loaded tables, in load order.

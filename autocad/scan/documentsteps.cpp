@@ -159,7 +159,11 @@ bool CReportRunner::ProcessFile(const CString& path, FileReportResult& result, s
     if (scanned) result.status = kStatusOk;
     if (scanned && certifyLayouts) SaveCertifiedDrawing(database.get(), path);
   }
-  if (CustomLispCommandsConfigured()) RunCustomCommandsOnFile(path, result);
+  if (CustomLispCommandsConfigured()) {
+    // The commands may run checks of their own, which must find no tables of this run.
+    ReleaseKeptTables();
+    RunCustomCommandsOnFile(path, result);
+  }
   return scanned;
 }
 
@@ -204,7 +208,7 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
     return false;
   }
   result.noDrawingScaleError = false;
-  if (!LoadTables(tables)) {
+  if (!LoadTables(standard, tables)) {
     result.status = kStatusNoStandard;
     return false;
   }

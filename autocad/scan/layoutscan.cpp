@@ -100,16 +100,22 @@ bool CollectPaperLayouts(AcDbDatabase* database, std::vector<AcDbObjectId>& layo
 }
 
 // Tables already loaded for another standard never stand in for this drawing's own: the engine
-// keeps them only when they are the drawing's tables in the same order.
-bool CReportRunner::LoadTables(const std::vector<CString>& featureTables) {
+// keeps them only when they are the drawing's tables in the same order, and the run lets go of
+// those it kept when the drawing's data source is another.
+bool CReportRunner::LoadTables(const CString& standard, const std::vector<CString>& featureTables) {
   AnalysisEngine& engine = GetAnalysisEngine();
+  if (keptStandard_ != standard) ReleaseKeptTables();
   if (!engine.HasSessionFeatureTables()) {
     GlobalCommands.CreateMapping(CString(Settings().commandsMappingMedia.c_str()),
                                  CString(Settings().commandsMappingLocation.c_str()));
     engine.AttachSettings(&GlobalCommands);
   }
   CString failure;
-  if (engine.LoadSessionFeatureTables(featureTables, &failure)) return true;
+  if (engine.LoadSessionFeatureTables(featureTables, &failure)) {
+    keptStandard_ = standard;
+    return true;
+  }
+  keptStandard_.reset();
   if (std::find(tableFailures.begin(), tableFailures.end(), failure) == tableFailures.end())
     tableFailures.push_back(failure);
   return false;
@@ -166,7 +172,13 @@ void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database
                                  std::make_move_iterator(engine.featureSummaries.end()));
 
   ResetEngineCounters(engine);
-  engine.EndRun();
+  engine.EndDrawing();
+}
+
+void CReportRunner::ReleaseKeptTables() {
+  if (!keptStandard_) return;
+  GetAnalysisEngine().EndRun();
+  keptStandard_.reset();
 }
 
 DrawingStandard CReportRunner::GetDrawingStandard(AcDbDatabase* database) const {

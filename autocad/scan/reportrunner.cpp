@@ -86,6 +86,18 @@ void RunIniCustomChecks(std::vector<FileReportResult>& results) {
   }
 }
 
+// Unloads the tables a run kept, however the run ends.
+class KeptTablesRelease {
+ public:
+  explicit KeptTablesRelease(CReportRunner& runner) : runner_(runner) {}
+  ~KeptTablesRelease() { runner_.ReleaseKeptTables(); }
+  KeptTablesRelease(const KeptTablesRelease&) = delete;
+  KeptTablesRelease& operator=(const KeptTablesRelease&) = delete;
+
+ private:
+  CReportRunner& runner_;
+};
+
 }  // namespace
 
 bool CReportRunner::Run() {
@@ -105,6 +117,7 @@ bool CReportRunner::Run() {
   NotifyRunStart(filesTotal);
   if (CustomLispCommandsConfigured()) LoadLispFileAll(CString(Settings().reportCustomFile.c_str()));
 
+  const KeptTablesRelease release(*this);
   std::set<CString> processed;
   for (const CString& path : collected) {
     FileReportResult result;
@@ -114,7 +127,7 @@ bool CReportRunner::Run() {
     std::set<CString> xrefPaths;
     ProcessFile(path, result, xrefPaths);
     processed.insert(path);
-    if (!ProgressCancelled()) results.push_back(result);
+    if (!ProgressCancelled()) results.push_back(std::move(result));
 
     if (spec->scanXrefs) {
       for (const CString& stored : xrefPaths) {
@@ -125,11 +138,13 @@ bool CReportRunner::Run() {
         std::set<CString> nested;  // xrefs of xrefs are not followed
         ProcessFile(xrefPath, xrefResult, nested);
         processed.insert(xrefPath);
-        if (!ProgressCancelled()) results.push_back(xrefResult);
+        if (!ProgressCancelled()) results.push_back(std::move(xrefResult));
       }
     }
     if (CProgressDlg::Open(true)->cancelled) break;
   }
+  // The custom checks below find the engine without this run's tables.
+  ReleaseKeptTables();
 
   if (!progressShownBefore) CProgressDlg::Close();
   if (CustomCheckFileEndsIn(L"INI")) RunIniCustomChecks(results);

@@ -7,7 +7,9 @@
 // (open or lock, choose the standard, scan; documentsteps.cpp), which scan the layouts
 // (layoutscan.cpp), follows external references once when the specification asks for it, and
 // runs the configured custom checks. A file that cannot be opened or scanned still gives a
-// result with its status. A cancel in the progress window drops the result of the file being
+// result with its status. The feature tables loaded for one drawing stay loaded for the next
+// drawing checked against the same standard (data source and tables), and are unloaded when
+// another standard is asked for, before custom LISP commands run, and at the end of the run. A cancel in the progress window drops the result of the file being
 // scanned and ends the run; what was stored before stays.
 //
 // A runner asked to certify layouts (certifyLayouts) certifies, during the layout scan, every
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -83,12 +86,15 @@ class CReportRunner {
   std::vector<GlobalSettingsErrorSummary> CollectGlobalSettingsSummaries() const;
 
   // Layout scan (layoutscan.cpp).
-  // Loads the drawing's tables into the engine (kept when the same ones are loaded already);
-  // false when one does not load, its message then kept once in tableFailures.
-  bool LoadTables(const std::vector<CString>& featureTables);
+  // Loads the drawing's tables of the standard's data source into the engine (kept when the
+  // same ones are loaded already); false when one does not load, its message then kept once in
+  // tableFailures.
+  bool LoadTables(const CString& standard, const std::vector<CString>& featureTables);
+  // Unloads the tables the run kept loaded from an earlier drawing; nothing when it keeps none.
+  void ReleaseKeptTables();
   // Scans the model space, then every paper layout, and fills the result's layouts, checks,
-  // totals and counters against the loaded session tables (LoadTables), which are unloaded at
-  // the end.
+  // totals and counters against the loaded session tables (LoadTables), which stay loaded for
+  // the next drawing.
   void ScanLayouts(FileReportResult& result, AcDbDatabase* database, const std::vector<CString>& featureTables);
   // The brand's standard when the specification uses branding and the run recorded the drawing's
   // brand, else the specification's standard.
@@ -119,4 +125,8 @@ class CReportRunner {
   // Why a drawing's feature tables did not load, one message per table; such a drawing is
   // not scanned (status 3, "Can Not Find Standard").
   std::vector<CString> tableFailures;
+
+ private:
+  // The data source of the tables the run keeps loaded, while it keeps them.
+  std::optional<CString> keptStandard_;
 };

@@ -236,9 +236,8 @@ std::wstring wideFromArchive(const std::string& bytes, bool unicode) {
 }  // namespace
 
 CArchive& CArchive::operator<<(const CStringW& value) {
-  const std::u16string units = nw::toUtf16(value.str());
-  writeStringLength(units.size(), true);
   const std::string bytes = nw::toUtf16LeBytes(value.str());
+  writeStringLength(bytes.size() / 2, true);
   Write(bytes.data(), static_cast<UINT>(bytes.size()));
   return *this;
 }

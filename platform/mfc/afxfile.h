@@ -62,6 +62,9 @@ class CFile : public CObject {
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG GetLength() const;
   virtual void Flush();  // written data reaches the disk
+  // Starts the data written so far on its way to the disk without waiting for it, so that a
+  // later Flush has less to wait for.
+  void StartFlush() { output_.startFlush(); }
   virtual void Close();
   virtual void Abort();  // closes, never throws
 

@@ -152,17 +152,20 @@ std::wstring fromCLocale(std::string_view bytes) {
 }
 
 std::u16string toUtf16(std::wstring_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+  // Sized once and filled in place: reports write megabytes of text through here.
+  std::size_t pairs = 0;
+  for (wchar_t wc : text) pairs += static_cast<char32_t>(wc) >= 0x10000 && isValidCodePoint(static_cast<char32_t>(wc));
+  std::u16string out(text.size() + pairs, u'\0');
+  std::size_t at = 0;
   for (wchar_t wc : text) {
     auto c = static_cast<char32_t>(wc);
     if (!isValidCodePoint(c)) c = kReplacement;
     if (c < 0x10000) {
-      out.push_back(static_cast<char16_t>(c));
+      out[at++] = static_cast<char16_t>(c);
     } else {
       c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+      out[at++] = static_cast<char16_t>(0xD800 + (c >> 10));
+      out[at++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     }
   }
   return out;
@@ -188,11 +191,10 @@ std::wstring fromUtf16(std::u16string_view units) {
 
 std::string toUtf16LeBytes(std::wstring_view text) {
   const std::u16string units = toUtf16(text);
-  std::string out;
-  out.reserve(units.size() * 2);
-  for (char16_t u : units) {
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
+  std::string out(units.size() * 2, '\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    out[2 * i] = static_cast<char>(units[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>(units[i] >> 8);
   }
   return out;
 }

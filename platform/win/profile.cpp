@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -132,21 +133,22 @@ std::optional<FileStamp> stampOf(const fs::path& path) {
 }
 
 // The files as last read, so each is read and parsed once per change however often its values
-// are asked for. A file changed within the last two seconds is read every time: a coarse clock
-// could give a second change in that time the same stamp.
+// are asked for, and shared, not copied, with each asker. A file changed within the last two
+// seconds is read every time: a coarse clock could give a second change in that time the same
+// stamp.
 class IniCache {
  public:
-  std::optional<IniFile> read(const fs::path& path) {
+  std::shared_ptr<const IniFile> read(const fs::path& path) {
     const std::optional<FileStamp> stamp = stampOf(path);
-    if (!stamp) return std::nullopt;
+    if (!stamp) return nullptr;
     {
       std::lock_guard lock(mutex_);
       if (const auto found = files_.find(path); found != files_.end() && found->second.first == *stamp)
         return found->second.second;
     }
     std::string bytes;
-    if (!nw::readFile(path, bytes)) return std::nullopt;
-    IniFile ini = parseIni(bytes);
+    if (!nw::readFile(path, bytes)) return nullptr;
+    auto ini = std::make_shared<const IniFile>(parseIni(bytes));
     std::lock_guard lock(mutex_);
     if (!nw::writtenTooRecentlyToTrust(stamp->modified)) files_[path] = {*stamp, ini};
     else files_.erase(path);
@@ -155,13 +157,13 @@ class IniCache {
 
  private:
   std::mutex mutex_;
-  std::map<fs::path, std::pair<FileStamp, IniFile>> files_;
+  std::map<fs::path, std::pair<FileStamp, std::shared_ptr<const IniFile>>> files_;
 };
 
-// Reads the file; nullopt when it does not exist or cannot be read.
-std::optional<IniFile> readIni(const fs::path& path) {
+// Reads the file; null when it does not exist or cannot be read.
+std::shared_ptr<const IniFile> readIni(const fs::path& path) {
   static IniCache cache;
-  return path.empty() ? std::nullopt : cache.read(path);
+  return path.empty() ? nullptr : cache.read(path);
 }
 
 bool writeIni(const fs::path& path, const IniFile& ini) {
@@ -242,7 +244,7 @@ std::optional<std::wstring> lookup(const IniFile& ini, std::wstring_view section
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD bufferChars,
                                LPCWSTR fileName) {
-  const std::optional<IniFile> ini = readIni(resolveIni(fileName, false));
+  const std::shared_ptr<const IniFile> ini = readIni(resolveIni(fileName, false));
   if (!section) return copyList(ini ? sectionNames(*ini) : std::vector<std::wstring>{}, buffer, bufferChars);
   if (ini) {
     const std::size_t header = ini->findSection(section);
@@ -299,12 +301,12 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
   if (path.empty()) return FALSE;
   std::error_code ec;
   const bool fileExists = fs::exists(path, ec);
-  std::optional<IniFile> read = readIni(path);
+  const std::shared_ptr<const IniFile> read = readIni(path);
   if (fileExists && !read) {
     SetLastError(ERROR_CANTREAD);
     return FALSE;
   }
-  IniFile ini = read ? std::move(*read) : IniFile{};
+  IniFile ini = read ? *read : IniFile{};
   const std::size_t header = ini.findSection(section);
   const bool haveSection = header < ini.lines.size();
   if (!key) {

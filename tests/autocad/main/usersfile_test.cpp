@@ -101,6 +101,11 @@ TEST(UsersFile, PasswordsOldAndNew) {
   EXPECT_EQ(MatchUser(users, L"alice", L"wrong!", true), nullptr);
   EXPECT_EQ(MatchUser(users, L"Alice", L"s3cret", true), nullptr);  // the login is case-sensitive
   EXPECT_FALSE(HoldsOldFormPassword(users[0]));
+  // The record's password length is part of it: the right text under another length, or the
+  // empty box, matches nothing.
+  EXPECT_EQ(MatchUser(users, L"alice", L"", false), nullptr);
+  users[0].passwordLength = 7;
+  EXPECT_EQ(MatchUser(users, L"alice", L"s3cret", false), nullptr);
 }
 
 // The old check value keeps only a few bits of each character, so passwords unlike the real one
@@ -135,11 +140,11 @@ TEST(UsersFile, RememberedPasswordAnswersFollowTheStoredForm) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_TRUE(PasswordMatches(user, L"s3cret", oldForm));
-    EXPECT_FALSE(PasswordMatches(user, L"s3cret!", oldForm));
+    EXPECT_FALSE(PasswordMatches(user, L"s3cre7", oldForm));
   }
-  user.password = HashPassword(L"changed");
+  user.password = HashPassword(L"n3wone");
   EXPECT_FALSE(PasswordMatches(user, L"s3cret", oldForm));
-  EXPECT_TRUE(PasswordMatches(user, L"changed", oldForm));
+  EXPECT_TRUE(PasswordMatches(user, L"n3wone", oldForm));
   EXPECT_FALSE(oldForm);
 }
 

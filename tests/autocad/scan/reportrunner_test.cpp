@@ -31,6 +31,7 @@
 #include "platform/cad/dbxref.h"
 #include "platform/ui/scripteddriver.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 #include "tests/autocad/scan/enginefixture.h"
 
 namespace {
@@ -66,7 +67,7 @@ class ReportRunnerTest : public enginetest::EngineTest {
     auto& state = nw::plugin::Plugin();
     savedSettings_ = state.settings;
     state.connection.dataSourceName = L"Demo";
-    // Each drawing's scan reads the commands mapping the settings name.
+    // A run reads the commands mapping the settings name before its first scan.
     state.settings.commandsMappingMedia = L"File";
     state.settings.commandsMappingLocation = (dir_ / "commands.mapping").wstring();
     spec.database = L"Demo";
@@ -179,6 +180,31 @@ TEST_F(ReportRunnerTest, ScansModelThenPaperLayoutsAgainstTheStandard) {
   EXPECT_EQ(ReportRunSummaryLine(result), a + L": Ok, conformance 50.00%, 1 element errors, " +
                                               CString(std::to_wstring(result.globalSettingsErrors).c_str()) +
                                               L" settings errors");
+}
+
+// The tables one drawing loaded stay for the next, which still gets only its own groups; they
+// serve only a drawing of the same data source (another one's "Site" is its own, here gone), and
+// no run leaves them loaded.
+TEST_F(ReportRunnerTest, TablesKeptBetweenDrawingsServeOnlyTheirDataSource) {
+  const CString a = SaveDrawing("a.dxf");
+  const CString b = SaveDrawing("b.dxf");
+  spec.files[a] = {};
+  spec.files[b] = {};
+  ASSERT_TRUE(runner.Run());
+  ASSERT_EQ(runner.results.size(), 2u);
+  for (const FileReportResult& result : runner.results) {
+    SCOPED_TRACE(nw::toUtf8(result.filePath.str()));
+    EXPECT_EQ(result.status, kStatusOk);
+    ASSERT_FALSE(result.featureSummaries.empty());
+    for (const FeatureSummaryEntry& entry : result.featureSummaries) EXPECT_EQ(entry.fileName, result.filePath);
+  }
+  EXPECT_FALSE(GetAnalysisEngine().HasSessionFeatureTables());
+
+  ASSERT_TRUE(runner.LoadTables(L"Demo", {L"Site"}));
+  ASSERT_EQ(DropFeatureTable(L"Site"), 0);
+  EXPECT_TRUE(runner.LoadTables(L"Demo", {L"Site"}));
+  EXPECT_FALSE(runner.LoadTables(L"Elsewhere", {L"Site"}));
+  EXPECT_FALSE(GetAnalysisEngine().HasSessionFeatureTables());
 }
 
 TEST_F(ReportRunnerTest, IgnoredLayersAndNamingConventionsApplyToTheModelSpace) {

@@ -29,6 +29,10 @@ TEST(CodePage, Utf16SurrogatesAndLittleEndianBytes) {
   ASSERT_EQ(units.size(), 3u);
   EXPECT_EQ(nw::fromUtf16(units), text);
   EXPECT_EQ(nw::toUtf16LeBytes(L"A\u00e9"), std::string("A\0\xe9\0", 4));
+  // What is no code point (a lone surrogate, beyond U+10FFFF) is one replacement unit, never a pair.
+  const std::wstring invalid{L'a', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), L'\U0001F600'};
+  EXPECT_EQ(nw::toUtf16(invalid), std::u16string(u"a\uFFFD\uFFFD\U0001F600"));
+  EXPECT_EQ(nw::toUtf16LeBytes(invalid), std::string("a\0\xFD\xFF\xFD\xFF\x3D\xD8\x00\xDE", 10));
 }
 
 TEST(CodePage, Utf8PrefixNeverSplitsASequence) {
