@@ -320,9 +320,11 @@ bool HoldsOldFormPassword(const UserRecord& user) { return !user.password.starts
 
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm) {
   // The record keeps its password's length (under the line's check value): a typed text of
-  // another length is no match, and costs no hash, such as the empty box the login window
-  // opens with.
-  if (static_cast<int>(typed.size()) != user.passwordLength) return false;
+  // another length is no match. Only the empty box, as the login window opens with, is refused
+  // before hashing; any other text costs its hash whatever its length, so the time a guess takes
+  // does not tell the password's length.
+  const bool lengthMatches = static_cast<int>(typed.size()) == user.passwordLength;
+  if (typed.empty() && !lengthMatches) return false;
   if (!HoldsOldFormPassword(user)) {
     const auto parts = [&] {
       std::vector<std::wstring> p;
@@ -336,15 +338,16 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool all
     if (parts.size() != 4) return false;
     const auto iterations = nw::parseInteger(std::wstring_view(parts[1]));
     if (!iterations || *iterations < 1 || *iterations > 10000000) return false;
-    return TheVerifiedPasswords().Matches(user.password, typed, [&] {
+    const bool verified = TheVerifiedPasswords().Matches(user.password, typed, [&] {
       const std::string expected = nw::toUtf8(parts[3]);
       const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
       return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
     });
+    return verified && lengthMatches;
   }
   if (!allowOldForm) return false;
   const auto check = nw::parseInteger(std::wstring_view(user.password));
-  if (!check || *check == 0) return false;
+  if (!check || *check == 0 || !lengthMatches) return false;
   return static_cast<std::uint32_t>(*check) == knMath_encodeStringW(typed.c_str());
 }
 

@@ -66,8 +66,8 @@ std::wstring HashPassword(const std::wstring& password);
 bool HoldsOldFormPassword(const UserRecord& user);
 // True when `typed` is the record's password: of the record's password length, and then an old
 // check value is compared only with `allowOldForm`, else it matches nothing. The slow hash runs
-// only for a typed text of the right length, once per stored form and typed value in a process;
-// asking again is cheap.
+// for every typed text but an empty one (whatever its length, so timing tells nothing of the
+// password's), once per stored form and typed value in a process; asking again is cheap.
 bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool allowOldForm);
 // The first record with exactly this login and this password (as PasswordMatches), changing
 // nothing.
