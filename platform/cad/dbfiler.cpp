@@ -1,6 +1,5 @@
 #include "platform/cad/dbfiler.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -28,29 +27,7 @@ Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
 
 namespace nw::cad {
 
-namespace {
-
-// isPlainValueCharacter for eight characters at once: a copy asks of every text it files.
-bool plainWord(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  const auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-  return (word & highs) == 0 && !hasZeroByte(word) && !hasZeroByte(word ^ (ones * '^')) && !hasZeroByte(word ^ (ones * '\\'));
-}
-
-bool plainText(std::string_view value) {
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, value.data() + i, 8);
-    if (!plainWord(word)) return false;
-  }
-  return std::all_of(value.begin() + static_cast<std::ptrdiff_t>(i), value.end(), [](char c) { return isPlainValueCharacter(c); });
-}
-
-}  // namespace
-
-GroupValue bufferedValueText(std::string_view value) {
-  if (plainText(value)) return value;
+GroupValue convertedValueText(std::string_view value) {
   // The string it stands for, as its text units, and read back as the general reader does.
   const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
   return utf8(back.str());

@@ -152,8 +152,29 @@ inline bool isPlainValueCharacter(char c) {
   return u != 0 && u < 0x80 && c != '^' && c != '\\';
 }
 
-// The value text an NwBufferFiler gives back for `value` filed with nwWriteValueText.
-GroupValue bufferedValueText(std::string_view value);
+// Whether a value text is of such characters alone, eight at a time: a copy asks of every text
+// it files.
+inline bool isPlainValueText(std::string_view value) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, value.data() + i, 8);
+    if ((word & highs) != 0 || hasZeroByte(word) || hasZeroByte(word ^ (ones * '^')) || hasZeroByte(word ^ (ones * '\\')))
+      return false;
+  }
+  for (; i < value.size(); ++i)
+    if (!isPlainValueCharacter(value[i])) return false;
+  return true;
+}
+
+// The value text an NwBufferFiler gives back for `value` filed with nwWriteValueText: a plain one
+// as it is, any other converted to the string it stands for and back.
+GroupValue convertedValueText(std::string_view value);
+inline GroupValue bufferedValueText(std::string_view value) {
+  return isPlainValueText(value) ? GroupValue(value) : convertedValueText(value);
+}
 
 // Records typed items as bytes (layout above) and reads them back in the same order.
 class NwBufferFiler : public AcDbDwgFiler {

@@ -833,8 +833,8 @@ const nw::cad::GroupValue& realValueText(double value) {
 
 // What a real's text comes back as from its typed item: a function of the text alone, answered
 // in one step for the texts a copy files over and over.
-const nw::cad::GroupValue& realTextFiledBack(std::string_view text) {
-  auto& recent = RecentAnswers<std::string, nw::cad::GroupValue>::OfThisThread();
+using RealTextsFiledBack = RecentAnswers<std::string, nw::cad::GroupValue>;
+const nw::cad::GroupValue& realTextFiledBack(RealTextsFiledBack& recent, std::string_view text) {
   return recent.Get(text, textSlot(text), [&] { return realValueText(realTextValue(text)); });
 }
 
@@ -865,11 +865,12 @@ nw::cad::GroupValue integerFiledBack(std::string_view text) {
 }
 
 // What a group's value (not a handle's) of that kind comes back as from its typed item through
-// a buffer filer: fileOutTyped and readTypedGroups in one step.
-nw::cad::GroupValue valueFiledBack(nw::dxf::ValueKind kind, std::string_view value) {
+// a buffer filer: fileOutTyped and readTypedGroups in one step (`reals`: this thread's answers for
+// reals).
+nw::cad::GroupValue valueFiledBack(nw::dxf::ValueKind kind, std::string_view value, RealTextsFiledBack& reals) {
   using nw::dxf::ValueKind;
   switch (kind) {
-    case ValueKind::Real: return realTextFiledBack(value);
+    case ValueKind::Real: return realTextFiledBack(reals, value);
     case ValueKind::Int16: return integerFiledBack<Adesk::Int16>(value);
     case ValueKind::Int32: return integerFiledBack<Adesk::Int32>(value);
     case ValueKind::Int64: return integerFiledBack<Adesk::Int64>(value);
@@ -894,6 +895,8 @@ void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase
   std::size_t count = 0, handles = 0;
   for (const nw::cad::GroupsView& part : parts) count += part.size();
   list.reserve(count);
+  // Found once for the list: each look-up of a thread's own answers is a call.
+  RealTextsFiledBack& reals = RealTextsFiledBack::OfThisThread();
   for (const nw::cad::GroupsView& part : parts)
     part.forEach([&](const nw::cad::GroupView& g) {
       const nw::dxf::ValueKind kind = nw::dxf::valueKind(g.code);
@@ -902,7 +905,7 @@ void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase
         list.push_back({g.code, {}});
         ++handles;
       } else {
-        list.push_back({g.code, valueFiledBack(kind, g.value)});
+        list.push_back({g.code, valueFiledBack(kind, g.value, reals)});
       }
     });
   kept.lists.push_back(std::move(list));

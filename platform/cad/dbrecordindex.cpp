@@ -117,6 +117,7 @@ void RecordNameIndex::reset() {
   slots_.clear();
   keys_ = 0;
   positions_.clear();
+  positionCount_ = 0;
   positionsMade_ = false;
   written_.clear();
   shared_ = 0;
@@ -125,13 +126,40 @@ void RecordNameIndex::reset() {
 std::optional<std::size_t> RecordNameIndex::positionOf(AcDbStub* record) {
   if (entries_.empty()) return std::nullopt;
   if (!positionsMade_) {
-    positions_.reserve(entries_.size());
+    reservePositions(entries_.size());
     for (std::size_t position = 0; position < entries_.size(); ++position)
-      if (entries_[position].record != nullptr) positions_.try_emplace(entries_[position].record, position);
+      if (entries_[position].record != nullptr) enterPosition(entries_[position].record, position);
     positionsMade_ = true;
   }
-  const auto at = positions_.find(record);
-  return at == positions_.end() ? std::nullopt : std::optional<std::size_t>(at->second);
+  if (positions_.empty()) return std::nullopt;
+  const PositionSlot& slot = positions_[positionSlotOf(record)];
+  return slot.record == nullptr ? std::nullopt : std::optional<std::size_t>(slot.position);
+}
+
+std::size_t RecordNameIndex::positionSlotOf(const AcDbStub* record) const {
+  // Stubs lie a fixed size apart: a multiplicative hash spreads their addresses.
+  std::uint64_t hash = (reinterpret_cast<std::uintptr_t>(record) >> 3) * 0x9E3779B97F4A7C15ull;
+  hash ^= hash >> 32;
+  const std::size_t mask = positions_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask)
+    if (positions_[at].record == nullptr || positions_[at].record == record) return at;
+}
+
+bool RecordNameIndex::enterPosition(AcDbStub* record, std::size_t position) {
+  reservePositions(positionCount_ + 1);
+  PositionSlot& slot = positions_[positionSlotOf(record)];
+  if (slot.record != nullptr) return false;
+  slot = PositionSlot{record, static_cast<std::uint32_t>(position)};
+  ++positionCount_;
+  return true;
+}
+
+void RecordNameIndex::reservePositions(std::size_t count) {
+  if (2 * count <= positions_.size()) return;
+  std::vector<PositionSlot> old =
+      std::exchange(positions_, std::vector<PositionSlot>(std::max<std::size_t>(64, std::bit_ceil(2 * count))));
+  for (const PositionSlot& slot : old)
+    if (slot.record != nullptr) positions_[positionSlotOf(slot.record)] = slot;
 }
 
 void RecordNameIndex::report(std::size_t position) {
@@ -146,7 +174,7 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
   if (records.size() > entries_.size() + 64) {
     entries_.reserve(records.size());
     reserveKeys(records.size());
-    if (positionsMade_) positions_.reserve(records.size());
+    if (positionsMade_) reservePositions(records.size());
   }
   while (entries_.size() < records.size()) {
     const std::size_t position = entries_.size();
@@ -156,7 +184,7 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
     entries_.emplace_back().record = record;
     if (record == nullptr) continue;
     // A record listed twice is filed at its first place only.
-    if (positionsMade_ && !positions_.try_emplace(record, position).second) continue;
+    if (positionsMade_ && !enterPosition(record, position)) continue;
     file(position);
     if (record->writer && positionOf(record) == position) report(position);
   }

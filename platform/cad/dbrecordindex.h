@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/dbmain.h"
@@ -77,9 +76,21 @@ class RecordNameIndex {
   std::vector<Slot> slots_;  // a power of two of them, or none
   std::size_t keys_ = 0;     // slots in use
   // Made at the first question by record rather than by name: a drawing's load asks none, so
-  // its tables are indexed without it.
-  std::unordered_map<AcDbStub*, std::size_t> positions_;
+  // its tables are indexed without it. Open addressing too: each record a clone adds to a table
+  // that has been asked is entered without an allocation.
+  struct PositionSlot {
+    AcDbStub* record = nullptr;  // none: the slot is empty
+    std::uint32_t position = 0;
+  };
+  std::vector<PositionSlot> positions_;  // a power of two of them, or none
+  std::size_t positionCount_ = 0;
   bool positionsMade_ = false;
+  // The slot holding `record`, or the empty one where it would go (positions_ not empty).
+  std::size_t positionSlotOf(const AcDbStub* record) const;
+  // Enters the record's position; false when it has one already.
+  bool enterPosition(AcDbStub* record, std::size_t position);
+  // Room for `count` positions without growing, the table at most half full.
+  void reservePositions(std::size_t count);
   std::vector<std::size_t> written_;  // positions
   std::size_t shared_ = 0;  // how many keys more than one record is filed under
 };
