@@ -13,7 +13,8 @@
 // check times (and the page faults each took) beside the peer's, with the ratios of the checks
 // alone and of load plus check (goal: at least 50), the time and memory per entity and per group
 // (to show both stay level as drawings grow), and the peak memory of each side against the file's
-// size, ours also net of what the process held before loading (its libraries and start-up).
+// size, ours also net of what the process held before loading (its libraries and start-up), with
+// the file-backed pages the load and check first touched broken down by mapping.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,44 @@ Resident ResidentNow() {
   if (!(statm >> pages >> resident >> shared)) return {};
   const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
   return {resident * pageKiB, shared * pageKiB};
+}
+
+// The resident KiB of the pages each file has mapped into this process, by file name and access
+// ("r-xp" is code), from /proc/self/smaps; a mapping with an inode is backed by a file. Empty when
+// /proc cannot tell.
+std::map<std::string, long> FileResidentKiB() {
+  std::map<std::string, long> byMapping;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line, mapping;
+  while (std::getline(smaps, line)) {
+    char access[8] = {};
+    unsigned long inode = 0;
+    int fileAt = 0;
+    long kib = 0;
+    // A mapping's header: range, access, offset, device, inode, file.
+    if (std::sscanf(line.c_str(), "%*x-%*x %7s %*x %*s %lu %n", access, &inode, &fileAt) == 2)
+      mapping = inode != 0 ? fs::path(line.substr(fileAt)).filename().string() + " " + access : std::string();
+    else if (std::sscanf(line.c_str(), "Rss: %ld", &kib) == 1 && !mapping.empty())
+      byMapping[mapping] += kib;
+  }
+  return byMapping;
+}
+
+// Prints the mappings whose resident pages grew from `before` to `after`, largest first.
+void PrintFileGrowth(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+  std::vector<std::pair<long, std::string>> growth;
+  for (const auto& [mapping, kib] : after) {
+    const auto was = before.find(mapping);
+    const long grown = kib - (was == before.end() ? 0 : was->second);
+    if (grown > 0) growth.emplace_back(grown, mapping);
+  }
+  std::sort(growth.begin(), growth.end(), std::greater<>());
+  const std::size_t shown = std::min<std::size_t>(growth.size(), 8);
+  long rest = 0;
+  for (std::size_t i = shown; i < growth.size(); ++i) rest += growth[i].first;
+  for (std::size_t i = 0; i < shown; ++i)
+    std::printf("           %6ld KiB %s\n", growth[i].first, growth[i].second.c_str());
+  if (rest > 0) std::printf("           %6ld KiB in %zu other mappings\n", rest, growth.size() - shown);
 }
 
 
@@ -164,6 +205,7 @@ void Bench(const fs::path& source, const std::string& file) {
     return;
   }
 
+  const std::map<std::string, long> filesBeforeLoad = FileResidentKiB();
   const Resident beforeLoad = ResidentNow();
   const long faults0 = nw::bench::MinorFaults();
   const auto t0 = std::chrono::steady_clock::now();
@@ -199,6 +241,7 @@ void Bench(const fs::path& source, const std::string& file) {
   const long faults3 = nw::bench::MinorFaults();
   const long peakAfterCheck = nw::bench::PeakResidentKiB();
   const Resident afterCheck = ResidentNow();
+  const std::map<std::string, long> filesAfterCheck = FileResidentKiB();
   const std::size_t groups = engine.featureSummaries.size();
 
   engine.UnloadSessionFeatureTables();
@@ -231,6 +274,7 @@ void Bench(const fs::path& source, const std::string& file) {
   std::printf("         of it, file-backed pages first touched (program code run for the first time) %.1f MiB;"
               " the rest %.1f MiB (%.1fx the file)\n",
               codeMiB, netAfterCheck - codeMiB, (netAfterCheck - codeMiB) / fileMiB);
+  PrintFileGrowth(filesBeforeLoad, filesAfterCheck);
   std::printf("         page faults (first touches of fresh memory): load %ld, check %ld\n", faults1 - faults0,
               faults3 - faults2);
   std::printf("  ezdxf: load %.1f ms, check %.1f ms (%ld entities, %ld unmatched, %ld groups), peak memory %.0f MiB\n",
