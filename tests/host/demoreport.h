@@ -1,4 +1,4 @@
-// The demo user's silent report (QVSREPORTEXECSILENT) in a default set-up over a drawing, such as
+// The demo user's silent report (QVSREPORTEXECSILENT) in a default set-up over drawings, such as
 // WORK/in/formulas.dxf, whose layout, layers and block are named like spreadsheet formulas
 // (tests/checks/hostile_names_dxf.py), against the demo standard's table with every scan type,
 // for the end-to-end tests of what a report writes and shows: the specification goes to
@@ -19,10 +19,10 @@ namespace demoreport {
 
 inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
 
-// The silent report over `drawing` (made already) into WORK/out; `before` (host arguments:
-// drawings to open, -c commands) runs in the same session ahead of the report, answered by
-// `beforeAnswers`.
-inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing,
+// The silent report over `drawings` (made already) in one run into WORK/out; `before` (host
+// arguments: drawings to open, -c commands) runs in the same session ahead of the report,
+// answered by `beforeAnswers`.
+inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std::vector<std::filesystem::path>& drawings,
                                     const std::vector<std::string>& before = {},
                                     const std::string& beforeAnswers = "") {
   CReportSpec spec;
@@ -30,7 +30,7 @@ inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std
   spec.featureTables = {L"Demo"};
   spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
   spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
-  spec.files[CString(drawing.wstring().c_str())] = {};
+  for (const std::filesystem::path& drawing : drawings) spec.files[CString(drawing.wstring().c_str())] = {};
   const std::filesystem::path rpt = setup / "out/report.rpt";
   EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
   std::vector<std::string> args = {"-c", "QVSDBCONNECT"};
@@ -46,7 +46,7 @@ inline nwtest::RunResult ReportOverFormulaNames(const nwtest::DefaultSetup& setu
   const std::filesystem::path drawing = FormulaNamesDrawing(setup);
   const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {drawing.string()});
   if (made.exitCode != 0) return made;
-  return ReportOver(setup, drawing, before, beforeAnswers);
+  return ReportOver(setup, {drawing}, before, beforeAnswers);
 }
 
 }  // namespace demoreport

@@ -50,7 +50,7 @@ TEST(ReportViewerE2E, TheFaultyElementsListTheirHandlesPointsAndDescriptionsGrou
   const fs::path drawing = setup / "in/rows.dxf";
   const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto run = demoreport::ReportOver(setup, drawing);
+  const auto run = demoreport::ReportOver(setup, {drawing});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
   const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},

@@ -1,0 +1,93 @@
+// A report run over several drawings, driven through nwhost from the default set-up. The run keeps
+// the standard's tables from one drawing to the next, yet reports each drawing as a run over it
+// alone does: its line of the CSV summary, and its symbology groups in the result archive with
+// their element counts, handles and matches, none carried into another drawing's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/host/demoreport.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The CSV summary's line of each drawing, by the drawing's path (the line's first cell).
+std::map<std::string, std::string> DrawingLines(const nwtest::DefaultSetup& setup) {
+  std::map<std::string, std::string> lines;
+  std::ifstream csv(setup / "out/report.csv");
+  const std::string drawings = (setup / "in").string();
+  for (std::string line; std::getline(csv, line);)
+    if (line.starts_with(drawings)) lines[line.substr(0, line.find(','))] = line;
+  return lines;
+}
+
+// The symbology groups the result archive holds, each "<FeatureSummaryCnt>" to its end, sorted.
+// The archive keeps its texts in UTF-16 at either byte alignment, so both are read.
+std::vector<std::wstring> SummaryGroups(const nwtest::DefaultSetup& setup) {
+  const std::string bytes = Contents(setup / "out/report.ccr");
+  const std::wstring open = L"<FeatureSummaryCnt>", close = L"</FeatureSummaryCnt>";
+  std::vector<std::wstring> groups;
+  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
+    std::wstring text;
+    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
+    for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
+      const std::size_t end = text.find(close, at);
+      if (end == std::wstring::npos) break;
+      groups.push_back(text.substr(at, end + close.size() - at));
+    }
+  }
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+
+TEST(ReportRunE2E, EachDrawingOfARunIsReportedAsARunOverItAloneReportsIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path rows = setup / "in/rows.dxf", formulas = demoreport::FormulaNamesDrawing(setup);
+  for (const auto& [script, drawing] : {std::pair{"error_rows_dxf.py", rows}, std::pair{"hostile_names_dxf.py", formulas}}) {
+    const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks" / script, {drawing.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  }
+  const std::vector<fs::path> drawings = {rows, formulas, setup.corpusCopy("text.dxf"), setup.corpusCopy("hatches_1.dxf")};
+  // A first run brings the standard's table cache up to date, so the runs below read the tables
+  // alike.
+  ASSERT_EQ(demoreport::ReportOver(setup, {drawings.back()}).exitCode, 0);
+
+  const auto together = demoreport::ReportOver(setup, drawings);
+  ASSERT_EQ(together.exitCode, 0) << together.out << together.err;
+  const std::map<std::string, std::string> lines = DrawingLines(setup);
+  const std::vector<std::wstring> groups = SummaryGroups(setup);
+  ASSERT_EQ(lines.size(), drawings.size());
+
+  std::vector<std::wstring> groupsAlone;
+  for (const fs::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    const auto alone = demoreport::ReportOver(setup, {drawing});
+    ASSERT_EQ(alone.exitCode, 0) << alone.out << alone.err;
+    const std::map<std::string, std::string> line = DrawingLines(setup);
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_EQ(lines.count(drawing.string()), 1u);
+    EXPECT_EQ(lines.at(drawing.string()), line.begin()->second);
+    const std::vector<std::wstring> own = SummaryGroups(setup);
+    EXPECT_FALSE(own.empty());
+    groupsAlone.insert(groupsAlone.end(), own.begin(), own.end());
+  }
+  std::sort(groupsAlone.begin(), groupsAlone.end());
+  EXPECT_EQ(groups, groupsAlone);
+}
+
+}  // namespace
