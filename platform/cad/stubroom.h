@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -53,10 +54,10 @@ class StubAllocator {
 
   T* allocate(std::size_t n) {
     if (void* block = room_->take(n * sizeof(T))) return static_cast<T*>(block);
-    return static_cast<T*>(::operator new(n * sizeof(T)));
+    return std::allocator<T>().allocate(n);
   }
   void deallocate(T* at, std::size_t n) noexcept {
-    if (!room_->holds(at)) ::operator delete(at, n * sizeof(T));
+    if (!room_->holds(at)) std::allocator<T>().deallocate(at, n);
   }
   StubRoom* room() const noexcept { return room_; }
   template <class U>
