@@ -9,8 +9,9 @@
 // runs the configured custom checks. A file that cannot be opened or scanned still gives a
 // result with its status. The feature tables loaded for one drawing stay loaded for the next
 // drawing checked against the same standard (data source and tables), and are unloaded when
-// another standard is asked for, before custom LISP commands run, and at the end of the run. A cancel in the progress window drops the result of the file being
-// scanned and ends the run; what was stored before stays.
+// another standard is asked for, before custom LISP commands run, and at the end of the run. A
+// cancel in the progress window drops the result of the file being scanned and ends the run;
+// what was stored before stays.
 //
 // A runner asked to certify layouts (certifyLayouts) certifies, during the layout scan, every
 // layout that carries a marker cell and whose scan results allow it, records the outcome of each

@@ -8,8 +8,8 @@
 // Promises: layerOf(entity) equals entity.layer(), linetypeOf(entity) entity.linetype() and
 // textStyleOf(text) text.textStyle(), as long as the tables of the entities' database do not
 // change while it is in use; an entity of other database contents than the last one asked about
-// (another database, or another file read into it) starts it afresh. The names it gives hold
-// until it is destroyed. Main thread only.
+// (another database, or another file read into it) starts it afresh. A name it gives holds
+// until it starts afresh or is destroyed. Main thread only.
 #pragma once
 
 #include <cstddef>
