@@ -15,6 +15,7 @@ constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000u;
 constexpr std::size_t kMaxClassName = 64;
 constexpr std::size_t kStringChunk = 64 * 1024;
+constexpr std::size_t kMostUtf16Bytes = 4;  // one character as a UTF-16 pair
 
 }  // namespace
 
@@ -235,10 +236,17 @@ std::wstring wideFromArchive(const std::string& bytes, bool unicode) {
 
 }  // namespace
 
+// Encoded straight into the buffer, a buffer's room at a time: a report's element lists write
+// millions of short texts, and its statistics texts of megabytes would otherwise be copied whole.
 CArchive& CArchive::operator<<(const CStringW& value) {
-  const std::string bytes = nw::toUtf16LeBytes(value.str());
-  writeStringLength(bytes.size() / 2, true);
-  Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  const std::wstring_view text = value.str();
+  writeStringLength(nw::utf16Length(text), true);
+  for (std::size_t at = 0; at < text.size();) {
+    if (buffer_.size() - position_ < kMostUtf16Bytes) Flush();
+    const std::size_t take = std::min(text.size() - at, (buffer_.size() - position_) / kMostUtf16Bytes);
+    position_ += nw::putUtf16Le(text.substr(at, take), buffer_.data() + position_);
+    at += take;
+  }
   return *this;
 }
 

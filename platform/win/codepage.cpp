@@ -9,6 +9,23 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool isValidCodePoint(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
+// Calls put(unit) for each UTF-16 unit of the text: a pair for a code point above U+FFFF,
+// U+FFFD for one that is not valid.
+template <class Put>
+void forEachUtf16Unit(std::wstring_view text, Put put) {
+  for (wchar_t wc : text) {
+    auto c = static_cast<char32_t>(wc);
+    if (!isValidCodePoint(c)) c = kReplacement;
+    if (c < 0x10000) {
+      put(static_cast<char16_t>(c));
+    } else {
+      c -= 0x10000;
+      put(static_cast<char16_t>(0xD800 + (c >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+  }
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (!isValidCodePoint(c)) c = kReplacement;
   if (c < 0x80) {
@@ -151,23 +168,18 @@ std::wstring fromCLocale(std::string_view bytes) {
   return out;
 }
 
+std::size_t utf16Length(std::wstring_view text) {
+  // A pair for each valid code point above U+FFFF, counted without a branch so the loop vectorizes.
+  std::size_t pairs = 0;
+  for (wchar_t wc : text) pairs += static_cast<char32_t>(wc) - 0x10000u <= 0x10FFFFu - 0x10000u;
+  return text.size() + pairs;
+}
+
 std::u16string toUtf16(std::wstring_view text) {
   // Sized once and filled in place: reports write megabytes of text through here.
-  std::size_t pairs = 0;
-  for (wchar_t wc : text) pairs += static_cast<char32_t>(wc) >= 0x10000 && isValidCodePoint(static_cast<char32_t>(wc));
-  std::u16string out(text.size() + pairs, u'\0');
+  std::u16string out(utf16Length(text), u'\0');
   std::size_t at = 0;
-  for (wchar_t wc : text) {
-    auto c = static_cast<char32_t>(wc);
-    if (!isValidCodePoint(c)) c = kReplacement;
-    if (c < 0x10000) {
-      out[at++] = static_cast<char16_t>(c);
-    } else {
-      c -= 0x10000;
-      out[at++] = static_cast<char16_t>(0xD800 + (c >> 10));
-      out[at++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    }
-  }
+  forEachUtf16Unit(text, [&](char16_t unit) { out[at++] = unit; });
   return out;
 }
 
@@ -189,13 +201,37 @@ std::wstring fromUtf16(std::u16string_view units) {
   return out;
 }
 
-std::string toUtf16LeBytes(std::wstring_view text) {
-  const std::u16string units = toUtf16(text);
-  std::string out(units.size() * 2, '\0');
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    out[2 * i] = static_cast<char>(units[i] & 0xFF);
-    out[2 * i + 1] = static_cast<char>(units[i] >> 8);
+std::size_t putUtf16Le(std::wstring_view text, char* out) {
+  char* const start = out;
+  const auto put = [&](char16_t unit) {
+    *out++ = static_cast<char>(unit & 0xFF);
+    *out++ = static_cast<char>(unit >> 8);
+  };
+  // Most characters lie below the surrogates and take one unit each: a block of only those is
+  // narrowed by loops the compiler vectorizes.
+  constexpr std::size_t kBlock = 16;
+  std::size_t at = 0;
+  for (; at + kBlock <= text.size(); at += kBlock) {
+    const wchar_t* block = text.data() + at;
+    bool plain = true;
+    for (std::size_t i = 0; i < kBlock; ++i) plain &= static_cast<char32_t>(block[i]) < 0xD800;
+    if (!plain) {
+      forEachUtf16Unit(text.substr(at, kBlock), put);
+      continue;
+    }
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      out[2 * i] = static_cast<char>(block[i] & 0xFF);
+      out[2 * i + 1] = static_cast<char>((block[i] >> 8) & 0xFF);
+    }
+    out += 2 * kBlock;
   }
+  forEachUtf16Unit(text.substr(at), put);
+  return static_cast<std::size_t>(out - start);
+}
+
+std::string toUtf16LeBytes(std::wstring_view text) {
+  std::string out(2 * utf16Length(text), '\0');
+  putUtf16Le(text, out.data());
   return out;
 }
 

@@ -9,6 +9,7 @@
 // No function depends on the process locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,11 @@ std::wstring fromCLocale(std::string_view bytes);
 std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view units);
 std::string toUtf16LeBytes(std::wstring_view text);
+// How many UTF-16 units the text takes (toUtf16(text).size()).
+std::size_t utf16Length(std::wstring_view text);
+// Writes toUtf16LeBytes(text) at `out` and returns its size, without allocating.
+// REQUIRES: room for 4 bytes per character of the text at `out`.
+std::size_t putUtf16Le(std::wstring_view text, char* out);
 
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a sequence.
 std::string_view utf8Prefix(std::string_view bytes, std::size_t maxBytes);

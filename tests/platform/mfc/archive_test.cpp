@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mfc/afxarch.h"
+#include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "tests/support/testenv.h"
 
@@ -125,6 +126,40 @@ TEST(CArchive, CountsAndStringsAtEveryLengthBoundary) {
     EXPECT_EQ(emoji, L"\U0001F600x");
     EXPECT_EQ(pointer, L"pointer");
   });
+}
+
+// A wide text is encoded into the archive's buffer a room at a time: wherever a fill ends (a
+// pair's two units, a replaced code point, a buffer that cannot hold the next character), the
+// bytes are the prefix and the text's UTF-16 units, little-endian.
+TEST(CArchive, WideTextsCrossingBufferFillsKeepTheirBytes) {
+  std::wstring mixed;
+  for (int i = 0; i < 300; ++i) mixed += std::wstring(L"ab\u00e9\U0001F600") + wchar_t(0xD800) + wchar_t(0x110000);
+  const std::wstring runs = std::wstring(40, L'p') + L"\U0001F600" + std::wstring(33, L'q') + wchar_t(0xDC00) +
+                           std::wstring(300, L'\u00e9');
+  const std::wstring texts[] = {L"", L"\U0001F600", std::wstring(61, L'x') + L"\U0001F600", mixed, runs};
+  for (int bufferSize : {64, 4096}) {
+    for (int lead = 0; lead < 4; ++lead) {
+      for (const std::wstring& text : texts) {
+        nwtest::TempDir dir;
+        const auto path = dir / "w.ccr";
+        {
+          CFile file(path.wstring().c_str(), CFile::modeCreate | CFile::modeReadWrite);
+          CArchive ar(&file, CArchive::store, bufferSize);
+          for (int i = 0; i < lead; ++i) ar << BYTE{0x11};
+          ar << CString(text.c_str());
+          ar.Close();
+        }
+        std::string units;
+        for (char16_t unit : nw::toUtf16(text)) units += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        const std::size_t length = units.size() / 2;
+        std::string expected(static_cast<std::size_t>(lead), '\x11');
+        expected += std::string("\xFF\xFE\xFF", 3);
+        expected += length < 0xFF ? std::string(1, static_cast<char>(length))
+                                  : std::string("\xFF", 1) + char(length & 0xFF) + char(length >> 8);
+        EXPECT_EQ(nwtest::readText(path), expected + units) << bufferSize << " " << lead << " " << text.size();
+      }
+    }
+  }
 }
 
 // The layout of the class library, written out by hand.

@@ -35,6 +35,27 @@ TEST(CodePage, Utf16SurrogatesAndLittleEndianBytes) {
   EXPECT_EQ(nw::toUtf16LeBytes(invalid), std::string("a\0\xFD\xFF\xFD\xFF\x3D\xD8\x00\xDE", 10));
 }
 
+// The byte form is written in blocks of characters below U+D800 and character by character
+// elsewhere: one character of each kind at every place of texts around the block size.
+TEST(CodePage, Utf16LeBytesAreTheUnitsWhereverAnUncommonCharacterStands) {
+  const wchar_t uncommon[] = {static_cast<wchar_t>(0xD7FF), static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xE000),
+                              static_cast<wchar_t>(0xFFFF), L'\U0001F600', static_cast<wchar_t>(0x10FFFF),
+                              static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-1)};
+  for (std::size_t size : {15u, 16u, 17u, 33u}) {
+    for (wchar_t c : uncommon) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::wstring text(size, L'\u00e9');
+        text[at] = c;
+        const std::u16string units = nw::toUtf16(text);
+        std::string bytes;
+        for (char16_t unit : units) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        EXPECT_EQ(nw::utf16Length(text), units.size()) << size << " " << at << " " << static_cast<long>(c);
+        EXPECT_EQ(nw::toUtf16LeBytes(text), bytes) << size << " " << at << " " << static_cast<long>(c);
+      }
+    }
+  }
+}
+
 TEST(CodePage, Utf8PrefixNeverSplitsASequence) {
   const std::string text = nw::toUtf8(L"ab\u20ac");  // 2 + 3 bytes
   EXPECT_EQ(nw::utf8Prefix(text, 4), "ab");
