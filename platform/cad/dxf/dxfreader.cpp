@@ -384,6 +384,10 @@ class DxfReader::Loader {
         if (!endOfSection(i_, "TABLES")) return false;
         if (is(i_, 0, "ENDTAB")) {
           ++i_;
+          // Every BLOCK asks for its record by name, and the BLOCKS section of a drawing of many
+          // waits for the split's end first: the records are keyed now, while the split of the
+          // rest of the file may still run.
+          if (kind == static_cast<int>(TableKind::BlockRecord)) table->nameIndex_.update(table->records_);
           break;
         }
         if (tags_[i_].code != 0) return fail(i_, "expected a table record, found " + describe(i_));
