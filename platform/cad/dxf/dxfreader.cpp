@@ -514,11 +514,12 @@ class DxfReader::Loader {
     const bool r12 = namesSpacesAsR12();  // looked up once, not per block
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
-      if (is(i_, 0, "ENDSEC")) {
+      const std::string_view type = tags_[i_].code == 0 ? value(i_) : std::string_view();
+      if (type == "ENDSEC") {
         ++i_;
         return true;
       }
-      if (!is(i_, 0, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
+      if (type != "BLOCK") return fail(i_, "expected BLOCK, found " + describe(i_));
       const Scan block = recordAt(i_);
       const std::string_view stored = nameOf(block);
       const std::string_view name = spaceNameOf(stored, r12);
@@ -537,16 +538,16 @@ class DxfReader::Loader {
         if (!endOfSection(i_, "BLOCKS")) return false;
         if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
         // Each record's type and span are looked at once.
-        const std::string_view type = value(i_);
+        const std::string_view memberType = value(i_);
         const Scan member = recordAt(i_);
-        if (type == "ENDBLK") {
+        if (memberType == "ENDBLK") {
           AcDbStub* blockEnd = makeStub(i_, member.end, true, member.head);
           blockEnd->ownerHandle = recordHandle;
           record->blockEnd_ = AcDbObjectId(blockEnd);
           i_ = member.end;
           break;
         }
-        if (type == "ENDSEC" || type == "BLOCK") return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
+        if (memberType == "ENDSEC" || memberType == "BLOCK") return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
         if (!entity(recordId, record->entities_, member.end, member.head)) return false;
       }
     }
