@@ -2,6 +2,7 @@
 #include "platform/cad/dbrecordindex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -19,7 +20,7 @@ namespace {
 // names have the same key exactly when sameName holds for them.
 constexpr char kFoldedCharacters = '\xFF';
 
-char lowerAscii(unsigned c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+constexpr char lowerAscii(unsigned c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
 std::string keyOf(std::wstring_view name) {
   if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; })) {
@@ -33,25 +34,31 @@ std::string keyOf(std::wstring_view name) {
   return key;
 }
 
-// Whether a byte of a stored name stands for itself: plain ASCII, neither a caret nor a
-// backslash escape.
-bool isPlainByte(unsigned char c) { return c < 0x80 && c != '^' && c != '\\'; }
+// A byte of a stored name stands for itself when it is plain ASCII, neither a caret nor a
+// backslash escape. Its key byte, looked up at once: the lowered byte for a plain one, kNotPlain
+// (no plain byte's key) for any other.
+constexpr char kNotPlain = '\xFF';
+constexpr auto kKeyBytes = [] {
+  std::array<char, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) table[c] = c < 0x80 && c != '^' && c != '\\' ? lowerAscii(c) : kNotPlain;
+  return table;
+}();
+char keyByte(char c) { return kKeyBytes[static_cast<unsigned char>(c)]; }
 
 // The key of a record's name as the drawing stores it: a plain one is lowered as it is copied
 // (one pass), any other is decoded first.
 std::string keyOfStored(std::string_view stored) {
   std::string key(stored);
   for (char& c : key) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!isPlainByte(byte)) return keyOf(dxf::decodeValue(stored));
-    c = lowerAscii(byte);
+    c = keyByte(c);
+    if (c == kNotPlain) return keyOf(dxf::decodeValue(stored));
   }
   return key;
 }
 
 // Whether stored text is plain throughout.
 bool isPlainStored(std::string_view stored) {
-  return std::all_of(stored.begin(), stored.end(), [](char c) { return isPlainByte(static_cast<unsigned char>(c)); });
+  return std::none_of(stored.begin(), stored.end(), [](char c) { return keyByte(c) == kNotPlain; });
 }
 
 // Whether a name as the drawing stores it has `key`; a plain one is compared without making its
@@ -59,10 +66,10 @@ bool isPlainStored(std::string_view stored) {
 bool hasKey(std::string_view stored, std::string_view key) {
   if (stored.size() != key.size()) return !isPlainStored(stored) && keyOfStored(stored) == key;
   for (std::size_t i = 0; i < stored.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(stored[i]);
-    if (!isPlainByte(byte)) return keyOfStored(stored) == key;
+    const char byte = keyByte(stored[i]);
+    if (byte == kNotPlain) return keyOfStored(stored) == key;
     // Differing here, the name has the key only if an escape further on makes it so.
-    if (lowerAscii(byte) != key[i]) return !isPlainStored(stored.substr(i + 1)) && keyOfStored(stored) == key;
+    if (byte != key[i]) return !isPlainStored(stored.substr(i + 1)) && keyOfStored(stored) == key;
   }
   return true;
 }

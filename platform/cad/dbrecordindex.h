@@ -37,6 +37,10 @@ class RecordNameIndex {
   // The record's name may have changed (or may change while it is open for write).
   void noteWritten(AcDbStub* record);
   void reset();
+  // Takes in the records `records` has gained and keys again those reported written, as every
+  // question does first; asked ahead, where the asker would otherwise wait, it spares the first
+  // question the work.
+  void update(const std::vector<AcDbObjectId>& records);
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -56,7 +60,6 @@ class RecordNameIndex {
     std::uint32_t hash = 0;
   };
   AcDbObjectId findKey(const std::string& key, bool includeErased) const;
-  void update(const std::vector<AcDbObjectId>& records);
   // The position of a record taken in (its first, should it be listed twice); none when it is not.
   std::optional<std::size_t> positionOf(AcDbStub* record);
   void report(std::size_t position);

@@ -333,6 +333,15 @@ class DxfReader::Loader {
       piece.done.store(true, std::memory_order_release);
     }
   }
+  // The end, name tag and head of the record starting at `begin`, found once for all three: as
+  // scanned ahead, else here.
+  Scan recordAt(std::size_t begin) {
+    if (const Scan* scan = scanned(begin)) return *scan;
+    const std::size_t end = recordEnd(begin);
+    return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(nameTagOf(begin, end)),
+            headOf(begin, end)};
+  }
+  std::string_view nameOf(const Scan& record) const { return record.name ? value(record.name) : std::string_view(); }
   void endScans() {
     scansStopped_.store(true, std::memory_order_relaxed);
     scanners_.clear();  // joins them
@@ -375,6 +384,10 @@ class DxfReader::Loader {
         if (!endOfSection(i_, "TABLES")) return false;
         if (is(i_, 0, "ENDTAB")) {
           ++i_;
+          // Every BLOCK asks for its record by name, and the BLOCKS section of a drawing of many
+          // waits for the split's end first: the records are keyed now, while the split of the
+          // rest of the file may still run.
+          if (kind == static_cast<int>(TableKind::BlockRecord)) table->nameIndex_.update(table->records_);
           break;
         }
         if (tags_[i_].code != 0) return fail(i_, "expected a table record, found " + describe(i_));
@@ -501,38 +514,41 @@ class DxfReader::Loader {
     const bool r12 = namesSpacesAsR12();  // looked up once, not per block
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
-      if (is(i_, 0, "ENDSEC")) {
+      const std::string_view type = tags_[i_].code == 0 ? value(i_) : std::string_view();
+      if (type == "ENDSEC") {
         ++i_;
         return true;
       }
-      if (!is(i_, 0, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
-      std::size_t end = recordEnd(i_);
-      const Head head = scanHead(i_, end);
-      const std::string_view stored = recordName(i_, end);
+      if (type != "BLOCK") return fail(i_, "expected BLOCK, found " + describe(i_));
+      const Scan block = recordAt(i_);
+      const std::string_view stored = nameOf(block);
       const std::string_view name = spaceNameOf(stored, r12);
-      AcDbObjectId recordId = recordForBlock(i_, name, head.owner);
+      AcDbObjectId recordId = recordForBlock(i_, name, block.head.owner);
       AcDbBlockTableRecord* record = blockRecord(recordId);
       if (!record) return fail(i_, "block \"" + std::string(name) + "\" has no usable block record");
-      AcDbStub* begin = makeStub(i_, end, true, head);
-      begin->ownerHandle = recordId.handle().value();
+      const std::uint64_t recordHandle = recordId.handle().value();
+      AcDbStub* begin = makeStub(i_, block.end, true, block.head);
+      begin->ownerHandle = recordHandle;
       record->blockBegin_ = AcDbObjectId(begin);
       // Told by where the name is: a space's R12 name is given as the model's.
       if (name.data() != stored.data() && impl_.materialize(begin))
         static_cast<AcDbBlockBegin*>(begin->object.get())->nwSetName(wide(name));
-      i_ = end;
+      i_ = block.end;
       for (;;) {
         if (!endOfSection(i_, "BLOCKS")) return false;
         if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
-        if (is(i_, 0, "ENDBLK")) {
-          std::size_t blkEnd = recordEnd(i_);
-          AcDbStub* blockEnd = makeStub(i_, blkEnd, true);
-          blockEnd->ownerHandle = recordId.handle().value();
+        // Each record's type and span are looked at once.
+        const std::string_view memberType = value(i_);
+        const Scan member = recordAt(i_);
+        if (memberType == "ENDBLK") {
+          AcDbStub* blockEnd = makeStub(i_, member.end, true, member.head);
+          blockEnd->ownerHandle = recordHandle;
           record->blockEnd_ = AcDbObjectId(blockEnd);
-          i_ = blkEnd;
+          i_ = member.end;
           break;
         }
-        if (is(i_, 0, "ENDSEC") || is(i_, 0, "BLOCK")) return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
-        if (!entity(recordId, record->entities_)) return false;
+        if (memberType == "ENDSEC" || memberType == "BLOCK") return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
+        if (!entity(recordId, record->entities_, member.end, member.head)) return false;
       }
     }
   }
