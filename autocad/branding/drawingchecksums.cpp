@@ -20,6 +20,7 @@
 #include "autocad/compare/dcentitydata.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
+#include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
@@ -229,10 +230,13 @@ std::vector<AcDbObjectId> CollectWatermarkIds() { return CollectWatermarkIds(Wor
 
 std::vector<AcDbObjectId> CollectWatermarkIds(AcDbDatabase* database) {
   if (database == nullptr) return {};
-  acadgfx::DocumentLock lock(database);
   // Each change asks, so the drawing is walked once and its set kept from then on; a drawing
-  // known to hold none needs not even its block table.
-  if (KeptNoWatermarkIds(*database)) return {};
+  // known to hold none needs not even its block table, nor, inside a command, the lock. From
+  // application context the lock is still taken: it ends the undo group of the changes made there.
+  const bool knownNone = KeptNoWatermarkIds(*database);
+  if (knownNone && !acDocManager->isApplicationContext()) return {};
+  acadgfx::DocumentLock lock(database);
+  if (knownNone) return {};
   acadgfx::Opened<AcDbBlockTable> table;
   if (table.open(database->blockTableId(), AcDb::kForRead) != Acad::eOk) return {};
   std::vector<AcDbObjectId> ids;

@@ -374,14 +374,8 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   });
   if (status != Acad::eOk) return status;
   map_.assign(AcDbIdPair(id, clone, true, primary, true));
-  // The block begin and end made by add give way to the source's.
-  std::vector<AcDbObjectId> made;
-  if (auto* block = AcDbBlockTableRecord::cast(clone.stub()->object.get())) made = {block->blockBeginId(), block->blockEndId()};
+  // The stand-ins for a block's begin and end give way to the source's.
   fileInto(record, clone.stub());
-  for (AcDbObjectId old : made) {
-    old.stub()->erased = true;
-    old.stub()->object.reset();
-  }
   auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
   // A copy that stores the source's name has its name: only a renamed or re-encoded one is decoded.
   const bool sameStoredName = !renamed && copied.nwStoredName() == static_cast<AcDbSymbolTableRecord&>(record).nwStoredName();

@@ -120,6 +120,22 @@ Acad::ErrorStatus AcDbSymbolTable::nwAddForCopy(AcDbObjectId& id, AcDbSymbolTabl
   return addRecord(id, record, true);
 }
 
+namespace {
+
+// What adding an entity that is dropped at once leaves, without making it: its handle taken and
+// journalled as added, the stub holding nothing and erased. No reactor is told of it.
+AcDbObjectId addStandIn(nw::cad::DatabaseImpl& impl, std::string_view dxfName, AcDbObjectId owner) {
+  AcDbStub* stub = impl.newStub(impl.allocateHandle(), dxfName);
+  stub->isEntity = true;
+  stub->ownerHandle = owner.handle().value();
+  stub->erased = true;
+  impl.journal.noteAdded(stub);
+  impl.noteModified();
+  return AcDbObjectId(stub);
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRecord* record, bool forCopy) {
   if (!record) return Acad::eNullObjectPointer;
   if (!record->objectId().isNull()) return Acad::eAlreadyInDb;
@@ -132,20 +148,18 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(record), objectId(), false);
   records_.push_back(id);
-  if (auto* block = AcDbBlockTableRecord::cast(record)) {
-    std::unique_ptr<AcDbBlockBegin> begin;
-    std::unique_ptr<AcDbBlockEnd> end;
-    // A copy's are replaced by the copied ones as soon as the record is filed in: made as a read
-    // makes them, without default groups or name.
-    {
-      nw::cad::ReadConstruction hollow(forCopy);
-      begin = std::make_unique<AcDbBlockBegin>();
-      end = std::make_unique<AcDbBlockEnd>();
-    }
-    if (!forCopy) begin->nwSetName(name);
+  auto* block = AcDbBlockTableRecord::cast(record);
+  if (block && forCopy) {
+    // A copy's are replaced by the copied ones as soon as the record is filed in: only the
+    // handles they would have are taken.
+    block->blockBegin_ = addStandIn(impl, "BLOCK", id);
+    block->blockEnd_ = addStandIn(impl, "ENDBLK", id);
+  } else if (block) {
+    auto begin = std::make_unique<AcDbBlockBegin>();
+    begin->nwSetName(name);
     block->blockBegin_ = impl.addObject(std::move(begin), id, true);
     block->blockBegin_.stub()->writer = false;
-    block->blockEnd_ = impl.addObject(std::move(end), id, true);
+    block->blockEnd_ = impl.addObject(std::make_unique<AcDbBlockEnd>(), id, true);
     block->blockEnd_.stub()->writer = false;
   }
   return Acad::eOk;

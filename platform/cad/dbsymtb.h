@@ -78,8 +78,8 @@ class AcDbSymbolTable : public AcDbObject {
   Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
   Acad::ErrorStatus add(AcDbObjectId& id, AcDbSymbolTableRecord* record);
   // The same for a record a deep clone files in at once: a block's begin and end, which the
-  // copied ones replace, are made without their default groups (the same objects, handles and
-  // notifications otherwise). REQUIRES: no record of the table has the record's name.
+  // copied ones replace, are stand-ins that take the handles they would have, and no reactor
+  // is told of them. REQUIRES: no record of the table has the record's name.
   Acad::ErrorStatus nwAddForCopy(AcDbObjectId& id, AcDbSymbolTableRecord* record);
   Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true, bool skipErased = true) const;
   std::unique_ptr<AcDbSymbolTableIterator> newIterator(bool skipErased = true) const;

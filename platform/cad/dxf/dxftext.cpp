@@ -78,6 +78,12 @@ std::wstring decodeValue(std::string_view utf8) {
 }
 
 std::string encodeValue(std::wstring_view text) {
+  // Most values (names above all) are printable ASCII without a caret: their bytes as they are.
+  if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x80 && c != L'^'; })) {
+    std::string plain(text.size(), '\0');
+    std::transform(text.begin(), text.end(), plain.begin(), [](wchar_t c) { return static_cast<char>(c); });
+    return plain;
+  }
   std::wstring escaped;
   escaped.reserve(text.size());
   for (wchar_t c : text) {

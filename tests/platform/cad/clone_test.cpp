@@ -1,6 +1,7 @@
 // Deep clone and wblock clone between databases, wblock, insert as a block, purge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,7 +13,9 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbfiler.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dbundo.h"
 #include "tests/platform/cad/recordfixture.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/testenv.h"
@@ -171,6 +174,52 @@ TEST_F(Clone, WblockOfIdsAuditsCleanAndInsertMakesABlock) {
   ASSERT_EQ(target.saveAs(inserted.wstring().c_str()), Acad::eOk);
   audit = nwtest::dxfAudit(inserted);
   EXPECT_EQ(audit.exitCode, 0) << audit.out << audit.err;
+}
+
+struct AppendedObjects : AcDbDatabaseReactor {
+  void objectAppended(const AcDbDatabase*, const AcDbObject* object) override { ids.push_back(object->objectId()); }
+  std::vector<AcDbObjectId> ids;
+};
+
+// Inserting a drawing of a block tells the target's reactors of the copies alone, each once, and
+// the block's copy takes the handles a block made there would: undone, the target is as it was
+// (its next handle too), and redone as the insert left it.
+TEST_F(Clone, AnInsertedBlockTellsItsCopiesAloneAndUndoesToTheSameHandles) {
+  AcDbBlockTableRecord* mark = new AcDbBlockTableRecord;
+  mark->setName(L"MARK");
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(source.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId markId;
+  ASSERT_EQ(blocks->add(markId, mark), Acad::eOk);
+  mark->close();
+  blocks->close();
+  addEntity(source, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), L"ONLY", markId);
+  addEntity(source, new AcDbBlockReference(AcGePoint3d(20, 0, 0), markId), L"WALLS");
+
+  const std::string before = target.nwDxfText();
+  AppendedObjects reactor;
+  target.addReactor(&reactor);
+  nw::cad::UndoJournal& undo = target.nwUndo();
+  undo.beginGroup();
+  AcDbObjectId partId;
+  ASSERT_EQ(target.insert(partId, L"PART", &source), Acad::eOk);
+  undo.endGroup();
+  target.removeReactor(&reactor);
+  const std::string inserted = target.nwDxfText();
+
+  std::vector<AcDbObjectId> unique = reactor.ids;
+  std::sort(unique.begin(), unique.end());
+  EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end());
+  for (AcDbObjectId id : reactor.ids) {
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead), Acad::eOk) << id.handle().value();
+    if (object) object->close();
+  }
+
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  EXPECT_EQ(target.nwDxfText(), before);
+  ASSERT_TRUE(undo.redoGroup());
+  EXPECT_EQ(target.nwDxfText(), inserted);
 }
 
 TEST(CloneFiles, WblockOfADrawingsEntitiesAuditsClean) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/dxf/dxftext.h"
@@ -167,6 +169,9 @@ TEST(DxfTags, RecognisesBinaryFiles) {
 TEST(DxfText, EscapesAndCodePages) {
   EXPECT_EQ(nw::dxf::decodeValue("Gr\\U+00F6\\U+00DFe ^J^ x"), L"Größe \n^x");
   EXPECT_EQ(nw::dxf::decodeValue(nw::dxf::encodeValue(L"a\r\nb^c")), L"a\r\nb^c");
+  const std::pair<const wchar_t*, std::string_view> encoded[] = {
+      {L"BLK12", "BLK12"}, {L"", ""}, {L"a^b", "a^ b"}, {L"\tx", "^Ix"}, {L"~\x7F", "~\x7F"}, {L"caf\u00E9", "caf\xC3\xA9"}};
+  for (const auto& [text, bytes] : encoded) EXPECT_EQ(nw::dxf::encodeValue(text), bytes) << bytes;
   EXPECT_EQ(nw::dxf::toCodePageOutput("\xC3\xA9\xE2\x88\x85"), "\xE9\\U+2205");
   const std::string_view latin1 = "caf\xE9", utf8 = "caf\xC3\xA9";
   EXPECT_EQ(nw::dxf::toUtf8Buffer(nw::dxf::FileBytes(latin1.begin(), latin1.end()), false), nw::dxf::FileBytes(utf8.begin(), utf8.end()));
