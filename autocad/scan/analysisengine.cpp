@@ -28,6 +28,7 @@
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
+#include "autocad/symbology/byteshash.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"
@@ -114,7 +115,7 @@ const Feature& DescribedFeature(const Record& record) {
 // it, so only records in one bucket need the whole byte comparison.
 std::size_t GroupKey(const SymbologyRecord& record) {
   auto text = [](const auto& field) {
-    return std::hash<std::wstring_view>{}(std::wstring_view(field, std::wcslen(field)));
+    return TextHash{}(std::wstring_view(field, std::wcslen(field)));
   };
   std::size_t key = text(record.cLevelNameA);
   auto mix = [&key](std::size_t value) { key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
@@ -369,8 +370,8 @@ const SharedText& ElementClassText(int elementClass) {
 // The texts the errors of a walk repeat, one shared text for each: a layer has many groups, and
 // groups whose symbologies differ only where their description is silent read alike.
 // Each walk starts it afresh; its errors keep their texts.
-std::unordered_map<std::wstring_view, SharedText>& WalkErrorTexts() {
-  static std::unordered_map<std::wstring_view, SharedText> texts;
+std::unordered_map<std::wstring_view, SharedText, TextHash>& WalkErrorTexts() {
+  static std::unordered_map<std::wstring_view, SharedText, TextHash> texts;
   return texts;
 }
 

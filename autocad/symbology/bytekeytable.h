@@ -13,11 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "autocad/symbology/byteshash.h"
 
 template <class Value>
 class ByteKeyTable {
@@ -63,7 +64,7 @@ class ByteKeyTable {
 
   static std::size_t RoundedUp(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
   static std::uint32_t Hash(std::string_view key) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    return static_cast<std::uint32_t>(BytesHash(key.data(), key.size()));
   }
 
   const Value* ValueOf(std::uint32_t unit) const {

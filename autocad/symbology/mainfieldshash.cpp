@@ -1,9 +1,9 @@
 #include "autocad/symbology/mainfieldshash.h"
 
-#include <functional>
 #include <iterator>
 #include <string>
 
+#include "autocad/symbology/byteshash.h"
 #include "platform/win/casefold.h"
 
 namespace {
@@ -23,9 +23,9 @@ std::size_t NameHash(std::wstring_view name) {
       ascii = ascii && c < 0x80;
       lowered[i] = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c;
     }
-    if (ascii) return std::hash<std::wstring_view>{}(std::wstring_view(lowered, name.size()));
+    if (ascii) return TextHash{}(std::wstring_view(lowered, name.size()));
   }
-  return std::hash<std::wstring>{}(nw::foldCase(name));
+  return TextHash{}(nw::foldCase(name));
 }
 
 std::size_t MainFieldsHash(const SymbologyRecord& record) {
