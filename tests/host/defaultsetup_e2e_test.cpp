@@ -2,8 +2,8 @@
 // the quick check of a corpus drawing runs against the demo standard; the administrator logs in;
 // the users file and the login files are private; what the system writes stays in the work
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
-// a drawing of many symbologies is checked, a big drawing saves whole after a move and an insert,
-// and a run that changes no setting writes none.
+// a drawing of many symbologies is checked, an insert is undone and redone, a big drawing saves
+// whole after a move and an insert, and a run that changes no setting writes none.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,6 +113,35 @@ TEST(DefaultSetup, UndoTakesBackAWholeInsert) {
       "print(len(names(after) - names(before)), len(after.modelspace()) == len(before.modelspace()))\n";
   const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, drawing.string(), (saved / "colors.dxf").string()});
   EXPECT_EQ(read.out, "0 True\n") << read.err << run.out;
+}
+
+// REDO after that UNDO gives the insert back exactly: the saved drawing is byte for byte the one
+// the insert alone saves (the same blocks, reference and handles), and holds the inserted blocks.
+TEST(DefaultSetup, RedoAfterUndoGivesBackTheInsertExactly) {
+  const nwtest::DefaultSetup setup;
+  const auto blocks = setup / "in/blocks.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "20", "--referenced"});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string insert = "-INSERT SITE=" + blocks.string() + " 0,0 1  0";
+  std::map<std::string, std::string> saved;  // the commands after the insert -> the saved drawing
+  for (const std::vector<std::string>& after : {std::vector<std::string>{}, {"-c", "UNDO 1", "-c", "REDO"}}) {
+    const auto folder = setup / ("out" + std::to_string(saved.size()));
+    std::vector<std::string> args = {"-c", "QVSDBCONNECT", "-c", insert};
+    args.insert(args.end(), after.begin(), after.end());
+    args.insert(args.end(), {"--save-as", folder.string(), drawing.string()});
+    const auto run = setup.host(args, setup.loginAnswers());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    saved[after.empty() ? "insert" : "redo"] = nwtest::readText(folder / "colors.dxf");
+  }
+  EXPECT_TRUE(saved.at("redo") == saved.at("insert")) << "the redone insert saves otherwise than the insert";
+  const std::string count =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "names = {b.name for b in doc.blocks}\n"
+      "print(sum(f'BLK{i}' in names for i in range(20)), len(doc.modelspace().query('INSERT[name==\"SITE\"]')))\n";
+  const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, (setup / "out1/colors.dxf").string()});
+  EXPECT_EQ(read.out, "20 1\n") << read.err;
 }
 
 // A drawing big enough that its save is made in pieces side by side: two entities far apart are
