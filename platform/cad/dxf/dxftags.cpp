@@ -337,11 +337,11 @@ void readPiece(TagSplit::Piece& piece, std::string_view bytes, std::string_view 
 }
 
 // The first piece is small, so that the tags of the file's start are there soon; the pieces
-// after it grow to kPieceBytes. The line ends are counted on a few threads, in chunks of about
-// kCountBytes.
+// after it grow to kPieceBytes. The line ends are counted on a thread for every kCountBytes:
+// counting is so quick that a thread started for less costs more than it saves.
 constexpr std::size_t kFirstPieceBytes = std::size_t{1} << 16;
 constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
-constexpr std::size_t kCountBytes = std::size_t{1} << 19;
+constexpr std::size_t kCountBytes = std::size_t{1} << 21;
 constexpr unsigned kMostThreads = 8;
 
 // Where the pieces are roughly cut: 0, then the end of each piece before the last, then the end.
