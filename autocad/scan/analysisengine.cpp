@@ -36,6 +36,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "platform/win/hugepages.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -775,9 +776,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       EntityOutcome lastOutcome;
       ScanTypeTally scanTypes(*this);
       const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      // Room for an error of every entity: only the part written is ever touched.
-      if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity())
+      // Room for an error of every entity: only the part written is ever touched, in huge pages
+      // where the system gives them (a large drawing's errors take tens of MiB).
+      if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity()) {
         errors.reserve(std::max(needed, errors.capacity() * 2));
+        nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
+      }
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
       for (const AcDbObjectId& id : entityIds) {
         const AcRxClass* cls = nwClassOpenedForRead(id);
