@@ -36,6 +36,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "platform/win/hugepages.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -743,7 +744,7 @@ bool AnalysisEngine::IsCheckedEntity(int elementType, const AcDbEntity* entity) 
 
 bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId spaceId,
                                           std::vector<ElementError>& errors, const ScanExclusions* exclusions,
-                                          bool showProgress) {
+                                          bool showProgress, std::optional<SpaceEntities> entities) {
   if (!database) return false;
   // The walk's errors stand after the earlier ones in the order they are written, each holding
   // its group until the group's entry is made; they are put in the order of their groups, the
@@ -774,13 +775,18 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       std::string lastKey;
       EntityOutcome lastOutcome;
       ScanTypeTally scanTypes(*this);
-      const std::vector<AcDbObjectId> entityIds = space.get()->nwEntityIds();
-      // Room for an error of every entity: only the part written is ever touched.
-      if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity())
+      const SpaceEntities& walked = entities ? *entities : entities.emplace(*space.get());
+      const std::vector<AcDbObjectId>& entityIds = walked.Ids();
+      // Room for an error of every entity: only the part written is ever touched, in huge pages
+      // where the system gives them (a large drawing's errors take tens of MiB).
+      if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity()) {
         errors.reserve(std::max(needed, errors.capacity() * 2));
+        nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
+      }
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
-      for (const AcDbObjectId& id : entityIds) {
-        const AcRxClass* cls = nwClassOpenedForRead(id);
+      for (std::size_t position = 0; position < entityIds.size(); ++position) {
+        const AcDbObjectId& id = entityIds[position];
+        const AcRxClass* cls = walked.ClassAt(position);
         if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
         // Certification entities are the plug-in's own: never grouped, never unsupported.
         if (IsCertificationClass(cls)) continue;
@@ -812,10 +818,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
-          groupOfEntity[static_cast<std::size_t>(&id - entityIds.data())] = static_cast<std::uint32_t>(outcome.group);
+          groupOfEntity[position] = static_cast<std::uint32_t>(outcome.group);
         }
       }
       GatherGroupHandles(entityIds, groupOfEntity, index.Groups());
+      // Their room is not held while the groups are handled.
+      entities.reset();
     }
 
     // The summaries with their large records get their room in one step.

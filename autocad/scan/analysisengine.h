@@ -32,11 +32,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "autocad/scan/featurecandidates.h"
 #include "autocad/scan/resultrecords.h"
 #include "autocad/scan/sessionfeatures.h"
+#include "autocad/scan/spaceentities.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbents.h"
@@ -105,9 +107,12 @@ class AnalysisEngine {
 
   // Walks the space (null id: the database's current space), appending an ElementError per
   // entity of every unmatched group to `errors`. With showProgress and an open CProgressDlg the
-  // window advances after each group and a cancel stops the walk (false).
+  // window advances after each group and a cancel stops the walk (false). `entities`, where
+  // given, are the space's as read already (REQUIRES: of this space, unchanged since); they are
+  // let go when the entities are walked.
   bool ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId spaceId, std::vector<ElementError>& errors,
-                            const ScanExclusions* exclusions, bool showProgress);
+                            const ScanExclusions* exclusions, bool showProgress,
+                            std::optional<SpaceEntities> entities = std::nullopt);
 
   // Whether an entity of that raw element type is checked: its class is checked and enabled;
   // a block only while blocks are checked, and never a plain block reference to an external

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -9,6 +10,7 @@
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/quickcheckdialog.h"
 #include "autocad/scan/readopened.h"
+#include "autocad/scan/spaceentities.h"
 #include "autocad/standards/verifysettings.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
@@ -16,7 +18,6 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
-#include "platform/cad/dbstored.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
@@ -336,15 +337,19 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
     const AcDbObjectId spaceId = blockId.isNull() ? database->currentSpaceId() : blockId;
     std::vector<AcDbObjectId> viewports;
     int counted = 0;
+    // Read once for the count here and the engine's walk.
+    std::optional<SpaceEntities> entities;
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return;
       ClassTally tally;
-      for (AcDbObjectId id : space.get()->nwEntityIds()) {
+      const std::vector<AcDbObjectId>& ids = entities.emplace(*space.get()).Ids();
+      for (std::size_t position = 0; position < ids.size(); ++position) {
+        const AcDbObjectId id = ids[position];
         // Entities are counted by the class the drawing names them by, without making them (the
         // walk reads most from the groups the file holds); only watermarks and entities that
         // exclusions may leave out are opened.
-        const AcRxClass* cls = nwClassOpenedForRead(id);
+        const AcRxClass* cls = entities->ClassAt(position);
         if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
         if (cls->isDerivedFrom(AcDbViewport::desc())) {
           viewports.push_back(id);
@@ -399,7 +404,7 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
     }
 
     engine.ResetUnsupported();
-    engine.ScanBlockTableRecord(database, blockId, elementErrors, exclusions, true);
+    engine.ScanBlockTableRecord(database, blockId, elementErrors, exclusions, true, std::move(entities));
     unsupportedClasses = engine.unsupportedClasses;
     conformingCount = entityCount - static_cast<int>(elementErrors.size());
   } catch (const std::exception&) {

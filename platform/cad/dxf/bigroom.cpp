@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/win/hugepages.h"
+
 namespace nw::dxf {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = nw::kHugePageBytes;
 
 struct Mapping {
   std::size_t huge = 0;   // the leading bytes in huge pages; 0: the room comes from the allocator
@@ -44,7 +46,7 @@ void* allocateRoom(std::size_t bytes) {
   if (start + length > end) ::munmap(reinterpret_cast<void*>(end), start + length - end);
   void* room = reinterpret_cast<void*>(aligned);
   // Only advice: where the system has no huge page to give, the room takes small ones.
-  ::madvise(room, mapping.huge, MADV_HUGEPAGE);
+  nw::adviseHugePages(room, mapping.huge);
   return room;
 }
 
