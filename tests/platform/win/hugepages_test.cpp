@@ -33,7 +33,17 @@ bool Advised(std::uintptr_t address) {
   return false;
 }
 
+// Whether this kernel takes the advice at all (one built without transparent huge pages refuses it).
+bool KernelTakesAdvice() {
+  void* probe = ::mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool taken = ::madvise(probe, kHuge, MADV_HUGEPAGE) == 0;
+  ::munmap(probe, 2 * kHuge);
+  return taken;
+}
+
 TEST(HugePages, AdvisesOnlyTheWholeHugePagesInside) {
+  if (!KernelTakesAdvice()) GTEST_SKIP() << "this kernel takes no huge-page advice";
   // Four huge pages, mapped without advice and starting on a huge page's boundary.
   const std::size_t length = 5 * kHuge;
   void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
