@@ -32,6 +32,15 @@ std::string Tables(const fs::path& database) {
   return nwtest::runProgram("/usr/bin/sqlite3", {database.string(), "SELECT name FROM sqlite_master ORDER BY name;"}).out;
 }
 
+// A drawing of `count` blocks, each referenced in model space, made in in/blocks.dxf; its path.
+fs::path ReferencedBlocks(const nwtest::DefaultSetup& setup, int count) {
+  const auto blocks = setup / "in/blocks.dxf";
+  const auto made =
+      nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), std::to_string(count), "--referenced"});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return blocks;
+}
+
 TEST(DefaultSetup, DemoUserQuickChecksACorpusDrawing) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.corpusCopy("colors.dxf");
@@ -73,9 +82,7 @@ TEST(DefaultSetup, QuickCheckOfADrawingOfManySymbologies) {
 // and the inserted block's references to them (read with ezdxf).
 TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
   const nwtest::DefaultSetup setup;
-  const auto blocks = setup / "in/blocks.dxf";
-  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "600", "--referenced"});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto blocks = ReferencedBlocks(setup, 600);
   const auto drawing = setup.corpusCopy("colors.dxf");
   const auto saved = setup / "out";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "--save-as",
@@ -97,9 +104,7 @@ TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
 // inserted blocks nor the reference, and the drawing's own entities are all still there.
 TEST(DefaultSetup, UndoTakesBackAWholeInsert) {
   const nwtest::DefaultSetup setup;
-  const auto blocks = setup / "in/blocks.dxf";
-  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "20", "--referenced"});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto blocks = ReferencedBlocks(setup, 20);
   const auto drawing = setup.corpusCopy("colors.dxf");
   const auto saved = setup / "out";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + blocks.string() + " 0,0 1  0", "-c", "UNDO 1",
@@ -119,9 +124,7 @@ TEST(DefaultSetup, UndoTakesBackAWholeInsert) {
 // the insert alone saves (the same blocks, reference and handles), and holds the inserted blocks.
 TEST(DefaultSetup, RedoAfterUndoGivesBackTheInsertExactly) {
   const nwtest::DefaultSetup setup;
-  const auto blocks = setup / "in/blocks.dxf";
-  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_blocks_dxf.py", {blocks.string(), "20", "--referenced"});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto blocks = ReferencedBlocks(setup, 20);
   const auto drawing = setup.corpusCopy("colors.dxf");
   const std::string insert = "-INSERT SITE=" + blocks.string() + " 0,0 1  0";
   std::map<std::string, std::string> saved;  // the commands after the insert -> the saved drawing

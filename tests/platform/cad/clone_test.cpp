@@ -41,6 +41,21 @@ Adesk::UInt16 layerColour(AcDbObjectId id) {
   return colour;
 }
 
+// A block MARK of one circle on ONLY in the database, and a reference to it on WALLS in model
+// space; the reference's id.
+AcDbObjectId addMarkBlockAndReference(AcDbDatabase& db) {
+  AcDbBlockTableRecord* mark = new AcDbBlockTableRecord;
+  mark->setName(L"MARK");
+  AcDbBlockTable* blocks = nullptr;
+  EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId markId;
+  EXPECT_EQ(blocks->add(markId, mark), Acad::eOk);
+  mark->close();
+  blocks->close();
+  addEntity(db, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), L"ONLY", markId);
+  return addEntity(db, new AcDbBlockReference(AcGePoint3d(20, 0, 0), markId), L"WALLS");
+}
+
 AcDbObjectId cloneOf(const AcDbIdMapping& map, AcDbObjectId source, bool* cloned = nullptr) {
   AcDbIdPair pair(source, AcDbObjectId(), false);
   EXPECT_TRUE(map.compute(pair));
@@ -134,16 +149,7 @@ TEST_F(Clone, EntitiesBringTheRecordsTheyUse) {
 
 TEST_F(Clone, WblockOfIdsAuditsCleanAndInsertMakesABlock) {
   nwtest::TempDir dir;
-  AcDbBlockTableRecord* blockRecord = new AcDbBlockTableRecord;
-  blockRecord->setName(L"MARK");
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(source.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId markId;
-  ASSERT_EQ(blocks->add(markId, blockRecord), Acad::eOk);
-  blockRecord->close();
-  blocks->close();
-  addEntity(source, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), L"ONLY", markId);
-  AcDbObjectId reference = addEntity(source, new AcDbBlockReference(AcGePoint3d(20, 0, 0), markId), L"WALLS");
+  const AcDbObjectId reference = addMarkBlockAndReference(source);
 
   AcDbDatabase* written = nullptr;
   ASSERT_EQ(source.wblock(written, {line, reference}, AcGePoint3d(1, 2, 0)), Acad::eOk);
@@ -185,16 +191,7 @@ struct AppendedObjects : AcDbDatabaseReactor {
 // the block's copy takes the handles a block made there would: undone, the target is as it was
 // (its next handle too), and redone as the insert left it.
 TEST_F(Clone, AnInsertedBlockTellsItsCopiesAloneAndUndoesToTheSameHandles) {
-  AcDbBlockTableRecord* mark = new AcDbBlockTableRecord;
-  mark->setName(L"MARK");
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(source.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId markId;
-  ASSERT_EQ(blocks->add(markId, mark), Acad::eOk);
-  mark->close();
-  blocks->close();
-  addEntity(source, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), L"ONLY", markId);
-  addEntity(source, new AcDbBlockReference(AcGePoint3d(20, 0, 0), markId), L"WALLS");
+  addMarkBlockAndReference(source);
 
   const std::string before = target.nwDxfText();
   AppendedObjects reactor;
