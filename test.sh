@@ -16,7 +16,8 @@ for variant in release asan; do
   echo "== $variant tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 ||
+    { status=$?; "$here/scripts/failed-test-output.sh" "$build"; exit "$status"; }
 done
 echo "== fuzz build (clang-16, libFuzzer)"
 fuzz="$here/build-test-fuzz"
