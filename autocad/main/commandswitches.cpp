@@ -10,15 +10,26 @@ std::wstring Trimmed(const std::wstring& text) {
   return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
+// Where `word` first begins a word of the command line after the program path (after a space,
+// or after a "/" or "-" that does), npos without one. The command line holds every argument,
+// paths too: "silent" in "/srv/silent/bin/nwhost" or "/d " in "in/d /x" is no switch.
+size_t SwitchPosition(const std::wstring& commandLine, const std::wstring& word) {
+  for (size_t at = commandLine.find(word, 1); at != std::wstring::npos; at = commandLine.find(word, at + 1)) {
+    const wchar_t before = commandLine[at - 1];
+    if (before == L' ') return at;
+    if ((before == L'/' || before == L'-') && at >= 2 && commandLine[at - 2] == L' ') return at;
+  }
+  return std::wstring::npos;
+}
+
 }  // namespace
 
 bool HasSwitch(const std::wstring& commandLine, const std::wstring& word) {
-  const size_t at = commandLine.find(word);
-  return at != std::wstring::npos && at >= 1;
+  return SwitchPosition(commandLine, word) != std::wstring::npos;
 }
 
 std::wstring FileDsnOverride(const std::wstring& commandLine) {
-  const size_t at = commandLine.find(L"/d ");
+  const size_t at = SwitchPosition(commandLine, L"/d ");
   if (at == std::wstring::npos) return {};
   const size_t start = at + 3;
   const size_t end = commandLine.find(L'/', start);
@@ -35,7 +46,7 @@ std::wstring LispStringContents(const std::wstring& text) {
 }
 
 std::optional<SilentReportStart> ParseSilentReport(const std::wstring& commandLine) {
-  const size_t at = commandLine.find(L"silentreport");
+  const size_t at = SwitchPosition(commandLine, L"silentreport");
   if (at == std::wstring::npos) return std::nullopt;
   const size_t open = commandLine.find(L'<', at);
   const size_t close = commandLine.find(L'>', at);

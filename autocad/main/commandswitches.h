@@ -1,6 +1,8 @@
 // The switches of the host's command line that steer the plug-in: "nonormwright",
-// "silentreport<user,password,report>", "silent" (each counted only after position 0, the
-// program path) and "/d <folder>" (anywhere). Pure text functions.
+// "silentreport<user,password,report>", "silent" and "/d <folder>". A switch counts only where
+// it begins a word after the program path (after a space, or after a "/" or "-" that does),
+// never inside a path: the command line holds the program's and the drawings' paths too. Pure
+// text functions.
 #pragma once
 
 #include <optional>

@@ -11,12 +11,30 @@ TEST(CommandSwitches, FileDsnFolder) {
   EXPECT_EQ(FileDsnOverride(L"acad.exe /d C:\\Dsn /p Profile"), L"C:\\Dsn");
   EXPECT_EQ(FileDsnOverride(L"acad.exe /d C:\\Dsn "), L"C:\\Dsn");
   EXPECT_EQ(FileDsnOverride(L"acad.exe /p Profile"), L"");
+  // A path argument ending in a folder "d" is followed by a space on the joined command line.
+  EXPECT_EQ(FileDsnOverride(L"/opt/nwhost --save-as /tmp/d /tmp/in/a.dxf"), L"");
 }
 
-TEST(CommandSwitches, WordsCountOnlyAfterTheProgramPath) {
-  EXPECT_TRUE(HasSwitch(L"acad nonormwright", L"nonormwright"));
-  EXPECT_FALSE(HasSwitch(L"nonormwright.exe", L"nonormwright"));
-  EXPECT_FALSE(HasSwitch(L"acad", L"silent"));
+// The command line holds every argument, the program's and the drawings' paths among them: a
+// switch word inside a path (a checkout in /srv/silent, a drawing silent.dxf in a folder) is no
+// switch, or every run from there would start in silent mode and wait for a login.
+TEST(CommandSwitches, WordsCountOnlyWhereTheyBeginAnArgument) {
+  const struct {
+    const wchar_t* commandLine;
+    const wchar_t* word;
+    bool counts;
+  } cases[] = {
+      {L"acad nonormwright", L"nonormwright", true},
+      {L"acad /nonormwright", L"nonormwright", true},
+      {L"/opt/nwhost --switch silent a.dxf", L"silent", true},
+      {L"acad -silent", L"silent", true},
+      {L"nonormwright.exe", L"nonormwright", false},
+      {L"acad", L"silent", false},
+      {L"/srv/silent/bin/nwhost -c QSAVE /tmp/in/a.dxf", L"silent", false},
+      {L"/opt/nwhost /tmp/in/silent.dxf", L"silent", false},
+      {L"/opt/nwhost /home/nonormwright/a.dxf", L"nonormwright", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasSwitch(c.commandLine, c.word), c.counts) << c.commandLine;
 }
 
 TEST(CommandSwitches, SilentReportKeepsCredentialsOutOfTheQueuedLisp) {
@@ -27,6 +45,13 @@ TEST(CommandSwitches, SilentReportKeepsCredentialsOutOfTheQueuedLisp) {
   EXPECT_EQ(start->expressions, (std::vector<std::wstring>{L"(command \"qvsdbsilentconnect\")\n",
                                                            L"(command \"qvsreportexecsilent\" \"C:\\\\r\\\\a.rpt\")\n",
                                                            L"(command \"qvsquit\")\n"}));
+}
+
+TEST(CommandSwitches, SilentReportIsTheSwitchNotAPathThatNamesIt) {
+  const auto start = ParseSilentReport(L"/srv/silentreport<a,b,c>/nwhost silentreport<user,pass,r.rpt>");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->userName, L"user");
+  EXPECT_FALSE(ParseSilentReport(L"/srv/silentreport<a,b,c>/nwhost a.dxf"));
 }
 
 TEST(CommandSwitches, SilentReportNeedsThreeItems) {
