@@ -174,7 +174,8 @@ class DeepCloner {
   // over, and the references of a drawing of many blocks each its own block once, which then
   // costs no entry of its own.
   struct BoundRecord {
-    std::string key;  // the table kind's character, then the name
+    TableKind kind = TableKind::Count;
+    std::string name;
     AcDbObjectId target;
   };
   std::array<BoundRecord, 256> boundRecords_;
@@ -542,21 +543,24 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
     const TableKind kind = named[i].second;
     const Group* group = firsts[i];
     if (!group || group->value.empty()) continue;
-    std::string key(1, static_cast<char>(kind));
-    key += group->value.view();
-    std::uint32_t hash = 2166136261u;  // FNV-1a: record names are short
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Hashed and compared in place: a key string made for each copy would be thrown away.
+    const std::string_view name = group->value.view();
+    std::uint32_t hash = 2166136261u;  // FNV-1a over the kind's character, then the name: names are short
+    const auto mix = [&hash](char c) { hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u; };
+    mix(static_cast<char>(kind));
+    for (const char c : name) mix(c);
     BoundRecord& bound = boundRecords_[hash % boundRecords_.size()];
     AcDbObjectId target;
-    if (!bound.target.isNull() && bound.key == key) {
+    if (!bound.target.isNull() && bound.kind == kind && bound.name == name) {
       target = bound.target;
     } else {
-      const AcDbObjectId record = source_.findRecord(kind, wide(group->value));
+      const AcDbObjectId record = source_.findRecord(kind, wide(name));
       if (record.isNull()) continue;
       // Cloning the record binds its own names, which may take the slot meanwhile.
       target = translate(record, Reference::Soft);
       if (!target.isNull()) {
-        bound.key = key;
+        bound.kind = kind;
+        bound.name.assign(name);
         bound.target = target;
       }
     }
