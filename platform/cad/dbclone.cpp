@@ -96,7 +96,6 @@ class DeepCloner {
 
  private:
   class Filer;
-  class SourceFiler;
   bool crossDatabase() const { return &source_ != &dest_; }
   AcDbObjectId mapped(AcDbObjectId key) const {
     AcDbIdPair pair(key, AcDbObjectId(), false);
@@ -187,7 +186,8 @@ class DeepCloner {
   std::vector<std::uint32_t> destNames_;
 };
 
-// Reads a source's filed state into its clone, translating every id through the cloner.
+// Files a source's state, its group lists handed over whole, and reads it back into its clone,
+// translating every id through the cloner: one buffer and one set of lists, written then read.
 class DeepCloner::Filer : public NwBufferFiler {
  public:
   Filer(DeepCloner& cloner, AcDb::FilerType type) : NwBufferFiler(cloner.dest_.owner(), type), cloner_(cloner) {}
@@ -196,7 +196,6 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
   Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
   KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
-  void takeGroupLists(KeptGroupLists& from) { kept_ = std::move(from); }
 
  private:
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
@@ -211,16 +210,6 @@ class DeepCloner::Filer : public NwBufferFiler {
     return Acad::eOk;
   }
   DeepCloner& cloner_;
-  KeptGroupLists kept_;
-};
-
-// Files a source's state for its clone, handing its group lists over whole.
-class DeepCloner::SourceFiler : public NwBufferFiler {
- public:
-  SourceFiler(AcDbDatabase* source, AcDb::FilerType type) : NwBufferFiler(source, type) {}
-  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
-
- private:
   KeptGroupLists kept_;
 };
 
@@ -483,21 +472,19 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  SourceFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  Filer filer(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
   if (!spareBuffers_.empty()) {
-    out.setBytes(std::move(spareBuffers_.back()));
+    filer.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
   }
-  source.dwgOutFields(&out);
-  Filer in(*this, out.filerType());
-  in.setBytes(out.takeBytes());
-  in.takeGroupLists(*out.nwKeptGroupLists());
+  source.dwgOutFields(&filer);
+  filer.rewind();
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;
   filing_.push_back(clone);
   filingSources_.push_back(&source);
-  object.dwgInFields(&in);
+  object.dwgInFields(&filer);
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = destNameOf(source.objectId().stub());
@@ -508,7 +495,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   cloneSubentities(source.objectId().stub(), clone);
   filingSources_.pop_back();
   filing_.pop_back();
-  spareBuffers_.push_back(in.takeBytes());
+  spareBuffers_.push_back(filer.takeBytes());
   spareBuffers_.back().clear();
 }
 

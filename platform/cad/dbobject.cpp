@@ -629,7 +629,7 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactor) {
   return Acad::eOk;
 }
 
-std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors(); }
+const std::vector<AcDbObjectId>& AcDbObject::nwPersistentReactors() const { return reactors(); }
 
 const std::vector<AcDbObjectReactor*>& AcDbObject::nwReactors() const {
   static const std::vector<AcDbObjectReactor*> none;
