@@ -355,7 +355,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
     }
   }
   if (!inCommand) return;
-  const std::wstring last = editor->lastCommand();
+  const std::wstring& last = editor->lastCommand();
   for (const wchar_t* quiet : {L"SAVE", L"OPEN", L"ARX", L"WATERMARK", L"CLOSE", L"REGENALL", L"QSAVE"})
     if (nw::equalsNoCase(last, quiet)) return;
   stack->front().modified = 1;

@@ -96,7 +96,6 @@ class DeepCloner {
 
  private:
   class Filer;
-  class SourceFiler;
   bool crossDatabase() const { return &source_ != &dest_; }
   AcDbObjectId mapped(AcDbObjectId key) const {
     AcDbIdPair pair(key, AcDbObjectId(), false);
@@ -174,7 +173,8 @@ class DeepCloner {
   // over, and the references of a drawing of many blocks each its own block once, which then
   // costs no entry of its own.
   struct BoundRecord {
-    std::string key;  // the table kind's character, then the name
+    TableKind kind = TableKind::Count;
+    std::string name;
     AcDbObjectId target;
   };
   std::array<BoundRecord, 256> boundRecords_;
@@ -186,7 +186,8 @@ class DeepCloner {
   std::vector<std::uint32_t> destNames_;
 };
 
-// Reads a source's filed state into its clone, translating every id through the cloner.
+// Files a source's state, its group lists handed over whole, and reads it back into its clone,
+// translating every id through the cloner: one buffer and one set of lists, written then read.
 class DeepCloner::Filer : public NwBufferFiler {
  public:
   Filer(DeepCloner& cloner, AcDb::FilerType type) : NwBufferFiler(cloner.dest_.owner(), type), cloner_(cloner) {}
@@ -195,7 +196,6 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override { return read(id, Reference::Hard); }
   Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override { return read(id, Reference::Soft); }
   KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
-  void takeGroupLists(KeptGroupLists& from) { kept_ = std::move(from); }
 
  private:
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
@@ -210,16 +210,6 @@ class DeepCloner::Filer : public NwBufferFiler {
     return Acad::eOk;
   }
   DeepCloner& cloner_;
-  KeptGroupLists kept_;
-};
-
-// Files a source's state for its clone, handing its group lists over whole.
-class DeepCloner::SourceFiler : public NwBufferFiler {
- public:
-  SourceFiler(AcDbDatabase* source, AcDb::FilerType type) : NwBufferFiler(source, type) {}
-  KeptGroupLists* nwKeptGroupLists() override { return &kept_; }
-
- private:
   KeptGroupLists kept_;
 };
 
@@ -482,21 +472,19 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  SourceFiler out(source_.owner(), crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+  Filer filer(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
   if (!spareBuffers_.empty()) {
-    out.setBytes(std::move(spareBuffers_.back()));
+    filer.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
   }
-  source.dwgOutFields(&out);
-  Filer in(*this, out.filerType());
-  in.setBytes(out.takeBytes());
-  in.takeGroupLists(*out.nwKeptGroupLists());
+  source.dwgOutFields(&filer);
+  filer.rewind();
   bool writer = clone->writer;
   clone->writer = true;
   AcDbObject& object = *clone->object;
   filing_.push_back(clone);
   filingSources_.push_back(&source);
-  object.dwgInFields(&in);
+  object.dwgInFields(&filer);
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = destNameOf(source.objectId().stub());
@@ -507,7 +495,7 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   cloneSubentities(source.objectId().stub(), clone);
   filingSources_.pop_back();
   filing_.pop_back();
-  spareBuffers_.push_back(in.takeBytes());
+  spareBuffers_.push_back(filer.takeBytes());
   spareBuffers_.back().clear();
 }
 
@@ -542,21 +530,24 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
     const TableKind kind = named[i].second;
     const Group* group = firsts[i];
     if (!group || group->value.empty()) continue;
-    std::string key(1, static_cast<char>(kind));
-    key += group->value.view();
-    std::uint32_t hash = 2166136261u;  // FNV-1a: record names are short
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Hashed and compared in place: a key string made for each copy would be thrown away.
+    const std::string_view name = group->value.view();
+    std::uint32_t hash = 2166136261u;  // FNV-1a over the kind's character, then the name: names are short
+    const auto mix = [&hash](char c) { hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u; };
+    mix(static_cast<char>(kind));
+    for (const char c : name) mix(c);
     BoundRecord& bound = boundRecords_[hash % boundRecords_.size()];
     AcDbObjectId target;
-    if (!bound.target.isNull() && bound.key == key) {
+    if (!bound.target.isNull() && bound.kind == kind && bound.name == name) {
       target = bound.target;
     } else {
-      const AcDbObjectId record = source_.findRecord(kind, wide(group->value));
+      const AcDbObjectId record = source_.findRecord(kind, wide(name));
       if (record.isNull()) continue;
       // Cloning the record binds its own names, which may take the slot meanwhile.
       target = translate(record, Reference::Soft);
       if (!target.isNull()) {
-        bound.key = key;
+        bound.kind = kind;
+        bound.name.assign(name);
         bound.target = target;
       }
     }

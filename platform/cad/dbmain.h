@@ -141,7 +141,8 @@ class AcDbObject : public AcRxObject {
   Acad::ErrorStatus releaseExtensionDictionary();
   Acad::ErrorStatus addPersistentReactor(AcDbObjectId reactor);
   Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactor);
-  std::vector<AcDbObjectId> nwPersistentReactors() const;
+  // Valid until the object's persistent reactors change.
+  const std::vector<AcDbObjectId>& nwPersistentReactors() const;
   // Transient reactors (dbreactor.h): not owned, not filed, not saved; an object of any open
   // state (or none) takes them. Adding one twice keeps one; removing one not there gives
   // eKeyNotFound.

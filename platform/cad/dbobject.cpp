@@ -629,7 +629,7 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactor) {
   return Acad::eOk;
 }
 
-std::vector<AcDbObjectId> AcDbObject::nwPersistentReactors() const { return reactors(); }
+const std::vector<AcDbObjectId>& AcDbObject::nwPersistentReactors() const { return reactors(); }
 
 const std::vector<AcDbObjectReactor*>& AcDbObject::nwReactors() const {
   static const std::vector<AcDbObjectReactor*> none;
@@ -894,6 +894,12 @@ void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase
   GroupList list;
   std::size_t count = 0, handles = 0;
   for (const nw::cad::GroupsView& part : parts) count += part.size();
+  // Nothing to file (most objects' extended data): the empty list is handed over at once.
+  if (count == 0) {
+    kept.lists.push_back(std::move(list));
+    kept.handleCounts.push_back(0);
+    return;
+  }
   list.reserve(count);
   // Found once for the list: each look-up of a thread's own answers is a call.
   RealTextsFiledBack& reals = RealTextsFiledBack::OfThisThread();

@@ -41,7 +41,11 @@ void tellObjectReactors(const AcDbObject& object, Transient transient, Persisten
       if (std::find(object.nwReactors().begin(), object.nwReactors().end(), reactor) != object.nwReactors().end())
         transient(*reactor);
   }
-  for (AcDbObjectId id : object.nwPersistentReactors()) {
+  // Most objects have none; those that have are told from a copy, as a reactor told may change
+  // the list.
+  if (object.nwPersistentReactors().empty()) return;
+  const std::vector<AcDbObjectId> persistentReactors = object.nwPersistentReactors();
+  for (AcDbObjectId id : persistentReactors) {
     AcDbStub* stub = id.stub();
     if (!stub || id == object.objectId() || stub->erased) continue;
     AcDbObject* reactor = nullptr;

@@ -260,6 +260,13 @@ void AcDbSymbolTableRecord::setFlag(int bit, bool on) {
 namespace {
 constexpr const char* kBlock = "AcDbBlockTableRecord";
 
+// Model space and the paper spaces ("*Paper_Space", "*Paper_Space0", ...), told from a decoded
+// name without copying it.
+bool isLayoutName(std::wstring_view name) {
+  return nw::cad::sameName(name, ACDB_MODEL_SPACE) ||
+         (name.size() >= 12 && nw::cad::sameName(name.substr(0, 12), ACDB_PAPER_SPACE));
+}
+
 AcDbBlockBegin* openBegin(AcDbObjectId id, AcDb::OpenMode mode) {
   AcDbBlockBegin* begin = nullptr;
   return acdbOpenObject(begin, id, mode) == Acad::eOk ? begin : nullptr;
@@ -289,7 +296,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(entity), objectId(), true);
-  if (nw::cad::sameName(name(), ACDB_PAPER_SPACE) || (isLayout() && !nw::cad::sameName(name(), ACDB_MODEL_SPACE))) {
+  // The name decoded once: a copy of many blocks appends an entity per block.
+  const std::wstring n = name();
+  if (nw::cad::sameName(n, ACDB_PAPER_SPACE) || (isLayoutName(n) && !nw::cad::sameName(n, ACDB_MODEL_SPACE))) {
     entity->nwSetInPaperSpace(true);
   }
   entities_.push_back(id);
@@ -322,10 +331,7 @@ std::vector<AcDbObjectId> AcDbBlockTableRecord::nwEntityIds(bool includeErased) 
   return ids;
 }
 
-bool AcDbBlockTableRecord::isLayout() const {
-  std::wstring n = name();
-  return nw::cad::sameName(n, ACDB_MODEL_SPACE) || (n.size() >= 12 && nw::cad::sameName(n.substr(0, 12), ACDB_PAPER_SPACE));
-}
+bool AcDbBlockTableRecord::isLayout() const { return isLayoutName(name()); }
 
 Acad::ErrorStatus AcDbBlockTableRecord::subErase(bool erasing) {
   const std::wstring n = name();
@@ -352,8 +358,8 @@ int beginFlags(AcDbObjectId begin, int fallback) {
 }  // namespace
 
 bool AcDbBlockTableRecord::isAnonymous() const {
-  std::wstring n = name();
-  return !n.empty() && n[0] == L'*' && !isLayout();
+  const std::wstring n = name();
+  return !n.empty() && n[0] == L'*' && !isLayoutName(n);
 }
 
 bool AcDbBlockTableRecord::isFromExternalReference() const { return (beginFlags(blockBegin_, 0) & 4) != 0; }
