@@ -80,33 +80,30 @@ std::size_t SymbologyKey::ClassNumber(const AcRxClass* cls, Kind& kind) {
   return classes_.size() - 1;
 }
 
+std::size_t SymbologyKey::PlaceOfName(int code) { return code == 8 ? 0 : code == 6 ? 1 : code == 7 ? 2 : 3; }
+
 template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
-  // Entities in a row often share their names: the spelling a code had last is tried first.
-  LastSpelling* last = nullptr;
-  for (LastSpelling& seen : lastSpellings_)
-    if (seen.code == code || seen.code == 0) {
-      last = &seen;
-      break;
-    }
-  const std::size_t size = spelling ? 2 + spelling->size() : 1;
-  if (last && last->code == code && last->spelled.size() == size &&
-      (!spelling || std::string_view(last->spelled).substr(2) == *spelling))
-    return last->number;
-  spelled_.assign(1, static_cast<char>(code));
-  if (spelling) spelled_.append(1, '=').append(*spelling);
-  const std::uint32_t* known = spellings_.Find(spelled_);
+  NameSpellings& names = names_[PlaceOfName(code)];
+  // Entities in a row often share their names: the spelling the code had last is tried first.
+  if (names.hasLast && names.lastGiven == (spelling != nullptr) && (!spelling || names.last == *spelling))
+    return names.lastNumber;
+  std::optional<std::uint32_t>* apart = !spelling ? &names.leftOut : spelling->empty() ? &names.empty : nullptr;
+  const std::uint32_t* known = apart ? (*apart ? &**apart : nullptr) : names.numbers.Find(*spelling);
   std::uint32_t number = known ? *known : 0;
   if (!known) {
-    std::string value = std::string(1, static_cast<char>(code)) + readName(code);
+    std::string value(1, static_cast<char>(code));
+    value += readName(code);
     number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
-    spellings_.Add(spelled_, number);
+    if (apart)
+      *apart = number;
+    else
+      names.numbers.Add(*spelling, number);
   }
-  if (last) {
-    last->code = code;
-    last->spelled.assign(spelled_);
-    last->number = number;
-  }
+  names.hasLast = true;
+  names.lastGiven = spelling != nullptr;
+  if (spelling) names.last.assign(spelling->data(), spelling->size());
+  names.lastNumber = number;
   return number;
 }
 
@@ -115,9 +112,8 @@ bool SymbologyKey::AppendStoredGroups(const nw::cad::GroupsView& groups, const A
                                       std::string_view part, std::initializer_list<int> codes,
                                       std::initializer_list<int> names, ReadName readName) {
   if (database != namesOf_) {
-    spellings_.Clear();
+    names_ = {};
     values_.clear();
-    lastSpellings_ = {};
     namesOf_ = database;
   }
   bool inside = false, marked = false;

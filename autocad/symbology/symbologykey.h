@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,19 +96,20 @@ class SymbologyKey {
 
   std::string bytes_;
   std::vector<SeenClass> classes_;
-  // The number of each name spelling (the code's byte, "=" and the spelling; the byte alone when
-  // left out) in the database `namesOf_`, and of each value the spellings read as (the code's
-  // byte and the value).
-  ByteKeyTable<std::uint32_t> spellings_;
-  std::unordered_map<std::string, std::uint32_t> values_;
-  std::string spelled_;
-  // The spelling each name code (of the four keyed: 8, 6, 7, 2) had last, and its number; code 0
-  // for a place not taken yet.
-  struct LastSpelling {
-    int code = 0;
-    std::string spelled;
-    std::uint32_t number = 0;
+  // The numbers of one keyed name code's spellings in the database `namesOf_`: of each spelling
+  // given, and of the name left out and spelled empty apart (the table takes no empty key); with
+  // the spelling it had last, tried first.
+  struct NameSpellings {
+    ByteKeyTable<std::uint32_t> numbers;
+    std::optional<std::uint32_t> leftOut, empty;
+    bool hasLast = false, lastGiven = false;
+    std::string last;
+    std::uint32_t lastNumber = 0;
   };
-  std::array<LastSpelling, 4> lastSpellings_;
+  // The place in names_ of a keyed name code. REQUIRES: the code is 8, 6, 7 or 2.
+  static std::size_t PlaceOfName(int code);
+  std::array<NameSpellings, 4> names_;
+  // The number of each value the spellings read as (the code's byte and the value).
+  std::unordered_map<std::string, std::uint32_t> values_;
   const AcDbDatabase* namesOf_ = nullptr;
 };

@@ -46,12 +46,15 @@ class GroupsView {
   template <class Visit>
   void forEach(Visit&& visit) const {
     if (groups_) {
-      for (const Group* g = groups_; g != groups_ + size_; ++g) visit(GroupView{g->code, g->value.view()});
+      for (const Group *g = groups_, *end = groups_ + size_; g != end; ++g) visit(GroupView{g->code, g->value.view()});
       return;
     }
-    const auto viewOf = [this](const dxf::RawTag& t) { return GroupView{t.code, {text_ + t.offset, t.length}}; };
+    // Read once: a visit that writes memory would otherwise have them read again for each group.
+    const char* const text = text_;
+    const dxf::RawTag* const end = rest_ + (size_ - (first_ ? 1 : 0));
+    const auto viewOf = [text](const dxf::RawTag& t) { return GroupView{t.code, {text + t.offset, t.length}}; };
     if (first_) visit(viewOf(*first_));
-    for (const dxf::RawTag* t = rest_; t != rest_ + (size_ - (first_ ? 1 : 0)); ++t) visit(viewOf(*t));
+    for (const dxf::RawTag* t = rest_; t != end; ++t) visit(viewOf(*t));
   }
   // Hands visit(GroupView) the groups of the subclass's parts, in order, without their markers;
   // every group when the subclass is empty or has no marker among them.

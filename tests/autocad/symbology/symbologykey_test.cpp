@@ -230,4 +230,51 @@ doc.saveas(sys.argv[1])
   EXPECT_EQ(keys[10], keys[9]) << "references of one block";
 }
 
+// A name group with no text is neither a name left out nor another spelling: it keys as what it
+// reads as.
+TEST(SymbologyKey, AnEmptyNameKeysAsWhatItReadsAs) {
+  nwtest::TempDir dir;
+  const auto script = dir / "make.py";
+  nwtest::writeText(script, R"(import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+doc.layers.add('WALL')
+for n, (layer, linetype) in enumerate([('WALL', None), ('WALL', 'LT_EMPTY'), ('WALL', 'LT_EMPTY'),
+                                       ('WALL', 'CONTINUOUS'), ('WALL', 'ByLayer'), ('LAYER_EMPTY', None),
+                                       ('0', None), ('LAYER_EMPTY', 'LT_EMPTY')]):
+    msp.add_line((0, n), (5, n), dxfattribs=dict(layer=layer, **({'linetype': linetype} if linetype else {})))
+doc.saveas(sys.argv[1])
+)");
+  const auto made = dir / "made.dxf";
+  const auto run = nwtest::runPython(script, {made.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::string text = nwtest::readText(made);
+  for (const std::string from : {"\nLT_EMPTY\n", "\nLAYER_EMPTY\n"})
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at + 1, from.size() - 2, "");
+  const auto file = dir / "empty.dxf";
+  nwtest::writeText(file, text);
+
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  std::vector<std::string> keys;
+  std::vector<std::wstring> names;
+  SymbologyKey key;
+  for (const AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(key.Read(entity));
+    keys.emplace_back(key.Bytes());
+    names.push_back(entity->layer() + L"|" + entity->linetype());
+    entity->close();
+  }
+  ASSERT_EQ(keys.size(), 8u);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_EQ(keys[i] == keys[j], names[i] == names[j]) << "lines " << j << " and " << i;
+}
+
 }  // namespace
