@@ -3,7 +3,8 @@
 // the users file and the login files are private; what the system writes stays in the work
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, an insert is undone and redone, a big drawing saves
-// whole after a move and an insert, and a run that changes no setting writes none.
+// whole after a move and an insert, a run that changes no setting writes none, and folders
+// named like the plug-in's start-up switches change nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -47,6 +48,22 @@ TEST(DefaultSetup, DemoUserQuickChecksACorpusDrawing) {
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
+// The plug-in's start-up switches ("silent", "nonormwright", "/d <folder>") are words of the
+// command line, which also holds every path: folders named like them change nothing.
+TEST(DefaultSetup, FoldersNamedLikeStartUpSwitchesChangeNothing) {
+  const nwtest::DefaultSetup setup;
+  const auto folder = setup / "in/silent/nonormwright";
+  fs::create_directories(folder);
+  const auto drawing = folder / "colors.dxf";
+  fs::copy_file(nwtest::corpusDir() / "colors.dxf", drawing);
+  fs::permissions(drawing, fs::perms::owner_write, fs::perm_options::add);
+  const auto saved = setup / "out/d";  // "…/out/d -c …" once read as the switch "/d -c …"
+  const auto result = setup.host({"--save-as", saved.string(), "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                 setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(fs::is_regular_file(saved / "colors.dxf"));
 }
 
 TEST(DefaultSetup, AQuickCheckWithNoDrawingOpenSaysSoAndFails) {
