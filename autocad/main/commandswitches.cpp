@@ -10,15 +10,24 @@ std::wstring Trimmed(const std::wstring& text) {
   return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
-// Where `word` first begins a word of the command line after the program path (after a space,
-// or after a "/" or "-" that does), npos without one. The command line holds every argument,
-// paths too: "silent" in "/srv/silent/bin/nwhost" or "/d " in "in/d /x" is no switch.
+// Whether a switch word may begin at `at`: after a space, or after a "/" or "-" that follows one.
+bool BeginsWord(const std::wstring& commandLine, size_t at) {
+  const wchar_t before = commandLine[at - 1];
+  return before == L' ' || ((before == L'/' || before == L'-') && at >= 2 && commandLine[at - 2] == L' ');
+}
+
+// Whether a switch word may end at `end`: at the line's end, a space, or the "<" that opens
+// silentreport's items. A word that ends in a space ("/d ") carries its own end.
+bool EndsWord(const std::wstring& commandLine, const std::wstring& word, size_t end) {
+  return word.ends_with(L' ') || end >= commandLine.size() || commandLine[end] == L' ' || commandLine[end] == L'<';
+}
+
+// Where `word` first stands as a word of the command line after the program path, npos without
+// one. The command line holds every argument, paths too: "silent" in "/srv/silent/bin/nwhost",
+// in a drawing "silent.dxf" or "/d " in "in/d /x" is no switch.
 size_t SwitchPosition(const std::wstring& commandLine, const std::wstring& word) {
-  for (size_t at = commandLine.find(word, 1); at != std::wstring::npos; at = commandLine.find(word, at + 1)) {
-    const wchar_t before = commandLine[at - 1];
-    if (before == L' ') return at;
-    if ((before == L'/' || before == L'-') && at >= 2 && commandLine[at - 2] == L' ') return at;
-  }
+  for (size_t at = commandLine.find(word, 1); at != std::wstring::npos; at = commandLine.find(word, at + 1))
+    if (BeginsWord(commandLine, at) && EndsWord(commandLine, word, at + word.size())) return at;
   return std::wstring::npos;
 }
 

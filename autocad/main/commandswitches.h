@@ -1,8 +1,9 @@
 // The switches of the host's command line that steer the plug-in: "nonormwright",
 // "silentreport<user,password,report>", "silent" and "/d <folder>". A switch counts only where
-// it begins a word after the program path (after a space, or after a "/" or "-" that does),
-// never inside a path: the command line holds the program's and the drawings' paths too. Pure
-// text functions.
+// it stands as a word after the program path (it begins after a space, or after a "/" or "-"
+// that does, and ends at a space, the line's end or silentreport's "<"), never inside a path or
+// file name: the command line holds the program's and the drawings' paths too. Pure text
+// functions.
 #pragma once
 
 #include <optional>

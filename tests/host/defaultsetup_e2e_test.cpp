@@ -3,8 +3,8 @@
 // the users file and the login files are private; what the system writes stays in the work
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, an insert is undone and redone, a big drawing saves
-// whole after a move and an insert, a run that changes no setting writes none, and folders
-// named like the plug-in's start-up switches change nothing.
+// whole after a move and an insert, a run that changes no setting writes none, and folders and
+// drawings named like the plug-in's start-up switches change nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -64,6 +64,22 @@ TEST(DefaultSetup, FoldersNamedLikeStartUpSwitchesChangeNothing) {
                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_TRUE(fs::is_regular_file(saved / "colors.dxf"));
+}
+
+// A drawing given by its bare name from its own folder, named like a switch ("silent.dxf" once
+// started silent mode, so the login became a command-line prompt).
+TEST(DefaultSetup, ADrawingNamedLikeAStartUpSwitchChecksAsAnyOther) {
+  const nwtest::DefaultSetup setup;
+  fs::rename(setup.corpusCopy("colors.dxf"), setup / "in/silent.dxf");
+  const auto answers = setup / "answers-bare-name.txt";
+  nwtest::writeText(answers, setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  // bash enters the drawing's folder, then runs nwhost with the drawing's name alone.
+  const auto result = nwtest::runProgram(
+      "/bin/bash",
+      {"-c", "cd \"$1\" && shift && exec \"$0\" \"$@\"", (nwtest::binDir() / "nwhost").string(), (setup / "in").string(),
+       "--answers", answers.string(), "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", "silent.dxf"},
+      setup.environment());
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 }
 
 TEST(DefaultSetup, AQuickCheckWithNoDrawingOpenSaysSoAndFails) {

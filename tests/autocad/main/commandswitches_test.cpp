@@ -16,9 +16,9 @@ TEST(CommandSwitches, FileDsnFolder) {
 }
 
 // The command line holds every argument, the program's and the drawings' paths among them: a
-// switch word inside a path (a checkout in /srv/silent, a drawing silent.dxf in a folder) is no
-// switch, or every run from there would start in silent mode and wait for a login.
-TEST(CommandSwitches, WordsCountOnlyWhereTheyBeginAnArgument) {
+// switch word inside a path or a file name (a checkout in /srv/silent, a drawing silent.dxf) is
+// no switch, or every run from there would start in silent mode and wait for a login.
+TEST(CommandSwitches, WordsCountOnlyWhereTheyStandAsAnArgument) {
   const struct {
     const wchar_t* commandLine;
     const wchar_t* word;
@@ -33,6 +33,10 @@ TEST(CommandSwitches, WordsCountOnlyWhereTheyBeginAnArgument) {
       {L"/srv/silent/bin/nwhost -c QSAVE /tmp/in/a.dxf", L"silent", false},
       {L"/opt/nwhost /tmp/in/silent.dxf", L"silent", false},
       {L"/opt/nwhost /home/nonormwright/a.dxf", L"nonormwright", false},
+      {L"/opt/nwhost silent.dxf", L"silent", false},
+      {L"/opt/nwhost -c QSAVE nonormwright-plan.dxf", L"nonormwright", false},
+      {L"acad silentreport<u,p,r.rpt>", L"silentreport", true},
+      {L"acad silentreports.dxf", L"silentreport", false},
   };
   for (const auto& c : cases) EXPECT_EQ(HasSwitch(c.commandLine, c.word), c.counts) << c.commandLine;
 }
