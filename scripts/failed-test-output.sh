@@ -13,7 +13,7 @@ log="$build/Testing/Temporary/LastTest.log"
 while IFS=: read -r _ name; do
   echo "== the end of $name's output"
   awk -v name="$name" '
-    $0 ~ ("^[0-9]+/[0-9]+ Test: " name "$") { inTest = 1; next }
+    /^[0-9]+\/[0-9]+ Test: / { line = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", line); if (line == name) inTest = 1; next }
     inTest && /^Output:$/ { getline; inOutput = 1; next }
     inOutput && /^<end of output>$/ { exit }
     inOutput && !/^\[ *(RUN|FAILED|OK|PASSED|==========|----------) *\]/ && !/^(Note: Google Test filter| *[0-9]+ FAILED TESTS?$|$)/ { print }
