@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "autocad/symbology/entityannotation.h"
@@ -167,14 +168,65 @@ TEST(SymbologyKey, KindsReadFromMoreThanTheirPropertiesHaveNoKey) {
   EXPECT_FALSE(key.Read(nullptr));
 }
 
+// A drawing an ezdxf script makes, each placeholder line of its DXF text ("\nNAME\n") then
+// replaced by its spelling, as another program would write it: for each model-space entity, its
+// symbology key and its names as read ("layer|linetype").
+struct KeyedEntities {
+  std::vector<std::string> keys;
+  std::vector<std::wstring> names;
+};
+
+KeyedEntities KeysOfRespelledDrawing(const std::string& script,
+                                     const std::vector<std::pair<std::string, std::string>>& spellings) {
+  nwtest::TempDir dir;
+  nwtest::writeText(dir / "make.py", script);
+  const auto made = dir / "made.dxf";
+  const auto run = nwtest::runPython(dir / "make.py", {made.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::string text = nwtest::readText(made);
+  for (const auto& [placeholder, spelling] : spellings) {
+    const std::string from = "\n" + placeholder + "\n";
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at + 1, from.size() - 2, spelling);
+  }
+  const auto file = dir / "respelled.dxf";
+  nwtest::writeText(file, text);
+
+  KeyedEntities keyed;
+  AcDbDatabase db(false, true);
+  if (db.readDwgFile(file.wstring().c_str()) != Acad::eOk) {
+    ADD_FAILURE() << nw::toUtf8(db.nwLastError());
+    return keyed;
+  }
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) {
+    ADD_FAILURE() << "no model space";
+    return keyed;
+  }
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
+  space->close();
+  SymbologyKey key;
+  for (const AcDbObjectId id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) {
+      ADD_FAILURE() << "entity not opened";
+      continue;
+    }
+    EXPECT_TRUE(key.Read(entity));
+    keyed.keys.emplace_back(key.Bytes());
+    keyed.names.push_back(entity->layer() + L"|" + entity->linetype());
+    entity->close();
+  }
+  return keyed;
+}
+
 // A drawing another program wrote, each name spelled as it liked: a linetype "BYLAYER",
 // "ByLayer", "bylayer" or left out, "BYBLOCK" or "ByBlock", a layer, text style or block named
 // in another case than its record. Spellings of one name key alike; other names do not.
 TEST(SymbologyKey, NamesSpelledDifferentlyKeyAlike) {
-  nwtest::TempDir dir;
-  const auto script = dir / "make.py";
   // ezdxf writes names as given; each placeholder becomes the spelling under test.
-  nwtest::writeText(script, R"(import sys, ezdxf
+  const std::vector<std::string> keys =
+      KeysOfRespelledDrawing(R"(import sys, ezdxf
 doc = ezdxf.new('R2018')
 msp = doc.modelspace()
 doc.layers.add('WALL')
@@ -190,38 +242,16 @@ for style in ['NARROW', 'STYLE_LOWER']:
 for block in ['DOOR', 'BLOCK_LOWER']:
     msp.add_blockref(block, (1, 1))
 doc.saveas(sys.argv[1])
-)");
-  const auto made = dir / "made.dxf";
-  const auto run = nwtest::runPython(script, {made.string()});
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  std::string text = nwtest::readText(made);
-  const std::pair<const char*, const char*> spellings[] = {
-      {"LT_BYLAYER_UPPER", "BYLAYER"}, {"LT_BYLAYER_MIXED", "ByLayer"}, {"LT_BYLAYER_LOWER", "bylayer"},
-      {"LT_BYBLOCK_UPPER", "BYBLOCK"}, {"LT_BYBLOCK_MIXED", "ByBlock"},  {"LAYER_LOWER", "wall"},
-      {"STYLE_LOWER", "narrow"},       {"BLOCK_LOWER", "door"}};
-  for (const auto& [placeholder, spelling] : spellings) {
-    const std::string from = "\n" + std::string(placeholder) + "\n";
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
-      text.replace(at + 1, from.size() - 2, spelling);
-  }
-  const auto file = dir / "spelled.dxf";
-  nwtest::writeText(file, text);
-
-  AcDbDatabase db(false, true);
-  ASSERT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
-  space->close();
-  std::vector<std::string> keys;
-  SymbologyKey key;
-  for (const AcDbObjectId id : ids) {
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
-    EXPECT_TRUE(key.Read(entity));
-    keys.emplace_back(key.Bytes());
-    entity->close();
-  }
+)",
+                             {{"LT_BYLAYER_UPPER", "BYLAYER"},
+                              {"LT_BYLAYER_MIXED", "ByLayer"},
+                              {"LT_BYLAYER_LOWER", "bylayer"},
+                              {"LT_BYBLOCK_UPPER", "BYBLOCK"},
+                              {"LT_BYBLOCK_MIXED", "ByBlock"},
+                              {"LAYER_LOWER", "wall"},
+                              {"STYLE_LOWER", "narrow"},
+                              {"BLOCK_LOWER", "door"}})
+          .keys;
   ASSERT_EQ(keys.size(), 11u);
   for (std::size_t i : {1, 2, 3, 4}) EXPECT_EQ(keys[i], keys[0]) << "ByLayer line " << i;
   EXPECT_EQ(keys[6], keys[5]) << "ByBlock lines";
@@ -233,9 +263,7 @@ doc.saveas(sys.argv[1])
 // A name group with no text is neither a name left out nor another spelling: it keys as what it
 // reads as.
 TEST(SymbologyKey, AnEmptyNameKeysAsWhatItReadsAs) {
-  nwtest::TempDir dir;
-  const auto script = dir / "make.py";
-  nwtest::writeText(script, R"(import sys, ezdxf
+  const auto [keys, names] = KeysOfRespelledDrawing(R"(import sys, ezdxf
 doc = ezdxf.new('R2018')
 msp = doc.modelspace()
 doc.layers.add('WALL')
@@ -244,33 +272,7 @@ for n, (layer, linetype) in enumerate([('WALL', None), ('WALL', 'LT_EMPTY'), ('W
                                        ('0', None), ('LAYER_EMPTY', 'LT_EMPTY')]):
     msp.add_line((0, n), (5, n), dxfattribs=dict(layer=layer, **({'linetype': linetype} if linetype else {})))
 doc.saveas(sys.argv[1])
-)");
-  const auto made = dir / "made.dxf";
-  const auto run = nwtest::runPython(script, {made.string()});
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  std::string text = nwtest::readText(made);
-  for (const std::string from : {"\nLT_EMPTY\n", "\nLAYER_EMPTY\n"})
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at + 1, from.size() - 2, "");
-  const auto file = dir / "empty.dxf";
-  nwtest::writeText(file, text);
-
-  AcDbDatabase db(false, true);
-  ASSERT_EQ(db.readDwgFile(file.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  const std::vector<AcDbObjectId> ids = space->nwEntityIds();
-  space->close();
-  std::vector<std::string> keys;
-  std::vector<std::wstring> names;
-  SymbologyKey key;
-  for (const AcDbObjectId id : ids) {
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
-    EXPECT_TRUE(key.Read(entity));
-    keys.emplace_back(key.Bytes());
-    names.push_back(entity->layer() + L"|" + entity->linetype());
-    entity->close();
-  }
+)", {{"LT_EMPTY", ""}, {"LAYER_EMPTY", ""}});
   ASSERT_EQ(keys.size(), 8u);
   for (std::size_t i = 0; i < keys.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
