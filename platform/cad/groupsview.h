@@ -20,6 +20,7 @@ struct Group {
   GroupValue value;
 };
 using GroupList = std::vector<Group>;
+static_assert(sizeof(Group) == 32, "a group and its value fit in half a cache line");
 
 // One group as a view reads it.
 struct GroupView {

@@ -2,7 +2,8 @@
 //
 // Texts of up to kInlineCapacity bytes (every real AutoCAD writes, handles, most names) live
 // inside the value itself, longer ones on the heap, so making the groups of an object read from
-// a file seldom allocates. The value reads like a const std::string: it compares with texts,
+// a file seldom allocates. The value takes 28 bytes, so that a group with its code takes 32: a
+// copied drawing holds its objects' groups in lists, and their size is most of its memory. The value reads like a const std::string: it compares with texts,
 // converts to std::string_view and std::string, and is always NUL-terminated (c_str). It is
 // changed only by assigning a whole text or appending to it. Copies are independent.
 #pragma once
@@ -18,7 +19,7 @@ namespace nw::cad {
 
 class GroupValue {
  public:
-  static constexpr std::size_t kInlineCapacity = 30;
+  static constexpr std::size_t kInlineCapacity = 26;
   static constexpr std::size_t npos = std::string_view::npos;
 
   GroupValue() noexcept { setInlineSize(0); }
@@ -141,7 +142,9 @@ class GroupValue {
     if (onHeap()) delete[] heapData();
   }
 
-  alignas(8) char bytes_[kInlineCapacity + 2];
+  // Aligned as the code before it: the heap pointer and size are copied in and out, never
+  // read in place.
+  alignas(4) char bytes_[kInlineCapacity + 2];
 };
 
 }  // namespace nw::cad

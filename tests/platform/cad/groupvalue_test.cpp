@@ -12,7 +12,7 @@ using nw::cad::GroupValue;
 
 // Texts around the size held inside the value, where the two ways of holding a text meet.
 TEST(GroupValue, HoldsEveryLengthAndEndsWithNul) {
-  for (std::size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 29, 30, 31, 32, 100}) {
+  for (std::size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 25, 26, 27, 28, 29, 30, 31, 32, 100}) {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
     GroupValue value(text);
