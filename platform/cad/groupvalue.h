@@ -3,9 +3,10 @@
 // Texts of up to kInlineCapacity bytes (every real AutoCAD writes, handles, most names) live
 // inside the value itself, longer ones on the heap, so making the groups of an object read from
 // a file seldom allocates. The value takes 28 bytes, so that a group with its code takes 32: a
-// copied drawing holds its objects' groups in lists, and their size is most of its memory. The value reads like a const std::string: it compares with texts,
-// converts to std::string_view and std::string, and is always NUL-terminated (c_str). It is
-// changed only by assigning a whole text or appending to it. Copies are independent.
+// copied drawing holds its objects' groups in lists, and their size is most of its memory. The
+// value reads like a const std::string: it compares with texts, converts to std::string_view and
+// std::string, and is always NUL-terminated (c_str). It is changed only by assigning a whole text
+// or appending to it. Copies are independent.
 #pragma once
 
 #include <compare>
