@@ -386,11 +386,14 @@ SharedText SharedWalkText(CString&& text) {
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 SharedText ErrorDescriptionText(const wchar_t* className, const CString& description) {
-  std::wstring text = L"Acad Type:";
+  constexpr std::wstring_view kPrefix = L"Acad Type:";
+  const std::wstring_view described = description.str();
+  std::wstring text;
+  // Sized once: the prefix alone outgrows a short string's room.
+  text.reserve(kPrefix.size() + std::wcslen(className) + 1 + described.size());
+  text += kPrefix;
   text += className;
   text += L';';
-  const std::wstring_view described = description.str();
-  text.reserve(text.size() + described.size());
   constexpr std::wstring_view kLineBreak = L"\r\n";
   std::size_t from = 0;
   for (std::size_t found; (found = described.find(kLineBreak, from)) != std::wstring_view::npos;
@@ -405,42 +408,46 @@ SharedText ErrorDescriptionText(const wchar_t* className, const CString& descrip
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
 // entities of a group are mostly of one class). Its layer name is the walk's one text of that
-// name, as is an entity's own where the record cut the name short.
+// name, as is an entity's own where the record cut the name short. Each error takes copies of
+// these texts, counted in batches.
 class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
       : layer_(SharedWalkText(TextOf(record.cLevelNameA))),
+        layerWhole_(layer_.Text().get().GetLength() < kLongestKept),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
-  const SharedText& ElementClass() const { return elementClass_; }
+  SharedText ElementClass() { return elementClass_.Next(); }
   // The record's description as the group's summary gives it, taken by the summary once the
   // group's errors are all written.
   CString TakeSummaryDescription() { return std::move(summaryDescription_); }
   // The record's layer name, or the entity's own when the record cut it short.
-  SharedText LayerOf(AcDbObjectId entityId) const {
-    constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
-    if (layer_.get().GetLength() < kLongestKept) return layer_;
+  SharedText LayerOf(AcDbObjectId entityId) {
+    if (layerWhole_) return layer_.Next();
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_;
+    return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_.Next();
   }
   // "Acad Type:" class ";" description.
-  const SharedText& ErrorDescription(const AcRxClass* entityClass) {
+  SharedText ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
       describedClass_ = entityClass;
-      errorDescription_ = ErrorDescriptionText(entityClass->name(), summaryDescription_);
+      errorDescription_ = SharedText::Copies(ErrorDescriptionText(entityClass->name(), summaryDescription_));
     }
-    return errorDescription_;
+    return errorDescription_.Next();
   }
 
  private:
-  SharedText layer_;
-  SharedText elementClass_;
+  static constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
+
+  SharedText::Copies layer_;
+  bool layerWhole_;  // the record kept the layer's name whole
+  SharedText::Copies elementClass_;
   CString summaryDescription_;
   const AcRxClass* describedClass_ = nullptr;
-  SharedText errorDescription_;
+  SharedText::Copies errorDescription_;
 };
 
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
@@ -519,12 +526,21 @@ void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, const s
     inPlace = inPlace && slot == position;
   }
   if (!inPlace) {
+    // A cycle's errors lie anywhere in the list: those some steps ahead on it are fetched while
+    // the ones before them move.
+    constexpr int kFetchedAhead = 8;
     for (std::uint32_t start = 0; start < count; ++start) {
       if (order[start] == start) continue;
       ElementError moving = std::move(slots[start]);
-      std::uint32_t slot = start;
+      std::uint32_t slot = start, ahead = order[start];
+      for (int step = 0; step < kFetchedAhead && ahead != start; ++step, ahead = order[ahead])
+        __builtin_prefetch(slots + ahead, 1);
       while (order[slot] != start) {
         const std::uint32_t from = order[slot];
+        if (ahead != start) {
+          __builtin_prefetch(slots + ahead, 1);
+          ahead = order[ahead];
+        }
         slots[slot] = std::move(slots[from]);
         order[slot] = slot;
         slot = from;

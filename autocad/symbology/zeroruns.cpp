@@ -1,7 +1,12 @@
 #include "autocad/symbology/zeroruns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,26 +39,28 @@ class BlockWords {
   static constexpr std::size_t kStretchWords = 16;
 
   std::size_t NextNonZeroBefore(std::size_t i, std::size_t end) const {
-    while (i < end) {
-      if (i + kStretchWords <= end && StretchIsZero(i)) {
-        i += kStretchWords;
-        continue;
-      }
-      const std::size_t stop = std::min(end, i + kStretchWords);
-      while (i < stop && (*this)[i] == 0) ++i;
-      if (i < stop) return i;
-    }
+    for (; i + kStretchWords <= end; i += kStretchWords)
+      if (const std::uint32_t nonZero = NonZeroWordsOf(i)) return i + static_cast<std::size_t>(std::countr_zero(nonZero));
+    for (; i < end; ++i)
+      if ((*this)[i] != 0) return i;
     return end;
   }
 
-  bool StretchIsZero(std::size_t i) const {
-    std::uint64_t any = 0;
-    for (std::size_t k = 0; k < kStretchWords * sizeof(std::uint32_t); k += sizeof any) {
-      std::uint64_t value;
-      std::memcpy(&value, bytes_ + i * sizeof(std::uint32_t) + k, sizeof value);
-      any |= value;
+  // Bit k set where word i + k is not zero, for the stretch of words from i.
+  std::uint32_t NonZeroWordsOf(std::size_t i) const {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    std::uint32_t zeros = 0;
+    for (std::size_t k = 0; k < kStretchWords; k += 4) {
+      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + (i + k) * sizeof(std::uint32_t)));
+      zeros |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero)))) << k;
     }
-    return any == 0;
+    return ~zeros & ((std::uint32_t{1} << kStretchWords) - 1);
+#else
+    std::uint32_t nonZero = 0;
+    for (std::size_t k = 0; k < kStretchWords; ++k) nonZero |= std::uint32_t{(*this)[i + k] != 0} << k;
+    return nonZero;
+#endif
   }
 
   const unsigned char* bytes_;
