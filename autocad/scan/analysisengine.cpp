@@ -166,6 +166,68 @@ struct EntityOutcome {
 // The outcomes decided in one walk, by symbology key.
 using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
+// The entities a walk reads, each with its symbology key read one entity ahead: the outcome
+// table's slot and record for a key are fetched while the entity before it is handled, since a
+// drawing of many symbologies has a table too large to stay near the processor. Entities that
+// are not walked (no entity class, certification entities) are passed over.
+class KeyedEntities {
+ public:
+  struct Entry {
+    std::size_t position = 0;  // in the space's entities
+    std::optional<WalkedEntity> entity;
+    bool keyed = false;  // whether the entity has a key, and then its bytes
+    std::string key;
+  };
+
+  KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
+      : walked_(walked), key_(key), outcomes_(outcomes) {
+    ReadAhead();
+  }
+  KeyedEntities(const KeyedEntities&) = delete;
+  KeyedEntities& operator=(const KeyedEntities&) = delete;
+
+  // Moves on to the next entity; false at the end. The entry read before is done with.
+  bool Next() {
+    current_ ^= 1;
+    Entry& entry = entries_[current_];
+    if (!entry.entity) return false;
+    // Its slot was fetched while the entity before was handled.
+    if (entry.keyed) outcomes_.PrefetchRecord(entry.key);
+    ReadAhead();
+    return true;
+  }
+  Entry& Current() { return entries_[current_]; }
+
+ private:
+  void ReadAhead() {
+    Entry& entry = entries_[current_ ^ 1];
+    entry.entity.reset();
+    const std::vector<AcDbObjectId>& ids = walked_.Ids();
+    while (next_ < ids.size()) {
+      const std::size_t position = next_++;
+      const AcRxClass* cls = walked_.ClassAt(position);
+      if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
+      // Certification entities are the plug-in's own: never grouped, never unsupported.
+      if (IsCertificationClass(cls)) continue;
+      entry.position = position;
+      entry.entity.emplace(ids[position], cls);
+      entry.keyed = ReadKey(key_, *entry.entity);
+      if (entry.keyed) {
+        entry.key.assign(key_.Bytes());
+        outcomes_.PrefetchSlot(entry.key);
+      }
+      return;
+    }
+  }
+
+  const SpaceEntities& walked_;
+  SymbologyKey& key_;
+  const OutcomesByKey& outcomes_;
+  Entry entries_[2];
+  int current_ = 1;  // entries_[current_ ^ 1] is read ahead
+  std::size_t next_ = 0;
+};
+
 // The symbology a walk reads its entities into, each read into a fresh record, and unpacks its
 // groups into. A read that joined a group, or an unpacked group, left that group's record: only
 // the words the group keeps are cleared for the next read or unpacking, not the whole record.
@@ -800,26 +862,23 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
       }
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
-      for (std::size_t position = 0; position < entityIds.size(); ++position) {
-        const AcDbObjectId& id = entityIds[position];
-        const AcRxClass* cls = walked.ClassAt(position);
-        if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-        // Certification entities are the plug-in's own: never grouped, never unsupported.
-        if (IsCertificationClass(cls)) continue;
-        WalkedEntity entity(id, cls);
+      for (KeyedEntities walk(walked, key, outcomes); walk.Next();) {
+        KeyedEntities::Entry& entry = walk.Current();
+        WalkedEntity& entity = *entry.entity;
+        const AcDbObjectId id = entity.Id();
         EntityOutcome outcome;
-        if (!ReadKey(key, entity)) {
+        if (!entry.keyed) {
           outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-        } else if (key.Bytes() == lastKey) {
+        } else if (entry.key == lastKey) {
           outcome = lastOutcome;
         } else {
-          if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
+          if (const EntityOutcome* known = outcomes.Find(entry.key)) {
             outcome = *known;
           } else {
             outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-            outcomes.Add(key.Bytes(), outcome);
+            outcomes.Add(entry.key, outcome);
           }
-          lastKey.assign(key.Bytes());
+          lastKey.assign(entry.key);
           lastOutcome = outcome;
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
@@ -834,7 +893,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
-          groupOfEntity[position] = static_cast<std::uint32_t>(outcome.group);
+          groupOfEntity[entry.position] = static_cast<std::uint32_t>(outcome.group);
         }
       }
       GatherGroupHandles(entityIds, groupOfEntity, index.Groups());

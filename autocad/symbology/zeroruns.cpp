@@ -49,13 +49,18 @@ class BlockWords {
   // Bit k set where word i + k is not zero, for the stretch of words from i.
   std::uint32_t NonZeroWordsOf(std::size_t i) const {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    std::uint32_t zeros = 0;
-    for (std::size_t k = 0; k < kStretchWords; k += 4) {
-      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + (i + k) * sizeof(std::uint32_t)));
-      zeros |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero)))) << k;
-    }
-    return ~zeros & ((std::uint32_t{1} << kStretchWords) - 1);
+    static_assert(kStretchWords == 16, "four loads of four words");
+    const auto load = [this, i](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + (i + k) * sizeof(std::uint32_t)));
+    };
+    const __m128i a = load(0), b = load(4), c = load(8), d = load(12), zero = _mm_setzero_si128();
+    // Most stretches are zero: told by one test before the words are told apart.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), zero)) == 0xFFFF)
+      return 0;
+    const auto zeroWords = [zero](__m128i words) {
+      return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero))));
+    };
+    return ~(zeroWords(a) | zeroWords(b) << 4 | zeroWords(c) << 8 | zeroWords(d) << 12) & 0xFFFFu;
 #else
     std::uint32_t nonZero = 0;
     for (std::size_t k = 0; k < kStretchWords; ++k) nonZero |= std::uint32_t{(*this)[i + k] != 0} << k;
