@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -177,6 +178,7 @@ class KeyedEntities {
     std::optional<WalkedEntity> entity;
     bool keyed = false;  // whether the entity has a key, and then its bytes
     std::string key;
+    std::exception_ptr failed;  // reading its key threw: thrown when the walk reaches it
   };
 
   KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
@@ -191,6 +193,7 @@ class KeyedEntities {
     current_ ^= 1;
     Entry& entry = entries_[current_];
     if (!entry.entity) return false;
+    if (entry.failed) std::rethrow_exception(std::exchange(entry.failed, nullptr));
     // Its slot was fetched while the entity before was handled.
     if (entry.keyed) outcomes_.PrefetchRecord(entry.key);
     ReadAhead();
@@ -211,10 +214,15 @@ class KeyedEntities {
       if (IsCertificationClass(cls)) continue;
       entry.position = position;
       entry.entity.emplace(ids[position], cls);
-      entry.keyed = ReadKey(key_, *entry.entity);
-      if (entry.keyed) {
-        entry.key.assign(key_.Bytes());
-        outcomes_.PrefetchSlot(entry.key);
+      // A failure waits for its entity, so the entities before it are handled as they were.
+      try {
+        entry.keyed = ReadKey(key_, *entry.entity);
+        if (entry.keyed) {
+          entry.key.assign(key_.Bytes());
+          outcomes_.PrefetchSlot(entry.key);
+        }
+      } catch (...) {
+        entry.failed = std::current_exception();
       }
       return;
     }
