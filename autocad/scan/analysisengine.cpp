@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -165,6 +166,75 @@ struct EntityOutcome {
 
 // The outcomes decided in one walk, by symbology key.
 using OutcomesByKey = ByteKeyTable<EntityOutcome>;
+
+// The entities a walk reads, each with its symbology key read one entity ahead: the outcome
+// table's slot and record for a key are fetched while the entity before it is handled, since a
+// drawing of many symbologies has a table too large to stay near the processor. Entities that
+// are not walked (no entity class, certification entities) are passed over.
+class KeyedEntities {
+ public:
+  struct Entry {
+    std::size_t position = 0;  // in the space's entities
+    std::optional<WalkedEntity> entity;
+    bool keyed = false;  // whether the entity has a key, and then its bytes
+    std::string key;
+    std::exception_ptr failed;  // reading its key threw: thrown when the walk reaches it
+  };
+
+  KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
+      : walked_(walked), key_(key), outcomes_(outcomes) {
+    ReadAhead();
+  }
+  KeyedEntities(const KeyedEntities&) = delete;
+  KeyedEntities& operator=(const KeyedEntities&) = delete;
+
+  // Moves on to the next entity; false at the end. The entry read before is done with.
+  bool Next() {
+    current_ ^= 1;
+    Entry& entry = entries_[current_];
+    if (!entry.entity) return false;
+    if (entry.failed) std::rethrow_exception(std::exchange(entry.failed, nullptr));
+    // Its slot was fetched while the entity before was handled.
+    if (entry.keyed) outcomes_.PrefetchRecord(entry.key);
+    ReadAhead();
+    return true;
+  }
+  Entry& Current() { return entries_[current_]; }
+
+ private:
+  void ReadAhead() {
+    Entry& entry = entries_[current_ ^ 1];
+    entry.entity.reset();
+    const std::vector<AcDbObjectId>& ids = walked_.Ids();
+    while (next_ < ids.size()) {
+      const std::size_t position = next_++;
+      const AcRxClass* cls = walked_.ClassAt(position);
+      if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
+      // Certification entities are the plug-in's own: never grouped, never unsupported.
+      if (IsCertificationClass(cls)) continue;
+      entry.position = position;
+      entry.entity.emplace(ids[position], cls);
+      // A failure waits for its entity, so the entities before it are handled as they were.
+      try {
+        entry.keyed = ReadKey(key_, *entry.entity);
+        if (entry.keyed) {
+          entry.key.assign(key_.Bytes());
+          outcomes_.PrefetchSlot(entry.key);
+        }
+      } catch (...) {
+        entry.failed = std::current_exception();
+      }
+      return;
+    }
+  }
+
+  const SpaceEntities& walked_;
+  SymbologyKey& key_;
+  const OutcomesByKey& outcomes_;
+  Entry entries_[2];
+  int current_ = 1;  // entries_[current_ ^ 1] is read ahead
+  std::size_t next_ = 0;
+};
 
 // The symbology a walk reads its entities into, each read into a fresh record, and unpacks its
 // groups into. A read that joined a group, or an unpacked group, left that group's record: only
@@ -386,11 +456,14 @@ SharedText SharedWalkText(CString&& text) {
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
 SharedText ErrorDescriptionText(const wchar_t* className, const CString& description) {
-  std::wstring text = L"Acad Type:";
+  constexpr std::wstring_view kPrefix = L"Acad Type:";
+  const std::wstring_view described = description.str();
+  std::wstring text;
+  // Sized once: the prefix alone outgrows a short string's room.
+  text.reserve(kPrefix.size() + std::wcslen(className) + 1 + described.size());
+  text += kPrefix;
   text += className;
   text += L';';
-  const std::wstring_view described = description.str();
-  text.reserve(text.size() + described.size());
   constexpr std::wstring_view kLineBreak = L"\r\n";
   std::size_t from = 0;
   for (std::size_t found; (found = described.find(kLineBreak, from)) != std::wstring_view::npos;
@@ -405,42 +478,46 @@ SharedText ErrorDescriptionText(const wchar_t* className, const CString& descrip
 // What an element error says of a symbology: its element class and its description on one line,
 // and the error's description for an entity's class, made once for each class in a row (the
 // entities of a group are mostly of one class). Its layer name is the walk's one text of that
-// name, as is an entity's own where the record cut the name short.
+// name, as is an entity's own where the record cut the name short. Each error takes copies of
+// these texts, counted in batches.
 class SymbologyTexts {
  public:
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
       : layer_(SharedWalkText(TextOf(record.cLevelNameA))),
+        layerWhole_(layer_.Text().get().GetLength() < kLongestKept),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}
   // Shared by the errors of the record's group.
-  const SharedText& ElementClass() const { return elementClass_; }
+  SharedText ElementClass() { return elementClass_.Next(); }
   // The record's description as the group's summary gives it, taken by the summary once the
   // group's errors are all written.
   CString TakeSummaryDescription() { return std::move(summaryDescription_); }
   // The record's layer name, or the entity's own when the record cut it short.
-  SharedText LayerOf(AcDbObjectId entityId) const {
-    constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
-    if (layer_.get().GetLength() < kLongestKept) return layer_;
+  SharedText LayerOf(AcDbObjectId entityId) {
+    if (layerWhole_) return layer_.Next();
     ReadOpened<AcDbEntity> entity(entityId);
-    return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_;
+    return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_.Next();
   }
   // "Acad Type:" class ";" description.
-  const SharedText& ErrorDescription(const AcRxClass* entityClass) {
+  SharedText ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
       describedClass_ = entityClass;
-      errorDescription_ = ErrorDescriptionText(entityClass->name(), summaryDescription_);
+      errorDescription_ = SharedText::Copies(ErrorDescriptionText(entityClass->name(), summaryDescription_));
     }
-    return errorDescription_;
+    return errorDescription_.Next();
   }
 
  private:
-  SharedText layer_;
-  SharedText elementClass_;
+  static constexpr int kLongestKept = static_cast<int>(std::extent_v<decltype(SymbologyRecord::cLevelNameA)>) - 1;
+
+  SharedText::Copies layer_;
+  bool layerWhole_;  // the record kept the layer's name whole
+  SharedText::Copies elementClass_;
   CString summaryDescription_;
   const AcRxClass* describedClass_ = nullptr;
-  SharedText errorDescription_;
+  SharedText::Copies errorDescription_;
 };
 
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
@@ -519,12 +596,21 @@ void ArrangeErrors(std::vector<ElementError>& errors, std::size_t first, const s
     inPlace = inPlace && slot == position;
   }
   if (!inPlace) {
+    // A cycle's errors lie anywhere in the list: those some steps ahead on it are fetched while
+    // the ones before them move.
+    constexpr int kFetchedAhead = 8;
     for (std::uint32_t start = 0; start < count; ++start) {
       if (order[start] == start) continue;
       ElementError moving = std::move(slots[start]);
-      std::uint32_t slot = start;
+      std::uint32_t slot = start, ahead = order[start];
+      for (int step = 0; step < kFetchedAhead && ahead != start; ++step, ahead = order[ahead])
+        __builtin_prefetch(slots + ahead, 1);
       while (order[slot] != start) {
         const std::uint32_t from = order[slot];
+        if (ahead != start) {
+          __builtin_prefetch(slots + ahead, 1);
+          ahead = order[ahead];
+        }
         slots[slot] = std::move(slots[from]);
         order[slot] = slot;
         slot = from;
@@ -784,26 +870,23 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
       }
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
-      for (std::size_t position = 0; position < entityIds.size(); ++position) {
-        const AcDbObjectId& id = entityIds[position];
-        const AcRxClass* cls = walked.ClassAt(position);
-        if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-        // Certification entities are the plug-in's own: never grouped, never unsupported.
-        if (IsCertificationClass(cls)) continue;
-        WalkedEntity entity(id, cls);
+      for (KeyedEntities walk(walked, key, outcomes); walk.Next();) {
+        KeyedEntities::Entry& entry = walk.Current();
+        WalkedEntity& entity = *entry.entity;
+        const AcDbObjectId id = entity.Id();
         EntityOutcome outcome;
-        if (!ReadKey(key, entity)) {
+        if (!entry.keyed) {
           outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-        } else if (key.Bytes() == lastKey) {
+        } else if (entry.key == lastKey) {
           outcome = lastOutcome;
         } else {
-          if (const EntityOutcome* known = outcomes.Find(key.Bytes())) {
+          if (const EntityOutcome* known = outcomes.Find(entry.key)) {
             outcome = *known;
           } else {
             outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-            outcomes.Add(key.Bytes(), outcome);
+            outcomes.Add(entry.key, outcome);
           }
-          lastKey.assign(key.Bytes());
+          lastKey.assign(entry.key);
           lastOutcome = outcome;
         }
         if (outcome.kind == EntityOutcome::Kind::kUnsupported) {
@@ -818,7 +901,7 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
           if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
-          groupOfEntity[position] = static_cast<std::uint32_t>(outcome.group);
+          groupOfEntity[entry.position] = static_cast<std::uint32_t>(outcome.group);
         }
       }
       GatherGroupHandles(entityIds, groupOfEntity, index.Groups());

@@ -3,16 +3,23 @@
 // carries. It reads as a const CString&; assigning gives this copy a new text and leaves the
 // others as they were. Copies may be made and read on any thread. It is one pointer wide, so
 // records holding several stay small.
+//
+// SharedText::Copies hands out many copies of one text, counting them in batches: a walk that
+// writes an error per entity would otherwise change the shared count once per copy, and each
+// such change waits until the writes before it (the fresh memory of the error list) are done.
 #pragma once
 
+#include <atomic>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+#include <cstddef>
 #include <utility>
 
 #include "platform/mfc/afxstr.h"
 
 class SharedText {
  public:
+  class Copies;
+
   SharedText() = default;
   SharedText(const CString& text) : SharedText(CString(text)) {}
   SharedText(CString&& text)
@@ -31,9 +38,60 @@ class SharedText {
   }
 
   // The text with its count beside it.
-  struct Held : boost::intrusive_ref_counter<Held, boost::thread_safe_counter> {
+  struct Held {
     explicit Held(CString&& held) : text(std::move(held)) {}
     const CString text;
+    mutable std::atomic<std::size_t> count{0};
+
+    friend void intrusive_ptr_add_ref(const Held* held) { held->count.fetch_add(1, std::memory_order_relaxed); }
+    friend void intrusive_ptr_release(const Held* held) {
+      if (held->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete held;
+    }
   };
+
+  // Takes over a count already held for `held`.
+  static SharedText Adopting(const Held* held) {
+    SharedText adopted;
+    adopted.text_.reset(held, false);
+    return adopted;
+  }
+
   boost::intrusive_ptr<const Held> text_;
+};
+
+// Copies of one text, each counted beforehand with others in one change of the shared count;
+// the counts not handed out are given back when it is done. Not for use on several threads
+// at once.
+class SharedText::Copies {
+ public:
+  Copies() = default;
+  explicit Copies(const SharedText& text) : text_(text) {}
+  Copies(Copies&& other) noexcept : text_(std::move(other.text_)), counted_(std::exchange(other.counted_, 0)) {}
+  Copies& operator=(Copies&& other) noexcept {
+    Copies gone(std::move(*this));
+    text_ = std::move(other.text_);
+    counted_ = std::exchange(other.counted_, 0);
+    return *this;
+  }
+  ~Copies() {
+    // The copy held here keeps the text alive: the count stays above zero.
+    if (counted_ != 0) text_.text_->count.fetch_sub(counted_, std::memory_order_relaxed);
+  }
+
+  const SharedText& Text() const { return text_; }
+  SharedText Next() {
+    if (!text_.text_) return {};
+    if (counted_ == 0) {
+      text_.text_->count.fetch_add(kBatch, std::memory_order_relaxed);
+      counted_ = kBatch;
+    }
+    --counted_;
+    return Adopting(text_.text_.get());
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+
+  SharedText text_;
+  std::size_t counted_ = 0;
 };

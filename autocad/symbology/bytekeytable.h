@@ -6,7 +6,8 @@
 // the heap.
 //
 // Promises: a key keeps the value it was first added with; Find answers what was added under
-// equal bytes, or null (valid until the next Add). Values are trivially copyable.
+// equal bytes, or null (valid until the next Add). Values are trivially copyable. A walk whose
+// table outgrows the nearer caches can fetch a key's slot and record ahead of its Find.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,16 @@ class ByteKeyTable {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Position(key, Hash(key))];
     return slot.record != 0 ? ValueOf(slot.record - 1) : nullptr;
+  }
+  // Fetches ahead for a Find of the key soon after: first where its slot lies, then, once that
+  // has come, where the record that slot names lies. Neither changes the table.
+  void PrefetchSlot(std::string_view key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
+  }
+  void PrefetchRecord(std::string_view key) const {
+    if (slots_.empty()) return;
+    const Slot& slot = slots_[Hash(key) & (slots_.size() - 1)];
+    if (slot.record != 0) __builtin_prefetch(records_.data() + std::size_t{slot.record - 1} * kAlign);
   }
   void Add(std::string_view key, const Value& value) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();

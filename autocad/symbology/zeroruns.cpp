@@ -1,7 +1,12 @@
 #include "autocad/symbology/zeroruns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,26 +39,33 @@ class BlockWords {
   static constexpr std::size_t kStretchWords = 16;
 
   std::size_t NextNonZeroBefore(std::size_t i, std::size_t end) const {
-    while (i < end) {
-      if (i + kStretchWords <= end && StretchIsZero(i)) {
-        i += kStretchWords;
-        continue;
-      }
-      const std::size_t stop = std::min(end, i + kStretchWords);
-      while (i < stop && (*this)[i] == 0) ++i;
-      if (i < stop) return i;
-    }
+    for (; i + kStretchWords <= end; i += kStretchWords)
+      if (const std::uint32_t nonZero = NonZeroWordsOf(i)) return i + static_cast<std::size_t>(std::countr_zero(nonZero));
+    for (; i < end; ++i)
+      if ((*this)[i] != 0) return i;
     return end;
   }
 
-  bool StretchIsZero(std::size_t i) const {
-    std::uint64_t any = 0;
-    for (std::size_t k = 0; k < kStretchWords * sizeof(std::uint32_t); k += sizeof any) {
-      std::uint64_t value;
-      std::memcpy(&value, bytes_ + i * sizeof(std::uint32_t) + k, sizeof value);
-      any |= value;
-    }
-    return any == 0;
+  // Bit k set where word i + k is not zero, for the stretch of words from i.
+  std::uint32_t NonZeroWordsOf(std::size_t i) const {
+#if defined(__SSE2__)
+    static_assert(kStretchWords == 16, "four loads of four words");
+    const auto load = [this, i](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + (i + k) * sizeof(std::uint32_t)));
+    };
+    const __m128i a = load(0), b = load(4), c = load(8), d = load(12), zero = _mm_setzero_si128();
+    // Most stretches are zero: told by one test before the words are told apart.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), zero)) == 0xFFFF)
+      return 0;
+    const auto zeroWords = [zero](__m128i words) {
+      return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero))));
+    };
+    return ~(zeroWords(a) | zeroWords(b) << 4 | zeroWords(c) << 8 | zeroWords(d) << 12) & 0xFFFFu;
+#else
+    std::uint32_t nonZero = 0;
+    for (std::size_t k = 0; k < kStretchWords; ++k) nonZero |= std::uint32_t{(*this)[i + k] != 0} << k;
+    return nonZero;
+#endif
   }
 
   const unsigned char* bytes_;
