@@ -33,12 +33,15 @@ class ByteKeyTable {
     return slot.record != 0 ? ValueOf(slot.record - 1) : nullptr;
   }
   // Fetches ahead for a Find of the key soon after: first where its slot lies, then, once that
-  // has come, where the record that slot names lies. Neither changes the table.
+  // has come, where the record that slot names lies. Neither changes the table. A table small
+  // enough to stay in the processor's nearer caches is not fetched ahead: hashing the key again
+  // would cost more than it saves.
   void PrefetchSlot(std::string_view key) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
+    if (StaysNear()) return;
+    __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
   }
   void PrefetchRecord(std::string_view key) const {
-    if (slots_.empty()) return;
+    if (StaysNear()) return;
     const Slot& slot = slots_[Hash(key) & (slots_.size() - 1)];
     if (slot.record != 0) __builtin_prefetch(records_.data() + std::size_t{slot.record - 1} * kAlign);
   }
@@ -73,6 +76,10 @@ class ByteKeyTable {
   static constexpr std::size_t kLengthOffset = sizeof(Value);
   static constexpr std::size_t kKeyOffset = kLengthOffset + sizeof(std::uint32_t);
 
+  bool StaysNear() const {
+    constexpr std::size_t kNearCacheBytes = 256 * 1024;
+    return slots_.size() * sizeof(Slot) + records_.size() < kNearCacheBytes;
+  }
   static std::size_t RoundedUp(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
   static std::uint32_t Hash(std::string_view key) {
     return static_cast<std::uint32_t>(BytesHash(key.data(), key.size()));
