@@ -350,6 +350,13 @@ AcDbObjectId DatabaseImpl::findRecord(TableKind kind, std::wstring_view name) co
   return symbolTable->nameIndex_.find(symbolTable->records_, name.substr(0, name.find(L'\0')), false);
 }
 
+AcDbObjectId DatabaseImpl::findStoredRecord(TableKind kind, std::string_view storedName) const {
+  AcDbObjectId tableId = table(kind);
+  if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
+  auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+  return symbolTable->nameIndex_.findStored(symbolTable->records_, storedName);
+}
+
 AcDbObjectId DatabaseImpl::dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const {
   AcDbDictionary* d = nullptr;
   if (acdbOpenObject(d, dictionary, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();

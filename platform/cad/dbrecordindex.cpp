@@ -91,6 +91,15 @@ AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std
   return findKey(keyOf(name), includeErased);
 }
 
+AcDbObjectId RecordNameIndex::findStored(const std::vector<AcDbObjectId>& records, std::string_view storedName) {
+  if (!isPlainStored(storedName)) {
+    const std::wstring name = dxf::decodeValue(storedName);
+    return find(records, std::wstring_view(name).substr(0, name.find(L'\0')), false);
+  }
+  update(records);
+  // A plain name is its own characters: lowered, it is the key.
+  return findKey(keyOfStored(storedName.substr(0, storedName.find('\0'))), false);
+}
 bool RecordNameIndex::findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName) {
   update(records);
   if (position >= entries_.size()) return false;
