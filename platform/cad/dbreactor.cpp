@@ -16,8 +16,8 @@ template <typename Call>
 void forEachReactor(DatabaseImpl& database, Call call) {
   const std::size_t count = database.reactors.size();
   if (count == 0) return;
-  // A drawing has a few reactors: the copy, made for each change (every object a copy adds tells
-  // twice), is a plain copy into room off the heap.
+  // A drawing has a few reactors: the list is copied for each change (twice for every object a
+  // copy adds), plainly, into room off the heap.
   std::array<AcDbDatabaseReactor*, 8> few;
   std::vector<AcDbDatabaseReactor*> many;
   std::span<AcDbDatabaseReactor* const> reactors;
