@@ -345,9 +345,16 @@ AcDbObjectId DatabaseImpl::findRecord(TableKind kind, std::wstring_view name) co
   AcDbObjectId tableId = table(kind);
   if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
   auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
-  AcDbObjectId id;
-  std::wstring n(name);
-  return symbolTable->getAt(n.c_str(), id) == Acad::eOk ? id : AcDbObjectId();
+  // Asked of the index in place, as getAt asks it of a name up to its end: a copy asks for every
+  // record its copies name, and a copied name would be made only to be thrown away.
+  return symbolTable->nameIndex_.find(symbolTable->records_, name.substr(0, name.find(L'\0')), false);
+}
+
+AcDbObjectId DatabaseImpl::findStoredRecord(TableKind kind, std::string_view storedName) const {
+  AcDbObjectId tableId = table(kind);
+  if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
+  auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+  return symbolTable->nameIndex_.findStored(symbolTable->records_, storedName);
 }
 
 AcDbObjectId DatabaseImpl::dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const {

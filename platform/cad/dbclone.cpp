@@ -541,7 +541,7 @@ void DeepCloner::bindNamedRecords(AcDbObject& clone) {
     if (!bound.target.isNull() && bound.kind == kind && bound.name == name) {
       target = bound.target;
     } else {
-      const AcDbObjectId record = source_.findRecord(kind, wide(name));
+      const AcDbObjectId record = source_.findStoredRecord(kind, name);
       if (record.isNull()) continue;
       // Cloning the record binds its own names, which may take the slot meanwhile.
       target = translate(record, Reference::Soft);

@@ -153,20 +153,35 @@ inline bool isPlainValueCharacter(char c) {
 }
 
 // Whether a value text is of such characters alone, eight at a time: a copy asks of every text
-// it files.
+// it files. A text of 4 bytes or more ends with a word that may overlap the one before, so that no
+// byte is asked alone.
 inline bool isPlainValueText(std::string_view value) {
   constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
   const auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, value.data() + i, 8);
-    if ((word & highs) != 0 || hasZeroByte(word) || hasZeroByte(word ^ (ones * '^')) || hasZeroByte(word ^ (ones * '\\')))
-      return false;
+  const auto plainWord = [&](std::uint64_t word) {
+    return (word & highs) == 0 && !hasZeroByte(word) && !hasZeroByte(word ^ (ones * '^')) && !hasZeroByte(word ^ (ones * '\\'));
+  };
+  const char* const text = value.data();
+  const std::size_t n = value.size();
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!isPlainValueCharacter(text[i])) return false;
+    return true;
   }
-  for (; i < value.size(); ++i)
-    if (!isPlainValueCharacter(value[i])) return false;
-  return true;
+  if (n < 8) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + n - 4, 4);
+    return plainWord(first | std::uint64_t{last} << 32);
+  }
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&word, text + i, 8);
+    if (!plainWord(word)) return false;
+  }
+  if (n % 8 == 0) return true;
+  std::memcpy(&word, text + n - 8, 8);
+  return plainWord(word);
 }
 
 // The value text an NwBufferFiler gives back for `value` filed with nwWriteValueText: a plain one

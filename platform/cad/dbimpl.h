@@ -98,6 +98,9 @@ class DatabaseImpl {
   // Structure.
   AcDbObjectId table(TableKind kind) const { return tables[static_cast<int>(kind)]; }
   AcDbObjectId findRecord(TableKind kind, std::wstring_view name) const;
+  // The same for a name as a drawing stores it (UTF-8 with DXF escapes), not decoded to look a
+  // plain one up.
+  AcDbObjectId findStoredRecord(TableKind kind, std::string_view storedName) const;
   AcDbObjectId dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const;
   void buildDefaultDrawing();
   // Gives model space and the current paper space a layout each where the loaded drawing has

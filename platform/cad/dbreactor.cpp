@@ -2,7 +2,9 @@
 #include "platform/cad/dbreactor.h"
 
 #include <algorithm>
-#include <boost/container/small_vector.hpp>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
@@ -12,9 +14,20 @@ namespace nw::cad {
 namespace {
 template <typename Call>
 void forEachReactor(DatabaseImpl& database, Call call) {
-  if (database.reactors.empty()) return;
-  // A drawing has a few reactors: the copy, made for each change, stays off the heap.
-  const boost::container::small_vector<AcDbDatabaseReactor*, 8> reactors(database.reactors.begin(), database.reactors.end());
+  const std::size_t count = database.reactors.size();
+  if (count == 0) return;
+  // A drawing has a few reactors: the list is copied for each change (twice for every object a
+  // copy adds), plainly, into room off the heap.
+  std::array<AcDbDatabaseReactor*, 8> few;
+  std::vector<AcDbDatabaseReactor*> many;
+  std::span<AcDbDatabaseReactor* const> reactors;
+  if (count <= few.size()) {
+    std::copy_n(database.reactors.data(), count, few.data());
+    reactors = {few.data(), count};
+  } else {
+    many = database.reactors;
+    reactors = many;
+  }
   for (AcDbDatabaseReactor* reactor : reactors) call(*reactor);
 }
 }  // namespace

@@ -23,13 +23,13 @@ constexpr char kFoldedCharacters = '\xFF';
 constexpr char lowerAscii(unsigned c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
 std::string keyOf(std::wstring_view name) {
-  if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; })) {
-    std::string key(name.size(), '\0');
-    std::transform(name.begin(), name.end(), key.begin(), [](wchar_t c) { return lowerAscii(static_cast<unsigned>(c)); });
-    return key;
-  }
+  // Lowered as it is copied (one pass): every look-up by name makes its key.
+  std::string key(name.size(), '\0');
+  std::size_t i = 0;
+  for (; i < name.size() && name[i] < 0x80; ++i) key[i] = lowerAscii(static_cast<unsigned>(name[i]));
+  if (i == name.size()) return key;
   const std::wstring folded = foldedName(name);
-  std::string key(1 + folded.size() * sizeof(wchar_t), kFoldedCharacters);
+  key.assign(1 + folded.size() * sizeof(wchar_t), kFoldedCharacters);
   std::memcpy(key.data() + 1, folded.data(), folded.size() * sizeof(wchar_t));
   return key;
 }
@@ -91,6 +91,15 @@ AcDbObjectId RecordNameIndex::find(const std::vector<AcDbObjectId>& records, std
   return findKey(keyOf(name), includeErased);
 }
 
+AcDbObjectId RecordNameIndex::findStored(const std::vector<AcDbObjectId>& records, std::string_view storedName) {
+  if (!isPlainStored(storedName)) {
+    const std::wstring name = dxf::decodeValue(storedName);
+    return find(records, std::wstring_view(name).substr(0, name.find(L'\0')), false);
+  }
+  update(records);
+  // A plain name is its own characters: lowered, it is the key.
+  return findKey(keyOfStored(storedName.substr(0, storedName.find('\0'))), false);
+}
 bool RecordNameIndex::findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName) {
   update(records);
   if (position >= entries_.size()) return false;

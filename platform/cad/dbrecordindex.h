@@ -28,6 +28,9 @@ class RecordNameIndex {
   // The first of `records` (in their order) named `name`; null when none (erased records count
   // only with includeErased). `records` is the table's list, the same one on every call.
   AcDbObjectId find(const std::vector<AcDbObjectId>& records, std::wstring_view name, bool includeErased);
+  // find(records, name, false) for the name a drawing stores as `storedName` (up to a NUL, as
+  // a name given by its characters ends there).
+  AcDbObjectId findStored(const std::vector<AcDbObjectId>& records, std::string_view storedName);
   // Whether find(records, name, false) gives the record at `position` of `records`, for a name
   // as a drawing stores it: a reader that knows the record and its place asks only to confirm
   // them, told from the record's own key where no two records share a key.

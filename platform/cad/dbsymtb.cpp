@@ -141,10 +141,16 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   if (!record->objectId().isNull()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNotInDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::wstring name = record->name();
-  if (name.empty()) return Acad::eInvalidInput;
-  // A copy's name was looked up by the clone that made it, just before.
-  if (!forCopy && has(name.c_str())) return Acad::eDuplicateRecordName;
+  // A copy's name was given and looked up by the clone that made it, just before: it is not
+  // decoded again (its begin is a stand-in, which takes no name).
+  std::wstring name;
+  if (forCopy) {
+    if (record->nwStoredName().empty()) return Acad::eInvalidInput;
+  } else {
+    name = record->name();
+    if (name.empty()) return Acad::eInvalidInput;
+    if (has(name.c_str())) return Acad::eDuplicateRecordName;
+  }
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(record), objectId(), false);
   records_.push_back(id);

@@ -683,18 +683,22 @@ TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
 }
 
 // The text a value reads back as from a buffer filer, answered without filing it, wherever an
-// escape, a caret or a byte beyond ASCII stands in the text (the check goes eight bytes at a time).
+// escape, a caret, a NUL or a byte beyond ASCII stands in a text of any length (the check goes a
+// word at a time, the last word overlapping the one before).
 TEST_F(Model, BufferedValueTextIsWhatTheFilerReadsBack) {
-  for (const std::string special : {"", "^J", "\\U+00E9", "\xE9", "\xC3\x84", "\\P"}) {
-    for (std::size_t at = 0; at <= 17; ++at) {
-      const std::string text = std::string(at, 'a') + special + std::string(17 - at, 'b');
-      SCOPED_TRACE(text);
-      nw::cad::NwBufferFiler filer;
-      filer.nwWriteValueText(text);
-      filer.rewind();
-      std::string back;
-      ASSERT_EQ(filer.nwReadValueText(back), Acad::eOk);
-      EXPECT_EQ(nw::cad::bufferedValueText(text).view(), back);
+  for (const std::string& special : {std::string(), std::string("^J"), std::string("\\U+00E9"), std::string("\xE9"),
+                                    std::string("\xC3\x84"), std::string("\\P"), std::string("^"), std::string(1, '\0')}) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (std::size_t after = 0; after <= 9; ++after) {
+        const std::string text = std::string(before, 'a') + special + std::string(after, 'b');
+        SCOPED_TRACE(text);
+        nw::cad::NwBufferFiler filer;
+        filer.nwWriteValueText(text);
+        filer.rewind();
+        std::string back;
+        ASSERT_EQ(filer.nwReadValueText(back), Acad::eOk);
+        EXPECT_EQ(nw::cad::bufferedValueText(text).view(), back);
+      }
     }
   }
 }

@@ -3,14 +3,18 @@
 // unerase, a name used again after its record was erased, records cloned in from another drawing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbimpl.h"
+#include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtrans.h"
 #include "platform/cad/dbundo.h"
+#include "platform/cad/dxf/dxftext.h"
 #include "platform/win/casefold.h"
 #include "platform/win/codepage.h"
 #include "tests/platform/cad/recordfixture.h"
@@ -38,11 +42,15 @@ std::wstring asciiUpper(std::wstring text) {
   return text;
 }
 
-// Every name asked for, as given, folded and in upper case, with and without erased records, found as the walk finds it.
+// Every name asked for, as given, folded and in upper case, with and without erased records, found as the walk finds it;
+// also asked for as a drawing stores it (escaped), which ends at a NUL as a name given by its characters does.
 template <typename Table = AcDbLayerTable>
 void expectLookUpsAsAWalk(AcDbDatabase& db, const std::vector<std::wstring>& names, const char* step) {
   Table* table = nullptr;
   ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+  const nw::cad::DatabaseImpl& impl = db.nwImpl();
+  const std::optional<nw::cad::TableKind> kind = nw::cad::tableKindOf(impl, table->objectId());
+  ASSERT_TRUE(kind.has_value());
   for (const std::wstring& name : names)
     for (const std::wstring& spelled : {name, nw::foldCase(name), asciiUpper(name)})
       for (bool erasedToo : {false, true}) {
@@ -52,6 +60,10 @@ void expectLookUpsAsAWalk(AcDbDatabase& db, const std::vector<std::wstring>& nam
         EXPECT_EQ(found, expected) << step << ": " << nw::toUtf8(spelled) << (erasedToo ? " (erased too)" : "");
         EXPECT_EQ(status, expected.isNull() ? Acad::eKeyNotFound : Acad::eOk) << step;
         EXPECT_EQ(table->has(spelled.c_str()), !walked(*table, name, false).isNull()) << step;
+        if (erasedToo) continue;
+        const std::string stored = nw::dxf::encodeValue(spelled);
+        EXPECT_EQ(impl.findStoredRecord(*kind, stored), expected) << step << ": stored " << stored;
+        EXPECT_EQ(impl.findStoredRecord(*kind, stored + std::string(1, '\0') + "Tail"), expected) << step << ": stored " << stored;
       }
   table->close();
 }
