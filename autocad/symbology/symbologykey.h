@@ -46,6 +46,9 @@ class SymbologyKey {
             const std::function<const AcDbEntity*()>& opened);
   // The key's bytes: equal bytes, equal keys. Valid until the next Read.
   std::string_view Bytes() const { return bytes_; }
+  // Exchanges the key's bytes with `bytes`: a reader that keeps keys takes each without a copy,
+  // and the room it gives back serves the next Read.
+  void SwapBytes(std::string& bytes) { bytes_.swap(bytes); }
 
  private:
   // What a class adds to the common values, as the casts of reading find it.
