@@ -218,7 +218,7 @@ class KeyedEntities {
       try {
         entry.keyed = ReadKey(key_, *entry.entity);
         if (entry.keyed) {
-          entry.key.assign(key_.Bytes());
+          key_.SwapBytes(entry.key);
           outcomes_.PrefetchSlot(entry.key);
         }
       } catch (...) {

@@ -1,8 +1,12 @@
 #include "autocad/scan/coordinatetext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -51,33 +55,78 @@ std::optional<double> CoordinateWrittenAs(const CString& text) {
   return value;
 }
 
+namespace {
+
+// Whether the byte is a digit, in one comparison.
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Eight text bytes as one word, the first in its lowest byte (on the usual processors).
+constexpr bool kWordsReadInOrder = std::endian::native == std::endian::little;
+std::uint64_t WordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Not zero when a byte of the word is not a digit (its high bit, or that of a byte above it).
+std::uint64_t NonDigitBits(std::uint64_t word) {
+  return ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
+}
+
+// The number the eight digit values (0 to 9, the first in the lowest byte) write.
+std::uint32_t EightDigitsValue(std::uint64_t values) {
+  values = values * 10 + (values >> 8);
+  values = (((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  return static_cast<std::uint32_t>(values);
+}
+
+}  // namespace
+
 // A plain decimal ("-12.3456", at most nine digits before the point) rounded to thousandths
 // from its digits: the value read differs from the text's by less than 2e-4 thousandths, so
 // where the digits after the thousandths are not within 1e-3 of a half, both round alike.
+// The check reads two of these texts for every unmatched entity: their decimals, mostly a dozen,
+// are read eight at a time.
 std::optional<double> CoordinateOfStoredText(std::string_view text) {
-  constexpr int kMostWholeDigits = 9;
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) ++i;
-  const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
-  if (!digit(i)) return std::nullopt;
-  long long thousandths = 0;
-  int wholeDigits = 0;
-  for (; digit(i); ++i) {
-    if (wholeDigits > 0 || text[i] != '0') ++wholeDigits;
-    if (wholeDigits > kMostWholeDigits) return std::nullopt;
-    thousandths = thousandths * 10 + (text[i] - '0');
+  constexpr std::ptrdiff_t kMostWholeDigits = 9;
+  constexpr int kDecimalsRead = 7;  // the three kept, then the four deciding the rounding
+  constexpr std::uint32_t kScale[kDecimalsRead + 1] = {10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto digitAt = [end](const char* at) { return at != end && IsDigit(*at); };
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  if (!digitAt(p)) return std::nullopt;
+  // Leading zeros add no whole digit.
+  while (p != end && *p == '0') ++p;
+  const char* const significant = p;
+  std::uint64_t whole = 0;
+  for (; digitAt(p); ++p) {
+    if (p - significant == kMostWholeDigits) return std::nullopt;
+    whole = whole * 10 + static_cast<unsigned>(*p - '0');
   }
-  // The three decimals kept, then the next four deciding the rounding.
-  int decimals[7] = {};
-  if (i < text.size()) {
-    if (text[i] != '.' || !digit(i + 1)) return std::nullopt;
-    for (std::size_t d = 0; digit(++i); ++d)
-      if (d < std::size(decimals)) decimals[d] = text[i] - '0';
-    if (i != text.size()) return std::nullopt;
+  std::uint32_t decimals = 0;  // the first kDecimalsRead decimals, missing ones as zeros
+  if (p != end) {
+    if (*p != '.' || !digitAt(p + 1)) return std::nullopt;
+    ++p;
+    if (kWordsReadInOrder && end - p >= 8) {
+      // Digits must run to the end: the words up to it, the last one overlapping the one before.
+      const std::uint64_t word = WordAt(p);
+      std::uint64_t nonDigits = NonDigitBits(word) | NonDigitBits(WordAt(end - 8));
+      for (const char* at = p + 8; at < end - 8; at += 8) nonDigits |= NonDigitBits(WordAt(at));
+      if (nonDigits != 0) return std::nullopt;
+      decimals = EightDigitsValue(word - 0x3030303030303030) / 10;
+    } else {
+      int read = 0;
+      for (; read < kDecimalsRead && digitAt(p); ++read, ++p) decimals = decimals * 10 + static_cast<unsigned>(*p - '0');
+      decimals *= kScale[read];
+      if (p != end) return std::nullopt;
+    }
   }
-  for (int d = 0; d < 3; ++d) thousandths = thousandths * 10 + decimals[d];
-  const int rest = decimals[3] * 1000 + decimals[4] * 100 + decimals[5] * 10 + decimals[6];
+  auto thousandths = static_cast<long long>(whole * 1000 + decimals / 10000);
+  const std::uint32_t rest = decimals % 10000;
   if (rest >= 4990 && rest < 5010) return std::nullopt;
   if (rest >= 5010) ++thousandths;
   const double magnitude = static_cast<double>(thousandths) / 1000.0;

@@ -32,9 +32,6 @@ constexpr std::string_view kReferencePart = "AcDbBlockReference";
 constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
 constexpr std::initializer_list<int> kReferenceNames = {2};
 
-// Codes from here on take the marker byte and the code in full.
-constexpr int kLongCode = 0xff;
-
 bool Contains(std::initializer_list<int> codes, int code) {
   for (int c : codes)
     if (c == code) return true;
@@ -185,7 +182,7 @@ void SymbologyKey::Append(const T& value) {
   bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void SymbologyKey::AppendCount(std::size_t count) {
+void SymbologyKey::AppendLongCount(std::size_t count) {
   while (count >= 0x80) {
     bytes_.push_back(static_cast<char>(0x80 | (count & 0x7f)));
     count >>= 7;
@@ -193,11 +190,7 @@ void SymbologyKey::AppendCount(std::size_t count) {
   bytes_.push_back(static_cast<char>(count));
 }
 
-void SymbologyKey::AppendCode(int code) {
-  if (code >= 0 && code < kLongCode) {
-    bytes_.push_back(static_cast<char>(code));
-    return;
-  }
+void SymbologyKey::AppendLongCode(int code) {
   bytes_.push_back(static_cast<char>(kLongCode));
   Append(code);
 }

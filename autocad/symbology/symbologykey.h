@@ -46,6 +46,9 @@ class SymbologyKey {
             const std::function<const AcDbEntity*()>& opened);
   // The key's bytes: equal bytes, equal keys. Valid until the next Read.
   std::string_view Bytes() const { return bytes_; }
+  // Exchanges the key's bytes with `bytes`: a reader that keeps keys takes each without a copy,
+  // and the room it gives back serves the next Read.
+  void SwapBytes(std::string& bytes) { bytes_.swap(bytes); }
 
  private:
   // What a class adds to the common values, as the casts of reading find it.
@@ -65,10 +68,25 @@ class SymbologyKey {
 
   template <class T>
   void Append(const T& value);
-  // A count or length in as few bytes as it needs (seven bits a byte).
-  void AppendCount(std::size_t count);
-  // A group code: one byte for the usual codes.
-  void AppendCode(int code);
+  // A count or length in as few bytes as it needs (seven bits a byte); most take one, appended
+  // here without a call.
+  void AppendCount(std::size_t count) {
+    if (count < 0x80)
+      bytes_.push_back(static_cast<char>(count));
+    else
+      AppendLongCount(count);
+  }
+  void AppendLongCount(std::size_t count);
+  // A group code: one byte for the usual codes; codes from kLongCode on take that marker byte and
+  // the code in full.
+  static constexpr int kLongCode = 0xff;
+  void AppendCode(int code) {
+    if (static_cast<unsigned>(code) < kLongCode)
+      bytes_.push_back(static_cast<char>(code));
+    else
+      AppendLongCode(code);
+  }
+  void AppendLongCode(int code);
   void AppendText(const std::wstring& text);
   // The stored groups (of the `codes` only, unless none are given) of the object's parts named
   // `part`, the name groups among them (at most two `names`) by the number of what

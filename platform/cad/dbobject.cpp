@@ -291,25 +291,26 @@ constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 std::size_t findIndex(const nw::cad::GroupsView& groups, std::string_view subclass, int code, int nth) {
   const std::size_t size = groups.size();
   if (subclass.empty()) {
-    for (std::size_t i = 0; i < size; ++i)
-      if (groups.code(i) == code && nth-- == 0) return i;
-    return kNoGroup;
+    const std::size_t i = groups.findIf([&](const nw::cad::GroupView& g) { return g.code == code && nth-- == 0; });
+    return i == size ? kNoGroup : i;
   }
-  std::size_t anywhere = kNoGroup;
+  std::size_t at = 0, anywhere = kNoGroup;
   int anywhereLeft = nth, insideLeft = nth;
   bool inside = false, marked = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const int c = groups.code(i);
-    if (c == 100) {
-      if (code == 100 && anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = i;
-      inside = groups.value(i) == subclass;
+  const std::size_t i = groups.findIf([&](const nw::cad::GroupView& g) {
+    const std::size_t here = at++;
+    if (g.code == 100) {
+      if (code == 100 && anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = here;
+      inside = g.value == subclass;
       marked = marked || inside;
-      continue;
+      return false;
     }
-    if (c != code) continue;
-    if (inside && insideLeft-- == 0) return i;
-    if (anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = i;
-  }
+    if (g.code != code) return false;
+    if (inside && insideLeft-- == 0) return true;
+    if (anywhere == kNoGroup && anywhereLeft-- == 0) anywhere = here;
+    return false;
+  });
+  if (i != size) return i;
   return marked ? kNoGroup : anywhere;
 }
 

@@ -57,6 +57,24 @@ class GroupsView {
     if (first_) visit(viewOf(*first_));
     for (const dxf::RawTag* t = rest_; t != end; ++t) visit(viewOf(*t));
   }
+  // The index of the first group test(GroupView) is true of, in one pass over whichever form
+  // they have (test sees them in order and no further); size() when there is none.
+  template <class Test>
+  std::size_t findIf(Test&& test) const {
+    if (groups_) {
+      for (std::size_t i = 0; i != size_; ++i)
+        if (test(GroupView{groups_[i].code, groups_[i].value.view()})) return i;
+      return size_;
+    }
+    const char* const text = text_;
+    const auto viewOf = [text](const dxf::RawTag& t) { return GroupView{t.code, {text + t.offset, t.length}}; };
+    std::size_t i = 0;
+    if (first_ && test(viewOf(*first_))) return 0;
+    if (first_) i = 1;
+    for (const dxf::RawTag* t = rest_; i != size_; ++t, ++i)
+      if (test(viewOf(*t))) return i;
+    return size_;
+  }
   // Hands visit(GroupView) the groups of the subclass's parts, in order, without their markers;
   // every group when the subclass is empty or has no marker among them.
   template <class Visit>

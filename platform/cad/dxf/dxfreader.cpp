@@ -801,7 +801,8 @@ DxfReader::Parts DxfReader::readHead(AcDbObject* object, const AcRxClass* cls, c
   std::size_t i = 0, n = source.size();
   bool ownerSeen = false;
   // A TABLE names itself (2) before its handle; the name stays first in its groups.
-  const bool namedFirst = cls->isDerivedFrom(AcDbSymbolTable::desc()) && n > 0 && source.code(0) == 2;
+  // The class is asked last: most objects start with their handle, and asking it walks its parents.
+  const bool namedFirst = n > 0 && source.code(0) == 2 && cls->isDerivedFrom(AcDbSymbolTable::desc());
   if (namedFirst) i = 1;
   // Transient reactors are no part of the groups: they stay.
   if (object && object->links_) {

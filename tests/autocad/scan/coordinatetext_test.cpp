@@ -85,4 +85,58 @@ TEST(CoordinateText, StoredTextGivesTheTextOfTheValueReadOrNothing) {
     EXPECT_FALSE(CoordinateOfStoredText(text).has_value()) << text;
 }
 
+// Texts at the edges of what is read off the digits: the value's text, or none when the text is
+// left to a full read.
+TEST(CoordinateText, AwkwardStoredTexts) {
+  const struct {
+    std::string text;
+    const wchar_t* written;  // null: left to a full read
+  } cases[] = {
+      {"0", L"0.000"},
+      {"-0", L"-0.000"},
+      {"000", L"0.000"},
+      {"-000.000", L"-0.000"},
+      {"7", L"7.000"},
+      {"1.23", L"1.230"},
+      {"123456789", L"123456789.000"},
+      {"123456789.25", L"123456789.250"},
+      {"0000123456789.5", L"123456789.500"},
+      {"999999999.9996", L"1000000000.000"},
+      {"-9.9996", L"-10.000"},
+      {"1.00048999", L"1.000"},
+      {"1.0005100", L"1.001"},
+      {"1.2345678901234567890123456789", L"1.235"},
+      {"2.0004989", L"2.000"},
+      {"2.000501", L"2.001"},
+      {"1234567890", nullptr},
+      {"0001234567890.5", nullptr},
+      {"1.0004990", nullptr},
+      {"1.0005009", nullptr},
+      {"1.", nullptr},
+      {"-.5", nullptr},
+      {"--1", nullptr},
+      {"1.5-", nullptr},
+      {"1.a", nullptr},
+      {"1..5", nullptr},
+      {"1.5e3", nullptr},
+      {"1 ", nullptr},
+      {std::string("1\0", 2), nullptr},
+      {std::string("1.5\0", 4), nullptr},
+      {"\xb0" "1", nullptr},
+      {"1" "\xb9", nullptr},
+      {":", nullptr},
+      {"/", nullptr},
+  };
+  for (const auto& [text, written] : cases) {
+    const std::optional<double> value = CoordinateOfStoredText(text);
+    if (!written) {
+      EXPECT_FALSE(value.has_value()) << text;
+      continue;
+    }
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_EQ(CoordinateText(*value), CString(written)) << text;
+    EXPECT_EQ(CoordinateText(*value), PrintfOf(*nw::parseDouble(text))) << text;
+  }
+}
+
 }  // namespace

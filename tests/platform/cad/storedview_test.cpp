@@ -72,6 +72,45 @@ TEST(StoredView, GivesWhatTheOpenedObjectReadsInEveryCorpusDrawing) {
   EXPECT_GT(withXdata, 0);
 }
 
+// findIf answers the first group a test is true of as an index loop over code(i) and value(i)
+// does, in both forms of the groups (a table's, with its name kept first, among them).
+TEST(StoredView, FindIfFindsWhatAnIndexLoopFinds) {
+  using Test = bool (*)(const nw::cad::GroupView&);
+  const Test tests[] = {
+      [](const nw::cad::GroupView& g) { return g.code == 100; },
+      [](const nw::cad::GroupView& g) { return g.code == 10; },
+      [](const nw::cad::GroupView& g) { return g.code == 2; },
+      [](const nw::cad::GroupView& g) { return g.code == 100 && g.value != "AcDbEntity"; },
+      [](const nw::cad::GroupView& g) { return g.code == -12345; },
+  };
+  const auto expectSameFinds = [&tests](const nw::cad::GroupsView& view, const std::string& name) {
+    for (const Test test : tests) {
+      std::size_t first = 0;
+      while (first < view.size() && !test({view.code(first), view.value(first)})) ++first;
+      EXPECT_EQ(view.findIf(test), first) << name;
+    }
+  };
+  int named = 0;
+  for (const char* file : {"3_us_main.dxf", "text_fonts.dxf", "insert_bricscad_level_1.dxf"}) {
+    AcDbDatabase database(false, true);
+    ASSERT_EQ(database.readDwgFile((nwtest::corpusDir() / file).wstring().c_str()), Acad::eOk);
+    for (AcDbObjectId id : UnopenedIds(database)) {
+      const AcRxClass* cls = nwClassOpenedForRead(id);
+      if (const std::optional<nw::cad::StoredGroups> stored = nwStoredGroups(id, cls))
+        expectSameFinds(stored->body, file);
+      AcDbObject* object = nullptr;
+      if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) continue;
+      // The loaded tags first, then the list they are copied into.
+      const nw::cad::GroupsView loaded = object->nwGroupsView();
+      expectSameFinds(loaded, file);
+      named += loaded.size() > 0 && loaded.code(0) == 2 ? 1 : 0;
+      expectSameFinds(nw::cad::GroupsView(object->nwGroups()), file);
+      object->close();
+    }
+  }
+  EXPECT_GT(named, 0) << "tables keep their name first";
+}
+
 TEST(StoredView, ClassIsNoneWhereAReadOpenFails) {
   AcDbDatabase database(true, true);
   AcDbBlockTableRecord* space = nullptr;
