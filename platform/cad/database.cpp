@@ -341,19 +341,25 @@ void DatabaseImpl::noteRecordWritten(AcDbStub* record) {
   if (auto* table = AcDbSymbolTable::cast(owner->object.get())) table->nameIndex_.noteWritten(record);
 }
 
+namespace {
+// The table `tableId` names, when it is made (its records are then indexed by name).
+AcDbSymbolTable* madeTable(AcDbObjectId tableId) {
+  if (tableId.isNull() || !tableId.stub()->object) return nullptr;
+  return static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+}
+}  // namespace
+
 AcDbObjectId DatabaseImpl::findRecord(TableKind kind, std::wstring_view name) const {
-  AcDbObjectId tableId = table(kind);
-  if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
-  auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+  AcDbSymbolTable* symbolTable = madeTable(table(kind));
+  if (!symbolTable) return AcDbObjectId();
   // Asked of the index in place, as getAt asks it of a name up to its end: a copy asks for every
   // record its copies name, and a copied name would be made only to be thrown away.
   return symbolTable->nameIndex_.find(symbolTable->records_, name.substr(0, name.find(L'\0')), false);
 }
 
 AcDbObjectId DatabaseImpl::findStoredRecord(TableKind kind, std::string_view storedName) const {
-  AcDbObjectId tableId = table(kind);
-  if (tableId.isNull() || !tableId.stub()->object) return AcDbObjectId();
-  auto* symbolTable = static_cast<AcDbSymbolTable*>(tableId.stub()->object.get());
+  AcDbSymbolTable* symbolTable = madeTable(table(kind));
+  if (!symbolTable) return AcDbObjectId();
   return symbolTable->nameIndex_.findStored(symbolTable->records_, storedName);
 }
 
