@@ -136,21 +136,22 @@ class Parser {
     return kind == Markup::kStartTag && text_[gt - 1] == '/' ? Markup::kEmptyTag : kind;
   }
 
-  // Just after the end tag that closes the start tag at `lt`, or npos.
-  std::size_t findElementEnd(std::size_t lt, std::size_t end) const {
+  // The '<' of the end tag that closes the start tag at `lt`, or npos. It is found as the tags
+  // are, not by looking back from its '>': a name may hold a '<' of its own.
+  std::size_t findEndTag(std::size_t lt, std::size_t end) const {
     int depth = 0;
     for (std::size_t p = lt; (p = find("<", p, end)) != npos;) {
       const auto gt = markupEnd(p, kindAt(p, end), end);
       if (gt == npos) return npos;
       switch (classify(p, gt, end)) {
         case Markup::kEndTag:
-          if (--depth == 0) return gt + 1;
+          if (--depth == 0) return p;
           break;
         case Markup::kStartTag:
           ++depth;
           break;
         default:
-          if (depth == 0) return gt + 1;
+          if (depth == 0) return p;
       }
       p = gt + 1;
     }
@@ -219,12 +220,11 @@ class Parser {
         }
         case Markup::kStartTag: {
           elementSeen = true;
-          const auto after = findElementEnd(lt, end);
-          if (after == npos) {
+          const auto closeLt = findEndTag(lt, end);
+          if (closeLt == npos) {
             error_ = XmlDocument::kUnclosedElement;
             return finish(parent, std::move(pending), result);
           }
-          const auto closeLt = text_.rfind('<', after - 1);
           auto element = XmlElement::FromMarkup(parent, slice(lt, gt + 1));
           parseLevel(element.get(), gt + 1, closeLt, nullptr);
           if (parent) {

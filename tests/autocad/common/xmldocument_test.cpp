@@ -205,11 +205,14 @@ TEST(XmlSave, RewriteIsStable) {
       "<?xml version=\"1.0\"?><a&amp;b x='&apos;1\"'>t &amp; &#233;<![CDATA[<x>]]></a&amp;b>",
       "<?xml version=\"1.0\"?><!--a--><r><!--b--><c/>x<d>y</d><!--e--></r><!--f-->",
       "<r>\r\n  <s t=\"1\"\tu=\"2\" />\r\n</r>",
+      // A name read with a '<' in it is written so, its end tag too.
+      "<?xml version=\"1.0\"?><a[<b><c/>x</a>",
   };
   for (const char* input : inputs) {
     XmlDocument first(input, XmlDocument::kText);
     const auto once = memorySave(first);
     XmlDocument second(once, XmlDocument::kText);
+    EXPECT_EQ(second.GetError(), XmlDocument::kLoaded) << input;  // a written document has its declaration
     EXPECT_EQ(memorySave(second), once) << input;
   }
 }
