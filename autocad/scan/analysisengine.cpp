@@ -739,7 +739,7 @@ class EarlierSummaries {
 // match state, drawing and record. An unmatched group's texts give up their description to it,
 // and a new entry takes the group's handles; else the group's record is described for it.
 void AddFeatureSummary(AnalysisEngine& engine, const EarlierSummaries& earlier, ScanGroup& group,
-                       const SessionFeature* feature, SymbologyTexts* texts, const CString& drawingFile) {
+                       const SessionFeature* feature, SymbologyTexts* texts, const SharedText& drawingFile) {
   const int count = static_cast<int>(group.handles.size());
   if (FeatureSummaryEntry* entry = earlier.Find(*group.symbology, feature != nullptr)) {
     entry->elementCount += count;
@@ -839,7 +839,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
   std::vector<int> symbologyOfGroup;
   try {
     if (spaceId.isNull()) spaceId = database->currentSpaceId();
-    const CString drawingFile = AcadGfxGetDatabaseFileName(database);
+    // One text for the summaries of the walk: a drawing of many symbologies has thousands.
+    const SharedText drawingFile(AcadGfxGetDatabaseFileName(database));
     candidates_.reset();
     WalkErrorTexts().clear();
     GroupIndex index;

@@ -2,10 +2,10 @@
 // layout, and the smaller records they hold.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
-// description, layer and element class are SharedTexts, its kept texts and a summary's record
-// pointers to const records: copies share the one unchanging value), movable (a move empties the
-// source's lists and maps). Numbers and flags start at 0, texts and lists empty, unless a field
-// says otherwise. Text-keyed maps order by plain code-unit comparison
+// description, layer and element class and a summary's file name are SharedTexts, an error's kept
+// texts and a summary's record pointers to const records: copies share the one unchanging value),
+// movable (a move empties the source's lists and maps). Numbers and flags start at 0, texts and
+// lists empty, unless a field says otherwise. Text-keyed maps order by plain code-unit comparison
 // (case-sensitive), integer-keyed maps numerically.
 //
 // Faulty counts of the five symbol tables are -1 (kUnreadableTable) when the drawing's table
@@ -91,7 +91,7 @@ struct FeatureSummaryEntry {
   std::shared_ptr<const PackedSymbology> symbology;  // the group's, shared; null when read from an archive
   CString description;
   int elementCount = 0;
-  CString fileName;
+  SharedText fileName;  // the summaries of one walk share it
   std::int32_t matched = 0;
   int featureId = -1;
   CString featureName, featureTable, dataSource;

@@ -30,6 +30,9 @@ class SharedText {
   operator const CString&() const { return get(); }
 
   friend bool operator==(const SharedText& a, const SharedText& b) { return a.get() == b.get(); }
+  // Compared with a plain text without a shared copy of it made.
+  friend bool operator==(const SharedText& a, const CString& b) { return a.get() == b; }
+  friend bool operator==(const SharedText& a, const wchar_t* b) { return a.get() == b; }
 
  private:
   static const CString& Empty() {
