@@ -81,4 +81,12 @@ TEST(FeatureTexts, Description) {
   block.Symbology.Check(bCheckLevel) = 0;
   EXPECT_EQ(block.GetDescription(false),
             CString(L"Block Name: DOORCell lib name: C:/lib.dwg,Color: 3, Weight: ByBlock, Style: 0"));
+
+  // A colour by block reads as its word in the description as in the summary.
+  record.iColour = 0;
+  block.SetSymbology(record);
+  block.Symbology.Check(bCheckLevel) = 0;
+  EXPECT_EQ(block.GetDescription(false),
+            CString(L"Block Name: DOORCell lib name: C:/lib.dwg,Color: ByBlock, Weight: ByBlock, Style: 0"));
+  EXPECT_NE(GetSymbologySummaryText(&block.Symbology, true).Find(L" col=ByBlock"), -1);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "qvslib/src/ftm/elementclass.h"
 
@@ -15,10 +16,20 @@ std::wstring DecimalText(int value) {
   return std::wstring(digits, end);
 }
 
+// A colour as its word ("ByLayer", "ByBlock") or its number, appended without a text of its own.
+void AppendColourWord(std::wstring& text, int colour) {
+  if (colour == 256)
+    text += L"ByLayer";
+  else if (colour == 0)
+    text += L"ByBlock";
+  else
+    text += DecimalText(colour);
+}
+
 CString ColourWord(int colour) {
-  if (colour == 256) return L"ByLayer";
-  if (colour == 0) return L"ByBlock";
-  return CString(DecimalText(colour));
+  std::wstring word;
+  AppendColourWord(word, colour);
+  return CString(std::move(word));
 }
 
 CString WeightWord(int weight, bool realForm) {
@@ -160,57 +171,59 @@ CString Feature::GetDescription(bool withType) const {
   // Built in a buffer kept from one description to the next and copied out once: a
   // description is made for every distinct symbology of a check.
   static thread_local std::wstring buffer;
+  // Its fixed words are appended as views, their lengths known where they are written.
+  using namespace std::string_view_literals;
   std::wstring& text = buffer;
   text.clear();
   const auto append = [&text](std::wstring_view part) { text += part; };
   const auto separate = [&text] {
-    if (!text.empty()) text += L", ";
+    if (!text.empty()) text += L", "sv;
   };
   if (withType) {
     const CString typeName = RawElementTypeName(rec.elm.iType);
     if (!typeName.IsEmpty()) {
       text += typeName.str();
-      text += L";";
+      text += L";"sv;
     }
-    text += L"Object type: ";
+    text += L"Object type: "sv;
     text += ElementClassLabel(s.iElementClass).str();
   }
   if (s.Check(bCheckLevel)) {
     separate();
-    text += L"Layer: ";
+    text += L"Layer: "sv;
     append(TextViewOf(rec.cLevelNameA));
-    text += L"\r\n";
+    text += L"\r\n"sv;
   }
   if (s.iElementClass == FEATURETYPE_CELL) {
     const std::wstring_view name = TextViewOf(rec.elm.cell.cCellNameA);
     const std::wstring_view library = TextViewOf(rec.elm.cell.cCellLibNameA);
     if (!name.empty()) {
-      text += L"Block Name: ";
+      text += L"Block Name: "sv;
       append(name);
     }
     if (!library.empty()) {
-      text += L"Cell lib name: ";
+      text += L"Cell lib name: "sv;
       append(library);
-      text += L",";
+      text += L","sv;
     }
   }
   if (s.Check(bCheckColour)) {
-    text += L"Color: ";
-    text += ColourWord(rec.iColour).str();
+    text += L"Color: "sv;
+    AppendColourWord(text, rec.iColour);
   }
   if (s.Check(bCheckWeight)) {
     separate();
-    text += L"Weight: ";
+    text += L"Weight: "sv;
     if (rec.iWeight == -1)
-      text += L"ByLayer";
+      text += L"ByLayer"sv;
     else if (rec.iWeight == -2)
-      text += L"ByBlock";
+      text += L"ByBlock"sv;
     else
       text += DecimalText(rec.iWeight);
   }
   if (s.Check(bCheckStyle)) {
     separate();
-    text += L"Style: ";
+    text += L"Style: "sv;
     append(TextViewOf(rec.cLineStyleNameA));
   }
   if (s.Check(bCheckClass)) {
