@@ -438,20 +438,42 @@ const SharedText& ElementClassText(int elementClass) {
   return entry->second;
 }
 
+// A text the walk files with its hash, taken once for both the look-up and the filing: an error
+// description runs to hundreds of bytes.
+struct HashedText {
+  std::wstring_view text;
+  std::size_t hash = 0;
+
+  friend bool operator==(const HashedText& a, const HashedText& b) { return a.hash == b.hash && a.text == b.text; }
+  struct Hash {
+    std::size_t operator()(const HashedText& key) const { return key.hash; }
+  };
+};
+
 // The texts the errors of a walk repeat, one shared text for each: a layer has many groups, and
 // groups whose symbologies differ only where their description is silent read alike.
 // Each walk starts it afresh; its errors keep their texts.
-std::unordered_map<std::wstring_view, SharedText, TextHash>& WalkErrorTexts() {
-  static std::unordered_map<std::wstring_view, SharedText, TextHash> texts;
+std::unordered_map<HashedText, SharedText, HashedText::Hash>& WalkErrorTexts() {
+  static std::unordered_map<HashedText, SharedText, HashedText::Hash> texts;
   return texts;
 }
 
-SharedText SharedWalkText(CString&& text) {
-  if (const auto found = WalkErrorTexts().find(text.str()); found != WalkErrorTexts().end()) return found->second;
-  SharedText shared(std::move(text));
+// The walk's one text equal to `text`; `made()` gives it as a CString, asked only when the walk
+// has none yet.
+template <class Made>
+SharedText SharedWalkText(std::wstring_view text, Made made) {
+  const std::size_t hash = TextHash{}(text);
+  if (const auto found = WalkErrorTexts().find(HashedText{text, hash}); found != WalkErrorTexts().end())
+    return found->second;
+  SharedText shared(made());
   // The key views the shared text, which lives as long as its entry.
-  WalkErrorTexts().emplace(shared.get().str(), shared);
+  WalkErrorTexts().emplace(HashedText{shared.get().str(), hash}, shared);
   return shared;
+}
+
+SharedText SharedWalkText(CString&& text) {
+  const std::wstring_view view = text.str();
+  return SharedWalkText(view, [&text] { return std::move(text); });
 }
 
 // "Acad Type:" class ";" and the description with its line breaks as commas.
@@ -485,7 +507,7 @@ class SymbologyTexts {
   explicit SymbologyTexts(const SymbologyRecord& record) : SymbologyTexts(record, DescribedFeature(record)) {}
   // `described` is the feature describing the record.
   SymbologyTexts(const SymbologyRecord& record, const Feature& described)
-      : layer_(SharedWalkText(TextOf(record.cLevelNameA))),
+      : layer_(SharedWalkText(TextViewOf(record.cLevelNameA), [&record] { return TextOf(record.cLevelNameA); })),
         layerWhole_(layer_.Text().get().GetLength() < kLongestKept),
         elementClass_(ElementClassText(described.Symbology.iElementClass)),
         summaryDescription_(described.GetDescription(true)) {}

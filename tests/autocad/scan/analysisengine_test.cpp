@@ -233,6 +233,8 @@ TEST_F(Walk, EachErrorNamesItsEntitysLayer) {
   std::vector<CString> expected = walk;
   expected.insert(expected.end(), walk.begin(), walk.end());
   EXPECT_EQ(layers, expected);
+  // The line and the text are groups of their own on one layer: their errors hold one text of it.
+  EXPECT_EQ(&errors[0].layer.get(), &errors[4].layer.get());
 }
 
 TEST_F(Walk, WithoutTablesEveryCheckedEntityIsAnError) {
