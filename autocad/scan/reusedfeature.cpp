@@ -8,9 +8,10 @@
 
 namespace {
 
+// Most of a feature's texts stay empty: those are passed over without measuring them.
 template <std::size_t N>
 void ClearText(wchar_t (&text)[N]) {
-  std::fill_n(text, std::wcslen(text), L'\0');
+  if (text[0] != L'\0') std::fill_n(text, std::wcslen(text), L'\0');
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ const Feature& ReusedFeature::IdentifyingDescribed() {
 
 // All that a fresh Feature's symbology holds before a record is copied over it: zeros. A
 // description writes its texts whole, their ends zero-filled, so a text is zero again once the
-// characters before its end are.
+// characters before its end are. The checks are left as they are: describing a record clears
+// them all before it sets any (FeatureSymbology::ResetChecks).
 void ReusedFeature::ClearAllButRecord() {
   FeatureSymbology& symbology = feature_->Symbology;
   static_assert(std::is_standard_layout_v<FeatureSymbology>);
@@ -60,7 +62,7 @@ void ReusedFeature::ClearAllButRecord() {
                     sizeof symbology.iElementClass + sizeof symbology.cFeatureNameA +
                         12 * sizeof symbology.cLevelRangeA + sizeof symbology.iCellPlaceMode +
                         sizeof symbology.cDraftCommandA + sizeof symbology.checks,
-                "every field before the record is cleared below");
+                "every field before the record is cleared below or by the description");
   symbology.iElementClass = 0;
   symbology.iCellPlaceMode = 0;
   ClearText(symbology.cFeatureNameA);
@@ -70,5 +72,4 @@ void ReusedFeature::ClearAllButRecord() {
                       &symbology.cDimFontRangeA, &symbology.cLeaderDimStyleRangeA, &symbology.cMleaderStyleRangeA})
     ClearText(*range);
   ClearText(symbology.cDraftCommandA);
-  std::memset(symbology.checks, 0, sizeof symbology.checks);
 }
