@@ -62,6 +62,26 @@ std::optional<std::string> ReadXmlFile(const std::wstring& pathText) {
   return bytes;
 }
 
+// The index just past the "?>" that ends the declaration, or npos when the text has none. The
+// declaration is the first "?>" of the text (what stands before it, a byte-order mark say,
+// belongs to it) when its markup is the first of the text, only comments before it: a "?>" in a
+// CDATA section, a text or an attribute of a document without declaration is the tree's own.
+std::size_t declarationEnd(const std::string& buffer) {
+  for (std::size_t pos = 0;;) {
+    const auto lt = buffer.find('<', pos);
+    if (lt == npos) return npos;
+    if (buffer.compare(lt, 4, "<!--") == 0) {
+      const auto commentEnd = buffer.find("-->", lt + 4);
+      if (commentEnd == npos) return npos;
+      pos = commentEnd + 3;
+      continue;
+    }
+    if (buffer.compare(lt, 2, "<?") != 0) return npos;
+    const auto end = buffer.find("?>", lt + 1);
+    return end == npos ? npos : end + 2;
+  }
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 enum class Markup { kComment, kInstruction, kCData, kDeclaration, kEndTag, kEmptyTag, kStartTag };
@@ -297,12 +317,11 @@ int XmlDocument::Load(std::string_view source, int mode) {
 }
 
 void XmlDocument::loadBuffer(std::string buffer) {
-  std::size_t start = 0;
-  const auto declarationEnd = buffer.find("?>");
-  if (declarationEnd != npos) {
-    header_->SetDeclaration(buffer.substr(0, declarationEnd + 2));
-    start = declarationEnd + 2;
+  std::size_t start = declarationEnd(buffer);
+  if (start != npos) {
+    header_->SetDeclaration(buffer.substr(0, start));
   } else {
+    start = 0;
     fileName_.clear();
     error_ = kNoMarkup;
     header_->SetDeclaration(std::string(kUtf8Bom) + XmlHeader::StandardDeclaration());

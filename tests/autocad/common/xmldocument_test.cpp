@@ -142,6 +142,11 @@ TEST(XmlLoad, OutcomesOfUnusualMarkup) {
       // A document type declaration and processing instructions are skipped.
       {"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"v\">]><a>1</a>", 0, "a"},
       {"<?xml version=\"1.0\"?><a><?pi data?></a>", 0, "a"},
+      // A "?>" in the tree of a document without declaration ends no declaration; comments may
+      // stand before a declaration.
+      {"<r><![CDATA[?>]]></r>", XmlDocument::kNoMarkup, "r"},
+      {"<r a=\"?>\"/>", XmlDocument::kNoMarkup, "r"},
+      {"<!-- ?> --><?xml version=\"1.0\"?><r/>", 0, "r"},
   };
   for (const auto& c : cases) {
     XmlDocument doc(c.text, XmlDocument::kText);
@@ -207,6 +212,8 @@ TEST(XmlSave, RewriteIsStable) {
       "<r>\r\n  <s t=\"1\"\tu=\"2\" />\r\n</r>",
       // A name read with a '<' in it is written so, its end tag too.
       "<?xml version=\"1.0\"?><a[<b><c/>x</a>",
+      // Without a declaration, a "?>" in a CDATA section stays in it.
+      "<r><![CDATA[?><<?]]></r>",
   };
   for (const char* input : inputs) {
     XmlDocument first(input, XmlDocument::kText);
