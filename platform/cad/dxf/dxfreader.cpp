@@ -391,6 +391,9 @@ class DxfReader::Loader {
           break;
         }
         if (tags_[i_].code != 0) return fail(i_, "expected a table record, found " + describe(i_));
+        // A table holds records of its own kind only: what looks its records up by name takes
+        // them as such.
+        if (value(i_) != name) return fail(i_, "expected a " + name + " record, found " + describe(i_));
         std::size_t recEnd = recordEnd(i_);
         AcDbStub* record = makeStub(i_, recEnd, false);
         if (!record->ownerHandle) record->ownerHandle = tableStub->handle;

@@ -104,6 +104,9 @@ TEST(Database, DamagedDrawingsGiveLineNumbersAndNoCrash) {
       {"code.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n", "code.dxf line 8: group code 10 needs a number"},
       {"empty.dxf", "", "empty.dxf line 1"},
       {"nosection.dxf", "  0\nLINE\n  0\nEOF\n", "nosection.dxf line 1: expected SECTION"},
+      // A record of another kind in a table: its name would be found as the table's own record.
+      {"foreign.dxf", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nAPPID\n  2\n*Paper_Space\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+       "foreign.dxf line 9: expected a BLOCK_RECORD record, found (0, \"APPID\")"},
       {"latecode.dxf", lines + " 10\nx\n", "latecode.dxf line " + std::to_string(2 * kLines + 2) + ": group code 10 needs a number"},
       {"aftereof.dxf", entities + " 10\nx\n", "aftereof.dxf line " + std::to_string(4 * kLines + 10) + ": group code 10 needs a number"},
   };
