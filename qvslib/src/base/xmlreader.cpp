@@ -16,10 +16,30 @@ constexpr std::size_t npos = std::string::npos;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The index just past the "?>" that ends the declaration, or npos when the text has none: the
+// text's first markup (comments aside) must be a "<?", and its "?>" ends the declaration; what
+// stands before it (a byte-order mark, those comments) belongs to it. A "?>" in a CDATA section,
+// a text or an attribute of a document without declaration is the tree's own.
+std::size_t declarationEnd(const std::string& buffer) {
+  for (std::size_t pos = 0;;) {
+    const auto lt = buffer.find('<', pos);
+    if (lt == npos) return npos;
+    if (buffer.compare(lt, 4, "<!--") == 0) {
+      const auto commentEnd = buffer.find("-->", lt + 4);
+      if (commentEnd == npos) return npos;
+      pos = commentEnd + 3;
+      continue;
+    }
+    if (buffer.compare(lt, 2, "<?") != 0) return npos;
+    const auto end = buffer.find("?>", lt + 1);
+    return end == npos ? npos : end + 2;
+  }
+}
+
 // The encoding named in the declaration at the start of an 8-bit text, lower case; empty when
 // none is named.
 std::string declaredEncoding(const std::string& bytes) {
-  const auto end = bytes.find("?>");
+  const auto end = declarationEnd(bytes);
   if (end == npos) return {};
   const std::string declaration = bytes.substr(0, end);
   const auto key = declaration.find("encoding");
@@ -60,26 +80,6 @@ std::optional<std::string> ReadXmlFile(const std::wstring& pathText) {
   }
   if (!nw::fromUtf8Strict(bytes)) return nw::toUtf8(nw::fromAnsi(bytes));
   return bytes;
-}
-
-// The index just past the "?>" that ends the declaration, or npos when the text has none. The
-// declaration is the first "?>" of the text (what stands before it, a byte-order mark say,
-// belongs to it) when its markup is the first of the text, only comments before it: a "?>" in a
-// CDATA section, a text or an attribute of a document without declaration is the tree's own.
-std::size_t declarationEnd(const std::string& buffer) {
-  for (std::size_t pos = 0;;) {
-    const auto lt = buffer.find('<', pos);
-    if (lt == npos) return npos;
-    if (buffer.compare(lt, 4, "<!--") == 0) {
-      const auto commentEnd = buffer.find("-->", lt + 4);
-      if (commentEnd == npos) return npos;
-      pos = commentEnd + 3;
-      continue;
-    }
-    if (buffer.compare(lt, 2, "<?") != 0) return npos;
-    const auto end = buffer.find("?>", lt + 1);
-    return end == npos ? npos : end + 2;
-  }
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

@@ -252,6 +252,11 @@ TEST(XmlSave, EncodingsOfFiles) {
   EXPECT_EQ(cp.GetRootElement()->GetContents()[0]->GetValue(true), "caf\xC3\xA9");
   ASSERT_EQ(cp.Save(), 1);
   EXPECT_EQ(readText(dir / "cp.xml"), kDecl + "\r\n<r>\r\n\tcaf\xC3\xA9\r\n</r>\r\n");
+
+  // Without a declaration, a text that reads like one names no encoding: UTF-8 stays UTF-8.
+  writeText(dir / "text.xml", "<r>encoding=\"latin1\" ?> caf\xC3\xA9</r>");
+  XmlDocument text((dir / "text.xml").string(), XmlDocument::kFile);
+  EXPECT_EQ(text.GetRootElement()->GetContents()[0]->GetValue(true), "encoding=\"latin1\" ?> caf\xC3\xA9");
 }
 
 TEST(XmlSave, RoundTripKeepsTheDocument) {
