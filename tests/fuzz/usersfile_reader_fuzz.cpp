@@ -1,10 +1,13 @@
 // Fuzz target of the users file (.pwl) reader. The input is read as it stands (most lines fail
 // their check value and are left out) and again with every line given its right check value,
 // so that the fields behind the check are reached: then every line is a user (an empty line one
-// with an empty login, which the next validation reports) and none is rejected.
+// with an empty login, which the next validation reports) and none is rejected. The users read
+// are written, and the written file reads back the same users.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "autocad/main/usersfile.h"
@@ -52,6 +55,15 @@ std::wstring Signed(const std::wstring& text, int& lines) {
   return out;
 }
 
+bool SameUsers(const std::vector<nw::plugin::UserRecord>& a, const std::vector<nw::plugin::UserRecord>& b) {
+  const auto fields = [](const nw::plugin::UserRecord& u) {
+    return std::tie(u.login, u.fullName, u.password, u.passwordLength, u.privileges, u.featureDataSource,
+                    u.reportDataSource, u.markerBlock, u.watermarkBlock, u.lockedFeatureTables, u.blockLibrary);
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](const auto& x, const auto& y) { return fields(x) == fields(y); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,9 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   int lines = 0;
   const std::string signedText = nw::toUtf8(Signed(nw::fromAnsi(input), lines));
-  if (nw::plugin::ReadUsersFile(nwfuzz::WriteInputFile("signed.pwl", signedText).wstring(), users, &rejected) !=
-      nw::plugin::kUsersFileOk)
+  const auto signedFile = nwfuzz::WriteInputFile("signed.pwl", signedText);
+  if (nw::plugin::ReadUsersFile(signedFile.wstring(), users, &rejected) != nw::plugin::kUsersFileOk)
     nwfuzz::Fail("a signed file reads");
   if (rejected != 0 || static_cast<int>(users.size()) != lines) nwfuzz::Fail("every signed line is a user");
+
+  const std::wstring written = (signedFile.parent_path() / "written.pwl").wstring();
+  std::vector<nw::plugin::UserRecord> reread;
+  if (nw::plugin::WriteUsersFile(written, users) != nw::plugin::kUsersFileOk ||
+      nw::plugin::ReadUsersFile(written, reread, &rejected) != nw::plugin::kUsersFileOk)
+    nwfuzz::Fail("the users read are written and read again");
+  if (rejected != 0 || !SameUsers(reread, users)) nwfuzz::Fail("written users read back the same");
   return 0;
 }
