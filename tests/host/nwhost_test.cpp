@@ -57,6 +57,10 @@ TEST(NwHost, OpensADrawingRunsAPluginCommandAndSaves) {
 TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
   nwtest::TempDir work;
   nwtest::writeText(work / "truncated.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n");
+  // A record of another kind in a table: what looks the table's records up by name would get it.
+  nwtest::writeText(work / "foreign.dxf",
+                    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nAPPID\n  2\n*Paper_Space\n"
+                    "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n");
   nwtest::writeText(work / "binary.dwg", std::string("AC1032\0\0\0\0\0\0\0\x1f", 14) + std::string(200, '\x7f'));
   struct Case {
     const char* name;
@@ -66,6 +70,7 @@ TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
       {"unknown command", {"-c", "NOSUCHCOMMAND", corpusDrawing("colors.dxf").string()}, "NOSUCHCOMMAND"},
       {"missing file", {(work / "missing.dxf").string()}, "missing.dxf"},
       {"damaged file", {(work / "truncated.dxf").string()}, "truncated.dxf"},
+      {"foreign table record", {(work / "foreign.dxf").string()}, "foreign.dxf line 9: expected a BLOCK_RECORD record"},
       {"binary DWG", {(work / "binary.dwg").string()}, "binary.dwg"},
       // Not drawing files: a FIFO would block the read forever, a device never end it.
       {"folder", {work.path().string()}, "a folder"},
