@@ -395,6 +395,7 @@ bool ProcessBatchConformJob(BatchConformJob& job) {
   const UnattendedRunSwitches unattended;
   job.failedElements.clear();
   job.log.Empty();
+  job.backedUpFiles.clear();
   CProgressDlg::Open(true);
 
   bool reloadXrefs = false;

@@ -9,7 +9,8 @@
 // - Every element that could not be applied (handle unknown, entity not writable, target table
 //   or feature missing, write or erase refused, drawing not saved) is in the failed list.
 // - An open document is locked, changed and left unsaved; a drawing read from disk is saved
-//   (format 2018 with a backup, or the chosen version without one); a save that fails is logged.
+//   (format 2018, or the chosen version); a save that fails is logged. The drawing as it was
+//   before the run is its backup ("NAME.bak"), however often the run saves it.
 // - Whatever happens inside one drawing, the working database is restored, the document
 //   unlocked and the side database freed before the next drawing.
 // - The message-box switch of the standards routines and the ask-before-replacing-blocks switch
@@ -20,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "autocad/batch/conformdataset.h"
@@ -101,6 +103,7 @@ class BatchConformJob : public CReportSpec {
   std::vector<GroupElement*> failedElements;
   FileErrorSummaryMap fileErrorSummary;  // carried for the batch dialog
   std::vector<BatchFileResult> results;
+  std::set<CString> backedUpFiles;  // the drawings this run has saved, and so backed up, once
   unsigned char errorFlag = 0;  // a layer remap failed or the layer table did not open
   bool stopAtFirstFailure = false;
 };

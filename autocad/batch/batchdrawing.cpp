@@ -31,10 +31,12 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
   }
 }
 
-Acad::ErrorStatus SaveBatchDrawing(const BatchConformJob& job, AcDbDatabase* database, const CString& path) {
-  if (job.saveInChosenFormat)
-    return database->saveAs(path, false, static_cast<AcDb::AcDbDwgVersion>(job.dwgVersion));
-  return database->saveAs(path, true, AcDb::kDHL_3200);
+Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database, const CString& path) {
+  const auto version = job.saveInChosenFormat ? static_cast<AcDb::AcDbDwgVersion>(job.dwgVersion) : AcDb::kDHL_3200;
+  const bool firstSave = !job.backedUpFiles.contains(path);
+  const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
+  if (status == Acad::eOk) job.backedUpFiles.insert(path);
+  return status;
 }
 
 bool DrawingForWrite::Open(const CString& path) {

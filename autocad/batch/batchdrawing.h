@@ -19,9 +19,11 @@ class BatchConformJob;
 // they are asked for.
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document);
 
-// Saves a side database under the path as the job asks: format 2018 with a backup, or the
-// job's chosen version without one. The host's status.
-Acad::ErrorStatus SaveBatchDrawing(const BatchConformJob& job, AcDbDatabase* database, const CString& path);
+// Saves a side database under the path in the job's chosen version, or format 2018. The first
+// save of a drawing in a run keeps the file as it was as its backup; a later one (the
+// certification's) keeps that backup, so the backup is always the drawing before the run. The
+// host's status.
+Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database, const CString& path);
 
 class DrawingForWrite {
  public:

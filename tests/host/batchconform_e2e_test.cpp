@@ -1,16 +1,21 @@
-// Batch conform of the current drawing as the administrator drives it from the default set-up:
-// a drawing layer remapped to a layer of the standard, Fix Layers and Styles, then Process; the
-// results window's counts, LIST's new layer, and the saved drawing read back with ezdxf.
+// Batch conform as the administrator drives it from the default set-up: a drawing layer
+// remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
+// window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
+// report's drawings saves them where they are, certifies them and keeps each one's backup.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The demo table's layer standard (WALLS in red among others) gains layer 0 with a description.
 constexpr const char* kLayerZeroStandard =
@@ -95,6 +100,52 @@ TEST(BatchConformE2E, CertifyAloneProcessesTheCurrentDrawing) {
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
                                  openBatchConform(setup) + "check 4722\nclick IDOK\nwindow 5515\nclick IDCANCEL\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
+// A new drawing in in/ of one line on layer 0, which the demo standard's "Lines on 0" accepts.
+fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
+  const fs::path drawing = setup.newDrawing(name);
+  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                               "prompt \"\"\n");
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// Batch conform over the drawings of a report (in/batch.rpt, written here) with the options
+// given as steps of the Batch Conform dialog; the run's output, with the results window shown.
+nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                                     const std::string& options) {
+  std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
+                                    "Standards", "Demo"};
+  for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", specArgs);
+  EXPECT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string answers = setup.loginAnswers("admin") +
+                              "prompt \"\"\n"
+                              "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() +
+                              "\"\nclick 4181\n"
+                              "window 218\n" + options + "click IDOK\n"
+                              "msgbox ok \"Batch Conform : Done !!!\"\n"
+                              "window 5515\nshow\nclick IDCANCEL\n";
+  // The reports need an open drawing; it is not one of the report's.
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers);
+}
+
+// The backup a run leaves is the drawing as it was before the run, also when the certification
+// saves the drawing a second time, and also in a chosen save format.
+TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
+  for (const char* options : {"check 4722\n", "check 4722\ncheck 5513\nselect 5514 \"2004 dwg format\"\n",
+                              "check 5513\nselect 5514 \"2007 dwg format\"\n"}) {
+    SCOPED_TRACE(options);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+    const std::string before = nwtest::readText(drawing);
+    const auto run = BatchConformReport(setup, {drawing}, options);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_TRUE(fs::exists(setup / "in/plan.bak")) << run.out;
+    EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
+    EXPECT_FALSE(nwtest::readText(drawing) == before) << "the run did not save the drawing";
+  }
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(BatchJob, StopsAtTheDrawingsFirstFailureOnlyWhenAsked) {
   EXPECT_FALSE(ReadBack(file).entities.contains(Narrow(HandleOf(doomed))));
 }
 
-TEST_F(BatchJob, DeletesWithoutTablesAndSavesInTheChosenVersionWithoutBackup) {
+TEST_F(BatchJob, DeletesWithoutTablesAndSavesInTheChosenVersionWithItsBackup) {
   job.ReleaseFeatureTables();
   SetOwnTarget(ElementOf(doomed), RemapTarget::DeletionMarker());
   job.saveInChosenFormat = true;
@@ -111,7 +111,7 @@ TEST_F(BatchJob, DeletesWithoutTablesAndSavesInTheChosenVersionWithoutBackup) {
   const SavedDrawing saved = ReadBack(file);
   EXPECT_EQ(saved.header.substr(0, 6), "AC1024");
   EXPECT_FALSE(saved.entities.contains(Narrow(HandleOf(doomed))));
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "plan.bak"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "plan.bak"));
 }
 
 TEST_F(BatchJob, RemapsLayerZeroIntoANewLayerAndMovesOtherLayersIntoExistingOnes) {
