@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <cwchar>
+#include <map>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
@@ -122,14 +123,20 @@ bool ReplaceBlockCertificationTexts(AcDbDatabase* database, const CString& block
 bool ReplaceEntityTexts(AcDbDatabase* database, const CString& /*blockName*/, const ReplaceTextMap& texts,
                         bool belowThreshold) {
   if (database == nullptr) return false;
+  // An entity holding several placeholders is rebuilt once from its original with all of them,
+  // in key order as at certification; rebuilt per entry, only the last one's would survive.
+  std::map<CString, CString> textByHandle;
   for (const auto& [key, entry] : texts) {
     if (entry.objectHandle.IsEmpty()) continue;
-    acadgfx::Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(database, entry.objectHandle, AcDb::kForWrite));
-    if (!entity) continue;
-    CString text = entry.originalText;
+    CString& text = textByHandle.try_emplace(entry.objectHandle, entry.originalText).first->second;
     if (!entry.toBeReplaced.IsEmpty()) text.Replace(entry.toBeReplaced, entry.replacement);
+  }
+  const auto percent = texts.find(kCertPercentKey);
+  for (const auto& [handle, text] : textByHandle) {
+    acadgfx::Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(database, handle, AcDb::kForWrite));
+    if (!entity) continue;
     SetTextOf(entity.get(), text);
-    if (key == kCertPercentKey) entity->setColorIndex(belowThreshold ? 10 : 256);
+    if (percent != texts.end() && percent->second.objectHandle == handle) entity->setColorIndex(belowThreshold ? 10 : 256);
   }
   return true;
 }

@@ -25,8 +25,9 @@ void RefreshReplacementTexts(const watermarkDataContainer& record, ReplaceTextMa
 // entity's handle and its text before any replacement. False without a database; a missing
 // block changes nothing.
 bool ReplaceBlockCertificationTexts(AcDbDatabase* database, const CString& blockName, ReplaceTextMap& texts);
-// Rewrites each recorded entity's text from its original with the entry's replacement; the
-// entity of the percentage entry turns colour 10 when belowThreshold, else by layer. False
+// Rewrites each recorded entity's text from its original with the replacement of every entry
+// that recorded it; the entity of the percentage entry turns colour 10 when belowThreshold,
+// else by layer. False
 // without a database; missing entities are skipped. The block name is not used.
 bool ReplaceEntityTexts(AcDbDatabase* database, const CString& blockName, const ReplaceTextMap& texts,
                         bool belowThreshold);

@@ -454,13 +454,19 @@ bool CAcadWatermarkInfo::CanChangeLevel(const watermarkDataContainer& record) {
 
 void CAcadWatermarkInfo::ChangeShownWatermark(AcDbDatabase* database,
                                               const std::function<void(watermarkDataContainer&)>& change) {
+  // The texts are rewritten and checksummed with the watermark closed, as verification does.
   KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
   if (watermark == nullptr) return;
+  const AcDbObjectId space = watermark->ownerId();
+  watermarkDataContainer record = watermark->record();
+  watermark->close();
+  change(record);
+  RefreshReplacementTexts(record, record.replaceTexts);
+  RewriteWatermarkTexts(database, record, space);
+  watermark = OpenWatermarkForWrite(shownWatermark);
+  if (watermark == nullptr) return;
   if (watermark->assertWriteEnabled() == Acad::eOk) {
-    watermarkDataContainer& record = watermark->record();
-    change(record);
-    RefreshReplacementTexts(record, record.replaceTexts);
-    ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
+    watermark->record() = record;
     watermark->recordGraphicsModified(true);
   }
   watermark->close();

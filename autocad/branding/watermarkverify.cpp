@@ -215,6 +215,22 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
   return true;
 }
 
+void RewriteWatermarkTexts(AcDbDatabase* database, watermarkDataContainer& record, AcDbObjectId space) {
+  watermarkDataContainer before;
+  before.watermarkversion = record.watermarkversion;
+  before.checksumxrefinfo = record.checksumxrefinfo;
+  before.ComputeChecksums(space);
+  const bool verified = !ChecksumsDiffer(record.checksum, before.filechecksum);
+  {
+    const CertEntityChangeScope change(nullptr);
+    ReplaceEntityTexts(database, record.blockname, record.replaceTexts, record.certlevel > record.conformancelevel);
+  }
+  if (!verified) return;
+  TakeChecksumsAfterTextRewrite(record, space);
+  // The book is what the drawing keeps of the record.
+  if (!record.certificationbook.IsEmpty()) BuildCertificationBook(record, false);
+}
+
 bool RecordVerifyHistory(watermarkDataContainer& stored, const watermarkDataContainer& recomputed) {
   stored.filechecksum = recomputed.filechecksum;
   CertHistoryRecord entry;

@@ -25,6 +25,12 @@ void doVerifyWatermark(bool allowDynamicRecertify, bool update);
 // Certifies the stored record again from the recomputed one when the user may certify and the
 // quick check over the stored feature tables passes; false (with its message) otherwise.
 bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDataContainer& recomputed);
+// Rewrites the texts of the record's placed watermark in the space from the record's
+// replacements (after a lock or level change). A watermark that verified before the rewrite
+// takes the checksums of the rewritten drawing and so still verifies; one that did not keeps
+// its checksums, so a rewrite never validates a modified drawing. The watermark must not be
+// open.
+void RewriteWatermarkTexts(AcDbDatabase* database, watermarkDataContainer& record, AcDbObjectId space);
 // Takes the recomputed file checksum into the stored record and puts a history entry of this
 // verification in front of its history. Always true.
 bool RecordVerifyHistory(watermarkDataContainer& stored, const watermarkDataContainer& recomputed);

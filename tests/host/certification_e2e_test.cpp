@@ -69,6 +69,15 @@ std::string FirstLineHandle(const fs::path& drawing) {
   return {};
 }
 
+// The handle of the drawing's watermark entity, as ezdxf reads it.
+std::string WatermarkHandle(const fs::path& drawing) {
+  std::istringstream lines(nwtest::dxfEntities(drawing).out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" ZOROZARIDERADOR ") != std::string::npos) return line.substr(0, line.find(' '));
+  ADD_FAILURE() << "no watermark in " << drawing;
+  return {};
+}
+
 TEST(CertificationE2E, TheAdministratorsRecordSavesInTheUserManager) {
   const nwtest::DefaultSetup setup;
   // A key pressed in a box moves the focus there as a click does, so leaving the box before
@@ -122,6 +131,44 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
                                 "pick " + FirstLineHandle(certified) + "\nprompt \"0,0\"\nprompt \"5,5\"\n");
   EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
   EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+}
+
+// Unlock and Lock in the Watermark Status window, and a re-certification of the unlocked
+// watermark after a change, rewrite the certification block's texts from their originals with
+// every placeholder replaced (the user and the date share one text, the achieved and the
+// required level another), and the certificate still verifies after a reload.
+TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVerify) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const std::string statusWindow = "pick " + WatermarkHandle(certified) + "\nwindow 221\nclick 5312\n";
+  // Runs the commands as the administrator over a drawing and saves it into out/<name>/.
+  auto changed = [&](const fs::path& drawing, const std::string& name, const std::vector<std::string>& commands,
+                     const std::string& answers) {
+    std::vector<std::string> args{drawing.string(), "-c", "QVSDBCONNECT"};
+    for (const std::string& command : commands) args.insert(args.end(), {"-c", command});
+    args.insert(args.end(), {"--save-as", (setup / "out" / name).string()});
+    const auto run = setup.host(args, setup.loginAnswers("admin") + answers);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    return setup / "out" / name / drawing.filename();
+  };
+  const fs::path unlocked = changed(certified, "unlocked", {"_watermark VIew"},
+                                    statusWindow + "msgbox yes \"unlock\"\nclick IDOK\n");
+  const fs::path relocked = changed(unlocked, "relocked", {"_watermark VIew"}, statusWindow + "msgbox yes\nclick IDOK\n");
+  const fs::path recertified =
+      changed(unlocked, "recertified", {"LINE 0,5 10,5", "_watermark RCertify"}, "prompt \"\"\n");
+  for (const auto& [drawing, lockText] : {std::pair{unlocked, "text \n"}, std::pair{relocked, "text LOCKED\n"},
+                                          std::pair{recertified, "text \n"}}) {
+    SCOPED_TRACE(drawing.string());
+    const std::string watermarks = Watermarks(drawing);
+    for (const char* expected : {lockText, "text By admin on 20", "text Conformance 100.00% (required 100.00%)\n",
+                                 "text Feature tables:\\PDemo v1.0\n"})
+      EXPECT_NE(watermarks.find(expected), std::string::npos) << expected << "in:\n" << watermarks;
+    EXPECT_EQ(watermarks.find('#'), std::string::npos) << "a placeholder is left:\n" << watermarks;
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+    EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
+  }
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted

@@ -289,8 +289,7 @@ TEST_F(CertificationBlockTexts, PlaceholdersAreReplacedInTheBlockAndRewrittenFro
   RefreshReplacementTexts(record, texts);
   ASSERT_TRUE(ReplaceEntityTexts(&drawing_, L"", texts, true));
   EXPECT_EQ(TextOf(lockedId), L"LOCKED");
-  EXPECT_EQ(TextOf(bothId), L"By ana at %PCT%")
-      << "each entry rewrites from the original, so the last entry of an entity wins";
+  EXPECT_EQ(TextOf(bothId), L"By ana at 50.00%") << "every entry of an entity is replaced in its one original";
   AcDbEntity* entity = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(entity, bothId, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(entity->colorIndex(), 10) << "below the threshold";
