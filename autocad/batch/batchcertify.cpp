@@ -9,6 +9,7 @@
 #include "autocad/branding/certify.h"
 #include "autocad/branding/watermarkdata.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/reportrunner.h"
@@ -17,6 +18,12 @@
 #include "platform/ui/msgbox.h"
 
 namespace {
+
+constexpr wchar_t kBelowThresholds[] = L"below the certification thresholds";
+constexpr wchar_t kNoMarkerCell[] = L"no marker cell";
+constexpr wchar_t kCertificationFailed[] = L"certification failed";
+constexpr wchar_t kNotOpened[] = L"drawing not opened";
+constexpr wchar_t kNotSaved[] = L"not saved";
 
 // "A v0.0, B v0.0": the certificate names the job's tables without their stored versions.
 CString CertifiedTablesText(const BatchConformJob& job) {
@@ -28,12 +35,24 @@ CString CertifiedTablesText(const BatchConformJob& job) {
   return text;
 }
 
-int CertifyLayouts(const BatchConformJob& job, AcDbDatabase* database, const FileReportResult& result) {
+// Why a drawing whose layouts were all tried got no watermark.
+CString WhyNoLayoutCertified(AcDbDatabase* database, const std::vector<CString>& names, const FileReportResult& result) {
+  bool anyMet = false;
+  const MarkerTable markers = AcadGfxGetAllWatermarksPlus(database);
+  for (const CString& name : names) {
+    if (!result.MeetsCertificationThresholds(name)) continue;
+    anyMet = true;
+    if (!AcadGfxSelectPlacementsOfLayout(markers, name).empty()) return kCertificationFailed;
+  }
+  return anyMet ? kNoMarkerCell : kBelowThresholds;
+}
+
+int CertifyLayouts(const BatchConformJob& job, AcDbDatabase* database, const FileReportResult& result, CString& whyNone) {
   int certified = 0;
+  std::vector<CString> names;
   try {
     std::vector<AcDbObjectId> layoutIds;
     std::vector<AcDbObjectId> blockIds;
-    std::vector<CString> names;
     AcadGfxGetLayoutLists(database, layoutIds, names, blockIds);
     for (std::size_t i = 0; i < names.size() && i < blockIds.size(); ++i) {
       if (!result.MeetsCertificationThresholds(names[i])) continue;
@@ -47,16 +66,22 @@ int CertifyLayouts(const BatchConformJob& job, AcDbDatabase* database, const Fil
       data.timestamp = static_cast<std::int64_t>(std::time(nullptr));
       if (CertifyDrawingSilent(database, blockIds[i], &data)) ++certified;
     }
+    if (certified == 0) whyNone = WhyNoLayoutCertified(database, names, result);
   } catch (const std::exception&) {
     // The layouts certified so far stay counted; the drawing is still saved by the caller.
+    if (certified == 0) whyNone = kCertificationFailed;
   }
   return certified;
 }
 
 }  // namespace
 
-int CertifyBatchFile(BatchConformJob& job, const CString& path) {
-  if (IsBorderSheetFile(path)) return 0;
+int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone) {
+  whyNone.Empty();
+  if (IsBorderSheetFile(path)) {
+    whyNone = L"listed border sheet";
+    return 0;
+  }
 
   CReportSpec spec = job;
   // The specification's file map compares paths without case, as the file system does.
@@ -67,6 +92,7 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path) {
     entry = spec.files.find(L"CURRENTDWG");
   if (entry == spec.files.end()) {
     MessageBoxW(nullptr, L"Error code 274.", L"Normwright", MB_OK);
+    whyNone = L"Error code 274.";
     return 0;
   }
   ReportFileMap single{*entry};
@@ -81,18 +107,25 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path) {
   runner.Run();
   if (runner.results.size() != 1) {
     MessageBoxW(nullptr, L"Error code 275.", L"Normwright", MB_OK);
+    whyNone = L"Error code 275.";
     return 0;
   }
 
   DrawingForWrite drawing;
-  if (!drawing.Open(path)) return 0;
+  if (!drawing.Open(path)) {
+    whyNone = kNotOpened;
+    return 0;
+  }
   int certified = 0;
   {
     const acadgfx::WorkingDatabaseSwitch working(drawing.database());
-    certified = CertifyLayouts(job, drawing.database(), runner.results.front());
+    certified = CertifyLayouts(job, drawing.database(), runner.results.front(), whyNone);
   }
   // Watermarks that never reached the file certify nothing.
-  if (!drawing.document() && SaveBatchDrawing(job, drawing.database(), path) != Acad::eOk) certified = 0;
+  if (!drawing.document() && SaveBatchDrawing(job, drawing.database(), path) != Acad::eOk && certified > 0) {
+    certified = 0;
+    whyNone = kNotSaved;
+  }
   drawing.Finish();
   return certified;
 }

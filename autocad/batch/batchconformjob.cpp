@@ -224,7 +224,7 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
       progress->SetPosition(0);
     }
     CProgressDlg::Close();
-    result.layoutsCertified = CertifyBatchFile(job, path);
+    result.layoutsCertified = CertifyBatchFile(job, path, result.whyNotCertified);
   }
   return true;
 }

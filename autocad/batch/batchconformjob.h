@@ -40,6 +40,7 @@ struct BatchFileResult {
   int elementsFixed = 0;
   int elementsFailed = 0;
   int layoutsCertified = 0;
+  CString whyNotCertified;  // why a drawing to certify got no watermark; empty otherwise
   int layersFixed = 0;
   int textStylesFixed = 0;
   int dimStylesFixed = 0;
@@ -116,5 +117,6 @@ bool ProcessBatchConformJob(BatchConformJob& job);
 bool FixDrawingStyles(BatchConformJob& job, AcDbDatabase* database, BatchFileResult& result);
 
 // Re-scans the saved drawing with the job's specification and certifies every layout that meets
-// the thresholds; the number of layouts certified.
-int CertifyBatchFile(BatchConformJob& job, const CString& path);
+// the thresholds at its marker cell (or over the user's own watermark); the number of layouts
+// certified. When none is, whyNone says why (below the thresholds, no marker cell, …).
+int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone);

@@ -154,7 +154,8 @@ BOOL CBatchConformResultsDialog::OnInitDialog() {
       for (const BatchFileResult& result : results) {
         list->InsertItem(row, result.file.GetString());
         list->SetItemText(row, 1, result.branded >= 1 ? kBullet : L"");
-        list->SetItemText(row, 2, CountText(result.layoutsCertified).GetString());
+        list->SetItemText(row, 2, result.layoutsCertified > 0 ? CountText(result.layoutsCertified).GetString()
+                                                              : result.whyNotCertified.GetString());
         list->SetItemText(row, 3, CountText(result.layersRemapped).GetString());
         list->SetItemText(row, 4, CountText(result.elementsFixed).GetString());
         list->SetItemText(row, 5, CountText(result.elementsFailed).GetString());

@@ -113,8 +113,9 @@ fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string&
 
 // Batch conform over the drawings of a report (in/batch.rpt, written here) with the options
 // given as steps of the Batch Conform dialog; the run's output, with the results window shown.
+// When elements are left to conform the dialog stays open and says nothing at the end.
 nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
-                                     const std::string& options) {
+                                     const std::string& options, bool allConformed = true) {
   std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
                                     "Standards", "Demo"};
   for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
@@ -124,8 +125,8 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
                               "prompt \"\"\n"
                               "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() +
                               "\"\nclick 4181\n"
-                              "window 218\n" + options + "click IDOK\n"
-                              "msgbox ok \"Batch Conform : Done !!!\"\n"
+                              "window 218\n" + options + "click IDOK\n" +
+                              (allConformed ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                               "window 5515\nshow\nclick IDCANCEL\n";
   // The reports need an open drawing; it is not one of the report's.
   return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers);
@@ -146,6 +147,34 @@ TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
     EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
     EXPECT_FALSE(nwtest::readText(drawing) == before) << "the run did not save the drawing";
   }
+}
+
+// A passing drawing is certified at its marker cell (the administrator's watermark Add, in model
+// space); where no layout gets a watermark, the drawing's row says why.
+TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneElsewhere) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = ConformingDrawing(setup, "marked.dxf");
+  const auto marking = setup.host({marked.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") +
+                                      "prompt \"Add\"\nprompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
+  const fs::path failing = setup.corpusCopy("colors.dxf");
+  const auto run = BatchConformReport(setup, {marked, unmarked, failing}, "check 4722\n", false);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const std::string row : {"0   exceptions", "1   watermarks placed", "marked.dxf\" | \"\" | \"1\" |",
+                                "unmarked.dxf\" | \"\" | \"no marker cell\" |",
+                                "colors.dxf\" | \"\" | \"below the certification thresholds\" |"})
+    EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
+  EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos);
+  const auto watermarks = nwtest::dxfWatermarks(marked);
+  EXPECT_NE(watermarks.out.find("watermark block=CERTIFIED001 insert=200,20 scale=1 rotation=0 user=admin "),
+            std::string::npos)
+      << watermarks.out << watermarks.err;
+  const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
+  EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
+  EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
 }
 
 }  // namespace

@@ -171,14 +171,17 @@ TEST_F(BatchJob, AnOpenDocumentIsChangedUnderItsLockAndLeftUnsaved) {
 
 TEST_F(BatchJob, CertificationSkipsBorderSheetsAndNeedsTheFileInTheSpecification) {
   StandardsSettings().borderSheets = L"TITLE.DWG, PLAN.DXF";
-  EXPECT_EQ(CertifyBatchFile(job, path), 0);
+  CString whyNone;
+  EXPECT_EQ(CertifyBatchFile(job, path, whyNone), 0);
+  EXPECT_EQ(whyNone, L"listed border sheet");
   StandardsSettings().borderSheets.Empty();
 
   job.drawingFiles.RemoveAll();
   job.CReportSpec::files[L"c:/elsewhere/other.dxf"] = {};
   nw::ui::ScriptedDriver driver{"msgbox ok \"Error code 274.\""};
   nw::ui::ScopedUiDriver installed(driver);
-  EXPECT_EQ(CertifyBatchFile(job, path), 0);
+  EXPECT_EQ(CertifyBatchFile(job, path, whyNone), 0);
+  EXPECT_EQ(whyNone, L"Error code 274.");
   driver.finish();
 }
 
