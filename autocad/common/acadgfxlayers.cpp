@@ -5,6 +5,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/dbents.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 
 using acadgfx::DatabaseOrWorking;
@@ -67,6 +68,28 @@ AcDbObjectId TargetLinetype(AcDbLinetypeTable* targetLinetypes, const AcDbLinety
 }
 
 // Whether an entity of any block, or the current layer setting, refers to the layer.
+// Puts an entity on the source layer onto the destination layer; false when that is refused.
+bool MoveToLayer(AcDbEntity& entity, AcDbObjectId sourceId, AcDbObjectId destinationId) {
+  if (entity.layerId() != sourceId || entity.setLayer(destinationId, true) == Acad::eOk) return true;
+  acutPrintf(L"Can not change entity layer !!!");
+  return false;
+}
+
+// The attributes of a block reference or the vertices of a polyline with VERTEX entities.
+std::vector<AcDbObjectId> SubEntityIds(const AcDbEntity& entity) {
+  if (const auto* reference = AcDbBlockReference::cast(&entity)) return reference->nwAttributeIds();
+  if (const auto* polyline = nw::cad::VertexPolyline::cast(&entity)) return polyline->nwVertexIds();
+  return {};
+}
+
+// The SEQEND of a complex entity open for write; null for other entities.
+AcDbSequenceEnd* OpenSequenceEnd(AcDbEntity& entity) {
+  AcDbSequenceEnd* end = nullptr;
+  if (auto* reference = AcDbBlockReference::cast(&entity)) reference->openSequenceEnd(end, AcDb::kForWrite);
+  if (auto* polyline = nw::cad::VertexPolyline::cast(&entity)) polyline->openSequenceEnd(end, AcDb::kForWrite);
+  return end;
+}
+
 bool IsLayerInUse(AcDbDatabase* database, AcDbObjectId layerId) {
   if (database->clayer() == layerId) return true;
   Opened<AcDbBlockTable> blocks;
@@ -377,9 +400,17 @@ bool AcadGfxMoveLayerContents(AcDbDatabase* database, CString sourceLayer, CStri
             allMoved = false;
             continue;
           }
-          if (entity->layerId() == sourceId && entity->setLayer(destinationId, true) != Acad::eOk) {
-            acutPrintf(L"Can not change entity layer !!!");
-            allMoved = false;
+          if (!MoveToLayer(*entity.get(), sourceId, destinationId)) allMoved = false;
+          // A reference's attributes and a polyline's vertices, and the SEQEND ending them,
+          // carry layers of their own; left behind they would keep the source layer in use.
+          for (const AcDbObjectId& partId : SubEntityIds(*entity.get())) {
+            Opened<AcDbEntity> part;
+            if (part.open(partId, AcDb::kForWrite) != Acad::eOk || !MoveToLayer(*part.get(), sourceId, destinationId))
+              allMoved = false;
+          }
+          if (AcDbSequenceEnd* end = OpenSequenceEnd(*entity.get())) {
+            const Opened<AcDbSequenceEnd> opened(end);
+            if (!MoveToLayer(*end, sourceId, destinationId)) allMoved = false;
           }
         }
       }

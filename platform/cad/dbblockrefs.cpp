@@ -109,6 +109,9 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& m) {
   return Acad::eOk;
 }
 std::vector<AcDbObjectId> AcDbBlockReference::nwAttributeIds() const { return nw::cad::subentityIdsOf(this, "ATTRIB"); }
+Acad::ErrorStatus AcDbBlockReference::openSequenceEnd(AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode) {
+  return nw::cad::openSequenceEndOf(this, seqEnd, mode);
+}
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
   AcDbObjectId id;
   return appendAttribute(id, attribute);

@@ -533,6 +533,9 @@ double nw::cad::VertexPolyline::elevation() const { return pointOf(polylineSubcl
 AcGeVector3d nw::cad::VertexPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
 
 std::vector<AcDbObjectId> nw::cad::VertexPolyline::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
+Acad::ErrorStatus nw::cad::VertexPolyline::openSequenceEnd(AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode) {
+  return nw::cad::openSequenceEndOf(this, seqEnd, mode);
+}
 
 namespace nw::cad {
 std::vector<AcDbObjectId> subentityIdsOf(const AcDbObject* owner, std::string_view dxfName) {
@@ -545,6 +548,13 @@ std::vector<AcDbObjectId> subentityIdsOf(const AcDbObject* owner, std::string_vi
   for (AcDbObjectId id : it->second)
     if (!id.isErased() && stub->database->nwImpl().dxfNameOf(id.stub()) == dxfName) out.push_back(id);
   return out;
+}
+
+Acad::ErrorStatus openSequenceEndOf(const AcDbObject* owner, AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode) {
+  seqEnd = nullptr;
+  const std::vector<AcDbObjectId> ends = subentityIdsOf(owner, "SEQEND");
+  if (ends.empty()) return Acad::eKeyNotFound;
+  return acdbOpenObject(seqEnd, ends.front(), mode);
 }
 
 // Appends a sub-entity before the SEQEND of a complex entity (making the SEQEND when missing).

@@ -222,6 +222,8 @@ class VertexPolyline : public AcDbCurve {
   AcGeVector3d normal() const;
   // The VERTEX sub-entities in order.
   std::vector<AcDbObjectId> nwVertexIds() const;
+  // Opens the SEQEND that ends the vertices; eKeyNotFound when there is none.
+  Acad::ErrorStatus openSequenceEnd(AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode);
   // Appends a vertex; the polyline must be open for write. A polyline not yet in a drawing
   // keeps its vertices (id stays null) until it is appended to a block, which appends them.
   Acad::ErrorStatus appendVertex(AcDbVertex* vertex);
@@ -474,6 +476,8 @@ class AcDbBlockReference : public AcDbEntity {
   virtual Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& m);
   // The ATTRIB sub-entities in order.
   std::vector<AcDbObjectId> nwAttributeIds() const;
+  // Opens the SEQEND that ends the attributes; eKeyNotFound when there is none.
+  Acad::ErrorStatus openSequenceEnd(AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode);
   Acad::ErrorStatus appendAttribute(AcDbAttribute* attribute);
   Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute);
   // The name of the block as its user sees it: for an anonymous block made from a dynamic

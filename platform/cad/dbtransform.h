@@ -19,6 +19,8 @@
 
 #include "platform/cad/dbmain.h"
 
+class AcDbSequenceEnd;
+
 namespace nw::cad {
 
 class PlaneTransform {
@@ -89,5 +91,7 @@ Acad::ErrorStatus transformWorldXdata(AcDbObject& object, const AcGeMatrix3d& m,
 
 // The live sub-entities of a complex entity of one DXF name (VERTEX, ATTRIB), in order.
 std::vector<AcDbObjectId> subentityIdsOf(const AcDbObject* owner, std::string_view dxfName);
+// Opens the SEQEND of a complex entity; eKeyNotFound when it has none.
+Acad::ErrorStatus openSequenceEndOf(const AcDbObject* owner, AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode);
 
 }  // namespace nw::cad

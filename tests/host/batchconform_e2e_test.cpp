@@ -92,6 +92,31 @@ TEST(BatchConformE2E, ProcessRemapsALayerEverywhereAndFixesTheStandardLayers) {
   EXPECT_EQ(moved, 14);
 }
 
+// A remap into a layer the drawing has moves everything on the old layer: the references with
+// attributes in model space, paper space and a block definition take their attributes and
+// SEQENDs along, so the old layer goes.
+TEST(BatchConformE2E, ARemapMovesTheAttributesAndSequenceEndsOfReferences) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/refs.dxf";
+  const fs::path script = nwtest::sourceDir() / "tests/checks/attributed_refs_dxf.py";
+  const auto written = nwtest::runPython(script, {"write", drawing.string(), "OLDWALLS", "WALLS"});
+  ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+  const std::string answers = openBatchConform(setup) +
+                              "select 1000 \"OLDWALLS (3)\"\nclick 4956\nclick 4956\nselect 4044 \"WALLS\"\n"
+                              "click 4208\nclick IDOK\nwindow 5515\nshow\nclick IDCANCEL\n";
+  const auto result = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                                  "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto left = nwtest::runPython(script, {"users", (setup / "out/refs.dxf").string(), "OLDWALLS"});
+  ASSERT_EQ(left.exitCode, 0) << left.err;
+  EXPECT_EQ(left.out, "") << "left on OLDWALLS";
+  const auto moved = nwtest::runPython(script, {"users", (setup / "out/refs.dxf").string(), "WALLS"});
+  for (const char* kind : {"*Model_Space ATTRIB", "*Model_Space SEQEND", "*Paper_Space ATTRIB", "*Paper_Space SEQEND",
+                           "FRAME ATTRIB", "FRAME SEQEND", "*Model_Space LINE"})
+    EXPECT_NE(moved.out.find(kind), std::string::npos) << kind << " on WALLS\n" << moved.out;
+}
+
 // Certify alone is work to do, also over the current drawing, whose specification names it
 // "CURRENTDWG" rather than by its path (which once ended in "Error code 274.").
 TEST(BatchConformE2E, CertifyAloneProcessesTheCurrentDrawing) {
