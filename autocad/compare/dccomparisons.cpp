@@ -1,5 +1,7 @@
 #include "autocad/compare/dccomparisons.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename Map>
@@ -97,25 +99,72 @@ void DcTableComparison::CompareXrefs(const std::map<CString, DcXrefInfo>& one, c
   CompareTables(*this, one, two, [](const DcXrefInfo& a, const DcXrefInfo& b) { return a.IsEqual(b); });
 }
 
+namespace {
+
+// Drawing two's element for e1 when e1's key finds none there: the one filed under e1's second key.
+const DcEntData* SecondKeyMatch(const DcEntData& e1, const DcLayoutData& two) {
+  if (!e1.hasAltKey) return nullptr;
+  const auto alt = two.byAltKey.find(e1.keys[1]);
+  return alt == two.byAltKey.end() ? nullptr : &alt->second;
+}
+
+void AddPair(DcLayoutComparison& out, const DcEntData& e1, const DcEntData& e2) {
+  if (e2.dataCrc == e1.dataCrc)
+    out.identical.emplace_back(e1.handle, e2.handle);
+  else
+    out.different.emplace_back(e1.handle, e2.handle);
+}
+
+// Elements that share one key on either side: equal data pairs first, then the rest in walk
+// order; the elements left of drawing one try their second key, those of drawing two are only
+// there.
+void PairSharedKey(DcLayoutComparison& out, std::vector<const DcEntData*> ones, std::vector<const DcEntData*> twos,
+                   const DcLayoutData& two) {
+  for (auto e1 = ones.begin(); e1 != ones.end();) {
+    const auto same = std::find_if(twos.begin(), twos.end(),
+                                   [&](const DcEntData* e2) { return e2->dataCrc == (*e1)->dataCrc; });
+    if (same == twos.end()) {
+      ++e1;
+      continue;
+    }
+    AddPair(out, **e1, **same);
+    twos.erase(same);
+    e1 = ones.erase(e1);
+  }
+  const std::size_t paired = std::min(ones.size(), twos.size());
+  for (std::size_t i = 0; i < paired; ++i) AddPair(out, *ones[i], *twos[i]);
+  for (std::size_t i = paired; i < ones.size(); ++i) {
+    if (const DcEntData* match = SecondKeyMatch(*ones[i], two))
+      AddPair(out, *ones[i], *match);
+    else
+      out.onlyInOne.push_back(ones[i]->handle);
+  }
+  for (std::size_t i = paired; i < twos.size(); ++i) out.onlyInTwo.push_back(twos[i]->handle);
+}
+
+}  // namespace
+
 void DcLayoutComparison::Compare(DcLayoutComparison& out, const DcLayoutData& one, const DcLayoutData& two) {
   out = DcLayoutComparison{};
   try {
     for (const auto& [key, first] : one.byKey) {
-      const DcEntData* match = nullptr;
-      if (const auto found = two.byKey.find(key); found != two.byKey.end())
-        match = &found->second;
-      else if (first.hasAltKey)
-        if (const auto alt = two.byAltKey.find(first.keys[1]); alt != two.byAltKey.end()) match = &alt->second;
+      const std::vector<const DcEntData*> ones = one.ElementsUnder(key);
+      const std::vector<const DcEntData*> twos = two.ElementsUnder(key);
+      // Where a key is shared, pairing by key alone would leave all but one element out.
+      if (ones.size() > 1 || twos.size() > 1) {
+        PairSharedKey(out, ones, twos, two);
+        continue;
+      }
+      const DcEntData* match = twos.empty() ? SecondKeyMatch(first, two) : twos.front();
       if (match == nullptr)
         out.onlyInOne.push_back(first.handle);
-      else if (match->dataCrc == first.dataCrc)
-        out.identical.emplace_back(first.handle, match->handle);
       else
-        out.different.emplace_back(first.handle, match->handle);
+        AddPair(out, first, *match);
     }
     for (const auto& [key, second] : two.byKey) {
-      const bool matched = one.byKey.contains(key) || (second.hasAltKey && one.byAltKey.contains(second.keys[1]));
-      if (!matched) out.onlyInTwo.push_back(second.handle);
+      if (one.byKey.contains(key)) continue;  // compared with drawing one's elements of that key
+      for (const DcEntData* e2 : two.ElementsUnder(key))
+        if (!(e2->hasAltKey && one.byAltKey.contains(e2->keys[1]))) out.onlyInTwo.push_back(e2->handle);
     }
   } catch (...) {
     // The lists built so far stay.

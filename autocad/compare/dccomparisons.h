@@ -65,6 +65,7 @@ struct DcLayoutComparison {
   std::vector<std::pair<CString, CString>> different;
   std::vector<std::pair<CString, CString>> identical;
 
-  // Matches by key, then by second key; pairs are formed walking drawing one only.
+  // Matches by key, then by second key; pairs are formed walking drawing one only. Elements
+  // sharing a key are all compared: equal data pairs first, then the others in walk order.
   static void Compare(DcLayoutComparison& out, const DcLayoutData& one, const DcLayoutData& two);
 };

@@ -1,5 +1,6 @@
 #include "autocad/compare/dclayoutdata.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autocad/compare/dclasterror.h"
@@ -21,7 +22,10 @@ void DcLayoutData::AddUnderKey(std::map<std::uint32_t, DcEntData>& keyMap, std::
 }
 
 void DcLayoutData::AddElement(const DcEntData& record) {
-  AddUnderKey(byKey, record.keys[0], record);
+  if (byKey.contains(record.keys[0]))
+    sharingKey.push_back(record);
+  else
+    AddUnderKey(byKey, record.keys[0], record);
   std::vector<std::uint32_t> keys{record.keys[0]};
   if (record.hasAltKey) {
     AddUnderKey(byAltKey, record.keys[1], record);
@@ -33,16 +37,45 @@ void DcLayoutData::AddElement(const DcEntData& record) {
 void DcLayoutData::RemoveElement(const CString& handle) {
   const auto keys = keysByHandle.find(handle);
   if (keys == keysByHandle.end()) return;
-  if (!keys->second.empty()) byKey.erase(keys->second[0]);
-  if (keys->second.size() > 1) byAltKey.erase(keys->second[1]);
+  const auto filedHere = [&handle](std::map<std::uint32_t, DcEntData>& keyMap, std::uint32_t key) {
+    const auto found = keyMap.find(key);
+    return found != keyMap.end() && found->second.handle == handle ? found : keyMap.end();
+  };
+  if (!keys->second.empty()) {
+    const std::uint32_t key = keys->second[0];
+    if (const auto filed = filedHere(byKey, key); filed != byKey.end()) {
+      byKey.erase(filed);
+      const auto next = std::find_if(sharingKey.begin(), sharingKey.end(),
+                                     [key](const DcEntData& record) { return record.keys[0] == key; });
+      if (next != sharingKey.end()) {
+        byKey.emplace(key, *next);
+        sharingKey.erase(next);
+      }
+    } else {
+      std::erase_if(sharingKey, [&handle](const DcEntData& record) { return record.handle == handle; });
+    }
+  }
+  if (keys->second.size() > 1)
+    if (const auto filed = filedHere(byAltKey, keys->second[1]); filed != byAltKey.end()) byAltKey.erase(filed);
   keysByHandle.erase(keys);
 }
 
 const DcEntData* DcLayoutData::Lookup(const CString& handle) const {
   const auto keys = keysByHandle.find(handle);
   if (keys == keysByHandle.end() || keys->second.empty()) return nullptr;
-  const auto found = byKey.find(keys->second.front());
-  return found == byKey.end() ? nullptr : &found->second;
+  if (const auto found = byKey.find(keys->second.front()); found != byKey.end() && found->second.handle == handle)
+    return &found->second;
+  for (const DcEntData& record : sharingKey)
+    if (record.handle == handle) return &record;
+  return nullptr;
+}
+
+std::vector<const DcEntData*> DcLayoutData::ElementsUnder(std::uint32_t key) const {
+  std::vector<const DcEntData*> elements;
+  if (const auto found = byKey.find(key); found != byKey.end()) elements.push_back(&found->second);
+  for (const DcEntData& record : sharingKey)
+    if (record.keys[0] == key) elements.push_back(&record);
+  return elements;
 }
 
 const CString* DcLayoutData::FindMatch(const DcEntData& record) const {

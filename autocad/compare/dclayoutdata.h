@@ -1,7 +1,7 @@
 // DcLayoutData: the elements of one layout of a compared drawing, filed by their key and (for
 // multiline texts and tables) their second key. A key map holds the first element filed under
-// a key; every element's keys are kept by handle, so a later element with a taken key is
-// reachable only through its handle. Main thread only.
+// a key; the later elements with a taken key wait in `sharingKey` (walk order), so that every
+// element is compared and found by its handle. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +16,23 @@ struct DcLayoutData {
   std::map<std::uint32_t, DcEntData> byKey;
   std::map<std::uint32_t, DcEntData> byAltKey;
   std::map<CString, std::vector<std::uint32_t>> keysByHandle;
+  std::vector<DcEntData> sharingKey;  // elements whose key another element holds in byKey
 
   // Files a copy of the record under the key unless the map holds the key already.
   static void AddUnderKey(std::map<std::uint32_t, DcEntData>& keyMap, std::uint32_t key, const DcEntData& record);
 
-  // The byKey record of the handle's first key; null when the handle or that key is unknown.
+  // The record of the handle; null when the handle is unknown.
   const DcEntData* Lookup(const CString& handle) const;
+  // Every element whose key is `key`: the one filed in byKey first, then those sharing it.
+  std::vector<const DcEntData*> ElementsUnder(std::uint32_t key) const;
   // The handle filed under the record's key, else (with a second key) under its second key.
   const CString* FindMatch(const DcEntData& record) const;
 
-  // Files the record under its key and second key where they are free; its keys by handle in
-  // every case.
+  // Files the record under its key and second key where they are free (else it shares its key);
+  // its keys by handle in every case.
   void AddElement(const DcEntData& record);
-  // Erases the entries under the handle's keys (whichever element is filed there) and the
-  // handle's key list; nothing for an unknown handle.
+  // Takes the handle's element out: an element sharing its key gives up its place in byKey to
+  // the next one with that key. Nothing for an unknown handle.
   void RemoveElement(const CString& handle);
 
   // Opens the layout for read, then its block record, and gathers its entities. False with the

@@ -172,7 +172,9 @@ TEST(CompareElements, KeysFollowClassAndPoint) {
   const CString second = AcadGfxGetHandleTextOfId(ids[1]);
   const DcEntData* record = layout.Lookup(second);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->handle, first) << "a taken key leads to the first element filed";
+  EXPECT_EQ(record->handle, second) << "an element whose key is taken is still found by its handle";
+  EXPECT_EQ(layout.byKey.at(record->keys[0]).handle, first) << "the key map holds the first element filed";
+  ASSERT_EQ(layout.ElementsUnder(record->keys[0]).size(), 2u);
   EXPECT_EQ(record->keys[0], 0x57438d86u) << "CRC-32 of the UTF-16LE text ACDBLINE(0.000000,0.000000,0.000000)";
   EXPECT_EQ(record->className, L"ACDBLINE");
   EXPECT_FALSE(record->hasAltKey);
