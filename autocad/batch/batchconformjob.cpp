@@ -209,12 +209,16 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
     }
     if (currentXrefs.contains(path)) reloadXrefs = true;
   }
-  if (!drawing.document() && SaveBatchDrawing(job, database, path) != Acad::eOk) {
-    // Nothing of this drawing reached the file: its elements are failures, not fixes.
-    AppendLog(job, L"Can not save file :" + path + L".\r\n");
-    result.elementsFailed += result.elementsFixed;
-    result.elementsFixed = 0;
-    job.failedElements.insert(job.failedElements.end(), fixedHere.begin(), fixedHere.end());
+  if (!drawing.document()) {
+    if (SaveBatchDrawing(job, database, path) == Acad::eOk) {
+      result.savedVersion = BatchSaveVersion(job);
+    } else {
+      // Nothing of this drawing reached the file: its elements are failures, not fixes.
+      AppendLog(job, L"Can not save file :" + path + L".\r\n");
+      result.elementsFailed += result.elementsFixed;
+      result.elementsFixed = 0;
+      job.failedElements.insert(job.failedElements.end(), fixedHere.begin(), fixedHere.end());
+    }
   }
   drawing.Finish();
 

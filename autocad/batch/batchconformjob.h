@@ -41,6 +41,7 @@ struct BatchFileResult {
   int elementsFailed = 0;
   int layoutsCertified = 0;
   CString whyNotCertified;  // why a drawing to certify got no watermark; empty otherwise
+  int savedVersion = 0;     // the version the run saved the drawing in; 0: not saved (open document, failure)
   int layersFixed = 0;
   int textStylesFixed = 0;
   int dimStylesFixed = 0;

@@ -31,8 +31,12 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
   }
 }
 
+AcDb::AcDbDwgVersion BatchSaveVersion(const BatchConformJob& job) {
+  return job.saveInChosenFormat ? static_cast<AcDb::AcDbDwgVersion>(job.dwgVersion) : AcDb::kDHL_3200;
+}
+
 Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database, const CString& path) {
-  const auto version = job.saveInChosenFormat ? static_cast<AcDb::AcDbDwgVersion>(job.dwgVersion) : AcDb::kDHL_3200;
+  const AcDb::AcDbDwgVersion version = BatchSaveVersion(job);
   const bool firstSave = !job.backedUpFiles.contains(path);
   const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
   if (status == Acad::eOk) job.backedUpFiles.insert(path);

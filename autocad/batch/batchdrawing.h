@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/cad/acadstrc.h"
+#include "platform/cad/acdb.h"
 #include "platform/mfc/afx.h"
 
 class AcApDocument;
@@ -18,6 +19,9 @@ class BatchConformJob;
 // lock or the read fails. External references resolve from the drawing's folder the first time
 // they are asked for.
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document);
+
+// The version a run saves its drawings in: the job's chosen one, else format 2018.
+AcDb::AcDbDwgVersion BatchSaveVersion(const BatchConformJob& job);
 
 // Saves a side database under the path in the job's chosen version, or format 2018. The first
 // save of a drawing in a run keeps the file as it was as its backup; a later one (the

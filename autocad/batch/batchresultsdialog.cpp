@@ -165,7 +165,10 @@ BOOL CBatchConformResultsDialog::OnInitDialog() {
         list->SetItemText(row, 9, CountText(result.textStylesFixed).GetString());
         list->SetItemText(row, 10, CountText(result.dimStylesFixed).GetString());
         list->SetItemText(row, 11, CountText(result.mleaderStylesFixed).GetString());
-        list->SetItemText(row, 12, saveInChosenFormat != 0 ? SaveFormatName(dwgVersion).GetString() : L"");
+        // What was written: an open document is left to its user to save, in a format of theirs.
+        list->SetItemText(row, 12, saveInChosenFormat == 0      ? L""
+                                   : result.savedVersion != 0 ? SaveFormatName(result.savedVersion).GetString()
+                                                              : L"not saved by the run");
         ++row;
       }
     }

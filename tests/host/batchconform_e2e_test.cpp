@@ -174,6 +174,30 @@ TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
   }
 }
 
+// The File Save Format column says what the run wrote: the chosen format for a drawing it saved,
+// and that the current drawing, which is its user's to save, was not saved by the run.
+TEST(BatchConformE2E, TheResultsNameTheFormatTheRunWrote) {
+  const nwtest::DefaultSetup setup;
+  const fs::path listed = ConformingDrawing(setup, "plan.dxf");
+  const auto saved = BatchConformReport(setup, {listed}, "check 5513\nselect 5514 \"2004 dwg format\"\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  EXPECT_NE(saved.out.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | "
+                           "\"2004 dwg file\""),
+            std::string::npos)
+      << saved.out;
+  EXPECT_NE(nwtest::readText(listed).find("$ACADVER\n  1\nAC1018\n"), std::string::npos) << "written in format 2004";
+
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto current = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                                   "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                  openBatchConform(setup) + kRemapRedToWalls +
+                                      "check 5513\nselect 5514 \"2004 dwg format\"\nclick IDOK\n"
+                                      "window 5515\nshow\nclick IDCANCEL\n");
+  ASSERT_EQ(current.exitCode, 0) << current.out << current.err;
+  EXPECT_EQ(current.out.find("2004 dwg file"), std::string::npos) << current.out;
+  EXPECT_NE(current.out.find("\"not saved by the run\""), std::string::npos) << current.out;
+}
+
 // A passing drawing is certified at its marker cell (the administrator's watermark Add, in model
 // space); where no layout gets a watermark, the drawing's row says why.
 TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneElsewhere) {
