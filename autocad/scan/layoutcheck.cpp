@@ -279,6 +279,13 @@ int QuickCheckDimStyles(AcDbDatabase* database, const std::vector<CString>* tabl
 int QuickCheckMLeaderStyles(AcDbDatabase* database, const std::vector<CString>* tables,
                             std::vector<CString>& faultyNames, int& itemCount) {
   itemCount = CountMLeaderStyles(database);
+  // A drawing made before multileaders has no dictionary of their styles, so no style to check:
+  // counted unreadable, it would keep a conforming drawing from being certified.
+  AcDbDatabase* drawing = database ? database : WorkingDatabase();
+  if (drawing && drawing->mleaderStyleDictionaryId().isNull()) {
+    faultyNames.clear();
+    return 0;
+  }
   return VerifyPerTable(NcadGfxVerifyMleaderStylesInRespectToDb, MLeaderStyleSubject, database, tables, faultyNames);
 }
 

@@ -34,7 +34,8 @@ void ClearClassCounters();
 // The five symbol-table checks against the named feature tables (null: the session tables, in
 // load order). `faultyNames` is emptied and `itemCount` set first. Item counts: the number of
 // table names for layers and linetypes, the drawing's styles for the others. Null database:
-// the working one.
+// the working one. A drawing without a multileader-style dictionary has no multileader style
+// to check (0 faults, 0 items).
 int QuickCheckLayers(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,
                      int& itemCount);
 int QuickCheckLinetypes(AcDbDatabase* database, const std::vector<CString>* tables, std::vector<CString>& faultyNames,

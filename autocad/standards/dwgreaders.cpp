@@ -98,11 +98,8 @@ int NcadGfxReadDwgMLeaderStyles(AcDbDatabase* database, std::map<CString, MLeade
     NcadGfxSetLastError(L"Invalid database pointer.\r\n");
     return 0;
   }
-  // A drawing made before multileaders has no dictionary of their styles, so none to read.
-  const AcDbObjectId dictionaryId = database->mleaderStyleDictionaryId();
-  if (dictionaryId.isNull()) return 1;
   acadgfx::Opened<AcDbDictionary> dictionary;
-  if (dictionary.open(dictionaryId, AcDb::kForRead) != Acad::eOk) {
+  if (dictionary.open(database->mleaderStyleDictionaryId(), AcDb::kForRead) != Acad::eOk) {
     NcadGfxSetLastError(L"Can not open mleader style dictionary.\r\n");
     return 0;
   }

@@ -26,5 +26,5 @@ int NcadGfxReadDwgTextStyles(AcDbDatabase* database, std::map<CString, AcadTextS
 int NcadGfxReadDwgDimStyles(AcDbDatabase* database, std::map<CString, DimStyleRecord>& styles, DwgIdNames* ids);
 // From the drawing's multileader style dictionary, in dictionary order: 0 with "Invalid database
 // pointer.\r\n" for a null drawing, "Can not open mleader style dictionary.\r\n" when the
-// dictionary does not open. A drawing without the dictionary has no styles (1, none read).
+// dictionary does not open.
 int NcadGfxReadDwgMLeaderStyles(AcDbDatabase* database, std::map<CString, MLeaderStyleRecord>& styles, DwgIdNames* ids);

@@ -253,7 +253,6 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
     }
     std::map<CString, MLeaderStyleRecord> drawn;
     if (!NcadGfxReadDwgMLeaderStyles(database, drawn, nullptr)) return false;
-    if (drawn.empty()) return FixTally{}.finish(fixedCount);  // no style to fix, perhaps no dictionary
     acadgfx::Opened<AcDbDictionary> dictionary;
     if (dictionary.open(database->mleaderStyleDictionaryId(), AcDb::kForWrite) != Acad::eOk) {
       NcadGfxSetLastError(L"Can not open mleader style dictionary.\r\n");

@@ -221,9 +221,8 @@ TEST(MLeaderStyleDwg, ReaderNamesWhatItCouldNotOpen) {
   DwgIdNames ids;
   EXPECT_EQ(NcadGfxReadDwgMLeaderStyles(nullptr, styles, &ids), 0);
   EXPECT_EQ(NcadGfxGetLastError(), L"Invalid database pointer.\r\n");
-  EXPECT_EQ(NcadGfxReadDwgMLeaderStyles(&withoutDictionary, styles, &ids), 1) << "no dictionary, no styles";
-  EXPECT_TRUE(NcadGfxGetLastError().IsEmpty());
-  EXPECT_TRUE(styles.empty());
+  EXPECT_EQ(NcadGfxReadDwgMLeaderStyles(&withoutDictionary, styles, &ids), 0);
+  EXPECT_EQ(NcadGfxGetLastError(), L"Can not open mleader style dictionary.\r\n");
   addStyle(withoutDictionary, L"Notes")->close();
   ASSERT_EQ(NcadGfxReadDwgMLeaderStyles(&withoutDictionary, styles, &ids), 1);
   EXPECT_TRUE(NcadGfxGetLastError().IsEmpty());
