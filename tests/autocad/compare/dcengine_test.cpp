@@ -188,6 +188,40 @@ TEST(CompareElements, KeysFollowClassAndPoint) {
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
+// Elements sharing a key: equal data pairs first whatever the order, then the rest in walk
+// order; none is left out. Taking the filed element out puts the next of its key in its place.
+TEST(CompareElements, ElementsSharingAKeyAreAllCompared) {
+  const auto record = [](const wchar_t* handle, std::int32_t crc, std::uint32_t key = 1) {
+    DcEntData data;
+    data.handle = handle;
+    data.className = L"ACDBLINE";
+    data.dataCrc = crc;
+    data.keys = {key, 0, 0};
+    return data;
+  };
+  DcLayoutData one;
+  for (const DcEntData& data : {record(L"A", 10), record(L"B", 20), record(L"C", 30), record(L"D", 40, 2)})
+    one.AddElement(data);
+  DcLayoutData two;
+  for (const DcEntData& data : {record(L"1", 20), record(L"2", 99), record(L"3", 40, 2), record(L"4", 50, 3)})
+    two.AddElement(data);
+  DcLayoutComparison out;
+  DcLayoutComparison::Compare(out, one, two);
+  using Pairs = std::vector<std::pair<CString, CString>>;
+  EXPECT_EQ(out.identical, (Pairs{{L"B", L"1"}, {L"D", L"3"}}));
+  EXPECT_EQ(out.different, (Pairs{{L"A", L"2"}}));
+  EXPECT_EQ(out.onlyInOne, (std::vector<CString>{L"C"}));
+  EXPECT_EQ(out.onlyInTwo, (std::vector<CString>{L"4"}));
+
+  ASSERT_NE(one.Lookup(L"C"), nullptr);
+  EXPECT_EQ(one.Lookup(L"C")->dataCrc, 30);
+  one.RemoveElement(L"B");
+  EXPECT_EQ(one.byKey.at(1).handle, L"A") << "an element sharing the key leaves the filed one";
+  one.RemoveElement(L"A");
+  EXPECT_EQ(one.byKey.at(1).handle, L"C") << "the next of the key takes the place";
+  EXPECT_TRUE(one.sharingKey.empty());
+}
+
 TEST(CompareReportText, HeadingRunsCountALineEndAsOnePosition) {
   DcTableComparison comparison;
   comparison.onlyInOne = {L"A"};
