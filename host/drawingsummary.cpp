@@ -3,6 +3,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/win/codepage.h"
 
 namespace nwhost {
 namespace {
@@ -63,7 +64,7 @@ Counts countContents(AcDbDatabase& database) {
 
 std::wstring drawingSummary(AcApDocument& document) {
   const Counts counts = countContents(*document.database());
-  return std::wstring(document.docTitle()) + L": DXF " + versionName(document.database()->originalFileVersion()) +
+  return nw::shownInput(document.docTitle()) + L": DXF " + versionName(document.database()->originalFileVersion()) +
          L", " + std::to_wstring(counts.entities) + L" entities (" + std::to_wstring(counts.modelSpaceEntities) +
          L" in model space), " + std::to_wstring(counts.layouts) + L" layouts, " + std::to_wstring(counts.layers) +
          L" layers, " + std::to_wstring(counts.blocks) + L" blocks";

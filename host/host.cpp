@@ -24,18 +24,19 @@
 #include "platform/ui/terminaldriver.h"
 #include "platform/ui/uirecorder.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace nwhost {
 namespace {
 
 // One line on stderr. A UI failure carries the text of what was open on the lines after its
 // reason: the error line joins them (cut to a readable length) and stdout gets them in full.
+// Whatever the lines quote is shown escaped, so no character of it reaches the terminal raw.
 void reportFailure(const std::string& subject, const std::wstring& why) {
   constexpr std::size_t kMaxLine = 400;
-  const std::string text = nw::toUtf8(why);
+  const std::string text = nw::toUtf8(nw::shownLines(why));
   std::string line;
-  std::size_t start = 0;
-  while (start <= text.size()) {
+  for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string part = text.substr(start, end - start);
     const auto first = part.find_first_not_of(" \t\r");
@@ -53,12 +54,13 @@ void reportFailure(const std::string& subject, const std::wstring& why) {
   std::fprintf(stderr, "nwhost: %s: %s\n", subject.c_str(), line.c_str());
 }
 
-std::string quoted(const std::wstring& text) { return "\"" + nw::toUtf8(text) + "\""; }
+std::string quoted(const std::wstring& text) { return "\"" + nw::toUtf8(nw::shownInput(text)) + "\""; }
+std::string shown(const std::filesystem::path& path) { return nw::toUtf8(nw::shownPath(path)); }
 
 bool openDrawings(const HostOptions& options) {
   for (const auto& drawing : options.drawings) {
-    if (acDocManager->appContextOpenDocument(drawing.wstring().c_str()) != Acad::eOk) {
-      reportFailure(drawing.string(), acDocManager->lastOpenError());
+    if (acDocManager->appContextOpenDocument(nw::wideFromPath(drawing).c_str()) != Acad::eOk) {
+      reportFailure(shown(drawing), acDocManager->lastOpenError());
       return false;
     }
     // Repairs made while reading are not failures, but the user hears of each.
@@ -102,7 +104,7 @@ class HostIdle {
       if (outcome.succeeded) continue;
       std::string subject = "command " + quoted(outcome.command);
       if (AcApDocument* document = acDocManager->curDocument())
-        subject += " in " + nw::toUtf8(document->docTitle());
+        subject += " in " + nw::toUtf8(nw::shownInput(document->docTitle()));
       reportFailure(subject, outcome.message);
       return false;
     }
@@ -140,15 +142,15 @@ bool saveDrawings(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    reportFailure(folder.string(), L"cannot create the folder: " + nw::fromAnsi(ec.message()));
+    reportFailure(shown(folder), L"cannot create the folder: " + nw::fromAnsi(ec.message()));
     return false;
   }
   bool saved = true;
   for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step()) {
     AcApDocument* document = it->document();
-    const std::filesystem::path target = folder / document->docTitle();
-    if (document->database()->saveAs(target.wstring().c_str()) != Acad::eOk) {
-      reportFailure(target.string(), document->database()->nwLastError());
+    const std::filesystem::path target = folder / nw::pathFromWide(document->docTitle());
+    if (document->database()->saveAs(nw::wideFromPath(target).c_str()) != Acad::eOk) {
+      reportFailure(shown(target), document->database()->nwLastError());
       saved = false;
     }
   }

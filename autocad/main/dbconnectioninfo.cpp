@@ -1,13 +1,15 @@
 #include "autocad/main/dbconnectioninfo.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "autocad/common/textcipher.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
+#include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/profile.h"
 
 namespace nw::plugin {
@@ -77,9 +79,8 @@ bool SetDataSource(DbConnectionInfo& info, const std::wstring& name) {
 
 bool IsSqlServerFileDsn(const DbConnectionInfo& info) {
   if (!info.UsesFileDsn() || info.target.empty()) return false;
-  std::ifstream in(std::filesystem::path(info.target), std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!nw::readFile(nw::pathFromWide(info.target), text)) return false;
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text.find("SQL SERVER") != std::string::npos;

@@ -1,5 +1,7 @@
 #include "autocad/main/pluginsettings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -9,9 +11,11 @@
 #include "autocad/main/configvalues.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
@@ -133,6 +137,12 @@ std::wstring PluginSettings::ClientFile() const { return clientDir + L"/config/A
 void PluginSettings::LoadSettings(const std::wstring& dataSourceName, bool defaults) {
   const std::wstring file = dataSourceName.empty() ? MainFile() : DataSourceFile(dataSourceName);
   if (!dataSourceName.empty() && !Exists(file)) return;
+  // A file that is there but no regular file (a folder, a FIFO) gives none of its keys: say so.
+  if (Exists(file)) {
+    nw::FileStatus readable;
+    if (const int fd = nw::openForReading(nw::pathFromWide(file), readable); fd >= 0) ::close(fd);
+    if (!readable) ShowBadValue(L"The settings file cannot be read: " + nw::fromAnsi(readable.message));
+  }
   ServerFileReader reader(file, defaults);
 
   if (!fileDsnOverride.empty()) {

@@ -182,9 +182,12 @@ bool CompleteLogin() {
     if (state.silentMode) {
       ReportSilentError(L"Failed to connect to the database.", -1);
     } else {
-      const std::wstring text = L"Error: Could not attach to database:\r\n'" + state.connection.dataSourceName +
-                                L"'\r\n\r\nThe database server returned following error code:\r\n" +
-                                std::to_wstring(state.lastConnectionError) + L".";
+      std::wstring text = L"Error: Could not attach to database:\r\n'" + state.connection.dataSourceName +
+                          L"'\r\n\r\nThe database server returned following error code:\r\n" +
+                          std::to_wstring(state.lastConnectionError) + L".";
+      // The cause the driver or the data source file gave, when there is one.
+      wchar_t reason[512] = L"";
+      if (qzDBWin_getErrorTextW(reason, state.lastConnectionError) == 1 && *reason) text += L"\r\n\r\n" + std::wstring(reason);
       MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
     }
     SetLoggedIn(false);

@@ -13,14 +13,13 @@
 #include <mutex>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -170,10 +169,17 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
   if (rejectedLines) *rejectedLines = 0;
   std::error_code ec;
   if (!fs::exists(path, ec)) return kUsersFileMissing;
-  std::ifstream in;
-  for (in.open(fs::path(path), std::ios::binary); !in; in.open(fs::path(path), std::ios::binary))
+  std::string bytes;
+  for (nw::FileStatus read = nw::readFile(nw::pathFromWide(path), bytes); !read; read = nw::readFile(nw::pathFromWide(path), bytes)) {
+    // A folder or a FIFO will not become readable by waiting.
+    if (read.error == EISDIR || read.error == EINVAL) {
+      MessageBoxW(nullptr, nw::fromAnsi("The users file cannot be read: " + read.message).c_str(), L"Normwright",
+                  MB_OK | MB_ICONSTOP);
+      return kUsersFileFailed;
+    }
     if (!Ask(path)) return kUsersFileCancelled;
-  const std::wstring all = nw::fromAnsi(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  const std::wstring all = nw::fromAnsi(bytes);
   for (size_t start = 0; start < all.size();) {
     size_t end = all.find(L'\n', start);
     if (end == std::wstring::npos) end = all.size();

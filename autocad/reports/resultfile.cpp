@@ -4,8 +4,8 @@
 
 #include "autocad/scan/layoutarchive.h"
 #include "autocad/scan/reportspecarchive.h"
+#include "platform/mfc/atomiccfile.h"
 #include "platform/win/codepage.h"
-#include "platform/win/fileops.h"
 
 namespace {
 
@@ -124,32 +124,23 @@ CString ResultFilePath(const CString& outputPath) {
 
 bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
                            CString& error) {
-  // Written beside the target and renamed over it, so a failed write leaves no partial file. Each
-  // drawing's part starts on its way to the disk while the next is written, so the flush before
-  // the rename waits for little more than the last.
+  // Written as a whole and put in place of the target when complete, so a failed or killed write
+  // leaves no partial file. Each drawing's part starts on its way to the disk while the next is
+  // written, so the flush before it is put in place waits for little more than the last.
   constexpr int kArchiveBuffer = 64 * 1024;
-  const CString partial = path + L".part";
   try {
-    CFile file(partial, CFile::modeCreate | CFile::modeWrite);
+    nw::AtomicCFile file(path);
     CArchive archive(&file, CArchive::store, kArchiveBuffer);
     WriteReportSpecArchive(archive, spec);
     archive << static_cast<int>(results.size());
     for (const FileReportResult& result : results) {
       WriteFileReportResult(archive, result);
       archive.Flush();
-      file.StartFlush();
     }
     archive.Close();
-    file.Flush();
-    file.Close();
+    file.Commit();
   } catch (const std::exception& failure) {
     error = L"Cannot write the report results " + path + L": " + ErrorTextOf(failure);
-    DeleteFileW(partial);
-    return false;
-  }
-  if (!MoveFileExW(partial, path, MOVEFILE_REPLACE_EXISTING)) {
-    error = L"Cannot write the report results " + path;
-    DeleteFileW(partial);
     return false;
   }
   return true;

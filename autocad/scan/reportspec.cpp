@@ -16,6 +16,9 @@ namespace {
 
 std::string Utf8(const CString& text) { return nw::toUtf8(text.str()); }
 CString Wide(const char* text) { return CString(nw::fromAnsi(text)); }
+// File names keep their bytes, also those that are not UTF-8, so each names its file again.
+std::string NameBytes(const CString& path) { return nw::fileNameBytes(path.str()); }
+CString NameText(const char* bytes) { return CString(nw::fileNameText(bytes)); }
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
@@ -60,10 +63,10 @@ bool CReportSpec::LoadFromXml(const CString& path) {
     if (!IsNamed(file.node(), L"file")) continue;
     pugi::xml_attribute filePath = file.node().attribute("path");
     if (!filePath) return false;
-    files.emplace(Wide(filePath.value()), std::vector<CString>());
+    files.emplace(NameText(filePath.value()), std::vector<CString>());
   }
 
-  if (pugi::xml_node summary = First(document, "//results/summaryfile")) summaryFile = Wide(summary.text().get());
+  if (pugi::xml_node summary = First(document, "//results/summaryfile")) summaryFile = NameText(summary.text().get());
   watermarkStatus = static_cast<bool>(First(document, "//results/watermark-status"));
   brandingStatus = static_cast<bool>(First(document, "//results/branding-status"));
   conformStatistics = static_cast<bool>(First(document, "//results/conform-statistics"));
@@ -107,9 +110,9 @@ bool CReportSpec::SaveToXml(const CString& path) const {
   for (const CString& table : featureTables) tables.append_child("table").append_attribute("name") = Utf8(table).c_str();
   pugi::xml_node filesNode = root.append_child("files");
   if (scanXrefs) filesNode.append_attribute("scanXrefs") = "yes";
-  for (const auto& [file, unused] : files) filesNode.append_child("file").append_attribute("path") = Utf8(file).c_str();
+  for (const auto& [file, unused] : files) filesNode.append_child("file").append_attribute("path") = NameBytes(file).c_str();
   pugi::xml_node results = root.append_child("results");
-  results.append_child("summaryfile").text() = Utf8(summaryFile).c_str();
+  results.append_child("summaryfile").text() = NameBytes(summaryFile).c_str();
   if (watermarkStatus) results.append_child("watermark-status");
   if (brandingStatus) results.append_child("branding-status");
   if (conformStatistics) results.append_child("conform-statistics");

@@ -33,5 +33,6 @@ text = f"""<?xml version="1.0"?>
   <AcadSysVarChecking checksysvar="0" sysvarlist=""/>
 </normwright-report>
 """
-with open(path, "w", encoding="utf-8") as out:
+# File names are bytes: one that is not UTF-8 keeps its bytes (Python holds them as surrogates).
+with open(path, "w", encoding="utf-8", errors="surrogateescape") as out:
     out.write(text)

@@ -10,6 +10,7 @@
 #include "platform/cad/dbtrans.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/faulthandler.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 // The reactors listed when an event begins, so that one may remove itself while told. Each
@@ -20,7 +21,7 @@ using ToldReactors = boost::container::small_vector<AcApDocManagerReactor*, 8>;
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
     : database_(std::move(database)),
       fileName_(std::move(fileName)),
-      title_(std::filesystem::path(fileName_).filename().wstring()) {}
+      title_(nw::wideFromPath(nw::pathFromWide(fileName_).filename())) {}
 
 AcApDocument::~AcApDocument() = default;
 
@@ -79,7 +80,7 @@ Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* fileName) 
     return Acad::eInvalidInput;
   }
   auto database = std::make_unique<AcDbDatabase>(false, false);
-  const std::wstring path = std::filesystem::absolute(std::filesystem::path(fileName)).lexically_normal().wstring();
+  const std::wstring path = nw::wideFromPath(std::filesystem::absolute(nw::pathFromWide(fileName)).lexically_normal());
   Acad::ErrorStatus status = database->readDwgFile(path.c_str());
   // A drawing another document holds opens read-only, as the CAD program does.
   bool readOnly = status == Acad::eFileSharingViolation;

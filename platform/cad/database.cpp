@@ -17,6 +17,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::cad {
 
@@ -280,8 +281,8 @@ AcDbObjectId DatabaseImpl::addObject(std::unique_ptr<AcDbObject> object, AcDbObj
 }
 
 void DatabaseImpl::repair(std::uint32_t line, const std::string& what) {
-  std::wstring name = std::filesystem::path(fileName).filename().wstring();
-  repairLog.push_back(name + (line ? L" line " + std::to_wstring(line) : L"") + L": " + wide(what));
+  const std::wstring name = nw::shownPath(nw::pathFromWide(fileName).filename());
+  repairLog.push_back(name + (line ? L" line " + std::to_wstring(line) : L"") + L": " + wide(nw::shownInput(what)));
 }
 
 void DatabaseImpl::rebindClass(const AcRxClass* cls, bool registered) {
@@ -451,12 +452,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     impl.lastError = L"no file name given";
     return Acad::eInvalidInput;
   }
-  std::filesystem::path path(fileName);
-  std::string displayName = path.filename().string();
+  const std::filesystem::path path = nw::pathFromWide(fileName);
+  const std::string displayName = nw::toUtf8(nw::shownPath(path.filename()));
   if (!impl.stubs.empty()) {
     // A database holding only its untouched default drawing is emptied for the file.
     if (impl.modificationCount != 0 || !impl.fileName.empty()) {
-      impl.lastError = path.wstring() + L": the database already holds a drawing";
+      impl.lastError = nw::shownPath(path) + L": the database already holds a drawing";
       return Acad::eInvalidInput;
     }
     resetImpl();
@@ -464,7 +465,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
   }
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    impl.lastError = path.wstring() + L": file not found";
+    impl.lastError = nw::shownPath(path) + L": file not found";
     return Acad::eFileNotFound;
   }
   // A FIFO would block the read and a device never end it: only a regular file is a drawing.
@@ -472,12 +473,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
     const wchar_t* what = type == std::filesystem::file_type::directory ? L"a folder"
                           : type == std::filesystem::file_type::fifo    ? L"a FIFO"
                                                                         : L"a device or special file";
-    impl.lastError = path.wstring() + L": not a drawing file but " + what;
+    impl.lastError = nw::shownPath(path) + L": not a drawing file but " + what;
     return Acad::eInvalidInput;
   }
-  if (Acad::ErrorStatus held = impl.fileHold.acquire(path.wstring(), static_cast<nw::cad::ShareMode>(shareMode));
+  if (Acad::ErrorStatus held = impl.fileHold.acquire(nw::wideFromPath(path), static_cast<nw::cad::ShareMode>(shareMode));
       held != Acad::eOk) {
-    impl.lastError = path.wstring() + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
+    impl.lastError = nw::shownPath(path) + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
                                                                             : L": the file is in use with a share mode that denies this access");
     return held;
   }
@@ -489,15 +490,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode shar
   }
   switch (nw::dxf::detectFileKind(std::string_view(bytes.data(), bytes.size()))) {
     case nw::dxf::FileKind::BinaryDwg:
-      impl.lastError = path.wstring() + L" is a binary DWG file; save it as DXF (ASCII) to open it here";
+      impl.lastError = nw::shownPath(path) + L" is a binary DWG file; save it as DXF (ASCII) to open it here";
       return Acad::eUnsupportedFileFormat;
     case nw::dxf::FileKind::BinaryDxf:
-      impl.lastError = path.wstring() + L" is a binary DXF file; save it as ASCII DXF to open it here";
+      impl.lastError = nw::shownPath(path) + L" is a binary DXF file; save it as ASCII DXF to open it here";
       return Acad::eUnsupportedFileFormat;
     case nw::dxf::FileKind::AsciiDxf:
       break;
   }
-  impl.fileName = path.wstring();
+  impl.fileName = nw::wideFromPath(path);
   if (!nw::cad::DxfReader::read(impl, std::move(bytes), displayName)) {
     // A failed read leaves the database empty.
     std::wstring error = impl.lastError;
@@ -563,10 +564,10 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
     impl.lastError = L"unknown drawing format";
     return Acad::eInvalidDwgVersion;
   }
-  std::filesystem::path path(fileName);
+  const std::filesystem::path path = nw::pathFromWide(fileName);
   // Replacing the file would take it from under a holder that denies writing it.
-  if (Acad::ErrorStatus held = impl.fileHold.checkWritable(path.wstring()); held != Acad::eOk) {
-    impl.lastError = path.wstring() + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
+  if (Acad::ErrorStatus held = impl.fileHold.checkWritable(nw::wideFromPath(path)); held != Acad::eOk) {
+    impl.lastError = nw::shownPath(path) + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
                                                                             : L": the drawing is open elsewhere and may not be written");
     return held;
   }
@@ -592,7 +593,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bBakAndRename
   DatabaseImpl& impl = *impl_;
   const std::string acadver = acdbDxfVersionOf(version);
   if (Acad::ErrorStatus s = writeDrawingFile(impl, fileName, bBakAndRename, acadver, 16); s != Acad::eOk) return s;
-  const std::wstring path = std::filesystem::path(fileName).wstring();
+  const std::wstring path = nw::wideFromPath(nw::pathFromWide(fileName));
   // A held drawing is held again as the file now on disk (the save replaced it).
   if (impl.fileHold.held()) impl.fileHold.acquire(path, impl.fileHold.mode());
   impl.fileName = path;

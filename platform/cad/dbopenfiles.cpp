@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
+
 namespace nw::cad {
 
 namespace {
@@ -89,8 +92,9 @@ OpenFileHold& OpenFileHold::operator=(OpenFileHold&& other) noexcept {
 
 Acad::ErrorStatus OpenFileHold::acquire(const std::wstring& path, ShareMode mode) {
   release();
-  int fd = ::open(std::filesystem::path(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Acad::eFileNotFound : Acad::eFileAccessErr;
+  nw::FileStatus opened;
+  int fd = nw::openForReading(nw::pathFromWide(path), opened);
+  if (fd < 0) return opened.error == ENOENT || opened.error == ENOTDIR ? Acad::eFileNotFound : Acad::eFileAccessErr;
   Acad::ErrorStatus status = conflictOf(fd, mode);
   if (status != Acad::eOk && mode == ShareMode::TryReadShare) {
     mode = ShareMode::AllShare;
@@ -117,11 +121,12 @@ bool OpenFileHold::becomeDocument() {
 
 Acad::ErrorStatus OpenFileHold::checkWritable(const std::wstring& path) const {
   struct stat onDisk {};
-  if (::stat(std::filesystem::path(path).c_str(), &onDisk) != 0) return Acad::eOk;  // nothing there to hold
+  if (::stat(nw::pathFromWide(path).c_str(), &onDisk) != 0) return Acad::eOk;  // nothing there to hold
   // Asked through this hold's own description when it holds that file, so it does not count.
   struct stat mine {};
   const bool own = fd_ >= 0 && ::fstat(fd_, &mine) == 0 && mine.st_dev == onDisk.st_dev && mine.st_ino == onDisk.st_ino;
-  const int fd = own ? fd_ : ::open(std::filesystem::path(path).c_str(), O_RDONLY | O_CLOEXEC);
+  nw::FileStatus opened;
+  const int fd = own ? fd_ : nw::openForReading(nw::pathFromWide(path), opened);
   if (fd < 0) return Acad::eOk;  // the write itself reports what is wrong
   Acad::ErrorStatus status = Acad::eOk;
   if (heldByOther(fd, kDenyWrite)) status = heldByOther(fd, kDocument) ? Acad::eFileSharingViolation : Acad::eFileAccessErr;

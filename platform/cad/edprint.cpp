@@ -27,7 +27,8 @@ CommandLine& commandLine() {
 }  // namespace
 
 void printCommandLine(std::wstring_view text) {
-  const std::string bytes = nw::toUtf8(text);
+  // Prints quote drawings, files and names: nothing of them reaches the terminal raw.
+  const std::string bytes = nw::toUtf8(nw::shownLines(text));
   CommandLine& line = commandLine();
   std::lock_guard<std::mutex> guard(line.lock);
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);

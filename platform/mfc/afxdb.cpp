@@ -4,11 +4,13 @@
 #include <sqlext.h>
 
 #include <odbcinst.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cwctype>
 
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
 
 namespace nw::odbc {
 
@@ -50,14 +52,20 @@ std::wstring expandFileDsn(const std::wstring& connect) {
     std::wstring key = part.substr(0, part.find(L'='));
     for (auto& c : key) c = static_cast<wchar_t>(std::towupper(c));
     if (key == L"FILEDSN" && part.size() > 8) {
-      std::string path = nw::toUtf8(part.substr(8));
+      std::string path = nw::fileNameBytes(part.substr(8));
+      // The installer's reader would wait on a FIFO for ever: only a regular file is read.
+      nw::FileStatus readable;
+      if (const int fd = nw::openForReading(path, readable); fd >= 0) ::close(fd);
+      if (!readable)
+        throw CDBException(SQL_ERROR, L"The file data source cannot be read: " + nw::fromAnsi(readable.message) + L"\n",
+                           L"State:IM002,Native:0,Origin:[FileDSN]");
       char keys[4096] = {};
       if (SQLReadFileDSN(path.c_str(), "ODBC", nullptr, keys, sizeof keys, nullptr)) {
         // The reader lists "KEY=value" entries separated by ';'.
         if (!out.empty() && out.back() != L';') out += L';';
         out += nw::fromAnsi(keys);
       } else {
-        throw CDBException(SQL_ERROR, L"The file data source '" + part.substr(8) + L"' cannot be read.\n",
+        throw CDBException(SQL_ERROR, L"The file data source '" + nw::shownInput(part.substr(8)) + L"' cannot be read.\n",
                            L"State:IM002,Native:0,Origin:[FileDSN]");
       }
     } else if (!part.empty()) {

@@ -90,9 +90,11 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
   if (!existed && !create) return failWith(ENOENT);
   if (existed && std::filesystem::is_directory(diskPath_, ec)) return failWith(EISDIR);
 
+  // Only a regular file is opened: a FIFO or a device is refused, never waited on.
+  nw::FileStatus refused;
   auto openLock = [&]() -> int {
-    lockFd_ = ::open(diskPath_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lockFd_ < 0) return errno;
+    lockFd_ = nw::openForReading(diskPath_, refused);
+    if (lockFd_ < 0) return refused.error;
     return claimSharing(lockFd_, reads, writes, openFlags & 0x70);
   };
 
@@ -113,8 +115,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
   if (!existed)
     if (const int err = openLock()) return failWith(err);
   if (reads) {
-    readFd_ = ::open(diskPath_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (readFd_ < 0) return failWith(errno);
+    readFd_ = nw::openForReading(diskPath_, refused);
+    if (readFd_ < 0) return failWith(refused.error);
   }
   return TRUE;
 }

@@ -75,6 +75,8 @@ class CFile : public CObject {
 
  protected:
   UINT openFlags() const { return flags_; }
+  // For a class that opens the file its own way: the name GetFilePath gives.
+  void nameFile(const CString& fileName) { filePath_ = fileName; }
   [[noreturn]] void fail(int error) const;
 
  private:

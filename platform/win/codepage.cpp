@@ -1,6 +1,8 @@
 #include "platform/win/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace nw {
 namespace {
@@ -73,6 +75,37 @@ std::size_t utf8SequenceAt(std::string_view s, std::size_t pos, char32_t& cp) {
   return len;
 }
 
+// A byte of a file name that is not UTF-8, as a character (see fileNameText).
+constexpr char32_t kEscapedByteBase = 0xDC00;
+bool isEscapedByte(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+// How a message shows a character of outside text; empty when as it is.
+std::string escapeFor(char32_t c) {
+  switch (c) {
+    case U'\0': return "\\0";
+    case U'\t': return "\\t";
+    case U'\n': return "\\n";
+    case U'\v': return "\\v";
+    case U'\f': return "\\f";
+    case U'\r': return "\\r";
+    default: break;
+  }
+  char buffer[16];
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+    std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c));
+    return buffer;
+  }
+  if (c >= 0xDC80 && c <= 0xDCFF) {
+    std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c - kEscapedByteBase));
+    return buffer;
+  }
+  if (c == 0x2028 || c == 0x2029) {
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+    return buffer;
+  }
+  return {};
+}
+
 // Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes (kept as the C1 control).
 constexpr std::array<char16_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -119,6 +152,86 @@ std::wstring fromAnsi(std::string_view bytes) {
       out.push_back(static_cast<wchar_t>(cp));
       i += len;
     }
+  }
+  return out;
+}
+
+std::wstring fileNameText(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t cp;
+    const std::size_t len = utf8SequenceAt(bytes, i, cp);
+    if (len == 0) {
+      out.push_back(static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
+      ++i;
+    } else {
+      out.push_back(static_cast<wchar_t>(cp));
+      i += len;
+    }
+  }
+  return out;
+}
+
+std::string fileNameBytes(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (isEscapedByte(c))
+      out.push_back(static_cast<char>(c - kEscapedByteBase));
+    else
+      appendUtf8(out, static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+std::wstring shownInput(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (const std::string escape = escapeFor(static_cast<char32_t>(c)); !escape.empty())
+      out.append(escape.begin(), escape.end());
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+std::wstring shownLines(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(L'\n', start), text.size());
+    std::wstring_view line = text.substr(start, end - start);
+    const bool crlf = line.ends_with(L'\r') && end < text.size();
+    if (crlf) line.remove_suffix(1);
+    for (std::size_t tab = 0; tab <= line.size();) {
+      const std::size_t next = std::min(line.find(L'\t', tab), line.size());
+      out += shownInput(line.substr(tab, next - tab));
+      if (next < line.size()) out += L'\t';
+      tab = next + 1;
+    }
+    if (end < text.size()) out += crlf ? L"\r\n" : L"\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string shownInput(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    std::size_t len = utf8SequenceAt(utf8, i, cp);
+    if (len == 0) {
+      cp = kEscapedByteBase + static_cast<unsigned char>(utf8[i]);
+      len = 1;
+    }
+    if (const std::string escape = escapeFor(cp); !escape.empty())
+      out += escape;
+    else
+      out.append(utf8.substr(i, len));
+    i += len;
   }
   return out;
 }

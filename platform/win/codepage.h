@@ -46,6 +46,25 @@ std::size_t utf16Length(std::wstring_view text);
 // REQUIRES: room for 4 bytes per character of the text at `out`.
 std::size_t putUtf16Le(std::wstring_view text, char* out);
 
+// File names are bytes on this platform. As a wide text, a name that is valid UTF-8 is decoded
+// as such, and each byte that is not takes U+DC80..U+DCFF (the byte's value above U+DC00, as
+// Python's "surrogateescape"), so every name comes back as the same bytes: fileNameBytes undoes
+// fileNameText exactly. Such characters are never valid text, so no other name collides.
+std::wstring fileNameText(std::string_view bytes);
+std::string fileNameBytes(std::wstring_view text);
+
+// Text from outside (a drawing's values, a file's lines, a file name) as a message quotes it, so
+// that nothing in it can clear, move or recolour the terminal, or split or cut the message:
+// control characters (U+0000..U+001F, U+007F..U+009F, U+2028, U+2029) are shown escaped, "\r",
+// "\n", "\t", "\v", "\f", "\0" or "\x1b" (or "\u2028"), and a byte of a file name that is
+// not UTF-8 (U+DC80..U+DCFF above) as "\xff". Everything else stays as it is. The 8-bit form
+// takes UTF-8 and shows each byte that is not valid UTF-8 as "\xNN".
+std::wstring shownInput(std::wstring_view text);
+std::string shownInput(std::string_view utf8);
+// shownInput line by line, for a text of several lines: line ends (LF, or CR LF) and tabs are
+// kept as they are.
+std::wstring shownLines(std::wstring_view text);
+
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a sequence.
 std::string_view utf8Prefix(std::string_view bytes, std::size_t maxBytes);
 

@@ -14,6 +14,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/win/codepage.h"
+
 namespace nw {
 namespace {
 
@@ -36,6 +38,7 @@ struct FaultPlan {
   int error = 0;
   std::size_t diskFree = diskFreeFromEnvironment();
   bool refuseHardLinks = false;
+  bool refuseUnnamedFiles = false;
   bool crashBeforeRename = false;
 };
 
@@ -64,13 +67,17 @@ fs::path temporaryNameFor(const fs::path& path) {
   return temp;
 }
 
-// The process id in a temporary name of `target` made on this host, or 0 for any other name.
-pid_t temporaryOwner(const std::string& name, const std::string& target) {
-  const std::string prefix = target + ".~", suffix = "." + hostName() + ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
-  // Between them exactly "<pid>.<random>.<n>", in hex: a host name with more dots is another's.
-  const std::string fields = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  if (std::count(fields.begin(), fields.end(), '.') != 2 ||
+// The process id in a temporary name of ours made on this host, or 0 for any other name. The
+// fields are read from the end, so a target name may hold anything.
+pid_t temporaryOwner(const std::string& name) {
+  const std::string suffix = "." + hostName() + ".tmp";
+  if (!name.ends_with(suffix)) return 0;
+  const std::string rest = name.substr(0, name.size() - suffix.size());
+  const std::size_t mark = rest.rfind(".~");
+  if (mark == std::string::npos || mark == 0) return 0;
+  // After the mark exactly "<pid>.<random>.<n>", in hex: a host name with more dots is another's.
+  const std::string fields = rest.substr(mark + 2);
+  if (fields.empty() || std::count(fields.begin(), fields.end(), '.') != 2 ||
       fields.find_first_not_of("0123456789abcdef.") != std::string::npos || fields.find("..") != std::string::npos ||
       fields.front() == '.' || fields.back() == '.')
     return 0;
@@ -80,13 +87,14 @@ pid_t temporaryOwner(const std::string& name, const std::string& target) {
 
 bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-// Removes what killed writers of `target` left behind.
-void removeStaleTemporaries(const fs::path& target) {
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string name = target.filename().string();
+fs::path folderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+
+// Removes what killed writers left in `folder` under a temporary name of ours (where the file
+// system took no unnamed file, or a kill came between naming and renaming).
+void removeStaleTemporaries(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const pid_t owner = temporaryOwner(entry.path().filename().string(), name);
+    const pid_t owner = temporaryOwner(entry.path().filename().string());
     if (owner != 0 && !processRuns(owner)) fs::remove(entry.path(), ec);
   }
 }
@@ -104,39 +112,112 @@ bool sameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) || fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
-// Copies `source` into a new `copy` through OutputFile, so a full disk is seen as such.
-FileStatus copyInto(const fs::path& source, const fs::path& copy, unsigned permissions) {
-  std::string bytes;
-  if (auto status = readFile(source, bytes); !status) return status;
-  OutputFile out;
-  FileStatus status = out.open(copy, OutputFile::Mode::Truncate, permissions);
-  if (status) status = out.write(bytes);
-  if (status) status = out.flush();
-  if (FileStatus closed = out.close(); status) status = closed;
-  if (status && ::chmod(copy.c_str(), static_cast<mode_t>(permissions)) != 0)  // the umask aside
-    status = FileStatus::failure(errno, copy, "cannot set the mode of");
-  return status;
+// The file `path` names, through any symbolic links; a link to a missing file names where that
+// file is made. ELOOP in `error` when the links go round.
+fs::path throughLinks(const fs::path& path, int& error) {
+  constexpr int kMostLinks = 40;  // as the kernel allows
+  fs::path at = path;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  error = ELOOP;
+  return at;
 }
 
-// Makes the current `target` the `backup`: a link or copy at a temporary name, renamed over it.
-FileStatus replaceBackup(const fs::path& target, const fs::path& backup) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) return FileStatus::ok();  // nothing to keep yet
-  removeStaleTemporaries(backup);
-  const fs::path temp = temporaryNameFor(backup);
-  if (WriteFaults::hardLinksRefused() || ::link(target.c_str(), temp.c_str()) != 0) {
-    if (FileStatus copied = copyInto(target, temp, st.st_mode & 07777); !copied) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return FileStatus::failure(copied.error, backup, "cannot write the backup");
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Opens where the new content of `destination` is written until it is complete: an unnamed file
+// in its folder where the file system has them (a kill then leaves nothing), else a file under a
+// temporary name of ours (set in `temp`), which the next write in that folder removes if a kill
+// left it.
+FileStatus openStaging(OutputFile& file, const fs::path& destination, unsigned permissions, fs::path& temp) {
+  const fs::path folder = folderOf(destination);
+  removeStaleTemporaries(folder);
+  temp.clear();
+  if (!WriteFaults::unnamedFilesRefused() && file.openUnnamed(folder, permissions)) {
+    // Naming it later goes through /proc; without /proc it could never be named.
+    if (::access(descriptorPath(file.descriptor()).c_str(), F_OK) == 0) return FileStatus::ok();
+    file.close();
+  }
+  temp = temporaryNameFor(destination);
+  return file.open(temp, OutputFile::Mode::Truncate, permissions);
+}
+
+// Puts the complete, flushed staging file in place of `destination` in one step, and closes it.
+FileStatus placeStaging(OutputFile& file, fs::path& temp, const fs::path& destination) {
+  if (temp.empty()) {
+    const std::string self = descriptorPath(file.descriptor());
+    // A new file is named at once; an existing one is replaced by a rename, which needs a name.
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) return file.close();
+    if (errno != EEXIST) return FileStatus::failure(errno, destination, "cannot write");
+    temp = temporaryNameFor(destination);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      const int error = errno;
+      temp.clear();
+      return FileStatus::failure(error, destination, "cannot write");
     }
   }
-  if (::rename(temp.c_str(), backup.c_str()) != 0) {
+  if (auto status = file.close(); !status) return status;
+  if (::rename(temp.c_str(), destination.c_str()) != 0) {
     const int error = errno;
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return FileStatus::failure(error, backup, "cannot replace the backup");
+    return FileStatus::failure(error, destination, "cannot replace");
   }
+  temp.clear();
+  return FileStatus::ok();
+}
+
+// Removes a staging file that will not be placed.
+void discardStaging(OutputFile& file, fs::path& temp) {
+  file.close();
+  std::error_code ignored;
+  if (!temp.empty()) fs::remove(temp, ignored);
+  temp.clear();
+}
+
+// Makes a whole copy of `source` the `backup`, with `mode`, through OutputFile so that a full
+// disk is seen as such.
+FileStatus copyAsBackup(const fs::path& source, const fs::path& backup, unsigned mode) {
+  std::string bytes;
+  if (auto status = readFile(source, bytes); !status) return status;
+  OutputFile out;
+  fs::path temp;
+  FileStatus status = openStaging(out, backup, mode, temp);
+  if (status) status = out.write(bytes);
+  if (status && ::fchmod(out.descriptor(), static_cast<mode_t>(mode)) != 0)  // the umask aside
+    status = FileStatus::failure(errno, backup, "cannot set the mode of");
+  if (status) status = out.flush();
+  if (status) status = placeStaging(out, temp, backup);
+  if (!status) discardStaging(out, temp);
+  return status;
+}
+
+// Makes the current `target` (a file, not a link) the `backup`: a hard link, or else a copy,
+// put in place in one step, so the backup is at every moment the old one or the new one.
+FileStatus replaceBackup(const fs::path& target, const fs::path& backup) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return FileStatus::ok();  // nothing to keep yet
+  if (!WriteFaults::hardLinksRefused()) {
+    removeStaleTemporaries(folderOf(backup));
+    if (::link(target.c_str(), backup.c_str()) == 0) return FileStatus::ok();
+    if (errno == EEXIST) {
+      const fs::path temp = temporaryNameFor(backup);
+      if (::link(target.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), backup.c_str()) == 0) return FileStatus::ok();
+        const int error = errno;
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return FileStatus::failure(error, backup, "cannot replace the backup");
+      }
+    }
+  }
+  if (FileStatus copied = copyAsBackup(target, backup, st.st_mode & 07777); !copied)
+    return FileStatus::failure(copied.error, backup, "cannot write the backup");
   return FileStatus::ok();
 }
 
@@ -145,7 +226,7 @@ FileStatus replaceBackup(const fs::path& target, const fs::path& backup) {
 FileStatus FileStatus::failure(int error, const fs::path& path, std::string_view what) {
   FileStatus status;
   status.error = error == 0 ? EIO : error;
-  status.message = std::string(what) + " \"" + path.string() + "\": " + std::strerror(status.error);
+  status.message = std::string(what) + " \"" + shownInput(path.string()) + "\": " + std::strerror(status.error);
   return status;
 }
 
@@ -169,6 +250,12 @@ void WriteFaults::refuseHardLinks(bool on) {
   plan.refuseHardLinks = on;
 }
 
+void WriteFaults::refuseUnnamedFiles(bool on) {
+  auto& plan = faultPlan();
+  std::lock_guard lock(plan.mutex);
+  plan.refuseUnnamedFiles = on;
+}
+
 void WriteFaults::crashBeforeRename(bool on) {
   auto& plan = faultPlan();
   std::lock_guard lock(plan.mutex);
@@ -183,6 +270,7 @@ void WriteFaults::reset() {
   plan.error = 0;
   plan.diskFree = kUnlimited;
   plan.refuseHardLinks = false;
+  plan.refuseUnnamedFiles = false;
   plan.crashBeforeRename = false;
 }
 
@@ -204,6 +292,12 @@ bool WriteFaults::hardLinksRefused() {
   auto& plan = faultPlan();
   std::lock_guard lock(plan.mutex);
   return plan.refuseHardLinks;
+}
+
+bool WriteFaults::unnamedFilesRefused() {
+  auto& plan = faultPlan();
+  std::lock_guard lock(plan.mutex);
+  return plan.refuseUnnamedFiles;
 }
 
 bool WriteFaults::renameCrashes() {
@@ -236,6 +330,14 @@ FileStatus OutputFile::open(const fs::path& path, Mode mode, unsigned permission
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
   fd_ = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
   if (fd_ < 0) return FileStatus::failure(errno, path, "cannot open for writing");
+  return FileStatus::ok();
+}
+
+FileStatus OutputFile::openUnnamed(const fs::path& folder, unsigned permissions) {
+  close();
+  path_ = folder;
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(permissions));
+  if (fd_ < 0) return FileStatus::failure(errno, folder, "cannot make an unnamed file in");
   return FileStatus::ok();
 }
 
@@ -281,27 +383,25 @@ AtomicFile::AtomicFile(fs::path target, unsigned permissions)
     : target_(std::move(target)), permissions_(permissions) {}
 
 AtomicFile::~AtomicFile() {
-  if (!committed_ && !temp_.empty() && !WriteFaults::renameCrashes()) {
-    file_.close();
-    std::error_code ignored;
-    fs::remove(temp_, ignored);
-  }
+  // A simulated crash leaves what a real one would: a named temporary file stays.
+  if (!committed_ && !(WriteFaults::renameCrashes() && !temp_.empty())) discardStaging(file_, temp_);
 }
 
 FileStatus AtomicFile::open() {
-  removeStaleTemporaries(target_);
-  temp_ = temporaryNameFor(target_);
+  int loop = 0;
+  destination_ = throughLinks(target_, loop);
+  if (loop != 0) return FileStatus::failure(loop, target_, "cannot follow the links of");
   struct stat old {};
-  const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  // A replaced file's mode is set below; until then the temporary file is private.
-  if (auto status = file_.open(temp_, OutputFile::Mode::Truncate, replacing ? 0600 : permissions_); !status)
+  const bool replacing = ::stat(destination_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A replaced file's mode is set below; until then the new file is private.
+  if (auto status = openStaging(file_, destination_, replacing ? 0600 : permissions_, temp_); !status)
     return FileStatus::failure(status.error, target_, "cannot create a temporary file beside");
   if (replacing) {
-    if (::chmod(temp_.c_str(), old.st_mode & 07777) != 0)
+    if (::fchmod(file_.descriptor(), old.st_mode & 07777) != 0)
       return FileStatus::failure(errno, target_, "cannot give the new file the mode of");
     // Only an owner who belongs to the group may set it; otherwise the new file keeps the
     // owner's group, as any file the owner creates.
-    if (::chown(temp_.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+    if (::fchown(file_.descriptor(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
       return FileStatus::failure(errno, target_, "cannot give the new file the group of");
   }
   return FileStatus::ok();
@@ -315,13 +415,16 @@ FileStatus AtomicFile::write(std::string_view bytes) {
 
 FileStatus AtomicFile::commit(const fs::path& backup) {
   if (auto status = file_.flush(); !status) return FileStatus::failure(status.error, target_, "cannot write");
-  if (auto status = file_.close(); !status) return FileStatus::failure(status.error, target_, "cannot write");
-  if (WriteFaults::renameCrashes()) return FileStatus::failure(EIO, target_, "simulated crash before replacing");
-  if (!backup.empty() && !sameFile(backup, target_))
-    if (auto status = replaceBackup(target_, backup); !status) return status;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) return FileStatus::failure(errno, target_, "cannot replace");
+  if (WriteFaults::renameCrashes()) {
+    file_.close();
+    return FileStatus::failure(EIO, target_, "simulated crash before replacing");
+  }
+  if (!backup.empty() && !sameFile(backup, destination_))
+    if (auto status = replaceBackup(destination_, backup); !status) return status;
+  if (auto status = placeStaging(file_, temp_, destination_); !status)
+    return FileStatus::failure(status.error, target_, "cannot replace");
   committed_ = true;
-  syncFolder(target_.parent_path());
+  syncFolder(destination_.parent_path());
   return FileStatus::ok();
 }
 
@@ -339,9 +442,38 @@ FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_v
   return writeFileAtomic(target, bytes, {}, permissions);
 }
 
+int openForReading(const fs::path& path, FileStatus& status) {
+  // Not blocking, so that a FIFO without a writer is opened and seen for what it is.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    status = FileStatus::failure(errno, path, "cannot open");
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    status = FileStatus::failure(errno, path, "cannot open");
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device";
+    status = FileStatus::failure(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path, "cannot open");
+    status.message = "cannot open \"" + shownInput(path.string()) + "\": it is " + kind + ", not a regular file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  status = FileStatus::ok();
+  return fd;
+}
+
 FileStatus readFile(const std::filesystem::path& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileStatus::failure(errno, path, "cannot open");
+  FileStatus opened;
+  const int fd = openForReading(path, opened);
+  if (fd < 0) return opened;
   bytes.clear();
   char buffer[1 << 16];
   for (;;) {

@@ -44,9 +44,11 @@ ResolvedPath resolve(const fs::path& path, bool lastMayBeMissing) {
 
 }  // namespace
 
-fs::path pathFromWide(std::wstring_view text) { return fs::path(toUtf8(text)); }
+fs::path pathFromWide(std::wstring_view text) { return fs::path(fileNameBytes(text)); }
 
-std::wstring wideFromPath(const fs::path& path) { return fromAnsi(path.native()); }
+std::wstring wideFromPath(const fs::path& path) { return fileNameText(path.native()); }
+
+std::wstring shownPath(const fs::path& path) { return shownInput(wideFromPath(path)); }
 
 fs::path fromWindowsPath(std::wstring_view windowsPath) {
   std::wstring text(windowsPath);

@@ -4,7 +4,8 @@
 // "C:\Data\a.dxf" names "/Data/a.dxf". A name is never lower-cased to be opened: the resolver
 // tries the exact path first, then matches each component without case (Unicode simple
 // folding); when two entries of a folder match a component, that is an error, not a guess.
-// Texts convert to file names as UTF-8, never through the process locale.
+// Texts convert to file names as UTF-8, never through the process locale; a name that is not
+// UTF-8 keeps its bytes (codepage.h: fileNameText), so it can be opened and written again.
 #pragma once
 
 #include <filesystem>
@@ -15,9 +16,12 @@
 
 namespace nw {
 
-// UTF-8 file names <-> wide texts (invalid bytes read as Windows-1252).
+// File names <-> wide texts: UTF-8, a byte that is not UTF-8 kept as U+DC80..U+DCFF (never
+// std::filesystem's own conversion, which fails on such names).
 std::filesystem::path pathFromWide(std::wstring_view text);
 std::wstring wideFromPath(const std::filesystem::path& path);
+// A file name as a message quotes it: shownInput (codepage.h) of its text.
+std::wstring shownPath(const std::filesystem::path& path);
 
 // The Windows path text as a path of this platform (separators, drive letter, trailing
 // separator removed except for the root). No disk access.

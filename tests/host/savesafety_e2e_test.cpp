@@ -1,19 +1,28 @@
 // Saves as an unlucky user meets them, driven through nwhost from the default set-up: a full disk
-// and a file-size limit in the middle of QSAVE and --save-as, temporary files that killed saves
-// left behind, and drawings whose mode is not the default. The previous drawing and backup stay
+// and a file-size limit in the middle of QSAVE and --save-as, a kill in the middle of a save or
+// a report, temporary files that killed saves left behind, drawings whose mode is not the
+// default and drawings opened through a symbolic link. The previous drawing and backup stay
 // whole, the message names the cause, no temporary file is left and the mode is kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/demoreport.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+
+extern char** environ;
 
 namespace {
 
@@ -44,6 +53,67 @@ fs::path deadProcessTemporary(const fs::path& target) {
   fs::path temp = target;
   temp += std::string(".~") + pid + ".5eed.0." + host + ".tmp";
   return temp;
+}
+
+// Whether process `pid` holds a file in `folder` open for writing with something written to it.
+bool writesInto(pid_t pid, const fs::path& folder) {
+  const std::string inside = folder.string() + "/";
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fds, ec)) {
+    const fs::path target = fs::read_symlink(entry.path(), ec);
+    if (ec || !target.string().starts_with(inside)) continue;
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + entry.path().filename().string());
+    long long position = 0;
+    unsigned flags = 0;
+    for (std::string field; info >> field;) {
+      if (field == "pos:") info >> position;
+      if (field == "flags:") info >> std::oct >> flags >> std::dec;
+    }
+    if ((flags & O_ACCMODE) != O_RDONLY && position > 0) return true;
+  }
+  return false;
+}
+
+// Runs nwhost with `args` (and `answers`) in the set-up and kills it with SIGKILL as soon as it
+// has written part of a file in `folder`; false when it ended before writing there.
+bool killWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string> args, const std::string& answers,
+                      const fs::path& folder) {
+  if (!answers.empty()) {
+    const fs::path file = setup / "kill-answers.txt";
+    nwtest::writeText(file, answers);
+    args.insert(args.begin(), {"--answers", file.string()});
+  }
+  args.insert(args.begin(), (nwtest::binDir() / "nwhost").string());
+  // The set-up's entries replace the inherited ones of their names.
+  std::vector<std::string> env = setup.environment();
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry; ++entry)
+    if (std::none_of(env.begin(), env.end(), [&](const std::string& own) { return nameOf(own) == nameOf(*entry); }))
+      env.emplace_back(*entry);
+  std::vector<char*> argv, envp;
+  for (auto& arg : args) argv.push_back(arg.data());
+  for (auto& entry : env) envp.push_back(entry.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  const fs::path watched = fs::canonical(folder);
+  for (;;) {
+    if (writesInto(pid, watched)) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return true;
+    }
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+  }
 }
 
 class SaveSafety : public testing::Test {
@@ -121,6 +191,64 @@ TEST_F(SaveSafety, NextSaveRemovesLeftoversAndKeepsTheMode) {
   EXPECT_EQ(modeOf(backup), 0600u);
   EXPECT_EQ(modeOf(copy), 0640u);
   EXPECT_EQ(nwtest::readText(backup), original);
+}
+
+// A save or a report killed (SIGKILL) while it writes leaves nothing beside its files: the
+// drawing is the old one or the new one, the earlier report result is whole.
+TEST(KilledWrites, LeaveNothingBehind) {
+  nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/big.dxf";
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "bench/make_large_dxf.py", {drawing.string(), "20000"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const fs::path saved = setup / "saved";
+  fs::create_directories(saved);
+  ASSERT_EQ(setup.host({"--save-as", saved.string(), drawing.string()}).exitCode, 0);
+  const std::string original = nwtest::readText(drawing), resaved = nwtest::readText(saved / "big.dxf");
+  const fs::path out = setup / "out";
+  for (const auto& args : {std::vector<std::string>{"-c", "QSAVE", drawing.string()},
+                           std::vector<std::string>{"--save-as", out.string(), drawing.string()}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const fs::path folder = args[0] == "-c" ? drawing.parent_path() : out;
+    ASSERT_TRUE(killWhileWriting(setup, args, {}, folder));
+    for (const std::string& name : namesIn(folder)) EXPECT_TRUE(name == "big.dxf" || name == "big.bak") << name;
+    if (args[0] == "-c") {
+      EXPECT_TRUE(nwtest::readText(drawing) == original || nwtest::readText(drawing) == resaved);
+    }
+    fs::remove_all(out);
+    fs::create_directories(out);
+  }
+
+  const auto reported = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(reported.exitCode, 0) << reported.out << reported.err;
+  const std::vector<std::string> written = namesIn(out);
+  const std::string result = nwtest::readText(out / "report.ccr");
+  ASSERT_TRUE(killWhileWriting(setup, {"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + (out / "report.rpt").string()},
+                               setup.loginAnswers(), out));
+  EXPECT_EQ(namesIn(out), written);
+  EXPECT_EQ(nwtest::readText(out / "report.ccr"), result);
+}
+
+// A drawing opened through a symbolic link is saved into the file the link names: the link
+// stays, the backup beside it is a plain copy of the old drawing.
+TEST_F(SaveSafety, DrawingOpenedThroughALinkIsSavedIntoItsFile) {
+  const fs::path real = setup / "in/real";
+  fs::create_directories(real);
+  const fs::path file = real / "small_r14.dxf";
+  fs::rename(drawing, file);
+  fs::remove(backup);
+  const fs::path link = setup / "in/linked.dxf";
+  fs::create_symlink("real/small_r14.dxf", link);
+
+  const auto saved = setup.host({link.string(), "-c", "LINE 0,0 123.25,0", "-c", "QSAVE"}, "prompt \"\"\n");
+  EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), "real/small_r14.dxf");
+  EXPECT_NE(nwtest::readText(file).find("123.25"), std::string::npos) << "the change is in the linked file";
+  const fs::path linkBackup = setup / "in/linked.bak";
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(linkBackup)));
+  EXPECT_EQ(nwtest::readText(linkBackup), original);
+  EXPECT_EQ(namesIn(real), std::vector<std::string>{"small_r14.dxf"});
+  EXPECT_EQ(nwtest::dxfAudit(file).exitCode, 0);
 }
 
 }  // namespace

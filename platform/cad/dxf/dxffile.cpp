@@ -82,8 +82,9 @@ FileStatus readOpen(int fd, const std::filesystem::path& path, FileBytes& bytes)
 }  // namespace
 
 FileStatus readFileBytes(const std::filesystem::path& path, FileBytes& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileStatus::failure(errno, path, "cannot open");
+  FileStatus opened;
+  const int fd = openForReading(path, opened);
+  if (fd < 0) return opened;
   bytes.clear();
   FileStatus status = readOpen(fd, path, bytes);
   ::close(fd);

@@ -13,6 +13,7 @@
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/dxf/sidebyside.h"
+#include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -98,7 +99,7 @@ class DxfReader::Loader {
   }
   std::uint32_t line(std::size_t i) const { return static_cast<std::uint32_t>(dxf::lineOfTag(i)); }
   std::string describe(std::size_t i) const {
-    return "(" + std::to_string(tags_[i].code) + ", \"" + std::string(value(i).substr(0, 40)) + "\")";
+    return "(" + std::to_string(tags_[i].code) + ", \"" + nw::shownInput(nw::utf8Prefix(value(i), 40)) + "\")";
   }
   bool fail(std::size_t i, const std::string& what) {
     impl_.lastError = wide(name_) + L" line " + std::to_wstring(line(i)) + L": " + wide(what);
@@ -393,7 +394,7 @@ class DxfReader::Loader {
         if (tags_[i_].code != 0) return fail(i_, "expected a table record, found " + describe(i_));
         // A table holds records of its own kind only: what looks its records up by name takes
         // them as such.
-        if (value(i_) != name) return fail(i_, "expected a " + name + " record, found " + describe(i_));
+        if (value(i_) != name) return fail(i_, "expected a " + nw::shownInput(name) + " record, found " + describe(i_));
         std::size_t recEnd = recordEnd(i_);
         AcDbStub* record = makeStub(i_, recEnd, false);
         if (!record->ownerHandle) record->ownerHandle = tableStub->handle;

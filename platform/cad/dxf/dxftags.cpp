@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/cad/dxf/sidebyside.h"
+#include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 
 namespace nw::dxf {
@@ -237,9 +238,11 @@ bool onlyBlanks(std::string_view v) {
   return true;
 }
 
+// A value as an error quotes it: its start, with control characters escaped.
 std::string shown(std::string_view v) {
-  std::string s(v.substr(0, 40));
-  return "\"" + s + (v.size() > 40 ? "…\"" : "\"");
+  constexpr std::size_t kShown = 40;
+  const std::string_view start = nw::utf8Prefix(v, kShown);
+  return "\"" + nw::shownInput(start) + (start.size() < v.size() ? "…\"" : "\"");
 }
 
 // The '\n' bytes of [p, end).

@@ -62,6 +62,35 @@ TEST(CodePage, Utf8PrefixNeverSplitsASequence) {
   EXPECT_EQ(nw::utf8Prefix(text, 5), text);
 }
 
+// Every name comes back as its bytes; only bytes that are not UTF-8 change form.
+TEST(CodePage, FileNamesKeepTheirBytes) {
+  for (const std::string& bytes : {std::string("plain.dxf"), std::string("Zeichnung \xc3\xbc.dxf"),
+                                  std::string("\xff\xfe\x80name.dxf"), std::string("\xed\xb2\x80 encoded surrogate"),
+                                  std::string("cut \xe2\x82")}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(nw::fileNameBytes(nw::fileNameText(bytes)), bytes);
+  }
+  EXPECT_EQ(nw::fileNameText("Zeichnung \xc3\xbc.dxf"), L"Zeichnung \u00fc.dxf");
+}
+
+TEST(CodePage, ShownInputEscapesWhatWouldMoveTheTerminal) {
+  const struct {
+    std::string in, shown;
+  } cases[] = {
+      {"\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
+      {std::string("a\rb\vc\0d\ne\tf", 11), "a\\rb\\vc\\0d\\ne\\tf"},
+      {"\xc2\x9b C1 and \x7f", "\\x9b C1 and \\x7f"},
+      {"\xff\xfe name \xc3\xbc \\ kept", "\\xff\\xfe name \xc3\xbc \\ kept"},
+      {"line\xe2\x80\xa8separator", "line\\u2028separator"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(nw::shownInput(c.in), c.shown);
+    EXPECT_EQ(nw::toUtf8(nw::shownInput(nw::fileNameText(c.in))), c.shown) << "the wide form shows the same";
+    EXPECT_EQ(nw::shownInput(c.shown), c.shown) << "shown text stays as it is";
+  }
+}
+
 TEST(NumText, FormatsLikePrintfInTheCLocale) {
   struct Case {
     double value;

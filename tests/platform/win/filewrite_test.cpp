@@ -40,6 +40,12 @@ TEST_F(AtomicWrite, InjectedFaultsLeaveTheOldFile) {
       {"disk full at first write", [] { nw::WriteFaults::failWriteAt(1, ENOSPC); }, ENOSPC},
       {"I/O error at second write", [] { nw::WriteFaults::failWriteAt(2, EIO); }, EIO},
       {"crash before rename", [] { nw::WriteFaults::crashBeforeRename(true); }, EIO},
+      {"crash before rename, no unnamed files",
+       [] {
+         nw::WriteFaults::crashBeforeRename(true);
+         nw::WriteFaults::refuseUnnamedFiles(true);
+       },
+       EIO},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,9 +66,10 @@ TEST_F(AtomicWrite, InjectedFaultsLeaveTheOldFile) {
     EXPECT_NE(status.message.find("b.txt"), std::string::npos) << status.message;
     EXPECT_EQ(nwtest::readText(target), "old");
     nw::WriteFaults::reset();
-    // Only a crash leaves the temporary file; every failure that returns removes it.
-    const bool crashed = c.error == EIO && std::string(c.name).starts_with("crash");
-    EXPECT_EQ(filesIn(dir.path()), crashed ? 2u : 1u);
+    // Only a crash where the file system has no unnamed files leaves a temporary file; every
+    // failure that returns removes it.
+    const bool leftNamed = std::string(c.name).ends_with("no unnamed files");
+    EXPECT_EQ(filesIn(dir.path()), leftNamed ? 2u : 1u);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       if (entry.path() != target) std::filesystem::remove(entry.path());
   }
@@ -134,8 +141,8 @@ TEST_F(AtomicWrite, ReplacedFileKeepsItsModeAndNewFileGetsTheAskedOne) {
   EXPECT_EQ(mode(dir / "g.key"), 0600u);
 }
 
-// The temporary files of writers that were killed are removed by the next save of the same
-// file; those of running processes, of other hosts and of other files are kept.
+// The temporary files of writers that were killed are removed by the next save in the same
+// folder, whatever file they were for; those of running processes and of other hosts are kept.
 TEST_F(AtomicWrite, NextSaveRemovesTemporaryFilesOfDeadProcesses) {
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
@@ -157,7 +164,7 @@ TEST_F(AtomicWrite, NextSaveRemovesTemporaryFilesOfDeadProcesses) {
   EXPECT_FALSE(std::filesystem::exists(dead));
   EXPECT_TRUE(std::filesystem::exists(live));
   EXPECT_TRUE(std::filesystem::exists(elsewhere));
-  EXPECT_TRUE(std::filesystem::exists(otherFile));
+  EXPECT_FALSE(std::filesystem::exists(otherFile));
 }
 
 TEST_F(AtomicWrite, MissingFolderIsAClearError) {
