@@ -5,6 +5,7 @@
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/valuegroups.h"
+#include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 
 Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
@@ -59,5 +60,22 @@ resbuf* acdbEntGetX(const ads_name name, const resbuf* apps) {
     }
   }
   object->close();
+  return self;
+}
+
+resbuf* nw::cad::writtenGroups(const ads_name name) {
+  AcDbObjectId id;
+  if (acdbGetObjectId(id, name) != Acad::eOk || id.isErased()) return nullptr;
+  AcDbObject* object = nullptr;
+  if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return nullptr;
+  AcDbStub* stub = id.stub();
+  GroupList groups = {{0, stub->database->nwImpl().dxfNameOf(stub)}};
+  GroupList written = DxfWriter::objectGroups(*object);
+  written.resize(written.size() - object->nwXdataGroups().size());  // the writer puts them last
+  groups.insert(groups.end(), written.begin(), written.end());
+  object->close();
+  resbuf* self = acutNewRb(-1);
+  acdbGetAdsName(self->resval.rlname, id);
+  self->rbnext = groupsToResbuf(stub->database, groups);
   return self;
 }
