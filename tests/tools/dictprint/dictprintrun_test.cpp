@@ -48,8 +48,6 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {{}, 0, ""},
-      {{config("out=" + out.string() + "\n").string()}, 0, ""},
       {{path("none").string(), "1"}, 255, "Could not open " + path("none").string() + ". Exit ...\n"},
       {{config("img=x\n", "dict.csv", "noout").string(), "1"}, 255,
        "Html output file not defined in " + path("noout").string() + " \n(should contain out=[file path])\nExiting\n"},
@@ -63,6 +61,17 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
     EXPECT_EQ(result.out, c.message);
     EXPECT_FALSE(fs::exists(out)) << c.message;
+  }
+  // Help and wrong calls print the usage: on stdout with 0, on stderr with 2.
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } calls[] = {{{}, 0}, {{"--help"}, 0}, {{"-h"}, 0}, {{config("out=" + out.string() + "\n").string()}, 2}, {{"-x", "1"}, 2}};
+  for (const auto& call : calls) {
+    const auto result = nwtest::runProgram(program(), call.args);
+    EXPECT_EQ(result.exitCode, call.exitCode) << call.args.size();
+    EXPECT_NE((call.exitCode == 0 ? result.out : result.err).find("usage: dictprint CONFIG MODE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
   }
   // A malformed dictionary line reads as a configuration that cannot be opened.
   nwtest::writeText(path("bad"), ",\n;\n\"\n1,2\nA,B,C,D,1,f.csv\nout=x.html\n");
