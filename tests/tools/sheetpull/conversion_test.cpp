@@ -76,7 +76,7 @@ TEST_F(ConversionTest, OutputNamesAndExitCodes) {
   for (const char* sheet : {"Title\nFeature,Type of Feature\nX,Linear\n", "Feature,Type of Feature\n", ""}) {
     EXPECT_EQ(convert(sheet, path("kept.csv").string()), kNoFeatureTable) << sheet;
     EXPECT_EQ(nwtest::readText(path("kept.csv")), "kept");
-    EXPECT_NE(nwtest::readText(path("kept.log")).find("holds no feature table: a sheet starts with a title row, then a header row"),
+    EXPECT_NE(nwtest::readText(path("kept.log")).find("The sheet holds no feature table: a sheet starts with a title row, then a header row"),
               std::string::npos);
   }
 }
@@ -121,7 +121,7 @@ TEST_F(ConversionTest, ProgramConvertsWorkbooks) {
   ASSERT_EQ(nwtest::runPython(script, {path("Plain.xlsx").string()}).exitCode, 0);
   const auto plain = nwtest::runProgram(program, {path("Plain.xlsx").string(), path("plain.csv").string()});
   EXPECT_EQ(plain.exitCode, 5);
-  EXPECT_NE(plain.out.find("holds no feature table: a sheet starts with a title row"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("The sheet holds no feature table: a sheet starts with a title row"), std::string::npos) << plain.out;
 }
 
 }  // namespace
