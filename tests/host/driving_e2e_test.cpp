@@ -368,6 +368,15 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_EQ(linesWith(merged.out, "CIRCLE layer=BLUE color=3 ").size(), 1u) << merged.out;
     EXPECT_EQ(linesWith(merged.out, " CIRCLE ").size(), linesWith(before.out, " CIRCLE ").size());
   };
+  // One more line on WALLS, from 0,0 to 10,0; the Layer Filter palette was shown.
+  outcomes["Drafting a feature and the Layer Filter palette"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    EXPECT_NE(run.out.find("window 0 \"Layer Filter\""), std::string::npos) << run.out;
+    const RunResult before = nwtest::dxfEntities(setup / "in/colors.dxf");
+    const RunResult drafted = nwtest::dxfEntities(setup / "out/drafted/colors.dxf");
+    ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+    EXPECT_EQ(linesWith(drafted.out, " LINE layer=WALLS ").size(), linesWith(before.out, " LINE layer=WALLS ").size() + 1)
+        << drafted.out;
+  };
   outcomes["Custom checks that read the drawing"].prepare = [](const DefaultSetup& setup) {
     setup.corpusCopy("colors.dxf");
     setup.corpusCopy("text.dxf");
