@@ -349,6 +349,12 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_TRUE(linesWith(saved.out, "layer RED ").empty()) << saved.out;
     EXPECT_EQ(linesWith(saved.out, "layer=WALLS").size(), 14u) << saved.out;
   };
+  // The typed report was loaded and run: Batch Conform lists its drawing's layers and errors.
+  outcomes["Batch conform over a report"].check = [](const DefaultSetup&, const RunResult& run) {
+    const std::string shown = run.out.substr(std::min(run.out.size(), run.out.find("window 218 \"Batch Conform\"")));
+    for (const char* part : {"\"RED (14)\"", "\"BLUE (14)\"", "4718 Edit \"28\""})
+      EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << run.out;
+  };
   outcomes["Brand"].check = [](const DefaultSetup& setup, const RunResult&) {
     const fs::path saved = setup / "out/branded/colors.dxf";
     EXPECT_EQ(nwtest::dxfNamedObject(saved, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
