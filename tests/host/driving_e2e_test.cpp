@@ -327,6 +327,9 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_TRUE(fs::exists(setup / "out/demo.ccr"));
     EXPECT_NE(run.out.find("window 205"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("      * 0 \"colors\""), std::string::npos) << "the viewer lists the drawing\n" << run.out;
+    // Opened again from the saved results: the viewer names them.
+    EXPECT_NE(run.out.find("Report output : \t" + (setup / "out/demo.ccr").string(), run.out.rfind("window 205")),
+              std::string::npos) << run.out;
     const RunResult workbook = nwtest::xlsxDump(setup / "out/demo.xlsx");
     ASSERT_EQ(workbook.exitCode, 0) << workbook.err;
     EXPECT_NE(workbook.out.find("\"B9\": \"" + (setup / "in/colors.dxf").string() + "\""), std::string::npos) << workbook.out;
