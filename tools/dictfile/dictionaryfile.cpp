@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace nw::dict {
 
@@ -125,8 +126,19 @@ class Tokenizer {
   }
 };
 
-// Reads the fields of one line into `cells`; false at the end of the text.
-bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownColumns* known) {
+// A header name the feature dictionaries sheetpull writes use for one of the report's columns
+// ("# Feature,Type of Feature,Keyin,"), as the report's name; any other name as it stands.
+std::string_view ReportColumnName(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kSheetpullNames{{
+      {"Feature", "Name"}, {"Type of Feature", "Feature Type"}, {"Keyin", "Key-in"}}};
+  for (const auto& [written, reported] : kSheetpullNames)
+    if (name == written) return reported;
+  return name;
+}
+
+// Reads the fields of one line into `cells` (a header's names as the report's); false at the end
+// of the text.
+bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownColumns* known, bool header) {
   for (;;) {
     std::string_view field;
     switch (tokens.take(field)) {
@@ -135,6 +147,7 @@ bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownCo
       case TokenKind::kEndOfLine:
         return true;
       case TokenKind::kField:
+        if (header) field = ReportColumnName(field);
         if (known) {
           for (std::size_t i = 0; i < kKnownNames.size(); ++i)
             if (EqualsIgnoringLatinCase(field, kKnownNames[i])) (*known)[i] = true;
@@ -149,12 +162,12 @@ bool ReadDictionaryRow(Tokenizer& tokens, DictionaryEntry& entry, const ReaderOp
   if (!tokens.atEnd() && tokens.current() == options.headerMarker) {
     if (tokens.next() == ' ') {
       tokens.skip(2);
-      return ReadFields(tokens, entry.header, options.knownColumns);
+      return ReadFields(tokens, entry.header, options.knownColumns, true);
     }
     tokens.skipLine();
   }
   entry.rows.emplace_back();
-  return ReadFields(tokens, entry.rows.back().cells, nullptr);
+  return ReadFields(tokens, entry.rows.back().cells, nullptr, false);
 }
 
 struct CategoryCodes {

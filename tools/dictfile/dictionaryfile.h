@@ -3,6 +3,8 @@
 // breaks, and (with the separator ",") commas inside square brackets kept in their field. The file
 // is read whole; cells are views into the entry's copy of it. Cells are looked up by column name
 // with quote marks removed, and rows are put into report categories by their element type code.
+// The header names of sheetpull's dictionaries ("Feature", "Type of Feature", "Keyin") read as
+// the report's ("Name", "Feature Type", "Key-in").
 #pragma once
 
 #include <array>

@@ -78,6 +78,23 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
   EXPECT_EQ(run(path("bad"), "1").out, "Could not open " + path("bad").string() + ". Exit ...\n");
 }
 
+// What sheetpull writes ("# Feature,Type of Feature,Keyin,") is reported like the editor's own
+// layout: the feature under its category.
+TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
+  nwtest::writeText(path("sheet.csv"), "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\n"
+                                       "Main road,Linear,Roads,3,2,0\n");
+  const auto pulled = nwtest::runProgram(nwtest::binDir() / "sheetpull", {path("sheet.csv").string(), path("pulled.csv").string()});
+  ASSERT_EQ(pulled.exitCode, 0) << pulled.out << pulled.err;
+  const fs::path cfg = path("pulled.cfg"), out = path("pulled.html");
+  nwtest::writeText(cfg, "out=" + out.string() + "\n,\n#\n\"\n1,2\nRoads,From the sheet,demo,today,4,1," +
+                             path("pulled.csv").string() + "\n");
+  ASSERT_EQ(run(cfg, "1").exitCode, 0);
+  const std::string page = cells(out);
+  // The summary's counts: no symbols, one linear feature.
+  EXPECT_NE(page.find("td Roads\ntd 4\ntd 0\ntd 1\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("td Main road"), std::string::npos) << page;
+}
+
 TEST_F(DictprintTest, MicroStationPageWithPreviews) {
   const fs::path out = path("report.html");
   ASSERT_EQ(run(config("out=" + out.string() + "\n"), "2").exitCode, 0);

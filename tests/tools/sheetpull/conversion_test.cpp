@@ -52,11 +52,12 @@ TEST_F(ConversionTest, GoldenRun) {
   EXPECT_EQ(log.rfind("\r\nLog of " + path("sheet_out").string() + "\r\n\r\nfeature Roads\r\nfeature Labels\r\n", 0), 0u);
   EXPECT_NE(log.find("!!! Line Note,Polygon,,,,,,, -> linear feature with no level\r\n"), std::string::npos);
 
-  // The dictionary reads back in the shared layout.
+  // The dictionary reads back in the shared layout, its columns under the report's names.
   nw::dict::DictionaryEntry entry;
   entry.filePath = path("sheet_out.csv").string();
   ASSERT_TRUE(nw::dict::ReadDictionaryFile(entry, {',', '"', '#', true, nullptr}));
-  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Keyin", '"'), "lv=Roads;co=3;wt=2;lc=0;place smartline;");
+  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Key-in", '"'), "lv=Roads;co=3;wt=2;lc=0;place smartline;");
+  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Name", '"'), "Main road");
 }
 
 TEST_F(ConversionTest, OutputNamesAndExitCodes) {
