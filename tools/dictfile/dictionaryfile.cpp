@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "tools/dictfile/featuretablefiles.h"
+
 namespace nw::dict {
 
 namespace {
@@ -126,6 +128,16 @@ class Tokenizer {
   }
 };
 
+}  // namespace
+
+void NoteKnownColumn(std::string_view name, KnownColumns* known) {
+  if (known == nullptr) return;
+  for (std::size_t i = 0; i < kKnownNames.size(); ++i)
+    if (EqualsIgnoringLatinCase(name, kKnownNames[i])) (*known)[i] = true;
+}
+
+namespace {
+
 // A header name the feature dictionaries sheetpull writes use for one of the report's columns
 // ("# Feature,Type of Feature,Keyin,"), as the report's name; any other name as it stands.
 std::string_view ReportColumnName(std::string_view name) {
@@ -147,10 +159,9 @@ bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownCo
       case TokenKind::kEndOfLine:
         return true;
       case TokenKind::kField:
-        if (header) field = ReportColumnName(field);
-        if (known) {
-          for (std::size_t i = 0; i < kKnownNames.size(); ++i)
-            if (EqualsIgnoringLatinCase(field, kKnownNames[i])) (*known)[i] = true;
+        if (header) {
+          field = ReportColumnName(field);
+          NoteKnownColumn(field, known);
         }
         cells.push_back(field);
         break;
@@ -199,6 +210,7 @@ bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options) {
   std::ifstream in(entry.filePath, std::ios::binary);
   if (!in) return false;
   entry.fileText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (ReadFeatureTableExport(entry, options.knownColumns)) return true;
   Tokenizer tokens(entry.fileText, options);
   while (ReadDictionaryRow(tokens, entry, options)) {
   }
