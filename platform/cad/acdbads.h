@@ -1,7 +1,9 @@
 // Entity names and entget-style group lists of the platform's C interface.
 //
 // An ads_name names a database object: acdbGetAdsName/acdbGetObjectId convert between names
-// and ids. acdbEntGet gives an object's DXF groups as a result-buffer chain: (-1 . name),
+// and ids. A name carries its database's identity: one whose drawing was closed, or that no
+// open database gave out, converts to no id (eWrongDatabase), so a name kept across drawings
+// is refused rather than followed. acdbEntGet gives an object's DXF groups as a result-buffer chain: (-1 . name),
 // (0 . type), (330 . owner), (5 . handle), then the object's own groups in file order (points as
 // one 3-real buffer, references as entity names); acdbEntGetX adds, after a -3 marker, the xdata
 // of the applications named in `apps` ("*" for all). The caller releases the chain (acutRelRb).

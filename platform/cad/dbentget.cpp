@@ -8,15 +8,28 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 
+// A name is the object's stub and its database's serial; the serial finds the database only
+// while it is alive, and the stub is taken only when that database gave the name out.
 Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id) {
-  name[0] = reinterpret_cast<std::int64_t>(id.stub());
+  name[0] = 0;
   name[1] = 0;
-  return id.isNull() ? Acad::eNullObjectId : Acad::eOk;
+  AcDbStub* stub = id.stub();
+  if (stub == nullptr || stub->database == nullptr) return Acad::eNullObjectId;
+  nw::cad::DatabaseImpl& impl = stub->database->nwImpl();
+  impl.namedStubs.insert(stub);
+  name[0] = reinterpret_cast<std::int64_t>(stub);
+  name[1] = static_cast<std::int64_t>(impl.serial());
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
-  id = AcDbObjectId(reinterpret_cast<AcDbStub*>(name[0]));
-  return id.isNull() ? Acad::eNullObjectId : Acad::eOk;
+  id = AcDbObjectId();
+  if (name[0] == 0) return Acad::eNullObjectId;
+  const nw::cad::DatabaseImpl* impl = nw::cad::liveDatabaseOfSerial(static_cast<std::uint64_t>(name[1]));
+  const auto* stub = reinterpret_cast<const AcDbStub*>(name[0]);
+  if (impl == nullptr || impl->namedStubs.count(stub) == 0) return Acad::eWrongDatabase;
+  id = AcDbObjectId(const_cast<AcDbStub*>(stub));
+  return Acad::eOk;
 }
 
 resbuf* acdbEntGet(const ads_name name) { return acdbEntGetX(name, nullptr); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/cad/acdbads.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acedads.h"
@@ -365,13 +366,16 @@ std::optional<AcGePoint3d> nextPointToken() {
 }  // namespace
 
 void toAdsName(AcDbObjectId id, ads_name name) {
-  name[0] = reinterpret_cast<std::int64_t>(id.stub());
-  name[1] = 0;
+  ads_name made = {0, 0};
+  acdbGetAdsName(made, id);
+  name[0] = made[0];
+  name[1] = made[1];
 }
 
 AcDbObjectId fromAdsName(const ads_name name) {
-  if (!name || name[1] != 0) return {};
-  return AcDbObjectId(reinterpret_cast<AcDbStub*>(name[0]));
+  AcDbObjectId id;
+  if (name) acdbGetObjectId(id, name);
+  return id;
 }
 
 AcDbObjectId entityOfHandle(std::wstring_view handleText) {

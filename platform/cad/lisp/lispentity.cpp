@@ -1,6 +1,6 @@
 // The host LISP's entity functions: entget (the groups as the DXF file gets them, after the
-// entity's name and type), entnext, entlast and handent. A name that is null, erased or of
-// another drawing gives nil, as in AutoLISP.
+// entity's name and type), entnext, entlast and handent. A name that is null or erased gives nil,
+// as in AutoLISP; one whose drawing was closed is a bad argument.
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

@@ -159,7 +159,8 @@ AcDbObjectId entityId(const Value& name) {
   if (name.type != Value::Type::Ename) badType(L"lentityp", name);
   const ads_name ads = {name.name[0], name.name[1]};
   AcDbObjectId id;
-  acdbGetObjectId(id, ads);
+  // A name of a closed drawing, or one no open drawing gave, is not an entity name any more.
+  if (acdbGetObjectId(id, ads) != Acad::eOk) badType(L"lentityp", name);
   return id;
 }
 

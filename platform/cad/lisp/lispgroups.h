@@ -23,7 +23,8 @@ nw::ResbufList groupChain(const Value& list, const wchar_t* badValue);
 Value adsNameValue(const ads_name name, Value::Type type);
 // The ENAME of an object id; nil for a null id.
 Value entityName(AcDbObjectId id);
-// The object id of an ENAME. Throws "bad argument type: lentityp" for anything else.
+// The object id of an ENAME of an open drawing. Throws "bad argument type: lentityp" for
+// anything else, a name whose drawing was closed included.
 AcDbObjectId entityId(const Value& name);
 
 }  // namespace nw::lisp

@@ -22,7 +22,7 @@ AdsName setName(const Value& v) {
 }
 
 AdsName entityAds(const Value& v) {
-  if (v.type != Value::Type::Ename) badType(L"lentityp", v);
+  entityId(v);  // an ENAME of an open drawing, or the type error
   return {{v.name[0], v.name[1]}};
 }
 

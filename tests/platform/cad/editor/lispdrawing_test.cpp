@@ -106,4 +106,20 @@ TEST_F(LispDrawing, EntityDataTablesAndStrings) {
   for (const auto& c : cases) EXPECT_EQ(evaluated(c.text), c.value) << nw::toUtf8(c.text);
 }
 
+// Names kept in LISP globals across drawings: once a name's drawing is closed every function
+// taking it refuses it as a bad entity name, and a name of the drawing still open stays good.
+TEST_F(LispDrawing, NamesOfAClosedDrawingAreBadArguments) {
+  EXPECT_EQ(evaluated(L"(setq here (entlast)) (cdr (assoc 0 (entget here)))"), "\"TEXT\"");
+  AcApDocument* first = acDocManager->curDocument();
+  ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
+  add(new AcDbLine({0, 0, 0}, {1, 0, 0}), L"0", 256);
+  EXPECT_EQ(evaluated(L"(setq there (entlast)) (cdr (assoc 0 (entget there)))"), "\"LINE\"");
+  ASSERT_EQ(acDocManager->closeDocument(acDocManager->curDocument()), Acad::eOk);
+  acDocManager->setCurDocument(first);
+  for (const wchar_t* use : {L"(entget there)", L"(entnext there)", L"(ssadd there)", L"(ssadd there (ssget \"X\"))",
+                             L"(ssmemb there (ssget \"X\"))"})
+    EXPECT_EQ(evaluated(use).rfind("error: bad argument type: lentityp <Entity name: ", 0), 0u) << nw::toUtf8(use);
+  EXPECT_EQ(evaluated(L"(cdr (assoc 1 (entget here)))"), "\"Door\"");
+}
+
 }  // namespace
