@@ -57,17 +57,21 @@ void reportFailure(const std::string& subject, const std::wstring& why) {
 std::string quoted(const std::wstring& text) { return "\"" + nw::toUtf8(nw::shownInput(text)) + "\""; }
 std::string shown(const std::filesystem::path& path) { return nw::toUtf8(nw::shownPath(path)); }
 
-bool openDrawings(const HostOptions& options) {
+// Each drawing that cannot be opened is one line; the others open all the same. The number of
+// drawings that could not be opened.
+std::size_t openDrawings(const HostOptions& options) {
+  std::size_t failed = 0;
   for (const auto& drawing : options.drawings) {
     if (acDocManager->appContextOpenDocument(nw::wideFromPath(drawing).c_str()) != Acad::eOk) {
       reportFailure(shown(drawing), acDocManager->lastOpenError());
-      return false;
+      ++failed;
+      continue;
     }
     // Repairs made while reading are not failures, but the user hears of each.
     for (const auto& repair : acDocManager->curDocument()->database()->nwRepairLog())
       std::printf("nwhost: note: %s\n", nw::toUtf8(repair).c_str());
   }
-  return true;
+  return failed;
 }
 
 // The host's idle: the commands queued to documents run as idle work of the message loop, so a
@@ -221,7 +225,10 @@ int runHostSession(const HostOptions& options) {
   });
 
   HostIdle idle;
-  bool ok = openDrawings(options) && runCommands(options, idle);
+  // The run goes on with the drawings that opened (and fails at its end); with none, it stops.
+  const std::size_t unopened = openDrawings(options);
+  const bool anyOpened = unopened < options.drawings.size() || options.drawings.empty();
+  bool ok = anyOpened && runCommands(options, idle);
   if (ok && options.interactive) ok = driveModelessWindows(*driver, idle);
   if (ok && options.summary) {
     for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step())
@@ -242,7 +249,7 @@ int runHostSession(const HostOptions& options) {
   nw::cad::forgetLoadedApp(pluginName);
   plugin.reset();
   if (ok) ok = answersUsedUp(*driver);
-  return ok ? 0 : 1;
+  return ok && unopened == 0 ? 0 : 1;
 }
 
 }  // namespace nwhost

@@ -71,6 +71,20 @@ printf '[Normwright]\nExecutableLocation=%s\nMenuLocation=%s\nSheetpullEXE=%s\nH
 keep_or_write "$server/config/commands.mapping" < "$repo/data/demo/commands.mapping"
 # The drawing compare's settings, with its merge buttons shown.
 keep_or_write "$server/config/DcCompare.cfg" < "$repo/data/demo/DcCompare.cfg"
+# Two disciplines to switch to (the Layer Filter palette, QVSSWITCHDISCIPLINE), whose layers
+# and layer groups come from a template drawing on the server.
+[ -e "$server/config/disciplines.dxf" ] ||
+  /usr/bin/python3 "$repo/data/demo/make_discipline_template.py" "$server/config/disciplines.dxf"
+keep_or_write "$server/config/DisciplinePicker.cfg" <<EOF
+<?xml version="1.0"?>
+<picker>
+<disciplinelayersfile>$server/config/disciplines.dxf</disciplinelayersfile>
+<disciplines>
+<arch><name>Architecture</name><layerkeywords>A-</layerkeywords></arch>
+<struct><name>Structure</name><layerkeywords>S-</layerkeywords></struct>
+</disciplines>
+</picker>
+EOF
 # The templates the Excel exports of the custom and the block attribute reports require.
 mkdir -p "$client/samples"
 [ -e "$client/samples/customreporttemplate.xlsm" ] && [ -e "$client/samples/attributereporttemplate.xlsx" ] ||

@@ -491,20 +491,6 @@ bool ToVectorStrings(const Feature& feature, std::vector<CString>& row, bool mic
   return true;
 }
 
-CString EncodeTextCell(const CString& text) {
-  if (text.Find(L'"') < 0 && SplitInterchangeLine(text).size() == 1) return text;
-  CString cell = text;
-  cell.Replace(L"\"", L"''");
-  return L"\"" + cell + L"\"";
-}
-
-CString DecodeTextCell(const CString& cell) {
-  if (cell.GetLength() < 2 || cell[0] != L'"' || cell[cell.GetLength() - 1] != L'"') return cell;
-  CString text = cell.Mid(1, cell.GetLength() - 2);
-  text.Replace(L"''", L"\"");
-  return text;
-}
-
 bool ReadFeatureInterchangeRow(const InterchangeTable& table, int row, bool microStation, Feature& feature,
                                CString& messages) {
   RowReader reader(table, row, microStation, feature.Symbology, messages);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/mfc/afx.h"
+#include "qvslib/src/ftm/interchangetext.h"
 
 class Feature;
 class InterchangeTable;
@@ -29,11 +30,6 @@ std::vector<CString> FeatureInterchangeFolderEndRow(bool withIds);
 // The feature's row, in column order. False (row shorter than the names) when writing failed.
 bool ToVectorStrings(const Feature& feature, std::vector<CString>& row, bool microStation, bool withIds);
 
-// A text as one cell: unchanged when it stays one cell and holds no double quote; else every
-// double quote made two single quotes and the whole enclosed in double quotes.
-CString EncodeTextCell(const CString& text);
-// A cell enclosed in double quotes loses them and gets its double quotes back; others as they are.
-CString DecodeTextCell(const CString& cell);
 
 // Reads the row's cells (but Type and the ids) into `feature`; the messages of failing cells
 // are appended to `messages`. True when no cell failed.

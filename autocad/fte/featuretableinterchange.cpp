@@ -5,7 +5,7 @@
 
 #include "autocad/common/commands.h"
 #include "autocad/fte/featureinterchangerow.h"
-#include "autocad/fte/interchangetext.h"
+#include "qvslib/src/ftm/interchangetext.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"

@@ -17,25 +17,6 @@ CString upperCased(CString text) {
 
 }  // namespace
 
-std::vector<CString> SplitInterchangeLine(const CString& line) {
-  std::vector<CString> cells;
-  bool inQuotes = false;
-  bool inBrackets = false;
-  int start = 0;
-  for (int i = 0; i < line.GetLength(); ++i) {
-    const wchar_t c = line[i];
-    if (c == L'"') inQuotes = !inQuotes;
-    else if (c == L'[') inBrackets = true;
-    else if (c == L']') inBrackets = false;
-    else if (c == L',' && !inQuotes && !inBrackets) {
-      cells.push_back(line.Mid(start, i - start));
-      start = i + 1;
-    }
-  }
-  cells.push_back(line.Mid(start));
-  return cells;
-}
-
 bool InterchangeTable::Load(const std::vector<CString>& lines) {
   columnNames = lines.size() > 0 ? SplitInterchangeLine(lines[0]) : Row();
   columnTypes = lines.size() > 1 ? SplitInterchangeLine(lines[1]) : Row();

@@ -13,11 +13,7 @@
 #include <vector>
 
 #include "platform/mfc/afx.h"
-
-// The cells of one line: split at commas outside double quotes and brackets. Quotes and
-// brackets stay in the cells; brackets do not nest (one "]" ends the bracket state) and a quote
-// flips the quote state even inside brackets. n split commas give n + 1 cells.
-std::vector<CString> SplitInterchangeLine(const CString& line);
+#include "qvslib/src/ftm/interchangetext.h"
 
 class InterchangeTable {
  public:

@@ -19,10 +19,11 @@ void ClosePlusDialog() {
   if (closing && closing->GetSafeHwnd() != nullptr) closing->DestroyWindow();
 }
 
-void OpenPlusDialog(int mode) {
+void OpenPlusDialog(int mode, const CString& startPath = CString()) {
   ClosePlusDialog();
   auto dialog = std::make_unique<ReportSettingsPlusDlg>();
   dialog->mode = mode;
+  dialog->startPath = startPath;
   if (!dialog->CreateModeless(CWnd::FromHandle(adsw_acadMainWnd()))) return;
   dialog->ShowWindow(SW_SHOW);
   PlusDialog() = std::move(dialog);
@@ -43,7 +44,7 @@ void CmdSimpleReportEdit() {
 void OpenBatchConformReportSettings(const CString& reportPath) {
   CloseReportSettingsPalette();
   if (UsesStandAloneDialog())
-    OpenPlusDialog(ReportSettingsBase::kBatchConformModeValue);
+    OpenPlusDialog(ReportSettingsBase::kBatchConformModeValue, reportPath);
   else
     OpenReportSettingsPalette(ReportSettingsBase::kBatchConformModeValue, reportPath);
 }

@@ -11,7 +11,8 @@
 class ReportSettingsPlusDlg;
 
 void CmdSimpleReportEdit();
-// The palette form opens the typed report and runs its batch conform at start.
+// Opens the report settings in batch-conform mode, the palette or the stand-alone dialog alike
+// opening the typed report and running its batch conform at start.
 void OpenBatchConformReportSettings(const CString& reportPath);
 // The stand-alone dialog the commands opened last, while its window lives; null otherwise.
 ReportSettingsPlusDlg* CurrentReportSettingsPlusDlg();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/cad/acdbads.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/numtext.h"
@@ -75,8 +76,7 @@ resbuf* groupsToResbuf(const AcDbDatabase* database, const GroupList& groups) {
         std::uint64_t h = 0;
         AcDbObjectId id;
         if (database && dxf::parseHandle(g.value, h)) id = database->nwImpl().idOf(h);
-        rb->resval.rlname[0] = reinterpret_cast<std::int64_t>(id.stub());
-        rb->resval.rlname[1] = 0;
+        acdbGetAdsName(rb->resval.rlname, id);
         break;
       }
       case ValueKind::Binary: {
@@ -136,8 +136,9 @@ GroupList resbufToGroups(const resbuf* chain) {
       case ValueKind::Int32: out.push_back({code, std::to_string(rb->resval.rlong)}); break;
       case ValueKind::Int64: out.push_back({code, std::to_string(rb->resval.mnInt64)}); break;
       case ValueKind::Handle: {
-        auto* stub = reinterpret_cast<AcDbStub*>(rb->resval.rlname[0]);
-        out.push_back({code, dxf::handleText(stub ? stub->handle : 0)});
+        AcDbObjectId id;
+        acdbGetObjectId(id, rb->resval.rlname);
+        out.push_back({code, dxf::handleText(id.isNull() ? 0 : id.stub()->handle)});
         break;
       }
       default: out.push_back({code, dxf::encodeValue(rb->resval.rstring ? rb->resval.rstring : L"")}); break;

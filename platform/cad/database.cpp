@@ -86,6 +86,12 @@ std::vector<DatabaseImpl*>& liveDatabases() {
   return *databases;
 }
 
+DatabaseImpl* liveDatabaseOfSerial(std::uint64_t serial) {
+  for (DatabaseImpl* db : liveDatabases())
+    if (db->serial() == serial) return db;
+  return nullptr;
+}
+
 const char* tableName(TableKind kind) {
   static const char* kNames[] = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
   return kNames[static_cast<int>(kind)];

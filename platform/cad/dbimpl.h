@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/dbmain.h"
@@ -186,6 +187,12 @@ class DatabaseImpl {
 
   AcDbDatabase* owner_;
   std::uint64_t serial_;  // AcDbDatabase::nwContentsSerial
+
+ public:
+  // The stubs whose entity names this database gave out (acdbGetAdsName): a name given back is
+  // used only when its database is alive and gave it, so a name kept past its drawing's close
+  // is refused, never followed.
+  std::unordered_set<const AcDbStub*> namedStubs;
 };
 
 // Text helpers shared by the model.
@@ -228,7 +235,9 @@ AcRxClass* classForDxfName(std::string_view dxfName, const std::function<int(int
 // Changes whenever a class is registered or removed, so what was found by name can be kept
 // until then.
 std::uint64_t classesGeneration();
-// All databases alive (for class registration changes).
+// All databases alive (for class registration changes and entity names).
 std::vector<DatabaseImpl*>& liveDatabases();
+// The live database of a serial; null when it is gone (its drawing closed or its contents reset).
+DatabaseImpl* liveDatabaseOfSerial(std::uint64_t serial);
 
 }  // namespace nw::cad

@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/cad/acdbads.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edinput.h"
@@ -89,17 +91,41 @@ std::wstring dxfTypeOf(const AcDbEntity& entity) {
   return entity.isA() ? entity.isA()->dxfName() : L"";
 }
 
-std::wstring blockNameOf(const AcDbEntity& entity) {
-  const AcDbBlockReference* reference = AcDbBlockReference::cast(&entity);
-  if (!reference) return L"";
+
+std::wstring recordName(AcDbObjectId id) {
   AcDbSymbolTableRecord* record = nullptr;
-  if (acdbOpenObject(record, reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return L"";
+  if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return L"";
   std::wstring name = record->name();
   record->close();
   return name;
 }
 
-// The entity's value of a group as text, if it has one.
+std::wstring blockNameOf(const AcDbEntity& entity) {
+  const AcDbBlockReference* reference = AcDbBlockReference::cast(&entity);
+  return reference ? recordName(reference->blockTableRecord()) : L"";
+}
+
+std::wstring textStyleNameOf(const AcDbEntity& entity) {
+  if (const auto* text = AcDbText::cast(&entity)) return recordName(text->textStyle());
+  if (const auto* mtext = AcDbMText::cast(&entity)) return recordName(mtext->textStyle());
+  return L"";
+}
+
+// The name of the layout whose space holds the entity ("Model" for model space).
+std::wstring layoutNameOf(const AcDbEntity& entity) {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, entity.ownerId(), AcDb::kForRead) != Acad::eOk) return L"";
+  const AcDbObjectId layoutId = space->isLayout() ? space->getLayoutId() : AcDbObjectId();
+  space->close();
+  AcDbLayout* layout = nullptr;
+  if (layoutId.isNull() || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return L"";
+  std::wstring name = layout->getLayoutName();
+  layout->close();
+  return name;
+}
+
+// The entity's value of a group as text, if it has one. Names the file may leave out for
+// their default (the text style, the layout) come from the entity itself.
 std::optional<std::wstring> groupText(const AcDbEntity& entity, int code) {
   switch (code) {
     case 0: return dxfTypeOf(entity);
@@ -110,6 +136,12 @@ std::optional<std::wstring> groupText(const AcDbEntity& entity, int code) {
     case 67: return std::wstring(entity.isInPaperSpace() ? L"1" : L"0");
     case 2:
       if (auto name = blockNameOf(entity); !name.empty()) return name;
+      break;
+    case 7:
+      if (auto name = textStyleNameOf(entity); !name.empty()) return name;
+      break;
+    case 410:
+      if (auto name = layoutNameOf(entity); !name.empty()) return name;
       break;
     default: break;
   }
@@ -153,6 +185,12 @@ bool testGroup(const AcDbEntity& entity, const resbuf& rb, const std::wstring& o
   return compareNumbers(op.empty() ? L"=" : op, *value, *wanted);
 }
 
+// "<" and ">" begin and end a logical block only with one of these; alone, or with "=", they
+// compare the number that follows.
+bool isLogicalOperator(const std::wstring& name) {
+  return name == L"AND" || name == L"OR" || name == L"NOT" || name == L"XOR";
+}
+
 // Evaluates groups from rb up to the end of the current block; advances rb past it.
 bool evaluate(const AcDbEntity& entity, const resbuf*& rb, const std::wstring& mode) {
   bool result = mode != L"OR" && mode != L"XOR";
@@ -162,7 +200,7 @@ bool evaluate(const AcDbEntity& entity, const resbuf*& rb, const std::wstring& m
     if (rb->restype == -4) {
       const std::wstring text = upper(rb->resval.rstring ? rb->resval.rstring : L"");
       rb = rb->rbnext;
-      if (text.starts_with(L"<")) {
+      if (text.starts_with(L"<") && isLogicalOperator(text.substr(1))) {
         const std::wstring inner = text.substr(1);
         bool value = evaluate(entity, rb, inner);
         if (inner == L"NOT") value = !value;
@@ -171,7 +209,7 @@ bool evaluate(const AcDbEntity& entity, const resbuf*& rb, const std::wstring& m
         else result = result && value;
         continue;
       }
-      if (text.ends_with(L">")) break;  // the end of this block
+      if (text.ends_with(L">") && isLogicalOperator(text.substr(0, text.size() - 1))) break;  // the end of this block
       op = text;
       continue;
     }
@@ -328,13 +366,16 @@ std::optional<AcGePoint3d> nextPointToken() {
 }  // namespace
 
 void toAdsName(AcDbObjectId id, ads_name name) {
-  name[0] = reinterpret_cast<std::int64_t>(id.stub());
-  name[1] = 0;
+  ads_name made = {0, 0};
+  acdbGetAdsName(made, id);
+  name[0] = made[0];
+  name[1] = made[1];
 }
 
 AcDbObjectId fromAdsName(const ads_name name) {
-  if (!name || name[1] != 0) return {};
-  return AcDbObjectId(reinterpret_cast<AcDbStub*>(name[0]));
+  AcDbObjectId id;
+  if (name) acdbGetObjectId(id, name);
+  return id;
 }
 
 AcDbObjectId entityOfHandle(std::wstring_view handleText) {
@@ -564,7 +605,7 @@ int acedSSAdd(const ads_name entity, const ads_name selection, ads_name result) 
   const AcDbObjectId id = entity ? nw::ed::fromAdsName(entity) : AcDbObjectId();
   if (entity && id.isNull()) return RTERROR;
   if (!selection) {
-    nw::ed::newSelectionSet({id}, result);
+    nw::ed::newSelectionSet(id.isNull() ? std::vector<AcDbObjectId>() : std::vector<AcDbObjectId>{id}, result);
     return RTNORM;
   }
   const auto* set = nw::ed::selectionSet(selection);

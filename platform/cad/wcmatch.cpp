@@ -6,16 +6,21 @@
 namespace nw::cad {
 namespace {
 
-bool matchOne(std::wstring_view pattern, std::wstring_view text) {
+struct Letters {
+  bool ignoreCase;
+  wchar_t operator()(wchar_t c) const { return ignoreCase ? static_cast<wchar_t>(std::towupper(c)) : c; }
+};
+
+bool matchOne(std::wstring_view pattern, std::wstring_view text, Letters fold) {
   if (pattern.empty()) return text.empty();
   const wchar_t p = pattern.front();
   if (p == L'*') {
     for (std::size_t i = 0; i <= text.size(); ++i)
-      if (matchOne(pattern.substr(1), text.substr(i))) return true;
+      if (matchOne(pattern.substr(1), text.substr(i), fold)) return true;
     return false;
   }
   if (text.empty()) return false;
-  const wchar_t c = static_cast<wchar_t>(std::towupper(text.front()));
+  const wchar_t c = fold(text.front());
   std::size_t used = 1;
   bool ok = false;
   switch (p) {
@@ -25,7 +30,7 @@ bool matchOne(std::wstring_view pattern, std::wstring_view text) {
     case L'.': ok = !std::iswalnum(c); break;
     case L'`':
       if (pattern.size() < 2) return false;
-      ok = static_cast<wchar_t>(std::towupper(pattern[1])) == c;
+      ok = fold(pattern[1]) == c;
       used = 2;
       break;
     case L'[': {
@@ -36,9 +41,9 @@ bool matchOne(std::wstring_view pattern, std::wstring_view text) {
       if (negate) set.remove_prefix(1);
       bool in = false;
       for (std::size_t i = 0; i < set.size(); ++i) {
-        const wchar_t low = static_cast<wchar_t>(std::towupper(set[i]));
+        const wchar_t low = fold(set[i]);
         if (i + 2 < set.size() && set[i + 1] == L'-') {
-          in = in || (c >= low && c <= static_cast<wchar_t>(std::towupper(set[i + 2])));
+          in = in || (c >= low && c <= fold(set[i + 2]));
           i += 2;
         } else {
           in = in || c == low;
@@ -48,14 +53,14 @@ bool matchOne(std::wstring_view pattern, std::wstring_view text) {
       used = close + 1;
       break;
     }
-    default: ok = static_cast<wchar_t>(std::towupper(p)) == c;
+    default: ok = fold(p) == c;
   }
-  return ok && matchOne(pattern.substr(used), text.substr(1));
+  return ok && matchOne(pattern.substr(used), text.substr(1), fold);
 }
 
 }  // namespace
 
-bool wildcardMatch(std::wstring_view patterns, std::wstring_view text) {
+bool wildcardMatch(std::wstring_view patterns, std::wstring_view text, bool ignoreCase) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= patterns.size(); ++i) {
     if (i < patterns.size() && patterns[i] == L'`') {
@@ -66,7 +71,7 @@ bool wildcardMatch(std::wstring_view patterns, std::wstring_view text) {
       std::wstring_view one = patterns.substr(start, i - start);
       const bool negate = one.starts_with(L"~");
       if (negate) one.remove_prefix(1);
-      if (matchOne(one, text) != negate) return true;
+      if (matchOne(one, text, Letters{ignoreCase}) != negate) return true;
       start = i + 1;
     }
   }

@@ -101,4 +101,35 @@ TEST(CustomReportE2E, RunSavesTheSettingsShowsTheResultsAndExportsThemIntoTheTem
     EXPECT_NE(marks.find(mark), std::string::npos) << mark << "\n" << marks;
 }
 
+// A check that keeps an entity name in a global from the first drawing and reads it in the next,
+// after the first was closed: the name is refused with AutoLISP's error for a bad entity name,
+// the host goes on, and the results show the check's outcome for both drawings.
+TEST(CustomReportE2E, AnEntityNameKeptFromAClosedDrawingIsABadArgumentNotACrash) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto in = (setup / "in").string();
+  nwtest::writeText(setup / "in/kept.lsp",
+                    "(defun c:nwkeptname ( / )\n"
+                    "  (setvar \"USERS3\" \"Kept\")\n"
+                    "  (if *nwkept* (setvar \"USERS3\" (if (entget *nwkept*) \"Read\" \"Gone\")))\n"
+                    "  (setq *nwkept* (entlast))\n"
+                    "  (princ))\n");
+  nwtest::writeText(setup / "in/kept.ini", "[general]\nReportName=Kept names\n[foldershortcuts]\n%CHECKS%=" + in +
+                                               "\n[customcheckdef]\nKept name;%CHECKS%/kept.lsp;nwkeptname;\n");
+  const std::string answers = setup.loginAnswers() +
+                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
+                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
+                              "window 5735\nclick 5742\nfile \"" + in + "/kept.ini\"\n"
+                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+                              "file \"" + (setup / "out/kept.crs").string() + "\"\nwindow 5700\nshow\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("; error: bad argument type: lentityp <Entity name: "), std::string::npos) << run.out;
+  const auto shown = run.out.substr(run.out.find("window 5700 \"Custom report results\""));
+  EXPECT_NE(shown.find("\"colors.dxf\" {"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"text.dxf\" {"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\"Read\""), std::string::npos) << shown;
+}
+
 }  // namespace

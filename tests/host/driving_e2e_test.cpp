@@ -249,9 +249,12 @@ TEST(Driving, SnapshotsShowThePicturesOfPaletteRowsAndFeatureIcons) {
 
 namespace {
 
-// An example of docs/driving.md: its heading, the nwhost command line and its answers file.
+// An example of docs/driving.md: its heading, the files it shows before its command line (a
+// block whose opening fence names the file: "```lisp in/checks.lsp"), the nwhost command line
+// and its answers file.
 struct GuideExample {
   std::string title;
+  std::vector<std::pair<std::string, std::string>> files;  // path in the work folder, text
   std::vector<std::string> args;
   std::string answers;
 };
@@ -260,18 +263,25 @@ std::vector<GuideExample> guideExamples() {
   std::istringstream guide(nwtest::readText(nwtest::sourceDir() / "docs/driving.md"));
   std::vector<GuideExample> examples;
   std::string line, title;
-  bool inAnswers = false;
+  std::vector<std::pair<std::string, std::string>> files;
+  bool inAnswers = false, inFile = false;
   while (std::getline(guide, line)) {
     if (line.rfind("### ", 0) == 0) {
       title = line.substr(4);
     } else if (line.rfind("nwhost ", 0) == 0) {
-      examples.push_back({title, {}, {}});
+      examples.push_back({title, std::move(files), {}, {}});
+      files.clear();
       std::istringstream words(line.substr(7));
       for (std::string word; words >> word;) examples.back().args.push_back(word);
     } else if (line == "```answers") {
       inAnswers = !examples.empty();
     } else if (line == "```") {
-      inAnswers = false;
+      inAnswers = inFile = false;
+    } else if (line.rfind("```", 0) == 0 && line.find(' ') != std::string::npos) {
+      files.emplace_back(line.substr(line.find(' ') + 1), "");
+      inFile = true;
+    } else if (inFile) {
+      files.back().second += line + "\n";
     } else if (inAnswers) {
       examples.back().answers += line + "\n";
     }
@@ -317,6 +327,9 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_TRUE(fs::exists(setup / "out/demo.ccr"));
     EXPECT_NE(run.out.find("window 205"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("      * 0 \"colors\""), std::string::npos) << "the viewer lists the drawing\n" << run.out;
+    // Opened again from the saved results: the viewer names them.
+    EXPECT_NE(run.out.find("Report output : \t" + (setup / "out/demo.ccr").string(), run.out.rfind("window 205")),
+              std::string::npos) << run.out;
     const RunResult workbook = nwtest::xlsxDump(setup / "out/demo.xlsx");
     ASSERT_EQ(workbook.exitCode, 0) << workbook.err;
     EXPECT_NE(workbook.out.find("\"B9\": \"" + (setup / "in/colors.dxf").string() + "\""), std::string::npos) << workbook.out;
@@ -339,6 +352,12 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_TRUE(linesWith(saved.out, "layer RED ").empty()) << saved.out;
     EXPECT_EQ(linesWith(saved.out, "layer=WALLS").size(), 14u) << saved.out;
   };
+  // The typed report was loaded and run: Batch Conform lists its drawing's layers and errors.
+  outcomes["Batch conform over a report"].check = [](const DefaultSetup&, const RunResult& run) {
+    const std::string shown = run.out.substr(std::min(run.out.size(), run.out.find("window 218 \"Batch Conform\"")));
+    for (const char* part : {"\"RED (14)\"", "\"BLUE (14)\"", "4718 Edit \"28\""})
+      EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << run.out;
+  };
   outcomes["Brand"].check = [](const DefaultSetup& setup, const RunResult&) {
     const fs::path saved = setup / "out/branded/colors.dxf";
     EXPECT_EQ(nwtest::dxfNamedObject(saved, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
@@ -357,6 +376,51 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     EXPECT_TRUE(linesWith(before.out, "CIRCLE layer=BLUE color=3 ").empty());
     EXPECT_EQ(linesWith(merged.out, "CIRCLE layer=BLUE color=3 ").size(), 1u) << merged.out;
     EXPECT_EQ(linesWith(merged.out, " CIRCLE ").size(), linesWith(before.out, " CIRCLE ").size());
+  };
+  // One more line on WALLS, from 0,0 to 10,0; the Layer Filter palette was shown.
+  outcomes["Drafting a feature and the Layer Filter palette"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    EXPECT_NE(run.out.find("window 0 \"Layer Filter\""), std::string::npos) << run.out;
+    const RunResult before = nwtest::dxfEntities(setup / "in/colors.dxf");
+    const RunResult drafted = nwtest::dxfEntities(setup / "out/drafted/colors.dxf");
+    ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+    EXPECT_EQ(linesWith(drafted.out, " LINE layer=WALLS ").size(), linesWith(before.out, " LINE layer=WALLS ").size() + 1)
+        << drafted.out;
+  };
+  outcomes["Custom checks that read the drawing"].prepare = [](const DefaultSetup& setup) {
+    setup.corpusCopy("colors.dxf");
+    setup.corpusCopy("text.dxf");
+  };
+  // colors.dxf has no lines on layer 0 and names every font; text.dxf's lines on 0 are those
+  // ezdxf finds, stepped through in the inspect window, and its Standard style names no font.
+  outcomes["Custom checks that read the drawing"].check = [](const DefaultSetup& setup, const RunResult& run) {
+    EXPECT_EQ(run.out.find("; error"), std::string::npos) << run.out;
+    const std::string handles = nwtest::runProgram("/usr/bin/python3",
+        {"-c", "import sys, ezdxf\n"
+               "print(','.join(e.dxf.handle for e in ezdxf.readfile(sys.argv[1]).modelspace() "
+               "if e.dxftype() == 'LINE' and e.dxf.layer == '0'), end='')", (setup / "in/text.dxf").string()}).out;
+    ASSERT_FALSE(handles.empty());
+    const std::string lines = std::to_string(std::count(handles.begin(), handles.end(), ',') + 1);
+    const std::string shown = run.out.substr(std::min(run.out.size(), run.out.find("window 5700 \"Custom report results\"")));
+    for (const std::string& part : std::vector<std::string>{
+             "columns: \"File name\" | \"\" | \"Lines on layer 0\" | \"Styles without a font\"",
+             "0 \"colors.dxf\" {", "\"No lines on 0\" {", "\"Every style names its font\" {", "1 \"text.dxf\" {",
+             "\"" + lines + " lines on 0\" {", "\"1 styles without a font\" {", "5723 Static \"text.dxf\"",
+             "5743 Static \"Total entities : " + lines + "\"", "5744 Static \"Entity " + lines + " of " + lines + "\""})
+      EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+    const RunResult workbook = nwtest::xlsxDump(setup / "out/drawing.xlsm");
+    ASSERT_EQ(workbook.exitCode, 0) << workbook.err;
+    const std::size_t details = workbook.out.find("\"name\": \"Details\"");
+    ASSERT_NE(details, std::string::npos) << workbook.out;
+    const std::string summary = workbook.out.substr(0, details), perDrawing = workbook.out.substr(details);
+    for (const std::string& cell : std::vector<std::string>{
+             "\"B7\": \"Lines on layer 0\"", "\"C7\": \"Styles without a font\"", "\"A8\": \"colors.dxf\"",
+             "\"B8\": \"No lines on 0\"", "\"C8\": \"Every style names its font\"", "\"A9\": \"text.dxf\"",
+             "\"B9\": \"" + lines + " lines on 0\"", "\"C9\": \"1 styles without a font\""})
+      EXPECT_NE(summary.find(cell), std::string::npos) << cell << "\n" << summary;
+    for (const std::string& cell : std::vector<std::string>{
+             "\"B9\": \"<comment>Lines belong on their own layers</comment><handle>" + handles + "</handle>\"",
+             "\"C9\": \"<datatable>Style;Standard</datatable>\""})
+      EXPECT_NE(perDrawing.find(cell), std::string::npos) << cell << "\n" << perDrawing;
   };
   // The stored key-ins draft Walls in the new colour.
   outcomes["The feature table editor"].check = [](const DefaultSetup& setup, const RunResult&) {
@@ -390,6 +454,11 @@ TEST(Driving, EveryWorkedExampleOfTheGuideRuns) {
       } else {
         args.push_back(arg);
       }
+    }
+    // The files' folders relative to the work folder, as the user's run finds them there.
+    for (auto [path, text] : example.files) {
+      replaceAll(text, "=in\n", "=" + (setup / "in").string() + "\n");
+      nwtest::writeText(setup / path, text);
     }
     if (outcome->second.prepare) outcome->second.prepare(setup);
     // "<login>" stands for the demo user's login answers, "<login admin>" for the administrator's;

@@ -37,6 +37,21 @@ TEST(FeatureTableEditorE2E, SavingAnUneditedFeatureOfEachKindKeepsEveryStoredCol
   for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(storedRow(setup, features[i]), before[i]) << features[i];
 }
 
+// Text typed into a drop-down list (the layer list 4062) cannot act on it: the step fails with its
+// line, and the table is left as it was.
+TEST(FeatureTableEditorE2E, TextTypedIntoADropDownListIsRefusedWithItsLine) {
+  const nwtest::DefaultSetup setup;
+  const std::string before = storedRow(setup, "Walls");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                                               "select 4052 \"Demo\" \"Walls\"\nset 4062 \"BLUE\"\n"
+                                                               "command 40022\nwindow 4090\nclick IDOK\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("step 'set 4062 \"BLUE\"': ComboBox 4062 is a drop-down list: select an item"),
+            std::string::npos) << result.err;
+  EXPECT_EQ(storedRow(setup, "Walls"), before);
+}
+
 // The text of one rendering of a window: from its "window ID" line to the next top-level window.
 std::string rendering(const std::string& out, std::size_t from) {
   const std::size_t start = out.find("window 4020 ", from);

@@ -35,6 +35,41 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
 }
 
+// The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report
+// configuration: the report printer lists the table's features under the categories of their
+// element types.
+TEST(Installation, TheReportPrinterListsTheFeaturesOfTheEditorsExports) {
+  const nwtest::DefaultSetup setup;
+  const fs::path dictionary = setup / "out/Demo.dict";
+  const fs::path sectioned = setup / "out/demo.csv";
+  const auto run = InTheEditor(setup, "command 40023\nfile \"" + dictionary.string() +
+                                          "\"\nmsgbox ok \"Feature table exported successfully.\"\n"
+                                          "command 40032\nwindow 4334\nclick 4442\nfile \"" + sectioned.string() +
+                                          "\"\nclick 4441\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The export names the file after the table, with the dictionary files' extension.
+  const fs::path written = setup / "out/Demo.DICT";
+  ASSERT_TRUE(fs::exists(written));
+  for (const fs::path& exported : {written, sectioned}) {
+    const fs::path page = setup / ("out/" + exported.filename().string() + ".html");
+    const fs::path config = setup / "out/report.cfg";
+    nwtest::writeText(config, ",\n;\n\"\n1.0,1.0\nDemo,Export,admin,today,1.0,7," + exported.string() + "\nout=" +
+                                  page.string() + "\nimg=noimages\n");
+    const auto printed = nwtest::runProgram(nwtest::binDir() / "dictprint", {config.string(), "1"});
+    ASSERT_EQ(printed.exitCode, 0) << exported << printed.out << printed.err;
+    const auto cells = nwtest::runPython(nwtest::sourceDir() / "tests/tools/dictprint/pagecells.py", {page.string()});
+    ASSERT_EQ(cells.exitCode, 0) << cells.err;
+    // The summary's row (symbols, linear, annotation, dimensions, solids, hatches, ...), then
+    // the features in their categories' tables; a symbol feature of the dictionary file, known
+    // by its key-ins only, is shown by its block library.
+    const std::string summary = cells.out.substr(cells.out.find("td Demo\n"));
+    EXPECT_EQ(summary.rfind("td Demo\ntd 1.0\ntd 1\ntd 3\ntd 2\ntd 0\ntd 0\ntd 1\n", 0), 0u) << exported << cells.out;
+    for (const char* shown : {"td Symbols\n", "td Lines on 0\n", "td Walls\n", "td Boundaries\n", "td Texts on 0\n",
+                              "td Notes\n", "td Concrete\n", exported == sectioned ? "td Valves\n" : "td DemoBlocks\n"})
+      EXPECT_THAT(cells.out, ::testing::HasSubstr(shown)) << exported << cells.out;
+  }
+}
+
 TEST(Installation, TheMappingEditorOpensFromTheFeatureTableEditorAndImportsARemapFile) {
   const nwtest::DefaultSetup setup;
   const fs::path remap = setup / "in/remap.csv";

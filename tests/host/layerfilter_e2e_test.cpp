@@ -1,6 +1,7 @@
 // The Layer Filter palette as the administrator drives it from the default set-up: opened from
 // the drafting palette's tool bar, it switches the drawing to a discipline of the site's
-// DisciplinePicker.cfg (the template's layers and layer groups of the discipline copied in), and
+// DisciplinePicker.cfg, which the default set-up ships (the template's layers and layer groups of
+// the discipline copied in), and
 // its filter tree makes a group the drawing's current layer filter; both read back with ezdxf.
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ std::string layersAndFilters(const std::filesystem::path& drawing) {
 
 TEST(LayerFilterE2E, TheDisciplineCopiesItsLayersAndGroupsAndTheTreeMakesOneCurrent) {
   const nwtest::DefaultSetup setup;
-  const auto templateDrawing = setup / "server/config/disciplines.dxf";
-  const auto made =
-      nwtest::runPython(nwtest::sourceDir() / "tests/checks/layer_groups_dxf.py", {"write", templateDrawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.err;
-  nwtest::writeText(setup / "server/config/DisciplinePicker.cfg",
-                    "<?xml version=\"1.0\"?>\n<picker>\n<disciplinelayersfile>" + templateDrawing.string() +
-                        "</disciplinelayersfile>\n<disciplines>\n"
-                        "<arch><name>Architecture</name><layerkeywords>A-</layerkeywords></arch>\n"
-                        "<struct><name>Structure</name><layerkeywords>S-</layerkeywords></struct>\n"
-                        "</disciplines>\n</picker>\n");
   const auto drawing = setup.corpusCopy("colors.dxf");
   const std::string draft = setup.loginAnswers("admin") + "window 4003\nclick IDOK\n";
 
@@ -60,6 +51,27 @@ TEST(LayerFilterE2E, TheDisciplineCopiesItsLayersAndGroupsAndTheTreeMakesOneCurr
   const std::string second = layersAndFilters(setup / "out2/colors.dxf");
   EXPECT_NE(second.find("current Arch/Doors\n"), std::string::npos) << second;
   EXPECT_NE(second.find("filter Arch/Doors layers=A-DOOR\n"), std::string::npos) << second;
+}
+
+// The default set-up's second discipline, from a run that closes the palette it opened: the
+// same answers replayed give the same outcome.
+TEST(LayerFilterE2E, TheDefaultSetUpSwitchesToStructureAndAReplayedRunDoesTheSame) {
+  const nwtest::DefaultSetup setup;
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclick 59392 \"Layer Filter\"\n"
+                              "window \"Layer Filter\"\nshow\nclose\n";
+  for (const char* out : {"out", "out2"}) {
+    SCOPED_TRACE(out);
+    const auto run = setup.host({"--save-as", (setup / out).string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c",
+                                 "QVSSWITCHDISCIPLINE 1", setup.corpusCopy("colors.dxf").string()},
+                                answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Switching to discipline Structure ..."), std::string::npos) << run.out;
+    const std::string saved = layersAndFilters(setup / out / "colors.dxf");
+    for (const char* line : {"layer S-BEAM\n", "filter Struct layers=S-BEAM\n"})
+      EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    EXPECT_EQ(saved.find("layer A-DOOR"), std::string::npos) << saved;
+  }
 }
 
 }  // namespace

@@ -94,6 +94,22 @@ TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
   }
 }
 
+TEST(NwHost, SeveralDrawingsReportEachThatCannotOpenAndGoOnWithTheRest) {
+  nwtest::TempDir work;
+  nwtest::writeText(work / "truncated.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n");
+  const auto out = work / "out";
+  const auto result = nwhost(expectingNoProductKey(
+      work, {"--summary", "--save-as", out.string(), (work / "missing.dxf").string(), corpusDrawing("colors.dxf").string(),
+             (work / "truncated.dxf").string()}));
+  EXPECT_EQ(result.exitCode, 1);
+  ASSERT_EQ(lineCount(result.err), 2u) << result.err;
+  EXPECT_EQ(result.err.find("nwhost: " + (work / "missing.dxf").string() + ": "), 0u) << result.err;
+  EXPECT_NE(result.err.find("\nnwhost: " + (work / "truncated.dxf").string() + ": "), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("colors.dxf"), std::string::npos) << result.out;
+  EXPECT_EQ(filesIn(out), 1u);
+  EXPECT_TRUE(std::filesystem::exists(out / "colors.dxf"));
+}
+
 TEST(NwHost, AFileSizeLimitIsAnErrorMessageNotASignal) {
   nwtest::TempDir work;
   const auto out = work / "out";

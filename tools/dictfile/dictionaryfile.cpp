@@ -5,6 +5,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
+
+#include "tools/dictfile/featuretablefiles.h"
 
 namespace nw::dict {
 
@@ -125,8 +128,29 @@ class Tokenizer {
   }
 };
 
-// Reads the fields of one line into `cells`; false at the end of the text.
-bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownColumns* known) {
+}  // namespace
+
+void NoteKnownColumn(std::string_view name, KnownColumns* known) {
+  if (known == nullptr) return;
+  for (std::size_t i = 0; i < kKnownNames.size(); ++i)
+    if (EqualsIgnoringLatinCase(name, kKnownNames[i])) (*known)[i] = true;
+}
+
+namespace {
+
+// A header name the feature dictionaries sheetpull writes use for one of the report's columns
+// ("# Feature,Type of Feature,Keyin,"), as the report's name; any other name as it stands.
+std::string_view ReportColumnName(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kSheetpullNames{{
+      {"Feature", "Name"}, {"Type of Feature", "Feature Type"}, {"Keyin", "Key-in"}}};
+  for (const auto& [written, reported] : kSheetpullNames)
+    if (name == written) return reported;
+  return name;
+}
+
+// Reads the fields of one line into `cells` (a header's names as the report's); false at the end
+// of the text.
+bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownColumns* known, bool header) {
   for (;;) {
     std::string_view field;
     switch (tokens.take(field)) {
@@ -135,9 +159,9 @@ bool ReadFields(Tokenizer& tokens, std::vector<std::string_view>& cells, KnownCo
       case TokenKind::kEndOfLine:
         return true;
       case TokenKind::kField:
-        if (known) {
-          for (std::size_t i = 0; i < kKnownNames.size(); ++i)
-            if (EqualsIgnoringLatinCase(field, kKnownNames[i])) (*known)[i] = true;
+        if (header) {
+          field = ReportColumnName(field);
+          NoteKnownColumn(field, known);
         }
         cells.push_back(field);
         break;
@@ -149,12 +173,12 @@ bool ReadDictionaryRow(Tokenizer& tokens, DictionaryEntry& entry, const ReaderOp
   if (!tokens.atEnd() && tokens.current() == options.headerMarker) {
     if (tokens.next() == ' ') {
       tokens.skip(2);
-      return ReadFields(tokens, entry.header, options.knownColumns);
+      return ReadFields(tokens, entry.header, options.knownColumns, true);
     }
     tokens.skipLine();
   }
   entry.rows.emplace_back();
-  return ReadFields(tokens, entry.rows.back().cells, nullptr);
+  return ReadFields(tokens, entry.rows.back().cells, nullptr, false);
 }
 
 struct CategoryCodes {
@@ -186,6 +210,7 @@ bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options) {
   std::ifstream in(entry.filePath, std::ios::binary);
   if (!in) return false;
   entry.fileText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (ReadFeatureTableExport(entry, options.knownColumns)) return true;
   Tokenizer tokens(entry.fileText, options);
   while (ReadDictionaryRow(tokens, entry, options)) {
   }

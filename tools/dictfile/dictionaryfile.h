@@ -3,6 +3,9 @@
 // breaks, and (with the separator ",") commas inside square brackets kept in their field. The file
 // is read whole; cells are views into the entry's copy of it. Cells are looked up by column name
 // with quote marks removed, and rows are put into report categories by their element type code.
+// The header names of sheetpull's dictionaries ("Feature", "Type of Feature", "Keyin") read as
+// the report's ("Name", "Feature Type", "Key-in"). The feature table editor's exports (its
+// dictionary files and sectioned CSV) are read as their features (featuretablefiles.h).
 #pragma once
 
 #include <array>
@@ -50,8 +53,8 @@ struct DictionaryEntry {
   std::int32_t featureCount = 0;
   std::string filePath;
 
-  std::string fileText;  // the whole file; header and cells point into it, so an entry that
-                         // has been read stays where it is
+  std::string fileText;  // the whole file (or an export's values); header and cells point into
+                         // it, so an entry that has been read stays where it is
   std::vector<std::string_view> header;
   std::vector<DictionaryRow> rows;
   std::array<int, kCategoryCount + 1> categoryCounts{};  // indexed by Category
@@ -69,6 +72,8 @@ struct ReaderOptions {
 
 // Reads the entry's file; false when it cannot be opened. Clears header, rows and text first.
 bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options);
+// Sets the flag of a known column name (compared without case) in `known`, when given.
+void NoteKnownColumn(std::string_view name, KnownColumns* known);
 
 // Every single quote character dropped, every doubled one made single.
 std::string RemoveQuoteMarks(std::string_view text, char quote);

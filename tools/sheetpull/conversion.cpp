@@ -124,6 +124,15 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
 
   std::vector<SheetTable> tables;
   if (!CutIntoTables(rows, tables)) return kRowWithoutFields;
+  if (tables.empty()) {
+    // The input may be a workbook's text copy: the message speaks of the sheet.
+    const std::string expected = "The sheet holds no feature table: a sheet starts with a title row, then a header row "
+                                         "(the column names, \"Type of Feature\" among them), then for each feature a "
+                                         "heading row (its name alone in the first cell) followed by its rows.\n";
+    std::fputs(expected.c_str(), messages);
+    WriteLines(log.get(), expected);
+    return kNoFeatureTable;
+  }
   for (auto& table : tables) PrepareTable(table);
 
   File dictionary(std::fopen(output.c_str(), "wb"));

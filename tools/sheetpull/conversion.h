@@ -19,6 +19,7 @@ enum ConversionResult : int {
   kConverted = 0,
   kInputUnreadable = 3,
   kOutputNotCreated = 4,
+  kNoFeatureTable = 5,  // no title, header and heading rows before features
   kRowWithoutFields = -29,
 };
 
@@ -26,7 +27,8 @@ enum ConversionResult : int {
 // whose extension contains "log" receives the log, and the dictionary goes to its name followed
 // by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
 // for every file opened or created, and once for every feature table written, the unit of work
-// of a sheet.
+// of a sheet. A sheet without a feature table says on `messages` which rows it was expected to
+// hold, and leaves the dictionary as it was.
 int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
                              const std::function<void()>& fileTouched = {});
 

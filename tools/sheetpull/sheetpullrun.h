@@ -4,7 +4,7 @@
 //
 // Exit codes: 0 converted, or nothing to convert (fewer than two arguments); 1 cancelled, also
 // when the conversion finished in the same polling period; the conversion's own codes (3 input
-// or workbook unreadable, 4 output not created, 15 text copy not saved, -29 a row without
+// or workbook unreadable, 4 output not created, 5 no feature table, 15 text copy not saved, -29 a row without
 // fields) as soon as it fails.
 #pragma once
 

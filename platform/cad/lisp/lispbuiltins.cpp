@@ -8,6 +8,7 @@
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edsysvar.h"
+#include "platform/cad/lisp/lispargs.h"
 #include "platform/cad/lisp/lispengine.h"
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
@@ -17,35 +18,6 @@ namespace nw::lisp {
 namespace {
 
 using Type = Value::Type;
-
-void need(const List& args, std::size_t least, std::size_t most = static_cast<std::size_t>(-1)) {
-  if (args.size() < least) throw LispError(L"too few arguments");
-  if (args.size() > most) throw LispError(L"too many arguments");
-}
-
-[[noreturn]] void badType(const wchar_t* predicate, const Value& v) {
-  throw LispError(std::wstring(L"bad argument type: ") + predicate + L" " + toText(v, true));
-}
-
-double number(const Value& v) {
-  if (!v.isNumber()) badType(L"numberp:", v);
-  return v.number();
-}
-
-long long integer(const Value& v) {
-  if (v.type != Type::Int) badType(L"fixnump:", v);
-  return v.integer;
-}
-
-const std::wstring& string(const Value& v) {
-  if (v.type != Type::Str) badType(L"stringp", v);
-  return v.text;
-}
-
-const List& listOf(const Value& v) {
-  if (v.type != Type::List && !v.isNil()) badType(L"listp", v);
-  return v.list();
-}
 
 bool allIntegers(const List& args) {
   return std::all_of(args.begin(), args.end(), [](const Value& v) { return v.type == Type::Int; });
@@ -468,6 +440,11 @@ void installBuiltins(Engine& e) {
       {L"boundp", boundp}, {L"exit", exitLisp}, {L"quit", exitLisp},
   };
   for (const auto& [name, builtin] : table) e.defineBuiltin(name, builtin);
+  installSelectionFunctions(e);
+  installEntityFunctions(e);
+  installTableFunctions(e);
+  installStringSearchFunctions(e);
+  installListControlFunctions(e);
 }
 
 }  // namespace nw::lisp

@@ -68,8 +68,13 @@ Outcome invoke(const std::wstring& name, const List& args);
 bool hasCommandFunction(std::wstring_view commandName);
 Outcome callCommandFunction(std::wstring_view commandName);
 
-// Installs the built-in functions (lispbuiltins.cpp).
+// Installs the built-in functions (lispbuiltins.cpp and the families it calls).
 void installBuiltins(Engine& engine);
+void installSelectionFunctions(Engine& engine);    // lispselection.cpp
+void installEntityFunctions(Engine& engine);       // lispentity.cpp
+void installTableFunctions(Engine& engine);        // lisptables.cpp
+void installStringSearchFunctions(Engine& engine); // lispstrings.cpp
+void installListControlFunctions(Engine& engine);  // lisplistcontrol.cpp
 // Calls an application's external function (edlisp.cpp).
 Value callExternal(int code, const std::wstring& name, const List& args);
 

@@ -27,8 +27,7 @@
 #include "qvslib/src/ftm/filedictionary.h"
 #include "qvslib/src/ftm/ifeaturetable.h"
 
-// Key-in texts are stored in four pieces of 254 characters.
-inline constexpr int kKeyinPieceLength = 254;
+// The longest key-in text the four stored pieces hold.
 inline constexpr int kMaxStoredKeyinLength = 4 * kKeyinPieceLength;
 
 // Places `row` among rows kept in ascending Id order: it takes the place of the row holding its

@@ -19,18 +19,6 @@ int ColumnNumber(const FeatureTableRow& row, const wchar_t* column) {
 
 }  // namespace
 
-CString JoinKeyinPieces(const FeatureTableRow& row) {
-  CString keyins;
-  for (const wchar_t* column : {L"UserKeyin1", L"UserKeyin2", L"UserKeyin3", L"UserKeyin4"}) {
-    const CString piece = GetRowValueByColumnName(row, column);
-    CString trimmed = piece;
-    trimmed.TrimRight();
-    if (trimmed.IsEmpty()) break;
-    keyins += piece.GetLength() == kKeyinPieceLength ? piece : trimmed;
-  }
-  return keyins;
-}
-
 std::unique_ptr<Feature> FeatureTable::FeatureFromRow(const FeatureTableRow& row) const {
   auto feature = std::make_unique<Feature>();
   feature->Name = GetRowValueByColumnName(row, L"Feature");

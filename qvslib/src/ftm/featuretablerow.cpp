@@ -5,3 +5,15 @@ CString GetRowValueByColumnName(const FeatureTableRow& row, const CString& colum
     if (row.names[i].CompareNoCase(column) == 0) return row.values[i];
   return CString();
 }
+
+CString JoinKeyinPieces(const FeatureTableRow& row) {
+  CString keyins;
+  for (const wchar_t* column : {L"UserKeyin1", L"UserKeyin2", L"UserKeyin3", L"UserKeyin4"}) {
+    const CString piece = GetRowValueByColumnName(row, column);
+    CString trimmed = piece;
+    trimmed.TrimRight();
+    if (trimmed.IsEmpty()) break;
+    keyins += piece.GetLength() == kKeyinPieceLength ? piece : trimmed;
+  }
+  return keyins;
+}

@@ -6,6 +6,9 @@
 
 #include "platform/mfc/afxstr.h"
 
+// A stored key-in text is cut into four pieces of this length.
+inline constexpr int kKeyinPieceLength = 254;
+
 struct FeatureTableRow {
   std::vector<CString> names;
   std::vector<CString> values;  // a NULL value is an empty text

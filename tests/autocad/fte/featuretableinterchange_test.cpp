@@ -11,7 +11,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/fte/featureinterchangerow.h"
 #include "autocad/fte/featuretableinterchange.h"
-#include "autocad/fte/interchangetext.h"
+#include "qvslib/src/ftm/interchangetext.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/featuretable.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/testenv.h"
+#include "qvslib/src/ftm/dictformat.h"
+#include "qvslib/src/ftm/featuretablerow.h"
 #include "tools/dictfile/dictionaryfile.h"
 
 namespace {
@@ -109,6 +111,39 @@ TEST(DictionaryFile, MissingFileFails) {
   DictionaryEntry entry;
   entry.filePath = "/nonexistent/dict.csv";
   EXPECT_FALSE(ReadDictionaryFile(entry, ReaderOptions{}));
+}
+
+// The editor's exports read as their features: a dictionary file (its key-ins joined from their
+// pieces) and the sectioned CSV's [Features] section; values that would be markup are escaped
+// for the page, and a quoted name loses its quotes.
+TEST(DictionaryFile, ReadsTheEditorsExportsAsTheirFeatures) {
+  DictRow line{};
+  line[0] = L"Pipe <main>";
+  line[3] = L"3";
+  line[10] = CString(std::wstring(kKeyinPieceLength - 1, L'x').c_str()) + L"y";
+  line[11] = L"lv=A;";
+  DictWriter writer(L"now", L"", 1);
+  ASSERT_TRUE(writer.AddRow(line, nullptr));
+  const auto dictionary = ReadText(writer.Finish());
+  ASSERT_EQ(dictionary->entry.rows.size(), 1u);
+  EXPECT_EQ(GetCellValue(dictionary->entry, 0, "Name", '"'), "Pipe &lt;main&gt;");
+  EXPECT_EQ(GetCellValue(dictionary->entry, 0, "Key-in", '"'), std::string(kKeyinPieceLength - 1, 'x') + "ylv=A;");
+  EXPECT_TRUE(dictionary->known[kColKeyIn]);
+
+  const auto sectioned = ReadText(
+      "[General]\r\nTable Name = T\r\n[Features]\r\nName,Type,Layer,Color,Description\r\n"
+      "string,int,string,string,string\r\n\"Walls, ''old''\",3,W,1,x\r\nNotes,17,N,ByLayer,y\r\nshort,1\r\n"
+      "[Layers]\r\nLayer name\r\nstring\r\nW\r\n");
+  DictionaryEntry& entry = sectioned->entry;
+  ASSERT_EQ(entry.rows.size(), 2u);
+  EXPECT_EQ(GetCellValue(entry, 0, "Name", '"'), "Walls, &quot;old&quot;");
+  EXPECT_EQ(GetCellValue(entry, 1, "Level", '"'), "N");
+  EXPECT_EQ(GetCellValue(entry, 1, "Color", '"'), "ByLayer");
+  std::array<std::string, kCategoryCount + 1> names;
+  EXPECT_EQ(CountCategory(entry, kLinear, names), 1);
+  EXPECT_EQ(CountCategory(entry, kAnnotation, names), 1);
+  EXPECT_TRUE(sectioned->known[kColLevel]);
+  EXPECT_FALSE(sectioned->known[kColKeyIn]);
 }
 
 }  // namespace

@@ -48,8 +48,6 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {{}, 0, ""},
-      {{config("out=" + out.string() + "\n").string()}, 0, ""},
       {{path("none").string(), "1"}, 255, "Could not open " + path("none").string() + ". Exit ...\n"},
       {{config("img=x\n", "dict.csv", "noout").string(), "1"}, 255,
        "Html output file not defined in " + path("noout").string() + " \n(should contain out=[file path])\nExiting\n"},
@@ -64,9 +62,37 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
     EXPECT_EQ(result.out, c.message);
     EXPECT_FALSE(fs::exists(out)) << c.message;
   }
+  // Help and wrong calls print the usage: on stdout with 0, on stderr with 2.
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } calls[] = {{{}, 0}, {{"--help"}, 0}, {{"-h"}, 0}, {{config("out=" + out.string() + "\n").string()}, 2}, {{"-x", "1"}, 2}};
+  for (const auto& call : calls) {
+    const auto result = nwtest::runProgram(program(), call.args);
+    EXPECT_EQ(result.exitCode, call.exitCode) << call.args.size();
+    EXPECT_NE((call.exitCode == 0 ? result.out : result.err).find("usage: dictprint CONFIG MODE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
+  }
   // A malformed dictionary line reads as a configuration that cannot be opened.
   nwtest::writeText(path("bad"), ",\n;\n\"\n1,2\nA,B,C,D,1,f.csv\nout=x.html\n");
   EXPECT_EQ(run(path("bad"), "1").out, "Could not open " + path("bad").string() + ". Exit ...\n");
+}
+
+// What sheetpull writes ("# Feature,Type of Feature,Keyin,") is reported like the editor's own
+// layout: the feature under its category.
+TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
+  nwtest::writeText(path("sheet.csv"), "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\n"
+                                       "Main road,Linear,Roads,3,2,0\n");
+  const auto pulled = nwtest::runProgram(nwtest::binDir() / "sheetpull", {path("sheet.csv").string(), path("pulled.csv").string()});
+  ASSERT_EQ(pulled.exitCode, 0) << pulled.out << pulled.err;
+  const fs::path cfg = path("pulled.cfg"), out = path("pulled.html");
+  nwtest::writeText(cfg, "out=" + out.string() + "\n,\n#\n\"\n1,2\nRoads,From the sheet,demo,today,4,1," +
+                             path("pulled.csv").string() + "\n");
+  ASSERT_EQ(run(cfg, "1").exitCode, 0);
+  const std::string page = cells(out);
+  // The summary's counts: no symbols, one linear feature.
+  EXPECT_NE(page.find("td Roads\ntd 4\ntd 0\ntd 1\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("td Main road"), std::string::npos) << page;
 }
 
 TEST_F(DictprintTest, MicroStationPageWithPreviews) {

@@ -18,12 +18,24 @@ TEST(Procprobe, ExitCodeTellsWhetherTheProgramRuns) {
       {{probe.string()}, 0},               // only base names are compared
       {{"no-such-program-running"}, 0},
       {{""}, 0},
-      {{}, 0},
   };
   for (const auto& c : cases) {
     const auto result = nwtest::runProgram(probe, c.args);
-    EXPECT_EQ(result.exitCode, c.exitCode) << (c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0];
     EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(Procprobe, HelpAndWrongCallsPrintTheUsage) {
+  const auto probe = nwtest::binDir() / "procprobe";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } calls[] = {{{}, 0}, {{"--help"}, 0}, {{"-h"}, 0}, {{"a", "b"}, 2}, {{"--name"}, 2}};
+  for (const auto& call : calls) {
+    const auto result = nwtest::runProgram(probe, call.args);
+    EXPECT_EQ(result.exitCode, call.exitCode) << call.args.size();
+    EXPECT_NE((call.exitCode == 0 ? result.out : result.err).find("usage: procprobe NAME"), std::string::npos);
   }
 }
 

@@ -52,11 +52,12 @@ TEST_F(ConversionTest, GoldenRun) {
   EXPECT_EQ(log.rfind("\r\nLog of " + path("sheet_out").string() + "\r\n\r\nfeature Roads\r\nfeature Labels\r\n", 0), 0u);
   EXPECT_NE(log.find("!!! Line Note,Polygon,,,,,,, -> linear feature with no level\r\n"), std::string::npos);
 
-  // The dictionary reads back in the shared layout.
+  // The dictionary reads back in the shared layout, its columns under the report's names.
   nw::dict::DictionaryEntry entry;
   entry.filePath = path("sheet_out.csv").string();
   ASSERT_TRUE(nw::dict::ReadDictionaryFile(entry, {',', '"', '#', true, nullptr}));
-  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Keyin", '"'), "lv=Roads;co=3;wt=2;lc=0;place smartline;");
+  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Key-in", '"'), "lv=Roads;co=3;wt=2;lc=0;place smartline;");
+  EXPECT_EQ(nw::dict::GetCellValue(entry, 1, "Name", '"'), "Main road");
 }
 
 TEST_F(ConversionTest, OutputNamesAndExitCodes) {
@@ -71,9 +72,14 @@ TEST_F(ConversionTest, OutputNamesAndExitCodes) {
   std::fclose(messages);
   EXPECT_FALSE(fs::exists(path("missing_out.csv")));
 
-  // A sheet without heading rows gives an empty dictionary.
-  ASSERT_EQ(convert("Title\nFeature,Type of Feature\nX,Linear\n", path("empty.csv").string()), kConverted);
-  EXPECT_EQ(nwtest::readText(path("empty.csv")), "");
+  // A sheet without heading rows says what it lacks and leaves the dictionary as it was.
+  nwtest::writeText(path("kept.csv"), "kept");
+  for (const char* sheet : {"Title\nFeature,Type of Feature\nX,Linear\n", "Feature,Type of Feature\n", ""}) {
+    EXPECT_EQ(convert(sheet, path("kept.csv").string()), kNoFeatureTable) << sheet;
+    EXPECT_EQ(nwtest::readText(path("kept.csv")), "kept");
+    EXPECT_NE(nwtest::readText(path("kept.log")).find("The sheet holds no feature table: a sheet starts with a title row, then a header row"),
+              std::string::npos);
+  }
 }
 
 TEST_F(ConversionTest, ProgramConvertsWorkbooks) {
@@ -102,7 +108,21 @@ TEST_F(ConversionTest, ProgramConvertsWorkbooks) {
   nwtest::writeText(path("broken.xls"), "not a workbook");
   EXPECT_EQ(nwtest::runProgram(program, {path("broken.xls").string(), path("out.csv").string()}).exitCode, 3);
   EXPECT_FALSE(fs::exists(path("out.csv")));
-  EXPECT_EQ(nwtest::runProgram(program, {path("Sheet.XLSX").string()}).exitCode, 0);  // one path: nothing to do
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } calls[] = {{{}, 0}, {{"--help"}, 0}, {{"-h"}, 0}, {{path("Sheet.XLSX").string()}, 2}, {{"-o", "x", "y"}, 2}};
+  for (const auto& call : calls) {
+    const auto result = nwtest::runProgram(program, call.args);
+    EXPECT_EQ(result.exitCode, call.exitCode) << call.args.size();
+    EXPECT_NE((call.exitCode == 0 ? result.out : result.err).find("usage: sheetpull INPUT OUTPUT"), std::string::npos);
+  }
+  // A workbook without the rows a feature sheet holds: the run says which, and fails.
+  nwtest::writeText(script, "import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active.append(['Just', 'values'])\nwb.save(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {path("Plain.xlsx").string()}).exitCode, 0);
+  const auto plain = nwtest::runProgram(program, {path("Plain.xlsx").string(), path("plain.csv").string()});
+  EXPECT_EQ(plain.exitCode, 5);
+  EXPECT_NE(plain.out.find("The sheet holds no feature table: a sheet starts with a title row"), std::string::npos) << plain.out;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "autocad/fte/interchangetext.h"
+#include "qvslib/src/ftm/interchangetext.h"
 
 #include <string>
 
@@ -64,4 +64,37 @@ int WriteInterchangeFile(const CString& path, const CString& text) {
   if (status) status = file.write(nw::toUtf8(text.str()));
   if (status) status = file.close();
   return status.error;
+}
+
+std::vector<CString> SplitInterchangeLine(const CString& line) {
+  std::vector<CString> cells;
+  bool inQuotes = false;
+  bool inBrackets = false;
+  int start = 0;
+  for (int i = 0; i < line.GetLength(); ++i) {
+    const wchar_t c = line[i];
+    if (c == L'"') inQuotes = !inQuotes;
+    else if (c == L'[') inBrackets = true;
+    else if (c == L']') inBrackets = false;
+    else if (c == L',' && !inQuotes && !inBrackets) {
+      cells.push_back(line.Mid(start, i - start));
+      start = i + 1;
+    }
+  }
+  cells.push_back(line.Mid(start));
+  return cells;
+}
+
+CString EncodeTextCell(const CString& text) {
+  if (text.Find(L'"') < 0 && SplitInterchangeLine(text).size() == 1) return text;
+  CString cell = text;
+  cell.Replace(L"\"", L"''");
+  return L"\"" + cell + L"\"";
+}
+
+CString DecodeTextCell(const CString& cell) {
+  if (cell.GetLength() < 2 || cell[0] != L'"' || cell[cell.GetLength() - 1] != L'"') return cell;
+  CString text = cell.Mid(1, cell.GetLength() - 2);
+  text.Replace(L"''", L"\"");
+  return text;
 }

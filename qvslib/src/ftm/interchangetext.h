@@ -1,5 +1,5 @@
 // The layout of a feature-table interchange text: lines ended by CR LF, sections headed by a
-// "[name]" line, and the file form of the text.
+// "[name]" line, the cells of a line, and the file form of the text.
 //
 // A line is a section header when it begins with "[" and its first "]" is its last character.
 // Lines before the first header belong to no section. Section names keep their case here;
@@ -29,3 +29,14 @@ std::vector<InterchangeSection> FindInterchangeSections(const std::vector<CStrin
 bool ReadInterchangeFile(const CString& path, CString& text, CString& error);
 // Writes the text, created or truncated: 0, or the errno of the failure.
 int WriteInterchangeFile(const CString& path, const CString& text);
+
+// The cells of one line: split at commas outside double quotes and brackets. Quotes and
+// brackets stay in the cells; brackets do not nest (one "]" ends the bracket state) and a quote
+// flips the quote state even inside brackets. n split commas give n + 1 cells.
+std::vector<CString> SplitInterchangeLine(const CString& line);
+
+// A text as one cell: unchanged when it stays one cell and holds no double quote; else every
+// double quote made two single quotes and the whole enclosed in double quotes.
+CString EncodeTextCell(const CString& text);
+// A cell enclosed in double quotes loses them and gets its double quotes back; others as they are.
+CString DecodeTextCell(const CString& cell);
