@@ -58,6 +58,12 @@ std::vector<Flow> flows(const fs::path& work) {
        "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/demo.rpt\"\nclick 5480\nclick 4208\n"
        "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nshow\nclose\n",
        {"5464", "5481", "205"}},
+      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+      {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
+      {"brand",
+       {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"},
+       "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\nclick IDOK\nmsgbox ok \"Replace the brand\"\n",
+       {"4091"}},
       {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
       {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
   };
