@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/ui/bitmapresource.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
@@ -18,15 +17,14 @@
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/snapshotchecks.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
-#include "platform/ui/steps.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/treectrl.h"
 #include "platform/ui/wnd.h"
-#include "platform/win/codepage.h"
 
 namespace nw::ui {
 namespace {
@@ -114,47 +112,6 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
   }
 }
 
-std::string describe(const CWnd& control) {
-  const int id = control.GetDlgCtrlID();
-  return "control " + (id == IDC_STATIC ? std::string("-") : toUtf8(nw::ui::controlName(id))) + " (" +
-         toUtf8(control.windowClass()) + ")";
-}
-
-bool isPassword(const CWnd& control) {
-  return dynamic_cast<const CEdit*>(&control) != nullptr && (control.GetStyle() & ES_PASSWORD) != 0;
-}
-
-// The checks of snapshot.h over what each control showed.
-std::vector<std::string> faults(Canvas& canvas, CWnd& window) {
-  std::vector<std::string> found;
-  for (const snapshot::ControlRecord& record : canvas.records()) {
-    const CWnd& control = *record.control;
-    const std::string name = describe(control);
-    if (!record.window.holds(record.box)) found.push_back(name + " lies outside the window");
-    if (record.spilled) found.push_back(name + " draws outside its rectangle");
-    const auto* combo = dynamic_cast<const CComboBox*>(&control);
-    const bool closedCombo = combo != nullptr && (combo->GetStyle() & 0x3) != CBS_SIMPLE;
-    const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
-    const bool pictureCaption = control.windowClass() == L"Button" || control.windowClass() == L"Static";
-    const DWORD kind = control.GetStyle() & 0x1F;
-    const bool namesAlone = control.windowClass() == L"Button" ? (kind & BS_TYPEMASK) == BS_OWNERDRAW : kind == SS_BITMAP;
-    const CaptionPicture named = captionPicture(control.windowText(), pictureCaption && namesAlone);
-    for (const auto& [text, box] : record.texts) {
-      if (closedCombo && box.y >= record.box.y + snapshot::kComboHeight)
-        found.push_back(name + " shows its items while closed");
-      if (tabs && box.y >= record.box.y + snapshot::kTabRowHeight) found.push_back(name + " shows its items as lines");
-      if (pictureCaption && !named.name.empty() && (text == named.name || text == control.windowText()))
-        found.push_back(name + " shows the picture name \"" + toUtf8(named.name) + "\"");
-      if (isPassword(control) && text.find_first_not_of(L'\u25CF') != std::wstring::npos)
-        found.push_back(name + " shows a password in clear");
-    }
-  }
-  for (std::string& line : found) line = std::to_string(window.templateId()) + ": " + line;
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
-}
-
 }  // namespace
 
 std::vector<std::string> writeWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
@@ -175,7 +132,7 @@ std::vector<std::string> writeWindowSnapshot(CWnd& window, const std::filesystem
   cairo_surface_flush(surface.get());
   if (cairo_surface_write_to_png(surface.get(), png.string().c_str()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write the snapshot " + png.string());
-  return faults(canvas, window);
+  return snapshot::pictureFaults(canvas.records(), window.templateId());
 }
 
 }  // namespace nw::ui

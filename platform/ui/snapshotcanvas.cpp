@@ -1,5 +1,7 @@
 #include "platform/ui/snapshotcanvas.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,9 +11,8 @@
 namespace nw::ui::snapshot {
 namespace {
 
-constexpr double kFontSize = 11;
+constexpr double kFontSize = 10;
 constexpr double kAscent = 10;  // the baseline's distance below a line's top
-constexpr double kTextMargin = 2;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ Canvas::Canvas(cairo_t* cr, Box picture) : cr_(cr), picture_(picture) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
   cairo_set_font_options(cr_, options);
   cairo_font_options_destroy(options);
@@ -149,12 +150,19 @@ std::vector<std::wstring> Canvas::layout(const std::wstring& text, double width,
 }
 
 int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& style) {
-  const Box inner{box.x + kTextMargin, box.y, std::max(box.w - 2 * kTextMargin, 0.0), box.h};
+  const Box inner{box.x + style.margin, box.y, std::max(box.w - 2 * style.margin, 0.0), box.h};
   const std::vector<std::wstring> lines = layout(withoutMnemonics(value), inner.w, style.wrap);
   double top = style.middle ? box.y + std::floor((box.h - kLineHeight) / 2) : box.y;
   int drawn = 0;
-  for (const std::wstring& line : lines) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
+  cairo_clip(cr_);
+  for (std::wstring line : lines) {
     if (top >= box.bottom()) break;
+    if (style.ellipsis && textWidth(line) > inner.w) {
+      while (!line.empty() && textWidth(line + L"...") > inner.w) line.pop_back();
+      line += L"...";
+    }
     const double width = textWidth(line);
     double x = inner.x;
     if (style.align == Align::centre) x = inner.x + std::floor((inner.w - width) / 2);
@@ -168,6 +176,7 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
     }
     top += kLineHeight;
   }
+  cairo_restore(cr_);
   return drawn;
 }
 

@@ -1,9 +1,11 @@
 // The drawing surface of window snapshots (snapshot.h), shared by the control painters.
 //
-// Text is drawn in DejaVu Sans Condensed at 11 pixels, found through fontconfig, with fixed font
-// options, so a picture is the same on every run and machine that has the font. Its average
-// character width is 6 pixels and its line 13, the dialog base units of "MS Shell Dlg" 8 that
-// templates are converted with (dlgtemplate.h), so a text takes the room it takes on Windows.
+// Text is drawn in DejaVu Sans Condensed at 10 pixels, found through fontconfig, with fixed font
+// options (grey antialiasing, unhinted advances), so a picture is the same on every run and
+// machine that has the font. Its base unit as Windows computes it from the 52 letters' width
+// ((width / 26 + 1) / 2) is 6 pixels, lines are 13 apart: the dialog base units of "MS Shell
+// Dlg" 8 that templates are converted with (dlgtemplate.h), so a text takes about the room it
+// takes on Windows.
 // Tab characters move to the next stop of 8 average characters (48 pixels), as DrawText and
 // list boxes place them.
 //
@@ -12,12 +14,12 @@
 // tried to draw outside its rectangle. The snapshot's checks (snapshot.cpp) read that record.
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
 class CWnd;
+// cairo's context, as cairo.h declares it (cairo stays inside the snapshot module).
+typedef struct _cairo cairo_t;
 
 namespace nw::ui::snapshot {
 
@@ -52,6 +54,8 @@ struct TextStyle {
   Align align = Align::left;
   bool wrap = false;     // break at word ends to stay within the box's width
   bool middle = false;   // one line centred in the box's height
+  double margin = 2;     // left and right of the text inside the box
+  bool ellipsis = false; // a line too wide for the box ends in "..." where it is cut
 };
 
 // What one control showed.
@@ -80,7 +84,7 @@ class Canvas {
   void raised(const Box& box, bool pressed = false);
 
   // Draws the text in the box in the current ink (mnemonic marks removed, line breaks kept, tabs
-  // as columns); the lines drawn.
+  // as columns), cut at the box's edges; the lines drawn.
   int text(const Box& box, const std::wstring& text, const TextStyle& style = {});
   double textWidth(const std::wstring& line);
 

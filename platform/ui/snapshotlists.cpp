@@ -95,7 +95,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       const Box cell = offset(box, rect);
       canvas.raised(cell);
       canvas.ink(enabled ? kBlack : kGreyText);
-      canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true});
+      canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
     }
   }
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
@@ -115,11 +115,11 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, first.y, first.h);
     if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
     canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
-    canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true});
+    canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
       if (list.GetSubItemRect(row, column, LVIR_LABEL, cell))
-        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{Align::left, false, true});
+        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{Align::left, false, true, 2, true});
     }
   }
 }

@@ -24,7 +24,7 @@ void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled) {
   }
   canvas.ink(enabled ? kBlack : kGreyText);
   const Align align = kind == SS_CENTER ? Align::centre : kind == SS_RIGHT ? Align::right : Align::left;
-  canvas.text(box, label.windowText(), TextStyle{align, true, false});
+  canvas.text(box, label.windowText(), TextStyle{align, true, false, 0});
 }
 
 void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {

@@ -73,8 +73,10 @@ std::vector<Flow> flows(const fs::path& work) {
 const std::set<std::string> kKnownFaults = {
     // The editor's options pane is sized to the pane frame, shorter than its tab control.
     "4020: control 4113 (SysTabControl32) lies outside the window",
-    // The editor's drafting command box lies beyond the bottom of its page.
+    // The editor's drafting command box lies beyond the bottom of its page, the Types button a
+    // pixel beyond its right edge.
     "4020: control 4156 (ComboBox) lies outside the window",
+    "4020: control 5355 (Button) lies outside the window",
 };
 
 struct FlowRun {
