@@ -135,34 +135,21 @@ bool samePixels(const fs::path& a, const fs::path& b, int skipTop, int skipBotto
   return true;
 }
 
-class Gallery : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setup_ = new DefaultSetup();
-    const fs::path drawing = setup_->corpusCopy("colors.dxf");
-    // The second drawing of the compare: the first circle made green.
-    const nwtest::RunResult made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_recolour_first.py",
-                                                     {drawing.string(), (*setup_ / "in/colors-changed.dxf").string(), "3"});
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    for (const Flow& flow : flows(setup_->work())) runs_.push_back(runFlow(*setup_, flow));
-  }
-  static void TearDownTestSuite() {
-    delete setup_;
-    setup_ = nullptr;
-    runs_.clear();
-  }
-  static DefaultSetup* setup_;
-  static std::vector<FlowRun> runs_;
-};
+// The second drawing of the compare: `drawing` with its first circle made green.
+void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
+  const nwtest::RunResult made =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_recolour_first.py", {drawing.string(), changed.string(), "3"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+}
 
-DefaultSetup* Gallery::setup_ = nullptr;
-std::vector<FlowRun> Gallery::runs_;
-
-TEST_F(Gallery, EveryWindowIsDrawnAndPassesTheChecks) {
-  const std::vector<Flow> all = flows(setup_->work());
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    SCOPED_TRACE(all[i].name);
-    const FlowRun& run = runs_[i];
+// One test, so that no two runs write the gallery's folders at once.
+TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
+  const DefaultSetup setup;
+  writeChangedDrawing(setup.corpusCopy("colors.dxf"), setup / "in/colors-changed.dxf");
+  const std::vector<Flow> all = flows(setup.work());
+  for (const Flow& flow : all) {
+    SCOPED_TRACE(flow.name);
+    const FlowRun run = runFlow(setup, flow);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(faultLines(run.transcript), std::vector<std::string>{}) << run.folder;
     std::set<std::string> shown;
@@ -171,12 +158,9 @@ TEST_F(Gallery, EveryWindowIsDrawnAndPassesTheChecks) {
       if (entry.path().extension() == ".png") shown.insert(name.substr(5, name.find('-', 5) - 5));
     }
     EXPECT_FALSE(shown.empty());
-    for (const std::string& window : all[i].windows) EXPECT_TRUE(shown.contains(window)) << window;
+    for (const std::string& window : flow.windows) EXPECT_TRUE(shown.contains(window)) << window;
   }
-}
-
-// The pictures a change to the drawing of any control family shows in.
-TEST_F(Gallery, PicturesMatchTheirReferences) {
+  // The pictures a change to the drawing of any control family shows in.
   struct Picture {
     std::string flow, file;
     int skipTop = 0, skipBottom = 0;
