@@ -29,6 +29,7 @@ fs::path galleryDir() { return nwtest::binDir().parent_path() / "gallery"; }
 struct Flow {
   std::string name;
   std::vector<std::string> args;  // before the drawing
+  std::string drawing;            // in in/
   std::string answers;            // after the administrator's login
   std::vector<std::string> windows;  // template ids whose pictures the flow must show
 };
@@ -37,35 +38,41 @@ struct Flow {
 std::vector<Flow> flows(const fs::path& work) {
   const std::string in = (work / "in").string(), out = (work / "out").string();
   return {
-      {"login", {"-c", "QVSDBCONNECT"}, "", {"4000"}},
+      {"login", {"-c", "QVSDBCONNECT"}, "colors.dxf", "", {"4000"}},
       {"fte",
-       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
        "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
        {"4003", "4020", "4090"}},
       {"compare",
-       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"},
+       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"}, "colors.dxf",
        "click 5173\nfile \"" + in + "/colors.dxf\"\nclick 5174\nfile \"" + in + "/colors-changed.dxf\"\nclick IDOK\n"
        "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclose\n",
        {"237", "5170"}},
       {"batch",
-       {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM"},
+       {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM"}, "colors.dxf",
        "prompt \"currentdwg\"\nwindow 4003\nclick IDOK\nwindow 218\nselect 1000 \"RED (14)\"\nclick 4956\n"
        "click 4956\nselect 4044 \"WALLS\"\nclick 4208\ncheck 4721\nclick IDOK\nwindow 5515\nclick IDCANCEL\n",
        {"4003", "218", "5515"}},
       {"report",
-       {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+       {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
        "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/demo.rpt\"\nclick 5480\nclick 4208\n"
        "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nshow\nclose\n",
        {"5464", "5481", "205"}},
-      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
-      {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
+      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+      {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
       {"brand",
-       {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"},
+       {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"}, "colors.dxf",
        "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\nclick IDOK\nmsgbox ok \"Replace the brand\"\n",
        {"4091"}},
-      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
-      {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
+      // The conform's question on the drawing's faulty layer settings, in lines.
+      {"settings",
+       {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"},
+       "rows.dxf",
+       "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\nclose\n",
+       {"4088"}},
+      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
+      {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
   };
 }
 
@@ -93,7 +100,7 @@ FlowRun runFlow(const DefaultSetup& setup, const Flow& flow) {
   fs::create_directories(run.folder);
   std::vector<std::string> args{"--snapshots", run.folder.string(), "--transcript", (run.folder / "transcript.txt").string()};
   args.insert(args.end(), flow.args.begin(), flow.args.end());
-  args.push_back((setup / "in/colors.dxf").string());
+  args.push_back((setup / "in" / flow.drawing).string());
   const nwtest::RunResult result = setup.host(args, setup.loginAnswers("admin") + flow.answers);
   run.exitCode = result.exitCode;
   run.output = result.out + result.err;
@@ -146,6 +153,9 @@ void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
 TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const DefaultSetup setup;
   writeChangedDrawing(setup.corpusCopy("colors.dxf"), setup / "in/colors-changed.dxf");
+  const nwtest::RunResult rows =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {(setup / "in/rows.dxf").string()});
+  ASSERT_EQ(rows.exitCode, 0) << rows.err;
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
