@@ -10,7 +10,8 @@
 // bars; disabled controls greyed. Child dialogs (tab pages, panes) are drawn at their place.
 //
 // The picture is checked as it is drawn; each fault found is one line of the result:
-//   - a control lying outside its window, or drawing outside its own rectangle;
+//   - a control lying outside its window, drawing outside its own rectangle, or with a negative
+//     width or height;
 //   - a caption's picture name shown as text;
 //   - a closed combo box or a tab control showing its items as lines;
 //   - a password edit showing anything but bullets.

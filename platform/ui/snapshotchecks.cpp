@@ -46,6 +46,7 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     const CWnd& control = *record.control;
     const std::string name = describe(control);
     if (!record.window.holds(record.box)) found.push_back(name + " lies outside the window");
+    if (record.box.w < 0 || record.box.h < 0) found.push_back(name + " has a negative size");
     if (record.spilled) found.push_back(name + " draws outside its rectangle");
     const bool closedCombo = isClosedCombo(control);
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;

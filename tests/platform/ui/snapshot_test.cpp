@@ -76,6 +76,7 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
       record(1005, Box{30, 150, 90, 20}, {{L"NOSUCHBMP|Save changes", Box{30, 150, 90, 13}}}),
       record(1006, Box{200, 150, 90, 25}, {}),
       record(1007, Box{5, 180, 120, 13}, {}, true),
+      record(1008, Box{130, 200, 60, -20}, {}),
   };
   EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4321),
             (std::vector<std::string>{
@@ -86,6 +87,7 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
                 "4321: control 1005 (Button) shows the picture name \"NOSUCHBMP\"",
                 "4321: control 1006 (msctls_trackbar32) lies outside the window",
                 "4321: control 1007 (msctls_progress32) draws outside its rectangle",
+                "4321: control 1008 (Static) has a negative size",
             }));
   dialog.DestroyWindow();
 }
