@@ -76,16 +76,6 @@ std::vector<Flow> flows(const fs::path& work) {
   };
 }
 
-// Faults the checks find in windows whose layout their own code sets.
-const std::set<std::string> kKnownFaults = {
-    // The editor's options pane is sized to the pane frame, shorter than its tab control.
-    "4020: control 4113 (SysTabControl32) lies outside the window",
-    // The editor's drafting command box lies beyond the bottom of its page, the Types button a
-    // pixel beyond its right edge.
-    "4020: control 4156 (ComboBox) lies outside the window",
-    "4020: control 5355 (Button) lies outside the window",
-};
-
 struct FlowRun {
   fs::path folder;
   std::string transcript;
@@ -113,7 +103,7 @@ std::vector<std::string> faultLines(const std::string& transcript) {
   std::istringstream lines(transcript);
   const std::string mark = "  snapshot fault: ";
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind(mark, 0) == 0 && !kKnownFaults.contains(line.substr(mark.size()))) faults.push_back(line.substr(mark.size()));
+    if (line.rfind(mark, 0) == 0) faults.push_back(line.substr(mark.size()));
   return faults;
 }
 
