@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Draws the plug-in's icons and button bitmaps as 16 x 16 24-bit BMP files.
 
+Icons are named by number ("4076.bmp"); the bitmaps buttons name in their captions by that name
+("SAVEBMP.bmp").
+
 The pictures are drawn below as character grids, one character per pixel; "." is white, the
 colour the image lists treat as transparent. The files go to host/install/Icons, which the build
 copies beside nwhost, so the host product's location holds them. Run again after changing a
@@ -355,6 +358,48 @@ PICTURES = {
 }
 
 
+def grid(marks, colour):
+    """A 16 x 16 picture with `colour` where marks(row, column) holds, white elsewhere."""
+    return ["".join(colour if marks(r, c) else "." for c in range(16)) for r in range(16)]
+
+
+def overlay(picture, marks, colour):
+    return ["".join(colour if marks(r, c) else ch for c, ch in enumerate(line)) for r, line in enumerate(picture)]
+
+
+PLUS = grid(lambda r, c: (6 <= r <= 9 and 2 <= c <= 13) or (6 <= c <= 9 and 2 <= r <= 13), "d")
+MINUS = grid(lambda r, c: 6 <= r <= 9 and 2 <= c <= 13, "r")
+ARROW_RIGHT = grid(lambda r, c: (6 <= r <= 9 and 1 <= c <= 8) or (9 <= c <= 14 and abs(r - 7.5) <= 14 - c), "b")
+ARROW_LEFT = [line[::-1] for line in ARROW_RIGHT]
+DISK = overlay(overlay(grid(lambda r, c: 1 <= r <= 14 and 1 <= c <= 14, "b"),
+                       lambda r, c: 2 <= r <= 6 and 4 <= c <= 11, "."),
+               lambda r, c: 10 <= r <= 14 and 4 <= c <= 11, "l")
+RUN = grid(lambda r, c: 3 <= c <= 12 and abs(r - 7.5) <= (c - 3) * 0.65 and abs(r - 7.5) <= (13 - c) * 0.65 + 0.5, "d")
+SHEET = overlay(grid(lambda r, c: (r in (1, 14) and 3 <= c <= 12) or (c in (3, 12) and 1 <= r <= 14), "k"),
+                lambda r, c: r in (4, 6, 8, 10) and 5 <= c <= 10, "g")
+DOTS = grid(lambda r, c: 7 <= r <= 8 and c in (3, 4, 7, 8, 11, 12), "k")
+
+# Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
+# their caption ("SAVEBMP|Save changes").
+NAMED_PICTURES = {
+    "SAVEBMP": DISK,
+    "RUNBMP": RUN,
+    "BATCHCERTIFYBMP": PICTURES[206],
+    "OPENBMP": PICTURES[4248],
+    "PICKFILEBMP": DOTS,
+    "BCONFORMBMP": PICTURES[4491],
+    "REPORTBMP": SHEET,
+    "ADVSETTINGSBMP": overlay(SHEET, lambda r, c: 9 <= r <= 13 and 9 <= c <= 13, "o"),
+    "ADDFTBMP": PLUS,
+    "ADDFILEBMP": PLUS,
+    "REMFTBMP": MINUS,
+    "REMOVEFILEBMP": MINUS,
+    "COPY1TO2BMP": ARROW_RIGHT,
+    "COPY2TO1BMP": ARROW_LEFT,
+    "DELETEBMP": PICTURES[4189],
+}
+
+
 def bmp_bytes(picture):
     """A bottom-up 24-bit BMP of the picture (rows padded to four bytes)."""
     size = 16
@@ -371,10 +416,10 @@ def bmp_bytes(picture):
 def main():
     folder = pathlib.Path(__file__).resolve().parent.parent / "host" / "install" / "Icons"
     folder.mkdir(parents=True, exist_ok=True)
-    for number, picture in PICTURES.items():
+    for name, picture in list(PICTURES.items()) + list(NAMED_PICTURES.items()):
         if len(picture) != 16 or any(len(line) != 16 or set(line) - set(PALETTE) for line in picture):
-            sys.exit(f"picture {number} is not 16 x 16 in the palette's colours")
-        (folder / f"{number}.bmp").write_bytes(bmp_bytes(picture))
+            sys.exit(f"picture {name} is not 16 x 16 in the palette's colours")
+        (folder / f"{name}.bmp").write_bytes(bmp_bytes(picture))
 
 
 if __name__ == "__main__":

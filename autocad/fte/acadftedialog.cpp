@@ -327,11 +327,15 @@ void AcadFTEDialog::OnSize(UINT type, int, int) {
   const int span = hidden.bottom - name.top;
   const int panelHeight = span == 0 ? kDefaultPanelHeight : span + kPanelMargin;
   const int paneWidth = span == 0 ? kDefaultPaneWidth : span * kDefaultPaneWidth / 180;
-  const int pane = optionsPaneShown_ ? paneWidth : 0;
+  // The pane never gets less room than its template's: its tab control and pages are laid out
+  // for that room, and a smaller pane would cut them off.
+  const CSize paneRoom = AcadFTEOptionsDialog::TemplateSize();
+  const int pane = optionsPaneShown_ ? std::max<int>(paneWidth, paneRoom.cx) : 0;
+  const int toolBar = toolBar_.GetSafeHwnd() != nullptr ? toolBar_.CalcFixedLayout(FALSE, TRUE).cy : 0;
+  const int paneLayoutHeight = optionsPaneShown_ ? (toolBar - 3) + paneRoom.cy + 7 : 0;
   GetWindowRect(&window);
   const int width = std::max<int>(window.right - window.left, pane + kMinimumTreeWidth);
-  const int height = std::max<int>(window.bottom - window.top, kMinimumLayoutHeight);
-  const int toolBar = toolBar_.GetSafeHwnd() != nullptr ? toolBar_.CalcFixedLayout(FALSE, TRUE).cy : 0;
+  const int height = std::max<int>({window.bottom - window.top, kMinimumLayoutHeight, paneLayoutHeight});
   if (toolBar != 0) toolBar_.MoveWindow(0, 0, width, toolBar, TRUE);
   const int leftWidth = width - pane - 8;
   tree_.MoveWindow(1, toolBar + 1, leftWidth, height - 25 - (toolBar + 1) - panelHeight, TRUE);

@@ -146,6 +146,11 @@ AcadFTEOptionsDialog::~AcadFTEOptionsDialog() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
+CSize AcadFTEOptionsDialog::TemplateSize() {
+  const RECT size = nw::ui::dialogUnitsToPixels(0, 0, kTemplate.cx, kTemplate.cy);
+  return CSize(size.right, size.bottom);
+}
+
 BOOL AcadFTEOptionsDialog::OnInitDialog() {
   SetDialogName(kDialogName);
   SetPersistency(TRUE);

@@ -41,6 +41,10 @@ class AcadFTEOptionsDialog : public CDialog {
   explicit AcadFTEOptionsDialog(CWnd* parent = nullptr);
   ~AcadFTEOptionsDialog() override;
 
+  // The room the pane's tab control and pages are laid out for, in pixels: its template's size,
+  // dialog units converted as a dialog converts them.
+  static CSize TemplateSize();
+
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}

@@ -1,5 +1,7 @@
 #include "autocad/reports/reportviewer.h"
 
+#include <algorithm>
+
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportstatsumdlg.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -116,6 +118,11 @@ CReportViewer::CReportViewer(const CString& resultFilePath) : CDialog(kTemplate,
 }
 
 CReportViewer::~CReportViewer() = default;
+
+CSize CReportViewer::TemplateSize() {
+  const RECT size = nw::ui::dialogUnitsToPixels(0, 0, kTemplate.cx, kTemplate.cy);
+  return CSize(size.right, size.bottom);
+}
 
 void CReportViewer::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -425,7 +432,8 @@ void CReportViewer::OnSize(UINT type, int, int) {
     const int top = rect.top - page.top;
     const int right = rightInset >= 0 ? pageWidth - rightInset : rect.right - page.left;
     const int bottom = bottomInset >= 0 ? pageHeight - bottomInset : rect.bottom - page.top;
-    control->MoveWindow(left, top, right - left, bottom - top);
+    // A page too small for a control leaves it empty, never turned inside out.
+    control->MoveWindow(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
   };
   place(kReportSummary, 8, -1);
   place(kFileSummary, 5, -1);
@@ -437,7 +445,7 @@ void CReportViewer::OnSize(UINT type, int, int) {
     RECT bar{};
     statusBar_.GetWindowRect(&bar);
     const int left = bar.left - page.left;
-    statusBar_.MoveWindow(left, pageHeight - 20, pageWidth - 5 - left, 18);
+    statusBar_.MoveWindow(left, pageHeight - 20, std::max(pageWidth - 5 - left, 0), 18);
   }
 }
 

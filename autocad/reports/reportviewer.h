@@ -79,6 +79,9 @@ class CReportViewer : public CDialog {
   explicit CReportViewer(const CString& resultFilePath);
   ~CReportViewer() override;
 
+  // The page's size in pixels: its template's, dialog units converted as a dialog converts them.
+  static CSize TemplateSize();
+
   // Reads the result file into the page (see the header comment); with `refresh` also rebuilds
   // the controls (ResetView, FillFileList). False when the file could not be read.
   bool LoadResults(const CString& path, bool refresh);

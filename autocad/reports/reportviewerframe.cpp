@@ -16,7 +16,7 @@ namespace {
 
 constexpr DWORD kFrameWindowStyle = WS_OVERLAPPED | WS_DLGFRAME;
 constexpr DWORD kFramePaletteSetStyle = 0x4E;
-constexpr RECT kFrameRect{10, 10, 420, 300};
+constexpr POINT kFrameOrigin{10, 10};
 
 CReportViewerFrame*& FramePointer() {
   static CReportViewerFrame* frame = nullptr;
@@ -30,6 +30,14 @@ bool& FrameMadeBefore() {
 }
 
 CWnd* MainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
+
+// A new frame shows a page whole below its tab strip: as large as the page's template (the
+// block-attribute pages' template has the same size), so no control is squeezed out of it.
+RECT FrameRect() {
+  const CSize page = CReportViewer::TemplateSize();
+  return RECT{kFrameOrigin.x, kFrameOrigin.y, kFrameOrigin.x + page.cx,
+              kFrameOrigin.y + CAdUiPaletteSet::kTabHeight + page.cy};
+}
 
 std::wstring LayoutPath(const wchar_t* fileName) { return nw::roamableRootFolder() + fileName; }
 
@@ -168,7 +176,7 @@ CReportViewerFrame* ShowReportViewerFrame() {
   if (frame == nullptr) {
     DeleteFrame(RetiredFrame());
     auto created = std::make_unique<CReportViewerFrame>();
-    if (!created->Create(CReportViewerFrame::kTitle, kFrameWindowStyle, kFrameRect, MainWindow(),
+    if (!created->Create(CReportViewerFrame::kTitle, kFrameWindowStyle, FrameRect(), MainWindow(),
                          kFramePaletteSetStyle))
       return nullptr;
     created->EnableDocking(CBRS_ALIGN_ANY);

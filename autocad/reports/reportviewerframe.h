@@ -1,6 +1,7 @@
 // CReportViewerFrame: the palette set "Normwright Reports" that hosts the report viewer pages
 // (and the block-attribute report pages). At most one exists; ShowReportViewerFrame makes it on
-// first use, docked at the left, and shows it. Its layout is kept in
+// first use, docked at the left and large enough to show a page's template whole below its tab
+// strip, and shows it. Its layout is kept in
 // "NormwrightReportViewerFrameSet.xml" in the roamable root folder (element "PS"); a missing or
 // unreadable file leaves the default placement. The first frame of a process starts from the
 // default placement, every later one loads the saved layout.

@@ -8,8 +8,13 @@
 namespace nw::ui {
 
 RECT dialogUnitsToPixels(short x, short y, short cx, short cy) {
-  auto px = [](int v) { return static_cast<LONG>(v * 6 / 4); };
-  auto py = [](int v) { return static_cast<LONG>(v * 13 / 8); };
+  // MulDiv: the product over the divisor rounded to the nearest, halves away from zero.
+  auto mulDiv = [](int v, int by, int over) {
+    const int product = v * by;
+    return static_cast<LONG>(product >= 0 ? (product + over / 2) / over : -((-product + over / 2) / over));
+  };
+  auto px = [&](int v) { return mulDiv(v, 6, 4); };
+  auto py = [&](int v) { return mulDiv(v, 13, 8); };
   return RECT{px(x), py(y), px(x + cx), py(y + cy)};
 }
 

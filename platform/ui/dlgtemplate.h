@@ -8,7 +8,8 @@
 //       240, L"Please wait ...", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 330, 145, kWaitControls};
 //
 // Positions and sizes are dialog units, converted to pixels with the base units of "MS Shell
-// Dlg" 8 (a horizontal unit is 1.5 pixels, a vertical one 1.625). Controls are created in
+// Dlg" 8 (6 x 13 pixels: a horizontal unit is 1.5 pixels, a vertical one 1.625) as MapDialogRect
+// converts them: each edge on its own, rounded to the nearest pixel. Controls are created in
 // template order (which is the tab and group order) as children with WS_CHILD and, unless
 // `hidden`, WS_VISIBLE. The class name picks the control model: Button, Edit, Static, ListBox,
 // ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32;

@@ -1,23 +1,32 @@
 // Snapshots: a window drawn as a PNG picture with cairo, for people who drive the windows
-// headless (`nwhost --snapshots DIR`).
+// headless (`nwhost --snapshots DIR`), drawn as the window looks on Windows.
 //
-// The picture is the window's rectangle under a title bar with its caption: every visible
-// control at its place, a button with its text (a check box or radio button with its mark, a
-// default button framed), a group box as a frame, edits, combo boxes, lists and trees as white
-// boxes with their text lines (the rows the text rendering lists; list views with their column
-// headings, and list views and trees row by row at their places, each row with its check box and
-// its picture), a disabled control greyed, and a picture static with its bitmap scaled into its
-// rectangle. Child dialogs are drawn at
-// their place inside the parent.
+// The picture is the window under a title bar with its caption, at least as large as its
+// template converted to pixels and as its rectangle, and grown to hold every visible control, so
+// nothing is cut off. Each visible control is drawn at its place by its family's painter
+// (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
+// as bullets), closed combo boxes as one line with the drop arrow, lists, list views and trees row
+// by row, tab controls as tabs over their page, sliders, progress bars, tool bars and status
+// bars; disabled controls greyed. Child dialogs (tab pages, panes) are drawn at their place.
+//
+// The picture is checked as it is drawn; each fault found is one line of the result:
+//   - a control lying outside its window, drawing outside its own rectangle, or with a negative
+//     width or height;
+//   - a caption's picture name shown as text;
+//   - a closed combo box or a tab control showing its items as lines;
+//   - a password edit showing anything but bullets.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class CWnd;
 
 namespace nw::ui {
 
-// Writes the window's picture; throws std::runtime_error naming the file when it cannot.
-void writeWindowSnapshot(CWnd& window, const std::filesystem::path& png);
+// Writes the window's picture; the faults found in it (none for a sound picture). Throws
+// std::runtime_error naming the file when it cannot be written.
+std::vector<std::string> writeWindowSnapshot(CWnd& window, const std::filesystem::path& png);
 
 }  // namespace nw::ui

@@ -41,8 +41,8 @@ void UiRecorder::snapshot(HWND handle, const char* moment) {
   std::string line;
   try {
     std::filesystem::create_directories(*snapshots_);
-    writeWindowSnapshot(*window, file);
     line = "snapshot: " + file.string();
+    for (const std::string& fault : writeWindowSnapshot(*window, file)) line += "\n  snapshot fault: " + fault;
   } catch (const std::exception& e) {
     line = std::string("snapshot not written: ") + e.what();
   }

@@ -6,7 +6,8 @@
 //  - The snapshots (`nwhost --snapshots DIR`): each window as a PNG (snapshot.h) the first time
 //    it waits for a step and after each step answered in it, named
 //    "<number>-<template id>-shown.png" / "-after.png" in the order taken; the path of each is
-//    written to `paths` when given (the terminal of --interactive).
+//    written to `paths` when given (the terminal of --interactive), each fault the snapshot's
+//    checks found in the picture on a "snapshot fault:" line under it.
 // A snapshot that cannot be written is a line in the transcript and on `paths`, never a failure
 // of the run.
 #pragma once

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 
@@ -405,7 +406,9 @@ TEST_F(FeatureTableEditor, LayoutFollowsTheWindowAndTheSplitter) {
   const RECT name = rectOf(Dialog::kNameEdit);
   const RECT hidden = rectOf(Dialog::kHiddenCheck);
   const int panelHeight = hidden.bottom - name.top + Dialog::kPanelMargin;
-  const int pane = (hidden.bottom - name.top) * Dialog::kDefaultPaneWidth / 180;
+  // The pane never gets less room than its template's.
+  const CSize paneRoom = AcadFTEOptionsDialog::TemplateSize();
+  const int pane = std::max<int>((hidden.bottom - name.top) * Dialog::kDefaultPaneWidth / 180, paneRoom.cx);
   const RECT panelBefore = rectOf(Dialog::kPanelFrame);
   Editor().MoveWindow(0, 0, 900, 700, TRUE);
   const RECT tree = rectOf(Dialog::kTree);
@@ -427,6 +430,12 @@ TEST_F(FeatureTableEditor, LayoutFollowsTheWindowAndTheSplitter) {
   EXPECT_EQ(rectOf(Dialog::kTree).right, tree.right + 30);
   EXPECT_EQ(rectOf(Dialog::kPaneFrame).left, paneFrame.left + 30);
   EXPECT_EQ(rectOf(Dialog::kPaneFrame).right, paneFrame.right);
+
+  // In a window as low as the editor's palette gives it, the pane still holds its tab control.
+  Editor().MoveWindow(0, 0, 550, 180, TRUE);
+  const RECT lowPane = rectOf(Dialog::kPaneFrame);
+  EXPECT_EQ(lowPane.right - lowPane.left, paneRoom.cx);
+  EXPECT_EQ(lowPane.bottom - lowPane.top, paneRoom.cy);
 }
 
 TEST(DictionaryVersion, TheNextVersionFollowsTheNewestOne) {

@@ -1,0 +1,137 @@
+// Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
+// are the dialog's own children, drawn over it), sliders with their track and thumb, progress
+// bars filled to their position, tool bars with a button per command (its text where it has no
+// picture) and status bars with their panes.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/progressctrl.h"
+#include "platform/ui/sliderctrl.h"
+#include "platform/ui/snapshotpainters.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/toolbar.h"
+
+namespace nw::ui::snapshot {
+namespace {
+
+constexpr double kTabHeight = kTabRowHeight;
+constexpr double kThumbWidth = 11;
+constexpr DWORD kVerticalTrack = 0x0002;  // TBS_VERT
+
+}  // namespace
+
+void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& tabs = dynamic_cast<CTabCtrl&>(window);
+  const Box page{box.x, box.y + kTabHeight, box.w, std::max(box.h - kTabHeight, 0.0)};
+  canvas.ink(kFace);
+  canvas.fill(page);
+  canvas.ink(kShadow);
+  canvas.frame(page);
+  double x = box.x + 2;
+  Box selected{};
+  for (int index = 0; index < tabs.GetItemCount() && x < box.right(); ++index) {
+    const std::wstring text = tabs.itemText(index);
+    const Box tab{x, box.y + 2, canvas.textWidth(text) + 12, kTabHeight - 2};
+    canvas.ink(kFace);
+    canvas.fill(tab);
+    canvas.ink(kShadow);
+    canvas.frame(Box{tab.x, tab.y, tab.w, tab.h + 1});
+    canvas.ink(enabled ? kBlack : kGreyText);
+    canvas.text(tab, text, TextStyle{Align::centre, false, true});
+    if (index == tabs.GetCurSel()) selected = tab;
+    x += tab.w;
+  }
+  if (selected.w <= 0) return;
+  // The selected tab stands out, joined to its page.
+  const Box raisedTab{selected.x - 2, box.y, selected.w + 4, kTabHeight + 1};
+  canvas.ink(kWhite);
+  canvas.fill(raisedTab);
+  canvas.ink(kShadow);
+  canvas.frame(Box{raisedTab.x, raisedTab.y, raisedTab.w, raisedTab.h});
+  canvas.ink(kWhite);
+  canvas.fill(Box{raisedTab.x + 1, page.y, raisedTab.w - 2, 2});
+  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, kTabHeight}, tabs.itemText(tabs.GetCurSel()),
+              TextStyle{Align::centre, false, true});
+}
+
+void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& slider = dynamic_cast<CSliderCtrl&>(window);
+  const bool vertical = (slider.GetStyle() & kVerticalTrack) != 0;
+  const int span = std::max(slider.GetRangeMax() - slider.GetRangeMin(), 1);
+  const double share = static_cast<double>(slider.GetPos() - slider.GetRangeMin()) / span;
+  const double length = (vertical ? box.h : box.w) - 2 * 4 - kThumbWidth;
+  const double along = std::floor(4 + std::max(length, 0.0) * share);
+  const double across = std::floor((vertical ? box.w : box.h) / 2);
+  const Box track = vertical ? Box{box.x + across - 2, box.y + 4, 4, std::max(box.h - 8, 0.0)}
+                             : Box{box.x + 4, box.y + across - 2, std::max(box.w - 8, 0.0), 4};
+  canvas.field(track, enabled);
+  const double thumbLength = std::min(21.0, (vertical ? box.w : box.h) - 2);
+  const Box thumb = vertical ? Box{box.x + across - thumbLength / 2, box.y + along, thumbLength, kThumbWidth}
+                             : Box{box.x + along, box.y + across - thumbLength / 2, kThumbWidth, thumbLength};
+  canvas.ink(enabled ? kHighlight : kShadow);
+  canvas.fill(thumb);
+  canvas.ink(kDarkShadow);
+  canvas.frame(thumb);
+}
+
+void drawProgress(Canvas& canvas, CWnd& window, const Box& box) {
+  auto& progress = dynamic_cast<CProgressCtrl&>(window);
+  int lower = 0, upper = 0;
+  progress.GetRange(lower, upper);
+  const double share = upper > lower ? std::clamp(static_cast<double>(progress.GetPos() - lower) / (upper - lower), 0.0, 1.0) : 0.0;
+  canvas.field(box, true);
+  canvas.ink(Ink{0.02, 0.69, 0.15});
+  const Box inner = box.inset(2);
+  canvas.fill(Box{inner.x, inner.y, std::floor(inner.w * share), inner.h});
+}
+
+void drawToolBar(Canvas& canvas, CWnd& window, const Box& box) {
+  auto& bar = dynamic_cast<CToolBar&>(window);
+  canvas.ink(kFace);
+  canvas.fill(box);
+  double x = box.x + 2;
+  for (int index = 0; index < bar.GetCount() && x < box.right(); ++index) {
+    const UINT id = bar.GetItemID(index);
+    if (id == ID_SEPARATOR) {
+      canvas.ink(kShadow);
+      canvas.line(x + 3, box.y + 3, x + 3, box.y + box.h - 4);
+      x += 8;
+      continue;
+    }
+    const std::wstring text = bar.GetButtonText(index);
+    const Box button{x, box.y + 1, std::max<double>(CToolBar::kButtonWidth, text.empty() ? 0 : canvas.textWidth(text) + 10),
+                     std::min<double>(box.h - 2, CToolBar::kBarHeight - 2)};
+    if (bar.IsButtonChecked(id)) canvas.raised(button, true);
+    else {
+      canvas.ink(kShadow);
+      canvas.frame(button);
+    }
+    canvas.ink(bar.IsButtonEnabled(id) ? kBlack : kGreyText);
+    canvas.text(button, text, TextStyle{Align::centre, false, true});
+    x += button.w + 1;
+  }
+}
+
+void drawStatusBar(Canvas& canvas, CWnd& window, const Box& box) {
+  auto& bar = dynamic_cast<CStatusBar&>(window);
+  canvas.ink(kFace);
+  canvas.fill(box);
+  double x = box.x;
+  for (int index = 0; index < bar.GetCount() && x < box.right(); ++index) {
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetPaneInfo(index, id, style, width);
+    const double paneWidth = (style & SBPS_STRETCH) != 0 || index + 1 == bar.GetCount() ? box.right() - x : width + 6.0;
+    const Box pane{x, box.y + 2, std::max(paneWidth - 2, 0.0), std::max(box.h - 3, 0.0)};
+    canvas.ink(kShadow);
+    canvas.frame(pane);
+    canvas.ink(kBlack);
+    canvas.text(pane, bar.GetPaneText(index), TextStyle{Align::left, false, true});
+    x += paneWidth;
+  }
+}
+
+}  // namespace nw::ui::snapshot

@@ -1,0 +1,67 @@
+// Buttons in snapshots: push buttons with their text or picture, check boxes and radio buttons
+// with their marks, group boxes as frames with their captions.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/bitmapresource.h"
+#include "platform/ui/snapshotpainters.h"
+#include "platform/ui/wnd.h"
+
+namespace nw::ui::snapshot {
+namespace {
+
+constexpr DWORD kMultiLine = 0x2000;  // BS_MULTILINE
+
+void drawGroupBox(Canvas& canvas, const std::wstring& caption, const Box& box, bool enabled) {
+  canvas.ink(kShadow);
+  canvas.frame(Box{box.x, box.y + 6, box.w, std::max(box.h - 6, 0.0)});
+  if (caption.empty()) return;
+  const double width = std::min(canvas.textWidth(caption) + 6, std::max(box.w - 12, 0.0));
+  canvas.ink(kFace);
+  canvas.fill(Box{box.x + 6, box.y, width, kLineHeight});
+  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.text(Box{box.x + 7, box.y, width, kLineHeight}, caption);
+}
+
+void drawMarked(Canvas& canvas, CWnd& button, const Box& box, bool radio, bool checked, bool enabled) {
+  const double top = std::floor(box.y + (box.h - 13) / 2);
+  radio ? drawRadioMark(canvas, box.x, top, checked, enabled) : drawCheckMark(canvas, box.x, top, checked, enabled);
+  canvas.ink(enabled ? kBlack : kGreyText);
+  const Box label{box.x + 15, box.y, std::max(box.w - 15, 0.0), box.h};
+  const bool wrap = (button.GetStyle() & kMultiLine) != 0;
+  canvas.text(label, button.windowText(), TextStyle{Align::left, wrap, !wrap});
+}
+
+void drawPush(Canvas& canvas, CWnd& button, const Box& box, bool enabled, bool pressed) {
+  const DWORD kind = button.GetStyle() & BS_TYPEMASK;
+  canvas.raised(box, pressed);
+  if (kind == BS_DEFPUSHBUTTON) {
+    canvas.ink(kHighlight);
+    canvas.frame(box.inset(1));
+  }
+  const CaptionPicture caption = captionPicture(button.windowText(), kind == BS_OWNERDRAW);
+  if (!caption.name.empty() && drawBitmap(canvas, box.inset(2), namedBitmap(caption.name), true)) return;
+  canvas.ink(enabled ? kBlack : kGreyText);
+  const bool wrap = (button.GetStyle() & kMultiLine) != 0;
+  canvas.text(box.inset(1), caption.text, TextStyle{Align::centre, wrap, !wrap});
+}
+
+}  // namespace
+
+void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled) {
+  const DWORD kind = button.GetStyle() & BS_TYPEMASK;
+  const LRESULT check = button.SendMessage(BM_GETCHECK);
+  if (kind == BS_GROUPBOX) {
+    drawGroupBox(canvas, button.windowText(), box, enabled);
+    return;
+  }
+  const bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+  const bool checkBox = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+  if ((radio || checkBox) && (button.GetStyle() & BS_PUSHLIKE) == 0) {
+    drawMarked(canvas, button, box, radio, check != BST_UNCHECKED, enabled);
+    return;
+  }
+  drawPush(canvas, button, box, enabled, (radio || checkBox) && check != BST_UNCHECKED);
+}
+
+}  // namespace nw::ui::snapshot

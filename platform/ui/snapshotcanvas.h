@@ -1,0 +1,108 @@
+// The drawing surface of window snapshots (snapshot.h), shared by the control painters.
+//
+// Text is drawn in DejaVu Sans Condensed at 10 pixels, found through fontconfig, with fixed font
+// options (grey antialiasing, unhinted advances), so a picture is the same on every run and
+// machine that has the font. Its base unit as Windows computes it from the 52 letters' width
+// ((width / 26 + 1) / 2) is 6 pixels, lines are 13 apart: the dialog base units of "MS Shell
+// Dlg" 8 that templates are converted with (dlgtemplate.h), so a text takes about the room it
+// takes on Windows.
+// Tab characters move to the next stop of 8 average characters (48 pixels), as DrawText and
+// list boxes place them.
+//
+// Every control is drawn inside a scope (beginControl / endControl) that clips to the control's
+// rectangle and records what the control showed: its texts with their boxes, and anything it
+// tried to draw outside its rectangle. The snapshot's checks (snapshot.cpp) read that record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CWnd;
+// cairo's context, as cairo.h declares it (cairo stays inside the snapshot module).
+typedef struct _cairo cairo_t;
+
+namespace nw::ui::snapshot {
+
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+  double right() const { return x + w; }
+  double bottom() const { return y + h; }
+  Box inset(double by) const;
+  // Whether `inner` lies inside this box (half a pixel of rounding allowed).
+  bool holds(const Box& inner) const;
+};
+
+struct Ink {
+  double r = 0, g = 0, b = 0;
+};
+
+inline constexpr Ink kBlack{0, 0, 0};
+inline constexpr Ink kWhite{1, 1, 1};
+inline constexpr Ink kFace{0.94, 0.94, 0.94};
+inline constexpr Ink kGreyText{0.43, 0.43, 0.43};
+inline constexpr Ink kShadow{0.63, 0.63, 0.63};
+inline constexpr Ink kDarkShadow{0.41, 0.41, 0.41};
+inline constexpr Ink kHighlight{0.0, 0.47, 0.84};
+inline constexpr Ink kFocusBlue{0.0, 0.33, 0.6};
+
+inline constexpr double kLineHeight = 13;
+inline constexpr double kTabStop = 48;
+
+enum class Align { left, centre, right };
+
+struct TextStyle {
+  Align align = Align::left;
+  bool wrap = false;     // break at word ends to stay within the box's width
+  bool middle = false;   // one line centred in the box's height
+  double margin = 2;     // left and right of the text inside the box
+  bool ellipsis = false; // a line too wide for the box ends in "..." where it is cut
+};
+
+// What one control showed.
+struct ControlRecord {
+  const CWnd* control = nullptr;
+  Box box;
+  Box window;  // the client area of the window that holds it
+  std::vector<std::pair<std::wstring, Box>> texts;  // each line drawn with its box
+  bool spilled = false;                             // something lay outside the rectangle
+};
+
+class Canvas {
+ public:
+  Canvas(cairo_t* cr, Box picture);
+
+  cairo_t* cr() const { return cr_; }
+  const Box& picture() const { return picture_; }
+
+  void ink(const Ink& ink);
+  void fill(const Box& box);
+  void frame(const Box& box);
+  void line(double x1, double y1, double x2, double y2);
+  // A white field with the sunken border of edits and lists (grey when disabled).
+  void field(const Box& box, bool enabled);
+  // A raised button face with its 3D border.
+  void raised(const Box& box, bool pressed = false);
+
+  // Draws the text in the box in the current ink (mnemonic marks removed, line breaks kept, tabs
+  // as columns), cut at the box's edges; the lines drawn.
+  int text(const Box& box, const std::wstring& text, const TextStyle& style = {});
+  double textWidth(const std::wstring& line);
+
+  // Drawing is clipped to the control's box within its window's client area.
+  void beginControl(const CWnd& control, const Box& box, const Box& window);
+  void endControl();
+  const std::vector<ControlRecord>& records() const { return records_; }
+
+ private:
+  // Notes a drawing of `box` in the open control.
+  void touch(const Box& box);
+  std::vector<std::wstring> layout(const std::wstring& text, double width, bool wrap);
+  void showLine(double x, double baseline, const std::wstring& line);
+
+  cairo_t* cr_;
+  Box picture_;
+  std::vector<ControlRecord> records_;
+  int open_ = -1;  // index of the control being drawn; -1 outside
+};
+
+}  // namespace nw::ui::snapshot

@@ -1,0 +1,69 @@
+#include "platform/ui/snapshotchecks.h"
+
+#include <algorithm>
+
+#include "platform/ui/bitmapresource.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/snapshotpainters.h"
+#include "platform/ui/steps.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/wnd.h"
+#include "platform/win/codepage.h"
+
+namespace nw::ui::snapshot {
+namespace {
+
+constexpr DWORD kStaticKind = 0x001F;  // SS_TYPEMASK
+
+std::string describe(const CWnd& control) {
+  const int id = control.GetDlgCtrlID();
+  return "control " + (id == IDC_STATIC ? std::string("-") : toUtf8(controlName(id))) + " (" + toUtf8(control.windowClass()) +
+         ")";
+}
+
+bool isPassword(const CWnd& control) {
+  return dynamic_cast<const CEdit*>(&control) != nullptr && (control.GetStyle() & ES_PASSWORD) != 0;
+}
+
+bool isClosedCombo(const CWnd& control) {
+  return dynamic_cast<const CComboBox*>(&control) != nullptr && (control.GetStyle() & 0x3) != CBS_SIMPLE;
+}
+
+// The picture the control's caption names, as its painter reads the caption.
+CaptionPicture namedPicture(const CWnd& control) {
+  const DWORD style = control.GetStyle();
+  if (control.windowClass() == L"Button") return captionPicture(control.windowText(), (style & BS_TYPEMASK) == BS_OWNERDRAW);
+  if (control.windowClass() == L"Static") return captionPicture(control.windowText(), (style & kStaticKind) == SS_BITMAP);
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records, UINT templateId) {
+  std::vector<std::string> found;
+  for (const ControlRecord& record : records) {
+    const CWnd& control = *record.control;
+    const std::string name = describe(control);
+    if (!record.window.holds(record.box)) found.push_back(name + " lies outside the window");
+    if (record.box.w < 0 || record.box.h < 0) found.push_back(name + " has a negative size");
+    if (record.spilled) found.push_back(name + " draws outside its rectangle");
+    const bool closedCombo = isClosedCombo(control);
+    const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
+    const CaptionPicture named = namedPicture(control);
+    for (const auto& [text, box] : record.texts) {
+      if (closedCombo && box.y >= record.box.y + kComboHeight) found.push_back(name + " shows its items while closed");
+      if (tabs && box.y >= record.box.y + kTabRowHeight) found.push_back(name + " shows its items as lines");
+      if (!named.name.empty() && (text.find(named.name) != std::wstring::npos))
+        found.push_back(name + " shows the picture name \"" + toUtf8(named.name) + "\"");
+      if (isPassword(control) && text.find_first_not_of(L'\u25CF') != std::wstring::npos)
+        found.push_back(name + " shows a password in clear");
+    }
+  }
+  for (std::string& line : found) line = std::to_string(templateId) + ": " + line;
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+}  // namespace nw::ui::snapshot

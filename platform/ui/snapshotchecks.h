@@ -1,0 +1,23 @@
+// The checks of a snapshot (snapshot.h) over what each control showed in it (snapshotcanvas.h):
+// one line per fault, "<template id>: control <id> (<class>) <what>", sorted, each once:
+//   "lies outside the window"       its rectangle is not inside the client area that holds it
+//   "has a negative size"           its rectangle's right edge lies left of its left edge, or its
+//                                   bottom above its top (a layout that ran out of room)
+//   "draws outside its rectangle"   it drew something starting above or left of its rectangle
+//   "shows the picture name \"N\""  a caption's picture name (bitmapresource.h) shown as text
+//   "shows its items while closed"  a closed combo box with lines below its edit field
+//   "shows its items as lines"      a tab control with lines below its row of tabs
+//   "shows a password in clear"     a password edit with anything but bullets
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/snapshotcanvas.h"
+#include "platform/ui/winuser.h"
+
+namespace nw::ui::snapshot {
+
+std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records, UINT templateId);
+
+}  // namespace nw::ui::snapshot

@@ -1,0 +1,163 @@
+// Lists in snapshots: list boxes row by row, combo boxes closed (one line with the current text
+// and the drop arrow; a simple combo with its list below), list views with their headings, rows,
+// check boxes and pictures, trees with their expand marks, check boxes and pictures.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/combobox.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/snapshotpainters.h"
+#include "platform/ui/treectrl.h"
+
+namespace nw::ui::snapshot {
+namespace {
+
+constexpr double kRowHeight = 13;
+constexpr double kArrowWidth = 17;
+
+Box offset(const Box& box, const RECT& rect) {
+  return Box{box.x + rect.left, box.y + rect.top, static_cast<double>(rect.right - rect.left),
+             static_cast<double>(rect.bottom - rect.top)};
+}
+
+void drawRow(Canvas& canvas, const Box& row, const std::wstring& text, bool selected, bool enabled) {
+  if (selected) {
+    canvas.ink(enabled ? kHighlight : kShadow);
+    canvas.fill(row);
+  }
+  canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+  canvas.text(row, text);
+}
+
+// The rows of a list box from `top` down, as far as the box shows them.
+template <class Rows>
+void drawRows(Canvas& canvas, const Box& box, int count, Rows rowAt, bool enabled) {
+  double y = box.y;
+  for (int row = 0; row < count && y < box.bottom(); ++row, y += kRowHeight) {
+    const auto [text, selected] = rowAt(row);
+    drawRow(canvas, Box{box.x, y, box.w, kRowHeight}, text, selected, enabled);
+  }
+}
+
+void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
+  const Box button{field.right() - kArrowWidth - 1, field.y + 1, kArrowWidth, field.h - 2};
+  canvas.raised(button);
+  canvas.ink(enabled ? kBlack : kGreyText);
+  const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2) - 1;
+  for (int i = 0; i < 4; ++i) canvas.line(cx - 3 + i, cy + i, cx + 3 - i, cy + i);
+}
+
+}  // namespace
+
+void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  canvas.field(box, enabled);
+  auto& list = dynamic_cast<CListBox&>(window);
+  drawRows(canvas, box.inset(1), list.GetCount(), [&](int row) {
+    std::wstring text;
+    list.GetText(row, text);
+    return std::pair{text, list.GetSel(row) > 0};
+  }, enabled);
+}
+
+void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& combo = dynamic_cast<CComboBox&>(window);
+  const bool simple = (combo.GetStyle() & 0x3) == CBS_SIMPLE;
+  const Box field{box.x, box.y, box.w, std::min(box.h, kComboHeight)};
+  const bool listOnly = !combo.isEditable();
+  canvas.field(field, enabled);
+  if (!simple) dropArrow(canvas, field, enabled);
+  std::wstring text = combo.windowText();
+  if (listOnly && combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
+  const Box textBox{field.x + 1, field.y, std::max(field.w - (simple ? 2 : kArrowWidth + 3), 0.0), field.h};
+  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.text(textBox, text, TextStyle{Align::left, false, true});
+  if (!simple || box.h <= field.h) return;
+  // A simple combo box shows its list at all times, under the edit field.
+  const Box list{box.x, field.bottom() + 1, box.w, box.bottom() - field.bottom() - 1};
+  canvas.field(list, enabled);
+  drawRows(canvas, list.inset(1), combo.GetCount(), [&](int row) {
+    std::wstring item;
+    combo.GetLBText(row, item);
+    return std::pair{item, row == combo.GetCurSel()};
+  }, enabled);
+}
+
+void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& list = dynamic_cast<CListCtrl&>(window);
+  canvas.field(box, enabled);
+  if ((list.GetStyle() & LVS_NOCOLUMNHEADER) == 0) {
+    for (int column = 0; column < list.columnCount(); ++column) {
+      RECT rect{};
+      if (!list.GetHeaderCtrl()->GetItemRect(column, &rect)) continue;
+      const Box cell = offset(box, rect);
+      canvas.raised(cell);
+      canvas.ink(enabled ? kBlack : kGreyText);
+      canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
+    }
+  }
+  const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    RECT bounds{}, label{};
+    if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
+        bounds.top >= static_cast<LONG>(box.h) || !list.GetItemRect(row, &label, LVIR_LABEL))
+      continue;
+    const Box line = offset(box, bounds);
+    const bool selected = list.GetItemState(row, LVIS_SELECTED) != 0;
+    if (selected) {
+      canvas.ink(enabled ? kHighlight : kShadow);
+      canvas.fill(line);
+    }
+    if (checkBoxes) drawCheckMark(canvas, line.x + 2, std::floor(line.y + (line.h - 13) / 2), list.GetCheck(row) != FALSE, enabled);
+    Box first = offset(box, label);
+    const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, first.y, first.h);
+    if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
+    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+    canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
+    for (int column = 1; column < list.columnCount(); ++column) {
+      RECT cell{};
+      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell))
+        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{Align::left, false, true, 2, true});
+    }
+  }
+}
+
+void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& tree = dynamic_cast<CTreeCtrl&>(window);
+  canvas.field(box, enabled);
+  const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
+  for (const auto& [item, depth] : tree.shownItems()) {
+    RECT bounds{};
+    if (!tree.GetItemRect(item, &bounds, FALSE) || bounds.top >= static_cast<LONG>(box.h)) break;
+    const Box line = offset(box, bounds);
+    double x = line.x + 2 + depth * 16.0;
+    canvas.ink(enabled ? kDarkShadow : kShadow);
+    if (tree.ItemHasChildren(item)) {
+      // The expand box: a minus while open, a plus while closed.
+      const Box mark{x, std::floor(line.y + (line.h - 9) / 2), 9, 9};
+      canvas.frame(mark);
+      canvas.line(mark.x + 2, mark.y + 4, mark.x + 6, mark.y + 4);
+      if ((tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) canvas.line(mark.x + 4, mark.y + 2, mark.x + 4, mark.y + 6);
+    }
+    x += 12;
+    if (checkBoxes) {
+      drawCheckMark(canvas, x, std::floor(line.y + (line.h - 13) / 2), tree.GetCheck(item) != FALSE, enabled);
+      x += 15;
+    }
+    const double shown = drawItemPicture(canvas, tree.itemPicture(item), x, line.y, line.h);
+    if (shown > 0) x += shown + 2;
+    const std::wstring text = tree.GetItemText(item);
+    const Box label{x, line.y, std::min(canvas.textWidth(text) + 5, std::max(line.right() - x, 0.0)), line.h};
+    const bool selected = item == tree.GetSelectedItem();
+    if (selected) {
+      canvas.ink(enabled ? kHighlight : kShadow);
+      canvas.fill(label);
+    }
+    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+    canvas.text(label, text, TextStyle{Align::left, false, true});
+  }
+}
+
+}  // namespace nw::ui::snapshot

@@ -1,0 +1,50 @@
+// The control painters of window snapshots (snapshot.h), one family per source file:
+//   snapshotpictures.cpp  bitmaps, item pictures, check and radio marks
+//   snapshotbuttons.cpp   push buttons (with their pictures), check boxes, radio buttons, group boxes
+//   snapshottexts.cpp     labels, picture statics, edits (password edits as bullets), rich edits
+//   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
+//   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), sliders,
+//                         progress bars, tool bars, status bars
+// Each draws the control into its box on the canvas, inside the control's scope.
+#pragma once
+
+#include "platform/ui/bitmap.h"
+#include "platform/ui/snapshotcanvas.h"
+
+class CWnd;
+
+namespace nw::ui {
+struct ItemPicture;
+}
+
+namespace nw::ui::snapshot {
+
+// The bitmap in the box: scaled down to fit (keeping its proportions) or at its own size, centred;
+// `whiteClear` leaves white pixels out, as bitmap buttons show their pictures. False without pixels.
+bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear);
+// A row's picture with its top left at (x, y) centred in `rowHeight`; the width it takes.
+double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, double y, double rowHeight);
+void drawCheckMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
+void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
+
+void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled);
+void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled);
+void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
+void drawListBox(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
+void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);
+void drawListView(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
+void drawTree(Canvas& canvas, CWnd& tree, const Box& box, bool enabled);
+void drawTabs(Canvas& canvas, CWnd& tabs, const Box& box, bool enabled);
+void drawSlider(Canvas& canvas, CWnd& slider, const Box& box, bool enabled);
+void drawProgress(Canvas& canvas, CWnd& progress, const Box& box);
+void drawToolBar(Canvas& canvas, CWnd& bar, const Box& box);
+void drawStatusBar(Canvas& canvas, CWnd& bar, const Box& box);
+// Any other window: a field with its text.
+void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled);
+
+// The height of a closed combo box, whatever its template gives for the dropped list.
+inline constexpr double kComboHeight = 21;
+// The height of a tab control's row of tabs.
+inline constexpr double kTabRowHeight = 20;
+
+}  // namespace nw::ui::snapshot

@@ -1,0 +1,181 @@
+// The window gallery: the system's windows driven through nwhost from the default set-up, each
+// in a typical state, with their snapshots kept under the build folder (gallery/<flow>/) for a
+// person to look at. Every picture passes the snapshot's checks (no control outside its window
+// or its rectangle, no picture name as text, no item lines of a closed combo box or a tab
+// control, no password in clear), and a few are compared pixel for pixel with the references in
+// tests/host/gallery/.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nwtest::DefaultSetup;
+
+fs::path galleryDir() { return nwtest::binDir().parent_path() / "gallery"; }
+
+struct Flow {
+  std::string name;
+  std::vector<std::string> args;  // before the drawing
+  std::string drawing;            // in in/
+  std::string answers;            // after the administrator's login
+  std::vector<std::string> windows;  // template ids whose pictures the flow must show
+};
+
+// Paths in the answers are inside the set-up's work folder `work`.
+std::vector<Flow> flows(const fs::path& work) {
+  const std::string in = (work / "in").string(), out = (work / "out").string();
+  return {
+      {"login", {"-c", "QVSDBCONNECT"}, "colors.dxf", "", {"4000"}},
+      {"fte",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
+       "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
+       {"4003", "4020", "4090"}},
+      {"compare",
+       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"}, "colors.dxf",
+       "click 5173\nfile \"" + in + "/colors.dxf\"\nclick 5174\nfile \"" + in + "/colors-changed.dxf\"\nclick IDOK\n"
+       "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclose\n",
+       {"237", "5170"}},
+      {"batch",
+       {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM"}, "colors.dxf",
+       "prompt \"currentdwg\"\nwindow 4003\nclick IDOK\nwindow 218\nselect 1000 \"RED (14)\"\nclick 4956\n"
+       "click 4956\nselect 4044 \"WALLS\"\nclick 4208\ncheck 4721\nclick IDOK\nwindow 5515\nclick IDCANCEL\n",
+       {"4003", "218", "5515"}},
+      {"report",
+       {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
+       "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/demo.rpt\"\nclick 5480\nclick 4208\n"
+       "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nshow\nclose\n",
+       {"5464", "5481", "205"}},
+      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+      {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
+      {"brand",
+       {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"}, "colors.dxf",
+       "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\nclick IDOK\nmsgbox ok \"Replace the brand\"\n",
+       {"4091"}},
+      // The conform's question on the drawing's faulty layer settings, in lines.
+      {"settings",
+       {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"},
+       "rows.dxf",
+       "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\nclose\n",
+       {"4088"}},
+      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
+      {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
+  };
+}
+
+struct FlowRun {
+  fs::path folder;
+  std::string transcript;
+  std::string output;
+  int exitCode = -1;
+};
+
+FlowRun runFlow(const DefaultSetup& setup, const Flow& flow) {
+  FlowRun run;
+  run.folder = galleryDir() / flow.name;
+  fs::remove_all(run.folder);
+  fs::create_directories(run.folder);
+  std::vector<std::string> args{"--snapshots", run.folder.string(), "--transcript", (run.folder / "transcript.txt").string()};
+  args.insert(args.end(), flow.args.begin(), flow.args.end());
+  args.push_back((setup / "in" / flow.drawing).string());
+  const nwtest::RunResult result = setup.host(args, setup.loginAnswers("admin") + flow.answers);
+  run.exitCode = result.exitCode;
+  run.output = result.out + result.err;
+  run.transcript = nwtest::readText(run.folder / "transcript.txt");
+  return run;
+}
+
+std::vector<std::string> faultLines(const std::string& transcript) {
+  std::vector<std::string> faults;
+  std::istringstream lines(transcript);
+  const std::string mark = "  snapshot fault: ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(mark, 0) == 0) faults.push_back(line.substr(mark.size()));
+  return faults;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// Whether two PNG files hold the same pixels, outside the rows [skipTop, skipBottom) that show
+// the run's own temporary paths.
+bool samePixels(const fs::path& a, const fs::path& b, int skipTop, int skipBottom) {
+  Surface first(cairo_image_surface_create_from_png(a.string().c_str()), &cairo_surface_destroy);
+  Surface second(cairo_image_surface_create_from_png(b.string().c_str()), &cairo_surface_destroy);
+  if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
+    return false;
+  const int width = cairo_image_surface_get_width(first.get()), height = cairo_image_surface_get_height(first.get());
+  if (width != cairo_image_surface_get_width(second.get()) || height != cairo_image_surface_get_height(second.get()))
+    return false;
+  const int stride = cairo_image_surface_get_stride(first.get());
+  const unsigned char* p = cairo_image_surface_get_data(first.get());
+  const unsigned char* q = cairo_image_surface_get_data(second.get());
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width && (row < skipTop || row >= skipBottom); ++column) {
+      std::uint32_t x = 0, y = 0;
+      std::memcpy(&x, p + row * stride + column * 4, 4);
+      std::memcpy(&y, q + row * stride + column * 4, 4);
+      if ((x & 0xFFFFFFu) != (y & 0xFFFFFFu)) return false;
+    }
+  return true;
+}
+
+// The second drawing of the compare: `drawing` with its first circle made green.
+void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
+  const nwtest::RunResult made =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_recolour_first.py", {drawing.string(), changed.string(), "3"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+}
+
+// One test, so that no two runs write the gallery's folders at once.
+TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
+  const DefaultSetup setup;
+  writeChangedDrawing(setup.corpusCopy("colors.dxf"), setup / "in/colors-changed.dxf");
+  const nwtest::RunResult rows =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {(setup / "in/rows.dxf").string()});
+  ASSERT_EQ(rows.exitCode, 0) << rows.err;
+  const std::vector<Flow> all = flows(setup.work());
+  for (const Flow& flow : all) {
+    SCOPED_TRACE(flow.name);
+    const FlowRun run = runFlow(setup, flow);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(faultLines(run.transcript), std::vector<std::string>{}) << run.folder;
+    std::set<std::string> shown;
+    for (const auto& entry : fs::directory_iterator(run.folder)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".png") shown.insert(name.substr(5, name.find('-', 5) - 5));
+    }
+    EXPECT_FALSE(shown.empty());
+    for (const std::string& window : flow.windows) EXPECT_TRUE(shown.contains(window)) << window;
+  }
+  // The pictures a change to the drawing of any control family shows in.
+  struct Picture {
+    std::string flow, file;
+    int skipTop = 0, skipBottom = 0;
+  };
+  const std::vector<Picture> pictures = {
+      {"login", "0004-4000-after.png"},
+      {"fte", "0012-4020-after.png"},
+      {"compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+  };
+  for (const auto& [flow, file, skipTop, skipBottom] : pictures) {
+    const fs::path drawn = galleryDir() / flow / file;
+    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (flow + ".png");
+    EXPECT_TRUE(samePixels(drawn, reference, skipTop, skipBottom)) << drawn << " differs from " << reference
+                                              << " (copy it there when the change is meant)";
+  }
+}
+
+}  // namespace

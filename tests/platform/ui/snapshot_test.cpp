@@ -1,0 +1,95 @@
+// Window snapshots: every control family drawn as on Windows passes the picture's checks and
+// draws the same pixels each time; the checks name each fault they are there to catch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/afxcmn.h"
+#include "platform/ui/afxwin.h"
+#include "platform/ui/snapshot.h"
+#include "platform/ui/snapshotchecks.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using nw::ui::snapshot::Box;
+using nw::ui::snapshot::ControlRecord;
+
+inline constexpr nw::ui::ControlTemplate kControls[] = {
+    {1001, L"Edit", L"secret", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
+    {1002, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 5, 20, 80, 60},
+    {1003, L"SysTabControl32", L"", 0, 5, 40, 150, 50},
+    {1004, L"Button", L"COPY1TO2BMP", BS_OWNERDRAW, 5, 95, 16, 12},
+    {1005, L"Button", L"NOSUCHBMP|Save changes", BS_PUSHBUTTON, 25, 95, 60, 12},
+    {1006, L"msctls_trackbar32", L"", 0, 90, 95, 60, 15},
+    {1007, L"msctls_progress32", L"", 0, 5, 112, 80, 8},
+    {1008, L"Static", L"Layer\tWALLS and a label long enough to wrap at the edge", SS_LEFT, 90, 112, 65, 24},
+    {1009, L"Static", L"NOSUCHBMP", SS_BITMAP, 5, 124, 12, 12},
+};
+inline constexpr nw::ui::DialogTemplate kTemplate{4321, L"Controls", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 140,
+                                                   kControls};
+
+class ControlsDialog : public CDialog {
+ public:
+  ControlsDialog() : CDialog(kTemplate) {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(1002));
+    for (const wchar_t* item : {L"Block", L"Linear", L"Text"}) combo->AddString(item);
+    combo->SetCurSel(1);
+    auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(1003));
+    for (const wchar_t* item : {L"Basic", L"Global Settings", L"Merge"}) tabs->InsertItem(tabs->GetItemCount(), item);
+    tabs->SetCurSel(1);
+    static_cast<CSliderCtrl*>(GetDlgItem(1006))->SetPos(40);
+    static_cast<CProgressCtrl*>(GetDlgItem(1007))->SetPos(60);
+    return TRUE;
+  }
+};
+
+TEST(SnapshotTest, EveryControlFamilyPassesTheChecksAndDrawsTheSamePixelsEachTime) {
+  ControlsDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  const nwtest::TempDir folder;
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, folder.path() / "first.png"), std::vector<std::string>{});
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, folder.path() / "second.png"), std::vector<std::string>{});
+  EXPECT_EQ(nwtest::readText(folder.path() / "first.png"), nwtest::readText(folder.path() / "second.png"));
+  dialog.DestroyWindow();
+}
+
+// Each record shows one fault the checks look for.
+TEST(SnapshotTest, TheChecksNameEachFault) {
+  ControlsDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  const Box window{0, 0, 240, 230};
+  auto record = [&](int id, Box box, std::vector<std::pair<std::wstring, Box>> texts, bool spilled = false) {
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled};
+  };
+  const Box edit{5, 5, 120, 20};
+  const std::vector<ControlRecord> records = {
+      record(1001, edit, {{L"secret", edit}}),
+      record(1002, Box{5, 30, 120, 100}, {{L"Linear", Box{5, 30, 40, 13}}, {L"Text", Box{5, 56, 40, 13}}}),
+      record(1003, Box{5, 60, 200, 80}, {{L"1 \"Global Settings\"", Box{5, 90, 90, 13}}}),
+      record(1004, Box{5, 150, 24, 20}, {{L"COPY1TO2BMP", Box{5, 150, 24, 13}}}),
+      record(1005, Box{30, 150, 90, 20}, {{L"NOSUCHBMP|Save changes", Box{30, 150, 90, 13}}}),
+      record(1006, Box{200, 150, 90, 25}, {}),
+      record(1007, Box{5, 180, 120, 13}, {}, true),
+      record(1008, Box{130, 200, 60, -20}, {}),
+  };
+  EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4321),
+            (std::vector<std::string>{
+                "4321: control 1001 (Edit) shows a password in clear",
+                "4321: control 1002 (ComboBox) shows its items while closed",
+                "4321: control 1003 (SysTabControl32) shows its items as lines",
+                "4321: control 1004 (Button) shows the picture name \"COPY1TO2BMP\"",
+                "4321: control 1005 (Button) shows the picture name \"NOSUCHBMP\"",
+                "4321: control 1006 (msctls_trackbar32) lies outside the window",
+                "4321: control 1007 (msctls_progress32) draws outside its rectangle",
+                "4321: control 1008 (Static) has a negative size",
+            }));
+  dialog.DestroyWindow();
+}
+
+}  // namespace
