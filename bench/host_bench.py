@@ -17,7 +17,8 @@ temporary folder and runs nwhost there as a user does, logged in as the demo use
               nwhost's peak memory against the file net of its start-up (login and connection).
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
-              brings every block along, the best of three runs each (goal: within 2x of opening it).
+              brings every block along, the best of three runs each (goal: within 2x of opening it),
+              also net of start-up (the run that opens the empty drawing).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8); prints the wall times and
               each speed-up against one process (goal: at least 0.6 x N).
@@ -181,6 +182,8 @@ def insert(setup, args):
     print("  nwhost opening it %.2f s; -INSERT of it into an empty drawing %.2f s (opening that alone %.2f s)"
           % (opening, inserting, nothing))
     print("  -INSERT / opening %.2f (goal <= 2)" % (inserting / opening))
+    print("  net of start-up (the run opening the empty drawing): -INSERT %.2f s, opening %.2f s, ratio %.1f (goal <= 2)"
+          % (inserting - nothing, opening - nothing, (inserting - nothing) / max(opening - nothing, 1e-3)))
 
 
 def reports(setup, args):
