@@ -4,8 +4,10 @@
 // With no drawings, the largest corpus drawing is used; --large names a drawing made by
 // make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist). For
 // each drawing it prints our load and save times, ezdxf.readfile's time, the ratio (goal: at
-// least 30), and our peak memory over the file size (goal: at most 3). Each measurement runs in
+// least 30), our peak memory over the file size (goal: at most 3), and the load against
+// `cat FILE > /dev/null` with the file cached (goal: at most 3 times). Each measurement runs in
 // its own process so peak memory is that drawing's alone.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +85,26 @@ int measureOpen(const std::string& file) {
   return 0;
 }
 
+// Wall milliseconds of `cat FILE > /dev/null` as a whole process, the best of three (by then the
+// file is in the cache); negative when cat fails.
+double catMs(const std::string& file) {
+  double best = -1;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      const int sink = open("/dev/null", O_WRONLY);
+      if (sink < 0 || dup2(sink, STDOUT_FILENO) < 0) _exit(127);
+      execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best = best < 0 ? took : std::min(best, took);
+  }
+  return best;
+}
 
 void bench(const std::string& self, const std::string& file) {
   double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
@@ -107,6 +129,9 @@ void bench(const std::string& self, const std::string& file) {
                 openLoad, open, static_cast<double>(openKb) * 1024.0 / static_cast<double>(std::max(1L, entities)));
   std::printf("  speed-up %.1fx (goal >= 30x), peak memory of load and save %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
+  if (const double cat = catMs(file); cat > 0)
+    std::printf("  load against `cat FILE > /dev/null` with the file cached: cat %.1f ms, load/cat %.1f (goal <= 3)\n",
+                cat, load / cat);
 }
 
 }  // namespace

@@ -2,22 +2,28 @@
 """What a user waits for in nwhost: the quick check, -INSERT of a drawing of many blocks, and
 report runs over many drawings split over several host processes.
 
-Usage: host_bench.py BIN_DIR quickcheck [DRAWING] [--runs R]
+Usage: host_bench.py BIN_DIR quickcheck [DRAWING ...] [--runs R]
        host_bench.py BIN_DIR insert [COUNT]
        host_bench.py BIN_DIR reports [N ...] [--drawings K]
 
 Each part prepares the default set-up (scripts/prepare-default.sh with BIN_DIR's binaries) in a
 temporary folder and runs nwhost there as a user does, logged in as the demo user:
-  quickcheck  login, connect and QVSQUICKCHECK of a corpus drawing (colors.dxf by default), R
-              times (5); prints each run's wall time and the best and median (goal: at most 0.25 s),
-              and the best of R runs without the command, so the command's own time shows.
+  quickcheck  login, connect and QVSQUICKCHECK of each drawing (a corpus name, a path, or
+              "varied500k", made by bench/make_large_dxf.py --varied; 3_us_main.dxf by default),
+              as whole processes paired with the peer's (bench/quickcheck_peer.py on the same
+              drawing), R pairs (5) in turn; prints the medians of each side's wall and CPU time,
+              the median of the pairs' ratios (goal: at least 20 on 3_us_main.dxf, 50 on the
+              others), the same run without the command (login, connection, opening), and
+              nwhost's peak memory against the file net of its start-up (login and connection).
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
-              brings every block along, the best of three runs each (goal: within 2x of opening it).
+              brings every block along, the best of three runs each (goal: within 2x of opening it),
+              also net of start-up (the run that opens the empty drawing).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8); prints the wall times and
               each speed-up against one process (goal: at least 0.6 x N).
-Wall times depend on what else the machine runs: the load average is printed beside them.
+Wall times depend on what else the machine runs: the load average is printed beside them, and
+paired runs' ratios hold better than either side's times.
 Run with Debian's /usr/bin/python3.
 """
 import os
@@ -58,19 +64,37 @@ class Setup:
             out.write(self.login + extra)
         return path
 
+    def command(self, args):
+        return [os.path.join(self.work, "nwhost")] + args
+
     def start(self, args):
-        return subprocess.Popen([os.path.join(self.work, "nwhost")] + args, cwd=self.work,
+        return subprocess.Popen(self.command(args), cwd=self.work,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
     def run(self, args):
         """Runs nwhost; returns its wall seconds (a failure stops the benchmark)."""
-        started = time.perf_counter()
-        process = self.start(args)
-        output, _ = process.communicate()
-        seconds = time.perf_counter() - started
-        if process.returncode != 0:
-            sys.exit(f"nwhost {' '.join(args)} failed ({process.returncode}):\n{output[-2000:]}")
-        return seconds
+        return measured(self.command(args), self.work).wall
+
+
+class Run:
+    """One finished process: wall and CPU seconds, peak resident KiB."""
+
+    def __init__(self, wall, cpu, peak_kib):
+        self.wall, self.cpu, self.peak_kib = wall, cpu, peak_kib
+
+
+def measured(argv, cwd):
+    """Runs a command to its end, as the system accounts for it (a failure stops the benchmark)."""
+    started = time.perf_counter()
+    process = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = process.stdout.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - started
+    process.returncode = os.waitstatus_to_exitcode(status)
+    process.stdout.close()
+    if process.returncode != 0:
+        sys.exit(f"{' '.join(argv)} failed ({process.returncode}):\n{output[-2000:].decode(errors='replace')}")
+    return Run(wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss)
 
 
 def children_cpu():
@@ -82,27 +106,63 @@ def load():
     return "load average %.1f on %d processors" % (os.getloadavg()[0], os.cpu_count())
 
 
+def drawing_to_check(setup, name):
+    """A copy in the set-up of a corpus drawing, a file, or the varied 500,000-entity drawing."""
+    copy = os.path.join(setup.work, "in", os.path.basename(name) if name != "varied500k" else "varied500k.dxf")
+    if name == "varied500k":
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_large_dxf.py"), copy, "500000", "--varied"],
+                       check=True, stdout=subprocess.DEVNULL)
+    else:
+        shutil.copyfile(name if os.path.exists(name) else os.path.join(CORPUS, name), copy)
+    return copy
+
+
 def quickcheck(setup, args):
-    drawing, runs = "colors.dxf", 5
+    names, runs = [], 5
     while args:
         option = args.pop(0)
         if option == "--runs":
             runs = int(args.pop(0))
         else:
-            drawing = option
-    copy = os.path.join(setup.work, "in", os.path.basename(drawing))
-    shutil.copyfile(drawing if os.path.exists(drawing) else os.path.join(CORPUS, drawing), copy)
-    answers = setup.answers("quick.answers", "window 4337\nclick IDOK\n")
-    times = [setup.run(["--answers", answers, "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", copy]) for _ in range(runs)]
-    # The same run without the command: what the command itself takes, to set beside the check
-    # measured in process (quickcheck_bench).
-    opening = min(setup.run(["--answers", setup.answers("open.answers"), "-c", "QVSDBCONNECT", copy])
-                  for _ in range(runs))
-    print(f"nwhost quick check of {os.path.basename(copy)} ({load()}):")
-    print("  runs: " + ", ".join("%.3f s" % t for t in times))
-    print("  best %.3f s, median %.3f s (goal <= 0.25 s)" % (min(times), statistics.median(times)))
-    print("  opening it and connecting alone: best %.3f s; the quick check command itself %.3f s"
-          % (opening, min(times) - opening))
+            names.append(option)
+    check = setup.answers("quick.answers", "window 4337\nclick IDOK\n")
+    opening = setup.answers("open.answers")
+    peer = os.path.join(HERE, "quickcheck_peer.py")
+    for name in names or ["3_us_main.dxf"]:
+        copy = drawing_to_check(setup, name)
+        ours_argv = setup.command(["--answers", check, "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", copy])
+        peer_argv = ["/usr/bin/python3", peer, copy]
+        # A warm-up of each, then the pairs in turn, so a drift of the machine's speed weighs on both.
+        measured(ours_argv, setup.work), measured(peer_argv, setup.work)
+        pairs = [(measured(ours_argv, setup.work), measured(peer_argv, setup.work)) for _ in range(runs)]
+        # The same start-up without the command: what the command itself adds.
+        alone = [measured(setup.command(["--answers", opening, "-c", "QVSDBCONNECT", copy]), setup.work)
+                 for _ in range(runs)]
+        starting = [measured(setup.command(["--answers", opening, "-c", "QVSDBCONNECT"]), setup.work)
+                    for _ in range(runs)]
+        median = lambda values: statistics.median(values)
+        ours, theirs = [p[0] for p in pairs], [p[1] for p in pairs]
+        goal = 20 if os.path.basename(copy) == "3_us_main.dxf" else 50
+        file_mib = os.path.getsize(copy) / (1024 * 1024)
+        print(f"nwhost quick check of {os.path.basename(copy)} ({file_mib:.1f} MB) against quickcheck_peer.py,"
+              f" {runs} paired whole-process runs ({load()}):")
+        print("  wall: nwhost %.3f s, peer %.3f s, peer/nwhost %.1f (goal >= %d; pairs %.1f-%.1f)"
+              % (median(r.wall for r in ours), median(r.wall for r in theirs),
+                 median(b.wall / a.wall for a, b in pairs), goal,
+                 min(b.wall / a.wall for a, b in pairs), max(b.wall / a.wall for a, b in pairs)))
+        print("  CPU:  nwhost %.3f s, peer %.3f s, peer/nwhost %.1f"
+              % (median(r.cpu for r in ours), median(r.cpu for r in theirs), median(b.cpu / a.cpu for a, b in pairs)))
+        print("  nwhost without the command (login, connection, opening): wall %.3f s, CPU %.3f s;"
+              " the command itself: wall %.3f s, CPU %.3f s"
+              % (median(r.wall for r in alone), median(r.cpu for r in alone),
+                 median(r.wall for r in ours) - median(r.wall for r in alone),
+                 median(r.cpu for r in ours) - median(r.cpu for r in alone)))
+        peak = median(r.peak_kib for r in ours) / 1024
+        start_peak = median(r.peak_kib for r in starting) / 1024
+        print("  peak memory: nwhost %.0f MiB (%.1fx the file), peer %.0f MiB; nwhost's net of its start-up"
+              " (%.0f MiB: login and connection without a drawing) %.0f MiB, %.1fx the file (goal <= 4)"
+              % (peak, peak / file_mib, median(r.peak_kib for r in theirs) / 1024, start_peak, peak - start_peak,
+                 (peak - start_peak) / file_mib))
 
 
 def insert(setup, args):
@@ -122,6 +182,8 @@ def insert(setup, args):
     print("  nwhost opening it %.2f s; -INSERT of it into an empty drawing %.2f s (opening that alone %.2f s)"
           % (opening, inserting, nothing))
     print("  -INSERT / opening %.2f (goal <= 2)" % (inserting / opening))
+    print("  net of start-up (the run opening the empty drawing): -INSERT %.2f s, opening %.2f s, ratio %.1f (goal <= 2)"
+          % (inserting - nothing, opening - nothing, (inserting - nothing) / max(opening - nothing, 1e-3)))
 
 
 def reports(setup, args):

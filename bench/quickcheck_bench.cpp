@@ -12,9 +12,11 @@
 // stores beforehand, as a real standard is made before any check — and prints our load and
 // check times (and the page faults each took) beside the peer's, with the ratios of the checks
 // alone and of load plus check (goal: at least 50), the time and memory per entity and per group
-// (to show both stay level as drawings grow), and the peak memory of each side against the file's
-// size, ours also net of what the process held before loading (its libraries and start-up), with
-// the file-backed pages the load and check first touched broken down by mapping.
+// (to show both stay level as drawings grow), the connection to the standard and the symbol-table
+// checks that the user's command also runs, timed apart and with the ratio they leave, and the
+// peak memory of each side against the file's size, ours also net of what the process held
+// before loading (its libraries and start-up), with the file-backed pages the load and check
+// first touched broken down by mapping.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,7 +202,10 @@ void Bench(const fs::path& source, const std::string& file) {
   std::ofstream(work / "commands.mapping") << kMapping;
   GlobalCommands.CreateMapping(L"File", CString((work / "commands.mapping").wstring()));
   if (!StoreFeatureListApart(connect, file)) std::printf("  the feature list could not be stored\n");
-  if (qzDBWin_attachDatabaseW(connect.c_str()) != 0) {
+  const auto connecting = std::chrono::steady_clock::now();
+  const bool connected = qzDBWin_attachDatabaseW(connect.c_str()) == 0;
+  const double connection = Ms(connecting, std::chrono::steady_clock::now());
+  if (!connected) {
     std::printf("%s: cannot open the SQLite standard\n", file.c_str());
     return;
   }
@@ -222,14 +227,22 @@ void Bench(const fs::path& source, const std::string& file) {
   engine.LoadSessionFeatureTables({L"Bench"});
   engine.ResetCounters();
 
-  // A real standard holds its style tables and their caches already; make them before timing.
-  std::vector<CString> names;
-  int items = 0;
-  QuickCheckLayers(&database, nullptr, names, items);
-  QuickCheckLinetypes(&database, nullptr, names, items);
-  QuickCheckTextStyles(&database, nullptr, names, items);
-  QuickCheckDimStyles(&database, nullptr, names, items);
-  QuickCheckMLeaderStyles(&database, nullptr, names, items);
+  // The symbol-table checks the user's command runs first. A real standard holds its style tables
+  // and their caches already: the first run makes them, the second is timed, apart from the
+  // model-space check.
+  const auto checkTables = [&database] {
+    std::vector<CString> names;
+    int items = 0;
+    QuickCheckLayers(&database, nullptr, names, items);
+    QuickCheckLinetypes(&database, nullptr, names, items);
+    QuickCheckTextStyles(&database, nullptr, names, items);
+    QuickCheckDimStyles(&database, nullptr, names, items);
+    QuickCheckMLeaderStyles(&database, nullptr, names, items);
+  };
+  checkTables();
+  const auto tablesStart = std::chrono::steady_clock::now();
+  checkTables();
+  const double tables = Ms(tablesStart, std::chrono::steady_clock::now());
 
   const long faults2 = nw::bench::MinorFaults();
   const auto t2 = std::chrono::steady_clock::now();
@@ -281,6 +294,10 @@ void Bench(const fs::path& source, const std::string& file) {
               peerLoad, peerCheck, peer.entities, peer.errors, peer.groups, peerPeak / 1024.0);
   std::printf("  speed-up: check %.1fx, load and check %.1fx (goal >= 50x)\n", peerCheck / check,
               (peerLoad + peerCheck) / (load + check));
+  std::printf("  as the user's command also runs them: connection %.1f ms, symbol-table checks %.1f ms; load, checks"
+              " and connection %.1f ms, %.1fx the peer (goal >= 50x)\n",
+              connection, tables, load + check + tables + connection,
+              (peerLoad + peerCheck) / (load + check + tables + connection));
 }
 
 }  // namespace

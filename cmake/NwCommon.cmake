@@ -28,11 +28,17 @@ if(NW_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Shared library of the project: C++20, project include root, warnings.
+# Every program and library is linked with optimised symbol hash tables and names only the
+# libraries it uses, so the dynamic linker loads and searches fewer at each start.
+add_link_options(-Wl,-O1 -Wl,--as-needed)
+
+# Shared library of the project: C++20, project include root, warnings. Its calls to its own
+# functions bind inside it when linked, so the dynamic linker resolves none of them at start.
 function(nw_add_shared_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC nw_options ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()
 
 # A GoogleTest executable registered with CTest, one CTest entry per test case.

@@ -181,9 +181,12 @@ bool IsLayoutBlock(const AcDbBlockTableRecord* record) {
   return Contains(name, L"*MODEL_SPACE") || Contains(name, L"*PAPER_SPACE");
 }
 
-// Every watermark of the layout blocks, in table and drawing order: a walk over them all.
+// Every watermark of the layout blocks, in table and drawing order: a walk over them all, spared
+// where the drawing never held an object of the watermark's DXF name (most drawings hold none).
 std::vector<AcDbObjectId> WalkWatermarkIds(const AcDbBlockTable& table) {
   std::vector<AcDbObjectId> ids;
+  const AcRxClass* watermarkClass = KnDbWatermark::desc();
+  if (watermarkClass == nullptr || !table.database()->nwHasHeldDxfName(watermarkClass->dxfName())) return ids;
   for (AcDbObjectId recordId : table.nwRecordIds()) {
     acadgfx::Opened<AcDbBlockTableRecord> record;
     if (record.open(recordId, AcDb::kForRead) != Acad::eOk || !IsLayoutBlock(record.get())) continue;

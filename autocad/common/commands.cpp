@@ -96,10 +96,16 @@ ICommands::ICommands() = default;
 ICommands::~ICommands() = default;
 
 bool ICommands::CreateMapping(const CString& mediaType, const CString& location) {
-  mapping.reset();
+  std::unique_ptr<ICommandsMapping> previous = std::move(mapping);
   if (!is(mediaType, L"File")) return false;
   auto file = std::make_unique<CommandsMappingFile>();
   if (!file->Open(location)) return false;
+  // The start, the login and each command ask for the mapping again: the file is read once per
+  // change of it, not once per asking.
+  if (const auto* loaded = dynamic_cast<const CommandsMappingFile*>(previous.get()); loaded && file->IsVersionOf(*loaded)) {
+    mapping = std::move(previous);
+    return true;
+  }
   file->LoadVersion();
   file->LoadAliases();
   file->LoadValueMaps();

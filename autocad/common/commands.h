@@ -77,7 +77,9 @@ class ICommands : public IFeatureCommands {
 
   // Replaces the mapping object: for the media type "File" (any case) a CommandsMappingFile
   // opened at `location` and loaded; false (and no mapping) when it cannot be opened or for
-  // another media type.
+  // another media type. The mapping object in use stays when it was read from the same file and
+  // the file has not changed since (CommandsMappingFile::IsVersionOf). ReloadMapping always reads
+  // the file again.
   bool CreateMapping(const CString& mediaType, const CString& location);
   bool ReloadMapping(const CString& location);
   // Whether the command (or, as an alias key-in, its alias item) occurs in keyinList, without case.

@@ -1,12 +1,13 @@
 #include "autocad/main/usersfile.h"
 
+#include <nettle/hmac.h>
 #include <nettle/pbkdf2.h>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <array>
 #include <deque>
 #include <functional>
@@ -29,6 +30,22 @@ namespace fs = std::filesystem;
 
 constexpr int kPbkdf2Iterations = 200000;
 constexpr const wchar_t* kHashPrefix = L"pbkdf2$";
+
+// Bytes from the kernel's random source, waiting until it is seeded; false when it fails. Not
+// OpenSSL's generator: seeding it at first use costs a login about a tenth of what the process
+// does besides the password hash.
+bool RandomBytes(unsigned char* out, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::getrandom(out, size, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
 
 std::wstring Replaced(const std::wstring& path, const std::wstring& with) {
   if (path.find(L".pwl") == std::wstring::npos) return {};
@@ -105,15 +122,15 @@ class VerifiedPasswords {
 
   // Empty when no key could be made (then nothing is remembered).
   std::string Question(const std::wstring& stored, const std::wstring& typed) {
-    std::call_once(keyMade_, [this] { haveKey_ = RAND_bytes(key_.data(), static_cast<int>(key_.size())) == 1; });
+    std::call_once(keyMade_, [this] { haveKey_ = RandomBytes(key_.data(), key_.size()); });
     if (!haveKey_) return {};
     const std::string text = nw::toUtf8(stored) + '\0' + nw::toUtf8(typed);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()), reinterpret_cast<const unsigned char*>(text.data()),
-              text.size(), digest, &length))
-      return {};
-    return std::string(reinterpret_cast<const char*>(digest), length);
+    hmac_sha256_ctx hmac;
+    hmac_sha256_set_key(&hmac, key_.size(), key_.data());
+    hmac_sha256_update(&hmac, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    hmac_sha256_digest(&hmac, digest.size(), digest.data());
+    return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
   }
 
   std::once_flag keyMade_;
@@ -316,7 +333,7 @@ int ValidateUsers(std::vector<UserRecord>& users) {
 
 std::wstring HashPassword(const std::wstring& password) {
   unsigned char salt[16];
-  if (RAND_bytes(salt, sizeof salt) != 1) return {};
+  if (!RandomBytes(salt, sizeof salt)) return {};
   const std::string saltHex = Hex(salt, sizeof salt);
   return kHashPrefix + std::to_wstring(kPbkdf2Iterations) + L"$" + nw::fromAnsi(saltHex) + L"$" +
          nw::fromAnsi(Pbkdf2(password, saltHex, kPbkdf2Iterations));

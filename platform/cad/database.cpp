@@ -619,6 +619,13 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int precision, AcD
 
 std::uint64_t AcDbDatabase::nwContentsSerial() const { return impl_->serial(); }
 
+bool AcDbDatabase::nwHasHeldDxfName(const ACHAR* dxfName) const {
+  // Every stub's name is one of dxfNames, which only grows: a drawing has a few dozen.
+  const std::string name = nw::cad::utf8(dxfName);
+  return std::any_of(impl_->dxfNames.begin(), impl_->dxfNames.end(),
+                     [&](const std::string& held) { return nw::cad::sameName(held, name); });
+}
+
 std::string AcDbDatabase::nwDxfText(AcDb::AcDbDwgVersion version) const {
   return nw::cad::DxfWriter::write(*impl_, acdbDxfVersionOf(version));
 }

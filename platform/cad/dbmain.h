@@ -574,6 +574,10 @@ class AcDbDatabase {
   // file is read into the database (its objects and ids are then all new). Lets what is kept
   // about a drawing's objects be known to belong to what the database holds now.
   std::uint64_t nwContentsSerial() const;
+  // Whether an object of the DXF name (compared without case) was read into or added to the
+  // contents the database holds, erased ones included. False says it holds none, and is told
+  // without looking at any object: a walk for objects of a rare class can be spared.
+  bool nwHasHeldDxfName(const ACHAR* dxfName) const;
 
   nw::cad::DatabaseImpl& nwImpl() const { return *impl_; }
 

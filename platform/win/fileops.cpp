@@ -222,6 +222,12 @@ DWORD copyFileIfChanged(const fs::path& source, const fs::path& target) {
   return copyFile(source, target);
 }
 
+std::optional<FileStamp> fileStampOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
 bool writtenTooRecentlyToTrust(const timespec& modified) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);

@@ -11,8 +11,11 @@
 // time where the file system keeps one, else its last change.
 #pragma once
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "platform/win/handles.h"
 #include "platform/win/wintypes.h"
@@ -127,5 +130,19 @@ DWORD copyFileIfChanged(const std::filesystem::path& source, const std::filesyst
 // Whether a file last written at `modified` may still be written again within the same time
 // stamp: true for two seconds, so that a cache keyed on time stamps looks again meanwhile.
 bool writtenTooRecentlyToTrust(const timespec& modified);
+
+// Which version of a file is on disk: its identity, size and last-write time.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+// The stamp of the file at the path (no resolution); nothing when it cannot be examined.
+std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
 
 }  // namespace nw

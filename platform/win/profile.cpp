@@ -1,7 +1,5 @@
 #include "platform/win/profile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <ctime>
@@ -114,24 +112,6 @@ IniFile parseIni(std::string_view bytes) {
 }
 
 
-// Which version of a file was read: its identity, size and modification time.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  bool operator==(const FileStamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-std::optional<FileStamp> stampOf(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
 // The files as last read, so each is read and parsed once per change however often its values
 // are asked for, and shared, not copied, with each asker. A file changed within the last two
 // seconds is read every time: a coarse clock could give a second change in that time the same
@@ -139,7 +119,7 @@ std::optional<FileStamp> stampOf(const fs::path& path) {
 class IniCache {
  public:
   std::shared_ptr<const IniFile> read(const fs::path& path) {
-    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::optional<nw::FileStamp> stamp = nw::fileStampOf(path);
     if (!stamp) return nullptr;
     {
       std::lock_guard lock(mutex_);
@@ -157,7 +137,7 @@ class IniCache {
 
  private:
   std::mutex mutex_;
-  std::map<fs::path, std::pair<FileStamp, std::shared_ptr<const IniFile>>> files_;
+  std::map<fs::path, std::pair<nw::FileStamp, std::shared_ptr<const IniFile>>> files_;
 };
 
 // Reads the file; null when it does not exist or cannot be read.

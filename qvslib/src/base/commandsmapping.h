@@ -15,10 +15,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/mfc/afx.h"
+#include "platform/win/fileops.h"
 
 // A string-to-string map in insertion order; SetAt replaces the value of an equal key (case
 // sensitive), keeping its place.
@@ -127,9 +129,14 @@ class ICommandsMapping {
 class CommandsMappingFile : public ICommandsMapping {
  public:
   // Finds the file through ServerFile (a file below the server folder is read from its cache
-  // copy) and test-opens it. A missing file shows "Missing commands.mapping file. Severity :
-  // Critical !!!" and gives false; an unreadable one gives false silently.
+  // copy), notes which version of it is there, and test-opens it. A missing file shows
+  // "Missing commands.mapping file. Severity : Critical !!!" and gives false; an unreadable one
+  // gives false silently.
   bool Open(const CString& location) override;
+  // Whether this opened file is the one `loaded` was read from, unchanged since it was opened
+  // (same path, identity, size and last-write time, not written within the last two seconds),
+  // so that the maps `loaded` holds are this file's.
+  bool IsVersionOf(const CommandsMappingFile& loaded) const;
   int LoadVersion() override;
   int LoadAliases() override;
   int LoadValueMaps() override;
@@ -139,4 +146,5 @@ class CommandsMappingFile : public ICommandsMapping {
 
  private:
   CString path_;
+  std::optional<nw::FileStamp> stamp_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/profile.h"
 #include "qvslib/src/base/commandsmapping.h"
 #include "qvslib/src/base/serverfile.h"
@@ -83,10 +84,19 @@ bool CommandsMappingFile::Open(const CString& location) {
     MessageBoxW(nullptr, L"Missing commands.mapping file. Severity : Critical !!!", L"", MB_OK | MB_ICONERROR);
     return false;
   }
+  // Stamped before anything is read, so a change made while the loaders read counts as a new
+  // version.
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path_.GetString()));
+  stamp_ = resolved ? nw::fileStampOf(resolved.path) : std::nullopt;
   CFile probe;
   if (!probe.Open(path_, CFile::modeRead | CFile::shareDenyNone)) return false;
   probe.Close();
   return true;
+}
+
+bool CommandsMappingFile::IsVersionOf(const CommandsMappingFile& loaded) const {
+  return stamp_ && loaded.stamp_ && path_ == loaded.path_ && *stamp_ == *loaded.stamp_ &&
+         !nw::writtenTooRecentlyToTrust(stamp_->modified);
 }
 
 int CommandsMappingFile::LoadVersion() {

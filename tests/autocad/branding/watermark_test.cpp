@@ -16,6 +16,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/dbundo.h"
 #include "platform/cad/dbxref.h"
 #include "tests/autocad/common/drawingfixture.h"
@@ -220,6 +221,36 @@ TEST_F(Watermarks, AWatermarkWithoutBookReadsAsAnOldOneAndKeepsItsChecksum) {
   EXPECT_EQ(record.layout, L"Model");
   EXPECT_EQ(record.blockname, kBlock);
   EXPECT_EQ(record.checksum, (ChecksumWords{5, 4, 3, 2, 1})) << "an old watermark's checksum survives a save";
+}
+
+// Every drawing opened is looked at for watermarks: one that never held any is answered without
+// making a single one of its entities, however many it has; one read with a watermark still
+// finds it.
+TEST_F(Watermarks, ADrawingWithoutWatermarksIsAnsweredWithoutMakingItsEntities) {
+  for (int i = 0; i < 50; ++i)
+    drawingfixture::Append(*drawing_, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+  const std::filesystem::path plain = Save("plain.dxf");
+  const AcDbObjectId watermark = PlaceWatermark(CertifiedRecord(), 0, 0);
+  const std::filesystem::path certified = Save("certified.dxf");
+
+  AcDbDatabase loaded(false, true);
+  ASSERT_EQ(loaded.readDwgFile(plain.wstring().c_str()), Acad::eOk);
+  acdbHostApplicationServices()->setWorkingDatabase(&loaded);
+  EXPECT_TRUE(CollectWatermarkIds().empty());
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, loaded.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> entities = space->nwEntityIds();
+  space->close();
+  EXPECT_EQ(entities.size(), 50u);
+  EXPECT_EQ(std::count_if(entities.begin(), entities.end(), [](AcDbObjectId id) { return id.stub()->object != nullptr; }), 0);
+
+  AcDbDatabase loadedCertified(false, true);
+  ASSERT_EQ(loadedCertified.readDwgFile(certified.wstring().c_str()), Acad::eOk);
+  acdbHostApplicationServices()->setWorkingDatabase(&loadedCertified);
+  const std::vector<AcDbObjectId> found = CollectWatermarkIds();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].handle(), watermark.handle());
+  acdbHostApplicationServices()->setWorkingDatabase(drawing_);
 }
 
 // The watermarks found are kept from one look to the next (every change of a drawing looks): what

@@ -2,7 +2,12 @@
 // host-operations object as the plug-in uses them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "autocad/common/commandline.h"
 #include "autocad/common/commands.h"
@@ -215,6 +220,48 @@ TEST(Translations, AMissingMappingFileIsReported) {
   EXPECT_FALSE(commands.CreateMapping(L"File", L"/nonexistent/commands.mapping"));
   EXPECT_EQ(commands.mapping, nullptr);
   driver.finish();
+}
+
+// Gives the file a last-write time `secondsAgo` in the past.
+void writtenAgo(const std::filesystem::path& file, int secondsAgo) {
+  const timespec when{std::time(nullptr) - secondsAgo, 0};
+  const timespec times[2] = {when, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// The maps in use are marked, so a reading of the file shows as the mark's loss.
+TEST_F(MappingTest, TheFileIsReadOncePerChange) {
+  const std::filesystem::path file = dir_ / "commands.mapping";
+  const auto markAndCreate = [&] {
+    commands_.mapping->version = L"in use";
+    EXPECT_TRUE(commands_.CreateMapping(L"File", path()));
+    return commands_.mapping && commands_.mapping->version == CString(L"in use");
+  };
+  writtenAgo(file, 60);
+  ASSERT_TRUE(commands_.CreateMapping(L"File", path()));
+  EXPECT_TRUE(markAndCreate()) << "an unchanged file is not read again";
+
+  // The same size and an older last-write time still count as a change.
+  std::string changed = kMapping;
+  changed.replace(changed.find("A-WALL"), 6, "B-WALL");
+  nwtest::writeText(file, changed);
+  writtenAgo(file, 120);
+  EXPECT_FALSE(markAndCreate());
+  EXPECT_EQ(commands_.LevelToLayer(L"Walls"), CString(L"B-WALL"));
+
+  // A file written within the last two seconds may change again under the same stamp.
+  nwtest::writeText(file, kMapping);
+  EXPECT_FALSE(markAndCreate());
+  EXPECT_FALSE(markAndCreate());
+  EXPECT_EQ(commands_.LevelToLayer(L"Walls"), CString(L"A-WALL"));
+
+  writtenAgo(file, 60);
+  ASSERT_TRUE(commands_.CreateMapping(L"File", path()));
+  commands_.mapping->version = L"in use";
+  ASSERT_TRUE(commands_.ReloadMapping(path()));
+  EXPECT_EQ(commands_.mapping->version, CString(L"1.2")) << "a reload always reads the file";
+  EXPECT_FALSE(commands_.CreateMapping(L"Database", path()));
+  EXPECT_EQ(commands_.mapping, nullptr) << "a failed creation leaves no mapping";
 }
 
 TEST(ServerFiles, AFileBelowTheServerFolderIsReadFromItsCacheCopy) {
