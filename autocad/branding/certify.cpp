@@ -13,6 +13,7 @@
 #include "autocad/branding/watermarkplacement.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/draftingtracker.h"
@@ -150,6 +151,7 @@ void CertifyDrawing(bool withQuickCheck) {
     if (database == nullptr) return;
     CertifyCurrentSpace(database);
   } catch (...) {
+    NoteCommandException(L"Certification");
   }
 }
 

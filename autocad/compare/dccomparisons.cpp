@@ -5,12 +5,8 @@ namespace {
 template <typename Map>
 void CollectNames(std::vector<CString>& out, const Map& a, const Map& b, bool inBoth) {
   out.clear();
-  try {
-    for (const auto& entry : a)
-      if (b.contains(entry.first) == inBoth) out.push_back(entry.first);
-  } catch (...) {
-    // The names collected so far stay.
-  }
+  for (const auto& entry : a)
+    if (b.contains(entry.first) == inBoth) out.push_back(entry.first);
 }
 
 void Collect(DcNameDiffSet& out, const DcDrawingData& a, const DcDrawingData& b, bool inBoth) {
@@ -28,21 +24,17 @@ void Collect(DcNameDiffSet& out, const DcDrawingData& a, const DcDrawingData& b,
 // the kind's equality, then the names only two has.
 template <typename MapOne, typename MapTwo, typename Equal>
 void CompareTables(DcTableComparison& out, MapOne& one, const MapTwo& two, Equal equal) {
-  try {
-    for (auto& [name, record] : one) {
-      const auto other = two.find(name);
-      if (other == two.end())
-        out.onlyInOne.insert(name);
-      else if (equal(record, other->second))
-        out.identical.insert(name);
-      else
-        out.different.insert(name);
-    }
-    for (const auto& entry : two)
-      if (!one.contains(entry.first)) out.onlyInTwo.insert(entry.first);
-  } catch (...) {
-    // The names sorted so far stay.
+  for (auto& [name, record] : one) {
+    const auto other = two.find(name);
+    if (other == two.end())
+      out.onlyInOne.insert(name);
+    else if (equal(record, other->second))
+      out.identical.insert(name);
+    else
+      out.different.insert(name);
   }
+  for (const auto& entry : two)
+    if (!one.contains(entry.first)) out.onlyInTwo.insert(entry.first);
 }
 
 }  // namespace
@@ -99,25 +91,21 @@ void DcTableComparison::CompareXrefs(const std::map<CString, DcXrefInfo>& one, c
 
 void DcLayoutComparison::Compare(DcLayoutComparison& out, const DcLayoutData& one, const DcLayoutData& two) {
   out = DcLayoutComparison{};
-  try {
-    for (const auto& [key, first] : one.byKey) {
-      const DcEntData* match = nullptr;
-      if (const auto found = two.byKey.find(key); found != two.byKey.end())
-        match = &found->second;
-      else if (first.hasAltKey)
-        if (const auto alt = two.byAltKey.find(first.keys[1]); alt != two.byAltKey.end()) match = &alt->second;
-      if (match == nullptr)
-        out.onlyInOne.push_back(first.handle);
-      else if (match->dataCrc == first.dataCrc)
-        out.identical.emplace_back(first.handle, match->handle);
-      else
-        out.different.emplace_back(first.handle, match->handle);
-    }
-    for (const auto& [key, second] : two.byKey) {
-      const bool matched = one.byKey.contains(key) || (second.hasAltKey && one.byAltKey.contains(second.keys[1]));
-      if (!matched) out.onlyInTwo.push_back(second.handle);
-    }
-  } catch (...) {
-    // The lists built so far stay.
+  for (const auto& [key, first] : one.byKey) {
+    const DcEntData* match = nullptr;
+    if (const auto found = two.byKey.find(key); found != two.byKey.end())
+      match = &found->second;
+    else if (first.hasAltKey)
+      if (const auto alt = two.byAltKey.find(first.keys[1]); alt != two.byAltKey.end()) match = &alt->second;
+    if (match == nullptr)
+      out.onlyInOne.push_back(first.handle);
+    else if (match->dataCrc == first.dataCrc)
+      out.identical.emplace_back(first.handle, match->handle);
+    else
+      out.different.emplace_back(first.handle, match->handle);
+  }
+  for (const auto& [key, second] : two.byKey) {
+    const bool matched = one.byKey.contains(key) || (second.hasAltKey && one.byAltKey.contains(second.keys[1]));
+    if (!matched) out.onlyInTwo.push_back(second.handle);
   }
 }
