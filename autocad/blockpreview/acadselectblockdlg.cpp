@@ -5,7 +5,7 @@
 
 #include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

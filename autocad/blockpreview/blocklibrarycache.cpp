@@ -4,8 +4,8 @@
 
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"

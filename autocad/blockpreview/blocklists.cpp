@@ -1,7 +1,7 @@
 #include "autocad/blockpreview/blocklists.h"
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "qvslib/src/base/filepaths.h"

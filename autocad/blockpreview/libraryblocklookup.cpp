@@ -7,7 +7,7 @@
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"

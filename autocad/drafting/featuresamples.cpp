@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/drafting/sampledimensions.h"
 #include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbclone.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "autocad/branding/brandinfo.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
 #include "autocad/main/tablegate.h"

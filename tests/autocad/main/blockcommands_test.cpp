@@ -12,8 +12,8 @@
 
 #include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/common/acadgfxhost.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commandline.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"

@@ -1,4 +1,4 @@
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 
 #include <map>
 #include <optional>
