@@ -6,9 +6,9 @@
 #include "autocad/branding/brandinfo.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
+#include "autocad/conform/tablegate.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
-#include "autocad/main/tablegate.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 

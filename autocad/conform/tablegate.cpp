@@ -1,4 +1,4 @@
-#include "autocad/main/tablegate.h"
+#include "autocad/conform/tablegate.h"
 
 #include "autocad/branding/brandinfo.h"
 #include "autocad/common/commands.h"
