@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/scan/reportspec.h"
 #include "platform/cad/acdb.h"
 #include "platform/mfc/afx.h"

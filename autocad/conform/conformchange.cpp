@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "autocad/batch/batchconformjob.h"
-#include "autocad/batch/conformdataset.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -13,6 +12,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/commands.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"

@@ -4,11 +4,11 @@
 
 #include <exception>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/branding/watermarkverify.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/main/reactors.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/tools/conformwindowcorner.h"

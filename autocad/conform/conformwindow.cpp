@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -18,6 +17,7 @@
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/common/windowlookup.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/conform/conformscandialog.h"

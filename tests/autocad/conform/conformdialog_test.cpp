@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/branding/knbrand.h"
@@ -23,6 +22,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/main/conformcommand.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"

@@ -1,4 +1,4 @@
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 
 #include <algorithm>
 #include <exception>
