@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/common/rangetexts.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/conform/rangechoices.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/draftingtracker.h"

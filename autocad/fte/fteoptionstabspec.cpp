@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "autocad/blockpreview/blocklists.h"
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
 #include "autocad/common/rangetexts.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/conform/rangechoices.h"
 #include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/fte/fteoptionstabspecoptions.h"

@@ -1,4 +1,4 @@
-#include "autocad/blockpreview/drawingnamelists.h"
+#include "autocad/conform/drawingnamelists.h"
 
 #include <array>
 #include <memory>
