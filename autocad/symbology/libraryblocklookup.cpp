@@ -1,4 +1,4 @@
-#include "autocad/blockpreview/libraryblocklookup.h"
+#include "autocad/symbology/libraryblocklookup.h"
 
 #include <map>
 #include <memory>
