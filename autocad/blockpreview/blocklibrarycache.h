@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "platform/cad/dbmain.h"
 #include "platform/mfc/afx.h"
 #include "platform/win/wintypes.h"

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "autocad/branding/checksumbuffer.h"
+#include "autocad/symbology/checksumbuffer.h"
 #include "platform/cad/dbfiler.h"
 
 class KnDwgFiler : public AcDbDeepCloneFiler {

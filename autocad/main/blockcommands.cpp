@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/blockpreview/blockhashdumps.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"

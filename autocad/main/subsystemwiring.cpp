@@ -1,7 +1,7 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscaledlg.h"

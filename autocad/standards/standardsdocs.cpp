@@ -1,6 +1,6 @@
 #include "autocad/standards/standardsdocs.h"
 
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/branding/dwgchecksumfiler.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/acdocman.h"

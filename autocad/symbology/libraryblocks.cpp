@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "autocad/branding/checksumbuffer.h"
+#include "autocad/symbology/checksumbuffer.h"
 #include "autocad/branding/dwgchecksumfiler.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/dbapserv.h"

@@ -1,4 +1,4 @@
-#include "autocad/branding/checksumbuffer.h"
+#include "autocad/symbology/checksumbuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "autocad/branding/checksumbuffer.h"
+#include "autocad/symbology/checksumbuffer.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "platform/cad/dbapserv.h"
