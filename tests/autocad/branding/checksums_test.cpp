@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "autocad/standards/dwgchecksumfiler.h"
 #include "autocad/symbology/checksumbuffer.h"
-#include "autocad/branding/dwgchecksumfiler.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

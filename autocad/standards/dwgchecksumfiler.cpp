@@ -1,4 +1,4 @@
-#include "autocad/branding/dwgchecksumfiler.h"
+#include "autocad/standards/dwgchecksumfiler.h"
 
 #include <bit>
 #include <cstring>
