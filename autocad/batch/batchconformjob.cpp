@@ -4,7 +4,6 @@
 #include <set>
 
 #include "autocad/batch/batchdrawing.h"
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/branding/brandinfo.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -13,6 +12,7 @@
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/standards/fixsettings.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/libraryblocks.h"

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -24,6 +23,7 @@
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"

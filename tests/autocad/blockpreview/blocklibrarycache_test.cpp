@@ -1,6 +1,6 @@
 // Library checksums in memory and in cache files, and comparing a drawing's block with its
 // library.
-#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/scan/blocklibrarycache.h"
 
 #include <gtest/gtest.h>
 

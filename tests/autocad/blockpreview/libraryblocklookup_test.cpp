@@ -7,8 +7,8 @@
 #include <cwchar>
 #include <filesystem>
 
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/registry.h"

@@ -1,4 +1,4 @@
-#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/scan/blocklibrarycache.h"
 
 #include <string>
 
