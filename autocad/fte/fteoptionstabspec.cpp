@@ -8,7 +8,6 @@
 #include <cwchar>
 #include <vector>
 
-#include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/blocklibrarypath.h"
@@ -17,6 +16,7 @@
 #include "autocad/common/rangetexts.h"
 #include "autocad/conform/drawingnamelists.h"
 #include "autocad/conform/rangechoices.h"
+#include "autocad/fte/blocklists.h"
 #include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/fte/matchelmtypedialog.h"

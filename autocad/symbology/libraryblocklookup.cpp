@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
-#include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
+#include "autocad/fte/blocklists.h"
 #include "autocad/scan/blocklibrarycache.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

@@ -1,4 +1,4 @@
-#include "autocad/blockpreview/blocklists.h"
+#include "autocad/fte/blocklists.h"
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
