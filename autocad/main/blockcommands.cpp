@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
-#include "autocad/symbology/blockchecksum.h"
 #include "autocad/blockpreview/blockhashdumps.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
@@ -11,6 +10,7 @@
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/symbology/libraryblocks.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

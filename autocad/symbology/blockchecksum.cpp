@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "autocad/symbology/checksumbuffer.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/symbology/checksumbuffer.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
