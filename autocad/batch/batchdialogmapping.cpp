@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "autocad/batch/batchconformdialog.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"

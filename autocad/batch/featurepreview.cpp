@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfximages.h"
@@ -12,7 +13,6 @@
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsmessages.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "autocad/tools/toolsdisplay.h"

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "autocad/batch/batchconformjob.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
@@ -16,7 +17,6 @@
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/standards/standardsdocs.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acdocman.h"

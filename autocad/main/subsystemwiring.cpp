@@ -1,6 +1,7 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscaledlg.h"
 #include "autocad/branding/drawingscalestate.h"
@@ -33,7 +34,6 @@
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardssettings.h"
 #include "autocad/symbology/blockchecksum.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -29,7 +30,6 @@
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/byteshash.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "autocad/symbology/mainfieldshash.h"
 #include "autocad/symbology/packedsymbology.h"
 #include "autocad/symbology/symbologykey.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/standards/standardsdocs.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edprint.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxmlines.h"
@@ -14,7 +15,6 @@
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/fontcodes.h"
 #include "autocad/symbology/leaderdimvars.h"
-#include "autocad/symbology/libraryblocklookup.h"
 #include "autocad/symbology/libraryblocks.h"
 #include "autocad/symbology/scalefactormatch.h"
 #include "autocad/symbology/stylelookups.h"

@@ -1,6 +1,6 @@
 // Library block lookup, the pickers, and re-pointing block references; the feature model's
 // apply asks the picker for a block feature without a block.
-#include "autocad/symbology/libraryblocklookup.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 
 #include <gtest/gtest.h>
 

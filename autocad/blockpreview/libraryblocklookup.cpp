@@ -1,4 +1,4 @@
-#include "autocad/symbology/libraryblocklookup.h"
+#include "autocad/blockpreview/libraryblocklookup.h"
 
 #include <map>
 #include <memory>
