@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "autocad/branding/comcommand.h"
 #include "autocad/branding/drawingscalestate.h"
 #include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/reports/comcommand.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

@@ -3,7 +3,7 @@
 // active document go through SendComCommand (autocad/reports/comcommand.h). Main thread only.
 #pragma once
 
-#include "autocad/reports/comcommand.h"
+#include "autocad/branding/comcommand.h"
 #include "platform/cad/gegeom.h"
 #include "platform/mfc/afxstr.h"
 

@@ -1,4 +1,4 @@
-#include "autocad/reports/comcommand.h"
+#include "autocad/branding/comcommand.h"
 
 #include <exception>
 
