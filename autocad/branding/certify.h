@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbmain.h"
 
 // What certification asks of the neighbouring services.

@@ -1,4 +1,4 @@
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 #include "autocad/main/pluginstate.h"
 #include "platform/win/accounts.h"
