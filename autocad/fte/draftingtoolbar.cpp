@@ -1,4 +1,4 @@
-#include "autocad/paletteset/draftingtoolbar.h"
+#include "autocad/fte/draftingtoolbar.h"
 
 #include <array>
 #include <vector>
