@@ -1,4 +1,4 @@
-#include "autocad/fte/featuretree.h"
+#include "autocad/tools/featuretree.h"
 
 #include <algorithm>
 #include <set>
