@@ -1,4 +1,4 @@
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 
 #include <exception>
 
