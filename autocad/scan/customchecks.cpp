@@ -1,4 +1,4 @@
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 
 #include <exception>
 
