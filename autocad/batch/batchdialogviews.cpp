@@ -6,8 +6,8 @@
 
 #include "autocad/batch/batchconformdialog.h"
 #include "autocad/batch/featurepreviewwindow.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsshared.h"
 #include "autocad/symbology/symbology.h"

@@ -6,7 +6,6 @@
 
 #include "autocad/batch/batchconformjob.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -16,6 +15,7 @@
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/toolsdisplay.h"

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commands.h"
@@ -16,6 +15,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/blocklibrarycache.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/standards/fixsettings.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/verifysettings.h"

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <thread>
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
@@ -16,6 +15,7 @@
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/suggestfeaturedialog.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsshared.h"
 #include "autocad/tools/toolsdisplay.h"

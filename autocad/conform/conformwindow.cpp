@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "autocad/branding/certify.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxhost.h"
@@ -26,6 +25,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/reactors.h"
 #include "autocad/scan/certifyquickcheck.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "autocad/tools/displayoptions.h"
 #include "autocad/tools/toolsdisplay.h"

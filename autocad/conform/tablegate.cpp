@@ -1,11 +1,11 @@
 #include "autocad/conform/tablegate.h"
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/common/commands.h"
 #include "autocad/conform/tablenames.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
+#include "autocad/scan/brandinfo.h"
 #include "platform/cad/dbapserv.h"
 
 namespace nw::plugin {

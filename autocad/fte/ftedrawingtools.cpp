@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "autocad/batch/featurepreviewwindow.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
@@ -14,6 +13,7 @@
 #include "autocad/fte/ftefindfeature.h"
 #include "autocad/paletteset/featurepreviewfolders.h"
 #include "autocad/paletteset/featurepreviews.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/dwgentviewer.h"
 #include "platform/cad/acdocman.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "autocad/branding/drawingscaledlg.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/tablegate.h"
@@ -17,6 +16,7 @@
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/acadtoolsdialog.h"
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"

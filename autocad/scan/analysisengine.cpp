@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "autocad/blockpreview/libraryblocklookup.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -26,6 +25,7 @@
 #include "autocad/common/scantypes.h"
 #include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/coordinatetext.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"

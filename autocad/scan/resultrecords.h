@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/scan/blockstats.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/handlelist.h"
 #include "autocad/scan/sharedtext.h"
 #include "autocad/scan/watermarkdata.h"

@@ -13,9 +13,6 @@
 #include <vector>
 
 #include "autocad/branding/certify.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/knbrand.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayers.h"
@@ -30,6 +27,9 @@
 #include "autocad/main/reactors.h"
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/scan/certifyquickcheck.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbxref.h"

@@ -9,18 +9,18 @@
 #include <set>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/knbrand.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/documentsteps.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/reportcommands.h"
 #include "autocad/scan/resultfile.h"

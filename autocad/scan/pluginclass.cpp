@@ -1,4 +1,4 @@
-#include "autocad/branding/pluginclass.h"
+#include "autocad/scan/pluginclass.h"
 
 namespace {
 constexpr int kClassDwgVersion = 33;

@@ -1,7 +1,7 @@
-#include "autocad/branding/knbrand.h"
+#include "autocad/scan/knbrand.h"
 
-#include "autocad/branding/pluginclass.h"
-#include "autocad/branding/filertext.h"
+#include "autocad/scan/filertext.h"
+#include "autocad/scan/pluginclass.h"
 
 namespace {
 AcRxClass* brandClass = nullptr;

@@ -1,9 +1,9 @@
-#include "autocad/branding/kndrawingscale.h"
+#include "autocad/scan/kndrawingscale.h"
 
 #include <memory>
 
-#include "autocad/branding/namedobjects.h"
-#include "autocad/branding/pluginclass.h"
+#include "autocad/scan/namedobjects.h"
+#include "autocad/scan/pluginclass.h"
 #include "qvslib/src/base/leadingnumber.h"
 
 namespace {

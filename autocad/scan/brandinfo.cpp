@@ -1,10 +1,10 @@
-#include "autocad/branding/brandinfo.h"
+#include "autocad/scan/brandinfo.h"
 
 #include <memory>
 
-#include "autocad/branding/kndrawingscale.h"
-#include "autocad/branding/knbrand.h"
-#include "autocad/branding/namedobjects.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
+#include "autocad/scan/namedobjects.h"
 
 namespace {
 constexpr wchar_t kBrandKey[] = L"KnBranding";

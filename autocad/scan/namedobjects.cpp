@@ -1,4 +1,4 @@
-#include "autocad/branding/namedobjects.h"
+#include "autocad/scan/namedobjects.h"
 
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"

@@ -1,12 +1,12 @@
-#include "autocad/branding/drawingscalestate.h"
+#include "autocad/scan/drawingscalestate.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "autocad/branding/kndrawingscale.h"
-#include "autocad/branding/namedobjects.h"
 #include "autocad/common/acadgfxhost.h"
+#include "autocad/scan/kndrawingscale.h"
+#include "autocad/scan/namedobjects.h"
 #include "kelnorlib/knmath.h"
 #include "qvslib/src/base/leadingnumber.h"
 #include "qvslib/src/ftm/featuredrawingscale.h"

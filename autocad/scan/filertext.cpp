@@ -1,4 +1,4 @@
-#include "autocad/branding/filertext.h"
+#include "autocad/scan/filertext.h"
 
 Acad::ErrorStatus ReadFilerText(AcDbDwgFiler* filer, CString& text) {
   AcString read;
