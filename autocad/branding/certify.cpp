@@ -188,3 +188,18 @@ bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const wa
     return false;
   }
 }
+
+std::optional<WatermarkRecord> CertifyLayoutSpace(AcDbDatabase* database, AcDbObjectId spaceId,
+                                                  const watermarkDataContainer& data) {
+  if (!CertifyDrawingSilent(database, spaceId, &data) || LastPlacedWatermarkId().isNull()) return std::nullopt;
+  AcDbObject* object = nullptr;
+  if (acdbOpenObject(object, LastPlacedWatermarkId(), AcDb::kForWrite) != Acad::eOk || object == nullptr)
+    return std::nullopt;
+  std::optional<WatermarkRecord> placed;
+  if (object->isA() == KnDbWatermark::desc()) {
+    const auto* watermark = KnDbWatermark::cast(object);
+    placed = WatermarkRecord{watermark->state(), watermark->record()};
+  }
+  object->close();
+  return placed;
+}

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "autocad/scan/resultrecords.h"
 #include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbmain.h"
 
@@ -29,3 +31,7 @@ void CertifyDrawing(bool withQuickCheck);
 // Certification of the space of the database with the caller's scan results in `data` (no
 // questions); true when the watermark was placed.
 bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data);
+// CertifyDrawingSilent, then the placed watermark, opened for write, gives its state and record
+// (a certifying report run's layout service); nothing when no watermark was placed.
+std::optional<WatermarkRecord> CertifyLayoutSpace(AcDbDatabase* database, AcDbObjectId spaceId,
+                                                  const watermarkDataContainer& data);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/branding/certify.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxhost.h"
@@ -363,7 +362,7 @@ void AcadConformDialog::OnWatermark() {
   preset.excludeOffLayers = m_ignoreOffLayers;
   preset.checkXrefs = m_analyseXrefs;
   preset.active = true;
-  CertifyDrawing(true);
+  if (const auto& certify = GetConformServices().certifyDrawing) certify();
   preset = nw::plugin::PresetCheckSelection{};
 }
 

@@ -26,6 +26,7 @@
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/layoutcheck.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/scan/reportchecksettings.h"
@@ -68,6 +69,7 @@ void ConnectCertification() {
   GetCertifyServices().runQuickCheck = [](watermarkDataContainer& record, double threshold) {
     return RunQuickCheck(record, threshold, false);
   };
+  GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
 }
 
 
@@ -94,6 +96,8 @@ void ConnectWindowServices() {
   };
   ConformServices& conform = GetConformServices();
   conform.closeDrawingScaleWindow = CloseDrawingScaleWindow;
+  conform.certifyDrawing = [] { CertifyDrawing(true); };
+  conform.verifyWatermarks = [] { doVerifyWatermark(false, false); };
   conform.runDrawingScale = [](CWnd* parent) {
     AcadDrawingScale dialog(parent);
     dialog.modal = true;
@@ -176,6 +180,7 @@ void DisconnectSubsystems() {
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;
+  GetLayoutCertifyServices() = LayoutCertifyServices{};
   GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};
   FreeDrawingScaleState();

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "autocad/branding/certify.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/common/acadgfxhost.h"
@@ -21,6 +22,7 @@
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/knbrand.h"
 #include "autocad/scan/kndrawingscale.h"
+#include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/reportcommands.h"
 #include "autocad/scan/resultfile.h"
@@ -361,8 +363,10 @@ class CertifyingRunTest : public ReportRunnerTest {
     nw::plugin::SetLoggedIn(true);
     nw::plugin::SetPrivileges(nw::plugin::kPrivCertify);
     runner.certifyLayouts = true;
+    GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
   }
   void TearDown() override {
+    GetLayoutCertifyServices() = LayoutCertifyServices{};
     nw::plugin::SetPrivileges(0);
     nw::plugin::SetLoggedIn(false);
     nw::plugin::Plugin().profile = nw::plugin::UserRecord{};
