@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "autocad/common/blocklibrarypath.h"
-#include "autocad/drafting/sampledimensions.h"
+#include "autocad/conform/sampledimensions.h"
 #include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbsymtb.h"

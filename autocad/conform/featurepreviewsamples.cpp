@@ -1,10 +1,10 @@
-#include "autocad/paletteset/featurepreviewsamples.h"
+#include "autocad/conform/featurepreviewsamples.h"
 
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include "autocad/drafting/sampledimensions.h"
+#include "autocad/conform/sampledimensions.h"
 #include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"

@@ -1,4 +1,4 @@
-#include "autocad/paletteset/featurepreviews.h"
+#include "autocad/conform/featurepreviews.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,8 +8,8 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/commands.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
-#include "autocad/paletteset/featurepreviewsamples.h"
+#include "autocad/conform/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviewsamples.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/symbology.h"

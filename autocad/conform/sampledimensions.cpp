@@ -1,4 +1,4 @@
-#include "autocad/drafting/sampledimensions.h"
+#include "autocad/conform/sampledimensions.h"
 
 #include <cmath>
 #include <string>

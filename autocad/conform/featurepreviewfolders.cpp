@@ -1,4 +1,4 @@
-#include "autocad/paletteset/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviewfolders.h"
 
 #include <exception>
 
