@@ -5,7 +5,7 @@
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
-#include "autocad/fte/blocklists.h"
+#include "autocad/scan/blocklists.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

@@ -2,7 +2,7 @@
 
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/fte/blocklists.h"
+#include "autocad/scan/blocklists.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/render/viewcamera.h"
 #include "platform/ui/wnd.h"

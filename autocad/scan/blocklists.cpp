@@ -1,4 +1,4 @@
-#include "autocad/fte/blocklists.h"
+#include "autocad/scan/blocklists.h"
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
