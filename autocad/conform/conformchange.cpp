@@ -16,6 +16,7 @@
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/toolsdisplay.h"

@@ -28,6 +28,7 @@
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/layoutcheck.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/resultlevels.h"

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -26,6 +25,7 @@
 #include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"

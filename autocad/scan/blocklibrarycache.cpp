@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/taggedtext.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "platform/cad/edprint.h"
 #include "tests/autocad/blockpreview/blocklibrarytestfiles.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"

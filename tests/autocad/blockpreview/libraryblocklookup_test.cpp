@@ -1,6 +1,8 @@
 // Library block lookup, the pickers, and re-pointing block references; the feature model's
 // apply asks the picker for a block feature without a block.
 #include "autocad/blockpreview/libraryblocklookup.h"
+#include "autocad/scan/libraryblockindex.h"
+#include "autocad/symbology/blockreferenceblock.h"
 
 #include <gtest/gtest.h>
 
