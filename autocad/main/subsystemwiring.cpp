@@ -98,6 +98,10 @@ void ConnectWindowServices() {
   ConformServices& conform = GetConformServices();
   conform.closeDrawingScaleWindow = CloseDrawingScaleWindow;
   conform.certifyDrawing = [] { CertifyDrawing(true); };
+  conform.armDraftingTracker = [](const FeatureSymbology& record) {
+    GlobalDraftingTracker.Arm(record, nullptr, nullptr);
+  };
+  conform.setDraftingCursor = [](const CString& bitmapPath) { GlobalDraftingTracker.SetFeatureCursor(bitmapPath); };
   conform.verifyWatermarks = [] { doVerifyWatermark(false, false); };
   conform.runDrawingScale = [](CWnd* parent) {
     AcadDrawingScale dialog(parent);
