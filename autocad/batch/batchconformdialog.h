@@ -20,11 +20,11 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/batch/conformtreectrl.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
 #include "autocad/common/splittercontrol.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afx.h"

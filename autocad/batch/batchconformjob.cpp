@@ -4,15 +4,15 @@
 #include <set>
 
 #include "autocad/batch/batchdrawing.h"
-#include "autocad/blockpreview/blocklibrarycache.h"
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
+#include "autocad/scan/blocklibrarycache.h"
+#include "autocad/scan/brandinfo.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/fixsettings.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/libraryblocks.h"

@@ -24,7 +24,7 @@
 #include <set>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/scan/reportspec.h"
 #include "platform/cad/acdb.h"
 #include "platform/mfc/afx.h"

@@ -6,6 +6,7 @@
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"

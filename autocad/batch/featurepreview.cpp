@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "autocad/blockpreview/libraryblocklookup.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/rangesdialog.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/symbology.h"

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/previewimagepair.h"
+#include "autocad/conform/conformdataset.h"
 #include "platform/mfc/afx.h"
 
 class Feature;

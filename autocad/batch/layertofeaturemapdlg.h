@@ -8,8 +8,8 @@
 // Main thread only.
 #pragma once
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/dialoglayout.h"
+#include "autocad/conform/conformdataset.h"
 #include "platform/ui/dialog.h"
 
 class CBatchConformDialog;

@@ -16,7 +16,7 @@
 
 #include <map>
 
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 #include "platform/mfc/afx.h"
 
 class FeatureTable;

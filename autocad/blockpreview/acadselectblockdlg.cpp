@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
+#include "autocad/scan/blocklists.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/symbology/libraryblocks.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

@@ -9,7 +9,7 @@
 // results file is a text file (CR LF line ends), replaced on every run. Main thread only.
 #pragma once
 
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "platform/mfc/afx.h"
 #include "platform/mfc/afxstdio.h"
 

@@ -1,8 +1,8 @@
 #include "autocad/blockpreview/blockpreviewgen.h"
 
-#include "autocad/blockpreview/blocklists.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/scan/blocklists.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/render/viewcamera.h"
 #include "platform/ui/wnd.h"

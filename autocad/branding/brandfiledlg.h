@@ -12,8 +12,8 @@
 // are titled "Normwright". Main thread only.
 #pragma once
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/branding/scaleedit.h"
+#include "autocad/scan/brandinfo.h"
 #include "platform/ui/afxwin.h"
 
 class CAcadBrandFileDlg : public CDialog {

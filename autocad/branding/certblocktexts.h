@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbmain.h"
 
 // A new map for a certification, with each entry's replacement computed from the record.

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 inline constexpr wchar_t kNormwrightVersion[] = L"8.30.07";
 

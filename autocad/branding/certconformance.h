@@ -8,7 +8,7 @@
 // counts. Pure apart from reading the plug-in settings.
 #pragma once
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 // The conformance in percent of a category with `checks` checks and `errors` failures.
 double CategoryConformancePercent(int checks, int errors);

@@ -8,15 +8,16 @@
 #include "autocad/branding/certchangescope.h"
 #include "autocad/branding/certconformance.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/comcommand.h"
 #include "autocad/branding/markercells.h"
 #include "autocad/branding/positioninginsert.h"
 #include "autocad/branding/watermarkplacement.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/draftingtracker.h"
-#include "autocad/reports/comcommand.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
@@ -150,6 +151,7 @@ void CertifyDrawing(bool withQuickCheck) {
     if (database == nullptr) return;
     CertifyCurrentSpace(database);
   } catch (...) {
+    NoteCommandException(L"Certification");
   }
 }
 
@@ -185,4 +187,19 @@ bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const wa
   } catch (...) {
     return false;
   }
+}
+
+std::optional<WatermarkRecord> CertifyLayoutSpace(AcDbDatabase* database, AcDbObjectId spaceId,
+                                                  const watermarkDataContainer& data) {
+  if (!CertifyDrawingSilent(database, spaceId, &data) || LastPlacedWatermarkId().isNull()) return std::nullopt;
+  AcDbObject* object = nullptr;
+  if (acdbOpenObject(object, LastPlacedWatermarkId(), AcDb::kForWrite) != Acad::eOk || object == nullptr)
+    return std::nullopt;
+  std::optional<WatermarkRecord> placed;
+  if (object->isA() == KnDbWatermark::desc()) {
+    const auto* watermark = KnDbWatermark::cast(object);
+    placed = WatermarkRecord{watermark->state(), watermark->record()};
+  }
+  object->close();
+  return placed;
 }

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/resultrecords.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbmain.h"
 
 // What certification asks of the neighbouring services.
@@ -29,3 +31,7 @@ void CertifyDrawing(bool withQuickCheck);
 // Certification of the space of the database with the caller's scan results in `data` (no
 // questions); true when the watermark was placed.
 bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data);
+// CertifyDrawingSilent, then the placed watermark, opened for write, gives its state and record
+// (a certifying report run's layout service); nothing when no watermark was placed.
+std::optional<WatermarkRecord> CertifyLayoutSpace(AcDbDatabase* database, AcDbObjectId spaceId,
+                                                  const watermarkDataContainer& data);

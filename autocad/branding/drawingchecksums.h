@@ -15,10 +15,10 @@
 #include <optional>
 #include <vector>
 
-#include "autocad/branding/dwgchecksumfiler.h"
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/crcaccumulator.h"
+#include "autocad/scan/watermarkdata.h"
+#include "autocad/standards/dwgchecksumfiler.h"
 #include "autocad/standards/dwgreaders.h"
 #include "platform/cad/dbents.h"
 

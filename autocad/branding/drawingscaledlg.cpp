@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/kndrawingscale.h"
+#include "autocad/branding/comcommand.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/reports/comcommand.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

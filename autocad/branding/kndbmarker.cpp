@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "autocad/branding/pluginclass.h"
+#include "autocad/scan/pluginclass.h"
 
 namespace {
 AcRxClass* markerClass = nullptr;

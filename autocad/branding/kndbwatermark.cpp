@@ -3,13 +3,13 @@
 #include <new>
 
 #include "autocad/branding/certbook.h"
-#include "autocad/branding/filertext.h"
-#include "autocad/branding/pluginclass.h"
 #include "autocad/branding/watermarkcross.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/filertext.h"
+#include "autocad/scan/pluginclass.h"
 #include "platform/cad/acgi.h"
 #include "platform/cad/dbapserv.h"
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "autocad/branding/knprotectedreference.h"
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 class KnDbWatermark : public KnProtectedReference {
  public:

@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 void MarkerInsertDone(CString blockName, CString status);
 void WatermarkInsertDone(watermarkDataContainer data, CString status);

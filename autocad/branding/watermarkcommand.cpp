@@ -11,6 +11,7 @@
 #include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/certhistory.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/reactors.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -120,5 +121,7 @@ void CmdSubConformWmInfo() {
     value.resval.rstring = status.data();
     if (acedSetVar(L"USERS1", &value) != RTNORM) acutPrintf(L"\n Error settings USERS1 system variable \n");
   } catch (...) {
+    // USERS1 still holds the status of before, which LISP must not take for this drawing's.
+    NoteCommandException(L"The watermark status");
   }
 }

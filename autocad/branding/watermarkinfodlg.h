@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/common/acadgfxplacements.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
 

@@ -5,7 +5,7 @@
 // only.
 #pragma once
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 
 // Locks an unlocked record (watermarklocked 0 or less) or unlocks a locked one, puts the change
 // in front of the lock history (the logged-in user, this computer, now) and rebuilds the book

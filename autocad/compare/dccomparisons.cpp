@@ -7,12 +7,8 @@ namespace {
 template <typename Map>
 void CollectNames(std::vector<CString>& out, const Map& a, const Map& b, bool inBoth) {
   out.clear();
-  try {
-    for (const auto& entry : a)
-      if (b.contains(entry.first) == inBoth) out.push_back(entry.first);
-  } catch (...) {
-    // The names collected so far stay.
-  }
+  for (const auto& entry : a)
+    if (b.contains(entry.first) == inBoth) out.push_back(entry.first);
 }
 
 void Collect(DcNameDiffSet& out, const DcDrawingData& a, const DcDrawingData& b, bool inBoth) {
@@ -30,21 +26,17 @@ void Collect(DcNameDiffSet& out, const DcDrawingData& a, const DcDrawingData& b,
 // the kind's equality, then the names only two has.
 template <typename MapOne, typename MapTwo, typename Equal>
 void CompareTables(DcTableComparison& out, MapOne& one, const MapTwo& two, Equal equal) {
-  try {
-    for (auto& [name, record] : one) {
-      const auto other = two.find(name);
-      if (other == two.end())
-        out.onlyInOne.insert(name);
-      else if (equal(record, other->second))
-        out.identical.insert(name);
-      else
-        out.different.insert(name);
-    }
-    for (const auto& entry : two)
-      if (!one.contains(entry.first)) out.onlyInTwo.insert(entry.first);
-  } catch (...) {
-    // The names sorted so far stay.
+  for (auto& [name, record] : one) {
+    const auto other = two.find(name);
+    if (other == two.end())
+      out.onlyInOne.insert(name);
+    else if (equal(record, other->second))
+      out.identical.insert(name);
+    else
+      out.different.insert(name);
   }
+  for (const auto& entry : two)
+    if (!one.contains(entry.first)) out.onlyInTwo.insert(entry.first);
 }
 
 }  // namespace
@@ -146,27 +138,23 @@ void PairSharedKey(DcLayoutComparison& out, std::vector<const DcEntData*> ones, 
 
 void DcLayoutComparison::Compare(DcLayoutComparison& out, const DcLayoutData& one, const DcLayoutData& two) {
   out = DcLayoutComparison{};
-  try {
-    for (const auto& [key, first] : one.byKey) {
-      const std::vector<const DcEntData*> ones = one.ElementsUnder(key);
-      const std::vector<const DcEntData*> twos = two.ElementsUnder(key);
-      // Where a key is shared, pairing by key alone would leave all but one element out.
-      if (ones.size() > 1 || twos.size() > 1) {
-        PairSharedKey(out, ones, twos, two);
-        continue;
-      }
-      const DcEntData* match = twos.empty() ? SecondKeyMatch(first, two) : twos.front();
-      if (match == nullptr)
-        out.onlyInOne.push_back(first.handle);
-      else
-        AddPair(out, first, *match);
+  for (const auto& [key, first] : one.byKey) {
+    const std::vector<const DcEntData*> ones = one.ElementsUnder(key);
+    const std::vector<const DcEntData*> twos = two.ElementsUnder(key);
+    // Where a key is shared, pairing by key alone would leave all but one element out.
+    if (ones.size() > 1 || twos.size() > 1) {
+      PairSharedKey(out, ones, twos, two);
+      continue;
     }
-    for (const auto& [key, second] : two.byKey) {
-      if (one.byKey.contains(key)) continue;  // compared with drawing one's elements of that key
-      for (const DcEntData* e2 : two.ElementsUnder(key))
-        if (!(e2->hasAltKey && one.byAltKey.contains(e2->keys[1]))) out.onlyInTwo.push_back(e2->handle);
-    }
-  } catch (...) {
-    // The lists built so far stay.
+    const DcEntData* match = twos.empty() ? SecondKeyMatch(first, two) : twos.front();
+    if (match == nullptr)
+      out.onlyInOne.push_back(first.handle);
+    else
+      AddPair(out, first, *match);
+  }
+  for (const auto& [key, second] : two.byKey) {
+    if (one.byKey.contains(key)) continue;  // compared with drawing one's elements of that key
+    for (const DcEntData* e2 : two.ElementsUnder(key))
+      if (!(e2->hasAltKey && one.byAltKey.contains(e2->keys[1]))) out.onlyInTwo.push_back(e2->handle);
   }
 }

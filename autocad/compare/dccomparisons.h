@@ -1,8 +1,9 @@
 // The drawing compare's results: name lists per table kind (DcNameDiffSet), the four name
 // sets of one table kind (DcTableComparison) with the text that lists them, and the element
 // comparison of one layout present in both drawings (DcLayoutComparison). Names are matched
-// and ordered by exact, case-sensitive comparison; walks that meet an exception keep what
-// they collected. Main thread only.
+// and ordered by exact, case-sensitive comparison. An exception in a walk reaches the caller
+// (DcEngine's run then fails), so a comparison cut short never stands for a whole one. Main
+// thread only.
 #pragma once
 
 #include <map>

@@ -77,17 +77,13 @@ DcDrawingData* DcEngine::GetDrawingData(const CString& fileName) {
 }
 
 int DcEngine::GetTotalIssueCount() const {
-  try {
-    int total = 0;
-    for (const DcTableComparison* table : {&layers, &linetypes, &textStyles, &dimStyles, &mleaderStyles, &blocks, &xrefs})
-      total += table->GetIssueCount();
-    total += static_cast<int>(onlyInOne.layouts.size() + onlyInTwo.layouts.size());
-    for (const auto& [name, layout] : layoutComparisons)
-      total += static_cast<int>(layout.onlyInOne.size() + layout.onlyInTwo.size() + layout.different.size());
-    return total;
-  } catch (...) {
-    return 0;
-  }
+  int total = 0;
+  for (const DcTableComparison* table : {&layers, &linetypes, &textStyles, &dimStyles, &mleaderStyles, &blocks, &xrefs})
+    total += table->GetIssueCount();
+  total += static_cast<int>(onlyInOne.layouts.size() + onlyInTwo.layouts.size());
+  for (const auto& [name, layout] : layoutComparisons)
+    total += static_cast<int>(layout.onlyInOne.size() + layout.onlyInTwo.size() + layout.different.size());
+  return total;
 }
 
 void DcEngine::BuildMergeList(std::vector<DcMergeItem>& items) const {

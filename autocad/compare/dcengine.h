@@ -66,7 +66,7 @@ class DcEngine {
   DcDrawingData* GetDrawingData(const CString& fileName);
   bool IsBlockCrcComputed() const { return drawingOne.blockCrcComputed; }
   // The seven tables' issues, the layouts on one side only and every common layout's elements
-  // only in one, only in two or different; 0 on a failure.
+  // only in one, only in two or different.
   int GetTotalIssueCount() const;
   // Empties `items` and lists the layers, layouts and elements to merge, "Model" (any case)
   // first among the layouts.

@@ -5,7 +5,6 @@
 #include <exception>
 #include <set>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
@@ -17,6 +16,7 @@
 #include "autocad/common/editorservices.h"
 #include "autocad/common/scancriteria.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"

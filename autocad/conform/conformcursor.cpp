@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"

@@ -4,11 +4,11 @@
 
 #include <exception>
 
-#include "autocad/batch/conformdataset.h"
-#include "autocad/branding/watermarkverify.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/main/reactors.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/tools/conformwindowcorner.h"
@@ -204,7 +204,7 @@ void AcadConformDialog::EndConform() {
     m_ignoreOffLayers = false;
     if (m_engine != nullptr) m_engine->UnloadSessionFeatureTables();
     if (nw::plugin::KnDbDatabaseReactor* reactor = nw::plugin::DatabaseReactor()) reactor->Suspend(true);
-    doVerifyWatermark(false, false);
+    if (const auto& verify = GetConformServices().verifyWatermarks) verify();
   } catch (const std::exception&) {
   }
 }

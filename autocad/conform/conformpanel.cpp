@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/previewdrawing.h"
 #include "platform/cad/acedads.h"

@@ -5,9 +5,9 @@
 #include <exception>
 #include <memory>
 
-#include "autocad/batch/conformdataset.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/switchbitmaps.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/previewdrawing.h"
 #include "platform/ui/msgbox.h"

@@ -1,20 +1,32 @@
 // What interactive conform asks of the subsystems above it whose windows it opens: branding's
-// drawing scale (the conform dialog's Drawing Scale command) and the plug-in core's program
-// settings (the Feature Table Manager's Settings button). The plug-in core installs the
-// services at start-up (autocad/main/subsystemwiring.cpp); unset, a service does nothing.
-// Main thread only.
+// drawing scale (the conform dialog's Drawing Scale command), certification (its Watermark
+// command, and the watermarks' verification when it closes), the drafting tools' command
+// tracker (the ranges dialog's drafting) and the plug-in core's program settings (the Feature
+// Table Manager's Settings button). The plug-in core installs the services at start-up
+// (autocad/main/subsystemwiring.cpp); unset, a service does nothing. Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "platform/mfc/afxstr.h"
+
 class CWnd;
+struct FeatureSymbology;
 
 struct ConformServices {
   // Closes the modeless drawing-scale window when it is open.
   std::function<void()> closeDrawingScaleWindow;
   // The drawing-scale dialog, modal over the parent, on the working drawing.
   std::function<void(CWnd* parent)> runDrawingScale;
+  // Interactive certification of the current space, with the quick check first.
+  std::function<void()> certifyDrawing;
+  // Verifies the working drawing's watermarks, neither re-certifying nor updating them.
+  std::function<void()> verifyWatermarks;
+  // Watches for the end of the record's drafting command from now on, for no feature.
+  std::function<void(const FeatureSymbology& record)> armDraftingTracker;
+  // The drafting cursor shows the bitmap of that path.
+  std::function<void(const CString& bitmapPath)> setDraftingCursor;
   // The program settings viewer over the server and client folders, modal over the parent.
   std::function<void(const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent)> showProgramSettings;
 };

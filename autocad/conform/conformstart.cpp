@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "autocad/blockpreview/blocklibrarycache.h"
-#include "autocad/branding/brandinfo.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commands.h"
@@ -16,6 +14,8 @@
 #include "autocad/conform/filenamefixdlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/blocklibrarycache.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/standards/fixsettings.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/verifysettings.h"

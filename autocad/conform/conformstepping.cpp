@@ -6,16 +6,16 @@
 #include <initializer_list>
 #include <thread>
 
-#include "autocad/batch/conformdataset.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/suggestfeaturedialog.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsshared.h"
 #include "autocad/tools/toolsdisplay.h"

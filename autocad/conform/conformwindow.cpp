@@ -7,9 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/batch/conformdataset.h"
-#include "autocad/branding/certify.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxhost.h"
@@ -18,14 +15,16 @@
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/common/windowlookup.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
 #include "autocad/conform/conformscandialog.h"
 #include "autocad/conform/conformservices.h"
+#include "autocad/conform/tablegate.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/reactors.h"
-#include "autocad/main/tablegate.h"
 #include "autocad/scan/certifyquickcheck.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "autocad/tools/displayoptions.h"
 #include "autocad/tools/toolsdisplay.h"
@@ -363,7 +362,7 @@ void AcadConformDialog::OnWatermark() {
   preset.excludeOffLayers = m_ignoreOffLayers;
   preset.checkXrefs = m_analyseXrefs;
   preset.active = true;
-  CertifyDrawing(true);
+  if (const auto& certify = GetConformServices().certifyDrawing) certify();
   preset = nw::plugin::PresetCheckSelection{};
 }
 

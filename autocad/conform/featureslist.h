@@ -11,7 +11,7 @@
 #pragma once
 
 #include "autocad/fte/draftingtree.h"
-#include "autocad/fte/featuretree.h"
+#include "autocad/tools/featuretree.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/afxwin.h"
 

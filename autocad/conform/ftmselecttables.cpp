@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/conform/conformservices.h"
 #include "autocad/conform/ftmcreatedialog.h"
 #include "autocad/conform/tablenames.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/standards/memorise.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "kelnorlib/qzdbwin.h"

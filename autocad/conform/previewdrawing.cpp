@@ -1,10 +1,10 @@
 #include "autocad/conform/previewdrawing.h"
 
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
 #include "autocad/conform/conformdialog.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/symbologyenvironment.h"

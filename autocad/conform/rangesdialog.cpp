@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <vector>
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/common/rangetexts.h"
+#include "autocad/conform/conformservices.h"
+#include "autocad/conform/drawingnamelists.h"
+#include "autocad/conform/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviews.h"
 #include "autocad/conform/rangechoices.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/paletteset/draftingtracker.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
-#include "autocad/paletteset/featurepreviews.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsmessages.h"
@@ -222,7 +222,7 @@ void CAcadRangesDialog::SetFeature(const Feature* feature, const CString& tableN
   GlobalCommands.currentTableName = tableName;
   working_.Commands = &GlobalCommands;
   working_.IsBound = 1;
-  GlobalDraftingTracker.Arm(working_.Symbology, nullptr, nullptr);
+  if (const auto& arm = GetConformServices().armDraftingTracker) arm(working_.Symbology);
   working_.DraftOrApplyToSelection(true);
   UpdateDraftCursor();
 }
@@ -539,7 +539,7 @@ void CAcadRangesDialog::ReadControls() {
 void CAcadRangesDialog::ApplySelection() {
   ReadControls();
   if (mode_ != kDraftMode) return;
-  GlobalDraftingTracker.Arm(working_.Symbology, nullptr, nullptr);
+  if (const auto& arm = GetConformServices().armDraftingTracker) arm(working_.Symbology);
   working_.DraftOrApplyToSelection(false);
   UpdateDraftCursor();
 }
@@ -615,7 +615,8 @@ void CAcadRangesDialog::UpdateDraftCursor() {
       if (RenderFeaturePreview(GlobalCommands.currentTableName, working_, rendered)) cursor = rendered;
     }
   }
-  if (!cursor.IsEmpty()) GlobalDraftingTracker.SetFeatureCursor(cursor);
+  const auto& setCursor = GetConformServices().setDraftingCursor;
+  if (!cursor.IsEmpty() && setCursor) setCursor(cursor);
 }
 
 std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, const CString& tableName,

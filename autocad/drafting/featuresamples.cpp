@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "autocad/drafting/blocklibrarypath.h"
-#include "autocad/drafting/sampledimensions.h"
+#include "autocad/common/blocklibrarypath.h"
+#include "autocad/conform/sampledimensions.h"
 #include "autocad/symbology/stylelookups.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbsymtb.h"

@@ -1,7 +1,7 @@
 #include "autocad/drafting/keyinresolution.h"
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/symbology/scalefactormatch.h"
 #include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"

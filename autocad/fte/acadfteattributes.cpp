@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "autocad/blockpreview/drawingnamelists.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/acadfteattributesset.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acedads.h"

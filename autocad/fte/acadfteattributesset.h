@@ -9,7 +9,7 @@
 // dialog open; Cancel leaves the outputs empty. Main thread only.
 #pragma once
 
-#include "autocad/blockpreview/drawingnamelists.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/symbologypickerlb.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"

@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "autocad/batch/featurepreviewwindow.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
 #include "autocad/fte/ftefindfeature.h"
 #include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/toolsreferences.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"

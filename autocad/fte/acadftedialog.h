@@ -23,12 +23,12 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/common/splittercontrol.h"
 #include "autocad/fte/draftingtree.h"
-#include "autocad/fte/featuretree.h"
 #include "autocad/fte/ftetoolbar.h"
 #include "autocad/fte/lineweightcombocustom.h"
-#include "autocad/common/splittercontrol.h"
 #include "autocad/reports/reportviewerframe.h"
+#include "autocad/tools/featuretree.h"
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "autocad/fte/acadftedialog.h"
-#include "autocad/fte/featuretree.h"
 #include "autocad/symbology/elementclassicon.h"
+#include "autocad/tools/featuretree.h"
 #include "platform/ui/popupmenu.h"
 #include "qvslib/src/ftm/featuretable.h"
 

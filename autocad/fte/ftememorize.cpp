@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/programstate.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/memorise.h"

@@ -1,7 +1,7 @@
 #include "autocad/fte/fteoptionsdialog.h"
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxstyles.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionstabkeyins.h"
 #include "autocad/fte/fteoptionstabproperties.h"

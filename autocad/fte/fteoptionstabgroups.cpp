@@ -3,9 +3,9 @@
 // multileader attachment type, the hatch angle).
 #include <boost/lexical_cast.hpp>
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxstyles.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/fteoptionstabspec.h"
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/standards/standardsdocs.h"

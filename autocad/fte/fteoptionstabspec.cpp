@@ -8,19 +8,19 @@
 #include <cwchar>
 #include <vector>
 
-#include "autocad/blockpreview/blocklists.h"
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxstyles.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
 #include "autocad/common/rangetexts.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/conform/rangechoices.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/fte/fteoptionsdialog.h"
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/fte/matchelmtypedialog.h"
 #include "autocad/fte/scrollhelper.h"
+#include "autocad/scan/blocklists.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

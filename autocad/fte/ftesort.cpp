@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "autocad/conform/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviews.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/ftefindfeature.h"
 #include "autocad/fte/sortsettingsdlg.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
-#include "autocad/paletteset/featurepreviews.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/ftm/featuretable.h"
 

@@ -2,10 +2,10 @@
 // selected in the tree, and writing every change of the panel straight into that feature.
 #include <algorithm>
 
-#include "autocad/blockpreview/drawingnamelists.h"
 #include "autocad/common/acadgfxlayers.h"
-#include "autocad/conform/rangechoices.h"
 #include "autocad/common/commands.h"
+#include "autocad/conform/drawingnamelists.h"
+#include "autocad/conform/rangechoices.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionsdialog.h"
 #include "platform/cad/dbapserv.h"

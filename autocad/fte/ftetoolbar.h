@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "autocad/paletteset/draftingtoolbar.h"
+#include "autocad/fte/draftingtoolbar.h"
 
 class CFTEToolBar : public DraftingToolBar {
  public:

@@ -21,7 +21,7 @@
 #include "autocad/fte/importfilechoice.h"
 #include "autocad/fte/toolpalettekeyins.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/paletteset/palettestatefiles.h"
+#include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbcolor.h"
 #include "platform/ui/msgbox.h"

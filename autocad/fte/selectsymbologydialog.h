@@ -7,7 +7,7 @@
 // Cancel leaves `selection` as the caller filled it. Main thread only.
 #pragma once
 
-#include "autocad/blockpreview/drawingnamelists.h"
+#include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/symbologypickerlb.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"

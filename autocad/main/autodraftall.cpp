@@ -8,7 +8,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commandline.h"
 #include "autocad/common/commands.h"
-#include "autocad/paletteset/featurepreviewsamples.h"
+#include "autocad/conform/featurepreviewsamples.h"
 #include "autocad/standards/loginsync.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/libraryblocks.h"

@@ -3,14 +3,14 @@
 #include <optional>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
-#include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/blockpreview/blockhashdumps.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/symbology/libraryblocks.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

@@ -1,6 +1,6 @@
 #include "autocad/main/certificationblocks.h"
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
 #include "qvslib/src/base/filepaths.h"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "autocad/common/commands.h"
+#include "autocad/conform/tablegate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
-#include "autocad/main/tablegate.h"
 #include "autocad/scan/analysisengine.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"

@@ -3,12 +3,12 @@
 #include <exception>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/conform/tablegate.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/pluginwindows.h"
-#include "autocad/main/tablegate.h"
+#include "autocad/scan/brandinfo.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 

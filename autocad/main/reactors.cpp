@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "autocad/batch/featurepreviewwindow.h"
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/commands.h"
 #include "autocad/conform/conformdialog.h"
@@ -23,6 +21,8 @@
 #include "autocad/main/session.h"
 #include "autocad/paletteset/disciplinepicker.h"
 #include "autocad/paletteset/draftingtracker.h"
+#include "autocad/scan/brandinfo.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"

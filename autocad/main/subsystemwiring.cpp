@@ -1,39 +1,41 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
-#include "autocad/blockpreview/blockchecksum.h"
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscaledlg.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/branding/watermarkverify.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/conform/conformservices.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/conform/tablegate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/reactors.h"
-#include "autocad/main/tablegate.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/layoutcheck.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/standards/ensureindrawing.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardssettings.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"
@@ -68,6 +70,7 @@ void ConnectCertification() {
   GetCertifyServices().runQuickCheck = [](watermarkDataContainer& record, double threshold) {
     return RunQuickCheck(record, threshold, false);
   };
+  GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
 }
 
 
@@ -94,6 +97,12 @@ void ConnectWindowServices() {
   };
   ConformServices& conform = GetConformServices();
   conform.closeDrawingScaleWindow = CloseDrawingScaleWindow;
+  conform.certifyDrawing = [] { CertifyDrawing(true); };
+  conform.armDraftingTracker = [](const FeatureSymbology& record) {
+    GlobalDraftingTracker.Arm(record, nullptr, nullptr);
+  };
+  conform.setDraftingCursor = [](const CString& bitmapPath) { GlobalDraftingTracker.SetFeatureCursor(bitmapPath); };
+  conform.verifyWatermarks = [] { doVerifyWatermark(false, false); };
   conform.runDrawingScale = [](CWnd* parent) {
     AcadDrawingScale dialog(parent);
     dialog.modal = true;
@@ -176,6 +185,7 @@ void DisconnectSubsystems() {
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;
+  GetLayoutCertifyServices() = LayoutCertifyServices{};
   GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};
   FreeDrawingScaleState();

@@ -28,9 +28,9 @@
 #include <memory>
 #include <vector>
 
+#include "autocad/fte/draftingtoolbar.h"
 #include "autocad/fte/draftingtree.h"
 #include "autocad/paletteset/draftingindicators.h"
-#include "autocad/paletteset/draftingtoolbar.h"
 #include "autocad/paletteset/menuflex.h"
 #include "autocad/tools/featuretools.h"
 #include "autocad/tools/toolsmenu.h"

@@ -4,7 +4,7 @@
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scaledbitmaps.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/acdbads.h"

@@ -22,8 +22,8 @@
 #include <functional>
 #include <memory>
 
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/paletteset/cursoroverrides.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbents.h"
 #include "platform/mfc/afx.h"

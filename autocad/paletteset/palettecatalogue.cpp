@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "autocad/blockpreview/blockpreviewservice.h"
 #include "autocad/common/scaledbitmaps.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "platform/ui/gdibitmap.h"
 
 namespace {

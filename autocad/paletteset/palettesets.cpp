@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "autocad/blockpreview/acadselectblockdlg.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/multicombo.h"
 #include "autocad/conform/rangesdialog.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/paletteset/draftingtracker.h"
 #include "autocad/paletteset/findpalette.h"
 #include "autocad/paletteset/palettenavigation.h"

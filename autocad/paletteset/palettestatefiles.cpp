@@ -8,6 +8,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
+#include "autocad/reports/xmlchildnodes.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/windowscroll.h"
 #include "platform/win/codepage.h"
@@ -81,12 +82,6 @@ std::vector<CString> EntryLines(const std::vector<PaletteFeatureRef>& entries) {
   return lines;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
-
 }  // namespace
 
 CString GetPaletteFilePath(const CString& fileName) {
@@ -95,19 +90,6 @@ CString GetPaletteFilePath(const CString& fileName) {
   if (!folder.OpenCacheFolder(CString(), CString(connection.userName.c_str()), CString(connection.dataSourceName.c_str())))
     return {};
   return folder.GetFolder() + L"/" + fileName;
-}
-
-pugi::xml_node FindXmlChildNode(pugi::xml_node node, const char* name) {
-  if (!node || name == nullptr) return {};
-  if (node.type() == pugi::node_element && EqualsNoCase(node.name(), name)) return node;
-  for (pugi::xml_node child : node.children())
-    if (child.type() == pugi::node_element && EqualsNoCase(child.name(), name)) return child;
-  return {};
-}
-
-pugi::xml_node CreateXmlChildNode(pugi::xml_node node, const char* name) {
-  if (!node || name == nullptr) return {};
-  return node.append_child(name);
 }
 
 void LoadPaletteLayout(CMyPaletteSet& set, const CString& fileName) {

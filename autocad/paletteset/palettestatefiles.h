@@ -13,20 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "platform/mfc/afx.h"
 
 class CMyPaletteSet;
 
 // The file's path in the palette folder; empty when the folder cannot be prepared.
 CString GetPaletteFilePath(const CString& fileName);
-
-// The node itself when it is named `name` (without case), else its first direct child of that
-// name; an empty node when neither.
-pugi::xml_node FindXmlChildNode(pugi::xml_node node, const char* name);
-// A new element `name` appended to the node (a document or an element); empty for an empty node.
-pugi::xml_node CreateXmlChildNode(pugi::xml_node node, const char* name);
 
 // Layout of `set` in `fileName`: loading writes the default layout first when the file is
 // missing; a file that does not parse changes nothing.

@@ -9,6 +9,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
@@ -139,7 +140,8 @@ void RunBlockAttributeReport(BlockAttReportRun& run, const BlockAttReportSetting
       }
     }
   } catch (...) {
-    // The results gathered so far stand; the run ends here as it would after the last drawing.
+    // The results gathered so far stand, but the run does not pass for a whole one.
+    NoteCommandException(L"The block attribute report");
   }
   run.data.dateTime = FormatRunTime();
 }

@@ -31,7 +31,8 @@ struct BlockAttReportRun {
                                     AcDbObjectId blockId, std::vector<BlockRefAttData>& rows);
 };
 
-// Fills the run's data from the report's settings and drawings.
+// Fills the run's data from the report's settings and drawings. An error that stops the run
+// keeps what was gathered and ends the command as failed.
 void RunBlockAttributeReport(BlockAttReportRun& run, const BlockAttReportSetting& settings);
 
 // The layout named "Model" (any case) first, the others by name ignoring case; the block ids

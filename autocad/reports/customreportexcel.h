@@ -16,7 +16,7 @@
 // the chosen file; a window still showing that file is closed first.
 #pragma once
 
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 
 namespace nw::com {
 class ExcelWorkbook;

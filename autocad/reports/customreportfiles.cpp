@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "autocad/common/taggedtext.h"
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"

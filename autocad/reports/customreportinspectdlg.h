@@ -14,9 +14,9 @@
 
 #include "autocad/common/coloredlist.h"
 #include "autocad/common/dialoglayout.h"
-#include "autocad/compare/dchighlighter.h"
 #include "autocad/common/tabpagecontrols.h"
-#include "autocad/reports/customchecks.h"
+#include "autocad/compare/dchighlighter.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tabctrl.h"

@@ -4,9 +4,9 @@
 #include <map>
 #include <optional>
 
+#include "autocad/branding/comcommand.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/reports/comcommand.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/lisp/lispquote.h"

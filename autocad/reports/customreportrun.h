@@ -14,7 +14,7 @@
 // Runs on the main thread in application context: it opens, activates and closes documents.
 #pragma once
 
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/cad/acdocman.h"
 
 // Nothing happens for null. Fills reportdate, mapresult, notloadedfile and notloadedmodule;

@@ -5,10 +5,10 @@
 
 #include <pugixml.hpp>
 
-#include "autocad/paletteset/palettestatefiles.h"
 #include "autocad/reports/openreportregistry.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/reports/reportsettingsdlg.h"
+#include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/messageloop.h"
 #include "platform/win/shellfolders.h"

@@ -5,8 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "autocad/paletteset/palettestatefiles.h"
 #include "autocad/reports/reportviewer.h"
+#include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/messageloop.h"

@@ -16,16 +16,16 @@
 #include <utility>
 #include <vector>
 
-#include "autocad/blockpreview/blocklibrarycache.h"
-#include "autocad/blockpreview/libraryblocklookup.h"
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/coordinatetext.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "autocad/branding/watermarkdata.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/mfc/afxstr.h"
 
 namespace nw::plugin {

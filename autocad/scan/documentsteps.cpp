@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/kndrawingscale.h"
-#include "autocad/branding/namedobjects.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/main/dbconnectioninfo.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/customcommands.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/kndrawingscale.h"
+#include "autocad/scan/namedobjects.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/reportrunner.h"
 #include "platform/cad/acdocman.h"

@@ -1,15 +1,14 @@
 // Layout certification of report runs: members of CReportRunner (reportrunner.h).
 #include <ctime>
 #include <exception>
+#include <optional>
 
-#include "autocad/branding/certify.h"
-#include "autocad/branding/kndbwatermark.h"
-#include "autocad/branding/watermarkplacement.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/main/configvalues.h"
 #include "autocad/main/dbconnectioninfo.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/standards/standardsshared.h"
 #include "platform/cad/dbents.h"
@@ -117,12 +116,10 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
       data.timestamp = static_cast<std::int64_t>(Now());
       const auto blocks = AcadGfxGetLayoutBlockIds(database);
       const auto block = blocks.find(layout.name);
-      if (block != blocks.end() && CertifyDrawingSilent(database, block->second, &data) &&
-          !LastPlacedWatermarkId().isNull()) {
-        if (AcDbObject* object = OpenWatermarkForWrite(LastPlacedWatermarkId())) {
-          const auto* watermark = KnDbWatermark::cast(object);
-          layout.watermarks.push_back(WatermarkRecord{watermark->state(), watermark->record()});
-          object->close();
+      const auto& certifySpace = GetLayoutCertifyServices().certifySpace;
+      if (block != blocks.end() && certifySpace) {
+        if (std::optional<WatermarkRecord> placed = certifySpace(database, block->second, data)) {
+          layout.watermarks.push_back(*placed);
           info.status = kCertified;
           certified = true;
         }
@@ -133,12 +130,4 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
   } catch (const std::exception&) {
     return false;
   }
-}
-
-AcDbObject* CReportRunner::OpenWatermarkForWrite(AcDbObjectId id) {
-  AcDbObject* object = nullptr;
-  if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk || object == nullptr) return nullptr;
-  if (object->isA() == KnDbWatermark::desc()) return object;
-  object->close();
-  return nullptr;
 }

@@ -18,8 +18,8 @@
 #include <map>
 #include <vector>
 
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/scan/resultrecords.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/mfc/afx.h"
 
 class AcDbDatabase;

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "autocad/branding/brandinfo.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/layoutcheck.h"
 #include "autocad/scan/quickcheckdialog.h"
 #include "platform/cad/acedads.h"

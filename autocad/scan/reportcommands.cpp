@@ -3,11 +3,12 @@
 #include <ctime>
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/reports/csvsummary.h"
-#include "autocad/reports/resultfile.h"
 #include "autocad/scan/reportrunner.h"
+#include "autocad/scan/resultfile.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "autocad/scan/textreport.h"
 #include "platform/cad/acedads.h"
@@ -123,6 +124,7 @@ void CmdReportExecSilent() {
     summary.Replace(L".ccr", L".csv");
     WriteCsvSummary(summary, spec, runner.results);
   } catch (...) {
-    // A silent run ends quietly, whatever failed.
+    // A silent run asks nothing, but does not pass for a finished one.
+    NoteCommandException(L"The report run");
   }
 }

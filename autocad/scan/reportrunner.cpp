@@ -5,9 +5,9 @@
 
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/reports/customchecks.h"
 #include "autocad/reports/customreportrun.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/customchecks.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/documentsteps.h"
 #include "platform/cad/acdocman.h"

@@ -110,8 +110,6 @@ class CReportRunner {
   // when it may and stores the outcome under the layout's name in `infos`; true when certified.
   // A border sheet is neither certified nor recorded; an exception gives false, unrecorded.
   bool CertifyLayout(AcDbDatabase* database, LayoutResult& layout, std::map<CString, BatchCertifyInfo>& infos);
-  // The certification watermark of the id opened for write; null for anything else (closed).
-  static AcDbObject* OpenWatermarkForWrite(AcDbObjectId id);
 
   int ignoreBranding = 0;  // 1: every drawing is checked against the specification's standard
   std::set<IReportListener*> listeners;

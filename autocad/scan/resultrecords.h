@@ -22,11 +22,11 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/scan/blockstats.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/handlelist.h"
 #include "autocad/scan/sharedtext.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxstr.h"
 #include "qvslib/src/ftm/symbologyrecord.h"

@@ -1,8 +1,8 @@
 #include "autocad/standards/standardsdocs.h"
 
-#include "autocad/blockpreview/blockchecksum.h"
-#include "autocad/branding/dwgchecksumfiler.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/standards/dwgchecksumfiler.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

@@ -3,7 +3,7 @@
 // stored feature-table row, a user's name by login, the next free number suffix of a name, and
 // the reader of a numbered INI section (the counterpart of WriteIniValue, standardslookups.h), and
 // the image list of element-class icons.
-// The drawing-scale refresh lives with the drawing scale (autocad/branding/drawingscalestate.h).
+// The drawing-scale refresh lives with the drawing scale (autocad/scan/drawingscalestate.h).
 // Main thread only.
 #pragma once
 

@@ -6,12 +6,14 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/templatecompare.h"
 #include "autocad/standards/templatefix.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/richedit.h"
 #include "platform/win/shellfolders.h"
@@ -130,11 +132,19 @@ void CmdSyncWithFile() {
     report.addBold(L"Results of comparison\n\n", 0, 220);
     std::array<std::vector<CString>, kKinds.size()> toFix;
     std::size_t total = 0;
+    CString uncompared;
     for (std::size_t i = 0; i < kKinds.size(); ++i) {
       std::vector<CString> missing;
       std::vector<CString> differing;
-      kKinds[i].compare(current, templateDrawing.get(), missing, differing);
+      const bool compared = kKinds[i].compare(current, templateDrawing.get(), missing, differing) != 0;
       report.addBold(CString(kKinds[i].heading) + L"\n", kRed, 180);
+      if (!compared) {
+        // A kind that could not be compared is no match: the report says so and the command fails.
+        const CString reason = NcadGfxGetLastError();
+        report.add(L"\tNot compared : " + reason + L"\n");
+        uncompared += (uncompared.IsEmpty() ? L"" : L" ") + CString(kKinds[i].heading) + L": " + CString(reason).Trim();
+        continue;
+      }
       report.addNames(L"\tMissing : \n", missing);
       report.addNames(L"\n\tDifferent : \n", differing);
       report.add(L"\n");
@@ -142,6 +152,7 @@ void CmdSyncWithFile() {
       toFix[i] = missing;
       toFix[i].insert(toFix[i].end(), differing.begin(), differing.end());
     }
+    if (!uncompared.IsEmpty()) nw::ed::commandProcessor().noteFailed(uncompared.GetString());
     // The dialog answers 1 for Yes.
     if (report.ask(total > 0) != 1 || total == 0) return;
     const CString failures = fixAll(current, templateDrawing.get(), toFix);
@@ -152,5 +163,6 @@ void CmdSyncWithFile() {
       MessageBoxW(adsw_acadMainWnd(), (L"Synchronization completed with errors:\r\n" + failures).GetString(),
                   L"Normwright", MB_OK | MB_ICONWARNING);
   } catch (...) {
+    NoteCommandException(L"The synchronization with the template");
   }
 }

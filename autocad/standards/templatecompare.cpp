@@ -17,21 +17,23 @@ struct CompareMessages {
   const wchar_t* templateDrawing;
 };
 
-// Appends the template's names the current map lacks or holds with another record. An
-// exception ends the walk; what was appended stays.
+constexpr wchar_t kCompareException[] = L"Exception caught while comparing with the template.\r\n";
+
+// Appends the template's names the current map lacks or holds with another record. The walk
+// runs whole before anything is appended, so a walk that throws leaves both lists as they were.
 template <typename Record, typename Differ>
 void compareMaps(const std::map<CString, Record>& current, const std::map<CString, Record>& templateEntries,
                  std::vector<CString>& missing, std::vector<CString>& differing, Differ differ) {
-  try {
-    for (const auto& [name, record] : templateEntries) {
-      const auto found = current.find(name);
-      if (found == current.end())
-        missing.push_back(name);
-      else if (differ(found->second, record))
-        differing.push_back(name);
-    }
-  } catch (...) {
+  std::vector<CString> lacking, different;
+  for (const auto& [name, record] : templateEntries) {
+    const auto found = current.find(name);
+    if (found == current.end())
+      lacking.push_back(name);
+    else if (differ(found->second, record))
+      different.push_back(name);
   }
+  missing.insert(missing.end(), lacking.begin(), lacking.end());
+  differing.insert(differing.end(), different.begin(), different.end());
 }
 
 template <typename Record, typename Differ>
@@ -53,6 +55,7 @@ int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std:
     compareMaps(currentEntries, templateEntries, missing, differing, differ);
     return 1;
   } catch (...) {
+    NcadGfxSetLastError(kCompareException);
     return 0;
   }
 }
@@ -111,6 +114,7 @@ int NcadGfxCompareMLeaderStylesWithTemplate(AcDbDatabase* current, AcDbDatabase*
                 [](const MLeaderStyleRecord& first, const MLeaderStyleRecord& second) { return first.Differs(second); });
     return 1;
   } catch (...) {
+    NcadGfxSetLastError(kCompareException);
     return 0;
   }
 }

@@ -151,7 +151,9 @@ bool CheckLwDefault(CString* message) {
     if (message) *message = formatted(L"LWDEFAULT mismatch : found %d expected %s", current, allowed.GetString());
     return false;
   } catch (...) {
-    return true;
+    // A check that could not run is no pass.
+    if (message) *message = L"LWDEFAULT could not be checked.";
+    return false;
   }
 }
 
@@ -330,6 +332,8 @@ bool NcadGfxCompareLayerFileDefinition(AcDbDatabase* database, AcDbLayerTable* l
         differences += formatted(check.compareLine, name, file, check.word(actual), check.word(expected));
     }
   } catch (...) {
+    // A comparison cut short is no match: the layer counts as differing.
+    if (opened) differences += formatted(L"Layer %s could not be compared.\r\n", record.Layer.GetString());
   }
   return opened;
 }

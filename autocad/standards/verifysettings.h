@@ -33,7 +33,8 @@ int NcadGfxVerifyMleaderStylesInRespectToDb(AcDbDatabase* database, const CStrin
 // Compares the layer of `record`'s name in a side drawing (its layer table open for read) with
 // that standard record, wording each difference into `differences` (emptied first). The record
 // is translated into AutoCAD values in place once the layer opened. False when the layer is not
-// found or does not open (the record is then left as it was).
+// found or does not open (the record is then left as it was). A comparison that fails once the
+// layer opened says so among the differences ("Layer %s could not be compared.").
 bool NcadGfxCompareLayerFileDefinition(AcDbDatabase* database, AcDbLayerTable* layerTable, LayerRecord& record,
                                        CString& differences);
 
@@ -42,5 +43,6 @@ bool NcadGfxCompareLayerFileDefinition(AcDbDatabase* database, AcDbLayerTable* l
 bool LineweightsEqual(int first, int second);
 // True when _NORMWRIGHT_LWDEFAULT is empty, holds no number, or holds the current default
 // lineweight among its comma-separated values; otherwise false with "LWDEFAULT mismatch : found
-// %d expected %s" in `message` (which may be null).
+// %d expected %s" in `message` (which may be null). A check that fails to run is false too, with
+// "LWDEFAULT could not be checked.".
 bool CheckLwDefault(CString* message);

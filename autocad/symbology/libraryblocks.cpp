@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbclone.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxmlines.h"
@@ -12,6 +11,7 @@
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/commands.h"
 #include "autocad/symbology/arrowheads.h"
+#include "autocad/symbology/blockreferenceblock.h"
 #include "autocad/symbology/entityannotation.h"
 #include "autocad/symbology/fontcodes.h"
 #include "autocad/symbology/leaderdimvars.h"

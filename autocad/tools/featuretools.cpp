@@ -1,7 +1,7 @@
 #include "autocad/tools/featuretools.h"
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commands.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

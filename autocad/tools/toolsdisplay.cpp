@@ -1,8 +1,8 @@
 #include "autocad/tools/toolsdisplay.h"
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/displayoptions.h"

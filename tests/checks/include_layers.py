@@ -1,42 +1,76 @@
 #!/usr/bin/python3
-"""Keeps the layers pointing one way, by the include lines of the source tree.
+"""Keeps the layers pointing one way, by the include lines ("..." and <...>) of the source tree.
 
-  include_layers.py ROOT     prints each include that breaks a rule and exits 1; 0 when none does
+  include_layers.py ROOT          prints each include that breaks a rule and exits 1; 0 when none does
+  include_layers.py --order ROOT  the same for the order of the subsystems inside autocad/ alone
 
 The rules:
-- platform/ includes no header of the system's own folders (kelnorlib/, autocad/, qvslib/,
-  switchyard/, tools/, host/): it stands in for Windows, MFC, COM and the CAD program, which know
-  nothing of the plug-in.
-- qvslib/ includes nothing from autocad/ or platform/cad/: the feature model is CAD-neutral.
-- A subsystem folder of autocad/ includes no dialog header of a later subsystem (in the order of
-  the subsystems: common 2, symbology 4, standards 5, scan 6, conform and tools 7, branding 8,
-  batch 9, reports 10, fte 11, drafting, paletteset and blockpreview 13, compare 14). A lower
-  subsystem reaches a higher one's window through the service the higher one registers at
-  start-up. The plug-in core (main) registers those services and dispatches the commands to every
-  subsystem's windows, so it stands above them all.
-A dialog header is a header of autocad/ that declares a window class: one derived, directly or
-through other classes of the tree, from CDialog, CPropertyPage, CPropertySheet, CFrameWnd or a
-palette (CAdUiPalette, CAdUiPaletteSet).
+- Each top-level folder of the system includes only the folders its row of FOLDERS names:
+  platform/ none (it stands in for Windows, MFC, COM and the CAD program, which know nothing of
+  the system); kelnorlib/ platform/; qvslib/ those two but not platform/cad/ (the feature model
+  is CAD-neutral); switchyard/ those three; autocad/ those four; tools/ all five; host/
+  platform/ alone (it loads the plug-in, it does not link it). A top-level folder holding
+  sources that FOLDERS does not name is an error, as is a subsystem folder of autocad/ that
+  RANKS does not rank.
+- Inside autocad/, the order of the subsystems (RANKS: common 2, main 3, symbology 4,
+  standards 5, scan 6, conform and tools 7, branding 8, batch 9, reports 10, fte 11, drafting,
+  paletteset and blockpreview 13, compare 14) is the order of includes: a subsystem includes its
+  own folder, folders of its rank and earlier ones. The core (main) has two halves. Its upper
+  half (CORE_UPPER: the source files of the command handlers, the entry point, the reactors'
+  callbacks and the wiring) dispatches to every subsystem and is the only part of autocad/ that
+  may include a later one; being source files, nothing includes it. Its lower half is every
+  other file of main/, the headers of those modules among them: the program state, privileges,
+  the session and login state, settings and the reactors' registration, which later subsystems
+  lean on; it includes no later subsystem. A lower subsystem reaches a higher one's work through a service it declares and the
+  core's wiring installs.
+- Until the order holds everywhere, the tree keeps its earlier rule between the other
+  subsystems: no include of a later subsystem's dialog header (a header declaring a class
+  derived, directly or through classes of the tree, from CDialog, CPropertyPage, CPropertySheet,
+  CFrameWnd or a palette); --order lists what the whole order still finds.
 """
 import pathlib
 import re
 import sys
 
-SYSTEM_FOLDERS = ("kelnorlib", "autocad", "qvslib", "switchyard", "tools", "host")
-RANKS = {
-    "common": 2, "symbology": 4, "standards": 5, "scan": 6, "conform": 7, "tools": 7,
-    "branding": 8, "batch": 9, "reports": 10, "fte": 11, "drafting": 13, "paletteset": 13,
-    "blockpreview": 13, "compare": 14, "main": 99,
+# What each top-level folder may include besides itself.
+FOLDERS = {
+    "platform": set(),
+    "kelnorlib": {"platform"},
+    "qvslib": {"platform", "kelnorlib"},
+    "switchyard": {"platform", "kelnorlib", "qvslib"},
+    "autocad": {"platform", "kelnorlib", "qvslib", "switchyard"},
+    "tools": {"platform", "kelnorlib", "qvslib", "switchyard", "autocad"},
+    "host": {"platform"},
 }
+FORBIDDEN = {"qvslib": ("platform/cad/",)}
+RANKS = {
+    "common": 2, "main": 3, "symbology": 4, "standards": 5, "scan": 6, "conform": 7, "tools": 7,
+    "branding": 8, "batch": 9, "reports": 10, "fte": 11, "drafting": 13, "paletteset": 13,
+    "blockpreview": 13, "compare": 14,
+}
+CORE = "main"
+CORE_UPPER = {
+    "entrypoint.cpp", "commandtable.cpp", "subsystemwiring.cpp", "pluginwindows.cpp", "reactors.cpp", "session.cpp",
+    "conformcommand.cpp", "draftcommand.cpp", "autodraftall.cpp", "blockcommands.cpp", "toolcommands.cpp",
+    "menucommands.cpp", "disciplinecommand.cpp",
+}
+NOT_SYSTEM = {"tests", "bench", "scripts", "data", "docs", "cmake", "build"}
 WINDOW_BASES = {"CDialog", "CPropertyPage", "CPropertySheet", "CFrameWnd", "CAdUiPalette", "CAdUiPaletteSet"}
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 CLASS = re.compile(r"^\s*class\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{", re.M)
 
 
 def sources(root, folder):
     base = root / folder
     return sorted(p for p in base.rglob("*") if p.suffix in SOURCES and p.is_file()) if base.is_dir() else []
+
+
+def includes(root, folder):
+    """(file, included path) for each include line of the folder's sources, both forms."""
+    for path in sources(root, folder):
+        for quoted, angled in INCLUDE.findall(path.read_text(errors="replace")):
+            yield path.relative_to(root).as_posix(), quoted or angled
 
 
 def dialog_headers(root):
@@ -59,38 +93,84 @@ def dialog_headers(root):
     return {header for name, (header, _) in declared.items() if name in windows and name not in WINDOW_BASES}
 
 
-def violations(root):
-    """Each include that breaks a rule, as a line of text."""
-    root = pathlib.Path(root)
+def is_core_upper(path):
+    parts = path.split("/")
+    return len(parts) == 3 and parts[:2] == ["autocad", CORE] and parts[2] in CORE_UPPER
+
+
+def folder_violations(root):
     found = []
-
-    def includes(folder):
-        for path in sources(root, folder):
-            for target in INCLUDE.findall(path.read_text(errors="replace")):
-                yield path.relative_to(root).as_posix(), target
-
-    for path, target in includes("platform"):
-        if target.split("/")[0] in SYSTEM_FOLDERS:
-            found.append(f"{path}: includes {target}: platform/ knows no system folder")
-    for path, target in includes("qvslib"):
-        if target.startswith(("autocad/", "platform/cad/")):
-            found.append(f"{path}: includes {target}: qvslib/ knows neither autocad/ nor platform/cad/")
-    dialogs = dialog_headers(root)
-    for path, target in includes("autocad"):
-        if target not in dialogs:
-            continue
-        mine, theirs = path.split("/")[1], target.split("/")[1]
-        if mine == theirs or RANKS.get(mine, 0) >= RANKS.get(theirs, 0):
-            continue
-        found.append(f"{path}: includes {target}: autocad/{mine} reaches a window of the higher autocad/{theirs}")
+    for entry in sorted(p for p in root.iterdir() if p.is_dir() and not p.name.startswith(".")):
+        if entry.name not in FOLDERS and entry.name not in NOT_SYSTEM and sources(root, entry.name):
+            found.append(f"{entry.name}/: a folder of sources the layers do not name")
+    for folder, allowed in FOLDERS.items():
+        for path, target in includes(root, folder):
+            top = target.split("/")[0]
+            if top in FOLDERS and top != folder and top not in allowed:
+                found.append(f"{path}: includes {target}: {folder}/ knows no {top}/")
+            elif target.startswith(FORBIDDEN.get(folder, ())):
+                found.append(f"{path}: includes {target}: {folder}/ knows no {target.rsplit('/', 1)[0]}/")
+    base = root / "autocad"
+    for entry in sorted(p for p in base.iterdir() if p.is_dir()) if base.is_dir() else []:
+        if entry.name not in RANKS and sources(root, f"autocad/{entry.name}"):
+            found.append(f"autocad/{entry.name}/: a subsystem folder without a rank")
     return found
 
 
+def core_violations(root):
+    """The two halves of the core: the upper half is the source files CORE_UPPER names, and the
+    lower half includes no later subsystem."""
+    found = [f"autocad/{CORE}/{name}: named in the core's upper half, but not there"
+             for name in sorted(CORE_UPPER) if not (root / "autocad" / CORE / name).is_file()]
+    for path, target in includes(root, "autocad"):
+        parts, theirs = path.split("/"), target.split("/")
+        if parts[1] != CORE or is_core_upper(path) or theirs[0] != "autocad" or len(theirs) < 3:
+            continue
+        if RANKS.get(theirs[1], 0) > RANKS[CORE]:
+            found.append(f"{path}: includes {target}: the core's lower half includes no later subsystem")
+    return found
+
+
+def order_violations(root):
+    """Includes between subsystem folders of autocad/ that point to a later subsystem."""
+    found = []
+    for path, target in includes(root, "autocad"):
+        mine, theirs = path.split("/"), target.split("/")
+        if theirs[0] != "autocad" or len(theirs) < 3 or mine[1] == CORE or mine[1] not in RANKS:
+            continue
+        if RANKS.get(theirs[1], 0) > RANKS[mine[1]]:
+            found.append(f"{path}: includes {target}: autocad/{mine[1]} reaches the later autocad/{theirs[1]}")
+    return found
+
+
+def window_violations(root):
+    """Includes of a later subsystem's dialog header from outside the core."""
+    found = []
+    dialogs = dialog_headers(root)
+    for path, target in includes(root, "autocad"):
+        mine, theirs = path.split("/")[1], target.split("/")
+        if target not in dialogs or mine == CORE or mine not in RANKS:
+            continue
+        if RANKS.get(theirs[1], 0) > RANKS[mine]:
+            found.append(f"{path}: includes {target}: autocad/{mine} reaches a window of the higher autocad/{theirs[1]}")
+    return found
+
+
+def violations(root):
+    """Each include that breaks a rule the tree keeps, as a line of text."""
+    root = pathlib.Path(root)
+    return folder_violations(root) + core_violations(root) + window_violations(root)
+
+
 def main(argv):
-    if len(argv) != 2:
+    args = argv[1:]
+    order = args[:1] == ["--order"]
+    if order:
+        args = args[1:]
+    if len(args) != 1:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    found = violations(argv[1])
+    found = order_violations(pathlib.Path(args[0])) if order else violations(args[0])
     for line in found:
         print(line)
     return 1 if found else 0

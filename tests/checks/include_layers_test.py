@@ -11,37 +11,78 @@ TREE = {
     "platform/win/files.h": '#include "platform/mfc/afx.h"\n#include "autocad/common/numbers.h"\n',
     "qvslib/src/ftm/feature.cpp": '#include "qvslib/src/base/numbers.h"\n#include "platform/win/files.h"\n'
                                   '#include "platform/cad/dbmain.h"\n#include "autocad/common/commands.h"\n',
+    # The angled form counts as the quoted one.
+    "kelnorlib/src/odbc.cpp": '#include <platform/mfc/afxdb.h>\n#include <qvslib/src/base/numbers.h>\n#include <sql.h>\n',
+    "switchyard/cmhost.cpp": '#include "qvslib/src/base/numbers.h"\n#include "autocad/common/commands.h"\n',
+    "tools/pwdwrap/main.cpp": '#include "autocad/main/dbconnectioninfo.h"\n#include "host/host.h"\n',
+    "host/host.cpp": '#include "platform/cad/dbmain.h"\n#include <autocad/main/pluginstate.h>\n',
+    # A folder of sources the layers do not name, and one that holds no sources.
+    "extras/tool.cpp": "int main() { return 0; }\n",
+    "docs/notes.md": "",
+    # A subsystem folder of autocad/ without a rank.
+    "autocad/gadgets/gadget.cpp": '#include "autocad/common/commands.h"\n',
     "autocad/fte/editordialog.h": "class CBase : public CDialog {\n};\n",
     "autocad/fte/exportdialog.h": "class CExport final : public CBase {\n};\n",
     "autocad/fte/interchange.h": "class Interchange {\n};\n",
     "autocad/conform/conformdialog.h": "class AcadConformDialog : public CDialog {\n};\n",
-    # A window of a higher subsystem, directly and through a base class; a plain header is fine.
-    "autocad/conform/stepping.cpp": '#include "autocad/fte/editordialog.h"\n#include "autocad/fte/exportdialog.h"\n'
+    # A window of a higher subsystem, directly and through a base class; a plain header breaks
+    # only the whole order.
+    "autocad/conform/stepping.cpp": '#include "autocad/fte/editordialog.h"\n#include <autocad/fte/exportdialog.h>\n'
                                     '#include "autocad/fte/interchange.h"\n',
-    # Higher to lower, within a folder, and the core: all allowed.
+    # Higher to lower, within a folder and between folders of one rank: allowed.
     "autocad/fte/editor.cpp": '#include "autocad/conform/conformdialog.h"\n#include "autocad/fte/editordialog.h"\n',
-    "autocad/main/commands.cpp": '#include "autocad/fte/editordialog.h"\n',
+    "autocad/tools/toolsdialog.cpp": '#include "autocad/conform/conformdialog.h"\n',
+    # The core: its upper half reaches every subsystem, its lower half none after it; later
+    # subsystems lean on the lower half.
+    "autocad/main/commandtable.cpp": '#include "autocad/fte/editordialog.h"\n#include "autocad/main/pluginstate.h"\n',
+    "autocad/main/pluginstate.h": '#include "autocad/common/commands.h"\n',
+    "autocad/main/pluginstate.cpp": '#include "autocad/main/pluginstate.h"\n#include "autocad/fte/interchange.h"\n',
+    "autocad/scan/scan.cpp": '#include "autocad/main/pluginstate.h"\n',
 }
 
-EXPECTED = [
+EXPECTED = {
     "platform/win/files.h: includes autocad/common/numbers.h",
     "qvslib/src/ftm/feature.cpp: includes platform/cad/dbmain.h",
     "qvslib/src/ftm/feature.cpp: includes autocad/common/commands.h",
+    "kelnorlib/src/odbc.cpp: includes qvslib/src/base/numbers.h",
+    "switchyard/cmhost.cpp: includes autocad/common/commands.h",
+    "tools/pwdwrap/main.cpp: includes host/host.h",
+    "host/host.cpp: includes autocad/main/pluginstate.h",
+    "extras/",
+    "autocad/gadgets/",
+    "autocad/main/pluginstate.cpp: includes autocad/fte/interchange.h",
     "autocad/conform/stepping.cpp: includes autocad/fte/editordialog.h",
     "autocad/conform/stepping.cpp: includes autocad/fte/exportdialog.h",
-]
+}
+# The core's upper half of the small tree: the one file of it there, and one that is named but missing.
+UPPER = {"commandtable.cpp", "entrypoint.cpp"}
+EXPECTED_UPPER = "autocad/main/entrypoint.cpp"
+
+EXPECTED_ORDER = {
+    "autocad/conform/stepping.cpp: includes autocad/fte/editordialog.h",
+    "autocad/conform/stepping.cpp: includes autocad/fte/exportdialog.h",
+    "autocad/conform/stepping.cpp: includes autocad/fte/interchange.h",
+}
+
+
+def found_lines(lines):
+    return {": ".join(line.split(": ")[:2]) if ": includes " in line else line.split(": ")[0] for line in lines}
 
 
 def main():
+    failures = []
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
         for name, text in TREE.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
-        found = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1] for line in include_layers.violations(root)]
-    failures = []
-    if sorted(found) != sorted(EXPECTED):
-        failures.append(f"found {found}, expected {EXPECTED}")
+        include_layers.CORE_UPPER = UPPER
+        found = found_lines(include_layers.violations(root))
+        order = found_lines(include_layers.order_violations(root))
+    if found != EXPECTED | {EXPECTED_UPPER}:
+        failures.append(f"found {sorted(found)}, expected {sorted(EXPECTED | {EXPECTED_UPPER})}")
+    if order != EXPECTED_ORDER:
+        failures.append(f"order found {sorted(order)}, expected {sorted(EXPECTED_ORDER)}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/win/codepage.h"
 #include "tests/fuzz/fuzzinput.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/support/testenv.h"
 

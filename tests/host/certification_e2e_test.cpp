@@ -2,9 +2,9 @@
 // names the set-up's certification block library, so the User Manager saves it (with a new
 // password, which the next login takes); the watermark command certifies a conforming drawing
 // with the library's block, at a marker cell or where the administrator points; the saved
-// drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, a moved
-// entity does not; the certification history names the logged-in user and nobody when nobody
-// logged in. Saved drawings are read with ezdxf.
+// drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, an entity
+// moved in the plan or in Z does not; the certification history names the logged-in user and
+// nobody when nobody logged in. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,10 +127,14 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
   EXPECT_NE(reloaded.out.find(kVerified), std::string::npos) << reloaded.out;
   EXPECT_EQ(reloaded.out.find(kModified), std::string::npos) << reloaded.out;
 
-  const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
-                                "pick " + FirstLineHandle(certified) + "\nprompt \"0,0\"\nprompt \"5,5\"\n");
-  EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
-  EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+  // Across the plan and out of it: a move in Z alone changes the drawing as much.
+  for (const char* to : {"5,5,0", "0,0,5"}) {
+    SCOPED_TRACE(to);
+    const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
+                                  "pick " + FirstLineHandle(certified) + "\nprompt \"0,0,0\"\nprompt \"" + to + "\"\n");
+    EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+    EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+  }
 }
 
 // Unlock and Lock in the Watermark Status window, and a re-certification of the unlocked

@@ -54,6 +54,28 @@ TEST(NwHost, OpensADrawingRunsAPluginCommandAndSaves) {
   EXPECT_NE(again.out.find("colors.dxf"), std::string::npos);
 }
 
+// An R12 drawing marks a paper-space entity by group 67 alone (it has no owners): the summary
+// counts one line in each space, and the saved drawing keeps each line in its own.
+TEST(NwHost, R12EntityInPaperSpaceStaysThere) {
+  nwtest::TempDir work;
+  const auto line = [](const char* paperSpace) {
+    return std::string("  0\nLINE\n  8\n0\n") + paperSpace + " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n 21\n5.0\n 31\n0.0\n";
+  };
+  nwtest::writeText(work / "spaces.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+                                         "  0\nSECTION\n  2\nENTITIES\n" +
+                                             line("") + line(" 67\n1\n") + "  0\nENDSEC\n  0\nEOF\n");
+  const auto saved = work / "saved";
+  std::filesystem::create_directory(saved);
+  const auto result = nwhost(expectingNoProductKey(work, {"--summary", "--save-as", saved.string(), (work / "spaces.dxf").string()}));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("2 entities (1 in model space)"), std::string::npos) << result.out;
+  nwtest::writeText(work / "spaces.py", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                                        "print(len(d.modelspace()), sum(len(l) for l in d.layouts if not l.is_modelspace))\n");
+  const auto spaces = nwtest::runPython(work / "spaces.py", {(saved / "spaces.dxf").string()});
+  EXPECT_EQ(spaces.exitCode, 0) << spaces.err;
+  EXPECT_EQ(spaces.out, "1 1\n");
+}
+
 TEST(NwHost, FailuresGiveOneLineAndChangeNothing) {
   nwtest::TempDir work;
   nwtest::writeText(work / "truncated.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n");

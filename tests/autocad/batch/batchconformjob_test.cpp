@@ -3,13 +3,13 @@
 // counters, the failed list, stop at the first failure, and the saved file read back by ezdxf.
 #include "autocad/batch/batchconformjob.h"
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardssettings.h"
+#include "autocad/symbology/libraryblocks.h"
 #include "platform/cad/acdocman.h"
 #include "platform/ui/scripteddriver.h"
-#include "autocad/standards/standardsmessages.h"
-#include "autocad/symbology/libraryblocks.h"
 #include "tests/autocad/batch/batchfixture.h"
 
 namespace {

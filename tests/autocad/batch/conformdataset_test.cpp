@@ -1,6 +1,6 @@
 // The conform data set: building from scan results, filtering, counting, removing, the two
 // orderings, targets and their copies, layer renames and the file error summary.
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The block-definition checksum: what each entity feeds, the property tail and its setting,
 // attribute definitions, nesting and unloaded external references.
-#include "autocad/blockpreview/blockchecksum.h"
+#include "autocad/symbology/blockchecksum.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

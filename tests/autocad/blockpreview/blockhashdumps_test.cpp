@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/dictionarycache.h"

@@ -1,13 +1,13 @@
 // Library checksums in memory and in cache files, and comparing a drawing's block with its
 // library.
-#include "autocad/blockpreview/blocklibrarycache.h"
+#include "autocad/scan/blocklibrarycache.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
+#include "autocad/scan/libraryblockindex.h"
 #include "platform/cad/edprint.h"
 #include "tests/autocad/blockpreview/blocklibrarytestfiles.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"

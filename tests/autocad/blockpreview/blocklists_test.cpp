@@ -1,5 +1,5 @@
 // Listing the blocks of a library drawing or of an open database.
-#include "autocad/blockpreview/blocklists.h"
+#include "autocad/scan/blocklists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Name lists of the working drawing, the fixed colour and lineweight choices, and token splitting.
-#include "autocad/blockpreview/drawingnamelists.h"
+#include "autocad/conform/drawingnamelists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,16 @@
 // Library block lookup, the pickers, and re-pointing block references; the feature model's
 // apply asks the picker for a block feature without a block.
 #include "autocad/blockpreview/libraryblocklookup.h"
+#include "autocad/scan/libraryblockindex.h"
+#include "autocad/symbology/blockreferenceblock.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <filesystem>
 
-#include "autocad/blockpreview/blocklibrarycache.h"
 #include "autocad/main/subsystemwiring.h"
+#include "autocad/scan/blocklibrarycache.h"
 #include "autocad/symbology/symbology.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/registry.h"

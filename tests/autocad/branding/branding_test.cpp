@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/knbrand.h"
-#include "autocad/branding/kndrawingscale.h"
+#include "autocad/scan/brandinfo.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"

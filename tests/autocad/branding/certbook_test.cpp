@@ -5,9 +5,9 @@
 
 #include "autocad/branding/certblocktexts.h"
 #include "autocad/branding/certbook.h"
-#include "autocad/branding/watermarkdata.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/watermarkdata.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/ui/scripteddriver.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "autocad/branding/checksumbuffer.h"
-#include "autocad/branding/dwgchecksumfiler.h"
+#include "autocad/standards/dwgchecksumfiler.h"
+#include "autocad/symbology/checksumbuffer.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
@@ -129,11 +129,18 @@ TEST(ChecksumFiler, AnEntityGivesTheSameDigestUntilAFiledValueChanges) {
   };
   const Words first = digestOf();
   EXPECT_EQ(digestOf(), first);
-  AcDbLine* line = nullptr;
-  ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
-  line->setEndPoint(AcGePoint3d(1, 1.5, 0));  // only a real changes
-  line->close();
-  EXPECT_NE(digestOf(), first);
+  // Only one real changes, on each axis in turn.
+  for (const AcGePoint3d& end : {AcGePoint3d(1.5, 1, 0), AcGePoint3d(1, 1.5, 0), AcGePoint3d(1, 1, 0.5)}) {
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
+    line->setEndPoint(end);
+    line->close();
+    EXPECT_NE(digestOf(), first) << end.x << "," << end.y << "," << end.z;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
+    line->setEndPoint(AcGePoint3d(1, 1, 0));
+    line->close();
+    EXPECT_EQ(digestOf(), first);
+  }
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 

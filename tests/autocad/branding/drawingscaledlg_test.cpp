@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "autocad/branding/drawingscaledlg.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/multicombo.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "autocad/batch/conformdataset.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "platform/ui/scripteddriver.h"

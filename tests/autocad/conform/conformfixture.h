@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/knbrand.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/commands.h"
 #include "autocad/conform/ftmselecttables.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/scan/brandinfo.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"

@@ -1,6 +1,6 @@
 // The table-selection gate: the drawing's brand, the switch question, the locked tables and the
 // Feature Table Manager, and its installation as the quick check's gate.
-#include "autocad/main/tablegate.h"
+#include "autocad/conform/tablegate.h"
 
 #include <gtest/gtest.h>
 

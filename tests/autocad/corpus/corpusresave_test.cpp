@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "autocad/branding/drawingchecksums.h"
-#include "autocad/branding/dwgchecksumfiler.h"
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/taggedtext.h"
 #include "autocad/compare/dcengine.h"
 #include "autocad/compare/dcentitydata.h"
 #include "autocad/compare/dclasterror.h"
-#include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/taggedtext.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/standards/dwgchecksumfiler.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/valuegroups.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "platform/win/codepage.h"
 #include "tests/support/testenv.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/drafting/featuresamples.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/feature.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "autocad/branding/drawingscalestate.h"
 #include "autocad/common/commandline.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsmessages.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "tests/qvslib/keyinmapping.h"

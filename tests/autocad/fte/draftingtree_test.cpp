@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "autocad/fte/featuretree.h"
+#include "autocad/tools/featuretree.h"
 #include "platform/ui/messageloop.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "tests/qvslib/featuretablefixture.h"

@@ -1,6 +1,6 @@
 // The feature tree model: building from tables, inserting, moving, copying, renumbering,
 // sorting, status flags and the borrowed-table variant.
-#include "autocad/fte/featuretree.h"
+#include "autocad/tools/featuretree.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 
 #include "autocad/batch/featurepreviewwindow.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/main/privileges.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
 #include "autocad/tools/dwgentviewer.h"
 #include "autocad/tools/selectdisplayfilterdlg.h"
 #include "autocad/tools/toolsreferences.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "qvslib/src/ftm/featuretable.h"

@@ -2,7 +2,7 @@
 // linear, dimension, leader, multileader and hatch options, and the numbers it refuses.
 #include <gtest/gtest.h>
 
-#include "autocad/drafting/blocklibrarypath.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "tests/autocad/blockpreview/blocklibrarytestfiles.h"
 #include "tests/autocad/fte/optionspagessession.h"
 

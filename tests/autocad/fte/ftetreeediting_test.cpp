@@ -10,12 +10,12 @@
 #include <set>
 
 #include "autocad/common/commands.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/ftefindfeature.h"
 #include "autocad/fte/sortsettingsdlg.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"

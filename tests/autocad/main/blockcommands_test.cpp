@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "autocad/blockpreview/blockchecksum.h"
 #include "autocad/common/acadgfxhost.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commandline.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/symbology/blockchecksum.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/scripteddriver.h"

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/knbrand.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/brandinfo.h"
+#include "autocad/scan/knbrand.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

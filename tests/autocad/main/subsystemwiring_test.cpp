@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "autocad/branding/drawingscalestate.h"
+#include "autocad/common/blocklibrarypath.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/conform/conformservices.h"
-#include "autocad/drafting/blocklibrarypath.h"
 #include "autocad/reports/reportservices.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/symbologyenvironment.h"

@@ -12,9 +12,9 @@
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/commands.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/reactors.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
 #include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"

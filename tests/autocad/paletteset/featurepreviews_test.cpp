@@ -1,7 +1,7 @@
 // Feature pictures of a feature table: where they live, generating them for a table (all
 // features, or a list), finding and deleting them. Pictures are read back with the platform's
 // BMP reader.
-#include "autocad/paletteset/featurepreviews.h"
+#include "autocad/conform/featurepreviews.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "autocad/common/commands.h"
-#include "autocad/paletteset/featurepreviewfolders.h"
+#include "autocad/conform/featurepreviewfolders.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/render/bmpfile.h"

@@ -1,6 +1,6 @@
 // The sample elements of feature pictures, chosen by the drafting command and sized by the
 // feature; the samples of every command saved as DXF pass ezdxf's audit.
-#include "autocad/paletteset/featurepreviewsamples.h"
+#include "autocad/conform/featurepreviewsamples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The palette state files: a restart restores the layout, the open sets, the history, the
 // favorites and the torn-off folders; the default layout's height; the entry lines' edge cases.
 #include "autocad/paletteset/palettestatefiles.h"
+#include "autocad/reports/xmlchildnodes.h"
 
 #include "autocad/paletteset/palettetoolbar.h"
 #include "tests/autocad/paletteset/palettefixture.h"

@@ -6,7 +6,7 @@
 #include "autocad/reports/csvexport.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "autocad/scan/textreport.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/scripteddriver.h"

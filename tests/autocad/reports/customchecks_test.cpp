@@ -1,7 +1,7 @@
 // The check-definition file and the details a check returns.
 #include <gtest/gtest.h>
 
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "autocad/reports/customchecks.h"
 #include "autocad/reports/customreportfiles.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/support/testenv.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "autocad/reports/customchecks.h"
+#include "autocad/scan/customchecks.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
 

@@ -10,7 +10,7 @@
 #include "autocad/reports/htmlsections.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/reports/exportfixture.h"

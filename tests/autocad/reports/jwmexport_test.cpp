@@ -5,7 +5,7 @@
 #include "autocad/reports/jwmexport.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/reports/exportfixture.h"
 #include "tests/support/testenv.h"

@@ -10,7 +10,7 @@
 #include "autocad/reports/reportsettingsdlg.h"
 #include "autocad/reports/reportsettingspalette.h"
 #include "autocad/reports/reportviewerframe.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/cad/dbapserv.h"
 #include "tests/autocad/reports/reportsettingsfixture.h"
 

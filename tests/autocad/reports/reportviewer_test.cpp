@@ -10,7 +10,7 @@
 #include "autocad/reports/reportstatsumdlg.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/reportviewerframe.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/shellfolders.h"
 #include "tests/support/testenv.h"

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "autocad/reports/resultfile.h"
 #include "autocad/scan/reportspecarchive.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/win/filewrite.h"
 #include "tests/autocad/scan/archivefixture.h"
 #include "tests/support/testenv.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "autocad/main/usersfile.h"
-#include "autocad/reports/resultfile.h"
 #include "autocad/scan/reportspec.h"
+#include "autocad/scan/resultfile.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/win/codepage.h"

@@ -9,21 +9,23 @@
 #include <set>
 #include <vector>
 
-#include "autocad/branding/brandinfo.h"
-#include "autocad/branding/drawingscalestate.h"
-#include "autocad/branding/knbrand.h"
+#include "autocad/branding/certify.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
-#include "autocad/branding/kndrawingscale.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
-#include "autocad/reports/resultfile.h"
+#include "autocad/scan/brandinfo.h"
 #include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/documentsteps.h"
+#include "autocad/scan/drawingscalestate.h"
+#include "autocad/scan/knbrand.h"
+#include "autocad/scan/kndrawingscale.h"
+#include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/reportcommands.h"
+#include "autocad/scan/resultfile.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "autocad/standards/standardssettings.h"
 #include "platform/cad/acdocman.h"
@@ -361,8 +363,10 @@ class CertifyingRunTest : public ReportRunnerTest {
     nw::plugin::SetLoggedIn(true);
     nw::plugin::SetPrivileges(nw::plugin::kPrivCertify);
     runner.certifyLayouts = true;
+    GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
   }
   void TearDown() override {
+    GetLayoutCertifyServices() = LayoutCertifyServices{};
     nw::plugin::SetPrivileges(0);
     nw::plugin::SetLoggedIn(false);
     nw::plugin::Plugin().profile = nw::plugin::UserRecord{};

@@ -45,7 +45,7 @@ AcDbObjectId Line(TestDrawing& d, const wchar_t* layer, int colour, AcDb::LineWe
   return d.Add(line);
 }
 
-AcDbObjectId Reference(TestDrawing& d, double scale, double degrees, const wchar_t* layer) {
+AcDbObjectId Reference(TestDrawing& d, const AcGeScale3d& scale, double degrees, const wchar_t* layer) {
   AcDbObjectId block;
   AcDbBlockTable* table = nullptr;
   EXPECT_EQ(d.database.getBlockTable(table, AcDb::kForRead), Acad::eOk);
@@ -54,11 +54,15 @@ AcDbObjectId Reference(TestDrawing& d, double scale, double degrees, const wchar
   if (!exists) block = drawingfixture::AddBlock(d.database, L"B1");
   const AcDbObjectId id = drawingfixture::AddReference(d.database, block, AcGePoint3d(0, 0, 0));
   d.Edit<AcDbBlockReference>(id, [&](AcDbBlockReference& r) {
-    r.setScaleFactors(AcGeScale3d(scale, std::abs(scale), std::abs(scale)));
+    r.setScaleFactors(scale);
     r.setRotation(degrees * kPi / 180);
     r.setLayer(layer);
   });
   return id;
+}
+
+AcDbObjectId Reference(TestDrawing& d, double scale, double degrees, const wchar_t* layer) {
+  return Reference(d, AcGeScale3d(scale, std::abs(scale), std::abs(scale)), degrees, layer);
 }
 
 AcDbObjectId Hatch(TestDrawing& d, const wchar_t* pattern, double scale, double degrees) {
@@ -262,6 +266,9 @@ TEST(SymbologyApply, ReadApplyReadForEveryClass) {
       {"mirrored block stays mirrored", [](TestDrawing& d) { return Reference(d, 2.0, 0, L"0"); },
        [](TestDrawing& d) { return Reference(d, -1.0, 0, L"0"); }, [](FeatureSymbology& f) { f.Check(bCheckCellScale) = 1; },
        0, {"xscale=-2", "yscale=2"}},
+      {"block scaled on each axis its own", [](TestDrawing& d) { return Reference(d, AcGeScale3d(2, 3, 4), 0, L"0"); },
+       [](TestDrawing& d) { return Reference(d, 1.0, 0, L"0"); }, [](FeatureSymbology& f) { f.Check(bCheckCellScale) = 1; },
+       0, {"xscale=2", "yscale=3", "zscale=4"}},
       {"dimension", [](TestDrawing& d) { return Dimension(d, true); }, [](TestDrawing& d) { return Dimension(d, false); },
        [](FeatureSymbology& f) {
          f.Check(bCheckExtOffset) = 1;

@@ -29,7 +29,9 @@ AcDbObjectId AddText(TestDrawing& drawing, double height, bool annotative) {
   return id;
 }
 
-AcDbObjectId AddReference(TestDrawing& drawing, double scale, bool xref) {
+void SetCheck(FeatureSymbology& f, int slot) { f.Check(slot) = 1; }
+
+AcDbObjectId AddReference(TestDrawing& drawing, const AcGeScale3d& scale, bool xref) {
   AcDbObjectId block;
   AcDbBlockTable* table = nullptr;
   EXPECT_EQ(drawing.database.getBlockTable(table, AcDb::kForRead), Acad::eOk);
@@ -45,8 +47,19 @@ AcDbObjectId AddReference(TestDrawing& drawing, double scale, bool xref) {
     }
   }
   const AcDbObjectId id = drawingfixture::AddReference(drawing.database, block, AcGePoint3d(0, 0, 0));
-  drawing.Edit<AcDbBlockReference>(id, [&](AcDbBlockReference& r) { r.setScaleFactors(AcGeScale3d(scale, scale, scale)); });
+  drawing.Edit<AcDbBlockReference>(id, [&](AcDbBlockReference& r) { r.setScaleFactors(scale); });
   return id;
+}
+
+AcDbObjectId AddReference(TestDrawing& drawing, double scale, bool xref) {
+  return AddReference(drawing, AcGeScale3d(scale, scale, scale), xref);
+}
+
+void SetBlockScale(FeatureSymbology& f, double x, double y, double z) {
+  f.rec.elm.cell.dCellScaleX = x;
+  f.rec.elm.cell.dCellScaleY = y;
+  f.rec.elm.cell.dCellScaleZ = z;
+  SetCheck(f, bCheckCellScale);
 }
 
 AcDbObjectId AddDimension(TestDrawing& drawing) {
@@ -79,13 +92,12 @@ struct CompareCase {
   DrawingScaleFacts state = {};
 };
 
-void SetCheck(FeatureSymbology& f, int slot) { f.Check(slot) = 1; }
-
 // The comparison's own table of cases, each on an entity of a test drawing and a feature made
 // from the entity's symbology with one thing changed.
 TEST(SymbologyCompare, TableOfCases) {
   const auto line = [](TestDrawing& d) { return AddLine(d, 1, AcDb::kLnWt013, 1.0); };
   const auto block = [](TestDrawing& d) { return AddReference(d, 1.0, false); };
+  const auto stretched = [](TestDrawing& d) { return AddReference(d, AcGeScale3d(1.0, 2.0, 3.0), false); };
   const auto mleader = [](TestDrawing& d) { return d.Add(new AcDbMLeader()); };
   DrawingScaleFacts following;
   following.followAnnotationScale = true;
@@ -188,6 +200,20 @@ TEST(SymbologyCompare, TableOfCases) {
          SetCheck(f, bCheckCellScale);
        },
        0, L"block scale X (1.000, 1.000, 1.000)", 0, 2.0},
+      // Each axis is held against its own: a reference scaled 1, 2, 3 matches only 1, 2, 3.
+      {"block scale per axis", stretched, [](FeatureSymbology& f) { SetBlockScale(f, 1.0, 2.0, 3.0); }, 1, L""},
+      {"block scale per axis times the drawing scale", stretched,
+       [](FeatureSymbology& f) {
+         SetBlockScale(f, 0.5, 1.0, 1.5);
+         f.rec.elm.cell.iApplyDrawingScale = 0;
+       },
+       1, L"", 0, 2.0},
+      {"block scale X and Y swapped", stretched, [](FeatureSymbology& f) { SetBlockScale(f, 2.0, 1.0, 3.0); }, 0,
+       L"block scale X (2.000, 1.000, 3.000)"},
+      {"block scale Y and Z swapped", stretched, [](FeatureSymbology& f) { SetBlockScale(f, 1.0, 3.0, 2.0); }, 0,
+       L"block scale X (1.000, 3.000, 2.000)"},
+      {"block scale X and Z swapped", stretched, [](FeatureSymbology& f) { SetBlockScale(f, 3.0, 2.0, 1.0); }, 0,
+       L"block scale X (3.000, 2.000, 1.000)"},
       {"block size in bytes", block,
        [](FeatureSymbology& f) {
          f.rec.elm.cell.iMaxSize = 1;

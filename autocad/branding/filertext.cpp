@@ -1,8 +1,0 @@
-#include "autocad/branding/filertext.h"
-
-Acad::ErrorStatus ReadFilerText(AcDbDwgFiler* filer, CString& text) {
-  AcString read;
-  Acad::ErrorStatus status = filer->readString(read);
-  if (status == Acad::eOk) text = CString(read.kwszPtr());
-  return status;
-}

@@ -1,0 +1,264 @@
+#include "autocad/scan/blocklibrarycache.h"
+
+#include <string>
+
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/blocklibrarypath.h"
+#include "autocad/common/taggedtext.h"
+#include "autocad/scan/libraryblockindex.h"
+#include "autocad/standards/standardsdocs.h"
+#include "platform/cad/dbapserv.h"
+#include "platform/cad/dbsymtb.h"
+#include "platform/cad/edprint.h"
+#include "platform/mfc/afxstdio.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
+#include "qvslib/src/base/timedate.h"
+
+namespace {
+
+std::optional<std::filesystem::file_time_type> WriteTime(const CString& path) {
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
+  if (!resolved) return std::nullopt;
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(resolved.path, error);
+  if (error) return std::nullopt;
+  return written;
+}
+
+// An unsigned 32-bit decimal number; 0 for any other text.
+DWORD ReadWord(CString text) {
+  text.Trim();
+  if (text.IsEmpty()) return 0;
+  std::uint64_t value = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const wchar_t c = text[i];
+    if (c < L'0' || c > L'9') return 0;
+    value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+    if (value > 0xFFFFFFFFull) return 0;
+  }
+  return static_cast<DWORD>(value);
+}
+
+CString AfterLastSeparator(const CString& path) { return GetPathFileName(path); }
+
+bool Skipped(const CString& name) {
+  return name == L"*Model_Space" || name == L"*Paper_Space" || name == L"*Paper_Space0" || name.Left(2) == L"*U";
+}
+
+AcDbObjectId BlockId(AcDbDatabase* database, const CString& name) {
+  AcDbObjectId id;
+  acadgfx::Opened<AcDbBlockTable> table;
+  if (database && database->getBlockTable(table.out(), AcDb::kForRead) == Acad::eOk) table->getAt(name, id);
+  return id;
+}
+
+}  // namespace
+
+// --- BlockLibraryEntry ----------------------------------------------------------------------
+
+void BlockLibraryEntry::Clear() {
+  digests.clear();
+  fileName.Empty();
+  fullFileName.Empty();
+}
+
+const BlockChecksum* BlockLibraryEntry::GetBlockDigest(const CString& blockName, bool compute, AcDbDatabase* database) {
+  if (const auto known = digests.find(blockName); known != digests.end()) return known->second.get();
+  if (!compute || !database) return nullptr;
+  const AcDbObjectId id = BlockId(database, blockName);
+  if (id.isNull()) return nullptr;
+  acadgfx::Opened<AcDbBlockTableRecord> record;
+  if (record.open(id, AcDb::kForRead) != Acad::eOk) return nullptr;
+  auto digest = std::make_unique<BlockChecksum>(ComputeBlockChecksum(record.get(), database));
+  return (digests[blockName] = std::move(digest)).get();
+}
+
+bool BlockLibraryEntry::HashAllBlocks(AcDbDatabase* database) {
+  Clear();
+  if (!database) return false;
+  acadgfx::Opened<AcDbBlockTable> table;
+  if (database->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
+  const std::vector<AcDbObjectId> records = table->nwRecordIds();
+  table.reset();
+  for (AcDbObjectId id : records) {
+    acadgfx::Opened<AcDbBlockTableRecord> record;
+    std::wstring name;
+    if (record.open(id, AcDb::kForRead) != Acad::eOk || record->getName(name) != Acad::eOk) continue;
+    const CString blockName(name.c_str());
+    if (Skipped(blockName)) continue;
+    digests[blockName] = std::make_unique<BlockChecksum>(ComputeBlockChecksum(record.get(), database));
+  }
+  return true;
+}
+
+bool BlockLibraryEntry::BuildFromLibrary(const CString& libraryPath) {
+  if (libraryPath.IsEmpty()) return false;
+  const auto written = WriteTime(libraryPath);
+  Acad::ErrorStatus status = Acad::eOk;
+  const auto library = acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndWriteNoShare, status);
+  if (!library || !HashAllBlocks(library.get())) return false;
+  fullFileName = libraryPath;
+  fileName = AfterLastSeparator(libraryPath);
+  stamp = GetMonthClockMs();
+  libraryWritten = written.value_or(std::filesystem::file_time_type{});
+  return true;
+}
+
+bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath) {
+  CString text;
+  if (!ReadTextFile(cacheFilePath, text)) return false;
+  const std::wstring whole(text.GetString());
+  const CString library = GetTaggedValue(whole, L"FullDwgLibFileName").c_str();
+  const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str());
+  if (GetFileMonthClockMs(library) == 0) return false;
+  // The file times decide, not the month clock, which starts again every month.
+  const auto libraryTime = WriteTime(library);
+  const auto cacheTime = WriteTime(cacheFilePath);
+  if (!libraryTime || !cacheTime || *libraryTime > *cacheTime) return false;
+  digests.clear();
+  stamp = storedStamp;
+  fullFileName = library;
+  fileName = AfterLastSeparator(library);
+  libraryWritten = *libraryTime;
+  for (const std::wstring& data : GetTaggedValues(whole, L"BlockData")) {
+    if (data.empty()) break;
+    const CString name = GetTaggedValue(data, L"BlockName").c_str();
+    std::vector<CString> words;
+    SplitString(GetTaggedValue(data, L"BlockHash").c_str(), L",", words);
+    auto digest = std::make_unique<BlockChecksum>();
+    for (std::size_t i = 0; i < digest->size(); ++i) (*digest)[i] = i < words.size() ? ReadWord(words[i]) : 0;
+    digests[name] = std::move(digest);
+  }
+  return true;
+}
+
+CString BlockLibraryEntry::CacheText() const {
+  CString stampText;
+  stampText.Format(L"%lu", static_cast<unsigned long>(stamp));
+  const std::wstring general =
+      MakeTaggedValue(L"General", L"\r\n" + MakeTaggedValue(L"FullDwgLibFileName", std::wstring(fullFileName)) + L"\r\n" +
+                                      MakeTaggedValue(L"CacheTimestampMs", std::wstring(stampText)));
+  std::wstring pieces = L"\r\n";
+  for (const auto& [name, digest] : digests) {
+    CString words;
+    words.Format(L"%lu,%lu,%lu,%lu,%lu\n", static_cast<unsigned long>((*digest)[0]),
+                 static_cast<unsigned long>((*digest)[1]), static_cast<unsigned long>((*digest)[2]),
+                 static_cast<unsigned long>((*digest)[3]), static_cast<unsigned long>((*digest)[4]));
+    pieces += MakeTaggedValue(L"BlockData", MakeTaggedValue(L"BlockName", std::wstring(name)) +
+                                                MakeTaggedValue(L"BlockHash", std::wstring(words))) +
+              L"\r\n";
+  }
+  return CString((general + L"\r\n" + MakeTaggedValue(L"Data", pieces)).c_str());
+}
+
+bool BlockLibraryEntry::SaveFile(const CString& cacheFilePath) const {
+  try {
+    CStdioFile file;
+    if (!file.Open(cacheFilePath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) throw 0;
+    file.WriteString(CacheText());
+    file.Close();
+    return true;
+  } catch (...) {
+    CString message;
+    message.Format(L"Can not open/create file %s !!!", cacheFilePath.GetString());
+    MessageBoxW(nullptr, message, L"Normwright", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+}
+
+// --- BlockLibraryCache ----------------------------------------------------------------------
+
+CString BlockLibraryCacheFilePath(const CString& libraryPath) {
+  CString name = libraryPath;
+  name.Replace(L".dwg", L".ini");
+  name.Replace(L".dxf", L".ini");
+  for (const wchar_t replaced : {L'\\', L'/', L':', L' '}) name.Replace(replaced, L'_');
+  const CString folder = GetClientDataFolder(L"BlockLibCache", true);
+  return folder.IsEmpty() ? CString() : folder + L"/" + name;
+}
+
+BlockLibraryEntry* BlockLibraryCache::GetLibrary(const CString& libraryPath) {
+  const auto written = WriteTime(libraryPath);
+  for (auto it = libraries.begin(); it != libraries.end(); ++it) {
+    if ((*it)->fullFileName.CompareNoCase(libraryPath) != 0) continue;
+    // A library changed on disk since its checksums were made is read again.
+    if (!written || *written == (*it)->libraryWritten) return it->get();
+    libraries.erase(it);
+    break;
+  }
+  const CString cacheFile = BlockLibraryCacheFilePath(libraryPath);
+  auto entry = std::make_unique<BlockLibraryEntry>();
+  if (!cacheFile.IsEmpty() && entry->LoadFile(cacheFile)) {
+    libraries.push_back(std::move(entry));
+    return libraries.back().get();
+  }
+  if (!entry->BuildFromLibrary(libraryPath)) return nullptr;
+  if (!cacheFile.IsEmpty()) entry->SaveFile(cacheFile);
+  libraries.push_back(std::move(entry));
+  return libraries.back().get();
+}
+
+AcDbBlockTable* BlockLibraryCache::OpenLibraryBlockTable(const CString& libraryPath) {
+  if (libraryPath.IsEmpty() || libraryPath.CompareNoCase(openLibraryPath) != 0 || !openLibrary) {
+    openLibrary.reset();
+    openLibraryPath.Empty();
+    Acad::ErrorStatus status = Acad::eOk;
+    // Read with sharing: the library stays open here and others may still read it.
+    openLibrary = acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
+    if (!openLibrary) return nullptr;
+    openLibraryPath = libraryPath;
+  }
+  AcDbBlockTable* table = nullptr;
+  if (openLibrary->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return nullptr;
+  return table;
+}
+
+BlockLibraryCache& GetBlockLibraryCache() {
+  static BlockLibraryCache cache;
+  return cache;
+}
+
+void ClearBlockLibraryCache() { GetBlockLibraryCache().drawingEntry.digests.clear(); }
+
+int CompareBlockWithLibrary(const CString& blockName, const CString& library, int mode) {
+  try {
+    BlockLibraryCache& cache = GetBlockLibraryCache();
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    if (mode == 0) {
+      const BlockChecksum* drawing = cache.drawingEntry.GetBlockDigest(blockName, true, working);
+      if (!drawing) return 0;
+      const BlockChecksum drawingDigest = *drawing;
+      CString path;
+      if (!ResolveBlockLibraryPath(library, path)) path = library;
+      BlockLibraryEntry* entry = cache.GetLibrary(path);
+      if (!entry) return 0;
+      const BlockChecksum* libraryDigest = entry->GetBlockDigest(blockName, false, nullptr);
+      return libraryDigest && *libraryDigest == drawingDigest ? 1 : 0;
+    }
+    const AcDbObjectId blockId = BlockId(working, blockName);
+    if (blockId.isNull()) return 0;
+    BlockChecksum drawingDigest;
+    {
+      acadgfx::Opened<AcDbBlockTableRecord> record;
+      if (record.open(blockId, AcDb::kForRead) != Acad::eOk) return 0;
+      drawingDigest = ComputeBlockChecksum(record.get(), working);
+    }
+    CString path;
+    if (!SymbologyBlocks::ResolveLibraryPath(library, path))
+      acutPrintf(L"Can not find library file : %s \r\n", library.GetString());
+    acadgfx::Opened<AcDbBlockTable> table(cache.OpenLibraryBlockTable(path));
+    if (!table) return 0;
+    AcDbObjectId modelSpace;
+    if (table->getAt(L"*Model_Space", modelSpace) != Acad::eOk) return 0;
+    table.reset();
+    acadgfx::Opened<AcDbBlockTableRecord> record;
+    if (record.open(modelSpace, AcDb::kForRead) != Acad::eOk) return 0;
+    return ComputeBlockChecksum(record.get(), cache.openLibrary.get()) == drawingDigest ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -1,0 +1,6 @@
+#include "autocad/scan/layoutcertifyservices.h"
+
+LayoutCertifyServices& GetLayoutCertifyServices() {
+  static LayoutCertifyServices services;
+  return services;
+}

@@ -1,0 +1,40 @@
+// Bringing a drawing in line with a template (QVSSYNCWITHFILE) from the default set-up: a kind
+// that cannot be compared is reported so in the comparison and fails the command, rather than
+// passing for a kind with nothing missing; a template equal to the drawing passes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kShowComparison[] = "window 4943\nshow\nclick IDOK\n";
+
+TEST(TemplateSyncE2E, AKindThatCannotBeComparedFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path equal = setup / "in/equal.dxf";
+  fs::copy_file(drawing, equal);
+  const auto same = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE"},
+                               "file \"" + equal.string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
+  EXPECT_EQ(same.out.find("Not compared"), std::string::npos) << same.out;
+
+  // A template of no tables and no dictionaries: none of its kinds can be read.
+  const fs::path empty = setup / "in/empty.dxf";
+  nwtest::writeText(empty, "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE"},
+                              "file \"" + empty.string() + "\"\n" + kShowComparison);
+  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+  for (const char* shown : {"Linetypes\n\tNot compared : Can not get template dwg linetype definitions.",
+                            "MLeader styles\n\tNot compared : Can not open template dwg dictionary."})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  EXPECT_NE(run.err.find("QVSSYNCWITHFILE"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Layers: Can not get template dwg layer definitions."), std::string::npos) << run.err;
+}
+
+}  // namespace
