@@ -120,8 +120,9 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
 
   const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
                                 "pick " + FirstLineHandle(certified) + "\nprompt \"0,0\"\nprompt \"5,5\"\n");
-  EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+  EXPECT_EQ(moved.exitCode, 1) << moved.out << moved.err;
   EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+  EXPECT_NE(moved.err.find("command \"_watermark\" in "), std::string::npos) << moved.err;
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
