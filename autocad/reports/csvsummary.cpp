@@ -1,11 +1,15 @@
 #include "autocad/reports/csvsummary.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/textreport.h"
-#include "platform/mfc/afxstdio.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -46,17 +50,15 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
   return text;
 }
 
-bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results) {
-  const CString text = BuildCsvSummaryText(spec, results);
-  CStdioFile file;
-  CFileException error;
-  if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeText, &error)) {
-    error.ReportError();
-    return false;
-  }
-  file.WriteString(text.GetString());
-  file.Close();
-  return true;
+bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                     CString& error) {
+  CString text = BuildCsvSummaryText(spec, results);
+  text.Replace(L"\n", L"\r\n");
+  const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.GetString()));
+  const int cause = !resolved ? ENOENT : nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
+  if (cause == 0) return true;
+  error = L"Cannot write the report summary " + path + L": " + CString(nw::fromAnsi(std::strerror(cause)).c_str());
+  return false;
 }
 
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {

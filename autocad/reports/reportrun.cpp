@@ -129,7 +129,8 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     return;
   }
   // An output named ".csv" gets the run's summary; the results went to the ".ccr" beside it.
-  if (resultPath.CompareNoCase(spec.summaryFile) != 0) WriteCsvSummary(spec.summaryFile, spec, runner.results);
+  if (resultPath.CompareNoCase(spec.summaryFile) != 0 && !WriteCsvSummary(spec.summaryFile, spec, runner.results, error))
+    MessageBoxW(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONERROR);
 
   AddReportViewerPage(std::make_unique<CReportViewer>(resultPath), GetPathFileName(entry.path));
   if (!batchCertify) return;

@@ -63,7 +63,8 @@ TEST(CsvSummary, FileHasCrLfLinesAndNamesWithCommasKeepTheirColumn) {
   const nwtest::TempDir dir;
   FileReportResult result = Drawing(L"/w/north, east.dxf", 1, 5, 4, 80.0);
   result.customCommands = {{L"Check \"A\"", L"=1+1"}};
-  ASSERT_TRUE(WriteCsvSummary(CString((dir / "run.csv").wstring().c_str()), Spec({L"Site"}), {result}));
+  CString error;
+  ASSERT_TRUE(WriteCsvSummary(CString((dir / "run.csv").wstring().c_str()), Spec({L"Site"}), {result}, error));
   const std::string bytes = nwtest::readText(dir / "run.csv");
   EXPECT_NE(bytes.find("Report,/w/site.rpt\r\nOutput file"), std::string::npos);
   EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
@@ -81,7 +82,10 @@ TEST(CsvSummary, FileHasCrLfLinesAndNamesWithCommasKeepTheirColumn) {
 
 TEST(CsvSummary, UnwritableFileIsRefused) {
   const nwtest::TempDir dir;
-  EXPECT_FALSE(WriteCsvSummary(CString((dir / "missing/run.csv").wstring().c_str()), Spec({}), {}));
+  CString error;
+  EXPECT_FALSE(WriteCsvSummary(CString((dir / "missing/run.csv").wstring().c_str()), Spec({}), {}, error));
+  EXPECT_EQ(error, CString((L"Cannot write the report summary " + (dir / "missing/run.csv").wstring() +
+                            L": No such file or directory").c_str()));
 }
 
 TEST(CertificationTotals, CountsAndAverage) {
