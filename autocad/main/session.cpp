@@ -18,6 +18,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbmain.h"
+#include "platform/mfc/afxdb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/handles.h"
@@ -125,7 +126,8 @@ bool ConnectDataSource() {
                   kTitle, MB_OK);
     return false;
   }
-  const int result = qzDBWin_attachDatabaseW(text.c_str());
+  // The standard is a database that exists: a missing one is refused, never made empty.
+  const int result = qzDBWin_attachDatabaseExtW(text.c_str(), CDatabase::noOdbcDialog | CDatabase::openExisting);
   if (result != 0) {
     state.lastConnectionError = result;
     return false;
@@ -179,12 +181,17 @@ bool CompleteLogin() {
   SetPrivileges(user.privileges);
   SetLoggedIn(true);
   if (!ConnectDataSource()) {
+    // The driver's own text says why (a database file that does not exist, a refused login).
+    wchar_t why[512] = {};
+    qzDBWin_getErrorTextW(why, state.lastConnectionError);
+    std::wstring reason(why);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
     if (state.silentMode) {
-      ReportSilentError(L"Failed to connect to the database.", -1);
+      ReportSilentError(L"Failed to connect to the database. " + reason, -1);
     } else {
       const std::wstring text = L"Error: Could not attach to database:\r\n'" + state.connection.dataSourceName +
                                 L"'\r\n\r\nThe database server returned following error code:\r\n" +
-                                std::to_wstring(state.lastConnectionError) + L".";
+                                std::to_wstring(state.lastConnectionError) + L".\r\n\r\n" + reason;
       MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
     }
     SetLoggedIn(false);

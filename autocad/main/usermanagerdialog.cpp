@@ -9,6 +9,7 @@
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/mfc/afxdb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
@@ -528,7 +529,7 @@ LRESULT AcadUserManagerDialog::OnPickLockedTables(WPARAM, LPARAM) {
     if (!SetDataSource(state_.connection, name)) return false;
     qzDBWin_disconnectDatabase();
     const std::wstring text = BuildConnectionText(state_.connection, state_.settings.fileDsnPasswordKey);
-    return !text.empty() && qzDBWin_attachDatabaseW(text.c_str()) == 0;
+    return !text.empty() && qzDBWin_attachDatabaseExtW(text.c_str(), CDatabase::noOdbcDialog | CDatabase::openExisting) == 0;
   };
   if (!reconnect(lockPage->ChosenFeatureDataSource())) {
     reconnect(previous);
