@@ -70,19 +70,6 @@ void SetUsers2(bool loggedIn) {
   if (acedSetVar(L"USERS2", &value) != RTNORM) acutPrintf(L"\n Error settings USERS2 system variable \n");
 }
 
-// Whether the login's record still holds an old-form password.
-bool HoldsOldForm(const std::wstring& login) {
-  const auto& users = Plugin().users;
-  return std::any_of(users.begin(), users.end(),
-                     [&](const UserRecord& user) { return user.login == login && HoldsOldFormPassword(user); });
-}
-
-std::wstring OldFormAdvice(const std::wstring& login, bool accepted) {
-  return L"The password of user '" + login + L"' is kept in an old form" +
-         (accepted ? L"." : L" that is no longer accepted.") +
-         L"\n\nPlease ask your System Administrator to set a new password for you.";
-}
-
 // The user whose login and password both match. A login never changes the users file: an
 // old-form password matches only while the server allows it and stays until the
 // administrator sets a new one.
@@ -168,15 +155,16 @@ int SwitchDataSource(std::wstring name) {
 bool CompleteLogin() {
   auto& state = Plugin();
   UserRecord user;
+  // A refused login says the same whatever the account, so a guesser learns nothing of which
+  // accounts still hold an old-form password: the User Manager tells the administrator.
   if (!AuthenticateUser(state.connection.userName, state.connection.password, user)) {
-    if (HoldsOldForm(state.connection.userName))
-      Tell(OldFormAdvice(state.connection.userName, false));
-    else
-      Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
-           L"Administrator if this message recurs.");
+    Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
+         L"Administrator if this message recurs.");
     return false;
   }
-  if (HoldsOldFormPassword(user)) Tell(OldFormAdvice(user.login, true));
+  if (HoldsOldFormPassword(user))
+    Tell(L"The password of user '" + user.login + L"' is kept in an old form.\n\nPlease ask your System "
+         L"Administrator to set a new password for you.");
   state.profile = user;
   SetPrivileges(user.privileges);
   SetLoggedIn(true);

@@ -187,6 +187,7 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   if (ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked)
     AfxMessageBox(kUsersFileLockedText);
+  WarnOfOldFormPasswords();
   SetWindowText(L"User Manager");
   CListCtrl* list = List();
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -200,6 +201,19 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
   tabs->SetCurSel(0);
   ShowPage(0);
   return TRUE;
+}
+
+// Which accounts hold an old-form password (one that lets other passwords in) is for the
+// administrator alone: a refused login never says.
+void AcadUserManagerDialog::WarnOfOldFormPasswords() const {
+  if ((state_.privileges & kPrivAdministrator) == 0) return;
+  std::wstring logins;
+  for (const UserRecord& user : state_.users)
+    if (HoldsOldFormPassword(user)) logins += (logins.empty() ? L"" : L", ") + user.login;
+  if (logins.empty()) return;
+  const std::wstring text = L"The passwords of these users are kept in an old form, which lets other passwords "
+                            L"in: " + logins + L".\n\nSet a new password for each of them.";
+  MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
 }
 
 void AcadUserManagerDialog::ShowPage(int index) {
