@@ -1,15 +1,11 @@
 #include "autocad/reports/csvsummary.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 
+#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/textreport.h"
-#include "platform/win/codepage.h"
-#include "platform/win/filewrite.h"
-#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -52,13 +48,7 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
 
 bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
                      CString& error) {
-  CString text = BuildCsvSummaryText(spec, results);
-  text.Replace(L"\n", L"\r\n");
-  const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.GetString()));
-  const int cause = !resolved ? ENOENT : nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
-  if (cause == 0) return true;
-  error = L"Cannot write the report summary " + path + L": " + CString(nw::fromAnsi(std::strerror(cause)).c_str());
-  return false;
+  return WriteReportTextFile(path, BuildCsvSummaryText(spec, results), L"report summary", error);
 }
 
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {

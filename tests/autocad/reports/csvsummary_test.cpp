@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "autocad/reports/reportviewer.h"
+#include "platform/win/filewrite.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -86,6 +87,24 @@ TEST(CsvSummary, UnwritableFileIsRefused) {
   EXPECT_FALSE(WriteCsvSummary(CString((dir / "missing/run.csv").wstring().c_str()), Spec({}), {}, error));
   EXPECT_EQ(error, CString((L"Cannot write the report summary " + (dir / "missing/run.csv").wstring() +
                             L": No such file or directory").c_str()));
+}
+
+// A full disk leaves the previous summary whole, and no summary where there was none.
+TEST(CsvSummary, AFullDiskKeepsThePreviousFileAndNamesTheCause) {
+  const nwtest::TempDir dir;
+  for (const bool earlier : {false, true}) {
+    const auto path = dir / "run.csv";
+    if (earlier) nwtest::writeText(path, "the previous summary\n");
+    nw::WriteFaults::diskFree(10);
+    CString error;
+    EXPECT_FALSE(WriteCsvSummary(CString(path.wstring().c_str()), Spec({L"Site"}), {}, error));
+    nw::WriteFaults::reset();
+    EXPECT_EQ(error, CString((L"Cannot write the report summary " + path.wstring() + L": No space left on device").c_str()));
+    EXPECT_EQ(std::filesystem::exists(path), earlier);
+    if (earlier) {
+      EXPECT_EQ(nwtest::readText(path), "the previous summary\n");
+    }
+  }
 }
 
 TEST(CertificationTotals, CountsAndAverage) {
