@@ -30,9 +30,9 @@ TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
 }
 
 // The first quick check against the table makes its style tables, which needs the write lock
-// another program holds for longer than the check may wait: the check ends while that program
-// still holds it.
-TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBriefly) {
+// another program holds for longer than the check may wait: the check is refused as busy,
+// naming the database, while that program still holds the lock.
+TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const nwtest::DefaultSetup setup;
   const fs::path database = setup / "server/standards.db";
   setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
@@ -51,12 +51,15 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBriefly) {
   for (int i = 0; i < 600 && !fs::exists(held); ++i) ::usleep(10000);
   ASSERT_TRUE(fs::exists(held)) << "the lock was not taken";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
-                              setup.loginAnswers() + "window 4337\nclick IDOK\n");
+                              setup.loginAnswers() + "msgbox ok \"The standards database 'Standards' is busy\"\n");
   int status = 0;
   EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the check waited until the lock was given up";
   ::kill(holder, SIGKILL);
   ::waitpid(holder, &status, 0);
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSQUICKCHECK\" in colors.dxf: The standards database 'Standards' is busy"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
