@@ -108,6 +108,9 @@ std::wstring withSqliteRules(const std::wstring& connect, bool existingOnly) {
   if (driver.empty()) driver = dataSourceValue(dsn, "Driver");
   if (!namesSqlite(driver)) return connect;
   std::wstring ruled = connect;
+  const auto add = [&ruled](const std::wstring& part) {
+    ruled += (ruled.empty() || ruled.back() == L';' ? L"" : L";") + part;
+  };
   if (existingOnly) {
     std::wstring database = connectValue(connect, L"DATABASE");
     if (database.empty()) database = dataSourceValue(dsn, "Database");
@@ -115,10 +118,10 @@ std::wstring withSqliteRules(const std::wstring& connect, bool existingOnly) {
     if (!database.empty() && !std::filesystem::exists(std::filesystem::path(nw::toUtf8(database)), ec))
       throw CDBException(SQL_ERROR, L"The database file '" + database + L"' does not exist.\n",
                          L"State:08001,Native:0,Origin:[SQLite]");
-    ruled += L";NoCreat=1";
+    add(L"NoCreat=1");
   }
   if (connectValue(connect, L"TIMEOUT").empty() && dataSourceValue(dsn, "Timeout").empty())
-    ruled += L";Timeout=" + std::to_wstring(CDatabase::kSqliteBusyTimeoutMs);
+    add(L"Timeout=" + std::to_wstring(CDatabase::kSqliteBusyTimeoutMs));
   return ruled;
 }
 
