@@ -10,9 +10,12 @@ jobs="$(nproc)"
 for variant in release asan; do
   build="$here/build-test-$variant"
   options=(-DNW_WERROR=ON -DNW_BUILD_TESTS=ON)
-  [ "$variant" = asan ] && options+=(-DNW_SANITIZE=ON)
+  compilers=()
+  # The sanitizer build uses clang, whose UndefinedBehaviorSanitizer checks more than GCC's
+  # (pointer arithmetic on null, for one).
+  [ "$variant" = asan ] && options+=(-DNW_SANITIZE=ON) && compilers=(CC=clang-16 CXX=clang++-16)
   echo "== $variant build"
-  "$here/scripts/build.sh" "$build" "${options[@]}"
+  env "${compilers[@]}" "$here/scripts/build.sh" "$build" "${options[@]}"
   echo "== $variant tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \

@@ -18,6 +18,14 @@ endif()
 if(NW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang puts its sanitizer runtime into programs only, so a library of ours would not load
+  # into another program (the set-up's Python loads libkelnorlib.so): outside the fuzz build,
+  # every binary links the shared runtime, found through the run path.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT NW_FUZZ)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir OUTPUT_VARIABLE nw_sanitizer_runtime_dir
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libasan -Wl,-rpath,${nw_sanitizer_runtime_dir})
+  endif()
 endif()
 # libFuzzer steers by the coverage of the code under test, so every library is instrumented;
 # the fuzz targets themselves link the fuzzer (tests/fuzz).

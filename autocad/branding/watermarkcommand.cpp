@@ -15,6 +15,7 @@
 #include "autocad/main/reactors.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
@@ -72,10 +73,10 @@ void WatermarkCommand() {
     RemoveWatermarkInteractive();
   } else if (chosen.CompareNoCase(L"VIew") == 0) {
     ViewWatermarkInfo();
-  } else if (chosen.CompareNoCase(L"VErify") == 0) {
-    doVerifyWatermark(false, true);
-  } else if (chosen.CompareNoCase(L"RCertify") == 0) {
-    doVerifyWatermark(true, true);
+  } else if (chosen.CompareNoCase(L"VErify") == 0 || chosen.CompareNoCase(L"RCertify") == 0) {
+    // A drawing that fails verification fails the command, so a script can tell.
+    if (!doVerifyWatermark(chosen.CompareNoCase(L"RCertify") == 0, true))
+      nw::ed::commandProcessor().noteFailed(L"Watermark Cheksum failed.");
   }
 }
 

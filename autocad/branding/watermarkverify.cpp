@@ -92,9 +92,10 @@ void TakeChecksumsAfterTextRewrite(watermarkDataContainer& stored, AcDbObjectId 
   stored.currentXrefInfo = rewritten.currentXrefInfo;
 }
 
-void VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
+// False when the watermark's space no longer matches its checksum.
+bool VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   KnDbWatermark* watermark = OpenWatermarkForWrite(id);
-  if (watermark == nullptr) return;
+  if (watermark == nullptr) return true;
   const AcDbObjectId space = watermark->ownerId();
   watermarkDataContainer stored = watermark->record();
   watermark->close();
@@ -124,7 +125,8 @@ void VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   }
 
   watermark = OpenWatermarkForWrite(id);
-  if (watermark == nullptr) return;
+  if (watermark == nullptr) return true;
+  bool verified = true;
   if (writeBack && watermark->assertWriteEnabled() == Acad::eOk) watermark->record() = stored;
   if (!modified) {
     watermark->setState(kStateValid, true);
@@ -134,8 +136,10 @@ void VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   } else {
     watermark->setState(kStateModified, true);
     acutPrintf(L"\nWatermark Cheksum failed.\n");
+    verified = false;
   }
   watermark->close();
+  return verified;
 }
 
 CString StateStatusText(int state) {
@@ -167,15 +171,17 @@ CString OkStatusText(const watermarkDataContainer& record) {
 
 }  // namespace
 
-void doVerifyWatermark(bool allowDynamicRecertify, bool update) {
-  if (VerificationRunning()) return;
+bool doVerifyWatermark(bool allowDynamicRecertify, bool update) {
+  if (VerificationRunning()) return true;
   RunningMark running;
+  bool verified = true;
   try {
-    for (AcDbObjectId id : CollectWatermarkIds()) VerifyWatermark(id, allowDynamicRecertify, update);
+    for (AcDbObjectId id : CollectWatermarkIds()) verified = VerifyWatermark(id, allowDynamicRecertify, update) && verified;
     UpdateWatermarkSummaryInfo();
   } catch (...) {
     acutPrintf(L"Exception in doVerifyWatermark!!!\r\n");
   }
+  return verified;
 }
 
 bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDataContainer& recomputed) {

@@ -19,8 +19,8 @@ inline constexpr wchar_t kWatermarkSummaryKey[] = L"ZorozaRideradorInfo";
 // Verifies every watermark of the model and paper spaces of the working drawing, then updates
 // the summary property. allowDynamicRecertify lets a modified dynamic watermark be certified
 // again; update writes the result back into the record (re-certified book, or for version 2
-// and later the found checksum and a history entry).
-void doVerifyWatermark(bool allowDynamicRecertify, bool update);
+// and later the found checksum and a history entry). False when a watermark failed its checksum.
+bool doVerifyWatermark(bool allowDynamicRecertify, bool update);
 
 // Certifies the stored record again from the recomputed one when the user may certify and the
 // quick check over the stored feature tables passes; false (with its message) otherwise.

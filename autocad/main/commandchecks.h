@@ -1,6 +1,7 @@
 // The checks every command handler makes before it acts: a logged-in user, and a bit of the
 // logged-in user's privilege word. A failed check shows its message (title "Normwright", OK)
-// and answers false; the handler then does nothing else.
+// and answers false; the handler then does nothing else, and the running command fails with the
+// message's first line.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbmain.h"
+#include "platform/mfc/afxdb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/handles.h"
@@ -69,19 +70,6 @@ void SetUsers2(bool loggedIn) {
   if (acedSetVar(L"USERS2", &value) != RTNORM) acutPrintf(L"\n Error settings USERS2 system variable \n");
 }
 
-// Whether the login's record still holds an old-form password.
-bool HoldsOldForm(const std::wstring& login) {
-  const auto& users = Plugin().users;
-  return std::any_of(users.begin(), users.end(),
-                     [&](const UserRecord& user) { return user.login == login && HoldsOldFormPassword(user); });
-}
-
-std::wstring OldFormAdvice(const std::wstring& login, bool accepted) {
-  return L"The password of user '" + login + L"' is kept in an old form" +
-         (accepted ? L"." : L" that is no longer accepted.") +
-         L"\n\nPlease ask your System Administrator to set a new password for you.";
-}
-
 // The user whose login and password both match. A login never changes the users file: an
 // old-form password matches only while the server allows it and stays until the
 // administrator sets a new one.
@@ -125,7 +113,8 @@ bool ConnectDataSource() {
                   kTitle, MB_OK);
     return false;
   }
-  const int result = qzDBWin_attachDatabaseW(text.c_str());
+  // The standard is a database that exists: a missing one is refused, never made empty.
+  const int result = qzDBWin_attachDatabaseExtW(text.c_str(), CDatabase::noOdbcDialog | CDatabase::openExisting);
   if (result != 0) {
     state.lastConnectionError = result;
     return false;
@@ -166,28 +155,32 @@ int SwitchDataSource(std::wstring name) {
 bool CompleteLogin() {
   auto& state = Plugin();
   UserRecord user;
+  // A refused login says the same whatever the account, so a guesser learns nothing of which
+  // accounts still hold an old-form password: the User Manager tells the administrator.
   if (!AuthenticateUser(state.connection.userName, state.connection.password, user)) {
-    if (HoldsOldForm(state.connection.userName))
-      Tell(OldFormAdvice(state.connection.userName, false));
-    else
-      Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
-           L"Administrator if this message recurs.");
+    Tell(L"Normwright could not log you on.\n\nPlease check your login name and password, or contact your System "
+         L"Administrator if this message recurs.");
     return false;
   }
-  if (HoldsOldFormPassword(user)) Tell(OldFormAdvice(user.login, true));
+  if (HoldsOldFormPassword(user))
+    Tell(L"The password of user '" + user.login + L"' is kept in an old form.\n\nPlease ask your System "
+         L"Administrator to set a new password for you.");
   state.profile = user;
   SetPrivileges(user.privileges);
   SetLoggedIn(true);
   if (!ConnectDataSource()) {
+    // The driver's own text says why (a database file that does not exist, a refused login).
+    wchar_t why[512] = {};
+    qzDBWin_getErrorTextW(why, state.lastConnectionError);
+    std::wstring reason(why);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
     if (state.silentMode) {
-      ReportSilentError(L"Failed to connect to the database.", -1);
+      ReportSilentError(L"Failed to connect to the database. " + reason, -1);
     } else {
-      std::wstring text = L"Error: Could not attach to database:\r\n'" + state.connection.dataSourceName +
-                          L"'\r\n\r\nThe database server returned following error code:\r\n" +
-                          std::to_wstring(state.lastConnectionError) + L".";
-      // The cause the driver or the data source file gave, when there is one.
-      wchar_t reason[512] = L"";
-      if (qzDBWin_getErrorTextW(reason, state.lastConnectionError) == 1 && *reason) text += L"\r\n\r\n" + std::wstring(reason);
+      const std::wstring text = L"Error: Could not attach to database:\r\n'" + state.connection.dataSourceName +
+                                L"'\r\n\r\nThe database server returned following error code:\r\n" +
+                                std::to_wstring(state.lastConnectionError) + L"." +
+                                (reason.empty() ? std::wstring() : L"\r\n\r\n" + reason);
       MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
     }
     SetLoggedIn(false);

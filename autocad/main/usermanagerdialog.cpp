@@ -9,6 +9,7 @@
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/mfc/afxdb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
@@ -186,6 +187,7 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   if (ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked)
     AfxMessageBox(kUsersFileLockedText);
+  WarnOfOldFormPasswords();
   SetWindowText(L"User Manager");
   CListCtrl* list = List();
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -199,6 +201,19 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
   tabs->SetCurSel(0);
   ShowPage(0);
   return TRUE;
+}
+
+// Which accounts hold an old-form password (one that lets other passwords in) is for the
+// administrator alone: a refused login never says.
+void AcadUserManagerDialog::WarnOfOldFormPasswords() const {
+  if ((state_.privileges & kPrivAdministrator) == 0) return;
+  std::wstring logins;
+  for (const UserRecord& user : state_.users)
+    if (HoldsOldFormPassword(user)) logins += (logins.empty() ? L"" : L", ") + user.login;
+  if (logins.empty()) return;
+  const std::wstring text = L"The passwords of these users are kept in an old form, which lets other passwords "
+                            L"in: " + logins + L".\n\nSet a new password for each of them.";
+  MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
 }
 
 void AcadUserManagerDialog::ShowPage(int index) {
@@ -528,7 +543,7 @@ LRESULT AcadUserManagerDialog::OnPickLockedTables(WPARAM, LPARAM) {
     if (!SetDataSource(state_.connection, name)) return false;
     qzDBWin_disconnectDatabase();
     const std::wstring text = BuildConnectionText(state_.connection, state_.settings.fileDsnPasswordKey);
-    return !text.empty() && qzDBWin_attachDatabaseW(text.c_str()) == 0;
+    return !text.empty() && qzDBWin_attachDatabaseExtW(text.c_str(), CDatabase::noOdbcDialog | CDatabase::openExisting) == 0;
   };
   if (!reconnect(lockPage->ChosenFeatureDataSource())) {
     reconnect(previous);

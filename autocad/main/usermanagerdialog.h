@@ -10,7 +10,8 @@
 // is the set-up of the first user of an empty users file (GrantFirstUserSetup), which ends with
 // that Save or with Cancel. Passwords are changed only by typing them: the "*" placeholders the
 // boxes show are never taken as a password, and a typed password must be typed again in the
-// confirmation box before Save accepts it. Main thread only.
+// confirmation box before Save accepts it. An administrator who opens it is told which users
+// still hold an old-form password (a refused login never tells anyone). Main thread only.
 #pragma once
 
 #include <array>
@@ -94,6 +95,8 @@ class AcadUserManagerDialog : public CDialog {
   void Enable(int id, bool enable);
   std::wstring Text(int id) const;
   void SetBoxText(int id, const std::wstring& text);
+  // Tells an administrator which users still hold an old-form password.
+  void WarnOfOldFormPasswords() const;
   void ShowPage(int index);
   void SetPasswordCharacters();
   void MarkChanged();

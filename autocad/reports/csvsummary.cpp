@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/textreport.h"
-#include "platform/mfc/afxstdio.h"
 
 namespace {
 
@@ -46,17 +46,9 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
   return text;
 }
 
-bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results) {
-  const CString text = BuildCsvSummaryText(spec, results);
-  CStdioFile file;
-  CFileException error;
-  if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeText, &error)) {
-    error.ReportError();
-    return false;
-  }
-  file.WriteString(text.GetString());
-  file.Close();
-  return true;
+bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                     CString& error) {
+  return WriteReportTextFile(path, BuildCsvSummaryText(spec, results), L"report summary", error);
 }
 
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {

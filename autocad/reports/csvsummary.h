@@ -22,10 +22,10 @@ class CReportViewer;
 
 // The whole CSV text, with "\n" line ends.
 CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileReportResult>& results);
-// Writes the text to `path` (created or emptied). A file that cannot be opened shows the
-// framework's file-error message and nothing is written; false then. Other file errors
-// propagate as CFileException.
-bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results);
+// Writes the text to `path` with CR LF line ends, whole or not at all (a failed write leaves the
+// previous file, or none). False with `error` naming the file and the cause when it failed.
+bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                     CString& error);
 
 // "Total checked : n\r\nTotal conformed : n\r\nNumber of files certified a of b\r\n
 // Number of layouts certified c of d\r\n\r\nAverage conformance to standard   nn%\r\n", from

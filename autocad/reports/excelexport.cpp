@@ -11,6 +11,7 @@
 #include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -418,7 +419,7 @@ bool ExportResultsToExcel(const CReportSpec& spec, std::vector<FileReportResult>
     if (saved)
       book.SetSaved(true);
     else
-      MessageBoxW(nullptr, L"Can not save file. Destination file is already in use.\n", L"Normwright",
+      MessageBoxW(nullptr, (L"Can not save file: " + nw::fromAnsi(book.saveError())).c_str(), L"Normwright",
                   MB_OK | MB_ICONWARNING);
     excel->SetDisplayAlerts(true);
     excel->SetVisible(true);

@@ -5,10 +5,11 @@
 
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/htmlsections.h"
+#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "platform/cad/acedads.h"
-#include "platform/mfc/afxstdio.h"
+#include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -220,17 +221,11 @@ CString BuildHtmlReportPage(const CReportSpec& spec, std::vector<FileReportResul
 
 bool WriteHtmlReport(const CReportSpec& spec, std::vector<FileReportResult>& results, const CString& outputPath) {
   try {
-    // The template comes back with CR LF line ends; text mode adds the CR again.
-    CString page = BuildHtmlReportPage(spec, results);
-    page.Replace(L"\r\n", L"\n");
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(outputPath.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-      error.ReportError();
+    CString error;
+    if (!WriteReportTextFile(outputPath, BuildHtmlReportPage(spec, results), L"HTML report", error)) {
+      MessageBoxW(nullptr, error, L"Normwright", MB_OK | MB_ICONERROR);
       return false;
     }
-    file.WriteString(page.GetString());
-    file.Close();
     ShellExecuteW(adsw_acadMainWnd(), L"open", outputPath.GetString(), nullptr, nullptr, kShowNormal);
     return true;
   } catch (const std::exception&) {

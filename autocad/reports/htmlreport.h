@@ -64,9 +64,9 @@ CString BuildHtmlBlockStatisticsTable(const FileReportResult& result);
 // the "Report Details" heading and one section per distinct drawing path, paths ordered by
 // code units, a later result replacing an earlier one of the same path).
 CString BuildHtmlReportPage(const CReportSpec& spec, std::vector<FileReportResult>& results);
-// Writes the page to `outputPath` (created or emptied, 8-bit text, CR LF line ends) and opens it
-// with the shell. A file that cannot be created shows the framework's file-error message and
-// nothing is opened; false then, and also when building failed (nothing is written).
+// Writes the page to `outputPath` (UTF-8, CR LF line ends, whole or not at all: reporttextfile.h)
+// and opens it with the shell. A file that cannot be written shows a message naming it and the
+// cause, and nothing is opened; false then, and also when building failed (nothing is written).
 bool WriteHtmlReport(const CReportSpec& spec, std::vector<FileReportResult>& results, const CString& outputPath);
 
 // The builder over one viewer page; it owns nothing and the viewer outlives it.

@@ -23,6 +23,8 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/fileops.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -98,13 +100,18 @@ void ReportSettingsBase::RunReport(bool certify) {
 void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
   CReportSpec& spec = *entry.spec;
   {
+    // Only a probe that the output can be written: it keeps what the file holds, and a file it
+    // had to make goes again, so a run that writes nothing leaves no empty summary.
+    const bool existed = static_cast<bool>(nw::resolveExisting(std::wstring_view(spec.summaryFile.GetString())));
     CStdioFile output;
-    if (!output.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeText)) {
+    if (!output.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
       CString message;
       message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile.GetString());
       MessageBoxW(GetSafeHwnd(), message, kTitle, MB_OK);
       return;
     }
+    output.Close();
+    if (!existed) DeleteFileW(spec.summaryFile);
   }
   CReportRunner runner;
   {
@@ -129,7 +136,8 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     return;
   }
   // An output named ".csv" gets the run's summary; the results went to the ".ccr" beside it.
-  if (resultPath.CompareNoCase(spec.summaryFile) != 0) WriteCsvSummary(spec.summaryFile, spec, runner.results);
+  if (resultPath.CompareNoCase(spec.summaryFile) != 0 && !WriteCsvSummary(spec.summaryFile, spec, runner.results, error))
+    MessageBoxW(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONERROR);
 
   AddReportViewerPage(std::make_unique<CReportViewer>(resultPath), GetPathFileName(entry.path));
   if (!batchCertify) return;

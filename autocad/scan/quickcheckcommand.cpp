@@ -1,6 +1,7 @@
 #include "autocad/scan/quickcheckcommand.h"
 
 #include <cstdint>
+#include <string>
 
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/base/timedate.h"
+#include "qvslib/src/ftm/standardsbusy.h"
 
 namespace nw::plugin {
 
@@ -75,7 +77,18 @@ void RunQuickCheck() {
   AnalysisEngine& engine = GetAnalysisEngine();
   const AcDbObjectId currentSpace = acdbHostApplicationServices()->workingDatabase()->currentSpaceId();
   LayoutResult model, paper;
+  // The check makes the tables' missing style tables, which another program's write can hold
+  // up past the connection's busy timeout: the check is then refused, not shown without them.
+  ForgetStandardsBusy();
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
+  if (StandardsWereBusy()) {
+    engine.EndRun();
+    const std::wstring busy = L"The standards database '" + Plugin().connection.dataSourceName +
+                              L"' is busy: another program is writing to it. Please try again in a moment.";
+    MessageBox(nullptr, busy.c_str(), L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(busy);
+    return;
+  }
   const LayoutResult& shown = paperCurrent ? paper : model;
   const int answer = shown.FormatReport(engine.unsupportedCount);
   // The unsupported ids are those of the last walk, the shown layout's.

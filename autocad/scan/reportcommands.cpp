@@ -1,6 +1,7 @@
 #include "autocad/scan/reportcommands.h"
 
 #include <ctime>
+#include <exception>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/commandfailure.h"
@@ -15,6 +16,7 @@
 #include "platform/cad/adscodes.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -49,6 +51,12 @@ void FailOnTableFailures(const CReportRunner& runner) {
   }
   acutPrintf(L"\n");
   nw::ed::commandProcessor().noteFailed(joined.GetString());
+}
+
+// A result the run could not write fails the command, the file and the cause on the command line.
+void FailOnUnwrittenFile(const CString& message) {
+  acutPrintf(L"\n%s\n", message.GetString());
+  nw::ed::commandProcessor().noteFailed(message.GetString());
 }
 
 void StampLayoutTimes(std::vector<FileReportResult>& results) {
@@ -119,10 +127,14 @@ void CmdReportExecSilent() {
     CString error;
     const CString archive = ResultFilePath(spec.summaryFile);
     if (!WriteReportResultFile(archive, spec, runner.results, error))
-      acutPrintf(L"\nThe report result file was not written: %s\n", error.GetString());
+      FailOnUnwrittenFile(L"The report result file was not written: " + error);
     CString summary = archive;
     summary.Replace(L".ccr", L".csv");
-    WriteCsvSummary(summary, spec, runner.results);
+    if (!WriteCsvSummary(summary, spec, runner.results, error))
+      FailOnUnwrittenFile(L"The report summary was not written: " + error);
+  } catch (const std::exception& failure) {
+    // A silent run shows no message box, whatever failed; the command fails with the reason.
+    nw::ed::commandProcessor().noteFailed(nw::fromAnsi(failure.what()));
   } catch (...) {
     // A silent run asks nothing, but does not pass for a finished one.
     NoteCommandException(L"The report run");

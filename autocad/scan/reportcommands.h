@@ -6,8 +6,9 @@
 //   writes the result file (".ccr" beside the output: a trailing ".csv" replaced, else ".ccr"
 //   appended, so the two never overwrite each other) and the CSV summary (WriteCsvSummary) at
 //   the result file's name with ".ccr" replaced by ".csv". It opens no message box of its own:
-//   a specification that does not read ends it quietly; a result file that cannot be written,
-//   or a specification without an output file, is told on the command line.
+//   a specification that does not read ends it quietly; a specification without an output
+//   file is told on the command line, and a result file or summary that cannot be written is
+//   told there with its name and cause and fails the command (neither is left empty or cut).
 // Both print one line per drawing (status, and for a scanned one conformance and faults) on
 // the command line. A feature table of the standard that does not load is named there too,
 // and the command ends as failed (the drawings it concerns have status "Can Not Find

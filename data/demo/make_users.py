@@ -31,7 +31,7 @@ def sanitizer_runtime(path):
     """The AddressSanitizer runtime a sanitizer build of the library needs, or None."""
     listing = subprocess.run(["ldd", path], capture_output=True, text=True, check=False).stdout
     for line in listing.splitlines():
-        if "libasan" in line and "=>" in line:
+        if ("libasan" in line or "libclang_rt.asan" in line) and "=>" in line:
             return line.split("=>")[1].split()[0]
     return None
 

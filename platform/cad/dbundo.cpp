@@ -139,7 +139,9 @@ void UndoJournal::rollBackTo(std::size_t position) {
 }
 
 void UndoJournal::clear() {
-  changes_.clear();
+  // A deque that never held a change has no block map yet, and its clear() steps from that null
+  // map (undefined behaviour clang's sanitizer stops on): only a journal with changes is cleared.
+  if (!changes_.empty()) changes_.clear();
   entries_.clear();
   implicitOpen_ = false;
   if (depth_ > 0) entries_.push_back({0, false});

@@ -1,8 +1,11 @@
 #include "platform/com/excelapp.h"
 
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -12,6 +15,8 @@
 #include "platform/com/xlsxtemplate.h"
 #include "platform/win/process.h"
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::com {
 
@@ -312,29 +317,57 @@ bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* ex
   });
 }
 
+// libxlsxwriter writes to a file name as it goes: it writes a private scratch file, whose bytes
+// then replace the target atomically, so a failure leaves no empty or cut workbook.
+static nw::FileStatus writeNewWorkbookFile(const std::vector<std::unique_ptr<ExcelWorksheet>>& sheets,
+                                           const std::wstring& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string scratch = (fs::temp_directory_path(ec) / "nw-workbook-XXXXXX").string();
+  const int fd = ::mkstemp(scratch.data());
+  if (fd < 0) return nw::FileStatus::failure(errno, scratch, "cannot write");
+  ::close(fd);
+  struct RemoveScratch {
+    const std::string& path;
+    ~RemoveScratch() { ::unlink(path.c_str()); }
+  } removeScratch{scratch};
+  lxw_workbook* book = workbook_new(scratch.c_str());
+  if (book == nullptr) return nw::FileStatus::failure(ENOMEM, scratch, "cannot write");
+  WorkbookWriter writer(book);
+  bool written = true;
+  for (const auto& sheet : sheets) written = written && writer.writeSheet(*sheet);
+  errno = 0;
+  const lxw_error closed = workbook_close(book);
+  if (!written || closed != LXW_NO_ERROR) {
+    const int cause = errno != 0 ? errno : EIO;
+    return nw::FileStatus::failure(cause, nw::pathFromWide(path), "cannot write");
+  }
+  std::string bytes;
+  if (const nw::FileStatus read = nw::readFile(scratch, bytes); !read) return read;
+  return nw::writeFileAtomic(nw::pathFromWide(path), bytes);
+}
+
 bool ExcelWorkbook::save(const std::wstring& path) {
+  saveError_.clear();
   if (!openedFrom_.empty()) {
     std::vector<const ExcelWorksheet*> sheets;
     for (const auto& sheet : sheets_) sheets.push_back(sheet.get());
-    if (!FillWorkbookFile(openedFrom_, path, sheets)) return false;
+    if (!FillWorkbookFile(openedFrom_, path, sheets)) {
+      saveError_ = "cannot write \"" + utf8(path) + "\"";
+      return false;
+    }
     savedPath_ = path;
     return true;
   }
-  const std::string target = utf8(path);
-  lxw_workbook* book = workbook_new(target.c_str());
-  if (book == nullptr) return false;
-  WorkbookWriter writer(book);
-  bool written = true;
-  for (const auto& sheet : sheets_) written = written && writer.writeSheet(*sheet);
-  const bool closed = workbook_close(book) == LXW_NO_ERROR;
-  if (!written || !closed) {
-    std::error_code ignored;
-    if (!written) std::filesystem::remove(std::filesystem::path(target), ignored);
+  const nw::FileStatus made = writeNewWorkbookFile(sheets_, path);
+  if (!made) {
+    saveError_ = made.message;
     return false;
   }
   savedPath_ = path;
   return true;
 }
+
 
 ExcelWorkbook& ExcelApplication::AddWorkbook() {
   books_.push_back(std::make_unique<ExcelWorkbook>());

@@ -6,7 +6,8 @@
 // Promises:
 // - The workbook is a model held in memory; SaveAs writes it as an OOXML workbook with
 //   libxlsxwriter, whatever the file's extension, or, for a workbook opened from a file, into
-//   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Texts are stored as literal text, never as
+//   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Either way the
+//   file is replaced whole or not at all; a failed save says why (saveError). Texts are stored as literal text, never as
 //   formulas: a value that begins with "=" stays that text (as if every cell had the text format).
 // - A range call outside the sheet (bad cell name, beyond Excel's grid) throws ExcelError, as an
 //   automation call answers with an error; so does a Name that Excel refuses (SetName gives false
@@ -161,6 +162,8 @@ class ExcelWorkbook {
   bool saved() const { return saved_; }
   // The file of the last successful SaveAs; empty before.
   const std::wstring& savedPath() const { return savedPath_; }
+  // Why the last failed save failed (the file and the cause); empty after a successful one.
+  const std::string& saveError() const { return saveError_; }
 
   bool nameInUse(const std::wstring& name, const ExcelWorksheet* except) const;
   bool save(const std::wstring& path);
@@ -171,6 +174,7 @@ class ExcelWorkbook {
   int nextSheetNumber_ = 1;
   bool saved_ = false;
   std::wstring savedPath_;
+  std::string saveError_;
 };
 
 class ExcelApplication {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
 
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
@@ -77,6 +78,61 @@ std::wstring expandFileDsn(const std::wstring& connect) {
   return out;
 }
 
+// The connect string's value of `key` (upper case), or empty.
+std::wstring connectValue(const std::wstring& connect, const std::wstring& key) {
+  std::size_t start = 0;
+  while (start < connect.size()) {
+    std::size_t end = connect.find(L';', start);
+    if (end == std::wstring::npos) end = connect.size();
+    const std::wstring part = connect.substr(start, end - start);
+    const std::size_t equals = part.find(L'=');
+    std::wstring name = part.substr(0, equals);
+    for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
+    if (equals != std::wstring::npos && name == key) return part.substr(equals + 1);
+    start = end + 1;
+  }
+  return {};
+}
+
+// A value of the DSN's entry in odbc.ini, or empty.
+std::wstring dataSourceValue(const std::wstring& dsn, const char* key) {
+  if (dsn.empty()) return {};
+  char value[1024] = {};
+  SQLGetPrivateProfileString(nw::toUtf8(dsn).c_str(), key, "", value, sizeof value, "odbc.ini");
+  return nw::fromAnsi(value);
+}
+
+bool namesSqlite(std::wstring driver) {
+  for (auto& c : driver) c = static_cast<wchar_t>(std::towlower(c));
+  return driver.find(L"sqlite") != std::wstring::npos;
+}
+
+// The SQLite driver makes a database file that is missing and waits up to 100 s for a busy one.
+// With `existingOnly` a missing database is refused with its name and never made; a busy
+// database is retried for the data source's own Timeout (milliseconds), else for a few seconds.
+std::wstring withSqliteRules(const std::wstring& connect, bool existingOnly) {
+  const std::wstring dsn = connectValue(connect, L"DSN");
+  std::wstring driver = connectValue(connect, L"DRIVER");
+  if (driver.empty()) driver = dataSourceValue(dsn, "Driver");
+  if (!namesSqlite(driver)) return connect;
+  std::wstring ruled = connect;
+  const auto add = [&ruled](const std::wstring& part) {
+    ruled += (ruled.empty() || ruled.back() == L';' ? L"" : L";") + part;
+  };
+  if (existingOnly) {
+    std::wstring database = connectValue(connect, L"DATABASE");
+    if (database.empty()) database = dataSourceValue(dsn, "Database");
+    std::error_code ec;
+    if (!database.empty() && !std::filesystem::exists(std::filesystem::path(nw::toUtf8(database)), ec))
+      throw CDBException(SQL_ERROR, L"The database file '" + database + L"' does not exist.\n",
+                         L"State:08001,Native:0,Origin:[SQLite]");
+    add(L"NoCreat=1");
+  }
+  if (connectValue(connect, L"TIMEOUT").empty() && dataSourceValue(dsn, "Timeout").empty())
+    add(L"Timeout=" + std::to_wstring(CDatabase::kSqliteBusyTimeoutMs));
+  return ruled;
+}
+
 }  // namespace
 
 CDBException::CDBException(short code, std::wstring error, std::wstring stateNativeOrigin)
@@ -124,7 +180,7 @@ int CDatabase::OpenEx(const std::wstring& connect, std::uint32_t options) {
   std::wstring given = connect;
   if (given.rfind(L"ODBC;", 0) == 0) given = given.substr(5);
   if ((options & forceOdbcDialog) || given.empty()) return 0;
-  given = expandFileDsn(given);
+  given = withSqliteRules(expandFileDsn(given), (options & openExisting) != 0);
 
   check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, SQL_NULL_HANDLE);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);

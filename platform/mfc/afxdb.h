@@ -50,12 +50,19 @@ class CDatabase {
     useCursorLib = 0x0002,
     noOdbcDialog = 0x0008,
     forceOdbcDialog = 0x0010,
+    // A SQLite data source's database file must exist: a missing one is refused, named, and
+    // never made by connecting (the driver would make an empty one).
+    openExisting = 0x0020,
   };
 
   CDatabase();
   ~CDatabase();
   CDatabase(const CDatabase&) = delete;
   CDatabase& operator=(const CDatabase&) = delete;
+
+  // How long a connection to a SQLite database retries one that another process holds busy,
+  // unless the data source sets its own Timeout (milliseconds).
+  static constexpr int kSqliteBusyTimeoutMs = 5000;
 
   // Connects with the connect string. Returns FALSE when a dialog would be needed (no connect
   // string, or forceOdbcDialog); throws CDBException when the driver manager refuses.

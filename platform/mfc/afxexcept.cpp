@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "platform/win/codepage.h"
@@ -102,7 +103,11 @@ CFileException CFileException::fromErrno(int error, const CString& fileName) {
   return CFileException(OsErrorToException(error), error, fileName);
 }
 
+// With an OS error, its own text is the cause: the cause classes lump errors together (a full disk
+// and a file-size limit are both diskFull).
 CString CFileException::ErrorText() const {
+  if (m_lOsError != 0)
+    return withFile(L"%s: ", m_strFileName) + CString(nw::fromAnsi(std::strerror(static_cast<int>(m_lOsError))).c_str()) + L".";
   switch (m_cause) {
     case none: return withFile(L"An unknown error occurred while accessing %s.", m_strFileName);
     case fileNotFound: return withFile(L"%s was not found.", m_strFileName);

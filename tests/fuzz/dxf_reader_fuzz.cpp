@@ -1,5 +1,7 @@
 // Fuzz target of the DXF reader: any bytes either load or fail with a message, never crash;
-// a drawing that loads also opens every object and writes itself out again.
+// a drawing that loads also opens every object and writes itself out again. Inputs are kept
+// small (the run gives libFuzzer the same limit as -max_len, which cuts bigger seeds to it), so
+// that each costs little and a short run tries many.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,12 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "tests/fuzz/fuzzinput.h"
 
+namespace {
+constexpr std::size_t kMaxInputBytes = 64 * 1024;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxInputBytes) return 0;
   AcDbDatabase db(false, true);
   nw::cad::DatabaseImpl& impl = db.nwImpl();
   if (!nw::cad::DxfReader::read(impl, std::string(reinterpret_cast<const char*>(data), size), "fuzz.dxf")) {

@@ -1,7 +1,8 @@
 // A small stand-in for libFuzzer's driver, for compilers without -fsanitize=fuzzer.
 //
-// Usage: <target> [-max_total_time=SECONDS] [-seed=N] CORPUS_FILE_OR_DIR...
-// Calls LLVMFuzzerInitialize when the target has one, runs every corpus input once, then
+// Usage: <target> [-max_total_time=SECONDS] [-seed=N] [-max_len=BYTES] CORPUS_FILE_OR_DIR...
+// Calls LLVMFuzzerInitialize when the target has one, runs every corpus input once (cut to
+// -max_len, as libFuzzer does), then
 // mutated copies (byte flips, truncation, spliced and repeated lines, numbers replaced by odd
 // texts) until the time is up. An input that crashes the target ends the process; the last
 // input is in "fuzz-last-input" for reproduction.
@@ -28,7 +29,10 @@ std::string readAll(const std::filesystem::path& path) {
   return out.str();
 }
 
-void runOne(const std::string& input) {
+std::size_t maxLen = 0;  // 0: no limit
+
+void runOne(std::string input) {
+  if (maxLen != 0 && input.size() > maxLen) input.resize(maxLen);
   {
     std::ofstream last("fuzz-last-input", std::ios::binary | std::ios::trunc);
     last << input;
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg.rfind("-max_total_time=", 0) == 0) {
       seconds = std::atof(arg.c_str() + 16);
+    } else if (arg.rfind("-max_len=", 0) == 0) {
+      maxLen = std::strtoull(arg.c_str() + 9, nullptr, 10);
     } else if (arg.rfind("-seed=", 0) == 0) {
       seed = std::strtoull(arg.c_str() + 6, nullptr, 10);
     } else if (std::filesystem::is_directory(arg)) {

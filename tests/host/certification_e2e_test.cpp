@@ -132,8 +132,9 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
     SCOPED_TRACE(to);
     const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
                                   "pick " + FirstLineHandle(certified) + "\nprompt \"0,0,0\"\nprompt \"" + to + "\"\n");
-    EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+    EXPECT_EQ(moved.exitCode, 1) << moved.out << moved.err;
     EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+    EXPECT_NE(moved.err.find("command \"_watermark\" in "), std::string::npos) << moved.err;
   }
 }
 

@@ -21,10 +21,11 @@ inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& set
 
 // The silent report over `drawings` (made already) in one run into WORK/out; `before` (host
 // arguments: drawings to open, -c commands) runs in the same session ahead of the report,
-// answered by `beforeAnswers`.
+// answered by `beforeAnswers`; the host runs under `conditions`.
 inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std::vector<std::filesystem::path>& drawings,
                                     const std::vector<std::string>& before = {},
-                                    const std::string& beforeAnswers = "") {
+                                    const std::string& beforeAnswers = "",
+                                    const nwtest::HostConditions& conditions = {}) {
   CReportSpec spec;
   spec.database = L"Standards";
   spec.featureTables = {L"Demo"};
@@ -36,7 +37,7 @@ inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std
   std::vector<std::string> args = {"-c", "QVSDBCONNECT"};
   args.insert(args.end(), before.begin(), before.end());
   args.insert(args.end(), {"-c", "QVSREPORTEXECSILENT\n" + rpt.string()});
-  return setup.host(args, setup.loginAnswers() + beforeAnswers);
+  return setup.host(args, setup.loginAnswers() + beforeAnswers, conditions);
 }
 
 // The same over WORK/in/formulas.dxf, written first.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelnorlib/knmath.h"
@@ -77,16 +78,30 @@ class OldFormLogin : public testing::Test {
 };
 
 // As set up, no old-form value logs in, neither the right password nor one that shares its
-// check value; the user is sent to the administrator and the file is not touched.
-TEST_F(OldFormLogin, IsRefusedByDefaultAndTheUserIsToldWhy) {
-  for (const std::string& typed : {intruder, realPassword}) {
+// check value, and the refusal is the one any wrong password gets (of this account, of another
+// one, of none), so a guesser cannot tell which accounts are weak; the file is not touched.
+TEST_F(OldFormLogin, IsRefusedByDefaultLikeAnyWrongPassword) {
+  const std::vector<std::pair<std::string, std::string>> logins = {
+      {"demo", intruder}, {"demo", realPassword}, {"admin", "wrong"}, {"nobody", "wrong"}};
+  for (const auto& [login, typed] : logins) {
+    SCOPED_TRACE(login + " " + typed);
     const auto result = setup.host({"-c", "QVSDBCONNECT"},
-                                   nwtest::DefaultSetup::loginAnswers("demo", typed) +
-                                       "msgbox ok \"no longer accepted\"\n"
+                                   nwtest::DefaultSetup::loginAnswers(login, typed) +
+                                       "msgbox ok \"Normwright could not log you on.\"\n"
                                        "window 4000\nclick 4\n");
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.find("old form"), std::string::npos) << result.out;
     EXPECT_EQ(nwtest::readText(users), before);
   }
+}
+
+// The administrator is told in the User Manager which users hold an old-form password.
+TEST_F(OldFormLogin, TheUserManagerTellsTheAdministrator) {
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                 setup.loginAnswers("admin") +
+                                     "msgbox ok \"The passwords of these users are kept in an old form, which lets "
+                                     "other passwords in: demo.\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 }
 
 // Where the server allows old-form values, the right password logs in, the user is asked to get

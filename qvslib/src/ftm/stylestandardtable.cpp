@@ -12,6 +12,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 #include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/standardsbusy.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
 
 namespace {
@@ -35,7 +36,11 @@ bool indexNamesPerTable(kn::SqlProduct product) {
          product == kn::SqlProduct::MySQL || product == kn::SqlProduct::Excel;
 }
 
-bool run(const std::wstring& sql) { return qzDBWin_processSQLW(sql.c_str()) == 0; }
+bool run(const std::wstring& sql) {
+  const int status = qzDBWin_processSQLW(sql.c_str());
+  NoteIfStandardsBusy(status);
+  return status == 0;
+}
 
 // The tables that answered the probe or were created while the connection's schema stayed as
 // it is: each is probed once per connection and again after any statement that may have

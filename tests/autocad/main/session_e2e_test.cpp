@@ -19,6 +19,7 @@ TEST(SessionEndToEnd, LoginThroughTheHostRemembersTheSealedPassword) {
   nwtest::writeText(work / "server/config/AutoCAD.cfg", "[Normwright]\r\nFileDSN_Dir=" + (work / "dsn").string() + "\r\n");
   nwtest::writeText(work / "server/config/commands.mapping", "[Version]\r\nVersion=1.0\r\n");
   nwtest::writeText(work / "dsn/Main.dsn", "[ODBC]\nDRIVER=SQLite3\nDATABASE=" + (work / "main.db").string() + "\n");
+  nwtest::writeText(work / "main.db", "");  // an empty file is an empty SQLite database
   nw::plugin::UserRecord alice;
   alice.login = L"alice";
   alice.fullName = L"Alice";

@@ -65,8 +65,11 @@ class Session : public ::testing::Test {
     GlobalCommands.state.loggedIn = 0;
     GlobalCommands.state.userProfile.privileges = 0;
   }
+  // A data source of a database file, made empty where its folder exists (a login connects
+  // only to a database that exists).
   void Dsn(const std::string& name, const std::string& database) {
     nwtest::writeText(work_ / "dsn" / (name + ".dsn"), "[ODBC]\nDRIVER=SQLite3\nDATABASE=" + database + "\n");
+    if (fs::exists(fs::path(database).parent_path())) nwtest::writeText(database, "");
   }
   static void Credentials(const wchar_t* login, const wchar_t* password, const wchar_t* dataSource) {
     auto& connection = Plugin().connection;

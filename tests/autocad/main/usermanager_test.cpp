@@ -326,6 +326,7 @@ TEST_F(UserManager, LockedTablesArePickedFromTheChosenDataSourceAndTheConnection
                          "' 'CREATE TABLE Table_Walls (x INT); CREATE TABLE table_Doors (x INT); CREATE TABLE Notes (x INT);'")
                             .c_str()),
             0);
+  nwtest::writeText(work_ / "db/main.db", "");  // an empty file is an empty SQLite database
   for (const char* name : {"Main", "Other"})
     nwtest::writeText(work_ / "dsn" / (std::string(name) + ".dsn"),
                       "[ODBC]\nDRIVER=SQLite3\nDATABASE=" + (work_ / "db" / (std::string(name) == "Main" ? "main.db" : "other.db")).string() + "\n");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "autocad/reports/reportviewer.h"
+#include "platform/win/filewrite.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -63,7 +64,8 @@ TEST(CsvSummary, FileHasCrLfLinesAndNamesWithCommasKeepTheirColumn) {
   const nwtest::TempDir dir;
   FileReportResult result = Drawing(L"/w/north, east.dxf", 1, 5, 4, 80.0);
   result.customCommands = {{L"Check \"A\"", L"=1+1"}};
-  ASSERT_TRUE(WriteCsvSummary(CString((dir / "run.csv").wstring().c_str()), Spec({L"Site"}), {result}));
+  CString error;
+  ASSERT_TRUE(WriteCsvSummary(CString((dir / "run.csv").wstring().c_str()), Spec({L"Site"}), {result}, error));
   const std::string bytes = nwtest::readText(dir / "run.csv");
   EXPECT_NE(bytes.find("Report,/w/site.rpt\r\nOutput file"), std::string::npos);
   EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
@@ -81,7 +83,28 @@ TEST(CsvSummary, FileHasCrLfLinesAndNamesWithCommasKeepTheirColumn) {
 
 TEST(CsvSummary, UnwritableFileIsRefused) {
   const nwtest::TempDir dir;
-  EXPECT_FALSE(WriteCsvSummary(CString((dir / "missing/run.csv").wstring().c_str()), Spec({}), {}));
+  CString error;
+  EXPECT_FALSE(WriteCsvSummary(CString((dir / "missing/run.csv").wstring().c_str()), Spec({}), {}, error));
+  EXPECT_EQ(error, CString((L"Cannot write the report summary " + (dir / "missing/run.csv").wstring() +
+                            L": No such file or directory").c_str()));
+}
+
+// A full disk leaves the previous summary whole, and no summary where there was none.
+TEST(CsvSummary, AFullDiskKeepsThePreviousFileAndNamesTheCause) {
+  const nwtest::TempDir dir;
+  for (const bool earlier : {false, true}) {
+    const auto path = dir / "run.csv";
+    if (earlier) nwtest::writeText(path, "the previous summary\n");
+    nw::WriteFaults::diskFree(10);
+    CString error;
+    EXPECT_FALSE(WriteCsvSummary(CString(path.wstring().c_str()), Spec({L"Site"}), {}, error));
+    nw::WriteFaults::reset();
+    EXPECT_EQ(error, CString((L"Cannot write the report summary " + path.wstring() + L": No space left on device").c_str()));
+    EXPECT_EQ(std::filesystem::exists(path), earlier);
+    if (earlier) {
+      EXPECT_EQ(nwtest::readText(path), "the previous summary\n");
+    }
+  }
 }
 
 TEST(CertificationTotals, CountsAndAverage) {

@@ -162,7 +162,7 @@ TEST_F(ExcelExport, FailuresAreReported) {
     driver.finish();
   }
   nw::com::setExcelAvailable(true);
-  nw::ui::ScriptedDriver driver{"msgbox ok \"Destination file is already in use.\""};
+  nw::ui::ScriptedDriver driver{"msgbox ok \"no such folder/a.xlsx\\\": No such file or directory\""};
   nw::ui::ScopedUiDriver installed(driver);
   EXPECT_FALSE(ExportResultsToExcel(Spec(), results, Wide(dir_ / "no such folder" / "a.xlsx"), XlsExportOptions{}));
   driver.finish();

@@ -1,0 +1,20 @@
+#include "autocad/reports/reporttextfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
+
+bool WriteReportTextFile(const CString& path, CString text, const wchar_t* what, CString& error) {
+  text.Replace(L"\r\n", L"\n");
+  text.Replace(L"\n", L"\r\n");
+  const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.GetString()));
+  const int cause = !resolved ? ENOENT : nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
+  if (cause == 0) return true;
+  error = CString(L"Cannot write the ") + what + L" " + path + L": " +
+          CString(nw::fromAnsi(std::strerror(cause)).c_str());
+  return false;
+}

@@ -1,0 +1,65 @@
+// The standards database as an unlucky user meets it, driven through nwhost from the default
+// set-up: a database file that is missing is refused by name and never made by the check, and a
+// database another program holds busy is waited for a few seconds only.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
+  const nwtest::DefaultSetup setup;
+  const fs::path database = setup / "server/standards.db";
+  fs::remove(database);
+  // The login is refused with the reason, the login window comes back and is cancelled; the
+  // check is then refused for want of a login.
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+                              setup.loginAnswers() + "msgbox ok \"The database file '" + database.string() +
+                                  "' does not exist.\"\nwindow 4000\nclick IDRETRY\n"
+                                  "msgbox ok \"You must be logged in\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_FALSE(fs::exists(database));
+}
+
+// The first quick check against the table makes its style tables, which needs the write lock
+// another program holds for longer than the check may wait: the check is refused as busy,
+// naming the database, while that program still holds the lock.
+TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
+  const nwtest::DefaultSetup setup;
+  const fs::path database = setup / "server/standards.db";
+  setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
+  const fs::path held = setup / "held";
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const std::string script =
+        "import sqlite3, sys, time\n"
+        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+        "c.execute('BEGIN IMMEDIATE'); c.execute('CREATE TABLE Holder (x)')\n"
+        "open(sys.argv[2], 'w').close()\n"
+        "time.sleep(300)\n";
+    ::execl("/usr/bin/python3", "python3", "-c", script.c_str(), database.c_str(), held.c_str(), nullptr);
+    ::_exit(127);
+  }
+  for (int i = 0; i < 600 && !fs::exists(held); ++i) ::usleep(10000);
+  ASSERT_TRUE(fs::exists(held)) << "the lock was not taken";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+                              setup.loginAnswers() + "msgbox ok \"The standards database 'Standards' is busy\"\n");
+  int status = 0;
+  EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the check waited until the lock was given up";
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, &status, 0);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSQUICKCHECK\" in colors.dxf: The standards database 'Standards' is busy"),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace
