@@ -160,8 +160,9 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void OnExportSelectionToDictionary();
   // Gives the table's features the Ids of their places in the tree (pre-order from the root; rows
   // outside the tree after them), keeps the (old, new) pairs in RenumberedIds, moves the feature
-  // pictures along, maps ChangedFeatureIds and draws those features' pictures again.
-  void RenumberFeatures(FeatureTable& table);
+  // pictures along, maps ChangedFeatureIds and draws those features' pictures again. With
+  // `keepOrderedIds` (a save) Ids that already give the tree's order stay (CFeatureTree::NumberForSave).
+  void RenumberFeatures(FeatureTable& table, bool keepOrderedIds = false);
 
   // Tree editing. Every operation works on table 0 and keeps the table, the model and the tree's
   // items in step; a refused operation changes none of them. Only an operation that changed the

@@ -1,8 +1,10 @@
 // The feature table editor as the administrator drives it from the default set-up: a feature
-// saved without edits keeps every column the standards database stores for it; a changed element
-// type shows the new type's option tabs at once (read from the window as shown).
+// saved without edits keeps every column the standards database stores for it; a save changes in
+// the standards database exactly what the user edited (compared as dumps before and after); a
+// changed element type shows the new type's option tabs at once (read from the window as shown).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,77 @@ TEST(FeatureTableEditorE2E, SavingAnUneditedFeatureOfEachKindKeepsEveryStoredCol
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, answers);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(storedRow(setup, features[i]), before[i]) << features[i];
+}
+
+// The lines of the standards database's dump.
+std::vector<std::string> dumpLines(const nwtest::DefaultSetup& setup) {
+  std::istringstream dump(setup.standardsSql(".dump"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// What a change did to the dump: the lines it lost ("-…") and the lines it gained ("+…"),
+// leaving out the one history row every save adds (which must be there).
+std::vector<std::string> dumpChange(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::vector<std::string> lost, gained, change;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+  const auto history = std::find_if(gained.begin(), gained.end(), [](const std::string& line) {
+    return line.starts_with("INSERT INTO iTable_Demo VALUES(2,'admin',") && line.find(",'Export',") != std::string::npos;
+  });
+  EXPECT_NE(history, gained.end()) << "no history row for the save";
+  if (history != gained.end()) gained.erase(history);
+  for (const std::string& line : lost) change.push_back("-" + line);
+  for (const std::string& line : gained) change.push_back("+" + line);
+  return change;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+constexpr const char* kWalls =
+    "INSERT INTO Table_Demo VALUES('Walls','',2,3,3,0,'3',258,'','','active level WALLS;active color %;"
+    "active style DASHED;active weight 50;place line','','','','');";
+
+std::string walls(const std::string& colour) {
+  std::string line = kWalls;
+  return line.replace(line.find('%'), 1, colour);
+}
+
+const std::string kTextsOnZero =
+    "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','','active level 0;active color ByLevel;"
+    "wordprocessor place text icon','','','','');";
+
+std::string editorAnswers(const nwtest::DefaultSetup& setup, const std::string& steps) {
+  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps +
+         "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+}
+
+// A colour changed on one feature and another feature deleted: the save writes those two rows
+// and leaves every other row as it was read (Ids, flags, key-ins and empty texts included).
+TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Texts on 0\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"
+                                                      "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
+}
+
+// Deleting the selected feature leaves nothing selected; saving then still saves the table.
+TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Texts on 0\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero}));
 }
 
 // The text of one rendering of a window: from its "window ID" line to the next top-level window.

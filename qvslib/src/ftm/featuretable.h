@@ -9,7 +9,10 @@
 // than whole features never holds the whole table.
 // Saving goes through IFeatureTable writers: all of them take the rows or none does — a failed
 // row or a writer that cannot begin or end abandons the save, and every store keeps what it held
-// before. Table names must pass IsValidFeatureTableName before they reach any statement or file.
+// before. Exporting a table that Load read from the database, while its stored table exists,
+// changes the stored table in place: only rows whose values differ from those they were read
+// with are updated (only the columns that differ), rows of new features are inserted and rows
+// of deleted features deleted; the others stay byte for byte as they were. Table names must pass IsValidFeatureTableName before they reach any statement or file.
 // Failures of rows are shown as "ERROR: Couldn't export table '%s'" (title "Normwright").
 // The table owns its features. REQUIRES: main thread; the cache and the database connection are
 // used by one load or save at a time.
@@ -19,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +47,8 @@ void PlaceById(std::vector<Row>& rows, Row& row, const IdOf& idOf) {
   else
     rows.insert(place, std::move(row));
 }
+
+class FeatureTableDB;
 
 // Takes one feature of a load as it is read.
 using FeatureSink = std::function<void(std::unique_ptr<Feature>)>;
@@ -148,10 +154,19 @@ class FeatureTable {
   // True when every writer took the row (or the row is not written at all); else false after
   // showing the failure.
   bool WriteRow(Feature& feature, const std::vector<IFeatureTable*>& writers);
+  // The values WriteRow writes for the feature (a kind not written gives none).
+  static FeatureRowValues RowValues(Feature& feature);
+  // Remembers the feature's values as the stored row it stands for.
+  void MarkStored(Feature& feature);
+  int WrittenRowCount() const;
+  // The export that changes the stored table in place (see above), with the cache rewritten.
+  bool SaveInPlace(FeatureTableDB& database);
 
   std::vector<std::unique_ptr<Feature>> features_;
   int tableIndex_ = 0;
   CString name_;
   FileDictionary* cache_ = nullptr;  // DictionaryCache, not owned
   CString dataSourceName_;
+  bool readFromDatabase_ = false;  // Load read the rows, whose stored Ids are storedIds_
+  std::set<int> storedIds_;
 };

@@ -118,10 +118,18 @@ bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take) {
 
 bool FeatureTable::LoadPassingOn(const CString& name, const FeatureSink* passOn) {
   if (!IsValidFeatureTableName(name)) return false;
-  const FeatureSink keep = [this](std::unique_ptr<Feature> feature) { Keep(std::move(feature)); };
-  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) return true;
+  // Rows kept for editing remember how they were stored, so that a save writes only the changes.
+  const FeatureSink keep = [this, passOn](std::unique_ptr<Feature> feature) {
+    if (passOn == nullptr) MarkStored(*feature);
+    Keep(std::move(feature));
+  };
+  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) {
+    readFromDatabase_ = passOn == nullptr;
+    return true;
+  }
   // The cache is rewritten from the whole table.
   if (!ReadDatabase(name, passOn && !cache_ ? *passOn : keep)) return false;
+  readFromDatabase_ = passOn == nullptr;
   if (!cache_) return true;
   const bool saved = SaveTo(cache_);
   if (passOn) {
@@ -138,6 +146,8 @@ bool FeatureTable::LoadEach(const CString& name, const FeatureSink& take) { retu
 bool FeatureTable::Reload() {
   if (name_.IsEmpty()) return true;
   features_.clear();
+  storedIds_.clear();
+  readFromDatabase_ = false;
   const CString name = name_;
   return Load(name);
 }
