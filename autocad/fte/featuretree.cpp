@@ -147,7 +147,7 @@ std::unique_ptr<CFeatureTreeNode> CFeatureTreeNode::CloneInto(CFeatureTreeNode* 
     copy->Name = feature_->Name;
   }
   Feature* added = copy.get();
-  table.AddFeature(std::move(copy));
+  table.AddCopy(std::move(copy));
   auto node = std::make_unique<CFeatureTreeNode>(newParent, added);
   for (const auto& child : children_)
     if (auto clone = child->CloneInto(node.get(), table)) node->InsertChildByKey(std::move(clone));

@@ -396,12 +396,21 @@ void AcadFTEDialog::OnElementTypeChanged() {
   const int elementClass = index >= 0 ? static_cast<int>(elementTypeList_.GetItemData(index)) : -1;
   if (elementClass == -1) return;
   Feature& feature = *currentFeature_;
+  // A name is regenerated only when it is a generated summary: the flag alone is set on names
+  // users gave too.
+  const bool generatedName = (feature.Flags & kNameFromSymbology) != 0 &&
+                             SymbologyTextCoversChecks(feature.Symbology, feature.Name);
+  const FeatureSymbology before = feature.Symbology;
   feature.Symbology.iElementClass = elementClass;
   feature.Symbology.rec.elm.iType = ElementClassToDraftType(elementClass);
+  // The new type's defaults (its match types, default texts, drafting command), but the checks
+  // stay as the user set them: a type change ticks nothing.
   feature.ResetChecks();
+  for (int slot = 0; slot < kCheckSlotCount; ++slot)
+    if (slot < bMatchType || slot >= bMatchType + kRawTypeSlots) feature.Symbology.Check(slot) = before.Check(slot);
   feature.SetDefaultDraftCommand();
   SetModified(true);
-  if ((feature.Flags & kNameFromSymbology) != 0 || elementClass == FEATURETYPE_SEPARATOR) {
+  if (generatedName || elementClass == FEATURETYPE_SEPARATOR) {
     ShowRegeneratedName();
   }
   if (HTREEITEM item = tree_.GetSelectedItem()) tree_.UpdateItemImage(item);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +101,66 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
 }
 
+// A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
+// change nothing else; the new row is the one added.
+TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\ncommand 4053\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // Before: the rows after Walls (Id 3); after: the same one Id on, and the duplicate of Walls
+  // (its name, symbology, key-ins and match types; flags are not copied) in Id 4.
+  struct Moved {
+    std::string name;
+    int id;
+    std::string values;  // % stands for the Id
+  };
+  const std::vector<Moved> moved = {
+      {"Boundaries", 4, "'',2,4,%,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active weight 35;"
+                     "linestyle scale 2;place smartline'"},
+      {"Concrete", 6, "'',2,71,%,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;active weight "
+                   "ByLevel;linestyle scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch'"},
+      {"Notes", 5, "'',2,17,%,0,'7,17',258,'','','active level NOTES;active color 5;active style ByLevel;active weight "
+                "ByLevel;linestyle scale 1;textstyle active NOTES;active txheight 2.5;wordprocessor place text icon'"},
+      {"Valves", 7, "'',2,2,%,0,'2',258,'','','active level SYMBOLS;active color 2;active style ByLevel;active weight "
+                 "ByLevel;linestyle scale 1;active cell VALVE;attach library DemoBlocks;active pattern scale 2;active "
+                 "angle 90;attribute dialog 0;place cell icon'"}};
+  std::vector<std::string> lost, gained;
+  for (const Moved& row : moved) {
+    const std::string start = "INSERT INTO Table_Demo VALUES('" + row.name + "',";
+    const std::size_t id = row.values.find('%');
+    lost.push_back("-" + start + std::string(row.values).replace(id, 1, std::to_string(row.id)) + ",'','','','');");
+    gained.push_back("+" + start + std::string(row.values).replace(id, 1, std::to_string(row.id + 1)) + ",'','','','');");
+  }
+  gained.insert(gained.begin() + 4, "+INSERT INTO Table_Demo VALUES('Walls','',0,3,4,0,'3',258,'','','active level WALLS;"
+                                    "active color 1;active style DASHED;active weight 50;place line','','','','');");
+  lost.insert(lost.end(), gained.begin(), gained.end());
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
+}
+
+// The dictionary export writes the file named, and each feature's match types as stored: the
+// line and polyline features that match one type each are not widened to every linear type.
+TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatchTypes) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") +
+                                     "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                     "command 40023\nfile \"" + (setup / "out/orig.dict").string() + "\"\nmsgbox ok \"exported successfully\"\n"
+                                     "window 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_FALSE(std::filesystem::exists(setup / "out/orig.DICT"));
+  std::istringstream file(nwtest::readText(setup / "out/orig.dict"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  // Each row's Match_Types line follows its ParentId line; the rows in Id order from the root.
+  std::vector<std::string> matchTypes;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == "Lines on 0" || lines[i] == "Walls" || lines[i] == "Boundaries") matchTypes.push_back(lines[i + 6]);
+  EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
+}
+
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
 TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
   const nwtest::DefaultSetup setup;
@@ -108,6 +169,23 @@ TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
                                  editorAnswers(setup, "select 4052 \"Demo\" \"Texts on 0\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero}));
+}
+
+// Linear to Text, saved: the name stays, the checks the user had stay and nothing else is
+// ticked; the row takes the drafted text type (17), the types a text matches, the text's
+// default settings (open element, line spacing "at least": special flags 0x1 and 0x4) and its
+// drafting key-in.
+TEST(FeatureTableEditorE2E, AChangedElementTypeKeepsTheNameAndTicksNothing) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Lines on 0\"\nselect 4060 \"Text\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))),
+            joined({"-INSERT INTO Table_Demo VALUES('Lines on 0','',2,3,1,0,'3-4,6,11-12,14-16,27,36',258,'','','active "
+                    "level 0;active color ByLevel;place line','','','','');",
+                    "+INSERT INTO Table_Demo VALUES('Lines on 0','',2,17,1,0,'7,17,37',263,'','','active level 0;active "
+                    "color ByLevel;wordprocessor place text icon','','','','');"}));
 }
 
 // The text of one rendering of a window: from its "window ID" line to the next top-level window.
@@ -132,9 +210,10 @@ TEST(FeatureTableEditorE2E, ChangingTheElementTypeShowsTheNewTypesOptionTabs) {
   for (const char* shown : {"4060 ComboBox \"Linear\"", "4156 ComboBox \"_LINE\"", "4497 Button [ ] \"Font\" (hidden)",
                             "4132 Button [ ] \"Text Style\" (hidden)"})
     EXPECT_NE(line.find(shown), std::string::npos) << shown << "\n" << line;
-  // After the change, without selecting the feature again: the text's command and options.
-  for (const char* shown : {"4060 ComboBox \"Text\"", "4156 ComboBox \"_MTEXT\"", "4497 Button [x] \"Font\"\n",
-                            "4132 Button [x] \"Text Style\"\n", "4139 Button [x] \"Text Height\"\n"})
+  // After the change, without selecting the feature again: the text's command and options, none
+  // of them ticked (only the user ticks checks).
+  for (const char* shown : {"4060 ComboBox \"Text\"", "4156 ComboBox \"_MTEXT\"", "4497 Button [ ] \"Font\"\n",
+                            "4132 Button [ ] \"Text Style\"\n", "4139 Button [ ] \"Text Height\"\n"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   EXPECT_EQ(storedRow(setup, "Lines on 0"), before) << "the change was not saved";
 }

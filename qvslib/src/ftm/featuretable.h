@@ -88,6 +88,9 @@ class FeatureTable {
   // Binds the feature (DefaultFeatureCommands, this table's index), reads its keyins, recomputes its
   // class and places it by its Id; false for none.
   bool AddFeature(std::unique_ptr<Feature> feature);
+  // The same for a copy of a whole feature (an export's, a duplicate's): the match types it
+  // carries are kept as a stored row's are, not widened to every linear type.
+  bool AddCopy(std::unique_ptr<Feature> feature);
   // Sets the feature's Id and places it: a row with the same Id is displaced and returned (the
   // caller decides when it goes); null when none was.
   std::unique_ptr<Feature> InsertSorted(int id, std::unique_ptr<Feature> feature);
@@ -137,6 +140,9 @@ class FeatureTable {
   static RowKind KindOf(const Feature& feature);
   void Bind(Feature& feature) const;
   std::unique_ptr<Feature> FeatureFromRow(const FeatureTableRow& row) const;
+  // Reads the key-ins and recomputes the class; the match types of Linear and Text features
+  // stay the user's choice.
+  static void ClassKeepingMatchTypes(Feature& feature);
   void Keep(std::unique_ptr<Feature> feature);
   // Load and LoadEach; `passOn` null keeps the rows.
   bool LoadPassingOn(const CString& name, const FeatureSink* passOn);

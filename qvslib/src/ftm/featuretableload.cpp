@@ -45,17 +45,21 @@ std::unique_ptr<Feature> FeatureTable::FeatureFromRow(const FeatureTableRow& row
   feature->ParseExtraInfo(GetRowValueByColumnName(row, L"Extra_Info"));
   feature->IconName = GetRowValueByColumnName(row, L"Icon_Name");
   Bind(*feature);
-  feature->ParseKeyins(true);
-  // The stored match types of Linear and Text features are the user's choice: keep them.
-  std::array<int, 128> matchTypes;
-  for (int type = 0; type < 128; ++type) matchTypes[type] = feature->Symbology.Check(bMatchType + type);
-  feature->UpdateElementClass(false);
-  const int elementClass = feature->Symbology.iElementClass;
-  if (elementClass == FEATURETYPE_LINEAR || elementClass == FEATURETYPE_TEXT)
-    for (int type = 0; type < 128; ++type) feature->Symbology.Check(bMatchType + type) = matchTypes[type];
-  feature->RebuildSettingsList();
+  ClassKeepingMatchTypes(*feature);
   feature->MarkKeyinsStored();
   return feature;
+}
+
+void FeatureTable::ClassKeepingMatchTypes(Feature& feature) {
+  feature.ParseKeyins(true);
+  // The stored match types of Linear and Text features are the user's choice: keep them.
+  std::array<int, 128> matchTypes;
+  for (int type = 0; type < 128; ++type) matchTypes[type] = feature.Symbology.Check(bMatchType + type);
+  feature.UpdateElementClass(false);
+  const int elementClass = feature.Symbology.iElementClass;
+  if (elementClass == FEATURETYPE_LINEAR || elementClass == FEATURETYPE_TEXT)
+    for (int type = 0; type < 128; ++type) feature.Symbology.Check(bMatchType + type) = matchTypes[type];
+  feature.RebuildSettingsList();
 }
 
 void FeatureTable::Keep(std::unique_ptr<Feature> feature) {

@@ -75,6 +75,14 @@ bool FileDictionary::OpenCacheFolder(const CString& base, const CString& user, c
 
 CString FileDictionary::PathOf(const CString& table) const { return folder_ + L"/" + table + L".DICT"; }
 
+bool FileDictionary::SetFileName(const CString& fileName) {
+  if (!IsSinglePathComponent(fileName)) return false;
+  fileName_ = fileName;
+  return true;
+}
+
+CString FileDictionary::WrittenPath() const { return fileName_.IsEmpty() ? PathOf(tableName) : folder_ + L"/" + fileName_; }
+
 bool FileDictionary::Open(const CString& text, bool isPath) {
   Close();
   if (text.IsEmpty() || (!isPath && (folder_.IsEmpty() || !IsSinglePathComponent(text)))) return false;
@@ -142,7 +150,7 @@ bool FileDictionary::Close() {
 
 bool FileDictionary::CreateFile(int rowCount) {
   if (folder_.IsEmpty() || tableName.IsEmpty() || !IsSinglePathComponent(tableName)) return false;
-  const CString path = PathOf(tableName);
+  const CString path = WrittenPath();
   Close();
   output_.reset();
   writer_.reset();
@@ -178,7 +186,7 @@ int FileDictionary::End() {
     nw::FileStatus status = output_->write(writer_->Finish());
     return status ? output_->commit() : status;
   }();
-  const CString path = PathOf(tableName);
+  const CString path = WrittenPath();
   output_.reset();
   writer_.reset();
   if (written) return 0;
