@@ -4,7 +4,9 @@
 // Id 0 and never visit a row twice, so they end on any data).
 //
 // Loading takes the dictionary cache when its export time is not older than the database's
-// newest history row and the file is complete, else the database (then the cache is rewritten).
+// newest history row, the file is complete and the stored table is still the one it was written
+// from (a fingerprint of its rows kept beside the file), else the database (then the cache is
+// rewritten).
 // A load can also hand each feature on as it is read (LoadEach), so a caller that keeps less
 // than whole features never holds the whole table.
 // Saving goes through IFeatureTable writers: all of them take the rows or none does — a failed
@@ -130,6 +132,9 @@ class FeatureTable {
   // and on success its icon names to the icons file; on failure the table's cache file is
   // deleted. showProgress shows the progress window.
   bool ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress);
+  // A cheap fingerprint of the stored table `name` (its rows' values in Id order), which the
+  // cache's stamp holds; empty when the table cannot be read.
+  static CString StoredFingerprint(const CString& name);
   // Drops the table (and its history and style tables) from the database and deletes its cache
   // file; without a cache, true once the drop succeeded.
   bool DropFromDatabase();
@@ -148,7 +153,8 @@ class FeatureTable {
   bool LoadPassingOn(const CString& name, const FeatureSink* passOn);
   bool ReadDictionaryFile(const CString& text, bool isPath, const FeatureSink& take);
   // Rows from the database with their icons-file names; the data source becomes the connection's.
-  bool ReadDatabase(const CString& name, const FeatureSink& take);
+  bool ReadDatabase(const CString& name, const FeatureSink& take, CString& fingerprint);
+
   // The connect string the database was attached with; `otherwise` when there is none.
   static CString ConnectionOr(const CString& otherwise);
   bool CacheIsCurrent(const CString& name);

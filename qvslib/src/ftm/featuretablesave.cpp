@@ -250,6 +250,8 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
       else if (feature->Stored)
         storedIds_.insert(feature->Stored->id);
     readFromDatabase_ = true;
+    // The cache now holds the stored table: stamped, it is taken for current until the table changes.
+    if (cache_) cache_->WriteStamp(name_, StoredFingerprint(name_));
     WriteIcons();
   } else if (cache_) {
     // The database may have taken the rows while the cache did not: a cache file that may be

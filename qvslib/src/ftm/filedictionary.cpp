@@ -1,6 +1,8 @@
 #include "qvslib/src/ftm/filedictionary.h"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
@@ -170,7 +172,39 @@ bool FileDictionary::CreateFile(int rowCount) {
 bool FileDictionary::DeleteFile(const CString& table) {
   if (folder_.IsEmpty() || !IsSinglePathComponent(table)) return false;
   Close();
+  DeleteFileW(PathOf(table) + L".stamp");
   return DeleteFileW(PathOf(table));
+}
+
+CString FileDictionary::ReadStamp(const CString& table) const {
+  if (folder_.IsEmpty() || !IsSinglePathComponent(table)) return CString();
+  std::ifstream in(nw::pathFromWide((PathOf(table) + L".stamp").str()));
+  std::string line;
+  std::getline(in, line);
+  return CString(std::wstring(line.begin(), line.end()).c_str());
+}
+
+CString FileDictionary::ContentStamp(const CString& tableFingerprint) const {
+  if (!contents_ || tableFingerprint.IsEmpty()) return CString();
+  std::uint32_t crc = 0;
+  for (const DictRow& row : contents_->rows)
+    for (const CString& value : row) {
+      const CStringA bytes(value);
+      crc = knMath_calcCRC32(crc, bytes.GetString(), static_cast<std::uint32_t>(bytes.GetLength()));
+      crc = knMath_calcCRC32(crc, "\n", 1);
+    }
+  CString stamp;
+  stamp.Format(L"%s %08x", tableFingerprint.GetString(), crc);
+  return stamp;
+}
+
+bool FileDictionary::WriteStamp(const CString& table, const CString& tableFingerprint) {
+  if (folder_.IsEmpty() || !IsSinglePathComponent(table) || !Open(table, false)) return false;
+  const CString stamp = ContentStamp(tableFingerprint);
+  Close();
+  if (stamp.IsEmpty()) return false;
+  nw::AtomicFile file(nw::pathFromWide((PathOf(table) + L".stamp").str()));
+  return file.open() && file.write(CStringA(stamp).GetString() + std::string("\n")) && file.commit();
 }
 
 int FileDictionary::Begin(CString name, int rowCount) {

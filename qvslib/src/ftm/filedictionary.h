@@ -62,8 +62,16 @@ class FileDictionary final : public IFeatureTable {
   bool Close();
   // Starts a new file for the table name set by Begin, announcing `rowCount` rows.
   bool CreateFile(int rowCount);
-  // Deletes a table's file from the folder; true when it was deleted.
+  // Deletes a table's file (and its stamp) from the folder; true when the file was deleted.
   bool DeleteFile(const CString& table);
+  // The stamp kept beside a table's file (<file>.stamp): the fingerprint of the stored table the
+  // file was written from, with a checksum of the file's rows, so that neither a changed table
+  // nor a replaced file passes for current. Reading gives an empty text when there is none.
+  CString ReadStamp(const CString& table) const;
+  // Stamps the table's file (read again for its rows) with the stored table's fingerprint.
+  bool WriteStamp(const CString& table, const CString& tableFingerprint);
+  // The stamp the open file has with that fingerprint; empty when no file is open.
+  CString ContentStamp(const CString& tableFingerprint) const;
 
   // Whether the open file holds every row its header announces.
   bool IsComplete() const { return contents_ && !truncated_; }
