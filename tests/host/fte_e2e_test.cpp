@@ -236,4 +236,23 @@ TEST(FeatureTableEditorE2E, ChangingTheElementTypeShowsTheNewTypesOptionTabs) {
   EXPECT_EQ(storedRow(setup, "Lines on 0"), before) << "the change was not saved";
 }
 
+
+// With no drawing open the layer box offers the standard's layers (its Layers table), not only
+// the layers the features name.
+TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Layers_Demo VALUES('KERB',0,'Kerbs',0,3,-3,'Continuous',0,0,'',0,0,1,0,0,1,'');");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                 "select 4052 \"Demo\" \"Walls\"\nshow\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t box = result.out.find("4062 ComboBox");
+  ASSERT_NE(box, std::string::npos) << result.out;
+  const std::size_t first = result.out.find('\n', box);
+  const std::string items = result.out.substr(first, result.out.find("4063 Button", first) - first);
+  for (const char* layer : {"\"WALLS\"", "\"BOUNDARY\"", "\"NOTES\"", "\"KERB\""})
+    EXPECT_NE(items.find(layer), std::string::npos) << layer << "\n" << items;
+  EXPECT_EQ(items.find("\"WALLS\""), items.rfind("\"WALLS\"")) << "each layer once\n" << items;
+}
+
 }  // namespace
