@@ -142,12 +142,16 @@ void CBatchConformDialog::InsertGroupItem(SymbologyGroup& group, HTREEITEM paren
 }
 
 void CBatchConformDialog::FillPerLayer() {
+  std::vector<CString> names;
+  for (const auto& group : dataSet->groups) names.push_back(group->LayerName());
+  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+  // The host compares layer names without case: spellings of one name are one layer, shown
+  // under its first spelling in that order.
   std::vector<CString> layers;
-  for (const auto& group : dataSet->groups) {
-    const CString layer = group->LayerName();
-    if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+  for (const CString& name : names) {
+    const auto sameLayer = [&](const CString& taken) { return taken.CompareNoCase(name) == 0; };
+    if (std::none_of(layers.begin(), layers.end(), sameLayer)) layers.push_back(name);
   }
-  std::sort(layers.begin(), layers.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
   for (const CString& layer : layers) {
     std::vector<SymbologyGroup*> groups;
     int count = 0;

@@ -367,6 +367,9 @@ void AcadFTEDialog::OnShowWindow(BOOL show, UINT) {
 
 int AcadFTEDialog::OpenTables(const std::vector<CString>& names, int) {
   model_.LoadTables(names);
+  // The name lists offer the tables' layers and linetypes, which are known only now.
+  FillLayerList();
+  FillLinetypeList();
   tree_.SetHandler(this);
   tree_.LoadFeatureTree(model_, kTreeExclusion);
   commandPoster_.SetTarget(this);

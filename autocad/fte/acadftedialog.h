@@ -47,6 +47,7 @@ class Commands;
 class EditorReadOnlyScope;
 class Feature;
 class FeatureTable;
+struct FeatureTableRow;
 
 // What the option pages of the editor reach it through.
 class IFTE {
@@ -160,8 +161,9 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   void OnExportSelectionToDictionary();
   // Gives the table's features the Ids of their places in the tree (pre-order from the root; rows
   // outside the tree after them), keeps the (old, new) pairs in RenumberedIds, moves the feature
-  // pictures along, maps ChangedFeatureIds and draws those features' pictures again.
-  void RenumberFeatures(FeatureTable& table);
+  // pictures along, maps ChangedFeatureIds and draws those features' pictures again. With
+  // `keepOrderedIds` (a save) Ids that already give the tree's order stay (CFeatureTree::NumberForSave).
+  void RenumberFeatures(FeatureTable& table, bool keepOrderedIds = false);
 
   // Tree editing. Every operation works on table 0 and keeps the table, the model and the tree's
   // items in step; a refused operation changes none of them. Only an operation that changed the
@@ -212,6 +214,9 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   };
   // Asks for dictionary files (refused with unsaved changes) and imports them.
   void OnImportDictionary();
+  // Asks whether the file's features of names the table already holds are imported again; on
+  // No leaves them out of `rows` (groups are always imported).
+  void LeaveOutExistingFeatures(const FeatureTable& table, const CString& path, std::vector<FeatureTableRow>& rows);
   // Adds every record of the files but their roots, with new Ids, under the selected group, or
   // right after the selected feature in file order, or under the root. A record's parent is
   // resolved within its own file; one the file lacks puts it at that place too.

@@ -1,5 +1,5 @@
 // The dictionary exports of the feature table editor: the whole table, or the selected branches,
-// written as a dictionary file (".DICT") into the folder the user chooses.
+// written as a dictionary file (".DICT" format) under the name the user chooses.
 #include <filesystem>
 
 #include "autocad/common/commands.h"
@@ -48,7 +48,7 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
     auto copy = std::make_unique<Feature>();
     *copy = source;
     if (branchStart && copy->Id != 0) copy->ParentId = 0;
-    exported.AddFeature(std::move(copy));
+    exported.AddCopy(std::move(copy));
   };
   if (!selectionOnly) {
     if (const CFeatureTreeNode* root = model_.GetRootNode(0))
@@ -70,10 +70,9 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
     return false;
   }
   FileDictionary dictionary;
-  if (!dictionary.SetFolder(folder, L"")) return false;
-  // The file written is named after the table; a different existing file there is asked about too.
-  const CString written = dictionary.PathOf(tableName);
-  if (written.Compare(chosen.GetString()) != 0 && !MayWrite(written, this)) return false;
+  // The file written is the one chosen, its name's case kept.
+  const CString fileName(std::filesystem::path(chosen.GetString()).filename().wstring().c_str());
+  if (!dictionary.SetFolder(folder, L"") || !dictionary.SetFileName(fileName)) return false;
   const bool saved = exported.SaveTo(&dictionary);
   const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";
   MessageBoxW(adsw_acadMainWnd(), saved ? done : L"Error during exporting.", kTitle, MB_OK);

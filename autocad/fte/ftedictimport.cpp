@@ -80,6 +80,18 @@ int NewIdOf(const std::map<int, int>& newIds, const FeatureTableRow& row) {
   return found != newIds.end() ? found->second : -1;
 }
 
+// The names of the file's features (not groups) that the table already holds.
+std::vector<CString> ExistingFeatureNames(const FeatureTable& table, const std::vector<FeatureTableRow>& rows) {
+  std::vector<CString> names;
+  for (const FeatureTableRow& row : rows) {
+    const std::optional<int> id = RowNumber(row, L"Id");
+    if (!id || *id == 0 || (RowNumber(row, L"Flags").value_or(0) & FEATUREFLAG_TYPE_FOLDER) != 0) continue;
+    const CString name = GetRowValueByColumnName(row, L"Feature");
+    if (!name.IsEmpty() && table.FindFeatureByName(name) != nullptr) names.push_back(name);
+  }
+  return names;
+}
+
 CString DocumentsFolder() {
   wchar_t documents[MAX_PATH] = L"";
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, documents);
@@ -177,6 +189,7 @@ AcadFTEDialog::DictionaryImportResult AcadFTEDialog::ImportDictionaryFiles(const
     }
     std::vector<FeatureTableRow> rows = ReadAllRecords(reader);
     reader.Close();
+    LeaveOutExistingFeatures(*table, path, rows);
     // A file's parents are its own records, wherever they stand in it: every new Id is known
     // before any parent is resolved. A parent the file does not hold puts the record at the
     // insertion point, never under an unrelated feature of the table.
@@ -222,6 +235,21 @@ AcadFTEDialog::DictionaryImportResult AcadFTEDialog::ImportDictionaryFiles(const
   }
   if (firstNewId >= 0) SetModified(true);
   return result;
+}
+
+void AcadFTEDialog::LeaveOutExistingFeatures(const FeatureTable& table, const CString& path,
+                                             std::vector<FeatureTableRow>& rows) {
+  const std::vector<CString> existing = ExistingFeatureNames(table, rows);
+  if (existing.empty()) return;
+  CString question;
+  question.Format(L"The feature table already holds %d feature(s) of the file '%s':%sImport them again as further "
+                  L"features?\r\n(No imports the others only.)",
+                  static_cast<int>(existing.size()), path.GetString(), PathLines(existing).GetString());
+  if (MessageBoxW(GetSafeHwnd(), question.GetString(), kTitle, MB_YESNO) == IDYES) return;
+  std::erase_if(rows, [&table](const FeatureTableRow& row) {
+    return (RowNumber(row, L"Flags").value_or(0) & FEATUREFLAG_TYPE_FOLDER) == 0 &&
+           table.FindFeatureByName(GetRowValueByColumnName(row, L"Feature")) != nullptr;
+  });
 }
 
 void AcadFTEDialog::PlaceAfter(int anchorId, int parentId, const std::vector<int>& ids) {

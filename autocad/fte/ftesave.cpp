@@ -17,7 +17,11 @@ constexpr int kKeyinPrecision = 10;
 
 void AcadFTEDialog::OnExportToDatabase() {
   if (commands == nullptr || IsReadOnly() || GlobalCommands.state.loggedIn == 0) return;
-  const CString tableName = GetTreeItemRootText(tree_, nullptr);
+  // With nothing selected (a delete leaves no selection) the editor's only table is the one saved.
+  const HTREEITEM root = tree_.GetRootItem();
+  const bool onlyTable = root != nullptr && tree_.GetNextSiblingItem(root) == nullptr;
+  const CString tableName = tree_.GetSelectedItem() == nullptr && onlyTable ? GetTreeItemRootText(tree_, root)
+                                                                            : GetTreeItemRootText(tree_, nullptr);
   FeatureTable* table = model_.FindTableByName(tableName);
   if (table == nullptr) {
     MessageBoxW(adsw_acadMainWnd(), L"No feature / feature group selected.", L"Normwright", MB_OK);
@@ -32,7 +36,7 @@ void AcadFTEDialog::OnExportToDatabase() {
   version.Format(L"%d.%d", versionDialog.major, versionDialog.minor);
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
-  RenumberFeatures(*table);
+  RenumberFeatures(*table, true);
   if (!table->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) return;
   acutPrintf(L"\n\nTable '%s' exported with SUCCESS.\n\n", tableName.GetString());
   SetModified(false);

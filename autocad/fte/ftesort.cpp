@@ -47,11 +47,14 @@ void MoveFeaturePictures(const FeatureTable& table, const std::vector<std::pair<
 
 }  // namespace
 
-void AcadFTEDialog::RenumberFeatures(FeatureTable& table) {
+void AcadFTEDialog::RenumberFeatures(FeatureTable& table, bool keepOrderedIds) {
   // The model holds every row the tree shows, and the rows it hides by name, in tree order.
   std::vector<std::pair<Feature*, int>> before;
   for (const auto& feature : table.Features()) before.emplace_back(feature.get(), feature->Id);
-  model_.RenumberAll();
+  if (keepOrderedIds)
+    model_.NumberForSave();
+  else
+    model_.RenumberAll();
   std::vector<std::pair<int, int>>& pairs = RenumberedIds();
   pairs.clear();
   for (const auto& [feature, oldId] : before)

@@ -1,6 +1,7 @@
 // The symbology panel of the feature table editor and its current feature: showing the feature
 // selected in the tree, and writing every change of the panel straight into that feature.
 #include <algorithm>
+#include <memory>
 
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/commands.h"
@@ -13,6 +14,7 @@
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretexts.h"
+#include "qvslib/src/ftm/layertabledb.h"
 
 namespace {
 
@@ -67,6 +69,21 @@ void AddFeatureValues(CComboBox& list, const CFeatureTree& model, ValueOf valueO
   for (std::size_t i = 0; i < model.TableNames().size(); ++i)
     if (const FeatureTable* table = model.GetTableAt(static_cast<int>(i)))
       for (const auto& feature : table->Features()) AddNameOnce(list, valueOf(*feature));
+}
+
+// The layers of the standard's Layers table kept beside each table of the model.
+void AddStandardLayers(CComboBox& list, const CFeatureTree& model) {
+  for (const CString& name : model.TableNames()) {
+    LayerTableDb store;
+    if (store.Open(name) != 0) continue;
+    std::unique_ptr<layerTableDbIterator> iterator = layerTableDbIterator::Create(store);
+    if (!iterator) continue;
+    for (iterator->Start(); !iterator->IsDone(); iterator->Next()) {
+      LayerRecord record;
+      iterator->GetRecord(record);
+      AddNameOnce(list, record.Layer);
+    }
+  }
 }
 
 int FindByData(const CComboBox& list, int data) {
@@ -139,6 +156,10 @@ void AcadFTEDialog::FillLayerList() {
   if (ListLayerNames(names)) {
     layerList_.ResetContent();
     for (POSITION at = names.GetHeadPosition(); at != nullptr;) AddNameOnce(layerList_, names.GetNext(at));
+  } else {
+    // No drawing to offer its layers: the standard's own layers are the ones to choose from.
+    layerList_.ResetContent();
+    AddStandardLayers(layerList_, model_);
   }
   AddFeatureValues(layerList_, model_, [](const Feature& f) { return TextOf(f.Symbology.rec.cLevelNameA); });
 }
@@ -396,12 +417,21 @@ void AcadFTEDialog::OnElementTypeChanged() {
   const int elementClass = index >= 0 ? static_cast<int>(elementTypeList_.GetItemData(index)) : -1;
   if (elementClass == -1) return;
   Feature& feature = *currentFeature_;
+  // A name is regenerated only when it is a generated summary: the flag alone is set on names
+  // users gave too.
+  const bool generatedName = (feature.Flags & kNameFromSymbology) != 0 &&
+                             SymbologyTextCoversChecks(feature.Symbology, feature.Name);
+  const FeatureSymbology before = feature.Symbology;
   feature.Symbology.iElementClass = elementClass;
   feature.Symbology.rec.elm.iType = ElementClassToDraftType(elementClass);
+  // The new type's defaults (its match types, default texts, drafting command), but the checks
+  // stay as the user set them: a type change ticks nothing.
   feature.ResetChecks();
+  for (int slot = 0; slot < kCheckSlotCount; ++slot)
+    if (slot < bMatchType || slot >= bMatchType + kRawTypeSlots) feature.Symbology.Check(slot) = before.Check(slot);
   feature.SetDefaultDraftCommand();
   SetModified(true);
-  if ((feature.Flags & kNameFromSymbology) != 0 || elementClass == FEATURETYPE_SEPARATOR) {
+  if (generatedName || elementClass == FEATURETYPE_SEPARATOR) {
     ShowRegeneratedName();
   }
   if (HTREEITEM item = tree_.GetSelectedItem()) tree_.UpdateItemImage(item);

@@ -120,8 +120,14 @@ std::unique_ptr<Feature> AcadFTEDialog::CopyOfFeature(const Feature& source, int
 
 int AcadFTEDialog::PlaceCopy(std::unique_ptr<Feature> copy, int referenceId, bool asFirstChild) {
   const int id = copy->Id;
-  if (!model_.InsertFeature(copy, referenceId, asFirstChild ? CFeatureTree::kFirstChild : CFeatureTree::kNextSibling, 0))
+  // The copy keeps the match types it carries (the table's AddCopy), so a duplicate matches what
+  // its original matches.
+  FeatureTable* table = model_.GetTableAt(0);
+  Feature& placed = *copy;
+  if (table == nullptr ||
+      !model_.InsertFeature(placed, referenceId, asFirstChild ? CFeatureTree::kFirstChild : CFeatureTree::kNextSibling, 0))
     return -1;
+  table->AddCopy(std::move(copy));
   if (const CFeatureTreeNode* node = model_.FindNode(id, 0)) InsertNodeItems(*node, true);
   tree_.SelectItemByData(IdData(id));
   return id;

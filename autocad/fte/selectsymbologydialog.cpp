@@ -136,8 +136,10 @@ void AcadSelectSymbologyDialog::preselectNames() {
     nameList.GetText(row, name);
     if (AcadGfxMatchNamePatterns(patternText, CString(name.c_str()), false)) nameList.SetSel(row, TRUE);
   }
+  // The entry names one item, as the host compares names (ignoring case); a name that merely
+  // begins with it is another item.
   ForEach(selection, [&](const CString& entry) {
-    const int row = nameList.FindString(-1, entry.GetString());
+    const int row = nameList.FindStringExact(-1, entry.GetString());
     if (row != LB_ERR) nameList.SetSel(row, TRUE);
   });
 }

@@ -73,21 +73,40 @@ CString HtmlText(const CString& text) {
   return escaped;
 }
 
-double ComputeFileConformancePercent(const FileReportResult& totals, bool fileNameConventionSet) {
+ConformanceCounts& ConformanceCounts::operator+=(const ConformanceCounts& other) {
+  entities += other.entities;
+  settingsErrors += other.settingsErrors;
+  conformed += other.conformed;
+  checks += other.checks;
+  passedChecks += other.passedChecks;
+  return *this;
+}
+
+ConformanceCounts FileConformanceCounts(const FileReportResult& totals, bool fileNameConventionSet) {
+  ConformanceCounts counts;
+  counts.entities = totals.entityTotal;
+  counts.settingsErrors = totals.globalSettingsErrors;
+  counts.conformed = totals.conformedTotal;
+  counts.checks = totals.customCommandCount + (fileNameConventionSet ? 1 : 0);
+  counts.passedChecks =
+      totals.customCommandCount - totals.failedCustomCommands + (fileNameConventionSet && totals.fileNameOk ? 1 : 0);
+  return counts;
+}
+
+double ComputeConformancePercent(const ConformanceCounts& counts) {
   try {
-    const int all = totals.entityTotal + totals.globalSettingsErrors;
-    double share = all <= 0 ? 1.0 : static_cast<double>(totals.conformedTotal) / all;
-    if (totals.customCommandCount > 0 || fileNameConventionSet) {
-      const int convention = fileNameConventionSet ? 1 : 0;
-      const int checks = totals.customCommandCount + convention;
-      const int passed = totals.customCommandCount - totals.failedCustomCommands +
-                         (fileNameConventionSet && totals.fileNameOk ? 1 : 0);
-      share = 0.5 * (static_cast<double>(passed) / checks) + 0.5 * share;
-    }
+    const long long all = counts.entities + counts.settingsErrors;
+    double share = all <= 0 ? 1.0 : static_cast<double>(counts.conformed) / static_cast<double>(all);
+    if (counts.checks > 0)
+      share = 0.5 * (static_cast<double>(counts.passedChecks) / static_cast<double>(counts.checks)) + 0.5 * share;
     return 100.0 * share;
   } catch (const std::exception&) {
     return 0.0;
   }
+}
+
+double ComputeFileConformancePercent(const FileReportResult& totals, bool fileNameConventionSet) {
+  return ComputeConformancePercent(FileConformanceCounts(totals, fileNameConventionSet));
 }
 
 bool IsFileNameConventionSet() {

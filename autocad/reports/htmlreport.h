@@ -40,11 +40,23 @@ CString GuardedHtml(Build build) {
   }
 }
 
-// The percentage (0 to 100) of the review and the file sections, from the totals of
-// FileReportResult::ComputeTotals: the entity share conformed / (entities + settings errors),
-// 1 when that sum is 0 or less; with custom commands or a file-name convention, the mean of that
-// share and the share of passed checks (each command, and the file-name check when a convention
-// is set). 0 when anything fails.
+// What the HTML percentage counts: entities and global settings (a settings error is one item
+// that failed), and the checks (each custom command, and the file-name check when a convention is
+// set). Sums of several files' counts give the figure over those files.
+struct ConformanceCounts {
+  long long entities = 0, settingsErrors = 0, conformed = 0, checks = 0, passedChecks = 0;
+  ConformanceCounts& operator+=(const ConformanceCounts& other);
+};
+// The heading of that percentage wherever the HTML report shows it: it is not the viewer's
+// conformed share of the entities alone.
+inline constexpr const wchar_t* kHtmlConformancePercentTitle = L"Conformed Percent of Entities, Settings and Checks";
+// The counts of one file from the totals of FileReportResult::ComputeTotals.
+ConformanceCounts FileConformanceCounts(const FileReportResult& totals, bool fileNameConventionSet);
+// The percentage (0 to 100): the item share conformed / (entities + settings errors), 1 when that
+// sum is 0 or less; with checks, the mean of that share and the share of passed checks. 0 when
+// anything fails.
+double ComputeConformancePercent(const ConformanceCounts& counts);
+// ComputeConformancePercent of FileConformanceCounts.
 double ComputeFileConformancePercent(const FileReportResult& totals, bool fileNameConventionSet);
 // Whether the plug-in settings name a file-name convention (trimmed text not empty).
 bool IsFileNameConventionSet();

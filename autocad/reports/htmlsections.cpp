@@ -35,6 +35,13 @@ CString Heading(const wchar_t* width, const CString& text) {
 
 CString Centred(const CString& content) { return HtmlTagWithAttributes(L"td", kCentred, content); }
 
+// The review's percent cell, for one file's row and for the Total row alike.
+CString Percent(const ConformanceCounts& counts) {
+  CString text;
+  text.Format(L"%5.2f%%", ComputeConformancePercent(counts));
+  return text;
+}
+
 CString AlternatingRow(const CString& cells, std::size_t index) {
   return index % 2 == 1 ? HtmlTagWithAttributes(L"tr", L"bgcolor=\"#F0F0F0\"", cells) : HtmlTag(L"tr", cells);
 }
@@ -136,6 +143,8 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
     const bool convention = IsFileNameConventionSet();
     std::map<CString, const FileReportResult*> byPath;
     long long settingsErrors = 0, entities = 0, conformed = 0, failedCommands = 0;
+    ConformanceCounts counted;
+    bool anyCounted = false;
     for (FileReportResult& result : results) {
       result.ComputeTotals();
       result.statusCopy = result.status;
@@ -145,12 +154,15 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
       entities += result.entityTotal;
       conformed += result.conformedTotal;
       failedCommands += result.failedCustomCommands;
+      counted += FileConformanceCounts(result, convention);
+      anyCounted = true;
     }
     CString text = L"<h2>Report Review</h2>";
     text += kTableOpen;
     CString headings = Heading(L"200px", L"File Name");
-    for (const wchar_t* title : {L"Conformed", L"Global Settings Errors", L"Entity Count", L"Entity Conformed",
-                                 L"Entity Errors", L"Custom Command Errors", L"File Name Check", L"Conformed Percent"})
+    for (const wchar_t* title :
+         {L"Conformed", L"Global Settings Errors", L"Entity Count", L"Entity Conformed", L"Entity Errors",
+          L"Custom Command Errors", L"File Name Check", kHtmlConformancePercentTitle})
       headings += Heading(L"100px", title);
     text += HtmlTag(L"tr", headings);
     for (const auto& [path, result] : byPath) {
@@ -162,8 +174,7 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
         cells += Centred(L"<span style=\"color:red\">!</span>");
         for (int i = 0; i < 7; ++i) cells += Centred(L"n/a");
       } else {
-        CString percent;
-        percent.Format(L"%5.2f%%", ComputeFileConformancePercent(*result, convention));
+        const CString percent = Percent(FileConformanceCounts(*result, convention));
         cells += Centred(result->conforming ? L"<span style=\"color:green\">&#10004;</span>"
                                             : L"<span style=\"color:red\">&#10006;</span>");
         cells += Centred(Number(result->globalSettingsErrors)) + Centred(Number(result->entityTotal)) +
@@ -177,7 +188,7 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
     const CString totals = HtmlTag(L"td", L"Total") + HtmlTag(L"td", L"") + Centred(Number(settingsErrors)) +
                            Centred(Number(entities)) + Centred(Number(conformed)) +
                            Centred(Number(entities - conformed)) + Centred(Number(failedCommands)) +
-                           HtmlTag(L"td", L"") + HtmlTag(L"td", L"");
+                           HtmlTag(L"td", L"") + Centred(anyCounted ? Percent(counted) : CString(L"n/a"));
     text += HtmlTagWithAttributes(L"tr", L"bgcolor=\"#CCCCCC\"", totals);
     return text + kTableClose;
   });
@@ -296,7 +307,7 @@ CString BuildHtmlFileSection(FileReportResult& result) {
       section += PropertyRow(L"File Name Check", ok ? CString(result.fileNameOk ? L"Ok" : L"Fail") : CString(L"n/a"));
     CString percent = L"n/a";
     if (ok) percent.Format(L"%.2f%%", ComputeFileConformancePercent(result, convention));
-    section += PropertyRow(L"Conformed Percent", percent);
+    section += PropertyRow(kHtmlConformancePercentTitle, percent);
 
     const CString brand = result.brandInfo.dataSourceName.IsEmpty()
                               ? CString()

@@ -2,6 +2,7 @@
 // feature tables, the output or mapping file, the options and the viewer of a result file.
 #include "autocad/reports/reportsettingsdlg.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autocad/branding/selectfeaturetables.h"
@@ -58,9 +59,12 @@ bool ListDataSourceFeatureTables(const CString& dataSource, std::vector<CString>
 }
 
 CString NewReportOutputPath(const CString& reportPath) {
+  // Only the report file's own extension is replaced (folders may hold ".rpt" in their names); a
+  // report without one gets ".ccr" added, so its results never overwrite the report itself.
   CString output = reportPath;
-  output.Replace(L".rpt", L".ccr");
-  return output;
+  const int slash = std::max(output.ReverseFind(L'/'), output.ReverseFind(L'\\'));
+  if (output.GetLength() - 4 > slash && output.Right(4).CompareNoCase(L".rpt") == 0) output = output.Left(output.GetLength() - 4);
+  return output + L".ccr";
 }
 
 BEGIN_MESSAGE_MAP(ReportSettingsBase, CDialog)

@@ -41,7 +41,8 @@ class CFeatureTableCtrl : public DeleteKeyCommandControl<CListBox> {};
 // when the switch or the read fails.
 bool ListDataSourceFeatureTables(const CString& dataSource, std::vector<CString>& tables);
 
-// "<path>" with every ".rpt" (case-sensitive) replaced by ".ccr": a new report's output file.
+// A new report's output file: the report's path with its extension ".rpt" (any case) replaced by
+// ".ccr", or ".ccr" added when it has another; folder names stay as they are.
 CString NewReportOutputPath(const CString& reportPath);
 
 class ReportSettingsBase : public CDialog {

@@ -147,7 +147,7 @@ std::unique_ptr<CFeatureTreeNode> CFeatureTreeNode::CloneInto(CFeatureTreeNode* 
     copy->Name = feature_->Name;
   }
   Feature* added = copy.get();
-  table.AddFeature(std::move(copy));
+  table.AddCopy(std::move(copy));
   auto node = std::make_unique<CFeatureTreeNode>(newParent, added);
   for (const auto& child : children_)
     if (auto clone = child->CloneInto(node.get(), table)) node->InsertChildByKey(std::move(clone));
@@ -163,6 +163,27 @@ void CFeatureTreeNode::Renumber(int& counter) {
   }
   ++counter;
   for (const auto& child : children_) child->Renumber(counter);
+}
+
+bool CFeatureTreeNode::KeepsIdOrder(std::set<int>& seen) const {
+  int previous = 0;
+  for (const auto& child : children_) {
+    const int id = child->GetFeatureId();
+    if (id <= previous || !seen.insert(id).second || !child->KeepsIdOrder(seen)) return false;
+    previous = id;
+  }
+  return true;
+}
+
+void CFeatureTreeNode::AdoptParentIds() {
+  for (const auto& child : children_) {
+    Feature* feature = child->feature_;
+    if (feature != nullptr && feature->ParentId != GetFeatureId()) {
+      feature->ParentId = GetFeatureId();
+      child->flags_ |= kChangedFlag;
+    }
+    child->AdoptParentIds();
+  }
 }
 
 void CFeatureTreeNode::SetFeatureFlags(int mask, bool descend) {
@@ -320,6 +341,31 @@ void CFeatureTree::RenumberAll() {
       if (!placed.contains(feature.get())) feature->Id = counter++;
     table->SortById();
   }
+}
+
+bool CFeatureTree::NumberForSave() {
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    if (!roots_[i]) continue;
+    std::set<int> seen = {roots_[i]->GetFeatureId()};
+    if (roots_[i]->GetFeatureId() != 0 || !roots_[i]->KeepsIdOrder(seen)) {
+      RenumberAll();
+      return true;
+    }
+    // Rows the tree hides keep their Ids too; one that shares an Id with a tree row needs new Ids.
+    if (FeatureTable* table = GetTableAt(static_cast<int>(i))) {
+      const std::vector<Feature*> inTree = roots_[i]->CollectFeatures();
+      const std::set<const Feature*> placed(inTree.begin(), inTree.end());
+      for (const auto& feature : table->Features()) {
+        if (!placed.contains(feature.get()) && !seen.insert(feature->Id).second) {
+          RenumberAll();
+          return true;
+        }
+      }
+    }
+  }
+  for (const auto& root : roots_)
+    if (root) root->AdoptParentIds();
+  return false;
 }
 
 void CFeatureTree::SortFeatures(int sortKey, bool descending, const std::vector<int>* selectedIds) {

@@ -6,12 +6,15 @@
 // Nodes never own features (the tables do); a tree owns its nodes and the tables LoadTables made.
 // After RenumberAll every table tree has Id 0 at its root and Ids in depth-first pre-order, each
 // ParentId naming the parent node's feature, so a saved table lists parents before children.
+// NumberForSave keeps the Ids when they already give the tree's order, so a save leaves the
+// rows the user did not move as they were.
 // Lookups return null and structural operations false when their input is not found; the model
 // reports nothing itself. Main thread only; lookups are linear searches.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/mfc/afx.h"
@@ -75,6 +78,11 @@ class CFeatureTreeNode {
   // Pre-order: the feature takes the counter as Id and its parent's Id as ParentId (marked
   // changed when either moved), the counter goes up, then the children follow.
   void Renumber(int& counter);
+  // True when, in this subtree, the children of every node come in ascending Id order, each Id
+  // above 0 and not yet in `seen` (which takes them).
+  bool KeepsIdOrder(std::set<int>& seen) const;
+  // Every node below takes its parent node's Id as ParentId (marked changed when it moved).
+  void AdoptParentIds();
 
   // Sets / clears the mask in the feature's Flags and marks the node changed; with `descend`
   // the same for every descendant.
@@ -144,6 +152,10 @@ class CFeatureTree {
   // Renumbers every table tree from 0. Rows that are not in the tree get Ids after the tree's,
   // so that no two rows of a table share an Id; each table is put back in Id order.
   void RenumberAll();
+  // Before a save: where every node's children come in ascending Id order (the order Rebuild
+  // gives them) and no Id is taken twice, the Ids stay and only ParentIds follow the tree;
+  // otherwise RenumberAll. True when Ids changed.
+  bool NumberForSave();
   // Exchange sort of the roots and of the children of every folder (Flags bit 8), level by
   // level: key 0 name, 1 element-class label, 2 level name. With `selectedIds` only selected
   // nodes change places, among the positions selected nodes held.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -115,6 +117,32 @@ TEST(BatchConformE2E, ARemapMovesTheAttributesAndSequenceEndsOfReferences) {
   for (const char* kind : {"*Model_Space ATTRIB", "*Model_Space SEQEND", "*Paper_Space ATTRIB", "*Paper_Space SEQEND",
                            "FRAME ATTRIB", "FRAME SEQEND", "*Model_Space LINE"})
     EXPECT_NE(moved.out.find(kind), std::string::npos) << kind << " on WALLS\n" << moved.out;
+}
+
+// Layer names are compared without case: elements on "Green" and on "GREEN" are on one layer, so
+// the per-layer view shows one item for it, holding the groups of both spellings.
+TEST(BatchConformE2E, PerLayerViewGivesOneItemPerLayerIgnoringCase) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  std::string text;
+  {
+    std::ifstream in(drawing, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t at = text.find("ENTITIES");
+  for (const char* layer : {"Green", "GREEN"}) {
+    at = text.find("\n  8\nRED\n", at);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, std::string("\n  8\n") + layer + "\n");
+  }
+  std::ofstream(drawing, std::ios::binary | std::ios::trunc) << text;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 openBatchConform(setup) + "show\nclick IDCANCEL\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string tree = result.out.substr(result.out.find("1000 SysTreeView32"));
+  EXPECT_NE(tree.find("+ \"GREEN (2)\" (2 children)"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("Green ("), std::string::npos) << tree;
+  EXPECT_NE(tree.find("+ \"RED (12)\""), std::string::npos) << tree;
 }
 
 // Certify alone is work to do, also over the current drawing, whose specification names it

@@ -1,8 +1,11 @@
 // The feature table editor as the administrator drives it from the default set-up: a feature
-// saved without edits keeps every column the standards database stores for it; a changed element
-// type shows the new type's option tabs at once (read from the window as shown).
+// saved without edits keeps every column the standards database stores for it; a save changes in
+// the standards database exactly what the user edited (compared as dumps before and after); a
+// changed element type shows the new type's option tabs at once (read from the window as shown).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +55,172 @@ TEST(FeatureTableEditorE2E, TextTypedIntoADropDownListIsRefusedWithItsLine) {
   EXPECT_EQ(storedRow(setup, "Walls"), before);
 }
 
+// The lines of the standards database's dump.
+std::vector<std::string> dumpLines(const nwtest::DefaultSetup& setup) {
+  std::istringstream dump(setup.standardsSql(".dump"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// What a change did to the dump: the lines it lost ("-…") and the lines it gained ("+…"),
+// leaving out the one history row every save adds (which must be there).
+std::vector<std::string> dumpChange(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::vector<std::string> lost, gained, change;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+  const auto history = std::find_if(gained.begin(), gained.end(), [](const std::string& line) {
+    return line.starts_with("INSERT INTO iTable_Demo VALUES(2,'admin',") && line.find(",'Export',") != std::string::npos;
+  });
+  EXPECT_NE(history, gained.end()) << "no history row for the save";
+  if (history != gained.end()) gained.erase(history);
+  for (const std::string& line : lost) change.push_back("-" + line);
+  for (const std::string& line : gained) change.push_back("+" + line);
+  return change;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+constexpr const char* kWalls =
+    "INSERT INTO Table_Demo VALUES('Walls','',2,3,3,0,'3',258,'','','active level WALLS;active color %;"
+    "active style DASHED;active weight 50;place line','','','','');";
+
+std::string walls(const std::string& colour) {
+  std::string line = kWalls;
+  return line.replace(line.find('%'), 1, colour);
+}
+
+const std::string kTextsOnZero =
+    "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','','active level 0;active color ByLevel;"
+    "wordprocessor place text icon','','','','');";
+
+std::string editorAnswers(const nwtest::DefaultSetup& setup, const std::string& steps) {
+  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps +
+         "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+}
+
+// A colour changed on one feature and another feature deleted: the save writes those two rows
+// and leaves every other row as it was read (Ids, flags, key-ins and empty texts included).
+TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Texts on 0\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"
+                                                      "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
+}
+
+// A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
+// change nothing else; the new row is the one added.
+TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\ncommand 4053\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // Before: the rows after Walls (Id 3); after: the same one Id on, and the duplicate of Walls
+  // (its name, symbology, key-ins and match types; flags are not copied) in Id 4.
+  struct Moved {
+    std::string name;
+    int id;
+    std::string values;  // % stands for the Id
+  };
+  const std::vector<Moved> moved = {
+      {"Boundaries", 4, "'',2,4,%,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active weight 35;"
+                     "linestyle scale 2;place smartline'"},
+      {"Concrete", 6, "'',2,71,%,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;active weight "
+                   "ByLevel;linestyle scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch'"},
+      {"Notes", 5, "'',2,17,%,0,'7,17',258,'','','active level NOTES;active color 5;active style ByLevel;active weight "
+                "ByLevel;linestyle scale 1;textstyle active NOTES;active txheight 2.5;wordprocessor place text icon'"},
+      {"Valves", 7, "'',2,2,%,0,'2',258,'','','active level SYMBOLS;active color 2;active style ByLevel;active weight "
+                 "ByLevel;linestyle scale 1;active cell VALVE;attach library DemoBlocks;active pattern scale 2;active "
+                 "angle 90;attribute dialog 0;place cell icon'"}};
+  std::vector<std::string> lost, gained;
+  for (const Moved& row : moved) {
+    const std::string start = "INSERT INTO Table_Demo VALUES('" + row.name + "',";
+    const std::size_t id = row.values.find('%');
+    lost.push_back("-" + start + std::string(row.values).replace(id, 1, std::to_string(row.id)) + ",'','','','');");
+    gained.push_back("+" + start + std::string(row.values).replace(id, 1, std::to_string(row.id + 1)) + ",'','','','');");
+  }
+  gained.insert(gained.begin() + 4, "+INSERT INTO Table_Demo VALUES('Walls','',0,3,4,0,'3',258,'','','active level WALLS;"
+                                    "active color 1;active style DASHED;active weight 50;place line','','','','');");
+  lost.insert(lost.end(), gained.begin(), gained.end());
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
+}
+
+// The dictionary export writes the file named, and each feature's match types as stored: the
+// line and polyline features that match one type each are not widened to every linear type.
+TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatchTypes) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") +
+                                     "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                     "command 40023\nfile \"" + (setup / "out/orig.dict").string() + "\"\nmsgbox ok \"exported successfully\"\n"
+                                     "window 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_FALSE(std::filesystem::exists(setup / "out/orig.DICT"));
+  std::istringstream file(nwtest::readText(setup / "out/orig.dict"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  // Each row's Match_Types line follows its ParentId line; the rows in Id order from the root.
+  std::vector<std::string> matchTypes;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == "Lines on 0" || lines[i] == "Walls" || lines[i] == "Boundaries") matchTypes.push_back(lines[i + 6]);
+  EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
+}
+
+// Importing the table's own export: the user is asked about the features the table holds
+// already; No imports none of them again, and the standard stays as it was.
+TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/orig.dict").string();
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
+          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(dumpLines(setup), before);
+}
+
+// Deleting the selected feature leaves nothing selected; saving then still saves the table.
+TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Texts on 0\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero}));
+}
+
+// Linear to Text, saved: the name stays, the checks the user had stay and nothing else is
+// ticked; the row takes the drafted text type (17), the types a text matches, the text's
+// default settings (open element, line spacing "at least": special flags 0x1 and 0x4) and its
+// drafting key-in.
+TEST(FeatureTableEditorE2E, AChangedElementTypeKeepsTheNameAndTicksNothing) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Lines on 0\"\nselect 4060 \"Text\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))),
+            joined({"-INSERT INTO Table_Demo VALUES('Lines on 0','',2,3,1,0,'3-4,6,11-12,14-16,27,36',258,'','','active "
+                    "level 0;active color ByLevel;place line','','','','');",
+                    "+INSERT INTO Table_Demo VALUES('Lines on 0','',2,17,1,0,'7,17,37',263,'','','active level 0;active "
+                    "color ByLevel;wordprocessor place text icon','','','','');"}));
+}
+
 // The text of one rendering of a window: from its "window ID" line to the next top-level window.
 std::string rendering(const std::string& out, std::size_t from) {
   const std::size_t start = out.find("window 4020 ", from);
@@ -74,11 +243,31 @@ TEST(FeatureTableEditorE2E, ChangingTheElementTypeShowsTheNewTypesOptionTabs) {
   for (const char* shown : {"4060 ComboBox \"Linear\"", "4156 ComboBox \"_LINE\"", "4497 Button [ ] \"Font\" (hidden)",
                             "4132 Button [ ] \"Text Style\" (hidden)"})
     EXPECT_NE(line.find(shown), std::string::npos) << shown << "\n" << line;
-  // After the change, without selecting the feature again: the text's command and options.
-  for (const char* shown : {"4060 ComboBox \"Text\"", "4156 ComboBox \"_MTEXT\"", "4497 Button [x] \"Font\"\n",
-                            "4132 Button [x] \"Text Style\"\n", "4139 Button [x] \"Text Height\"\n"})
+  // After the change, without selecting the feature again: the text's command and options, none
+  // of them ticked (only the user ticks checks).
+  for (const char* shown : {"4060 ComboBox \"Text\"", "4156 ComboBox \"_MTEXT\"", "4497 Button [ ] \"Font\"\n",
+                            "4132 Button [ ] \"Text Style\"\n", "4139 Button [ ] \"Text Height\"\n"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   EXPECT_EQ(storedRow(setup, "Lines on 0"), before) << "the change was not saved";
+}
+
+
+// With no drawing open the layer box offers the standard's layers (its Layers table), not only
+// the layers the features name.
+TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Layers_Demo VALUES('KERB',0,'Kerbs',0,3,-3,'Continuous',0,0,'',0,0,1,0,0,1,'');");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                 "select 4052 \"Demo\" \"Walls\"\nshow\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t box = result.out.find("4062 ComboBox");
+  ASSERT_NE(box, std::string::npos) << result.out;
+  const std::size_t first = result.out.find('\n', box);
+  const std::string items = result.out.substr(first, result.out.find("4063 Button", first) - first);
+  for (const char* layer : {"\"WALLS\"", "\"BOUNDARY\"", "\"NOTES\"", "\"KERB\""})
+    EXPECT_NE(items.find(layer), std::string::npos) << layer << "\n" << items;
+  EXPECT_EQ(items.find("\"WALLS\""), items.rfind("\"WALLS\"")) << "each layer once\n" << items;
 }
 
 }  // namespace

@@ -165,3 +165,27 @@ TEST(MainJob, OptionsAreCheckedAndExplained) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feature deleted from the standard outside the editor (with sqlite3, no new version row):
+// the next run checks against the table as it now is, as a run with no cache would.
+TEST(MainJob, AStandardChangedOutsideTheEditorReachesTheNextRun) {
+  const nwtest::DefaultSetup setup;
+  const nwtest::TempDir drawings;
+  fs::copy_file(nwtest::corpusDir() / "text.dxf", drawings / "text.dxf");
+  const nwtest::RunResult first = setup.mainJob({drawings.path().string()});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  setup.standardsSql("DELETE FROM Table_Demo WHERE Feature IN ('Lines on 0', 'Texts on 0');");
+  const nwtest::RunResult changed = setup.mainJob({drawings.path().string()});
+  ASSERT_EQ(changed.exitCode, 0) << changed.out << changed.err;
+  // The same run without any cache: what the changed table gives.
+  fs::remove_all(setup / "home");
+  fs::create_directories(setup / "home");
+  const nwtest::RunResult fresh = setup.mainJob({drawings.path().string()});
+  ASSERT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+  EXPECT_NE(changed.out, first.out);
+  EXPECT_EQ(changed.out, fresh.out);
+}
+
+}  // namespace

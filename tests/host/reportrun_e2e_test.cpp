@@ -91,3 +91,24 @@ TEST(ReportRunE2E, EachDrawingOfARunIsReportedAsARunOverItAloneReportsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new report in a folder whose name holds ".rpt": its output file is the report's own name
+// with the extension ".ccr", in the same folder, and the run writes it there.
+TEST(ReportRunE2E, ANewReportsOutputReplacesOnlyTheReportFilesExtension) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path folder = setup / "out/weekly.rpt.d";
+  fs::create_directories(folder);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                 setup.loginAnswers("admin") + "window 5464\nselect 4162 \"New...\"\nfile \"" +
+                                     (folder / "demo.rpt").string() + "\"\nclick 5480\nclick 4208\nfile \"" +
+                                     drawing.string() + "\"\nclose\nwindow 5464\nshow\nclick 4181\nwindow 205\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("\"" + (folder / "demo.ccr").string() + "\""), std::string::npos) << result.out;
+  EXPECT_TRUE(fs::exists(folder / "demo.ccr"));
+  EXPECT_FALSE(fs::exists(setup / "out/weekly.ccr.d"));
+}
+
+}  // namespace

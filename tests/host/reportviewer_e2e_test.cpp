@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/host/demoreport.h"
@@ -87,6 +89,41 @@ TEST(ReportViewerE2E, AQuickCheckBeforeTheReportAddsNothingToItsResult) {
   ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
   EXPECT_NE(after.out.find("conforming feature"), std::string::npos) << "the quick check ran first\n" << after.out;
   EXPECT_EQ(fs::file_size(result), alone);
+}
+
+// The HTML export's percentage counts the global settings errors as failed items besides the
+// entities, so its heading says so rather than reusing the viewer's "Conformed Percent" for another
+// figure; the Total row carries the same figure over all files.
+TEST(ReportViewerE2E, TheHtmlExportNamesItsPercentAndGivesItForTheTotal) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = demoreport::FormulaNamesDrawing(setup);
+  const auto run = demoreport::ReportOverFormulaNames(setup);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path html = setup / "out/review.html";
+  const std::string answers = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                              (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5382\nfile \"" +
+                              html.string() + "\"\n";
+  const auto exported = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, answers);
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  std::ifstream in(html, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(text.empty());
+  const std::size_t review = text.find("<h2>Report Review</h2>");
+  ASSERT_NE(review, std::string::npos) << text;
+  const std::string table = text.substr(review, text.find("</table>", review) - review);
+  EXPECT_EQ(table.find(">Conformed Percent<"), std::string::npos) << table;
+  EXPECT_NE(table.find(">Conformed Percent of Entities, Settings and Checks<"), std::string::npos) << table;
+  const std::size_t file = text.find("<b>Conformed Percent of Entities, Settings and Checks</b>", review);
+  EXPECT_NE(file, std::string::npos) << "the file section names its figure alike";
+  // The row of the only file and the Total row give one figure.
+  const std::size_t total = table.find(">Total<");
+  ASSERT_NE(total, std::string::npos) << table;
+  const std::size_t percentEnd = table.rfind("%</td>", total);
+  ASSERT_NE(percentEnd, std::string::npos) << table;
+  const std::size_t percentStart = table.rfind('>', percentEnd) + 1;
+  std::string figure = table.substr(percentStart, percentEnd - percentStart + 1);
+  figure.erase(0, figure.find_first_not_of(' '));
+  EXPECT_NE(table.find(figure + "</td>", total), std::string::npos) << figure << "\n" << table;
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST_P(TableDatabase, LoadTakesTheCacheOnlyWhenCurrentAndWhole) {
                           L" = 'changed in the database' WHERE " + ftdb::Quoted(L"Id") + L" = 4"),
             0);
   ASSERT_EQ(InsertHistoryRow(kTable, L"Edit", L"admin", cacheDate, L"1.0", 5), 0);
-  EXPECT_EQ(Loaded()->FindById(4)->Description, CString(L"text")) << "a cache as new as the history is used";
+  EXPECT_EQ(Loaded()->FindById(4)->Description, CString(L"changed in the database"))
+      << "a cache as new as the history, of a table changed since, is passed over";
 
   const std::string whole = nwtest::readText(cacheFile);
   nwtest::writeText(cacheFile, whole.substr(0, whole.find("Label")));
@@ -296,6 +297,7 @@ TEST_P(TableDatabase, RowsOfACacheOutOfOrderArePlacedById) {
   for (const auto& [id, name] : {std::pair{4, L"Four"}, std::pair{2, L"Two"}, std::pair{4, L"Four again"}})
     ASSERT_EQ(cache.AddFeature(name, L"", 2, id, 0, 3, L"", 0, L"", L"", L"", L"", L"", L"", L""), 0);
   ASSERT_EQ(cache.End(), 0);
+  ASSERT_TRUE(cache.WriteStamp(kTable, FeatureTable::StoredFingerprint(kTable))) << "stamped as the stored table's";
   const std::unique_ptr<FeatureTable> loaded = Loaded();
   ASSERT_EQ(loaded->Features().size(), 2u) << "the current cache is read";
   EXPECT_EQ(loaded->Features()[0]->Name, CString(L"Two"));

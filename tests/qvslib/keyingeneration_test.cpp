@@ -399,7 +399,7 @@ TEST_F(KeyinGeneration, UserKeyinsOfTheDraftingListAreNotRepeated) {
   Prepare(feature, FEATURETYPE_LINEAR, L"active level A;_ZOOM E;");
   feature.ParseKeyins(true);
   feature.RegenerateKeyins();
-  EXPECT_EQ(feature.Keyins, CString(L"active level A;_ZOOM E;;"));
+  EXPECT_EQ(feature.Keyins, CString(L"active level A;_ZOOM E;"));
   feature.UpdateKeyins(10, true);
   EXPECT_EQ(feature.Keyins, CString(L"active level A;_ZOOM E;"));
 }

@@ -219,6 +219,7 @@ Feature& Feature::operator=(const Feature& other) {
   Symbology = other.Symbology;
   TableIndex = other.TableIndex;
   IsBound = other.IsBound;
+  Stored = other.Stored;
   storedKeyinsSymbology_ = other.storedKeyinsSymbology_;
   return *this;
 }

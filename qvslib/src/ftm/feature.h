@@ -6,11 +6,14 @@
 // Commands is never owned.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/mfc/afxcoll.h"
 #include "platform/mfc/afxobj.h"
+#include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/featuresymbology.h"
 
 class AcDbObjectIdArray;
@@ -37,6 +40,17 @@ class FeatureSettingsList : public CStringList {
 
 // Asks the user for a block of a library drawing; empty when none was picked.
 using LibraryBlockPicker = std::function<CString(const CString& libraryPath)>;
+
+// The values of one stored row in the order of DictColumnNames; an empty column is one the
+// row's kind does not write (NULL in the database).
+using FeatureRowValues = std::array<std::optional<CString>, kDictColumnCount>;
+
+// The row a feature was read from: its Id in the store and the values this system gave it when
+// it was read, so that a save can tell what the user changed since.
+struct StoredFeatureRow {
+  int id = 0;
+  FeatureRowValues values;
+};
 
 class Feature : public CObject {
   DECLARE_DYNAMIC(Feature)
@@ -115,7 +129,8 @@ class Feature : public CObject {
   void GenerateKeyins(int precision);
   // keepUserKeyins: the unmapped keyins of the old text stay beside the keyins they stood by.
   // Nothing changes while the symbology is still the one the stored text was read for
-  // (MarkKeyinsStored): writing it again would only change the stored text's form.
+  // (MarkKeyinsStored): writing it again would only change the stored text's form. A text that
+  // replaces one ends as that one did (with or without its ";").
   void UpdateKeyins(int precision, bool keepUserKeyins);
   void RegenerateKeyins();
   // The Keyins text, as read from the store, stands for the symbology as it is now.
@@ -165,9 +180,12 @@ class Feature : public CObject {
   int TableIndex = 0;
   int IsBound = 0;
   FeatureSettingsList Settings;
+  std::optional<StoredFeatureRow> Stored;  // none for a feature made since the table was read
 
  private:
   void BindCommands();
+  // UpdateKeyins before the text takes the ending of the one it replaces.
+  void MergeKeyins(int precision, bool keepUserKeyins);
   void DescribeElement(const SymbologyRecord& record, int elementClass);
 
   std::size_t storedKeyinsSymbology_ = 0;  // fingerprint of the symbology the stored text stands for

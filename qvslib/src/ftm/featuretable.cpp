@@ -35,6 +35,15 @@ bool FeatureTable::AddFeature(std::unique_ptr<Feature> feature) {
   return true;
 }
 
+bool FeatureTable::AddCopy(std::unique_ptr<Feature> feature) {
+  if (!feature) return false;
+  Bind(*feature);
+  ClassKeepingMatchTypes(*feature);
+  const int id = feature->Id;
+  InsertSorted(id, std::move(feature));
+  return true;
+}
+
 std::unique_ptr<Feature> FeatureTable::InsertSorted(int id, std::unique_ptr<Feature> feature) {
   feature->Id = id;
   PlaceById(features_, feature, [](const std::unique_ptr<Feature>& row) { return row->Id; });

@@ -4,12 +4,17 @@
 // Id 0 and never visit a row twice, so they end on any data).
 //
 // Loading takes the dictionary cache when its export time is not older than the database's
-// newest history row and the file is complete, else the database (then the cache is rewritten).
+// newest history row, the file is complete and the stored table is still the one it was written
+// from (a fingerprint of its rows kept beside the file), else the database (then the cache is
+// rewritten).
 // A load can also hand each feature on as it is read (LoadEach), so a caller that keeps less
 // than whole features never holds the whole table.
 // Saving goes through IFeatureTable writers: all of them take the rows or none does — a failed
 // row or a writer that cannot begin or end abandons the save, and every store keeps what it held
-// before. Table names must pass IsValidFeatureTableName before they reach any statement or file.
+// before. Exporting a table that Load read from the database, while its stored table exists,
+// changes the stored table in place: only rows whose values differ from those they were read
+// with are updated (only the columns that differ), rows of new features are inserted and rows
+// of deleted features deleted; the others stay byte for byte as they were. Table names must pass IsValidFeatureTableName before they reach any statement or file.
 // Failures of rows are shown as "ERROR: Couldn't export table '%s'" (title "Normwright").
 // The table owns its features. REQUIRES: main thread; the cache and the database connection are
 // used by one load or save at a time.
@@ -19,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +48,8 @@ void PlaceById(std::vector<Row>& rows, Row& row, const IdOf& idOf) {
   else
     rows.insert(place, std::move(row));
 }
+
+class FeatureTableDB;
 
 // Takes one feature of a load as it is read.
 using FeatureSink = std::function<void(std::unique_ptr<Feature>)>;
@@ -81,6 +89,9 @@ class FeatureTable {
   // Binds the feature (DefaultFeatureCommands, this table's index), reads its keyins, recomputes its
   // class and places it by its Id; false for none.
   bool AddFeature(std::unique_ptr<Feature> feature);
+  // The same for a copy of a whole feature (an export's, a duplicate's): the match types it
+  // carries are kept as a stored row's are, not widened to every linear type.
+  bool AddCopy(std::unique_ptr<Feature> feature);
   // Sets the feature's Id and places it: a row with the same Id is displaced and returned (the
   // caller decides when it goes); null when none was.
   std::unique_ptr<Feature> InsertSorted(int id, std::unique_ptr<Feature> feature);
@@ -120,6 +131,9 @@ class FeatureTable {
   // and on success its icon names to the icons file; on failure the table's cache file is
   // deleted. showProgress shows the progress window.
   bool ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress);
+  // A cheap fingerprint of the stored table `name` (its rows' values in Id order), which the
+  // cache's stamp holds; empty when the table cannot be read.
+  static CString StoredFingerprint(const CString& name);
   // Drops the table (and its history and style tables) from the database and deletes its cache
   // file; without a cache, true once the drop succeeded.
   bool DropFromDatabase();
@@ -130,12 +144,16 @@ class FeatureTable {
   static RowKind KindOf(const Feature& feature);
   void Bind(Feature& feature) const;
   std::unique_ptr<Feature> FeatureFromRow(const FeatureTableRow& row) const;
+  // Reads the key-ins and recomputes the class; the match types of Linear and Text features
+  // stay the user's choice.
+  static void ClassKeepingMatchTypes(Feature& feature);
   void Keep(std::unique_ptr<Feature> feature);
   // Load and LoadEach; `passOn` null keeps the rows.
   bool LoadPassingOn(const CString& name, const FeatureSink* passOn);
   bool ReadDictionaryFile(const CString& text, bool isPath, const FeatureSink& take);
   // Rows from the database with their icons-file names; the data source becomes the connection's.
-  bool ReadDatabase(const CString& name, const FeatureSink& take);
+  bool ReadDatabase(const CString& name, const FeatureSink& take, CString& fingerprint);
+
   // The connect string the database was attached with; `otherwise` when there is none.
   static CString ConnectionOr(const CString& otherwise);
   bool CacheIsCurrent(const CString& name);
@@ -147,10 +165,19 @@ class FeatureTable {
   // True when every writer took the row (or the row is not written at all); else false after
   // showing the failure.
   bool WriteRow(Feature& feature, const std::vector<IFeatureTable*>& writers);
+  // The values WriteRow writes for the feature (a kind not written gives none).
+  static FeatureRowValues RowValues(Feature& feature);
+  // Remembers the feature's values as the stored row it stands for.
+  void MarkStored(Feature& feature);
+  int WrittenRowCount() const;
+  // The export that changes the stored table in place (see above), with the cache rewritten.
+  bool SaveInPlace(FeatureTableDB& database);
 
   std::vector<std::unique_ptr<Feature>> features_;
   int tableIndex_ = 0;
   CString name_;
   FileDictionary* cache_ = nullptr;  // DictionaryCache, not owned
   CString dataSourceName_;
+  bool readFromDatabase_ = false;  // Load read the rows, whose stored Ids are storedIds_
+  std::set<int> storedIds_;
 };

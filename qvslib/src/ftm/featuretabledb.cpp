@@ -6,6 +6,7 @@
 #include "kelnorlib/sqldialect.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/dictformat.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
 
 using namespace ftdb;
@@ -64,6 +65,20 @@ CString Column(const FeatureTableRow& row, std::size_t index) {
 long ToLong(const CString& text) { return std::wcstol(text.GetString(), nullptr, 10); }
 
 std::wstring CurrentTimeText() { return knMisc_getAsciiTimeW(); }
+
+// Columns of DictColumnNames by index: the integer ones, and those a separator row writes.
+constexpr int kNameColumn = 0, kDescriptionColumn = 1, kFlagsColumn = 2, kTypeColumn = 3, kIdColumn = 4,
+              kParentIdColumn = 5, kSpecialFlagsColumn = 7;
+bool IsIntegerColumn(int column) {
+  return column == kFlagsColumn || column == kTypeColumn || column == kIdColumn || column == kParentIdColumn ||
+         column == kSpecialFlagsColumn;
+}
+
+// A column's value as SQL: NULL, a number for the integer columns, else an escaped text.
+std::wstring ColumnLiteral(int column, const std::optional<CString>& value) {
+  if (!value) return L"NULL";
+  return IsIntegerColumn(column) ? Number(ToLong(*value)) : Literal(*value);
+}
 
 }  // namespace
 
@@ -243,27 +258,66 @@ int FeatureTableDB::Abandon() {
 }
 
 int FeatureTableDB::AddSeparator(int id, int parentId, int) {
-  if (CheckName() != 0) return kFeatureTableNoName;
-  return Execute(InsertStatement(FeatureTable(tableName), {L"Type", L"Id", L"ParentId"},
-                                 {Number(-5), Number(id), Number(parentId)}));
+  FeatureRowValues values;
+  values[kTypeColumn] = CString(Number(kRawTypeSeparator).c_str());
+  values[kIdColumn] = CString(Number(id).c_str());
+  values[kParentIdColumn] = CString(Number(parentId).c_str());
+  return InsertRow(values);
 }
 
 int FeatureTableDB::AddFeature(CString name, CString description, int flags, int id, int parentId, int type,
                                CString matchTypes, int specialFlags, CString elmTypeInfo, CString extraInfo,
                                CString userKeyin1, CString userKeyin2, CString userKeyin3, CString userKeyin4,
                                CString iconName) {
-  if (CheckName() != 0) return kFeatureTableNoName;
-  std::vector<std::wstring> columns;
-  for (const wchar_t* column : DictColumnNames()) columns.emplace_back(column);
-  return Execute(InsertStatement(
-      FeatureTable(tableName), columns,
-      {Literal(name), Literal(description), Number(flags), Number(type), Number(id), Number(parentId),
-       Literal(matchTypes), Number(specialFlags), Literal(elmTypeInfo), Literal(extraInfo), Literal(userKeyin1),
-       Literal(userKeyin2), Literal(userKeyin3), Literal(userKeyin4), Literal(iconName)}));
+  auto number = [](int value) { return CString(Number(value).c_str()); };
+  return InsertRow({name, description, number(flags), number(type), number(id), number(parentId), matchTypes,
+                    number(specialFlags), elmTypeInfo, extraInfo, userKeyin1, userKeyin2, userKeyin3, userKeyin4,
+                    iconName});
 }
 
 int FeatureTableDB::AddFolder(CString name, CString description, int flags, int id, int parentId) {
+  FeatureRowValues values;
+  values[kNameColumn] = name;
+  values[kDescriptionColumn] = description;
+  values[kFlagsColumn] = CString(Number(flags).c_str());
+  values[kIdColumn] = CString(Number(id).c_str());
+  values[kParentIdColumn] = CString(Number(parentId).c_str());
+  return InsertRow(values);
+}
+
+int FeatureTableDB::BeginInPlace(const CString& name) {
+  export_.Rollback();
+  tableName = name;
   if (CheckName() != 0) return kFeatureTableNoName;
-  return Execute(InsertStatement(FeatureTable(tableName), {L"Feature", L"Description", L"Flags", L"Id", L"ParentId"},
-                                 {Literal(name), Literal(description), Number(flags), Number(id), Number(parentId)}));
+  const int result = export_.Start();
+  if (result != 0) ShowStatementError(L"ERROR: Couldn't export table '%s'", name, L"BEGIN", result);
+  return result;
+}
+
+int FeatureTableDB::InsertRow(const FeatureRowValues& values) {
+  if (CheckName() != 0) return kFeatureTableNoName;
+  std::vector<std::wstring> columns, literals;
+  for (int column = 0; column < kDictColumnCount; ++column) {
+    if (!values[column]) continue;
+    columns.emplace_back(DictColumnNames()[column]);
+    literals.push_back(ColumnLiteral(column, values[column]));
+  }
+  return Execute(InsertStatement(FeatureTable(tableName), columns, literals));
+}
+
+int FeatureTableDB::UpdateRow(int id, const std::vector<std::pair<int, std::optional<CString>>>& columns) {
+  if (CheckName() != 0) return kFeatureTableNoName;
+  std::vector<std::wstring> settings;
+  for (const auto& [column, value] : columns) {
+    if (column < 0 || column >= kDictColumnCount) return kFeatureTableNoName;
+    settings.push_back(Quoted(DictColumnNames()[column]) + L" = " + ColumnLiteral(column, value));
+  }
+  if (settings.empty()) return 0;
+  return Execute(L"UPDATE " + FeatureTable(tableName) + L" SET " + Joined(settings) + L" WHERE " + Quoted(L"Id") +
+                 L" = " + Number(id));
+}
+
+int FeatureTableDB::DeleteRow(int id) {
+  if (CheckName() != 0) return kFeatureTableNoName;
+  return Execute(L"DELETE FROM " + FeatureTable(tableName) + L" WHERE " + Quoted(L"Id") + L" = " + Number(id));
 }

@@ -7,7 +7,8 @@
 // with a unique index on Id); "iTable_" + name the history (Report_Number, User_Name,
 // Action_Date, Action, Num_Features, Table_Version, Table_Info).
 //
-// An export is one transaction: Begin replaces the table inside it, End writes the history row
+// An export is one transaction: Begin replaces the table inside it (BeginInPlace keeps it, for
+// an export that then updates, inserts and deletes single rows), End writes the history row
 // and commits, Abandon (or a failure in End, or the writer going away) rolls it back, so a
 // failed export leaves the old table and its history as they were. Names that fail
 // IsValidFeatureTableName are refused with 0x8000 before any statement is built; every value
@@ -18,8 +19,10 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/ifeaturetable.h"
 
@@ -61,6 +64,14 @@ class FeatureTableDB final : public IFeatureTable {
                  int specialFlags, CString elmTypeInfo, CString extraInfo, CString userKeyin1, CString userKeyin2,
                  CString userKeyin3, CString userKeyin4, CString iconName) override;
   int AddFolder(CString name, CString description, int flags, int id, int parentId) override;
+
+  // Starts the export transaction over the stored table as it is (which must exist).
+  int BeginInPlace(const CString& name);
+  // Inserts a row of the values given (empty ones are left NULL).
+  int InsertRow(const FeatureRowValues& values);
+  // Sets columns (indexes of DictColumnNames; an empty value is NULL) of the row stored under `id`.
+  int UpdateRow(int id, const std::vector<std::pair<int, std::optional<CString>>>& columns);
+  int DeleteRow(int id);
 
  private:
   // 0 when the writer has a valid table name, else kFeatureTableNoName.

@@ -1,8 +1,11 @@
 // Loading a feature table: from the dictionary cache when it is current, else from the
 // standards database; stored rows become features.
 #include <array>
+#include <cstdint>
 #include <cwchar>
+#include <string>
 
+#include "kelnorlib/knmath.h"
 #include "kelnorlib/qzdbwin.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/timedate.h"
@@ -12,6 +15,34 @@
 #include "qvslib/src/ftm/featuretablename.h"
 
 namespace {
+
+// A cheap fingerprint of a stored table: the CRC-32 and the count of its rows' values as
+// fetched in Id order, so a change made outside this system (no new history row) is noticed.
+class TableFingerprint {
+ public:
+  void Add(const FeatureTableRow& row) {
+    ++rows_;
+    for (const CString& value : row.values) {
+      const CStringA bytes(value);
+      crc_ = knMath_calcCRC32(crc_, bytes.GetString(), static_cast<std::uint32_t>(bytes.GetLength()));
+      crc_ = knMath_calcCRC32(crc_, "\x1f", 1);
+    }
+    crc_ = knMath_calcCRC32(crc_, "\x1e", 1);
+  }
+  CString Text() const {
+    CString text;
+    text.Format(L"%d:%08x", rows_, crc_);
+    return text;
+  }
+
+ private:
+  int rows_ = 0;
+  std::uint32_t crc_ = 0;
+};
+
+std::wstring RowsInIdOrder(const CString& name) {
+  return L"SELECT * FROM " + ftdb::FeatureTable(name) + L" ORDER BY " + ftdb::Quoted(L"Id") + L" ASC";
+}
 
 int ColumnNumber(const FeatureTableRow& row, const wchar_t* column) {
   return static_cast<int>(std::wcstol(GetRowValueByColumnName(row, column).GetString(), nullptr, 10));
@@ -33,17 +64,21 @@ std::unique_ptr<Feature> FeatureTable::FeatureFromRow(const FeatureTableRow& row
   feature->ParseExtraInfo(GetRowValueByColumnName(row, L"Extra_Info"));
   feature->IconName = GetRowValueByColumnName(row, L"Icon_Name");
   Bind(*feature);
-  feature->ParseKeyins(true);
-  // The stored match types of Linear and Text features are the user's choice: keep them.
-  std::array<int, 128> matchTypes;
-  for (int type = 0; type < 128; ++type) matchTypes[type] = feature->Symbology.Check(bMatchType + type);
-  feature->UpdateElementClass(false);
-  const int elementClass = feature->Symbology.iElementClass;
-  if (elementClass == FEATURETYPE_LINEAR || elementClass == FEATURETYPE_TEXT)
-    for (int type = 0; type < 128; ++type) feature->Symbology.Check(bMatchType + type) = matchTypes[type];
-  feature->RebuildSettingsList();
+  ClassKeepingMatchTypes(*feature);
   feature->MarkKeyinsStored();
   return feature;
+}
+
+void FeatureTable::ClassKeepingMatchTypes(Feature& feature) {
+  feature.ParseKeyins(true);
+  // The stored match types of Linear and Text features are the user's choice: keep them.
+  std::array<int, 128> matchTypes;
+  for (int type = 0; type < 128; ++type) matchTypes[type] = feature.Symbology.Check(bMatchType + type);
+  feature.UpdateElementClass(false);
+  const int elementClass = feature.Symbology.iElementClass;
+  if (elementClass == FEATURETYPE_LINEAR || elementClass == FEATURETYPE_TEXT)
+    for (int type = 0; type < 128; ++type) feature.Symbology.Check(bMatchType + type) = matchTypes[type];
+  feature.RebuildSettingsList();
 }
 
 void FeatureTable::Keep(std::unique_ptr<Feature> feature) {
@@ -74,12 +109,26 @@ bool FeatureTable::CacheIsCurrent(const CString& name) {
   if (!cache_->Open(name, false)) return false;
   const bool complete = cache_->IsComplete();
   const CString cacheDate = cache_->GetDateText();
+  // The version row says nothing of changes made outside this system: the table itself must
+  // still be the one the cache was written from.
+  const CString stamp = complete ? cache_->ContentStamp(StoredFingerprint(name)) : CString();
   cache_->Close();
   FeatureTableDB history;
   history.SetTableName(name);
   std::int64_t cacheTime = 0, databaseTime = 0;
-  return complete && ParseDateText(cacheDate, cacheTime) == 1 && ParseDateText(history.GetDateText(), databaseTime) == 1 &&
-         cacheTime >= databaseTime;
+  if (!complete || ParseDateText(cacheDate, cacheTime) != 1 || ParseDateText(history.GetDateText(), databaseTime) != 1 ||
+      cacheTime < databaseTime)
+    return false;
+  return !stamp.IsEmpty() && stamp == cache_->ReadStamp(name);
+}
+
+CString FeatureTable::StoredFingerprint(const CString& name) {
+  TableFingerprint fingerprint;
+  const bool read = ftdb::Query(RowsInIdOrder(name), [&](const FeatureTableRow& row) {
+    fingerprint.Add(row);
+    return true;
+  });
+  return read ? fingerprint.Text() : CString();
 }
 
 CString FeatureTable::ConnectionOr(const CString& otherwise) {
@@ -87,11 +136,13 @@ CString FeatureTable::ConnectionOr(const CString& otherwise) {
   return qzDBWin_getActiveDatabaseW(given, nullptr) == 1 && given[0] != 0 ? CString(given) : otherwise;
 }
 
-bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take) {
+bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take, CString& fingerprintText) {
   const CString dataSourceName = ConnectionOr(dataSourceName_);
   const std::map<int, CString> icons = ReadIcons(dataSourceName, name);
-  const bool opened = ftdb::Query(L"SELECT * FROM " + ftdb::FeatureTable(name) + L" ORDER BY " + ftdb::Quoted(L"Id") + L" ASC",
+  TableFingerprint fingerprint;
+  const bool opened = ftdb::Query(RowsInIdOrder(name),
                                   [&](const FeatureTableRow& row) {
+                                    fingerprint.Add(row);
                                     std::unique_ptr<Feature> feature = FeatureFromRow(row);
                                     if (const auto icon = icons.find(feature->Id); icon != icons.end())
                                       feature->IconName = icon->second;
@@ -101,17 +152,27 @@ bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take) {
   if (!opened) return false;
   name_ = name;
   dataSourceName_ = dataSourceName;
+  fingerprintText = fingerprint.Text();
   return true;
 }
 
 bool FeatureTable::LoadPassingOn(const CString& name, const FeatureSink* passOn) {
   if (!IsValidFeatureTableName(name)) return false;
-  const FeatureSink keep = [this](std::unique_ptr<Feature> feature) { Keep(std::move(feature)); };
-  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) return true;
+  // Rows kept for editing remember how they were stored, so that a save writes only the changes.
+  const FeatureSink keep = [this, passOn](std::unique_ptr<Feature> feature) {
+    if (passOn == nullptr) MarkStored(*feature);
+    Keep(std::move(feature));
+  };
+  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) {
+    readFromDatabase_ = passOn == nullptr;
+    return true;
+  }
   // The cache is rewritten from the whole table.
-  if (!ReadDatabase(name, passOn && !cache_ ? *passOn : keep)) return false;
+  CString fingerprint;
+  if (!ReadDatabase(name, passOn && !cache_ ? *passOn : keep, fingerprint)) return false;
+  readFromDatabase_ = passOn == nullptr;
   if (!cache_) return true;
-  const bool saved = SaveTo(cache_);
+  const bool saved = SaveTo(cache_) && cache_->WriteStamp(name, fingerprint);
   if (passOn) {
     for (std::unique_ptr<Feature>& feature : features_) (*passOn)(std::move(feature));
     features_.clear();
@@ -126,6 +187,8 @@ bool FeatureTable::LoadEach(const CString& name, const FeatureSink& take) { retu
 bool FeatureTable::Reload() {
   if (name_.IsEmpty()) return true;
   features_.clear();
+  storedIds_.clear();
+  readFromDatabase_ = false;
   const CString name = name_;
   return Load(name);
 }

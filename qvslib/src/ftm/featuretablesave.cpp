@@ -1,12 +1,17 @@
 // Saving a feature table through its writers, exporting it to the standards database and the
 // cache, and dropping it.
 #include <algorithm>
+#include <cwchar>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/featuretablename.h"
 
 namespace {
 
@@ -71,39 +76,71 @@ FeatureTable::RowKind FeatureTable::KindOf(const Feature& feature) {
   return IsWrittenFeatureClass(elementClass) ? RowKind::Feature : RowKind::NotWritten;
 }
 
+FeatureRowValues FeatureTable::RowValues(Feature& feature) {
+  FeatureRowValues values;
+  const RowKind kind = KindOf(feature);
+  if (kind == RowKind::NotWritten) return values;
+  auto number = [](int value) { return CString(std::to_wstring(value).c_str()); };
+  values[4] = number(feature.Id);
+  values[5] = number(feature.ParentId);
+  if (kind == RowKind::Separator) {
+    values[3] = number(kRawTypeSeparator);
+    return values;
+  }
+  values[0] = feature.Name;
+  values[1] = feature.Description;
+  values[2] = number(feature.Flags);
+  if (kind == RowKind::Folder) return values;
+  values[3] = number(feature.Symbology.rec.elm.iType);
+  values[6] = feature.GetMatchTypesText();
+  values[7] = number(feature.GetSpecialFlags());
+  values[8] = feature.GetElmTypeInfo();
+  values[9] = feature.BuildExtraInfo(0);
+  for (int i = 0; i < 4; ++i) values[10 + i] = feature.Keyins.Mid(i * kKeyinPieceLength, kKeyinPieceLength);
+  values[14] = feature.IconName;
+  return values;
+}
+
 bool FeatureTable::WriteRow(Feature& feature, const std::vector<IFeatureTable*>& writers) {
   const RowKind kind = KindOf(feature);
   if (kind == RowKind::NotWritten) return true;
-  if (kind == RowKind::Separator) {
-    bool ok = true;
-    for (IFeatureTable* writer : writers)
-      ok = writer->AddSeparator(feature.Id, feature.ParentId, kRawTypeSeparator) == 0 && ok;
-    if (!ok) ShowExportFailure(name_, L"a separator");
-    return ok;
-  }
-  if (feature.Keyins.GetLength() > kMaxStoredKeyinLength) {
+  if (kind != RowKind::Separator && feature.Keyins.GetLength() > kMaxStoredKeyinLength) {
     CString reason;
     reason.Format(L"The key-ins of '%s' hold %d characters; at most %d can be stored.", feature.Name.GetString(),
                   feature.Keyins.GetLength(), kMaxStoredKeyinLength);
     ShowExportFailure(name_, reason);
     return false;
   }
-  CString pieces[4];
-  for (int i = 0; i < 4; ++i) pieces[i] = feature.Keyins.Mid(i * kKeyinPieceLength, kKeyinPieceLength);
-  const bool folder = kind == RowKind::Folder;
-  const CString extraInfo = folder ? CString() : feature.BuildExtraInfo(0);
+  const FeatureRowValues values = RowValues(feature);
+  auto text = [&values](int column) { return values[column].value_or(CString()); };
+  auto number = [&values](int column) { return values[column] ? std::wcstol(values[column]->GetString(), nullptr, 10) : 0; };
+  const int id = static_cast<int>(number(4)), parentId = static_cast<int>(number(5));
   bool ok = true;
   for (IFeatureTable* writer : writers) {
-    const int result =
-        folder ? writer->AddFolder(feature.Name, feature.Description, feature.Flags, feature.Id, feature.ParentId)
-               : writer->AddFeature(feature.Name, feature.Description, feature.Flags, feature.Id, feature.ParentId,
-                                    feature.Symbology.rec.elm.iType, feature.GetMatchTypesText(),
-                                    feature.GetSpecialFlags(), feature.GetElmTypeInfo(), extraInfo, pieces[0],
-                                    pieces[1], pieces[2], pieces[3], feature.IconName);
+    int result = 0;
+    if (kind == RowKind::Separator)
+      result = writer->AddSeparator(id, parentId, kRawTypeSeparator);
+    else if (kind == RowKind::Folder)
+      result = writer->AddFolder(text(0), text(1), static_cast<int>(number(2)), id, parentId);
+    else
+      result = writer->AddFeature(text(0), text(1), static_cast<int>(number(2)), id, parentId,
+                                  static_cast<int>(number(3)), text(6), static_cast<int>(number(7)), text(8), text(9),
+                                  text(10), text(11), text(12), text(13), text(14));
     ok = ok && result == 0;
   }
-  if (!ok) ShowExportFailure(name_, feature.Name);
+  if (!ok) ShowExportFailure(name_, kind == RowKind::Separator ? CString(L"a separator") : feature.Name);
   return ok;
+}
+
+void FeatureTable::MarkStored(Feature& feature) {
+  feature.Stored = StoredFeatureRow{feature.Id, RowValues(feature)};
+  storedIds_.insert(feature.Id);
+}
+
+int FeatureTable::WrittenRowCount() const {
+  return static_cast<int>(std::count_if(features_.begin(), features_.end(), [](const auto& feature) {
+    return KindOf(*feature) != RowKind::NotWritten;
+  }));
 }
 
 bool FeatureTable::SaveTo(IFeatureTable* writer) { return SaveToAll({writer}); }
@@ -111,9 +148,7 @@ bool FeatureTable::SaveTo(IFeatureTable* writer) { return SaveToAll({writer}); }
 bool FeatureTable::SaveToAll(std::vector<IFeatureTable*> writers) {
   if (name_.IsEmpty() || std::find(writers.begin(), writers.end(), nullptr) != writers.end()) return false;
   // The rows announced are the rows written, so a dictionary file's count matches its content.
-  const int rowCount = static_cast<int>(std::count_if(features_.begin(), features_.end(), [](const auto& feature) {
-    return KindOf(*feature) != RowKind::NotWritten;
-  }));
+  const int rowCount = WrittenRowCount();
   std::vector<IFeatureTable*> begun;
   for (IFeatureTable* writer : writers) {
     if (writer->Begin(name_, rowCount) != 0) {
@@ -133,22 +168,96 @@ bool FeatureTable::SaveToAll(std::vector<IFeatureTable*> writers) {
   return EndAll(writers);
 }
 
+bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
+  std::vector<IFeatureTable*> cache;
+  if (cache_) cache.push_back(cache_);
+  if (database.BeginInPlace(name_) != 0) return false;
+  if (cache_ && cache_->Begin(name_, WrittenRowCount()) != 0) {
+    database.Abandon();
+    return false;
+  }
+  const auto abandon = [&](const CString& what) {
+    if (!what.IsEmpty()) ShowExportFailure(name_, what);
+    database.Abandon();
+    AbandonAll(cache);
+    return false;
+  };
+  struct Change {
+    int storedId;  // the row's Id in the database, or none for a new row
+    std::optional<int> newId;
+    std::vector<std::pair<int, std::optional<CString>>> columns;
+  };
+  std::vector<Change> updates;
+  std::vector<std::pair<const Feature*, FeatureRowValues>> inserts;
+  // A stored row belongs to the first feature read from it that the table still holds; a
+  // feature that is not written leaves its stored row as it is.
+  std::set<int> kept;
+  for (const auto& feature : features_) {
+    if (!WriteRow(*feature, cache)) return abandon(CString());
+    const bool stored = feature->Stored && storedIds_.contains(feature->Stored->id) && kept.insert(feature->Stored->id).second;
+    if (KindOf(*feature) == RowKind::NotWritten) continue;
+    FeatureRowValues values = RowValues(*feature);
+    if (!stored) {
+      inserts.emplace_back(feature.get(), std::move(values));
+      continue;
+    }
+    Change change{feature->Stored->id, std::nullopt, {}};
+    for (int column = 0; column < kDictColumnCount; ++column)
+      if (values[column] != feature->Stored->values[column]) change.columns.emplace_back(column, values[column]);
+    if (feature->Id != feature->Stored->id) change.newId = feature->Id;
+    if (!change.columns.empty()) updates.push_back(std::move(change));
+  }
+  for (int id : storedIds_)
+    if (!kept.contains(id) && database.DeleteRow(id) != 0) return abandon(L"a deleted feature");
+  // Rows whose Id changes first step aside below every stored Id, so no two rows share one on the way.
+  int parked = std::min(0, storedIds_.empty() ? 0 : *storedIds_.begin());
+  for (Change& change : updates) {
+    if (!change.newId) continue;
+    if (database.UpdateRow(change.storedId, {{4, CString(std::to_wstring(--parked).c_str())}}) != 0)
+      return abandon(L"a renumbered feature");
+    change.storedId = parked;
+  }
+  for (const Change& change : updates)
+    if (database.UpdateRow(change.storedId, change.columns) != 0) return abandon(L"a changed feature");
+  for (const auto& [feature, values] : inserts)
+    if (database.InsertRow(values) != 0) return abandon(feature->Name);
+  std::vector<IFeatureTable*> writers = {&database};
+  writers.insert(writers.end(), cache.begin(), cache.end());
+  return EndAll(writers);
+}
+
 bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress) {
   ExportProgress progress(showProgress);
   // A table made here rather than loaded files its icons under the database it goes to.
   if (dataSourceName_.IsEmpty()) dataSourceName_ = ConnectionOr(dataSourceName_);
   FeatureTableDB database;
   database.SetHistoryInfo(L"Export", user, tableVersion, static_cast<int>(features_.size()));
-  std::vector<IFeatureTable*> writers = {&database};
-  if (cache_) writers.push_back(cache_);
   progress.SetPosition(50);
-  const bool saved = SaveToAll(writers);
-  if (saved)
+  bool saved = false;
+  if (readFromDatabase_ && IsValidFeatureTableName(name_) && ftdb::TableExists(ftdb::kTablePrefix + name_.str())) {
+    saved = SaveInPlace(database);
+  } else {
+    std::vector<IFeatureTable*> writers = {&database};
+    if (cache_) writers.push_back(cache_);
+    saved = SaveToAll(writers);
+  }
+  if (saved) {
+    // What was written is now what is stored: the next save compares against it.
+    storedIds_.clear();
+    for (const auto& feature : features_)
+      if (KindOf(*feature) != RowKind::NotWritten)
+        MarkStored(*feature);
+      else if (feature->Stored)
+        storedIds_.insert(feature->Stored->id);
+    readFromDatabase_ = true;
+    // The cache now holds the stored table: stamped, it is taken for current until the table changes.
+    if (cache_) cache_->WriteStamp(name_, StoredFingerprint(name_));
     WriteIcons();
-  else if (cache_)
+  } else if (cache_) {
     // The database may have taken the rows while the cache did not: a cache file that may be
     // behind the database must not be taken for current, so it goes (the next load rebuilds it).
     cache_->DeleteFile(name_);
+  }
   progress.SetPosition(100);
   return saved;
 }

@@ -1,6 +1,8 @@
 #include "qvslib/src/ftm/filedictionary.h"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
@@ -75,6 +77,14 @@ bool FileDictionary::OpenCacheFolder(const CString& base, const CString& user, c
 
 CString FileDictionary::PathOf(const CString& table) const { return folder_ + L"/" + table + L".DICT"; }
 
+bool FileDictionary::SetFileName(const CString& fileName) {
+  if (!IsSinglePathComponent(fileName)) return false;
+  fileName_ = fileName;
+  return true;
+}
+
+CString FileDictionary::WrittenPath() const { return fileName_.IsEmpty() ? PathOf(tableName) : folder_ + L"/" + fileName_; }
+
 bool FileDictionary::Open(const CString& text, bool isPath) {
   Close();
   if (text.IsEmpty() || (!isPath && (folder_.IsEmpty() || !IsSinglePathComponent(text)))) return false;
@@ -142,7 +152,7 @@ bool FileDictionary::Close() {
 
 bool FileDictionary::CreateFile(int rowCount) {
   if (folder_.IsEmpty() || tableName.IsEmpty() || !IsSinglePathComponent(tableName)) return false;
-  const CString path = PathOf(tableName);
+  const CString path = WrittenPath();
   Close();
   output_.reset();
   writer_.reset();
@@ -162,7 +172,39 @@ bool FileDictionary::CreateFile(int rowCount) {
 bool FileDictionary::DeleteFile(const CString& table) {
   if (folder_.IsEmpty() || !IsSinglePathComponent(table)) return false;
   Close();
+  DeleteFileW(PathOf(table) + L".stamp");
   return DeleteFileW(PathOf(table));
+}
+
+CString FileDictionary::ReadStamp(const CString& table) const {
+  if (folder_.IsEmpty() || !IsSinglePathComponent(table)) return CString();
+  std::ifstream in(nw::pathFromWide((PathOf(table) + L".stamp").str()));
+  std::string line;
+  std::getline(in, line);
+  return CString(std::wstring(line.begin(), line.end()).c_str());
+}
+
+CString FileDictionary::ContentStamp(const CString& tableFingerprint) const {
+  if (!contents_ || tableFingerprint.IsEmpty()) return CString();
+  std::uint32_t crc = 0;
+  for (const DictRow& row : contents_->rows)
+    for (const CString& value : row) {
+      const CStringA bytes(value);
+      crc = knMath_calcCRC32(crc, bytes.GetString(), static_cast<std::uint32_t>(bytes.GetLength()));
+      crc = knMath_calcCRC32(crc, "\n", 1);
+    }
+  CString stamp;
+  stamp.Format(L"%s %08x", tableFingerprint.GetString(), crc);
+  return stamp;
+}
+
+bool FileDictionary::WriteStamp(const CString& table, const CString& tableFingerprint) {
+  if (folder_.IsEmpty() || !IsSinglePathComponent(table) || !Open(table, false)) return false;
+  const CString stamp = ContentStamp(tableFingerprint);
+  Close();
+  if (stamp.IsEmpty()) return false;
+  nw::AtomicFile file(nw::pathFromWide((PathOf(table) + L".stamp").str()));
+  return file.open() && file.write(CStringA(stamp).GetString() + std::string("\n")) && file.commit();
 }
 
 int FileDictionary::Begin(CString name, int rowCount) {
@@ -178,7 +220,7 @@ int FileDictionary::End() {
     nw::FileStatus status = output_->write(writer_->Finish());
     return status ? output_->commit() : status;
   }();
-  const CString path = PathOf(tableName);
+  const CString path = WrittenPath();
   output_.reset();
   writer_.reset();
   if (written) return 0;

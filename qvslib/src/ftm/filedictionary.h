@@ -3,7 +3,8 @@
 //
 // A folder is either set directly (SetFolder) or made as the per-user, per-data-source cache
 // folder (OpenCacheFolder: <base or application data/Kelnor Software/Normwright Client/AutoCAD/
-// Cache>/<user>/<data source>). A table's file is <folder>/<table name>.DICT.
+// Cache>/<user>/<data source>). A table's file is <folder>/<table name>.DICT, unless a save is
+// given a file name of its own.
 // Reading: Open checks the header (its checksum unless stored as 0) and refuses files below
 // format version 4; ReadRecord then gives one row per call. Files that are not dictionary files
 // and files that end inside a row are reported in message boxes; the other refusals are quiet.
@@ -49,6 +50,9 @@ class FileDictionary final : public IFeatureTable {
   const CString& GetDataSourceName() const { return dataSourceName_; }
   // The path of a table's file in the folder.
   CString PathOf(const CString& tableName) const;
+  // Saves write the file of this name in the folder (a single path component, its case kept)
+  // instead of the table's file; false, and nothing changed, for any other name.
+  bool SetFileName(const CString& fileName);
 
   // Opens a file for reading: `text` is a path, or (isPath false) a table name in the folder.
   bool Open(const CString& text, bool isPath);
@@ -58,8 +62,16 @@ class FileDictionary final : public IFeatureTable {
   bool Close();
   // Starts a new file for the table name set by Begin, announcing `rowCount` rows.
   bool CreateFile(int rowCount);
-  // Deletes a table's file from the folder; true when it was deleted.
+  // Deletes a table's file (and its stamp) from the folder; true when the file was deleted.
   bool DeleteFile(const CString& table);
+  // The stamp kept beside a table's file (<file>.stamp): the fingerprint of the stored table the
+  // file was written from, with a checksum of the file's rows, so that neither a changed table
+  // nor a replaced file passes for current. Reading gives an empty text when there is none.
+  CString ReadStamp(const CString& table) const;
+  // Stamps the table's file (read again for its rows) with the stored table's fingerprint.
+  bool WriteStamp(const CString& table, const CString& tableFingerprint);
+  // The stamp the open file has with that fingerprint; empty when no file is open.
+  CString ContentStamp(const CString& tableFingerprint) const;
 
   // Whether the open file holds every row its header announces.
   bool IsComplete() const { return contents_ && !truncated_; }
@@ -78,8 +90,11 @@ class FileDictionary final : public IFeatureTable {
 
  private:
   int AddRow(const DictRow& row);
+  // The file a save writes: the file name set, else the table's file.
+  CString WrittenPath() const;
 
   CString dataSourceName_;
+  CString fileName_;
   CString folder_;
   bool folderReady_ = false;
   // Reading.

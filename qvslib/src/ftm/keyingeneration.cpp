@@ -310,8 +310,29 @@ void Feature::RegenerateKeyins() { UpdateKeyins(10, false); }
 
 void Feature::MarkKeyinsStored() { storedKeyinsSymbology_ = Fingerprint(Symbology); }
 
+namespace {
+
+// The generated text with the ending of the text it replaces: the semicolons a stored text ends
+// with (none, one) are the user's form, which a regeneration keeps; a new text keeps its own.
+CString WithEndingOf(const CString& generated, const CString& replaced) {
+  if (replaced.IsEmpty() || generated.IsEmpty()) return generated;
+  CString body = generated;
+  body.TrimRight(L";");
+  CString bare = replaced;
+  bare.TrimRight(L";");
+  return body + replaced.Mid(bare.GetLength());
+}
+
+}  // namespace
+
 void Feature::UpdateKeyins(int precision, bool keepUserKeyins) {
   if (storedKeyinsSymbology_ == Fingerprint(Symbology)) return;
+  const CString replaced = Keyins;
+  MergeKeyins(precision, keepUserKeyins);
+  Keyins = WithEndingOf(Keyins, replaced);
+}
+
+void Feature::MergeKeyins(int precision, bool keepUserKeyins) {
   if (!keepUserKeyins) {
     GenerateKeyins(precision);
     return;

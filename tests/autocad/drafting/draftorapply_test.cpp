@@ -107,7 +107,7 @@ TEST_F(DraftOrApply, WithoutSelectionTheFeatureDrafts) {
                               },
                               [](const CString&) {}});
   leader.DraftOrApplyToSelection(true);
-  EXPECT_EQ(leader.Keyins, CString(L"leader_dimstyle My \"Q\";dimension scale 1.000000;place note;;")) << "regenerated first";
+  EXPECT_EQ(leader.Keyins, CString(L"leader_dimstyle My \"Q\";dimension scale 1.000000;place note;")) << "regenerated first, ending as the old text";
   EXPECT_EQ(sent, (std::vector<CString>{L"(command \"dimstyle\" \"restore\" \"My \\\"Q\\\"\")\n", L"\x1b", L"_leader\n"}));
 }
 

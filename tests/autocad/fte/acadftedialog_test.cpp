@@ -360,10 +360,10 @@ TEST_F(FeatureTableEditor, DictionaryExportsWriteTheTableOrTheSelectedBranches) 
   }
   DictionaryCache().SetFolder(CString(dir_.path().wstring().c_str()), L"");
   FeatureTable whole(1);
-  const bool loaded = whole.LoadFromDictionaryFile(CString((dir_.path() / "Roads.DICT").wstring().c_str()), true);
+  const bool loaded = whole.LoadFromDictionaryFile(CString(chosen.c_str()), true);
   DictionaryCache().SetFolder(L"", L"");
-  ASSERT_TRUE(loaded)
-      << "named after the text before the first point";
+  ASSERT_TRUE(loaded) << "written under the name chosen";
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Roads.DICT"));
   EXPECT_EQ(whole.Features().size(), 5u);
 
   // One feature inside a group goes under the root row; the editor keeps its state.
@@ -377,7 +377,7 @@ TEST_F(FeatureTableEditor, DictionaryExportsWriteTheTableOrTheSelectedBranches) 
   }
   DictionaryCache().SetFolder(CString(dir_.path().wstring().c_str()), L"");
   FeatureTable selection(1);
-  const bool read = selection.LoadFromDictionaryFile(CString((dir_.path() / "Part.DICT").wstring().c_str()), true);
+  const bool read = selection.LoadFromDictionaryFile(CString(part.c_str()), true);
   DictionaryCache().SetFolder(L"", L"");
   ASSERT_TRUE(read);
   ASSERT_EQ(selection.Features().size(), 1u);
@@ -387,7 +387,7 @@ TEST_F(FeatureTableEditor, DictionaryExportsWriteTheTableOrTheSelectedBranches) 
 
   // An existing file of the written name is asked about before it is replaced.
   {
-    nw::ui::ScriptedDriver driver({"file \"" + nw::toUtf8(part) + "\"", "msgbox no \"Part.DICT' already exists\""});
+    nw::ui::ScriptedDriver driver({"file \"" + nw::toUtf8(part) + "\"", "msgbox no \"Part.dict' already exists\""});
     nw::ui::ScopedUiDriver installed(driver);
     Editor().SendMessage(WM_COMMAND, Dialog::kExportSelectionCommand, 0);
     driver.finish();

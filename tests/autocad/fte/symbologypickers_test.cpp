@@ -137,17 +137,29 @@ TEST_F(InchDrawing, LineweightPickerShowsInchesAndReturnsTheirCodes) {
   EXPECT_EQ(Names(picker.selection), (std::vector<CString>{L"25", L"100"}));
 }
 
-TEST(NamePicker, KeepsTheCallersOrderAndPreselectsByPrefix) {
-  RecordingPicker picker;
-  picker.mode = 2;
-  Fill(picker.items, {L"Walls", L"Wall", L"Doors"});
-  Fill(picker.selection, {L"wall"});
-  EXPECT_EQ(RunModal(picker, {"window 4036", "click IDOK"}), IDOK);
-  const std::vector<Row> expected{{L"Walls", 0, true}, {L"Wall", 0, false}, {L"Doors", 0, false}};
-  EXPECT_EQ(picker.nameRows, expected);
-  EXPECT_TRUE(picker.nameListShown);
-  EXPECT_FALSE(picker.valueListShown);
-  EXPECT_EQ(Names(picker.selection), (std::vector<CString>{L"Walls"}));
+TEST(NamePicker, KeepsTheCallersOrderAndPreselectsTheNamedEntryIgnoringCase) {
+  struct Case {
+    std::initializer_list<const wchar_t*> selection;
+    std::vector<bool> selected;
+  };
+  // A name that merely begins with an entry ("Walls" for "wall", anything for "Wal") is not chosen.
+  const Case cases[] = {
+      {{L"wall"}, {false, true, false}},
+      {{L"Wal"}, {false, false, false}},
+      {{L"WALLS", L"doors"}, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    RecordingPicker picker;
+    picker.mode = 2;
+    Fill(picker.items, {L"Walls", L"Wall", L"Doors"});
+    Fill(picker.selection, c.selection);
+    EXPECT_EQ(RunModal(picker, {"window 4036", "click IDOK"}), IDOK);
+    const std::vector<Row> expected{{L"Walls", 0, c.selected[0]}, {L"Wall", 0, c.selected[1]},
+                                    {L"Doors", 0, c.selected[2]}};
+    EXPECT_EQ(picker.nameRows, expected) << *c.selection.begin();
+    EXPECT_TRUE(picker.nameListShown);
+    EXPECT_FALSE(picker.valueListShown);
+  }
 }
 
 TEST(NamePicker, PatternsPreselectOnlyBesideASelection) {

@@ -33,7 +33,11 @@ TEST(ReportRunPaths, CsvIsReplacedInTheFileNameOnly) {
       {L"site", L"site"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReportRunResultPath(c.output), CString(c.result)) << CStringA(c.output).GetString();
-  EXPECT_EQ(NewReportOutputPath(L"/w/a.rpt/b.rpt"), CString(L"/w/a.ccr/b.ccr"));
+  // A new report's output: only the file's own extension, never a folder's ".rpt".
+  for (const auto& [report, output] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
+           {L"/w/a.rpt/b.rpt", L"/w/a.rpt/b.ccr"}, {L"/w/b.RPT", L"/w/b.ccr"}, {L"/w/b.rpt.old", L"/w/b.rpt.old.ccr"},
+           {L"/w/a.rpt/b", L"/w/a.rpt/b.ccr"}, {L"c:\\a.rpt\\b.rpt", L"c:\\a.rpt\\b.ccr"}})
+    EXPECT_EQ(NewReportOutputPath(report), CString(output)) << CStringA(report).GetString();
 }
 
 TEST(OpenReports, PathsAreKeysWithoutCase) {
