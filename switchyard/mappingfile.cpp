@@ -1,6 +1,8 @@
 #include "switchyard/mappingfile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/mfc/afxexcept.h"
@@ -157,17 +159,87 @@ int FindSection(const CString& name) {
   return -1;
 }
 
-std::vector<CString> BuildMappingLines(const std::array<MappingMap, 7>& sections) {
-  std::vector<CString> lines;
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    lines.push_back(CString(L"[") + kSectionNames[i] + L"]");
-    for (const auto& [key, value] : sections[i]) lines.push_back(key + L" = " + value);
-    lines.emplace_back();
+MappingMap::iterator FindEntry(MappingMap& map, const CString& key) {
+  return std::find_if(map.begin(), map.end(), [&key](const auto& entry) { return entry.first.CompareNoCase(key) == 0; });
+}
+
+MappingMap::const_iterator FindEntry(const MappingMap& map, const CString& key) {
+  return std::find_if(map.begin(), map.end(), [&key](const auto& entry) { return entry.first.CompareNoCase(key) == 0; });
+}
+
+bool SetEntry(MappingMap& map, const CString& key, const CString& value) {
+  const auto found = FindEntry(map, key);
+  if (found != map.end()) {
+    if (found->first == key && found->second == value) return false;
+    map.erase(found);
   }
+  map.emplace(key, value);
+  return true;
+}
+
+namespace {
+
+CString formatEntry(const CString& key, const CString& value) { return key + L" = " + value; }
+
+bool sameEntry(MappingMap::const_iterator a, MappingMap::const_iterator b) {
+  return a->first == b->first && a->second == b->second;
+}
+
+}  // namespace
+
+std::vector<CString> MergeMappingLines(const std::vector<CString>& readLines, const MappingSections& readSections,
+                                       const MappingSections& sections) {
+  std::vector<CString> lines;
+  std::array<std::size_t, 7> insertAt{};
+  std::array<bool, 7> present{};
+  std::array<std::set<CString>, 7> rewritten;
+  int current = -1;
+  for (const CString& raw : readLines) {
+    const MappingLine line = ClassifyMappingLine(raw);
+    if (line.kind == MappingLine::Header && !line.name.IsEmpty()) current = FindSection(line.name);
+    if (line.kind == MappingLine::Entry && current >= 0) {
+      const auto index = static_cast<std::size_t>(current);
+      const auto now = FindEntry(sections[index], line.key);
+      const auto was = FindEntry(readSections[index], line.key);
+      if (now == sections[index].end()) continue;  // removed
+      if (was != readSections[index].end() && sameEntry(now, was)) {
+        lines.push_back(raw);
+      } else if (rewritten[index].insert(now->first).second) {
+        lines.push_back(formatEntry(now->first, now->second));
+      } else {
+        continue;  // a further line of an edited key
+      }
+    } else {
+      lines.push_back(raw);
+      if (line.kind != MappingLine::Header || current < 0) continue;
+    }
+    insertAt[static_cast<std::size_t>(current)] = lines.size();
+    present[static_cast<std::size_t>(current)] = true;
+  }
+  // New keys, last section in the file first so the earlier insertion points stay valid.
+  std::array<std::size_t, 7> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&insertAt](std::size_t a, std::size_t b) { return insertAt[a] > insertAt[b]; });
+  std::vector<CString> appended;
+  for (const std::size_t index : order) {
+    std::vector<CString> added;
+    for (const auto& [key, value] : sections[index])
+      if (FindEntry(readSections[index], key) == readSections[index].end()) added.push_back(formatEntry(key, value));
+    if (added.empty()) continue;
+    if (present[index]) {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt[index]), added.begin(), added.end());
+    } else {
+      std::vector<CString> section{CString(L"[") + kSectionNames[index] + L"]"};
+      section.insert(section.end(), added.begin(), added.end());
+      section.emplace_back();
+      appended.insert(appended.begin(), section.begin(), section.end());
+    }
+  }
+  lines.insert(lines.end(), appended.begin(), appended.end());
   return lines;
 }
 
-void ParseMappingLines(const std::vector<CString>& lines, std::array<MappingMap, 7>& sections) {
+void ParseMappingLines(const std::vector<CString>& lines, MappingSections& sections) {
   for (MappingMap& map : sections) map.clear();
   CString current;
   for (const CString& raw : lines) {
@@ -176,7 +248,7 @@ void ParseMappingLines(const std::vector<CString>& lines, std::array<MappingMap,
       if (!line.name.IsEmpty()) current = line.name;
     } else if (line.kind == MappingLine::Entry) {
       const int section = FindSection(current);
-      if (section >= 0) sections[static_cast<std::size_t>(section)][line.key] = line.value;
+      if (section >= 0) SetEntry(sections[static_cast<std::size_t>(section)], line.key, line.value);
     }
   }
 }
@@ -189,25 +261,38 @@ CString GetBackupPath() {
   return path + kBackupPrefix + kMappingFileName;
 }
 
-BOOL LoadMappingFile(CCMTextFile& file, const CString& path, std::array<MappingMap, 7>& sections) {
+BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read) {
   std::vector<CString> lines;
-  if (!file.ReadLines(path, lines)) return FALSE;
-  if (!lines.empty()) ParseMappingLines(lines, sections);
+  if (!file.ReadLines(path, lines)) {
+    read = {};
+    return FALSE;
+  }
+  if (lines.empty()) {
+    read = {};
+    return TRUE;
+  }
+  ParseMappingLines(lines, sections);
+  read = {std::move(lines), sections};
   return TRUE;
 }
 
-BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const std::array<MappingMap, 7>& sections) {
-  const std::vector<CString> lines = BuildMappingLines(sections);
-  if (!fileExists(path)) return file.WriteLines(path, lines);
-  const CString backup = GetBackupPath();
-  // A stale backup of an earlier failed run must not leave the file without one.
-  const bool backedUp = MoveFileExW(path, backup, MOVEFILE_REPLACE_EXISTING) != FALSE;
-  if (file.WriteLines(path, lines)) {
-    if (backedUp) DeleteFileW(backup);
-    return TRUE;
+BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
+  std::vector<CString> lines = MergeMappingLines(read.lines, read.sections, sections);
+  BOOL written;
+  if (!fileExists(path)) {
+    written = file.WriteLines(path, lines);
+  } else {
+    const CString backup = GetBackupPath();
+    // A stale backup of an earlier failed run must not leave the file without one.
+    const bool backedUp = MoveFileExW(path, backup, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    written = file.WriteLines(path, lines);
+    if (backedUp) {
+      if (written) DeleteFileW(backup);
+      else MoveFileW(backup, path);
+    }
   }
-  if (backedUp) MoveFileW(backup, path);
-  return FALSE;
+  if (written) read = {std::move(lines), sections};
+  return written;
 }
 
 }  // namespace nw::switchyard

@@ -3,9 +3,10 @@
 // CCMTextFile reads and writes 8-bit text files line by line (each byte one character,
 // U+0000–U+00FF); a line ends with LF or CR LF on reading and with the end-of-line text on
 // writing. A character above U+00FF cannot be written: the write fails and the partly written
-// file is removed. MappingSections holds the editor's seven sections as ordered maps (ordinal,
-// case-sensitive keys); reading keeps only those seven sections, saving writes them in their
-// fixed order and moves the previous file to a backup in TEMP for the time of the write.
+// file is removed. The editor's seven sections are ordered maps holding one entry per key as the
+// host compares keys (without case). A save writes the file as it was read with only the edited
+// entries changed: other lines, sections and the order stay; the previous file is moved to a
+// backup in TEMP for the time of the write.
 #pragma once
 
 #include <array>
@@ -59,19 +60,37 @@ MappingLine ClassifyMappingLine(const CString& line);
 // The section's index for a name compared without case, or -1.
 int FindSection(const CString& name);
 
-// The lines of the file for the seven maps, in the written order, each section closed by an
-// empty line; entries are "key = value".
-std::vector<CString> BuildMappingLines(const std::array<MappingMap, 7>& sections);
+using MappingSections = std::array<MappingMap, 7>;
+
+// The entry whose key equals `key` ignoring case, or the map's end.
+MappingMap::iterator FindEntry(MappingMap& map, const CString& key);
+MappingMap::const_iterator FindEntry(const MappingMap& map, const CString& key);
+// Stores the entry in place of any key equal ignoring case; false when nothing changed.
+bool SetEntry(MappingMap& map, const CString& key, const CString& value);
+
+// The lines read (`readLines`, which gave `readSections`) with the maps' changes: an entry whose
+// key or value changed is written "key = value" at its first line, its other lines and the
+// lines of removed keys are left out, new keys follow the last entry of their section (a section
+// the lines lack is appended); every other line stays as read.
+std::vector<CString> MergeMappingLines(const std::vector<CString>& readLines, const MappingSections& readSections,
+                                       const MappingSections& sections);
 // Fills the maps from the lines (all maps are emptied first; later entries win).
-void ParseMappingLines(const std::vector<CString>& lines, std::array<MappingMap, 7>& sections);
+void ParseMappingLines(const std::vector<CString>& lines, MappingSections& sections);
 
 // "%TEMP%\_bakcommands.mapping" (a single separator; the root folder without TEMP).
 CString GetBackupPath();
 
-// Reads the file into the maps; FALSE (maps untouched) when it cannot be read, TRUE but maps
-// untouched when it has no line.
-BOOL LoadMappingFile(CCMTextFile& file, const CString& path, std::array<MappingMap, 7>& sections);
-// Writes the maps; an existing file is moved to the backup first and moved back on failure.
-BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const std::array<MappingMap, 7>& sections);
+// The file as last read or written: its lines and the maps they gave.
+struct MappingFileState {
+  std::vector<CString> lines;
+  MappingSections sections;
+};
+
+// Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
+// but maps untouched when it has no line. Without lines `read` is empty.
+BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read);
+// Writes `read` merged with the maps' changes; an existing file is moved to the backup first and
+// moved back on failure. On success `read` becomes what was written.
+BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard

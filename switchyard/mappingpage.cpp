@@ -106,33 +106,23 @@ void CBasePage::markChanged() {
 }
 
 void CBasePage::SetValue(const CString& key, const CString& value) {
-  const auto found = m_map.find(key);
-  if (found == m_map.end()) {
-    m_map.emplace(key, value);
-    markChanged();
-  } else if (found->second != value) {
-    found->second = value;
-    markChanged();
-  }
+  if (SetEntry(m_map, key, value)) markChanged();
 }
 
 CString CBasePage::GetValue(const CString& key) const {
-  const auto found = m_map.find(key);
+  const auto found = FindEntry(m_map, key);
   return found != m_map.end() ? found->second : CString();
 }
 
 void CBasePage::RemoveValue(const CString& key) {
-  if (m_map.erase(key) > 0) markChanged();
+  const auto found = FindEntry(m_map, key);
+  if (found == m_map.end()) return;
+  m_map.erase(found);
+  markChanged();
 }
 
 std::vector<std::pair<CString, CString>> CBasePage::ListRows() const {
-  std::vector<std::pair<CString, CString>> rows;
-  for (const auto& [key, value] : m_map) {
-    const auto same = std::find_if(rows.begin(), rows.end(),
-                                   [&key](const auto& row) { return row.first.CompareNoCase(key) == 0; });
-    if (same != rows.end()) rows.erase(same);
-    rows.emplace_back(key, value);
-  }
+  std::vector<std::pair<CString, CString>> rows(m_map.begin(), m_map.end());
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return MappingTextLess(a.first, b.first); });
   return rows;
 }

@@ -1,8 +1,8 @@
 // CBasePage: one section of the mapping file as a page of the sheet, and the seven pages'
 // fixed properties (section, caption, inputs, headings, help texts, choice lists).
 //
-// A page keeps its entries in an ordered map (ordinal, case-sensitive keys) for the sheet's
-// whole life; the list shows them, rows matched without case. Changes made once the page has
+// A page keeps its entries in an ordered map for the sheet's whole life, one entry per key
+// compared without case (a new spelling replaces the old); the list shows them. Changes made once the page has
 // been shown set bit 0 of the sheet's change flags; loading and import of unshown pages don't.
 #pragma once
 
@@ -55,8 +55,7 @@ class CBasePage {
   CString GetValue(const CString& key) const;
   void RemoveValue(const CString& key);
 
-  // The rows the list shows: one per key ignoring case (the later key in map order wins),
-  // sorted by the key column ascending.
+  // The rows the list shows, sorted by the key column ascending.
   std::vector<std::pair<CString, CString>> ListRows() const;
 
   bool shown() const { return shown_; }

@@ -377,11 +377,11 @@ BOOL CCMSheet::LoadOrSave(bool load) {
   BOOL result;
   if (load) {
     for (std::size_t i = 0; i < sections.size(); ++i) sections[i] = pages_[i]->map();
-    result = LoadMappingFile(file, m_strMappingFile, sections);
+    result = LoadMappingFile(file, m_strMappingFile, sections, readFile_);
     for (std::size_t i = 0; i < sections.size(); ++i) pages_[i]->map() = std::move(sections[i]);
   } else {
     for (std::size_t i = 0; i < sections.size(); ++i) sections[i] = pages_[i]->map();
-    result = SaveMappingFile(file, m_strMappingFile, sections);
+    result = SaveMappingFile(file, m_strMappingFile, sections, readFile_);
     lastError_ = file.GetError();
   }
   RefreshPages();

@@ -109,6 +109,7 @@ class CCMSheet : public CDialog {
   CString m_strLastImportFile;
   ColorTable m_colorTable{};
   CString lastError_;
+  MappingFileState readFile_;  // the file as last read or saved, which a save merges into
   int currentTab_ = 0;
   int m_nSortColumn = 1;
   bool m_bSortAscending = true;

@@ -1,5 +1,6 @@
 #include "autocad/fte/fteoptionstabkeyins.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "autocad/common/commands.h"
@@ -136,10 +137,13 @@ void FTEOptionsTabKeyins::OnEditMappings() {
   if (run != nw::switchyard::MappingEditorRun::kRan) return;
   GlobalCommands.ReloadMapping(mappingFile);
   if (feature_ == nullptr) return;
+  // Parsed again through the new mapping: only a change of what the key-ins set is an edit.
+  const FeatureSymbology parsedBefore = feature_->Symbology;
   feature_->ParseKeyins(true);
+  const bool changed = std::memcmp(&parsedBefore, &feature_->Symbology, sizeof parsedBefore) != 0;
   loading_ = true;
   keyins_ = feature_->GetKeyinsDisplayText();
   keyinsEdit_.SetWindowText(keyins_.GetString());
   loading_ = false;
-  if (editor != nullptr) editor->CurrentFeatureChanged();
+  if (changed && editor != nullptr) editor->CurrentFeatureChanged();
 }

@@ -635,7 +635,8 @@ void FTEOptionsTabSpec::CommitDraftingCommand() {
   CString command = EntryText(list, list.GetCurSel());
   if (command.CompareNoCase(kUserDefined) == 0) command = TrimmedWindowText(*Edit(kUserCommandEdit));
   command = command.Left(kDraftCommandLength);
-  if (command == TextOf(feature_->Symbology.cDraftCommandA)) return;
+  // The list shows a stored command in any case ("_line" as "_LINE"): that is no edit.
+  if (command.CompareNoCase(TextOf(feature_->Symbology.cDraftCommandA)) == 0) return;
   feature_->AddDraftCommand(command, false);
   Regenerate();
   Notify(0);

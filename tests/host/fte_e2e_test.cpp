@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -271,3 +272,23 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
 }
 
 }  // namespace
+
+// The mapping editor reached from the key-ins tab: typing "door" over "Door" on the Layers /
+// Levels page and saving changes that one line of the commands mapping; the comments, the
+// Version section and the order stay as read, and the feature table has nothing to save.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveChangesOnlyTheEditedEntry) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping) + "[Levels]\n; doors and windows\nWindow = W1\nDoor = D1\n";
+  nwtest::writeText(mapping, before);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") +
+          "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+          "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"door\"\nset 505 \"D2\"\nclick 508\n"
+          "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::string expected = before;
+  expected.replace(expected.find("Door = D1"), 9, "door = D2");
+  EXPECT_EQ(nwtest::readText(mapping), expected);
+}

@@ -145,8 +145,8 @@ TEST_F(ColorTableTest, LoadingOnTheColorsPageReplacesItsRowsAndIsSaved) {
   EXPECT_EQ(sheet->GetColorsPage().map().size(), 255u);
   EXPECT_TRUE(sameColor(sheet->colorTable()[1], RgbTriple{255, 255, 255}));
   const std::string saved = nwtest::readText(mapping_);
-  EXPECT_NE(saved.find("[Colors]\n0 = 1\n1 = 7\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("\n3 = 5\n"), std::string::npos);
+  // The kept key changes in place, the new ones follow it.
+  EXPECT_NE(saved.find("[Colors]\n3 = 5\n0 = 1\n1 = 7\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\n254 = 5\n"), std::string::npos);
   EXPECT_EQ(saved.find("ByLevel"), std::string::npos);
   EXPECT_NE(saved.find("[Levels]\n1 = A\n"), std::string::npos);

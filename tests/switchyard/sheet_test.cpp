@@ -45,15 +45,13 @@ TEST_F(SheetTest, CancelRightAfterOpeningAsksNothingAndWritesNothing) {
   EXPECT_EQ(nwtest::readText(file_), "[Version]\nVersion = 3\n[Aliases]\nfence = fe\n");
 }
 
-TEST_F(SheetTest, InsertOnAnEditPageIsSavedAndDropsUnknownSections) {
+TEST_F(SheetTest, InsertOnAnEditPageIsSavedInItsSectionKeepingTheOthers) {
   nwtest::writeText(file_, "[Version]\nVersion = 3\n[Levels]\n1 = A\n");
   auto sheet = makeSheet();
   EXPECT_EQ(run(*sheet, {"window 107", "select 12320 3", "set 504 \"  2  \"", "set 505 \" WALLS \"", "click 508",
                          "set 504 \"   \"", "click 508", "click IDOK"}),
             IDOK);
-  EXPECT_EQ(nwtest::readText(file_),
-            "[Aliases]\n\n[MappingCommands]\n\n[Colors]\n\n[LineStyles]\n\n[Cells]\n\n[Weights]\n\n"
-            "[Levels]\n1 = A\n2 = WALLS\n\n");
+  EXPECT_EQ(nwtest::readText(file_), "[Version]\nVersion = 3\n[Levels]\n1 = A\n2 = WALLS\n");
   EXPECT_FALSE(fs::exists(folder_ / "_bakcommands.mapping"));
 }
 
@@ -80,7 +78,7 @@ TEST_F(SheetTest, DeletingSeveralRowsAsksWithTheirNumber) {
   EXPECT_EQ(run(*sheet, {"window 107", "select 510 0 1 2", "click 509", "msgbox yes \"delete 3 items\"",
                          "click IDOK"}),
             IDOK);
-  EXPECT_NE(nwtest::readText(file_).find("[Aliases]\nd = 4\n\n"), std::string::npos);
+  EXPECT_EQ(nwtest::readText(file_), "[Aliases]\nd = 4\n");
 }
 
 TEST_F(SheetTest, ImportReachesPagesNeverShownAndIsSaved) {
@@ -134,16 +132,16 @@ TEST_F(SheetTest, ColumnClicksSortNumbersNumericallyAndReverse) {
   EXPECT_EQ(run(*sheet, {"window 107", "select 12320 3", "click 510 header 1", "click 510 0", "click 509",
                          "click 510 header 0", "click 510 header 0", "click 510 0", "click 509", "click IDOK"}),
             IDOK);
-  EXPECT_NE(nwtest::readText(file_).find("[Levels]\n2 = b\n\n"), std::string::npos) << nwtest::readText(file_);
+  EXPECT_EQ(nwtest::readText(file_), "[Levels]\n2 = b\n");
 }
 
-TEST_F(SheetTest, KeysDifferingInCaseShareOneRowButBothAreSaved) {
+TEST_F(SheetTest, AKeyTypedInAnotherCaseReplacesTheEntry) {
   nwtest::writeText(file_, "[Cells]\nDoor = D1\n");
   auto sheet = makeSheet();
   EXPECT_EQ(run(*sheet, {"window 107", "select 12320 2", "set 504 \"door\"", "set 505 \"D2\"", "click 508",
                          "click IDOK"}),
             IDOK);
-  EXPECT_NE(nwtest::readText(file_).find("[Cells]\nDoor = D1\ndoor = D2\n"), std::string::npos);
+  EXPECT_EQ(nwtest::readText(file_), "[Cells]\ndoor = D2\n");
   const auto rows = sheet->page(Section::Cells).ListRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].first, CString(L"door"));
@@ -171,10 +169,9 @@ TEST_F(SheetTest, SelectingARowOnAComboPagePicksMatchingEntriesOrTheFirst) {
   nwtest::writeText(file_, "[Weights]\nbycell = 12\n");
   auto sheet = makeSheet();
   // The row selects "ByCell" (matched without case) and, 12 being no AutoCAD weight, "ByLayer";
-  // Insert then stores the entries' texts.
+  // Insert then stores the entries' texts in place of the entry.
   EXPECT_EQ(run(*sheet, {"window 107", "select 12320 4", "click 510 0", "click 508", "click IDOK"}), IDOK);
-  EXPECT_NE(nwtest::readText(file_).find("[Weights]\nByCell = ByLayer\nbycell = 12\n"), std::string::npos)
-      << nwtest::readText(file_);
+  EXPECT_EQ(nwtest::readText(file_), "[Weights]\nByCell = ByLayer\n");
 }
 
 }  // namespace
