@@ -7,8 +7,10 @@ namespace AcDb {
 
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
-// Save formats by their documented codes; each maps to a DXF version ($ACADVER).
-enum AcDbDwgVersion {
+// Save formats by their documented codes; each maps to a DXF version ($ACADVER). The type is
+// fixed so that a code read from outside (a setting, a reply) is a value even when no format
+// has it, and is refused by the save rather than being undefined.
+enum AcDbDwgVersion : int {
   kDHL_1012 = 16,  // R13, AC1012
   kDHL_1014 = 21,  // R14, AC1014
   kDHL_1500 = 23,  // 2000, AC1015
@@ -20,7 +22,8 @@ enum AcDbDwgVersion {
   kDHL_CURRENT = kDHL_3200,
 };
 
-enum LineWeight {
+// Fixed type for the same reason: a weight read from a drawing or a reply may be none of these.
+enum LineWeight : int {
   kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18,
   kLnWt020 = 20, kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50,
   kLnWt053 = 53, kLnWt060 = 60, kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100,
