@@ -101,6 +101,9 @@ def is_core_upper(path):
 def folder_violations(root):
     found = []
     for entry in sorted(p for p in root.iterdir() if p.is_dir() and not p.name.startswith(".")):
+        # A build tree in the checkout (./test.sh makes build-test-*) holds generated sources.
+        if (entry / "CMakeCache.txt").is_file():
+            continue
         if entry.name not in FOLDERS and entry.name not in NOT_SYSTEM and sources(root, entry.name):
             found.append(f"{entry.name}/: a folder of sources the layers do not name")
     for folder, allowed in FOLDERS.items():

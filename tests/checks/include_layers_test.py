@@ -19,6 +19,9 @@ TREE = {
     # A folder of sources the layers do not name, and one that holds no sources.
     "extras/tool.cpp": "int main() { return 0; }\n",
     "docs/notes.md": "",
+    # A build tree in the checkout holds generated sources; it is no folder of the system.
+    "build-test-asan/CMakeCache.txt": "",
+    "build-test-asan/generated/version.h": '#include "autocad/fte/editordialog.h"\n',
     # A subsystem folder of autocad/ without a rank.
     "autocad/gadgets/gadget.cpp": '#include "autocad/common/commands.h"\n',
     "autocad/fte/editordialog.h": "class CBase : public CDialog {\n};\n",

@@ -47,8 +47,8 @@ TEST(Installation, TheReportPrinterListsTheFeaturesOfTheEditorsExports) {
                                           "command 40032\nwindow 4334\nclick 4442\nfile \"" + sectioned.string() +
                                           "\"\nclick 4441\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  // The export names the file after the table, with the dictionary files' extension.
-  const fs::path written = setup / "out/Demo.DICT";
+  // The export writes the file the user named, its name as typed.
+  const fs::path written = dictionary;
   ASSERT_TRUE(fs::exists(written));
   for (const fs::path& exported : {written, sectioned}) {
     const fs::path page = setup / ("out/" + exported.filename().string() + ".html");
