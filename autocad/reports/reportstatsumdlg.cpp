@@ -10,11 +10,13 @@
 #include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
+#include "platform/com/xlsxwrite.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -206,60 +208,57 @@ BOOL CReportStatSumDlg::DestroyWindow() {
 
 bool CReportStatSumDlg::ExportToWorkbook(const CString& path, CString& error) const {
   const StatisticsSheet sheet = BuildSheet(statistics_);
-  const std::string file = nw::toUtf8(path.str());
-  lxw_workbook* workbook = workbook_new(file.c_str());
-  if (workbook == nullptr) {
-    error = L"Can not create file " + path;
-    return false;
-  }
-  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Report Details");
-  lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
-  std::map<lxw_color_t, lxw_format*> titleFormats;
-  for (const SheetTitle& title : sheet.titles) {
-    lxw_format*& format = titleFormats[title.colour];
-    if (format == nullptr) {
-      format = workbook_add_format(workbook);
-      format_set_bold(format);
-      format_set_italic(format);
-      format_set_font_size(format, 15);
-      format_set_font_color(format, title.colour);
-      format_set_align(format, LXW_ALIGN_CENTER);
-      format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+  // The workbook is written whole or not at all: a full disk leaves no empty file behind.
+  const nw::FileStatus written = nw::com::writeNewXlsx(nw::pathFromWide(path.str()), [&](lxw_workbook* workbook) {
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Report Details");
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    std::map<lxw_color_t, lxw_format*> titleFormats;
+    for (const SheetTitle& title : sheet.titles) {
+      lxw_format*& format = titleFormats[title.colour];
+      if (format == nullptr) {
+        format = workbook_add_format(workbook);
+        format_set_bold(format);
+        format_set_italic(format);
+        format_set_font_size(format, 15);
+        format_set_font_color(format, title.colour);
+        format_set_align(format, LXW_ALIGN_CENTER);
+        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+      }
+      const std::string text = nw::toUtf8(sheet.labels.at(title.row).text);
+      worksheet_merge_range(worksheet, static_cast<lxw_row_t>(title.row - 1), 1, static_cast<lxw_row_t>(title.row), 2,
+                            text.c_str(), format);
     }
-    const std::string text = nw::toUtf8(sheet.labels.at(title.row).text);
-    worksheet_merge_range(worksheet, static_cast<lxw_row_t>(title.row - 1), 1, static_cast<lxw_row_t>(title.row), 2,
-                          text.c_str(), format);
-  }
-  const auto isTitleCell = [&sheet](int row) {
-    return std::any_of(sheet.titles.begin(), sheet.titles.end(),
-                       [row](const SheetTitle& t) { return row == t.row || row == t.row + 1; });
-  };
-  const int lastRow = std::max(kLastBoldRow, sheet.labels.empty() ? 0 : sheet.labels.rbegin()->first);
-  for (int row = 3; row <= lastRow; ++row) {
-    if (isTitleCell(row)) continue;
-    lxw_format* format = row <= kLastBoldRow ? bold : nullptr;
-    const auto labelCell = sheet.labels.find(row);
-    if (labelCell != sheet.labels.end()) {
-      const std::string text = nw::toUtf8(labelCell->second.text);
-      worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 1, text.c_str(), format);
-    } else if (format != nullptr) {
-      worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row - 1), 1, format);
+    const auto isTitleCell = [&sheet](int row) {
+      return std::any_of(sheet.titles.begin(), sheet.titles.end(),
+                         [row](const SheetTitle& t) { return row == t.row || row == t.row + 1; });
+    };
+    const int lastRow = std::max(kLastBoldRow, sheet.labels.empty() ? 0 : sheet.labels.rbegin()->first);
+    for (int row = 3; row <= lastRow; ++row) {
+      if (isTitleCell(row)) continue;
+      lxw_format* format = row <= kLastBoldRow ? bold : nullptr;
+      const auto labelCell = sheet.labels.find(row);
+      if (labelCell != sheet.labels.end()) {
+        const std::string text = nw::toUtf8(labelCell->second.text);
+        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 1, text.c_str(), format);
+      } else if (format != nullptr) {
+        worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row - 1), 1, format);
+      }
     }
-  }
-  for (const auto& [row, cell] : sheet.values) {
-    if (cell.isNumber) {
-      worksheet_write_number(worksheet, static_cast<lxw_row_t>(row - 1), 2, cell.number, nullptr);
-    } else {
-      const std::string text = nw::toUtf8(cell.text);
-      worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 2, text.c_str(), nullptr);
+    for (const auto& [row, cell] : sheet.values) {
+      if (cell.isNumber) {
+        worksheet_write_number(worksheet, static_cast<lxw_row_t>(row - 1), 2, cell.number, nullptr);
+      } else {
+        const std::string text = nw::toUtf8(cell.text);
+        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 2, text.c_str(), nullptr);
+      }
     }
-  }
-  worksheet_set_column(worksheet, 1, 1, FitWidth(sheet.labels), nullptr);
-  worksheet_set_column(worksheet, 2, 2, FitWidth(sheet.values), nullptr);
-  const lxw_error status = workbook_close(workbook);
-  if (status != LXW_NO_ERROR) {
-    error = L"Can not save file. Destination file is already in use.\r\n";
+    worksheet_set_column(worksheet, 1, 1, FitWidth(sheet.labels), nullptr);
+    worksheet_set_column(worksheet, 2, 2, FitWidth(sheet.values), nullptr);
+    return true;
+  });
+  if (!written) {
+    error = L"Can not save file: " + nw::fromAnsi(written.message);
     return false;
   }
   return true;

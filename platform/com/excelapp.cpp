@@ -1,6 +1,5 @@
 #include "platform/com/excelapp.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <optional>
 
 #include "platform/com/xlsxtemplate.h"
+#include "platform/com/xlsxwrite.h"
 #include "platform/win/process.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
@@ -317,34 +317,15 @@ bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* ex
   });
 }
 
-// libxlsxwriter writes to a file name as it goes: it writes a private scratch file, whose bytes
-// then replace the target atomically, so a failure leaves no empty or cut workbook.
+// A new workbook's sheets, written whole or not at all.
 static nw::FileStatus writeNewWorkbookFile(const std::vector<std::unique_ptr<ExcelWorksheet>>& sheets,
                                            const std::wstring& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string scratch = (fs::temp_directory_path(ec) / "nw-workbook-XXXXXX").string();
-  const int fd = ::mkstemp(scratch.data());
-  if (fd < 0) return nw::FileStatus::failure(errno, scratch, "cannot write");
-  ::close(fd);
-  struct RemoveScratch {
-    const std::string& path;
-    ~RemoveScratch() { ::unlink(path.c_str()); }
-  } removeScratch{scratch};
-  lxw_workbook* book = workbook_new(scratch.c_str());
-  if (book == nullptr) return nw::FileStatus::failure(ENOMEM, scratch, "cannot write");
-  WorkbookWriter writer(book);
-  bool written = true;
-  for (const auto& sheet : sheets) written = written && writer.writeSheet(*sheet);
-  errno = 0;
-  const lxw_error closed = workbook_close(book);
-  if (!written || closed != LXW_NO_ERROR) {
-    const int cause = errno != 0 ? errno : EIO;
-    return nw::FileStatus::failure(cause, nw::pathFromWide(path), "cannot write");
-  }
-  std::string bytes;
-  if (const nw::FileStatus read = nw::readFile(scratch, bytes); !read) return read;
-  return nw::writeFileAtomic(nw::pathFromWide(path), bytes);
+  return nw::com::writeNewXlsx(nw::pathFromWide(path), [&](lxw_workbook* book) {
+    WorkbookWriter writer(book);
+    bool written = true;
+    for (const auto& sheet : sheets) written = written && writer.writeSheet(*sheet);
+    return written;
+  });
 }
 
 bool ExcelWorkbook::save(const std::wstring& path) {

@@ -12,6 +12,7 @@
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/scan/resultfile.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/shellfolders.h"
 #include "tests/support/testenv.h"
 
@@ -341,6 +342,21 @@ TEST_F(ReportViewerTest, OverallStatisticsTextTabsAndWorkbook) {
         "title B20 FF00FF00 15.0 True", "title B13 FF0000FF 15.0 True"})
     EXPECT_NE(read.out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << read.out;
   EXPECT_EQ(read.out.find("bold B301"), std::string::npos) << "bold down to row 300 only";
+
+  // A workbook that cannot be written names the file and the cause, and leaves the one there.
+  nw::WriteFaults::diskFree(0);
+  const bool written = dialog.ExportToWorkbook(book.wstring().c_str(), error);
+  nw::WriteFaults::reset();
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.str().find(L"stats.xlsx"), std::wstring::npos) << error.GetString();
+  EXPECT_NE(error.str().find(L"No space left on device"), std::wstring::npos) << error.GetString();
+  EXPECT_EQ(nwtest::runPython(nwtest::sourceDir() / "tests/autocad/reports/statistics_workbook.py", {book.string()}).out,
+            read.out);
+  const std::filesystem::path none = dir_ / "none.xlsx";
+  nw::WriteFaults::diskFree(0);
+  EXPECT_FALSE(dialog.ExportToWorkbook(none.wstring().c_str(), error));
+  nw::WriteFaults::reset();
+  EXPECT_FALSE(std::filesystem::exists(none)) << "no empty workbook is left";
 }
 
 }  // namespace
