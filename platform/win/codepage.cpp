@@ -139,14 +139,18 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes) {
   return out;
 }
 
-std::wstring fromAnsi(std::string_view bytes) {
+namespace {
+
+// UTF-8 decoded as it stands; each byte that starts no valid sequence becomes `stray(byte)`.
+template <typename Stray>
+std::wstring decodeUtf8Or(std::string_view bytes, Stray stray) {
   std::wstring out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
     char32_t cp;
     const std::size_t len = utf8SequenceAt(bytes, i, cp);
     if (len == 0) {
-      out.push_back(cp1252ToWide(static_cast<unsigned char>(bytes[i])));
+      out.push_back(stray(static_cast<unsigned char>(bytes[i])));
       ++i;
     } else {
       out.push_back(static_cast<wchar_t>(cp));
@@ -156,21 +160,14 @@ std::wstring fromAnsi(std::string_view bytes) {
   return out;
 }
 
+}  // namespace
+
+std::wstring fromAnsi(std::string_view bytes) {
+  return decodeUtf8Or(bytes, [](unsigned char byte) { return cp1252ToWide(byte); });
+}
+
 std::wstring fileNameText(std::string_view bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    char32_t cp;
-    const std::size_t len = utf8SequenceAt(bytes, i, cp);
-    if (len == 0) {
-      out.push_back(static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
-      ++i;
-    } else {
-      out.push_back(static_cast<wchar_t>(cp));
-      i += len;
-    }
-  }
-  return out;
+  return decodeUtf8Or(bytes, [](unsigned char byte) { return static_cast<wchar_t>(kEscapedByteBase + byte); });
 }
 
 std::string fileNameBytes(std::wstring_view text) {

@@ -50,5 +50,7 @@ RunResult runPython(const std::filesystem::path& script, const std::vector<std::
 
 std::string readText(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, const std::string& text);
+// The names of what a folder holds, sorted (to see what a run left behind).
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace nwtest
