@@ -194,6 +194,9 @@ BOOL CAcadWatermarkInfo::ShowModeless() {
   return TRUE;
 }
 
+void CAcadWatermarkInfo::OnOK() { DestroyWindow(); }
+void CAcadWatermarkInfo::OnCancel() { DestroyWindow(); }
+
 BOOL CAcadWatermarkInfo::DestroyWindow() {
   try {
     const BOOL destroyed = CDialog::DestroyWindow();

@@ -45,6 +45,9 @@ class CAcadWatermarkInfo : public CDialog {
   void ShowWatermarkDetails();
   // Destroys the window, then this object.
   BOOL DestroyWindow() override;
+  // A modeless window is closed for good by its buttons, not hidden: it owns itself.
+  void OnOK() override;
+  void OnCancel() override;
 
   AcDbObjectId shownWatermark;
   std::vector<MarkerCell> watermarks;
