@@ -195,6 +195,51 @@ TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut
   EXPECT_EQ(dumpLines(setup), before);
 }
 
+// The rows of one feature table as the dump holds them, each with the table's name left out.
+std::vector<std::string> tableRows(const std::vector<std::string>& dump, const std::string& table) {
+  const std::string start = "INSERT INTO " + table + " VALUES(";
+  std::vector<std::string> rows;
+  for (const std::string& line : dump)
+    if (line.starts_with(start)) rows.push_back(line.substr(start.size()));
+  return rows;
+}
+
+// The Demo table's export imported into a second table (made beside it with the same columns
+// and holding only its root): saved, the new table's rows are the Demo table's, feature for
+// feature (names, flags, types, Ids, parents, match types, special flags, key-ins). Only the
+// root differs, as every table's does: it carries the table's own name. The Ids agree because
+// the import numbers the features on from the root, as the Demo table does.
+TEST(FeatureTableEditorE2E, ARoundTripThroughADictionaryFileGivesBackTheSameRows) {
+  const nwtest::DefaultSetup setup;
+  std::string schema = setup.standardsSql(".schema");
+  for (std::size_t at = schema.find("_Demo"); at != std::string::npos; at = schema.find("_Demo", at))
+    schema.replace(at, 5, "_Copy");
+  setup.standardsSql(schema + "INSERT INTO Table_Copy SELECT 'Copy',Description,Flags,Type,Id,ParentId,Match_Types,"
+                     "Special_Flags,ElmType_Info,Extra_Info,UserKeyin1,UserKeyin2,UserKeyin3,UserKeyin4,Icon_Name "
+                     "FROM Table_Demo WHERE Id = 0;"
+                     "INSERT INTO iTable_Copy SELECT * FROM iTable_Demo;");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/Demo.dict").string();
+  const auto exported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+          "command 4058\nfile \"" + file + "\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\ncommand 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  const std::vector<std::string> dump = dumpLines(setup);
+  std::vector<std::string> demo = tableRows(dump, "Table_Demo"), copy = tableRows(dump, "Table_Copy");
+  const auto root = std::find_if(copy.begin(), copy.end(), [](const std::string& row) { return row.starts_with("'Copy',"); });
+  ASSERT_NE(root, copy.end()) << joined(copy);
+  root->replace(0, 7, "'Demo',");
+  std::sort(copy.begin(), copy.end());
+  EXPECT_EQ(joined(copy), joined(demo));
+}
+
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
 TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
   const nwtest::DefaultSetup setup;
