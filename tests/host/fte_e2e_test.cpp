@@ -240,6 +240,39 @@ TEST(FeatureTableEditorE2E, ARoundTripThroughADictionaryFileGivesBackTheSameRows
   EXPECT_EQ(joined(copy), joined(demo));
 }
 
+// The layer picker of the Allowed Ranges tab, over a drawing with the layers "Wall" and "Walls"
+// and the feature's layer range "wall": it preselects the layer of that name (as layer names
+// are compared, ignoring case), not every layer whose name begins with it.
+TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("walls.dxf");
+  std::string text = nwtest::readText(drawing);
+  // Two more records in the layer table, after layer "0"'s, with handles below the seed; the
+  // picker lists them in the drawing's order, so a search by prefix meets "Walls" first.
+  const std::size_t layerZero = text.find("AcDbLayerTableRecord\n  2\n0\n");
+  ASSERT_NE(layerZero, std::string::npos);
+  const std::size_t tableEnd = text.find("  0\nENDTAB\n", layerZero);
+  ASSERT_NE(tableEnd, std::string::npos);
+  std::string layers;
+  for (const auto& [name, handle] : {std::pair{"Walls", "3E"}, std::pair{"Wall", "3F"}})
+    layers += std::string("  0\nLAYER\n  5\n") + handle + "\n330\n2\n100\nAcDbSymbolTableRecord\n100\n"
+              "AcDbLayerTableRecord\n  2\n" + name + "\n 70\n0\n 62\n7\n  6\nContinuous\n370\n-3\n390\n0\n";
+  text.insert(tableEnd, layers);
+  nwtest::writeText(drawing, text);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "window 4033\nselect 4113 2\nwindow 4034\ncheck 4061\nset 4118 \"wall\"\nclick 4124\nwindow 4036\nshow\n"
+          "click IDCANCEL\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t list = result.out.find("4123 ListBox");
+  ASSERT_NE(list, std::string::npos) << result.out;
+  // The name list as shown: its rows, "*" before the selected ones, up to the next control.
+  const std::string picker = result.out.substr(list, result.out.find("\n  4126 ", list) + 1 - list);
+  EXPECT_EQ(picker, "4123 ListBox 3 rows, 1 selected\n        0 \"0\"\n        1 \"Walls\"\n      * 2 \"Wall\"\n")
+      << result.out;
+}
+
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
 TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
   const nwtest::DefaultSetup setup;
