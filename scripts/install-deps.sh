@@ -9,7 +9,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql
   postgresql sqlite3
   libpugixml-dev libxlsxwriter-dev libpcre2-dev libboost-dev libcairo2-dev libzip-dev libfreexl-dev
-  libssl-dev nettle-dev libicu-dev zlib1g-dev libmimalloc-dev libxxhash-dev fontconfig libfontconfig-dev fonts-dejavu-core libjs-jquery
+  libssl-dev nettle-dev libicu-dev zlib1g-dev libmimalloc-dev libxxhash-dev fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libjs-jquery
   python3 python3-ezdxf python3-openpyxl librecad xvfb xauth chromium
 )
 
