@@ -24,8 +24,9 @@ Acad::ErrorStatus AcEdCommandStack::addCommand(const ACHAR* groupName, const ACH
                                                const ACHAR* localName, Adesk::Int32 commandFlags,
                                                AcRxFunctionPtr function) {
   if (!groupName || !globalName || !*globalName || !function) return Acad::eInvalidInput;
+  // The global names tell commands apart at once; the group is nearly always the same.
   for (const auto& command : commands_) {
-    if (sameName(command->groupName(), groupName) && sameName(command->globalName(), globalName))
+    if (sameName(command->globalName(), globalName) && sameName(command->groupName(), groupName))
       return Acad::eDuplicateCommandName;
   }
   commands_.push_back(std::make_unique<AcEdCommand>(groupName, globalName, localName ? localName : globalName,

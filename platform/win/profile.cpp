@@ -120,17 +120,20 @@ class IniCache {
  public:
   std::shared_ptr<const IniFile> read(const fs::path& path) {
     const std::optional<nw::FileStamp> stamp = nw::fileStampOf(path);
-    if (!stamp) return nullptr;
+    return stamp ? read(path, *stamp) : nullptr;
+  }
+  // The file as it was when `stamp` was taken of it.
+  std::shared_ptr<const IniFile> read(const fs::path& path, const nw::FileStamp& stamp) {
     {
       std::lock_guard lock(mutex_);
-      if (const auto found = files_.find(path); found != files_.end() && found->second.first == *stamp)
+      if (const auto found = files_.find(path); found != files_.end() && found->second.first == stamp)
         return found->second.second;
     }
     std::string bytes;
     if (!nw::readFile(path, bytes)) return nullptr;
     auto ini = std::make_shared<const IniFile>(parseIni(bytes));
     std::lock_guard lock(mutex_);
-    if (!nw::writtenTooRecentlyToTrust(stamp->modified)) files_[path] = {*stamp, ini};
+    if (!nw::writtenTooRecentlyToTrust(stamp.modified)) files_[path] = {stamp, ini};
     else files_.erase(path);
     return ini;
   }
@@ -140,11 +143,13 @@ class IniCache {
   std::map<fs::path, std::pair<nw::FileStamp, std::shared_ptr<const IniFile>>> files_;
 };
 
-// Reads the file; null when it does not exist or cannot be read.
-std::shared_ptr<const IniFile> readIni(const fs::path& path) {
+IniCache& iniCache() {
   static IniCache cache;
-  return path.empty() ? nullptr : cache.read(path);
+  return cache;
 }
+
+// Reads the file; null when it does not exist or cannot be read.
+std::shared_ptr<const IniFile> readIni(const fs::path& path) { return path.empty() ? nullptr : iniCache().read(path); }
 
 bool writeIni(const fs::path& path, const IniFile& ini) {
   std::wstring text;
@@ -168,6 +173,16 @@ fs::path resolveIni(LPCWSTR fileName, bool forWrite) {
                                       : nw::resolveExisting(std::wstring_view(fileName));
   if (!r) SetLastError(r.error);
   return r.path;
+}
+
+// Reads the file a profile read names. A name that is the file's path as it stands costs one
+// look at the file, the same look that stamps it for the cache (profile values are read by the
+// hundred when the plug-in starts); any other name is resolved as every file name is.
+std::shared_ptr<const IniFile> readNamedIni(LPCWSTR fileName) {
+  if (!fileName || !*fileName) return nullptr;
+  const fs::path given = nw::fromWindowsPath(fileName);
+  if (const std::optional<nw::FileStamp> stamp = nw::fileStampOf(given)) return iniCache().read(given, *stamp);
+  return readIni(resolveIni(fileName, false));
 }
 
 // Copies one text; cut to bufferChars − 1 characters.
@@ -214,7 +229,7 @@ std::vector<std::wstring> sectionNames(const IniFile& ini) {
 std::optional<std::wstring> lookup(const IniFile& ini, std::wstring_view section, std::wstring_view key) {
   const std::size_t header = ini.findSection(section);
   if (header == ini.lines.size()) return std::nullopt;
-  for (std::size_t i = header + 1; i < ini.sectionEnd(header); ++i)
+  for (std::size_t i = header + 1, end = ini.sectionEnd(header); i < end; ++i)
     if (ini.lines[i].kind == Line::Kind::Entry && nw::equalsNoCase(ini.lines[i].name, key))
       return unquoted(ini.lines[i].value);
   return std::nullopt;
@@ -224,7 +239,7 @@ std::optional<std::wstring> lookup(const IniFile& ini, std::wstring_view section
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD bufferChars,
                                LPCWSTR fileName) {
-  const std::shared_ptr<const IniFile> ini = readIni(resolveIni(fileName, false));
+  const std::shared_ptr<const IniFile> ini = readNamedIni(fileName);
   if (!section) return copyList(ini ? sectionNames(*ini) : std::vector<std::wstring>{}, buffer, bufferChars);
   if (ini) {
     const std::size_t header = ini->findSection(section);
@@ -247,7 +262,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
-  const auto ini = readIni(resolveIni(fileName, false));
+  const auto ini = readNamedIni(fileName);
   const auto value = ini && section && key ? lookup(*ini, section, key) : std::nullopt;
   if (!value) return static_cast<UINT>(defaultValue);
   const std::wstring_view text(*value);
@@ -259,10 +274,10 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName) {
   std::vector<std::wstring> entries;
-  if (const auto ini = readIni(resolveIni(fileName, false)); ini && section) {
+  if (const auto ini = readNamedIni(fileName); ini && section) {
     const std::size_t header = ini->findSection(section);
     if (header < ini->lines.size())
-      for (std::size_t i = header + 1; i < ini->sectionEnd(header); ++i)
+      for (std::size_t i = header + 1, end = ini->sectionEnd(header); i < end; ++i)
         if (ini->lines[i].kind == Line::Kind::Entry) entries.push_back(ini->lines[i].name + L"=" + ini->lines[i].value);
   }
   return copyList(entries, buffer, bufferChars);
