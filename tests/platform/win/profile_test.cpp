@@ -132,6 +132,18 @@ TEST_F(Profile, UnchangedWritesKeepTheFileAndChangedFilesAreReadAgain) {
   nwtest::writeText(path, text);
   fs::last_write_time(path, anHourAgo + std::chrono::seconds(1));
   EXPECT_EQ(get(L"General", L"Timeout"), L"999ms");
+
+  // Named by its own path, the file is looked at once per read: a change is seen as well.
+  const std::wstring own = nw::wideFromPath(path);
+  wchar_t value[16];
+  GetPrivateProfileStringW(L"General", L"Timeout", L"", value, 16, own.c_str());
+  EXPECT_EQ(std::wstring(value), L"999ms");
+  text.replace(text.find("999ms"), 5, "111ms");
+  nwtest::writeText(path, text);
+  fs::last_write_time(path, anHourAgo + std::chrono::seconds(2));
+  GetPrivateProfileStringW(L"General", L"Timeout", L"", value, 16, own.c_str());
+  EXPECT_EQ(std::wstring(value), L"111ms");
+  EXPECT_EQ(get(L"General", L"Timeout"), L"111ms");
 }
 
 }  // namespace
