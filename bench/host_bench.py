@@ -20,7 +20,7 @@ there as a user does, logged in as the demo user:
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
               brings every block along, in R rounds (5) of the three runs in turn: the medians and
               the median of the rounds' ratios (goal: within 2x of opening it), also net of
-              start-up (the run that opens the empty drawing).
+              start-up (the run that opens the empty drawing: the ratio of the net medians).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
               one host process and split over N processes (1 2 4 8), R rounds (3) of each in turn;
               prints the median wall times and each speed-up against one process (goal: at least
@@ -199,10 +199,13 @@ def insert(setup, args):
           % (median(r["opening"] for r in rounds), median(r["inserting"] for r in rounds),
              median(r["nothing"] for r in rounds)))
     print("  -INSERT / opening %.2f (rounds %.2f-%.2f; goal <= 2)" % (median(gross), min(gross), max(gross)))
+    # Opening net of start-up is short, so one round's ratio moves with a few milliseconds of
+    # noise: the ratio of the net medians is given first.
+    net_inserting = median(r["inserting"] - r["nothing"] for r in rounds)
+    net_opening = median(r["opening"] - r["nothing"] for r in rounds)
     print("  net of start-up (the run opening the empty drawing): -INSERT %.3f s, opening %.3f s, ratio %.1f"
-          " (rounds %.1f-%.1f; goal <= 2)"
-          % (median(r["inserting"] - r["nothing"] for r in rounds), median(r["opening"] - r["nothing"] for r in rounds),
-             median(net), min(net), max(net)))
+          " (the rounds' own: median %.1f, %.1f-%.1f; goal <= 2)"
+          % (net_inserting, net_opening, net_inserting / max(net_opening, 1e-3), median(net), min(net), max(net)))
 
 
 def run_side_by_side(setup, runs):
