@@ -5,8 +5,8 @@
 // make_large_dxf.py (made on the spot, 500,000 entities, when the file does not exist). For
 // each drawing it prints our load and save times, ezdxf.readfile's time, the ratio (goal: at
 // least 30), our peak memory over the file size (goal: at most 3), and the load against
-// `cat FILE > /dev/null` with the file cached (goal: at most 3 times). Each measurement runs in
-// its own process so peak memory is that drawing's alone.
+// `cat FILE > /dev/null` with the file cached, medians of paired rounds (goal: at most 3 times).
+// Each measurement runs in its own process so peak memory is that drawing's alone.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,15 @@ int measure(const std::string& file) {
   return 0;
 }
 
+// Child mode: load one drawing only; print "load_ms".
+int measureLoad(const std::string& file) {
+  auto t0 = std::chrono::steady_clock::now();
+  AcDbDatabase db(false, true);
+  if (db.readDwgFile(std::filesystem::path(file).wstring().c_str()) != Acad::eOk) return 2;
+  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  return 0;
+}
+
 // Child mode: load one drawing and open every model-space entity once for read, reading its
 // symbology as a check does (what a check pays for making the objects of a freshly loaded
 // drawing); print "load_ms open_ms entities open_kb" (open_kb: the peak memory that added).
@@ -85,25 +95,46 @@ int measureOpen(const std::string& file) {
   return 0;
 }
 
-// Wall milliseconds of `cat FILE > /dev/null` as a whole process, the best of three (by then the
-// file is in the cache); negative when cat fails.
+// Wall milliseconds of `cat FILE > /dev/null` as a whole process; negative when cat fails.
 double catMs(const std::string& file) {
-  double best = -1;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int sink = open("/dev/null", O_WRONLY);
-      if (sink < 0 || dup2(sink, STDOUT_FILENO) < 0) _exit(127);
-      execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    best = best < 0 ? took : std::min(best, took);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int sink = open("/dev/null", O_WRONLY);
+    if (sink < 0 || dup2(sink, STDOUT_FILENO) < 0) _exit(127);
+    execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
-  return best;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The load (in a process of its own, timed inside it) against `cat FILE > /dev/null`, in rounds
+// of one each, so that a drift of a shared machine's speed weighs on both; a first cat brings
+// the file into the cache. Prints both medians and the median of the rounds' ratios.
+void loadAgainstCat(const std::string& self, const std::string& file) {
+  constexpr int kRounds = 7;
+  if (catMs(file) < 0) return;
+  std::vector<double> loads, cats, ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    const double load = std::atof(nw::bench::RunProgram({self, "--load", file}).c_str());
+    const double cat = catMs(file);
+    if (load <= 0 || cat <= 0) return;
+    loads.push_back(load);
+    cats.push_back(cat);
+    ratios.push_back(load / cat);
+  }
+  std::printf("  load against `cat FILE > /dev/null` with the file cached, %d paired rounds: load %.1f ms, cat %.1f ms,"
+              " load/cat %.1f (rounds %.1f-%.1f; goal <= 3)\n",
+              kRounds, median(loads), median(cats), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
 }
 
 void bench(const std::string& self, const std::string& file) {
@@ -129,9 +160,7 @@ void bench(const std::string& self, const std::string& file) {
                 openLoad, open, static_cast<double>(openKb) * 1024.0 / static_cast<double>(std::max(1L, entities)));
   std::printf("  speed-up %.1fx (goal >= 30x), peak memory of load and save %.2fx the file (goal <= 3x), save/load %.2f (goal <= 1)\n",
               ezdxfSeconds * 1000 / load, memoryRatio, save / load);
-  if (const double cat = catMs(file); cat > 0)
-    std::printf("  load against `cat FILE > /dev/null` with the file cached: cat %.1f ms, load/cat %.1f (goal <= 3)\n",
-                cat, load / cat);
+  loadAgainstCat(self, file);
 }
 
 }  // namespace
@@ -139,6 +168,7 @@ void bench(const std::string& self, const std::string& file) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--open") return measureOpen(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--load") return measureLoad(argv[2]);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::filesystem::path source = std::filesystem::path(NW_BENCH_SOURCE_DIR);
   const std::vector<std::string> files = nw::bench::DrawingsToMeasure(argc, argv, source);

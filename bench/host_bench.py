@@ -2,12 +2,13 @@
 """What a user waits for in nwhost: the quick check, -INSERT of a drawing of many blocks, and
 report runs over many drawings split over several host processes.
 
-Usage: host_bench.py BIN_DIR quickcheck [DRAWING ...] [--runs R]
-       host_bench.py BIN_DIR insert [COUNT]
-       host_bench.py BIN_DIR reports [N ...] [--drawings K]
+Usage: host_bench.py BIN_DIR [--work DIR] quickcheck [DRAWING ...] [--runs R]
+       host_bench.py BIN_DIR [--work DIR] insert [COUNT] [--runs R]
+       host_bench.py BIN_DIR [--work DIR] reports [N ...] [--drawings K] [--runs R]
 
 Each part prepares the default set-up (scripts/prepare-default.sh with BIN_DIR's binaries) in a
-temporary folder and runs nwhost there as a user does, logged in as the demo user:
+temporary folder (inside DIR when given, e.g. /dev/shm to leave the disk out) and runs nwhost
+there as a user does, logged in as the demo user:
   quickcheck  login, connect and QVSQUICKCHECK of each drawing (a corpus name, a path, or
               "varied500k", made by bench/make_large_dxf.py --varied; 3_us_main.dxf by default),
               as whole processes paired with the peer's (bench/quickcheck_peer.py on the same
@@ -17,11 +18,14 @@ temporary folder and runs nwhost there as a user does, logged in as the demo use
               nwhost's peak memory against the file net of its start-up (login and connection).
   insert      opening a drawing of COUNT block definitions and a reference to each (10,000;
               bench/make_blocks_dxf.py --referenced), and -INSERT of it into an empty drawing, which
-              brings every block along, the best of three runs each (goal: within 2x of opening it),
-              also net of start-up (the run that opens the empty drawing).
+              brings every block along, in R rounds (5) of the three runs in turn: the medians and
+              the median of the rounds' ratios (goal: within 2x of opening it), also net of
+              start-up (the run that opens the empty drawing: the ratio of the net medians).
   reports     the report (QVSREPORTEXECSILENT) over K drawings (240 corpus drawings, repeated), as
-              one host process and split over N processes (1 2 4 8); prints the wall times and
-              each speed-up against one process (goal: at least 0.6 x N).
+              one host process and split over N processes (1 2 4 8), R rounds (3) of each in turn;
+              prints the median wall times and each speed-up against one process (goal: at least
+              0.6 x N), the start-up alone (login and connection) of one and of the largest N
+              processes side by side, and the speed-up the start-up leaves possible at most.
 Wall times depend on what else the machine runs: the load average is printed beside them, and
 paired runs' ratios hold better than either side's times.
 Run with Debian's /usr/bin/python3.
@@ -166,32 +170,66 @@ def quickcheck(setup, args):
 
 
 def insert(setup, args):
-    count = int(args[0]) if args else 10000
+    count, runs = 10000, 5
+    while args:
+        option = args.pop(0)
+        if option == "--runs":
+            runs = int(args.pop(0))
+        else:
+            count = int(option)
     blocks = os.path.join(setup.work, "in", f"blocks{count}.dxf")
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_blocks_dxf.py"), blocks, str(count), "--referenced"],
                    check=True)
     empty = os.path.join(setup.work, "in", "empty.dxf")
     subprocess.run(["/usr/bin/python3", "-c", "import ezdxf,sys; ezdxf.new('R2018').saveas(sys.argv[1])", empty], check=True)
     answers = setup.answers("insert.answers")
-    # The best of three runs each: a shared machine slows single runs by as much as the difference.
-    best = lambda args: min(setup.run(args) for _ in range(3))
-    opening = best(["--answers", answers, "-c", "QVSDBCONNECT", blocks])
-    nothing = best(["--answers", answers, "-c", "QVSDBCONNECT", empty])
-    inserting = best(["--answers", answers, "-c", "QVSDBCONNECT", "-c", f"-INSERT BIG={blocks} 0,0 1  0", empty])
-    print(f"{count} block definitions ({load()}, the best of three runs each):")
-    print("  nwhost opening it %.2f s; -INSERT of it into an empty drawing %.2f s (opening that alone %.2f s)"
-          % (opening, inserting, nothing))
-    print("  -INSERT / opening %.2f (goal <= 2)" % (inserting / opening))
-    print("  net of start-up (the run opening the empty drawing): -INSERT %.2f s, opening %.2f s, ratio %.1f (goal <= 2)"
-          % (inserting - nothing, opening - nothing, (inserting - nothing) / max(opening - nothing, 1e-3)))
+    kinds = {"opening": ["--answers", answers, "-c", "QVSDBCONNECT", blocks],
+             "nothing": ["--answers", answers, "-c", "QVSDBCONNECT", empty],
+             "inserting": ["--answers", answers, "-c", "QVSDBCONNECT", "-c", f"-INSERT BIG={blocks} 0,0 1  0", empty]}
+    # A warm-up of each, then rounds of the three in turn, so a drift of the machine's speed
+    # weighs on all three alike.
+    for argv in kinds.values():
+        setup.run(argv)
+    rounds = [{kind: setup.run(argv) for kind, argv in kinds.items()} for _ in range(runs)]
+    median = lambda values: statistics.median(list(values))
+    gross = [r["inserting"] / r["opening"] for r in rounds]
+    net = [(r["inserting"] - r["nothing"]) / max(r["opening"] - r["nothing"], 1e-3) for r in rounds]
+    print(f"{count} block definitions ({load()}, medians of {runs} rounds):")
+    print("  nwhost opening it %.3f s; -INSERT of it into an empty drawing %.3f s (opening that alone %.3f s)"
+          % (median(r["opening"] for r in rounds), median(r["inserting"] for r in rounds),
+             median(r["nothing"] for r in rounds)))
+    print("  -INSERT / opening %.2f (rounds %.2f-%.2f; goal <= 2)" % (median(gross), min(gross), max(gross)))
+    # Opening net of start-up is short, so one round's ratio moves with a few milliseconds of
+    # noise: the ratio of the net medians is given first.
+    net_inserting = median(r["inserting"] - r["nothing"] for r in rounds)
+    net_opening = median(r["opening"] - r["nothing"] for r in rounds)
+    print("  net of start-up (the run opening the empty drawing): -INSERT %.3f s, opening %.3f s, ratio %.1f"
+          " (the rounds' own: median %.1f, %.1f-%.1f; goal <= 2)"
+          % (net_inserting, net_opening, net_inserting / max(net_opening, 1e-3), median(net), min(net), max(net)))
+
+
+def run_side_by_side(setup, runs):
+    """Starts every nwhost run at once; returns the wall and CPU seconds until all have ended and
+    the output of each (a failure stops the benchmark)."""
+    started, cpu = time.perf_counter(), children_cpu()
+    processes = [setup.start(r) for r in runs]
+    outputs = []
+    for process, r in zip(processes, runs):
+        output, _ = process.communicate()
+        if process.returncode != 0:
+            sys.exit(f"nwhost {' '.join(r)} failed ({process.returncode}):\n{output[-2000:]}")
+        outputs.append(output)
+    return time.perf_counter() - started, children_cpu() - cpu, outputs
 
 
 def reports(setup, args):
-    counts, total = [], 240
+    counts, total, rounds = [], 240, 3
     while args:
         option = args.pop(0)
         if option == "--drawings":
             total = int(args.pop(0))
+        elif option == "--runs":
+            rounds = int(args.pop(0))
         else:
             counts.append(int(option))
     counts = counts or [1, 2, 4, 8]
@@ -204,8 +242,9 @@ def reports(setup, args):
         drawings.append(copy)
     answers = setup.answers("report.answers")
     # A first run fills the caches a user's later runs find filled.
-    setup.run(["--answers", answers, "-c", "QVSDBCONNECT"])
-    timings = {}
+    starting = ["--answers", answers, "-c", "QVSDBCONNECT"]
+    setup.run(starting)
+    plans = {}
     for n in counts:
         runs = []
         for part in range(n):
@@ -213,29 +252,49 @@ def reports(setup, args):
             subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "data", "demo", "write_spec.py"), spec,
                             spec[:-4] + ".csv", "Standards", "Demo"] + drawings[part::n], check=True)
             runs.append(["--answers", answers, "-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + spec])
-        started, cpu = time.perf_counter(), children_cpu()
-        processes = [setup.start(r) for r in runs]
-        reported = 0
-        for process, r in zip(processes, runs):
-            output, _ = process.communicate()
-            if process.returncode != 0:
-                sys.exit(f"nwhost {' '.join(r)} failed ({process.returncode}):\n{output[-2000:]}")
-            reported += sum(1 for line in output.splitlines() if line.split(": ")[0] in drawings)
-        timings[n] = (time.perf_counter() - started, children_cpu() - cpu)
-        if reported != total:
-            sys.exit(f"{n} processes reported {reported} of {total} drawings")
-    print(f"report over {total} drawings ({load()}):")
-    base = timings.get(1, (None,))[0]
-    for n, (seconds, cpu) in timings.items():
-        scaling = "" if base is None else ", speed-up %.2f (goal >= %.1f)" % (base / seconds, 0.6 * n)
-        print("  %d process%s: %.2f s wall, %.2f s CPU in all%s" % (n, "" if n == 1 else "es", seconds, cpu, scaling))
+        plans[n] = runs
+    most = max(counts)
+    walls, cpus = {n: [] for n in counts}, {n: [] for n in counts}
+    start_one, start_most = [], []
+    # Rounds of every split in turn, so a drift of the machine's load weighs on each alike.
+    for _ in range(rounds):
+        for n in counts:
+            wall, cpu, outputs = run_side_by_side(setup, plans[n])
+            reported = sum(1 for output in outputs for line in output.splitlines() if line.split(": ")[0] in drawings)
+            if reported != total:
+                sys.exit(f"{n} processes reported {reported} of {total} drawings")
+            walls[n].append(wall)
+            cpus[n].append(cpu)
+        start_one.append(run_side_by_side(setup, [starting])[0])
+        start_most.append(run_side_by_side(setup, [starting] * most)[0])
+    median = statistics.median
+    print(f"report over {total} drawings ({load()}, medians of {rounds} rounds):")
+    base = median(walls[1]) if 1 in walls else None
+    for n in counts:
+        scaling = "" if base is None else ", speed-up %.2f (goal >= %.1f)" % (base / median(walls[n]), 0.6 * n)
+        print("  %d process%s: %.3f s wall, %.2f s CPU in all%s"
+              % (n, "" if n == 1 else "es", median(walls[n]), median(cpus[n]), scaling))
+    one, side = median(start_one), median(start_most)
+    print("  start-up alone (login and connection, no report): one process %.3f s, %d side by side %.3f s"
+          % (one, most, side))
+    if base is not None and most > 1:
+        # Each of the processes waits for its own start-up before its share of the work.
+        bound = base / (side + max(base - one, 0) / most)
+        print("  at most %.2f with %d processes while the start-ups side by side take %.3f s (the login's"
+              " password hash stays)" % (bound, most, side))
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in ("quickcheck", "insert", "reports"):
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    bin_dir, part, args = sys.argv[1], sys.argv[2], sys.argv[3:]
-    with tempfile.TemporaryDirectory(prefix="nwhost_bench_") as folder:
+    bin_dir, args = sys.argv[1], sys.argv[2:]
+    work = None
+    if args[:1] == ["--work"] and len(args) >= 2:
+        work, args = args[1], args[2:]
+    if not args or args[0] not in ("quickcheck", "insert", "reports"):
+        sys.exit(__doc__)
+    part, args = args[0], args[1:]
+    with tempfile.TemporaryDirectory(prefix="nwhost_bench_", dir=work) as folder:
         setup = Setup(bin_dir, folder)
         {"quickcheck": quickcheck, "insert": insert, "reports": reports}[part](setup, args)
 

@@ -94,8 +94,15 @@ class DxfReader::Loader {
 
  private:
   std::string_view value(std::size_t i) const { return impl_.value(tags_[i]); }
-  bool is(std::size_t i, int code, std::string_view v) const {
-    return tags_.has(i) && tags_[i].code == code && value(i) == v;
+  // Whether tag i is there with `code` and the value `name`, a literal: asked of nearly every
+  // record, so the bytes are compared in place, without a call.
+  template <std::size_t N>
+  bool is(std::size_t i, int code, const char (&name)[N]) const {
+    return tags_.has(i) && tags_[i].code == code && named(value(i), name);
+  }
+  template <std::size_t N>
+  static bool named(std::string_view v, const char (&name)[N]) {
+    return v.size() == N - 1 && std::memcmp(v.data(), name, N - 1) == 0;
   }
   std::uint32_t line(std::size_t i) const { return static_cast<std::uint32_t>(dxf::lineOfTag(i)); }
   std::string describe(std::size_t i) const {
@@ -475,8 +482,8 @@ class DxfReader::Loader {
     AcDbStub* stub = makeStub(i_, end, true, head);
     if (!owner.isNull()) stub->ownerHandle = owner.handle().value();
     list.push_back(AcDbObjectId(stub));
-    bool complex = type == "POLYLINE";
-    if (type == "INSERT")
+    bool complex = named(type, "POLYLINE");
+    if (named(type, "INSERT"))
       for (std::size_t j = i_ + 1; j < end; ++j)
         if (tags_[j].code == 66 && nw::parseInteger(value(j)).value_or(0) == 1) complex = true;
     i_ = end;
@@ -519,11 +526,11 @@ class DxfReader::Loader {
     for (;;) {
       if (!endOfSection(i_, "BLOCKS")) return false;
       const std::string_view type = tags_[i_].code == 0 ? value(i_) : std::string_view();
-      if (type == "ENDSEC") {
+      if (named(type, "ENDSEC")) {
         ++i_;
         return true;
       }
-      if (type != "BLOCK") return fail(i_, "expected BLOCK, found " + describe(i_));
+      if (!named(type, "BLOCK")) return fail(i_, "expected BLOCK, found " + describe(i_));
       const Scan block = recordAt(i_);
       const std::string_view stored = nameOf(block);
       const std::string_view name = spaceNameOf(stored, r12);
@@ -544,14 +551,14 @@ class DxfReader::Loader {
         // Each record's type and span are looked at once.
         const std::string_view memberType = value(i_);
         const Scan member = recordAt(i_);
-        if (memberType == "ENDBLK") {
+        if (named(memberType, "ENDBLK")) {
           AcDbStub* blockEnd = makeStub(i_, member.end, true, member.head);
           blockEnd->ownerHandle = recordHandle;
           record->blockEnd_ = AcDbObjectId(blockEnd);
           i_ = member.end;
           break;
         }
-        if (memberType == "ENDSEC" || memberType == "BLOCK") return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
+        if (named(memberType, "ENDSEC") || named(memberType, "BLOCK")) return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
         if (!entity(recordId, record->entities_, member.end, member.head)) return false;
       }
     }
