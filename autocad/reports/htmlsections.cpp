@@ -131,7 +131,7 @@ CString BuildHtmlReportHeader(const CReportSpec& spec) {
     table += HtmlTag(L"tr", HtmlTag(L"td", L"<b>Report settings file</b>") +
                                 HtmlTagWithAttributes(L"td", kValueCell, HtmlText(spec.reportName)));
     table += HtmlTag(L"tr", HtmlTag(L"td", L"<b>Report output file</b>") +
-                                HtmlTagWithAttributes(L"td", kValueCell, HtmlText(spec.summaryFile)));
+                                HtmlTagWithAttributes(L"td", kValueCell, HtmlText(ShownPath(spec.summaryFile))));
     table += HtmlTag(L"tr", HtmlTagWithAttributes(L"td", L"valign=\"top\"", L"<b>Standard</b>") +
                                 HtmlTag(L"td", BuildHtmlStandardTable(spec.database, spec.featureTables)));
     return table + kTableClose;
@@ -166,7 +166,7 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
       headings += Heading(L"100px", title);
     text += HtmlTag(L"tr", headings);
     for (const auto& [path, result] : byPath) {
-      const CString name = GetPathFileName(path);
+      const CString name = ShownPath(GetPathFileName(path));
       CString cells = HtmlTag(L"td", L"<a href=\"javascript:document.getElementById('" +
                                          HtmlText(ScriptStringText(name)) + L"').scrollIntoView();\">" +
                                          HtmlText(name) + L"</a>");
@@ -286,8 +286,8 @@ CString BuildHtmlFileSection(FileReportResult& result) {
   return GuardedHtml([&] {
     result.ComputeTotals();
     const bool convention = IsFileNameConventionSet();
-    const CString path = HtmlText(result.filePath);
-    const CString name = HtmlText(GetPathFileName(result.filePath));
+    const CString path = HtmlText(ShownPath(result.filePath));
+    const CString name = HtmlText(ShownPath(GetPathFileName(result.filePath)));
     const bool ok = result.status == 0;
     auto numberOrNa = [ok](long long value) { return ok ? Number(value) : CString(L"n/a"); };
 
