@@ -95,19 +95,28 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
   const fs::path folder = setup / "exports";
   fs::create_directories(folder);
   const std::string previous = "the previous export\n";
+  // A full disk meets an export over an earlier file, a file-size limit one to a new file.
+  struct Fault {
+    bool existed;
+    nwtest::HostConditions conditions;
+    const char* cause;
+  };
+  const std::vector<Fault> faults = {{true, {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+                                     {false, {{}, 100}, "File too large"}};
   for (const Export& e : exports) {
-    for (const bool existed : {true, false}) {
-      SCOPED_TRACE(std::string(e.name) + (existed ? " over an earlier file" : " to a new file"));
+    for (const Fault& f : faults) {
+      const bool existed = f.existed;
+      SCOPED_TRACE(std::string(e.name) + (existed ? " over an earlier file" : " to a new file") + ": " + f.cause);
       const fs::path target = folder / e.file;
       fs::remove(target);
       if (existed) nwtest::writeText(target, previous);
       const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
                                   viewer + e.steps(target.string(), existed ? "msgbox yes \"replace\"\n" : "",
                                                    "msgbox ok \"" + target.string() + "\"\n"),
-                                  {{"NW_TEST_DISK_FREE=0"}});
+                                  f.conditions);
       EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
       EXPECT_NE(run.err.find(target.string()), std::string::npos) << run.err;
-      EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(f.cause), std::string::npos) << run.err;
       if (existed)
         EXPECT_EQ(nwtest::readText(target), previous);
       else
