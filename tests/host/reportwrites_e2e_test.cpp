@@ -1,7 +1,7 @@
-// A report run whose results meet a full disk or a file-size limit, driven through nwhost from
-// the default set-up: the run fails (exit status 1), the command line names each file that was
-// not written with the real cause, and no empty, cut or temporary file is left in the output
-// folder.
+// A report run whose results, and the report viewer whose exports, meet a full disk or a
+// file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// the command line names each file that was not written with the real cause, and no empty, cut
+// or temporary file is left in the output folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
