@@ -26,13 +26,18 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/edinput.h"
 #include "platform/cad/edsysvar.h"
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/timedate.h"
+#include "qvslib/src/ftm/standardsbusy.h"
 
 namespace nw::plugin {
 
 namespace {
+
+// CMDACTIVE's bit for a command running inside another.
+constexpr int kNestedCommand = 2;
 
 // The drafting tracker's word for how a command finished.
 CString DraftingStatus(const wchar_t* how) {
@@ -250,6 +255,8 @@ void KnEditorReactor::databaseToBeDestroyed(AcDbDatabase* database) {
 void KnEditorReactor::commandWillStart(const ACHAR* name) {
   const std::wstring command = name != nullptr ? name : L"";
   CommandStacks::Push(command);
+  // Each command may wait once for a standards database another program holds busy.
+  if ((nw::ed::commandProcessor().cmdActive() & kNestedCommand) == 0) ForgetStandardsBusy();
   OnSentCommandStarted(CString(command.c_str()));
   lastCommand_ = command;
   if (command == L"COMMANDLINE" && Plugin().quitRequested) ads_queueexpr(L"_QUIT");

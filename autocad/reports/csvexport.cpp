@@ -1,12 +1,12 @@
 #include "autocad/reports/csvexport.h"
 
-#include <exception>
-
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
+#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "platform/cad/acedads.h"
-#include "platform/mfc/afxstdio.h"
+#include "platform/cad/edinput.h"
+#include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 
 namespace {
@@ -30,18 +30,10 @@ void ExportViewerToCsv(CReportViewer& viewer) {
   const CString path = ChooseExportFile(kReportViewerDialogData, L"ReportViewerDlg.WorkPath",
                                         L"CSV Summary Report File", L"csv", L"CReportViewer::OnIdRepViewerExport");
   if (path.IsEmpty()) return;
-  try {
-    const CString text = BuildResultsCsvText(viewer.reportSpec(), viewer.results());
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-      error.ReportError();
-      return;
-    }
-    file.WriteString(text.GetString());
-    file.Close();
-  } catch (const CFileException& error) {
-    error.ReportError();
+  CString error;
+  if (!WriteReportTextFile(path, BuildResultsCsvText(viewer.reportSpec(), viewer.results()), L"CSV export", error)) {
+    MessageBoxW(nullptr, error, L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(error.GetString());
     return;
   }
   ShellExecuteW(adsw_acadMainWnd(), L"open", path.GetString(), nullptr, nullptr, kShowNormal);

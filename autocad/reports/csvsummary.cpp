@@ -6,6 +6,7 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/textreport.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ CString DrawingLine(const FileReportResult& result) {
   CString percent;
   percent.Format(L"%5.2f", result.conformancePercent);
   CString line;
-  line.Format(L"%s, %d, %d, %d, %s,", CsvField(result.filePath).GetString(), result.globalSettingsErrors,
+  line.Format(L"%s, %d, %d, %d, %s,", CsvField(ShownPath(result.filePath)).GetString(), result.globalSettingsErrors,
               result.entityTotal, result.entityTotal - result.conformedTotal,
               result.FigureOrStatus(percent).GetString());
   line += BrandField(result);
@@ -33,7 +34,7 @@ CString DrawingLine(const FileReportResult& result) {
 
 CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileReportResult>& results) {
   CString text = L"Report," + CsvField(spec.reportName) + L"\n";
-  text += L"Output file," + CsvField(spec.summaryFile) + L"\n";
+  text += L"Output file," + CsvField(ShownPath(spec.summaryFile)) + L"\n";
   text += L"Standard," + CsvField(spec.database) + L"\n";
   for (std::size_t i = 0; i < spec.featureTables.size(); ++i)
     text += (i == 0 ? CString(L"Feature tables") : CString()) + L"," + CsvField(spec.featureTables[i]) + L"\n";

@@ -9,6 +9,7 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/scan/textreport.h"
+#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
@@ -416,11 +417,13 @@ bool ExportResultsToExcel(const CReportSpec& spec, std::vector<FileReportResult>
     }
     excel->SetDisplayAlerts(false);
     const bool saved = lastWritten->SaveAs(outputFile.GetString());
-    if (saved)
+    if (saved) {
       book.SetSaved(true);
-    else
-      MessageBoxW(nullptr, (L"Can not save file: " + nw::fromAnsi(book.saveError())).c_str(), L"Normwright",
-                  MB_OK | MB_ICONWARNING);
+    } else {
+      const std::wstring error = L"Can not save file: " + nw::fromAnsi(book.saveError());
+      MessageBoxW(nullptr, error.c_str(), L"Normwright", MB_OK | MB_ICONWARNING);
+      nw::ed::commandProcessor().noteFailed(error);
+    }
     excel->SetDisplayAlerts(true);
     excel->SetVisible(true);
     excel->SetUserControl(true);

@@ -9,6 +9,7 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/textlists.h"
@@ -243,6 +244,7 @@ bool WriteHtmlReport(const CReportSpec& spec, std::vector<FileReportResult>& res
     CString error;
     if (!WriteReportTextFile(outputPath, BuildHtmlReportPage(spec, results), L"HTML report", error)) {
       MessageBoxW(nullptr, error, L"Normwright", MB_OK | MB_ICONERROR);
+      nw::ed::commandProcessor().noteFailed(error.GetString());
       return false;
     }
     ShellExecuteW(adsw_acadMainWnd(), L"open", outputPath.GetString(), nullptr, nullptr, kShowNormal);

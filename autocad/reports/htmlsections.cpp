@@ -1,6 +1,5 @@
 #include "autocad/reports/htmlsections.h"
 
-#include <exception>
 #include <map>
 
 #include "autocad/reports/htmlreport.h"
@@ -10,9 +9,9 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/standards/standardsdocs.h"
-#include "platform/cad/acedads.h"
-#include "platform/mfc/afxfile.h"
-#include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -93,24 +92,14 @@ std::vector<std::pair<CString, int>> Pairs(const std::vector<StatCount>& counts)
 }  // namespace
 
 CString LoadHtmlTemplate() {
-  const CString folder = GetClientDataFolder(L"Reports", true);
-  const CString path = folder + L"/reporttemplate.html";
   const std::string& bytes = HtmlReportTemplateBytes();
-  CFile file;
-  if (folder.IsEmpty() || !file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-    CString message;
-    message.Format(L"Can not open/create file %s !!!", path.GetString());
-    MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK);
-    return CString();
-  }
-  try {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-  } catch (const std::exception&) {
-    return CString();
-  }
-  CString text;
-  ReadTextFile(path, text);
+  // The copy in the client data folder is written whole or not at all, and the page is built
+  // from the template itself: a disk that cannot take the copy must not make the export empty.
+  const CString folder = GetClientDataFolder(L"Reports", true);
+  if (!folder.IsEmpty()) nw::writeFileAtomic(nw::pathFromWide((folder + L"/reporttemplate.html").str()), bytes);
+  CString text(nw::fromAnsi(bytes).c_str());
+  text.Replace(L"\r\n", L"\n");
+  text.Replace(L"\n", L"\r\n");
   return text;
 }
 
@@ -131,7 +120,7 @@ CString BuildHtmlReportHeader(const CReportSpec& spec) {
     table += HtmlTag(L"tr", HtmlTag(L"td", L"<b>Report settings file</b>") +
                                 HtmlTagWithAttributes(L"td", kValueCell, HtmlText(spec.reportName)));
     table += HtmlTag(L"tr", HtmlTag(L"td", L"<b>Report output file</b>") +
-                                HtmlTagWithAttributes(L"td", kValueCell, HtmlText(spec.summaryFile)));
+                                HtmlTagWithAttributes(L"td", kValueCell, HtmlText(ShownPath(spec.summaryFile))));
     table += HtmlTag(L"tr", HtmlTagWithAttributes(L"td", L"valign=\"top\"", L"<b>Standard</b>") +
                                 HtmlTag(L"td", BuildHtmlStandardTable(spec.database, spec.featureTables)));
     return table + kTableClose;
@@ -166,7 +155,7 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
       headings += Heading(L"100px", title);
     text += HtmlTag(L"tr", headings);
     for (const auto& [path, result] : byPath) {
-      const CString name = GetPathFileName(path);
+      const CString name = ShownPath(GetPathFileName(path));
       CString cells = HtmlTag(L"td", L"<a href=\"javascript:document.getElementById('" +
                                          HtmlText(ScriptStringText(name)) + L"').scrollIntoView();\">" +
                                          HtmlText(name) + L"</a>");
@@ -286,8 +275,8 @@ CString BuildHtmlFileSection(FileReportResult& result) {
   return GuardedHtml([&] {
     result.ComputeTotals();
     const bool convention = IsFileNameConventionSet();
-    const CString path = HtmlText(result.filePath);
-    const CString name = HtmlText(GetPathFileName(result.filePath));
+    const CString path = HtmlText(ShownPath(result.filePath));
+    const CString name = HtmlText(ShownPath(GetPathFileName(result.filePath)));
     const bool ok = result.status == 0;
     auto numberOrNa = [ok](long long value) { return ok ? Number(value) : CString(L"n/a"); };
 

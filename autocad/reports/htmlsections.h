@@ -21,10 +21,9 @@
 
 class CReportViewer;
 
-// The page template (with its script library inline): rewritten at every call to
-// "reporttemplate.html" in the client data folder "Reports" and read back (lines ending CR LF).
-// A file that cannot be created shows "Can not open/create file %s !!!" ("Normwright") and gives
-// an empty text.
+// The page template (with its script library inline, lines ending CR LF). A copy is rewritten at
+// every call to "reporttemplate.html" in the client data folder "Reports" when the disk takes it;
+// the text never depends on that copy.
 CString LoadHtmlTemplate();
 
 CString BuildHtmlReportHeader(const CReportSpec& spec);

@@ -10,6 +10,7 @@
 #include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/com/xlsxwrite.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
@@ -281,6 +282,7 @@ void CReportStatSumDlg::OnExportToExcel() {
     CString error;
     if (!ExportToWorkbook(path, error)) {
       ::MessageBox(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONWARNING);
+      nw::ed::commandProcessor().noteFailed(error.GetString());
       return;
     }
     ShellExecuteW(adsw_acadMainWnd(), L"open", path, nullptr, nullptr, SW_SHOWNORMAL);

@@ -79,7 +79,6 @@ void RunQuickCheck() {
   LayoutResult model, paper;
   // The check makes the tables' missing style tables, which another program's write can hold
   // up past the connection's busy timeout: the check is then refused, not shown without them.
-  ForgetStandardsBusy();
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
   if (StandardsWereBusy()) {
     engine.EndRun();

@@ -195,7 +195,10 @@ void CommandProcessor::noteCancelled() {
 }
 
 void CommandProcessor::noteFailed(std::wstring message) {
-  if (!failures_.empty() && failures_.back().empty()) failures_.back() = std::move(message);
+  if (failures_.empty())
+    idleFailures_.push_back(std::move(message));
+  else if (failures_.back().empty())
+    failures_.back() = std::move(message);
 }
 
 const std::wstring& CommandProcessor::activeCommand() const {
@@ -241,6 +244,8 @@ std::vector<CommandOutcome> CommandProcessor::runNested(InputQueue& answers) {
 
 std::vector<CommandOutcome> CommandProcessor::runQueued() {
   std::vector<CommandOutcome> outcomes;
+  for (std::wstring& message : idleFailures_) outcomes.push_back({L"(idle)", false, std::move(message)});
+  idleFailures_.clear();
   while (active_.empty()) {
     AcApDocument* document = acDocManager->curDocument();
     if (!document || !document->nwEditorState().hasQueued()) break;

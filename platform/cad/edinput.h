@@ -89,7 +89,9 @@ class CommandProcessor {
   // A prompt answered ESC: the running command ends as cancelled.
   void noteCancelled();
   // The running command could not do its work: it ends as failed with this one-line message
-  // (the first one noted), so a caller such as a batch run sees the failure.
+  // (the first one noted), so a caller such as a batch run sees the failure. Noted while no
+  // command runs (the work of a modeless window), it is the failed outcome "(idle)" of the next
+  // runQueued.
   void noteFailed(std::wstring message);
 
   InputQueue& input() { return input_; }
@@ -114,6 +116,7 @@ class CommandProcessor {
   std::vector<std::wstring> active_;   // running commands, innermost last
   std::vector<bool> cancelled_;        // per running command
   std::vector<std::wstring> failures_; // per running command: empty while none was noted
+  std::vector<std::wstring> idleFailures_;  // noted while no command ran
   int lispDepth_ = 0;
 };
 

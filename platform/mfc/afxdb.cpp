@@ -110,11 +110,13 @@ bool namesSqlite(std::wstring driver) {
 // The SQLite driver makes a database file that is missing and waits up to 100 s for a busy one.
 // With `existingOnly` a missing database is refused with its name and never made; a busy
 // database is retried for the data source's own Timeout (milliseconds), else for a few seconds.
-std::wstring withSqliteRules(const std::wstring& connect, bool existingOnly) {
+// `sqlite` tells whether the rules applied.
+std::wstring withSqliteRules(const std::wstring& connect, bool existingOnly, bool& sqlite) {
   const std::wstring dsn = connectValue(connect, L"DSN");
   std::wstring driver = connectValue(connect, L"DRIVER");
   if (driver.empty()) driver = dataSourceValue(dsn, "Driver");
-  if (!namesSqlite(driver)) return connect;
+  sqlite = namesSqlite(driver);
+  if (!sqlite) return connect;
   std::wstring ruled = connect;
   const auto add = [&ruled](const std::wstring& part) {
     ruled += (ruled.empty() || ruled.back() == L';' ? L"" : L";") + part;
@@ -180,7 +182,8 @@ int CDatabase::OpenEx(const std::wstring& connect, std::uint32_t options) {
   std::wstring given = connect;
   if (given.rfind(L"ODBC;", 0) == 0) given = given.substr(5);
   if ((options & forceOdbcDialog) || given.empty()) return 0;
-  given = withSqliteRules(expandFileDsn(given), (options & openExisting) != 0);
+  bool sqlite = false;
+  given = withSqliteRules(expandFileDsn(given), (options & openExisting) != 0, sqlite);
 
   check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, SQL_NULL_HANDLE);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -209,6 +212,16 @@ int CDatabase::OpenEx(const std::wstring& connect, std::uint32_t options) {
   if (completed.empty()) completed = given;
   m_strConnect = L"ODBC;" + completed;
   narrowText_ = !wideTextIsLossless();
+  // The driver retries a busy database for its Timeout around each statement, and the busy
+  // handler it gives SQLite waits as long again inside it: SQLite's own wait is switched off,
+  // so a statement waits the Timeout once.
+  if (sqlite) {
+    try {
+      ExecuteSQL(L"PRAGMA busy_timeout = 0");
+    } catch (const CDBException&) {
+      // A driver that does not take it keeps waiting as it did.
+    }
+  }
   return 1;
 }
 

@@ -60,8 +60,8 @@ class CDatabase {
   CDatabase(const CDatabase&) = delete;
   CDatabase& operator=(const CDatabase&) = delete;
 
-  // How long a connection to a SQLite database retries one that another process holds busy,
-  // unless the data source sets its own Timeout (milliseconds).
+  // How long a statement on a SQLite database retries one that another process holds busy
+  // (once per statement), unless the data source sets its own Timeout (milliseconds).
   static constexpr int kSqliteBusyTimeoutMs = 5000;
 
   // Connects with the connect string. Returns FALSE when a dialog would be needed (no connect

@@ -17,7 +17,9 @@ template <class Put>
 void forEachUtf16Unit(std::wstring_view text, Put put) {
   for (wchar_t wc : text) {
     auto c = static_cast<char32_t>(wc);
-    if (!isValidCodePoint(c)) c = kReplacement;
+    // A file name's byte that is not UTF-8 (U+DC80..U+DCFF) stays a unit of its own, so the
+    // name comes back whole from a file that holds UTF-16.
+    if (!isValidCodePoint(c) && !(c >= 0xDC80 && c <= 0xDCFF)) c = kReplacement;
     if (c < 0x10000) {
       put(static_cast<char16_t>(c));
     } else {
@@ -302,7 +304,7 @@ std::wstring fromUtf16(std::u16string_view units) {
         units[i + 1] <= 0xDFFF) {
       out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
       ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
+    } else if (u >= 0xD800 && u <= 0xDFFF && !(u >= 0xDC80 && u <= 0xDCFF)) {
       out.push_back(static_cast<wchar_t>(kReplacement));
     } else {
       out.push_back(static_cast<wchar_t>(u));

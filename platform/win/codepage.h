@@ -36,7 +36,9 @@ std::optional<std::string> toCp1252(std::wstring_view text);
 std::optional<std::string> toCLocale(std::wstring_view text);
 std::wstring fromCLocale(std::string_view bytes);
 
-// UTF-16 code units and their little-endian byte form.
+// UTF-16 code units and their little-endian byte form. A file name's byte that is not UTF-8
+// (U+DC80..U+DCFF, see fileNameText) is one unit of that value both ways; any other surrogate or
+// invalid code point becomes U+FFFD.
 std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view units);
 std::string toUtf16LeBytes(std::wstring_view text);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "autocad/scan/reportspec.h"
+#include "platform/win/pathresolve.h"
 #include "tests/support/defaultsetup.h"
 
 namespace demoreport {
@@ -31,7 +32,7 @@ inline nwtest::RunResult ReportOver(const nwtest::DefaultSetup& setup, const std
   spec.featureTables = {L"Demo"};
   spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
   spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
-  for (const std::filesystem::path& drawing : drawings) spec.files[CString(drawing.wstring().c_str())] = {};
+  for (const std::filesystem::path& drawing : drawings) spec.files[CString(nw::wideFromPath(drawing).c_str())] = {};
   const std::filesystem::path rpt = setup / "out/report.rpt";
   EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
   std::vector<std::string> args = {"-c", "QVSDBCONNECT"};

@@ -126,4 +126,45 @@ TEST(ReportViewerE2E, TheHtmlExportNamesItsPercentAndGivesItForTheTotal) {
   EXPECT_NE(table.find(figure + "</td>", total), std::string::npos) << figure << "\n" << table;
 }
 
+// A drawing whose name is not UTF-8 is reported under its own bytes: the CSV summary and the
+// HTML export from the viewer show the name escaped ("\xff"), never U+FFFD, and the result file
+// keeps the bytes, so the viewer's export, read from it, names the drawing alike.
+TEST(ReportViewerE2E, ANameThatIsNotUtf8IsShownEscapedInTheCsvAndHtml) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/\xff\xfe\x80name.dxf";
+  fs::create_directories(drawing.parent_path());
+  fs::copy_file(nwtest::corpusDir() / "colors.dxf", drawing);
+  const auto run = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path html = setup / "out/review.html";
+  const std::string answers = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                              (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5382\nfile \"" +
+                              html.string() + "\"\n";
+  const auto exported =
+      setup.host({setup.corpusCopy("colors.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, answers);
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+
+  const fs::path check = setup / "names.py";
+  nwtest::writeText(check,
+                    "import csv, sys\n"
+                    "from html.parser import HTMLParser\n"
+                    "shown = sys.argv[3]\n"
+                    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                    "    rows = list(csv.reader(f))\n"
+                    "assert '\\ufffd' not in str(rows), rows\n"
+                    "assert any(r and r[0] == sys.argv[4] for r in rows), rows\n"
+                    "class Texts(HTMLParser):\n"
+                    "    texts = []\n"
+                    "    def handle_data(self, data): self.texts.append(data)\n"
+                    "page = open(sys.argv[2], encoding='utf-8').read()\n"
+                    "assert '\\ufffd' not in page, page[page.find('\\ufffd') - 300:page.find('\\ufffd') + 100]\n"
+                    "parser = Texts(); parser.feed(page)\n"
+                    "assert shown in parser.texts, [t for t in parser.texts if 'name.dxf' in t]\n"
+                    "assert sys.argv[4] in parser.texts, [t for t in parser.texts if 'name.dxf' in t]\n");
+  const auto checked = nwtest::runPython(check, {(setup / "out/report.csv").string(), html.string(),
+                                                 "\\xff\\xfe\\x80name.dxf",
+                                                 (setup / "in").string() + "/\\xff\\xfe\\x80name.dxf"});
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+}
+
 }  // namespace

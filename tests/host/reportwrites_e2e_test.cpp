@@ -1,7 +1,7 @@
-// A report run whose results meet a full disk or a file-size limit, driven through nwhost from
-// the default set-up: the run fails (exit status 1), the command line names each file that was
-// not written with the real cause, and no empty, cut or temporary file is left in the output
-// folder.
+// A report run whose results, and the report viewer whose exports, meet a full disk or a
+// file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// the command line names each file that was not written with the real cause, and no empty, cut
+// or temporary file is left in the output folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +52,76 @@ TEST(ReportWritesE2E, AResultThatCannotBeWrittenFailsTheRunNamingFileAndCause) {
     for (const std::string& name : namesIn(setup / "out")) {
       EXPECT_EQ(name.find(".part"), std::string::npos) << name;
       EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+  }
+}
+
+// The viewer's exports of a report's results to a disk that is full, or past a file-size limit:
+// each names the file it could not write and the cause, leaves the file that was there as it
+// was (and none where there was none), and fails the command, so the run exits 1.
+TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto report = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(report.exitCode, 0) << report.out << report.err;
+  const std::string viewer = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                             (setup / "out/report.ccr").string() + "\"\nwindow 205\n";
+  // The steps of each export to `target`: `replace` answers the question on an earlier file,
+  // `refusal` the message box that names the file the export could not write.
+  struct Export {
+    const char* name;
+    const char* file;
+    std::string (*steps)(const std::string& target, const std::string& replace, const std::string& refusal);
+  };
+  const std::vector<Export> exports = {
+      {"HTML", "review.html",
+       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+         return "click 5382\nfile \"" + t + "\"\n" + replace + refusal;
+       }},
+      {"CSV", "review.csv",
+       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+         return "click 5380\nmenu \"Export to CSV\"\nfile \"" + t + "\"\n" + replace + refusal;
+       }},
+      {"Excel", "review.xlsx",
+       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+         return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + refusal;
+       }},
+      {"statistics", "statistics.xlsx",
+       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+         return "click 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" + t + "\"\n" +
+                replace + refusal + "close\n";
+       }},
+  };
+  const fs::path folder = setup / "exports";
+  fs::create_directories(folder);
+  const std::string previous = "the previous export\n";
+  // A full disk meets an export over an earlier file, a file-size limit one to a new file.
+  struct Fault {
+    bool existed;
+    nwtest::HostConditions conditions;
+    const char* cause;
+  };
+  const std::vector<Fault> faults = {{true, {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+                                     {false, {{}, 100}, "File too large"}};
+  for (const Export& e : exports) {
+    for (const Fault& f : faults) {
+      const bool existed = f.existed;
+      SCOPED_TRACE(std::string(e.name) + (existed ? " over an earlier file" : " to a new file") + ": " + f.cause);
+      const fs::path target = folder / e.file;
+      fs::remove(target);
+      if (existed) nwtest::writeText(target, previous);
+      const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                  viewer + e.steps(target.string(), existed ? "msgbox yes \"replace\"\n" : "",
+                                                   "msgbox ok \"" + target.string() + "\"\n"),
+                                  f.conditions);
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find(target.string()), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(f.cause), std::string::npos) << run.err;
+      if (existed)
+        EXPECT_EQ(nwtest::readText(target), previous);
+      else
+        EXPECT_FALSE(fs::exists(target)) << "no empty or cut export";
+      EXPECT_EQ(namesIn(folder).size(), existed ? 1u : 0u) << "nothing left beside it";
     }
   }
 }

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/defaultsetup.h"
@@ -14,6 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
   const nwtest::DefaultSetup setup;
@@ -31,11 +36,23 @@ TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
 
 // The first quick check against the table makes its style tables, which needs the write lock
 // another program holds for longer than the check may wait: the check is refused as busy,
-// naming the database, while that program still holds the lock.
+// naming the database, while that program still holds the lock, after the data source's wait
+// once in all (not once for each table it would make, nor twice for a statement).
 TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const nwtest::DefaultSetup setup;
   const fs::path database = setup / "server/standards.db";
   setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
+  constexpr double kWaitSeconds = 2;
+  {
+    std::ofstream dsn(setup / "server/dsn/Standards.dsn", std::ios::app);
+    dsn << "TIMEOUT=" << static_cast<int>(kWaitSeconds * 1000) << "\n";
+  }
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  // What the run takes besides the check: start-up, the login and shutting down.
+  const auto started = Clock::now();
+  const auto login = setup.host({"-c", "QVSDBCONNECT", drawing.string()}, setup.loginAnswers());
+  const double besidesTheCheck = SecondsSince(started);
+  ASSERT_EQ(login.exitCode, 0) << login.out << login.err;
   const fs::path held = setup / "held";
   const pid_t holder = ::fork();
   if (holder == 0) {
@@ -50,8 +67,10 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   }
   for (int i = 0; i < 600 && !fs::exists(held); ++i) ::usleep(10000);
   ASSERT_TRUE(fs::exists(held)) << "the lock was not taken";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+  const auto checkStarted = Clock::now();
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                               setup.loginAnswers() + "msgbox ok \"The standards database 'Standards' is busy\"\n");
+  const double waited = SecondsSince(checkStarted) - besidesTheCheck;
   int status = 0;
   EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the check waited until the lock was given up";
   ::kill(holder, SIGKILL);
@@ -60,6 +79,8 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   EXPECT_NE(run.err.find("command \"QVSQUICKCHECK\" in colors.dxf: The standards database 'Standards' is busy"),
             std::string::npos)
       << run.err;
+  EXPECT_GT(waited, kWaitSeconds * 0.8) << "the check waited for the database";
+  EXPECT_LT(waited, kWaitSeconds * 1.5) << "one wait in all";
 }
 
 }  // namespace

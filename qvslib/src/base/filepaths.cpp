@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/mfc/afxstdio.h"
+#include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
 #include "platform/win/shellfolders.h"
 
@@ -52,6 +53,8 @@ CString GetPathFileName(CString path) {
   const int separator = LastSeparator(path);
   return separator < 0 ? path : path.Mid(separator + 1);
 }
+
+CString ShownPath(const CString& path) { return CString(nw::shownInput(path.str()).c_str()); }
 
 CString GetPathFolder(CString path) {
   const int separator = LastSeparator(path);

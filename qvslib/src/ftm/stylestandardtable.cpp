@@ -159,6 +159,7 @@ bool StyleStandardTable::Create(bool dropTableOnIndexFailure) const {
 }
 
 bool StyleStandardTable::createTableAndIndex(bool dropTableOnIndexFailure) const {
+  if (StandardsWereBusy()) return false;
   try {
     const kn::SqlDialect& dialect = kn::activeSqlDialect();
     std::vector<kn::SqlColumn> columns;
