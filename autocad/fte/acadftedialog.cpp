@@ -17,6 +17,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -53,6 +54,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Feature Table Editor", WS_CHILD | WS_VISIBLE, 0, 0,
                                            300, 330, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 CFTEDlgFrame*& EditorFrame() {
   static CFTEDlgFrame* frame = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/ui/commctrl.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -47,6 +48,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"CSV Import Utility",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 354, 249,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // A cell as the preview shows it: blanks, then the double quotes at both ends, removed.
 CString ShownCell(CString cell) {

@@ -13,6 +13,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/feature.h"
 
@@ -24,6 +25,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kTabControl, L"SysTabControl32", L"", WS_TABSTOP, 5, 5, 224, 196},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"", WS_CHILD, 0, 0, 238, 210, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kDialogName = L"QVS:AcadFTEOptionsDialog";
 constexpr int kNavigationFlags = 768;

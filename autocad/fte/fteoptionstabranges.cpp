@@ -16,6 +16,7 @@
 #include "kelnorlib/knlists.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -110,6 +111,7 @@ constexpr auto MakeControls() {
 }
 constexpr auto kControls = MakeControls();
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 220, 265, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 const Row* RowOfCheck(UINT id) {
   for (const Row& row : kRows)

@@ -26,6 +26,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/ui/windowscroll.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
@@ -226,6 +227,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
                                            0, 0, 220, 440, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // Text and linear options (the block group is shown by its own rules).
 const Option kFrameOptions[] = {

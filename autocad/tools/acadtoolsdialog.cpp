@@ -18,6 +18,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -54,6 +55,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Normwright Tools",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 197,
                                            251, kControls, L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, kTitle, MB_OK); }
 

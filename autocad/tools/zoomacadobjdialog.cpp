@@ -7,6 +7,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Display Options",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 220, 153, kControls,
                                            L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 ToolWindowInstance<AcadZoomAcadObjDialog>& Windows() {
   static ToolWindowInstance<AcadZoomAcadObjDialog> windows;
