@@ -187,7 +187,8 @@ BOOL AcadFTEDialog::OnInitDialog() {
   optionsDialog_ = std::make_unique<AcadFTEOptionsDialog>(this);
   if (optionsDialog_->CreateModeless(this)) {
     optionsDialog_->SetEditor(this);
-    PlaceOptionsPane();
+    // The pane's room is known once its pages exist.
+    OnSize(SIZE_RESTORED, 0, 0);
     optionsDialog_->ShowWindow(optionsPaneShown_ ? SW_SHOW : SW_HIDE);
   }
   if (nw::plugin::Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
@@ -329,9 +330,9 @@ void AcadFTEDialog::OnSize(UINT type, int, int) {
   const int span = hidden.bottom - name.top;
   const int panelHeight = span == 0 ? kDefaultPanelHeight : span + kPanelMargin;
   const int paneWidth = span == 0 ? kDefaultPaneWidth : span * kDefaultPaneWidth / 180;
-  // The pane never gets less room than its template's: its tab control and pages are laid out
-  // for that room, and a smaller pane would cut them off.
-  const CSize paneRoom = AcadFTEOptionsDialog::TemplateSize();
+  // The pane never gets less room than its tab control and pages need: a smaller pane would
+  // cut them off.
+  const CSize paneRoom = optionsDialog_ ? optionsDialog_->PaneSize() : CSize(0, 0);
   const int pane = optionsPaneShown_ ? std::max<int>(paneWidth, paneRoom.cx) : 0;
   const int toolBar = toolBar_.GetSafeHwnd() != nullptr ? toolBar_.CalcFixedLayout(FALSE, TRUE).cy : 0;
   const int paneLayoutHeight = optionsPaneShown_ ? (toolBar - 3) + paneRoom.cy + 7 : 0;
