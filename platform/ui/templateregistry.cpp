@@ -26,9 +26,9 @@ std::string templateName(std::string_view constant, std::string_view sourceFile)
 }  // namespace
 
 TemplateRegistration::TemplateRegistration(const DialogTemplate& dialogTemplate, std::string_view constant,
-                                           std::string_view sourceFile)
+                                           std::string_view sourceFile, TypicalWindow typicalWindow)
     : dialogTemplate_(&dialogTemplate) {
-  registry().push_back(RegisteredTemplate{&dialogTemplate, templateName(constant, sourceFile)});
+  registry().push_back(RegisteredTemplate{&dialogTemplate, templateName(constant, sourceFile), typicalWindow});
 }
 
 TemplateRegistration::~TemplateRegistration() {

@@ -8,8 +8,17 @@
 // A registration is made while the library holding it is loaded and lives as long as it; it
 // names the template by its source file's stem and, for a constant other than kTemplate, the
 // constant's name ("messagedialogs-LinesTemplate"). The registry is read from the main thread.
+//
+// Where the template alone does not show the window as a person sees it (controls that share a
+// place, of which the class shows one set) and the class builds cheaply on its own, the dialog
+// registers a function making its window in a typical state instead:
+//
+//   NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+//
+// where TypicalWindow() creates the class's window (no parent) and returns it, or null.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +26,22 @@
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/templateregistry.h"
 
+class CDialog;
+
 namespace nw::ui {
+
+using TypicalWindow = std::unique_ptr<CDialog> (*)();
 
 struct RegisteredTemplate {
   const DialogTemplate* dialogTemplate = nullptr;
-  std::string name;  // unique among the registered templates
+  std::string name;                      // unique among the registered templates
+  TypicalWindow typicalWindow = nullptr;  // null: the template alone shows the window
 };
 
 class TemplateRegistration {
  public:
-  TemplateRegistration(const DialogTemplate& dialogTemplate, std::string_view constant, std::string_view sourceFile);
+  TemplateRegistration(const DialogTemplate& dialogTemplate, std::string_view constant, std::string_view sourceFile,
+                       TypicalWindow typicalWindow = nullptr);
   ~TemplateRegistration();
   TemplateRegistration(const TemplateRegistration&) = delete;
   TemplateRegistration& operator=(const TemplateRegistration&) = delete;
@@ -42,3 +57,5 @@ std::vector<RegisteredTemplate> registeredTemplates();
 
 #define NW_REGISTER_DIALOG_TEMPLATE(constant) \
   const ::nw::ui::TemplateRegistration constant##Registration { constant, #constant, __FILE__ }
+#define NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(constant, typicalWindow) \
+  const ::nw::ui::TemplateRegistration constant##Registration { constant, #constant, __FILE__, typicalWindow }

@@ -1,5 +1,6 @@
 // The template gallery: every dialog template of the system, each window made from its template
-// alone (the template's texts, the controls' default states), drawn into
+// alone (the template's texts, the controls' default states) or, where the dialog registers one,
+// by its class in a typical state, drawn into
 // build/gallery/templates/<id>-<name>.png for a person to look at. Every picture passes the
 // snapshot's checks, and no template of the source tree is left out of the registry the
 // gallery walks.
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -78,13 +80,19 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
   fs::remove_all(galleryDir());
   fs::create_directories(galleryDir());
   std::vector<std::string> faults;
-  for (const auto& [dialogTemplate, name] : registered) {
+  for (const auto& [dialogTemplate, name, typicalWindow] : registered) {
     SCOPED_TRACE(name);
-    TemplateWindow window(*dialogTemplate);
-    ASSERT_TRUE(window.Make());
+    std::unique_ptr<CDialog> window;
+    if (typicalWindow != nullptr) {
+      window = typicalWindow();
+    } else {
+      auto fromTemplate = std::make_unique<TemplateWindow>(*dialogTemplate);
+      if (fromTemplate->Make()) window = std::move(fromTemplate);
+    }
+    ASSERT_NE(window, nullptr);
     const fs::path picture = galleryDir() / (std::to_string(dialogTemplate->id) + "-" + name + ".png");
-    for (const std::string& fault : nw::ui::writeWindowSnapshot(window, picture)) faults.push_back(name + ": " + fault);
-    window.DestroyWindow();
+    for (const std::string& fault : nw::ui::writeWindowSnapshot(*window, picture)) faults.push_back(name + ": " + fault);
+    window->DestroyWindow();
     EXPECT_TRUE(fs::is_regular_file(picture));
   }
   EXPECT_EQ(faults, std::vector<std::string>{}) << galleryDir();
