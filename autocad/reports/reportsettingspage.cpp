@@ -1,6 +1,7 @@
 // ReportSettingsDlg: the "Report Details" page of the report settings palette, with its
 // check-box list of scan types and its files page.
 #include <algorithm>
+#include <memory>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scancriteria.h"
@@ -56,7 +57,13 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Page::kWatermarkStatus, L"Button", L"Watermark Status", kCheck, 10, 324, 140, 10},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Page::kTemplateId, L"", WS_CHILD, 0, 0, 160, 350, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as it opens, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Page>();
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 void Shift(CWnd& dialog, int id, int dx, int dy, int dw, int dh) {
   CWnd* control = dialog.GetDlgItem(id);
