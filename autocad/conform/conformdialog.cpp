@@ -3,7 +3,6 @@
 #include "autocad/conform/conformdialog.h"
 
 #include <exception>
-#include <memory>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -69,13 +68,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            L"MS Sans Serif",
                                            8,
                                            Dialog::kMenuId};
-// The window as it opens, for the template gallery.
-std::unique_ptr<CDialog> TypicalWindow() {
-  auto dialog = std::make_unique<Dialog>();
-  if (!dialog->CreateModeless()) return nullptr;
-  return dialog;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 
 // Anchor codes of the resizable layout.
 constexpr int kFollowRight = 4;

@@ -1,7 +1,6 @@
 // ReportSettingsDlg: the "Report Details" page of the report settings palette, with its
 // check-box list of scan types and its files page.
 #include <algorithm>
-#include <memory>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scancriteria.h"
@@ -57,13 +56,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Page::kWatermarkStatus, L"Button", L"Watermark Status", kCheck, 10, 324, 140, 10},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Page::kTemplateId, L"", WS_CHILD, 0, 0, 160, 350, kControls};
-// The window as it opens, for the template gallery.
-std::unique_ptr<CDialog> TypicalWindow() {
-  auto dialog = std::make_unique<Page>();
-  if (!dialog->CreateModeless()) return nullptr;
-  return dialog;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Page>);
 
 void Shift(CWnd& dialog, int id, int dx, int dy, int dw, int dh) {
   CWnd* control = dialog.GetDlgItem(id);

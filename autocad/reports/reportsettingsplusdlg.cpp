@@ -1,7 +1,6 @@
 // ReportSettingsPlusDlg: the stand-alone report settings dialog, with its mode title, the
 // scan types and file count shown as texts, its Options menu and its anchored layout.
 #include <exception>
-#include <memory>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scancriteria.h"
@@ -59,13 +58,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Plus::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 210, 336,
                                            kControls};
-// The window as it opens, for the template gallery.
-std::unique_ptr<CDialog> TypicalWindow() {
-  auto dialog = std::make_unique<Plus>();
-  if (!dialog->CreateModeless()) return nullptr;
-  return dialog;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Plus>);
 
 constexpr int kStretch = 7, kMoveRight = 6, kKeepLeft = 3;
 

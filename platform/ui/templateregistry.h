@@ -15,7 +15,8 @@
 //
 //   NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 //
-// where TypicalWindow() creates the class's window (no parent) and returns it, or null.
+// where TypicalWindow() creates the class's window (no parent) and returns it, or null;
+// nw::ui::windowAsOpened<Class> is one for a class that opens in its typical state.
 #pragma once
 
 #include <memory>
@@ -23,10 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/dialog.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/templateregistry.h"
-
-class CDialog;
 
 namespace nw::ui {
 
@@ -52,6 +52,14 @@ class TemplateRegistration {
 
 // Every registered template, by id and then name.
 std::vector<RegisteredTemplate> registeredTemplates();
+
+// The class's window as it opens: made modeless without a parent; null when it cannot be made.
+template <class Dialog>
+std::unique_ptr<CDialog> windowAsOpened() {
+  auto dialog = std::make_unique<Dialog>();
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
 
 }  // namespace nw::ui
 
