@@ -149,6 +149,8 @@ void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
 // One test, so that no two runs write the gallery's folders at once.
 TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const DefaultSetup setup;
+  // The login's reference shows one bullet per character of the set-up's password.
+  ASSERT_EQ(setup.password("admin").size(), 24u) << "the set-up draws passwords of another length";
   writeChangedDrawing(setup.corpusCopy("colors.dxf"), setup / "in/colors-changed.dxf");
   const nwtest::RunResult rows =
       nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {(setup / "in/rows.dxf").string()});
