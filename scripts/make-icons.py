@@ -10,6 +10,7 @@ copies beside nwhost, so the host product's location holds them. Run again after
 picture and check the files in:  /usr/bin/python3 scripts/make-icons.py
 """
 
+import math
 import pathlib
 import struct
 import sys
@@ -379,6 +380,48 @@ SHEET = overlay(grid(lambda r, c: (r in (1, 14) and 3 <= c <= 12) or (c in (3, 1
                 lambda r, c: r in (4, 6, 8, 10) and 5 <= c <= 10, "g")
 DOTS = grid(lambda r, c: 7 <= r <= 8 and c in (3, 4, 7, 8, 11, 12), "k")
 
+
+def upside_down(picture):
+    return list(reversed(picture))
+
+
+def star(r, c):
+    """Whether the pixel's centre lies inside a five-pointed star filling the picture."""
+    points = [(7.5 - (7 if i % 2 == 0 else 3) * math.cos(i * math.pi / 5), 7.5 + (7 if i % 2 == 0 else 3) * math.sin(i * math.pi / 5))
+              for i in range(10)]
+    inside = False
+    for (r1, c1), (r2, c2) in zip(points, points[1:] + points[:1]):
+        if (r1 > r) != (r2 > r) and c < c1 + (r - r1) * (c2 - c1) / (r2 - r1):
+            inside = not inside
+    return inside
+
+
+# Tool bar pictures.
+ARROW_UP = grid(lambda r, c: (1 <= r <= 7 and abs(c - 7.5) <= r - 0.5) or (8 <= r <= 14 and 6 <= c <= 9), "b")
+TO_TOP = overlay(grid(lambda r, c: (3 <= r <= 8 and abs(c - 7.5) <= r - 2.5) or (9 <= r <= 14 and 6 <= c <= 9), "b"),
+                 lambda r, c: r in (0, 1) and 1 <= c <= 14, "k")
+SMALL_PLUS = lambda r, c: (r in (11, 12) and 8 <= c <= 15) or (c in (11, 12) and 8 <= r <= 15)
+NEW_FEATURE = overlay(SHEET, SMALL_PLUS, "d")
+NEW_GROUP = overlay(PICTURES[4491], SMALL_PLUS, "d")
+LOCATE = overlay(grid(lambda r, c: (r in (7, 8) and (c <= 4 or c >= 11)) or (c in (7, 8) and (r <= 4 or r >= 11)), "k"),
+                 lambda r, c: (r in (5, 10) and 5 <= c <= 10) or (c in (5, 10) and 5 <= r <= 10), "r")
+PANE = overlay(overlay(grid(lambda r, c: (r in (1, 14) or c in (0, 15)) and 1 <= r <= 14, "k"),
+                       lambda r, c: 2 <= r <= 3 and 1 <= c <= 14, "b"),
+               lambda r, c: 5 <= r <= 12 and 9 <= c <= 13, "l")
+HOUSE = overlay(grid(lambda r, c: (1 <= r <= 7 and abs(c - 7.5) <= r - 0.5) or (8 <= r <= 14 and c in (3, 12)) or
+                     (r == 14 and 3 <= c <= 12), "r"),
+                lambda r, c: 10 <= r <= 14 and 6 <= c <= 9, "o")
+FAVORITE = grid(star, "y")
+CLOCK = overlay(grid(lambda r, c: 5.5 <= math.hypot(r - 7.5, c - 7.5) <= 7, "k"),
+                lambda r, c: (c in (7, 8) and 3 <= r <= 8) or (r in (7, 8) and 7 <= c <= 11), "b")
+RULER = overlay(grid(lambda r, c: 5 <= r <= 10 and (r in (5, 10) or c in (0, 15)), "k"),
+                lambda r, c: 6 <= r <= (8 if c % 4 == 0 else 7) and c % 2 == 0 and 1 <= c <= 14, "k")
+TABLE = overlay(overlay(grid(lambda r, c: 2 <= r <= 13 and 1 <= c <= 14 and (r in (2, 13) or c in (1, 14) or r == 8 or c == 6), "k"),
+                        lambda r, c: 3 <= r <= 4 and 2 <= c <= 13, "b"),
+                lambda r, c: r in (3, 4) and c == 6, "b")
+FUNNEL = grid(lambda r, c: (2 <= r <= 8 and abs(c - 7.5) <= 7.5 - (r - 2)) or (9 <= r <= 14 and 6 <= c <= 9), "b")
+POINTER = grid(lambda r, c: (1 <= r <= 11 and 3 <= c <= 3 + (r - 1) * 0.75) or (10 <= r <= 14 and 6 <= c <= 7 + (r - 10) * 0.3), "k")
+
 # Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
 # their caption ("SAVEBMP|Save changes").
 NAMED_PICTURES = {
@@ -398,6 +441,28 @@ NAMED_PICTURES = {
     "COPY2TO1BMP": ARROW_LEFT,
     "DELETEBMP": PICTURES[4189],
 }
+
+# Tool bar pictures, by the name each tool bar button gives its picture.
+NAMED_PICTURES.update({
+    "NEWGROUPBMP": NEW_GROUP,
+    "NEWFEATUREBMP": NEW_FEATURE,
+    "FINDBMP": PICTURES[4247],
+    "LOCATEBMP": LOCATE,
+    "MOVETOPBMP": TO_TOP,
+    "MOVEUPBMP": ARROW_UP,
+    "MOVEDOWNBMP": upside_down(ARROW_UP),
+    "MOVEBOTTOMBMP": upside_down(TO_TOP),
+    "OPTIONSPANEBMP": PANE,
+    "HOMEBMP": HOUSE,
+    "BACKBMP": ARROW_LEFT,
+    "FORWARDBMP": ARROW_RIGHT,
+    "FAVORITESBMP": FAVORITE,
+    "HISTORYBMP": CLOCK,
+    "DRAWINGSCALEBMP": RULER,
+    "FEATURETABLESBMP": TABLE,
+    "LAYERFILTERBMP": FUNNEL,
+    "IDENTIFYBMP": POINTER,
+})
 
 
 def bmp_bytes(picture):

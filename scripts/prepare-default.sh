@@ -124,7 +124,9 @@ users="$server/users/normwright.pwl"
 if [ ! -f "$users" ] && [ -f "$bin/libkelnorlib.so" ]; then
   entries=""
   for user in demo admin; do
-    password="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
+    # 24 letters and digits, always that many, so that a picture of the login window (one bullet
+    # per character) is the same whatever was drawn.
+    password="$(head -c 27 /dev/urandom | base64 | tr -d '/+=' | cut -c1-24)"
     (umask 077 && printf '%s\n%s\n' "$user" "$password" > "$work/registry/user/$user-login")
     entries+="$user $user $password"$'\n'
   done

@@ -8,6 +8,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/pathresolve.h"
 #include "switchyard/remapimport.h"
 #include "switchyard/strings.h"
@@ -40,6 +41,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CCMSheet::kTemplateId, L"Commands Mapping",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 316, 244,
                                            kControls, L"MS Shell Dlg", 8, CCMSheet::kMenuResource};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 bool AppendPopup(CMenu& menu, CMenu& popup, const wchar_t* text) {
   return menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), text) != FALSE;

@@ -10,6 +10,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/layertabledb.h"
@@ -84,6 +85,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr wchar_t kTriangle[] = L"\u25BC ";
 

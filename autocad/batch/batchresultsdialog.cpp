@@ -6,6 +6,7 @@
 #include "autocad/common/messagedialogs.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kResultsTemplate{CBatchConformResultsDialog::kT
                                                   kResultsControls,
                                                   L"MS Shell Dlg",
                                                   8};
+NW_REGISTER_DIALOG_TEMPLATE(kResultsTemplate);
 
 constexpr nw::ui::ControlTemplate kErrorControls[] = {
     {CBatchConformGlobSettErrorDialog::kList, L"SysListView32", L"", kReportList, 7, 10, 436, 250},
@@ -44,6 +46,7 @@ constexpr nw::ui::DialogTemplate kErrorTemplate{CBatchConformGlobSettErrorDialog
                                                 kErrorControls,
                                                 L"MS Shell Dlg",
                                                 8};
+NW_REGISTER_DIALOG_TEMPLATE(kErrorTemplate);
 
 constexpr int kStretchWidth = 0x07;
 constexpr int kStretchBoth = 0x0F;

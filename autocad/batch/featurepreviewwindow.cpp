@@ -23,6 +23,7 @@
 #include "platform/ui/bitmap.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -36,6 +37,7 @@ constexpr nw::ui::DialogTemplate kPreviewTemplate{CFeaturePreviewDlg::kTemplateI
                                                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
                                                   CFeaturePreviewDlg::kPictureSide + 6,
                                                   CFeaturePreviewDlg::kPictureSide + 6, kPreviewControls};
+NW_REGISTER_DIALOG_TEMPLATE(kPreviewTemplate);
 
 // Runs the plug-in's clean-up of modeless windows skips after the preview window closed.
 constexpr int kCloseSkipsAfterPreview = 3;

@@ -7,6 +7,7 @@
 #include "autocad/batch/batchconformdialog.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CLayerToFeatureMapDlg::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr int kStretchBoth = 0x0F;
 constexpr int kFollowRight = 0x04;

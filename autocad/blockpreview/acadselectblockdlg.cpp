@@ -12,6 +12,7 @@
 #include "platform/cad/adsdef.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogdata.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
 
 namespace {
@@ -61,6 +62,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId,
                                            380,
                                            220,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 CString ReadLastSelection() {
   std::wstring value;

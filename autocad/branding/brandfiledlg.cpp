@@ -4,6 +4,7 @@
 
 #include "autocad/branding/selectfeaturetables.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
 
 namespace {
@@ -45,6 +46,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Brand Drawing Fil
                                            282,
                                            181,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 CString ScaleText(double scale) {
   CString text;

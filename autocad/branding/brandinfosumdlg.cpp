@@ -1,6 +1,7 @@
 #include "autocad/branding/brandinfosumdlg.h"
 
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CBrandInfoSumDlg::kTemplateId, L"Bran
                                            454,
                                            214,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

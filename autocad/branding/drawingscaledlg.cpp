@@ -15,6 +15,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/numtext.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/numbers.h"
@@ -58,6 +59,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Drawing Scale", W
                                            292,
                                            139,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 struct FocusText {
   int id;

@@ -1,4 +1,5 @@
 #include "autocad/branding/selectfeaturetables.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CSelectFeatureTables::kTemplateId, L"
                                            232,
                                            154,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"",
                                            237,
                                            101,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 CString Percent(double fraction) {
   CString text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CWatermarkHistoryGraphDlg::kTemplateI
                                            316,
                                            182,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // Room for the Ok button below the chart.
 constexpr int kMargin = 10;

@@ -14,6 +14,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -47,6 +48,7 @@ constexpr nw::ui::DialogTemplate kTemplate{History::kTemplateId, L"Dialog",
                                            337,
                                            227,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 struct Column {
   const wchar_t* title;

@@ -17,6 +17,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 
@@ -71,6 +72,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Info::kTemplateId, L"Watermark Status
                                            338,
                                            330,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr wchar_t kLockQuestion[] =
     L"After locking, watermark conformance level will not be updated.\r\n"

@@ -4,6 +4,7 @@
 
 #include "autocad/common/dialoglayout.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr nw::ui::ControlTemplate kRichControls[] = {
 };
 constexpr nw::ui::DialogTemplate kRichTemplate{
     AcadMultiLineRichEditDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kRichControls};
+NW_REGISTER_DIALOG_TEMPLATE(kRichTemplate);
 
 constexpr nw::ui::ControlTemplate kQuestionControls[] = {
     {IDOK, L"Button", L"Yes", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
@@ -28,6 +30,7 @@ constexpr nw::ui::ControlTemplate kQuestionControls[] = {
 };
 constexpr nw::ui::DialogTemplate kQuestionTemplate{
     AcadMultiLineRichEditYesNoDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kQuestionControls};
+NW_REGISTER_DIALOG_TEMPLATE(kQuestionTemplate);
 
 constexpr nw::ui::ControlTemplate kLinesControls[] = {
     {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 116, 196, 50, 14},
@@ -35,6 +38,7 @@ constexpr nw::ui::ControlTemplate kLinesControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLinesTemplate{
     AcadMultiLinesDlg::kTemplateId, L"Dialog", kFixedFrame, 0, 0, 287, 217, kLinesControls};
+NW_REGISTER_DIALOG_TEMPLATE(kLinesTemplate);
 
 constexpr nw::ui::ControlTemplate kLinesYesNoControls[] = {
     {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
@@ -43,6 +47,7 @@ constexpr nw::ui::ControlTemplate kLinesYesNoControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLinesYesNoTemplate{
     AcadMultiLinesDlgYN::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 287, 201, kLinesYesNoControls};
+NW_REGISTER_DIALOG_TEMPLATE(kLinesYesNoTemplate);
 
 const nw::ui::DialogTemplate& richTemplate(UINT id) {
   return id == AcadMultiLineRichEditYesNoDlg::kTemplateId ? kQuestionTemplate : kRichTemplate;

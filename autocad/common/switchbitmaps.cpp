@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/fileops.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr nw::ui::ControlTemplate kSwitchControls[] = {
 constexpr nw::ui::DialogTemplate kSwitchTemplate{CSwitchBitmapsDialog::kTemplateId, L"",
                                                  WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 200, 100,
                                                  kSwitchControls};
+NW_REGISTER_DIALOG_TEMPLATE(kSwitchTemplate);
 
 struct Extent {
   int width = 0;

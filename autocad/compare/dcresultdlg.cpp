@@ -15,6 +15,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CDcResultDlg::kTemplateId,
                                            210,
                                            390,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // Resize anchors of the template's controls.
 constexpr int kFixed = 3, kStretchX = 7, kRight = 6, kStretchXY = 15, kLowerRight = 12, kCentre = 18, kBottom = 9,

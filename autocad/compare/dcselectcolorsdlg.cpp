@@ -1,6 +1,7 @@
 #include "autocad/compare/dcselectcolorsdlg.h"
 
 #include "platform/ui/afxdlgs.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CDcSelectColorsDlg::kTemplateId, L"Select Colors",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU,
                                            0, 0, 234, 100, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CDcSelectFilesDlg::kTemplateId,
                                            234,
                                            65,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The pair last accepted, kept until the plug-in unloads.
 CString& DcLastFileOne() {

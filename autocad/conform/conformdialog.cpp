@@ -15,6 +15,7 @@
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -67,6 +68,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            L"MS Sans Serif",
                                            8,
                                            Dialog::kMenuId};
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 
 // Anchor codes of the resizable layout.
 constexpr int kFollowRight = 4;

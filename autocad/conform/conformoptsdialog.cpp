@@ -4,6 +4,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Display Options",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 177, 121, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 int StoredNumber(const wchar_t* name, int fallback) {
   int value = fallback;

@@ -7,6 +7,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Dialog",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 234, 225, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kRowsDescription = L"If ON, Conform will check selected element type.";
 constexpr const wchar_t* kRangesDescription =

@@ -5,6 +5,7 @@
 
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CAcadFeaturesList::kTemplateId,
                                            200,
                                            194,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // Classes 0 to 6 show pictures 1 to 7, classes 7 to 10 pictures 9 to 12; others none (0).
 int ClassImage(int elementClass) {

@@ -5,6 +5,7 @@
 #include "autocad/common/namepatterns.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

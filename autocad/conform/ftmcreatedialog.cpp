@@ -1,4 +1,5 @@
 #include "autocad/conform/ftmcreatedialog.h"
+#include "platform/ui/templateregistry.h"
 
 #include <string>
 
@@ -25,6 +26,7 @@ constexpr nw::ui::DialogTemplate kTemplate{AcadFTMTableDialog::kTemplateId,
                                            kControls,
                                            L"MS Sans Serif",
                                            8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void ExchangeText(CDataExchange* dx, int id, CString& text) {
   std::wstring value = text.str();

@@ -4,6 +4,7 @@
 
 #include "autocad/conform/featuretablemodify.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 
 namespace nw::conform {
 
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CAcadRenameDialog::kTemplateId, L"Mod
                                            186,
                                            65,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void ExchangeText(CDataExchange* dx, int id, CString& text, int maxChars) {
   std::wstring value = text.str();

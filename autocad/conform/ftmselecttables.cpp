@@ -14,6 +14,7 @@
 #include "autocad/symbology/elementclassicon.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/registry.h"
 
 namespace nw::conform {
@@ -74,6 +75,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Outer::kTemplateId,
                                            465,
                                            207,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 std::vector<CString> ToVector(const CStringList& list) {
   std::vector<CString> names;

@@ -26,6 +26,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -77,6 +78,7 @@ constexpr nw::ui::DialogTemplate kTemplate{D::kTemplateId,
                                            247,
                                            224,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void ShowError(const wchar_t* text) { MessageBoxW(nullptr, text, L"Normwright", MB_OK | MB_ICONERROR); }
 

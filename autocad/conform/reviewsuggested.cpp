@@ -8,6 +8,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace nw::conform {
@@ -48,6 +49,7 @@ constexpr nw::ui::DialogTemplate kTemplate{D::kTemplateId,
                                            434,
                                            283,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr int kTableColumn = 1;
 constexpr int kNameColumn = 2;

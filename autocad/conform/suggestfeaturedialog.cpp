@@ -8,6 +8,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretexts.h"
 
@@ -42,6 +43,7 @@ constexpr nw::ui::DialogTemplate kTemplate{D::kTemplateId,
                                            277,
                                            178,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
@@ -34,6 +35,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            300,
                                            250,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kActionTexts[] = {L"Do Nothing", L"Reset Toggle", L"Set Value"};
 // The last entry of the drafting command lists: the user types the command.

@@ -6,6 +6,7 @@
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/rangetexts.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{
     Dialog::kTemplateId, L"Set Value", WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 192, 190,
     kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kStandardColours[] = {L"Red", L"Yellow", L"Green", L"Cyan", L"Blue", L"Magenta", L"White"};
 

@@ -17,6 +17,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/featuretable.h"
 
 namespace {
@@ -53,6 +54,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Feature Table Editor", WS_CHILD | WS_VISIBLE, 0, 0,
                                            300, 330, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 CFTEDlgFrame*& EditorFrame() {
   static CFTEDlgFrame* frame = nullptr;
@@ -185,7 +187,8 @@ BOOL AcadFTEDialog::OnInitDialog() {
   optionsDialog_ = std::make_unique<AcadFTEOptionsDialog>(this);
   if (optionsDialog_->CreateModeless(this)) {
     optionsDialog_->SetEditor(this);
-    PlaceOptionsPane();
+    // The pane's room is known once its pages exist.
+    OnSize(SIZE_RESTORED, 0, 0);
     optionsDialog_->ShowWindow(optionsPaneShown_ ? SW_SHOW : SW_HIDE);
   }
   if (nw::plugin::Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
@@ -327,9 +330,9 @@ void AcadFTEDialog::OnSize(UINT type, int, int) {
   const int span = hidden.bottom - name.top;
   const int panelHeight = span == 0 ? kDefaultPanelHeight : span + kPanelMargin;
   const int paneWidth = span == 0 ? kDefaultPaneWidth : span * kDefaultPaneWidth / 180;
-  // The pane never gets less room than its template's: its tab control and pages are laid out
-  // for that room, and a smaller pane would cut them off.
-  const CSize paneRoom = AcadFTEOptionsDialog::TemplateSize();
+  // The pane never gets less room than its tab control and pages need: a smaller pane would
+  // cut them off.
+  const CSize paneRoom = optionsDialog_ ? optionsDialog_->PaneSize() : CSize(0, 0);
   const int pane = optionsPaneShown_ ? std::max<int>(paneWidth, paneRoom.cx) : 0;
   const int toolBar = toolBar_.GetSafeHwnd() != nullptr ? toolBar_.CalcFixedLayout(FALSE, TRUE).cy : 0;
   const int paneLayoutHeight = optionsPaneShown_ ? (toolBar - 3) + paneRoom.cy + 7 : 0;

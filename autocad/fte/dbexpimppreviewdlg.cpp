@@ -1,6 +1,7 @@
 #include "autocad/fte/dbexpimppreviewdlg.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "autocad/fte/featuretableinterchange.h"
 #include "platform/ui/acui.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/commctrl.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -47,6 +49,15 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"CSV Import Utility",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 354, 249,
                                            kControls};
+// The import of an empty interchange, as the template gallery shows the window.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static FeatureTableInterchange empty;
+  auto dialog = std::make_unique<Dialog>(Dialog::kImport);
+  dialog->interchange = &empty;
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 // A cell as the preview shows it: blanks, then the double quotes at both ends, removed.
 CString ShownCell(CString cell) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/acui.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Dictionary Version",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 145, 62,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The leading decimal number of a text; 0 when there is none.
 int LeadingNumber(const CString& text) {

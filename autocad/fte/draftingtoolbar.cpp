@@ -23,11 +23,11 @@ constexpr UINT kPalettesOff = 40037;
 // The privilege bit that lets a user add features.
 constexpr std::uint32_t kMayAddFeatures = 0x1;
 
-// Tool bar resource 4005 (16 x 15 pictures).
+// Tool bar resource 4005.
 constexpr std::array<DraftingToolBar::ButtonResource, 3> kDraftingButtons{{
-    {DraftingToolBar::kFeatureButton, L"Identify Feature"},
-    {DraftingToolBar::kFilterButton, L"Select/Display Filter"},
-    {DraftingToolBar::kDrawingScaleButton, L"Drawing Scale"},
+    {DraftingToolBar::kFeatureButton, L"Identify Feature", L"IDENTIFYBMP"},
+    {DraftingToolBar::kFilterButton, L"Select/Display Filter", L"LAYERFILTERBMP"},
+    {DraftingToolBar::kDrawingScaleButton, L"Drawing Scale", L"DRAWINGSCALEBMP"},
 }};
 
 }  // namespace
@@ -45,7 +45,10 @@ int DraftingToolBar::CreateAndLoad(CWnd* owner, UINT resourceId) {
   std::vector<UINT> ids;
   for (const ButtonResource& button : buttons) ids.push_back(button.id);
   SetButtons(ids.data(), static_cast<int>(ids.size()));
-  for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonText(static_cast<int>(i), buttons[i].toolTip);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SetButtonText(static_cast<int>(i), buttons[i].toolTip);
+    SetButtonPicture(static_cast<int>(i), buttons[i].picture);
+  }
   SetBarStyle(GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED | CBRS_BORDER_LEFT | CBRS_BORDER_TOP);
   owner_ = owner;
   return 1;

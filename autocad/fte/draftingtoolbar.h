@@ -21,10 +21,12 @@ class DraftingToolBar : public CToolBar {
   static constexpr UINT kPresentationButton = 40033;
   static constexpr UINT kToolBarResource = 4005;
 
-  // A button of a tool bar resource: its command and its tool tip (empty for none).
+  // A button of a tool bar resource: its command, its tool tip (empty for none) and the name of
+  // its picture in the resource's bitmap (an installed picture, bitmapresource.h).
   struct ButtonResource {
     UINT id;
     const wchar_t* toolTip;
+    const wchar_t* picture;
   };
 
   DraftingToolBar() = default;

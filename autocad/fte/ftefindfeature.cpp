@@ -4,6 +4,7 @@
 
 #include "autocad/fte/acadftedialog.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -21,6 +22,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kList, WC_LISTVIEWW, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 4, 56, 166, 140},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"", WS_CHILD, 0, 0, 174, 200, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The type filter's rows: the class code of each, in order.
 struct TypeRow {

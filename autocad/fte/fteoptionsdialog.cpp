@@ -1,5 +1,8 @@
 #include "autocad/fte/fteoptionsdialog.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/acadftedialog.h"
@@ -13,6 +16,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/feature.h"
 
@@ -24,6 +28,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kTabControl, L"SysTabControl32", L"", WS_TABSTOP, 5, 5, 224, 196},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"", WS_CHILD, 0, 0, 238, 210, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kDialogName = L"QVS:AcadFTEOptionsDialog";
 constexpr int kNavigationFlags = 768;
@@ -146,7 +151,8 @@ AcadFTEOptionsDialog::~AcadFTEOptionsDialog() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
-CSize AcadFTEOptionsDialog::TemplateSize() {
+CSize AcadFTEOptionsDialog::PaneSize() const {
+  if (paneSize_.cx != 0) return paneSize_;
   const RECT size = nw::ui::dialogUnitsToPixels(0, 0, kTemplate.cx, kTemplate.cy);
   return CSize(size.right, size.bottom);
 }
@@ -183,6 +189,34 @@ void AcadFTEOptionsDialog::AddTabs() {
     tabs_.SetCurSel(index);
     ShowCurrentPage();
   }
+  FitTabsToPages();
+}
+
+void AcadFTEOptionsDialog::FitTabsToPages() {
+  LONG width = 0, height = 0;
+  for (CDialog* page : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
+                                                        propertiesTab_.get()}) {
+    RECT rect;
+    page->GetWindowRect(&rect);
+    width = std::max(width, rect.right - rect.left);
+    // A page that scrolls shows its rest through its scroll bar.
+    if ((page->GetStyle() & WS_VSCROLL) == 0) height = std::max(height, rect.bottom - rect.top);
+  }
+  RECT tabRect;
+  tabs_.GetWindowRect(&tabRect);
+  const RECT templateSize = nw::ui::dialogUnitsToPixels(0, 0, kTemplate.cx, kTemplate.cy);
+  const LONG marginRight = templateSize.right - tabRect.right, marginBottom = templateSize.bottom - tabRect.bottom;
+  tabRect.right = std::max(tabRect.right, pageOrigin_.x + width + 2);
+  tabRect.bottom = std::max(tabRect.bottom, pageOrigin_.y + height + 3);
+  tabs_.MoveWindow(&tabRect, TRUE);
+  for (CDialog* page : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
+                                                        propertiesTab_.get()})
+    page->MoveWindow(pageOrigin_.x, pageOrigin_.y, tabRect.right - 2 - pageOrigin_.x,
+                     tabRect.bottom - 3 - pageOrigin_.y, TRUE);
+  paneSize_ = CSize(tabRect.right + marginRight, tabRect.bottom + marginBottom);
+  RECT window;
+  GetWindowRect(&window);
+  MoveWindow(window.left, window.top, paneSize_.cx, paneSize_.cy, TRUE);
 }
 
 void AcadFTEOptionsDialog::PositionPage(CDialog& page) const {

@@ -3,7 +3,8 @@
 // 0 "Feature Type Specific", 1 "User Commands", 2 "Allowed Ranges", 3 "Properties".
 //
 // Promises:
-// - After creation all four pages exist and "Feature Type Specific" is shown.
+// - After creation all four pages exist, each as large as the largest and inside the tab control
+//   (grown to hold it, as a property sheet is), and "Feature Type Specific" is shown.
 // - Leaving "Feature Type Specific" stores its drafting command, leaving "User Commands" its
 //   key-in text; the change of tab is always allowed.
 // - The pages post WM_USER+10 (a change; wParam 0 also reloads every page while the pane is
@@ -41,9 +42,11 @@ class AcadFTEOptionsDialog : public CDialog {
   explicit AcadFTEOptionsDialog(CWnd* parent = nullptr);
   ~AcadFTEOptionsDialog() override;
 
-  // The room the pane's tab control and pages are laid out for, in pixels: its template's size,
-  // dialog units converted as a dialog converts them.
-  static CSize TemplateSize();
+  // The room the pane's tab control and pages are laid out for, in pixels. As a property sheet
+  // does, the tab control is made large enough for the largest page (a page that scrolls gives
+  // no height), with the template's margins around it; before the pages exist, the template's
+  // size.
+  CSize PaneSize() const;
 
   BOOL OnInitDialog() override;
   void OnOK() override {}
@@ -86,6 +89,8 @@ class AcadFTEOptionsDialog : public CDialog {
 
  private:
   void AddTabs();
+  // Grows the tab control to hold the largest page and gives every page its room.
+  void FitTabsToPages();
   void PositionPage(CDialog& page) const;
   // The picker of one of the WM_USER+11 to +25 messages; true when the user chose with OK.
   bool RunPicker(UINT message);
@@ -97,6 +102,7 @@ class AcadFTEOptionsDialog : public CDialog {
   int clientWidth_ = 0;
   IFTE* editor_ = nullptr;
   POINT pageOrigin_{0, 0};
+  CSize paneSize_{0, 0};
   std::unique_ptr<FTEOptionsTabRanges> rangesTab_;
   std::unique_ptr<FTEOptionsTabSpec> specTab_;
   std::unique_ptr<FTEOptionsTabKeyins> keyinsTab_;

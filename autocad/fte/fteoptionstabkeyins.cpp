@@ -10,6 +10,7 @@
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/feature.h"
 #include "switchyard/cmhost.h"
@@ -30,6 +31,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Tab::kIconButton, L"Button", L"...", BS_PUSHBUTTON | WS_TABSTOP, 242, 233, 15, 12},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 270, 270, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The key-in text is committed while typing once the line being typed holds four characters.
 bool TypedLineIsLongEnough(const CString& text) {

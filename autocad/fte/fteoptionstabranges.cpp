@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "kelnorlib/knlists.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -110,6 +113,16 @@ constexpr auto MakeControls() {
 }
 constexpr auto kControls = MakeControls();
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 220, 265, kControls};
+// The page of a linear feature, as the template gallery shows it.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static Feature linear;
+  linear.Symbology.iElementClass = FEATURETYPE_LINEAR;
+  auto page = std::make_unique<Tab>();
+  if (!page->Create(nullptr)) return nullptr;
+  page->LoadFeature(&linear);
+  return page;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 const Row* RowOfCheck(UINT id) {
   for (const Row& row : kRows)

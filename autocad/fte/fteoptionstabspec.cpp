@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "autocad/common/acadgfxhost.h"
@@ -26,6 +27,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/ui/windowscroll.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
@@ -226,6 +228,16 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
                                            0, 0, 220, 440, kControls};
+// The page of a linear feature, as the template gallery shows it.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static Feature linear;
+  linear.Symbology.iElementClass = FEATURETYPE_LINEAR;
+  auto page = std::make_unique<Tab>();
+  if (!page->Create(nullptr)) return nullptr;
+  page->LoadFeature(&linear);
+  return page;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 // Text and linear options (the block group is shown by its own rules).
 const Option kFrameOptions[] = {

@@ -22,18 +22,18 @@ constexpr UINT kMoveBottomButton = 4714;
 constexpr UINT kOptionsPaneButton = 40056;
 
 constexpr std::array<DraftingToolBar::ButtonResource, 12> kEditorButtons{{
-    {kEditorMenuButton, L"Open..."},
-    {kSaveDatabaseButton, L"Save Database\u2026"},
-    {kNewGroupButton, L"New Group"},
-    {kNewFeatureButton, L"New Feature"},
-    {kDeleteButton, L"Delete Feature"},
-    {kFindFeatureButton, L"Find Feature"},
-    {kLocateMenuButton, L""},
-    {kMoveTopButton, L"Move top"},
-    {kMoveUpButton, L"Move one up"},
-    {kMoveDownButton, L"Move one down"},
-    {kMoveBottomButton, L"Move bottom"},
-    {kOptionsPaneButton, L""},
+    {kEditorMenuButton, L"Open...", L"OPENBMP"},
+    {kSaveDatabaseButton, L"Save Database\u2026", L"SAVEBMP"},
+    {kNewGroupButton, L"New Group", L"NEWGROUPBMP"},
+    {kNewFeatureButton, L"New Feature", L"NEWFEATUREBMP"},
+    {kDeleteButton, L"Delete Feature", L"DELETEBMP"},
+    {kFindFeatureButton, L"Find Feature", L"FINDBMP"},
+    {kLocateMenuButton, L"", L"LOCATEBMP"},
+    {kMoveTopButton, L"Move top", L"MOVETOPBMP"},
+    {kMoveUpButton, L"Move one up", L"MOVEUPBMP"},
+    {kMoveDownButton, L"Move one down", L"MOVEDOWNBMP"},
+    {kMoveBottomButton, L"Move bottom", L"MOVEBOTTOMBMP"},
+    {kOptionsPaneButton, L"", L"OPTIONSPANEBMP"},
 }};
 
 // The buttons the editor enables itself after the bar is made.

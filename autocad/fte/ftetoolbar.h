@@ -1,6 +1,7 @@
 // CFTEToolBar: the feature table editor's tool bar (resource 4025). Left to right: Open... (drops
 // the whole editor menu down), Save Database…, New Group, New Feature, Delete, Find Feature,
-// Element Locate (drops its menu down), the four move buttons and the options pane switch.
+// Element Locate (drops its menu down), the four move buttons and the options pane switch, each
+// showing its installed picture, with its text as the tool tip (none for the last two).
 //
 // Promises:
 // - A click sends the button's command to the editor (the bar's owner), with no source window.

@@ -6,6 +6,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Import Drawing File",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 217, 113,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 constexpr int kChoiceLists[] = {Dialog::kColourList, Dialog::kLinetypeList, Dialog::kWeightList};
 constexpr int kByLayerEntry = 1;
 
@@ -43,6 +45,7 @@ constexpr nw::ui::ControlTemplate kNoteControls[] = {
 };
 constexpr nw::ui::DialogTemplate kNoteTemplate{AcadDefaultLineweightMsg::kTemplateId, L"",
                                                WS_POPUP | WS_SYSMENU | DS_MODALFRAME, 0, 0, 234, 61, kNoteControls};
+NW_REGISTER_DIALOG_TEMPLATE(kNoteTemplate);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "autocad/fte/matchelmtypedialog.h"
 
+#include <memory>
 #include <span>
 
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -51,6 +53,17 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Match Types",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 220,
                                            kControls};
+
+// The types of a linear feature, as the template gallery shows the window.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static FeatureSymbology linear;
+  linear.iElementClass = FEATURETYPE_LINEAR;
+  auto dialog = std::make_unique<Dialog>();
+  dialog->symbology = &linear;
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 }  // namespace
 

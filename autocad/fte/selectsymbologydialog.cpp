@@ -9,6 +9,7 @@
 #include "autocad/common/rangetexts.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kTemplate{AcadSelectSymbologyDialog::kTemplateI
                                            192,
                                            111,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The leading decimal integer of the text, 0 when there is none.
 int ReadDecimal(const CString& text) {

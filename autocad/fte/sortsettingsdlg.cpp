@@ -2,6 +2,7 @@
 
 #include "platform/ui/acui.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Sort Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 134, 81,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 constexpr const wchar_t* kKeyNames[] = {L"ByName", L"ByType", L"ByLayer"};
 
 }  // namespace

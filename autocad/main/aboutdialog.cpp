@@ -5,6 +5,7 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/versiontexts.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/ui/winuser.h"
 #include "platform/win/process.h"
 
@@ -25,6 +26,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{AcadAboutStylewatchDialog::kTemplateId, L"About",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 240, 72,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
 
 namespace nw::plugin {
@@ -41,6 +42,7 @@ constexpr nw::ui::ControlTemplate kLoginControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLoginTemplate{
     AcadDBLoginDialog::kTemplateId, L"Normwright Login", kFrame, 0, 0, 202, 97, kLoginControls};
+NW_REGISTER_DIALOG_TEMPLATE(kLoginTemplate);
 
 constexpr nw::ui::ControlTemplate kChangeControls[] = {
     {-1, L"Static", L"Current Password", SS_LEFT, 7, 9, 70, 8},
@@ -54,6 +56,7 @@ constexpr nw::ui::ControlTemplate kChangeControls[] = {
 };
 constexpr nw::ui::DialogTemplate kChangeTemplate{
     CChangePasswordDlg::kTemplateId, L"Change Password", kFrame, 0, 0, 187, 81, kChangeControls};
+NW_REGISTER_DIALOG_TEMPLATE(kChangeTemplate);
 
 bool AllowsRemembering(const UserRecord& user) { return (user.privileges & kPrivAllowRememberedPasswords) != 0; }
 

@@ -3,6 +3,7 @@
 #include "autocad/main/iniparser.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/ui/render.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CAcadProgramSettings::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 334, 269,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

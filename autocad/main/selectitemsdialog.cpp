@@ -1,4 +1,5 @@
 #include "autocad/main/selectitemsdialog.h"
+#include "platform/ui/templateregistry.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{AcadSelectItemsDialog::kTemplateId, L"",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 174, 153, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
 
 namespace nw::plugin {
@@ -48,6 +49,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"User Manager",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 344, 276, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kPageNames[] = {L"&Tools", L"&Administration", L"&Locking", L"Certifying"};
 

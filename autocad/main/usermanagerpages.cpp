@@ -10,6 +10,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbmain.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/process.h"
 
 namespace nw::plugin {
@@ -40,6 +41,7 @@ constexpr nw::ui::ControlTemplate kToolsControls[] = {
     {Tools::kAppendToTable, L"Button", L"Append to Table", kBox | WS_DISABLED, 125, 46, 110, 10, true},
 };
 constexpr nw::ui::DialogTemplate kToolsTemplate{Tools::kTemplateId, L"", kPage, 0, 0, 250, 80, kToolsControls};
+NW_REGISTER_DIALOG_TEMPLATE(kToolsTemplate);
 
 constexpr nw::ui::ControlTemplate kAdminControls[] = {
     {Admin::kAdministrator, L"Button", L"Administrator", kBox, 7, 7, 110, 10},
@@ -51,6 +53,7 @@ constexpr nw::ui::ControlTemplate kAdminControls[] = {
     {Admin::kEditDataSources, L"Button", L"Edit Data Sources", kPush, 140, 43, 90, 14},
 };
 constexpr nw::ui::DialogTemplate kAdminTemplate{Admin::kTemplateId, L"", kPage, 0, 0, 250, 80, kAdminControls};
+NW_REGISTER_DIALOG_TEMPLATE(kAdminTemplate);
 
 constexpr nw::ui::ControlTemplate kLockControls[] = {
     {Lock::kLockFeatureDatabase, L"Button", L"Lock Feature Database", kBox, 7, 7, 110, 10},
@@ -65,6 +68,7 @@ constexpr nw::ui::ControlTemplate kLockControls[] = {
     {Lock::kReportDataSource, L"ComboBox", L"", kList, 172, 51, 70, 80},
 };
 constexpr nw::ui::DialogTemplate kLockTemplate{Lock::kTemplateId, L"", kPage, 0, 0, 250, 80, kLockControls};
+NW_REGISTER_DIALOG_TEMPLATE(kLockTemplate);
 
 constexpr nw::ui::ControlTemplate kCertControls[] = {
     {Cert::kPlaceMarkers, L"Button", L"Place Certify Markers", kBox, 7, 7, 110, 10},
@@ -78,6 +82,7 @@ constexpr nw::ui::ControlTemplate kCertControls[] = {
     {Cert::kMarkerBlock, L"ComboBox", L"", kList, 80, 65, 100, 80},
 };
 constexpr nw::ui::DialogTemplate kCertTemplate{Cert::kTemplateId, L"", kPage, 0, 0, 250, 82, kCertControls};
+NW_REGISTER_DIALOG_TEMPLATE(kCertTemplate);
 
 constexpr DWORD kChooserFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU;
 constexpr nw::ui::ControlTemplate kCuiChooserControls[] = {
@@ -91,6 +96,7 @@ constexpr nw::ui::ControlTemplate kCuiChooserControls[] = {
     {IDCANCEL, L"Button", L"Cancel", kPush, 206, 68, 50, 14},
 };
 constexpr nw::ui::DialogTemplate kCuiChooserTemplate{4790, L"Normwright", kChooserFrame, 0, 0, 264, 89, kCuiChooserControls};
+NW_REGISTER_DIALOG_TEMPLATE(kCuiChooserTemplate);
 constexpr nw::ui::ControlTemplate kDataSourceChooserControls[] = {
     {-1, L"Static",
      L"This option will allow you to modify the Data Source either\r\n directly, or through ODBC Data Source "
@@ -103,6 +109,7 @@ constexpr nw::ui::ControlTemplate kDataSourceChooserControls[] = {
 };
 constexpr nw::ui::DialogTemplate kDataSourceChooserTemplate{4770, L"Normwright", kChooserFrame, 0, 0, 264, 89,
                                                             kDataSourceChooserControls};
+NW_REGISTER_DIALOG_TEMPLATE(kDataSourceChooserTemplate);
 
 constexpr UserManagerPage::BitBox kToolsBits[] = {
     {Tools::kEditFeatureTable, kPrivEditFeatureTable}, {Tools::kConform, kPrivConform},

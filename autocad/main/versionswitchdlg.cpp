@@ -5,6 +5,7 @@
 
 #include "autocad/main/buildupdate.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -40,6 +41,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Normwright Client Setup",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 308, 169, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 bool ListBuilds(const std::wstring& folder, std::vector<std::wstring>& names) {
   std::vector<CString> found;

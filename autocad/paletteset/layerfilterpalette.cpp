@@ -21,6 +21,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
 
@@ -45,6 +46,7 @@ constexpr nw::ui::ControlTemplate kTreeControls[] = {
      0, 0, 314, 184},
 };
 constexpr nw::ui::DialogTemplate kTreeTemplate{220, L"", WS_POPUP, 0, 0, 316, 216, kTreeControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTreeTemplate);
 
 // The owning pointer behind GlobalLayerFilterPaletteSet.
 std::unique_ptr<CMyTreePaletteSet>& LayerFilterSet() {

@@ -21,6 +21,10 @@ namespace {
 
 constexpr const wchar_t* kButtonTexts[] = {L"Home", L"Back", L"Forward", L"Favorites", L"History", L"Drawing Scale",
                                            L"Change Feature Tables", L"Find Feature", L"Layer Filter"};
+// The installed pictures of the buttons, in bar order.
+constexpr const wchar_t* kButtonPictures[] = {L"HOMEBMP",         L"BACKBMP",          L"FORWARDBMP",
+                                              L"FAVORITESBMP",    L"HISTORYBMP",       L"DRAWINGSCALEBMP",
+                                              L"FEATURETABLESBMP", L"FINDBMP",         L"LAYERFILTERBMP"};
 
 int ButtonIndex(UINT commandId) {
   for (size_t i = 0; i < kPaletteToolBarButtons.size(); ++i)
@@ -34,7 +38,10 @@ BOOL CMyToolBar::CreateAndLoad(CMyPalette& owner, CMyPaletteSet& ownerSet) {
   if (!owner.IsWindow()) return FALSE;
   if (!CreateEx(&owner, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP)) return FALSE;
   SetButtons(kPaletteToolBarButtons.data(), static_cast<int>(kPaletteToolBarButtons.size()));
-  for (size_t i = 0; i < kPaletteToolBarButtons.size(); ++i) SetButtonText(static_cast<int>(i), kButtonTexts[i]);
+  for (size_t i = 0; i < kPaletteToolBarButtons.size(); ++i) {
+    SetButtonText(static_cast<int>(i), kButtonTexts[i]);
+    SetButtonPicture(static_cast<int>(i), kButtonPictures[i]);
+  }
   SetBarStyle(GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
   const CSize size = CalcFixedLayout(FALSE, TRUE);
   MoveWindow(0, 0, size.cx, size.cy);

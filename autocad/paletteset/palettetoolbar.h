@@ -16,7 +16,7 @@ class CMyPaletteSet;
 
 class CMyToolBar : public CToolBar {
  public:
-  // Creates the bar in the palette with its nine buttons and tool tips, sized to its fixed
+  // Creates the bar in the palette with its nine buttons, their pictures and tool tips, sized to its fixed
   // layout at the palette's top left. FALSE without a palette window.
   BOOL CreateAndLoad(CMyPalette& palette, CMyPaletteSet& set);
   // Stores the state of one of the nine buttons and enables or disables it; other ids are ignored.

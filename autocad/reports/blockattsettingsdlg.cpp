@@ -16,6 +16,7 @@
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -50,6 +51,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
                                            0, 0, 218, 344, kControls, L"MS Shell Dlg", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void TellError(const CString& text) { MessageBoxW(nullptr, text.GetString(), kTitle, MB_OK | MB_ICONERROR); }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -46,6 +47,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"", WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 409, 298,
                                            kControls, L"MS Shell Dlg", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The row the list reports as selected last; -1 when none.
 int LastSelectedRow(const CListCtrl& list) {

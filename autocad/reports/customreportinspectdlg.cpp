@@ -10,6 +10,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/fileops.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/filepaths.h"
@@ -54,6 +55,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT, 0, 0,
                                            218, 145, kControls, L"MS Shell Dlg", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The one inspect dialog, and where the last closed one stood.
 std::unique_ptr<CCustomReportInspectResDlg>& OpenDialog() {

@@ -13,6 +13,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -57,6 +58,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Custom report results",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT, 0, 0,
                                            518, 340, kControls, L"MS Shell Dlg", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 RECT RectOf(const CWnd& dialog, int id) {
   RECT rect{};

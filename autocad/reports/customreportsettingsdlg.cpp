@@ -13,6 +13,7 @@
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/process.h"
 
 namespace {
@@ -45,6 +46,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Custom Report Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 318, 190,
                                            kControls, L"MS Shell Dlg", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, L"Normwright", MB_OK | MB_ICONERROR); }
 void TellInvalidChecks() {

@@ -11,6 +11,7 @@
 #include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Export to Excel(JWD)",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 330, 100,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr long kRed = 255;
 constexpr int kExamples = 5;

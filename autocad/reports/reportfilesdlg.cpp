@@ -14,6 +14,7 @@
 #include "platform/ui/commctrl.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -32,9 +33,11 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {ReportFilesBase::kRemove, L"Button", L"REMOVEFILEBMP|Remove File(s)", kBitmapButton, 183, 46, 23, 20},
 };
 constexpr nw::ui::DialogTemplate kPageTemplate{ReportFilesDlg::kTemplateId, L"", WS_CHILD, 0, 0, 213, 246, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kPageTemplate);
 constexpr nw::ui::DialogTemplate kPlusTemplate{ReportFilesPlusDlg::kTemplateId, L"Select Files",
                                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 213, 246,
                                                kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kPlusTemplate);
 
 CString NormalisedPath(const CString& path) {
   return CString(std::filesystem::path(path.GetString()).lexically_normal().wstring().c_str());

@@ -10,6 +10,7 @@
 #include "platform/ui/commctrl.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -55,6 +56,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Page::kWatermarkStatus, L"Button", L"Watermark Status", kCheck, 10, 324, 140, 10},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Page::kTemplateId, L"", WS_CHILD, 0, 0, 160, 350, kControls};
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Page>);
 
 void Shift(CWnd& dialog, int id, int dx, int dy, int dw, int dh) {
   CWnd* control = dialog.GetDlgItem(id);

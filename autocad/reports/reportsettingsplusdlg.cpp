@@ -11,6 +11,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
 
 namespace {
@@ -57,6 +58,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Plus::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 210, 336,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Plus>);
 
 constexpr int kStretch = 7, kMoveRight = 6, kKeepLeft = 3;
 

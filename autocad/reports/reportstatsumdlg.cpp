@@ -16,6 +16,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
 #include "platform/win/process.h"
@@ -35,6 +36,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Overall Statistics",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 273,
                                            kControls,  L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kTabTexts[] = {L"Global Settings Statistics", L"Normwright Statistics",
                                         L"AutoCAD Statistics"};

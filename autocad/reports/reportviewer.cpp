@@ -14,6 +14,7 @@
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -38,6 +39,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Viewer::kDetailList, L"SysListView32", L"", kListStyle, 110, 206, 294, 72},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Viewer::kTemplateId, L"", WS_CHILD, 0, 0, 409, 298, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kTitle = L"Normwright";
 constexpr const wchar_t* kWorkPathSection = L"ReportViewerDlg";

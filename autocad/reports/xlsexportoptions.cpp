@@ -10,6 +10,7 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Export to xls ...",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 234, 310,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kDialogData = L"CXlsExpConfDlg";
 

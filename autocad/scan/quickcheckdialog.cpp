@@ -1,4 +1,5 @@
 #include "autocad/scan/quickcheckdialog.h"
+#include "platform/ui/templateregistry.h"
 
 #include <vector>
 
@@ -18,6 +19,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"QuickCheck",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 308, 170,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 int Height(const CWnd& window) {
   RECT rect;

@@ -6,6 +6,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"System Variable Check", kFrame, 0, 0, 342, 257,
                                            kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kFilter = L"System Variable Check File (*.xml)|*.xml|All Files (*.*)|*.*||";
 constexpr const wchar_t* kNewRow = L"[NEW]";

@@ -1,6 +1,7 @@
 #include "autocad/tools/acadtoolsdialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "autocad/common/acadgfxgeometry.h"
@@ -18,6 +19,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -54,6 +56,15 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Normwright Tools",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 197,
                                            251, kControls, L"MS Sans Serif", 8};
+// The window as it opens (it arranges its controls for the locate mode when shown), for the
+// template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dialog>();
+  if (!dialog->CreateModeless()) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, kTitle, MB_OK); }
 

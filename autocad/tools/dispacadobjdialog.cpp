@@ -17,6 +17,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/timedate.h"
 
@@ -38,6 +39,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Display ACAD object(s)",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 190, 133, kControls,
                                            L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 ToolWindowInstance<AcadDispAcadObjDialog>& Windows() {
   static ToolWindowInstance<AcadDispAcadObjDialog> windows;

@@ -12,6 +12,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -39,6 +40,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Viewer::kTemplateId, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                                            0, 0, 210, 166, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr int kKeyinPrecision = 3;
 

@@ -10,6 +10,7 @@
 #include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"
 #include "platform/ui/acui.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Select / Display Filter",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 187, 61, kControls,
                                            L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

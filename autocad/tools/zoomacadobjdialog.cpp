@@ -7,6 +7,7 @@
 #include "platform/cad/acutads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {5052, L"Button", L"Zoom Settings", BS_GROUPBOX, 7, 50, 206, 96},
     {-1, L"Static", L"Zoom Factor:", SS_LEFT, 17, 64, 60, 8},
     {Dialog::kZoomFactorEdit, L"Edit", L"", ES_LEFT | WS_BORDER | WS_TABSTOP, 80, 62, 40, 12},
-    {-1, L"Static", L"0%%", SS_LEFT, 17, 82, 20, 8},
+    {-1, L"Static", L"0%", SS_LEFT, 17, 82, 20, 8},
     {Dialog::kZoomFactorBar, L"msctls_trackbar32", L"", WS_TABSTOP, 40, 80, 140, 15},
     {-1, L"Static", L"100%", SS_LEFT, 184, 82, 24, 8},
     {-1, L"Static", L"Zoom Treshold", SS_LEFT, 17, 104, 60, 8},
@@ -32,6 +33,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Display Options",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 220, 153, kControls,
                                            L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 ToolWindowInstance<AcadZoomAcadObjDialog>& Windows() {
   static ToolWindowInstance<AcadZoomAcadObjDialog> windows;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/templateregistry.h"
 #include "platform/ui/winuser.h"
 
 namespace nw::ed {
@@ -25,6 +26,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 #undef NW_ATTRIBUTE_ROW
 constexpr nw::ui::DialogTemplate kTemplate{CEditAttributesDlg::kTemplateId, L"Edit Attributes",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 327, 193, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

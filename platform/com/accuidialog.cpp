@@ -6,6 +6,7 @@
 
 #include "platform/com/acadapp.h"
 #include "platform/ui/afxcmn.h"
+#include "platform/ui/templateregistry.h"
 
 namespace nw::com {
 namespace {
@@ -22,6 +23,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Customize User Interface",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 234, 265, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The loaded menu groups, in load order.
 std::vector<IAcadMenuGroup*> menuGroups() {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/commctrl.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/ui/winuser.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CColorDialog::kTemplateId, L"Color",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU,
                                            0, 0, 106, 78, kControls};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 // The edit's whole number 0 to 255, or `kept` for any other text.
 BYTE Component(const CWnd& dialog, int id, BYTE kept) {

@@ -41,11 +41,15 @@ bool shown(CWnd& window) { return ::IsWindow(window.GetSafeHwnd()) && (window.Ge
 
 bool holdsControls(CWnd& window) { return window.templateId() != 0 || !window.children().empty(); }
 
+// The window's rectangle at its place as it is seen: a closed drop-down combo box takes its
+// field's height (its rectangle's height is the dropped list's).
 Box boxOf(CWnd& window, double originX, double originY) {
   RECT rect{};
   window.GetWindowRect(&rect);
-  return Box{originX + rect.left, originY + rect.top, static_cast<double>(rect.right - rect.left),
-             static_cast<double>(rect.bottom - rect.top)};
+  double height = rect.bottom - rect.top;
+  if (dynamic_cast<CComboBox*>(&window) != nullptr && (window.GetStyle() & 0x3) != CBS_SIMPLE)
+    height = std::min(height, snapshot::kComboHeight);
+  return Box{originX + rect.left, originY + rect.top, static_cast<double>(rect.right - rect.left), height};
 }
 
 // The window's size: its rectangle, at least its template's size, grown to hold its controls

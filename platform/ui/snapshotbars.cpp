@@ -1,11 +1,12 @@
 // Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
 // are the dialog's own children, drawn over it), sliders with their track and thumb, progress
-// bars filled to their position, tool bars with a button per command (its text where it has no
-// picture) and status bars with their panes.
+// bars filled to their position, tool bars with a flat button per command showing its picture
+// (its text where it has none, greyed when disabled) and status bars with their panes.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "platform/ui/bitmapresource.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/sliderctrl.h"
 #include "platform/ui/snapshotpainters.h"
@@ -92,26 +93,35 @@ void drawToolBar(Canvas& canvas, CWnd& window, const Box& box) {
   auto& bar = dynamic_cast<CToolBar&>(window);
   canvas.ink(kFace);
   canvas.fill(box);
-  double x = box.x + 2;
-  for (int index = 0; index < bar.GetCount() && x < box.right(); ++index) {
+  const double height = std::min<double>(box.h - 2, CToolBar::kBarHeight - 2);
+  double x = box.x;
+  // Every button is laid out and noted, also those past the bar's end, which the checks report.
+  for (int index = 0; index < bar.GetCount(); ++index) {
     const UINT id = bar.GetItemID(index);
     if (id == ID_SEPARATOR) {
+      // A gap parting the groups, with the etched line of a flat bar.
       canvas.ink(kShadow);
       canvas.line(x + 3, box.y + 3, x + 3, box.y + box.h - 4);
-      x += 8;
+      x += CToolBar::kSeparatorWidth;
       continue;
     }
-    const std::wstring text = bar.GetButtonText(index);
-    const Box button{x, box.y + 1, std::max<double>(CToolBar::kButtonWidth, text.empty() ? 0 : canvas.textWidth(text) + 10),
-                     std::min<double>(box.h - 2, CToolBar::kBarHeight - 2)};
-    if (bar.IsButtonChecked(id)) canvas.raised(button, true);
-    else {
+    const std::wstring name = bar.GetButtonPicture(index), text = bar.GetButtonText(index);
+    const HBITMAP picture = name.empty() ? nullptr : namedBitmap(name);
+    // A button without its picture shows its text, as wide as that takes.
+    const double width = picture != nullptr || text.empty() ? CToolBar::kButtonWidth
+                                                            : std::max<double>(CToolBar::kButtonWidth, canvas.textWidth(text) + 10);
+    const Box button{x, box.y + 1, width, height};
+    canvas.item(L"button " + std::to_wstring(id), button);
+    x += width;
+    const bool enabled = bar.IsButtonEnabled(id), pressed = bar.IsButtonChecked(id);
+    if (pressed) canvas.raised(button, true);
+    if (drawBitmap(canvas, button, picture, true, !enabled)) continue;
+    if (!pressed) {
       canvas.ink(kShadow);
       canvas.frame(button);
     }
-    canvas.ink(bar.IsButtonEnabled(id) ? kBlack : kGreyText);
+    canvas.ink(enabled ? kBlack : kGreyText);
     canvas.text(button, text, TextStyle{Align::centre, false, true});
-    x += button.w + 1;
   }
 }
 

@@ -10,8 +10,9 @@
 // list boxes place them.
 //
 // Every control is drawn inside a scope (beginControl / endControl) that clips to the control's
-// rectangle and records what the control showed: its texts with their boxes, and anything it
-// tried to draw outside its rectangle. The snapshot's checks (snapshot.cpp) read that record.
+// rectangle and records what the control showed: its texts with their boxes, the items it lays
+// out itself (a tool bar's buttons) with theirs, and anything it tried to draw outside its
+// rectangle. The snapshot's checks (snapshot.cpp) read that record.
 #pragma once
 
 #include <string>
@@ -65,6 +66,7 @@ struct ControlRecord {
   Box window;  // the client area of the window that holds it
   std::vector<std::pair<std::wstring, Box>> texts;  // each line drawn with its box
   bool spilled = false;                             // something lay outside the rectangle
+  std::vector<std::pair<std::wstring, Box>> items;  // the items it laid out, named, with their boxes
 };
 
 class Canvas {
@@ -87,6 +89,8 @@ class Canvas {
   // as columns), cut at the box's edges; the lines drawn.
   int text(const Box& box, const std::wstring& text, const TextStyle& style = {});
   double textWidth(const std::wstring& line);
+  // Notes an item the open control laid out (wherever it lies, also where it is not seen).
+  void item(const std::wstring& name, const Box& box);
 
   // Drawing is clipped to the control's box within its window's client area.
   void beginControl(const CWnd& control, const Box& box, const Box& window);

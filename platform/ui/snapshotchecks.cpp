@@ -48,6 +48,10 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     if (!record.window.holds(record.box)) found.push_back(name + " lies outside the window");
     if (record.box.w < 0 || record.box.h < 0) found.push_back(name + " has a negative size");
     if (record.spilled) found.push_back(name + " draws outside its rectangle");
+    for (const auto& [item, box] : record.items) {
+      if (!record.window.holds(box)) found.push_back(name + " has " + toUtf8(item) + " outside the window");
+      else if (!record.box.holds(box)) found.push_back(name + " has " + toUtf8(item) + " outside its rectangle");
+    }
     const bool closedCombo = isClosedCombo(control);
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
     const CaptionPicture named = namedPicture(control);

@@ -1,6 +1,9 @@
 // The checks of a snapshot (snapshot.h) over what each control showed in it (snapshotcanvas.h):
 // one line per fault, "<template id>: control <id> (<class>) <what>", sorted, each once:
 //   "lies outside the window"       its rectangle is not inside the client area that holds it
+//   "has <item> outside the window" an item it laid out (a tool bar's button) is not inside the
+//                                   client area, so the window cuts it off
+//   "has <item> outside its rectangle"  such an item is not inside the control's own rectangle
 //   "has a negative size"           its rectangle's right edge lies left of its left edge, or its
 //                                   bottom above its top (a layout that ran out of room)
 //   "draws outside its rectangle"   it drew something starting above or left of its rectangle

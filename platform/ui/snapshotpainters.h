@@ -20,8 +20,9 @@ struct ItemPicture;
 namespace nw::ui::snapshot {
 
 // The bitmap in the box: scaled down to fit (keeping its proportions) or at its own size, centred;
-// `whiteClear` leaves white pixels out, as bitmap buttons show their pictures. False without pixels.
-bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear);
+// `whiteClear` leaves white pixels out, as bitmap buttons show their pictures; `greyed` draws the
+// others grey, as a disabled tool bar button shows its picture. False without pixels.
+bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear, bool greyed = false);
 // A row's picture with its top left at (x, y) centred in `rowHeight`; the width it takes.
 double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, double y, double rowHeight);
 void drawCheckMark(Canvas& canvas, double x, double y, bool checked, bool enabled);

@@ -40,7 +40,7 @@ Surface imageSurface(int width, int height, Pixel pixel) {
 
 }  // namespace
 
-bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear) {
+bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear, bool greyed) {
   BITMAP info;
   std::vector<COLORREF> pixels;
   if (bitmap == nullptr || GetObjectW(bitmap, sizeof(info), &info) == 0 || !bitmapPixels(bitmap, pixels)) return false;
@@ -48,7 +48,8 @@ bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear)
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return false;
   const Surface image = imageSurface(width, height, [&](std::size_t i) {
-    return whiteClear && pixels[i] == RGB(255, 255, 255) ? std::nullopt : std::optional<COLORREF>(pixels[i]);
+    if (whiteClear && pixels[i] == RGB(255, 255, 255)) return std::optional<COLORREF>();
+    return std::optional<COLORREF>(greyed ? RGB(160, 160, 160) : pixels[i]);
   });
   const double scale = std::min({box.w / width, box.h / height, 1.0});
   cairo_t* cr = canvas.cr();

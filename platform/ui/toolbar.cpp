@@ -19,7 +19,7 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(pare
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   if (count < 0 || (ids == nullptr && count > 0)) return FALSE;
   buttons_.clear();
-  for (int i = 0; i < count; ++i) buttons_.push_back(Button{ids[i], {}, true});
+  for (int i = 0; i < count; ++i) buttons_.push_back(Button{ids[i], {}, {}, true});
   return TRUE;
 }
 
@@ -41,6 +41,16 @@ BOOL CToolBar::SetButtonText(int index, const std::wstring& text) {
 
 std::wstring CToolBar::GetButtonText(int index) const {
   return index >= 0 && index < GetCount() ? buttons_[static_cast<size_t>(index)].text : std::wstring();
+}
+
+BOOL CToolBar::SetButtonPicture(int index, const std::wstring& name) {
+  if (index < 0 || index >= GetCount()) return FALSE;
+  buttons_[static_cast<size_t>(index)].picture = name;
+  return TRUE;
+}
+
+std::wstring CToolBar::GetButtonPicture(int index) const {
+  return index >= 0 && index < GetCount() ? buttons_[static_cast<size_t>(index)].picture : std::wstring();
 }
 
 BOOL CToolBar::EnableButton(UINT id, BOOL enable) {
@@ -73,7 +83,11 @@ void CToolBar::SetImageLists(CImageList* normal, CImageList* disabled, CImageLis
   images_[2] = hot;
 }
 
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL) const { return CSize(GetCount() * kButtonWidth, kBarHeight); }
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL) const {
+  int width = 0;
+  for (const Button& button : buttons_) width += button.id == ID_SEPARATOR ? kSeparatorWidth : kButtonWidth;
+  return CSize(width, kBarHeight);
+}
 
 BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 && CommandToIndex(LOWORD(wParam)) >= 0) {

@@ -5,7 +5,9 @@
 //
 // The UI drivers click a button by index or by its tool-tip text: `click 59392 "Home"`.
 // SetButtons takes the ids a tool bar resource would list; the texts come from
-// SetButtonText (tool tips), since there are no resources here.
+// SetButtonText (tool tips), since there are no resources here, and the pictures of the
+// resource's bitmap from SetButtonPicture, each a named picture (bitmapresource.h).
+// A button is kButtonWidth wide, a separator kSeparatorWidth, side by side from the left.
 #pragma once
 
 #include <string>
@@ -24,6 +26,7 @@ class CToolBar : public CControlBar {
   // Height of every tool bar here (16-pixel pictures with their borders).
   static constexpr int kBarHeight = 26;
   static constexpr int kButtonWidth = 23;
+  static constexpr int kSeparatorWidth = 8;
 
   // Creates the bar as a child of `parent` across its top. FALSE when the window exists.
   BOOL CreateEx(CWnd* parent, DWORD toolBarStyle, DWORD style, const RECT& borders = RECT{}, UINT id = AFX_IDW_TOOLBAR);
@@ -38,6 +41,9 @@ class CToolBar : public CControlBar {
   int CommandToIndex(UINT id) const;
   BOOL SetButtonText(int index, const std::wstring& text);
   std::wstring GetButtonText(int index) const;
+  // The name of the picture the button shows (empty: none, the button shows its text).
+  BOOL SetButtonPicture(int index, const std::wstring& name);
+  std::wstring GetButtonPicture(int index) const;
   // FALSE for an id the bar does not have.
   BOOL EnableButton(UINT id, BOOL enable);
   bool IsButtonEnabled(UINT id) const;
@@ -47,7 +53,7 @@ class CToolBar : public CControlBar {
   bool IsButtonChecked(UINT id) const;
   // The pictures of the buttons (not owned); kept for the owner, never painted here.
   void SetImageLists(CImageList* normal, CImageList* disabled, CImageList* hot);
-  // The bar's size: every button side by side, kBarHeight high.
+  // The bar's size: every button and separator side by side, kBarHeight high.
   CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) const;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -59,6 +65,7 @@ class CToolBar : public CControlBar {
   struct Button {
     UINT id = ID_SEPARATOR;
     std::wstring text;
+    std::wstring picture;
     bool enabled = true;
     bool checked = false;
   };

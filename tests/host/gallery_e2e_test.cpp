@@ -44,6 +44,13 @@ std::vector<Flow> flows(const fs::path& work) {
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
        "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
        {"4003", "4020", "4090"}},
+      // Each option page of the editor in its tab control.
+      {"fte-pages",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+       "window 4033\nselect 4113 1\nwindow 4020\nshow\nwindow 4033\nselect 4113 2\nwindow 4020\nshow\n"
+       "window 4033\nselect 4113 3\nwindow 4020\nshow\nclose\n",
+       {"4020", "4033"}},
       {"compare",
        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"}, "colors.dxf",
        "click 5173\nfile \"" + in + "/colors.dxf\"\nclick 5174\nfile \"" + in + "/colors-changed.dxf\"\nclick IDOK\n"
@@ -142,6 +149,8 @@ void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
 // One test, so that no two runs write the gallery's folders at once.
 TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const DefaultSetup setup;
+  // The login's reference shows one bullet per character of the set-up's password.
+  ASSERT_EQ(setup.password("admin").size(), 24u) << "the set-up draws passwords of another length";
   writeChangedDrawing(setup.corpusCopy("colors.dxf"), setup / "in/colors-changed.dxf");
   const nwtest::RunResult rows =
       nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {(setup / "in/rows.dxf").string()});

@@ -3,6 +3,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/templateregistry.h"
 #include "tools/pwdwrap/passwordtext.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr nw::ui::DialogTemplate kInputTemplate{CPwdwrapDlg::kTemplateId,
                                                 215,
                                                 86,
                                                 kInputControls};
+NW_REGISTER_DIALOG_TEMPLATE(kInputTemplate);
 
 constexpr nw::ui::ControlTemplate kResultControls[] = {
     {-1, L"Static", L"Encrypted password", SS_LEFT, 4, 4, 66, 8},
@@ -47,6 +49,7 @@ constexpr nw::ui::DialogTemplate kResultTemplate{CEncryptedPwdDlg::kTemplateId,
                                                  295,
                                                  86,
                                                  kResultControls};
+NW_REGISTER_DIALOG_TEMPLATE(kResultTemplate);
 
 }  // namespace
 

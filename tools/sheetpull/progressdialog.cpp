@@ -4,6 +4,7 @@
 
 #include "platform/ui/ddx.h"
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/templateregistry.h"
 #include "platform/win/clock.h"
 
 namespace nw::sheetpull {
@@ -28,6 +29,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CProgressDialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
+NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/messageloop.h"
+#include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/timedate.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr nw::ui::ControlTemplate kProgressControls[] = {
 constexpr nw::ui::DialogTemplate kProgressTemplate{
     CProgressDlg::kTemplateId, L"Please wait ...", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 330, 145,
     kProgressControls, L"MS Sans Serif", 8};
+NW_REGISTER_DIALOG_TEMPLATE(kProgressTemplate);
 
 std::ostream*& terminalOutput() {
   static std::ostream* out = nullptr;

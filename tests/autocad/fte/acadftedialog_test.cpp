@@ -406,8 +406,8 @@ TEST_F(FeatureTableEditor, LayoutFollowsTheWindowAndTheSplitter) {
   const RECT name = rectOf(Dialog::kNameEdit);
   const RECT hidden = rectOf(Dialog::kHiddenCheck);
   const int panelHeight = hidden.bottom - name.top + Dialog::kPanelMargin;
-  // The pane never gets less room than its template's.
-  const CSize paneRoom = AcadFTEOptionsDialog::TemplateSize();
+  // The pane never gets less room than its tab control needs to hold the largest page.
+  const CSize paneRoom = Editor().OptionsDialog()->PaneSize();
   const int pane = std::max<int>((hidden.bottom - name.top) * Dialog::kDefaultPaneWidth / 180, paneRoom.cx);
   const RECT panelBefore = rectOf(Dialog::kPanelFrame);
   Editor().MoveWindow(0, 0, 900, 700, TRUE);

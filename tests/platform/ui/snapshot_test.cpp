@@ -1,5 +1,6 @@
 // Window snapshots: every control family drawn as on Windows passes the picture's checks and
-// draws the same pixels each time; the checks name each fault they are there to catch.
+// draws the same pixels each time (a tool bar's buttons within its fixed layout); the checks name
+// each fault they are there to catch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/snapshotchecks.h"
+#include "platform/ui/toolbar.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -26,6 +28,7 @@ inline constexpr nw::ui::ControlTemplate kControls[] = {
     {1007, L"msctls_progress32", L"", 0, 5, 112, 80, 8},
     {1008, L"Static", L"Layer\tWALLS and a label long enough to wrap at the edge", SS_LEFT, 90, 112, 65, 24},
     {1009, L"Static", L"NOSUCHBMP", SS_BITMAP, 5, 124, 12, 12},
+    {1010, L"Static", L"", SS_LEFT, 20, 124, 12, 12},
 };
 inline constexpr nw::ui::DialogTemplate kTemplate{4321, L"Controls", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 140,
                                                    kControls};
@@ -45,8 +48,23 @@ class ControlsDialog : public CDialog {
     tabs->SetCurSel(1);
     static_cast<CSliderCtrl*>(GetDlgItem(1006))->SetPos(40);
     static_cast<CProgressCtrl*>(GetDlgItem(1007))->SetPos(60);
+    // A bar as wide as its fixed layout: two pictured buttons parted by a separator, the second
+    // disabled.
+    const UINT buttons[] = {2001, ID_SEPARATOR, 2002};
+    bar_.Create(this);
+    bar_.SetButtons(buttons, 3);
+    bar_.SetButtonText(0, L"Copy to the right");
+    bar_.SetButtonPicture(0, L"COPY1TO2BMP");
+    bar_.SetButtonText(2, L"Copy to the left");
+    bar_.SetButtonPicture(2, L"COPY2TO1BMP");
+    bar_.EnableButton(2002, FALSE);
+    const CSize size = bar_.CalcFixedLayout(FALSE, TRUE);
+    bar_.MoveWindow(160, 0, size.cx, size.cy);
     return TRUE;
   }
+
+ private:
+  CToolBar bar_;
 };
 
 TEST(SnapshotTest, EveryControlFamilyPassesTheChecksAndDrawsTheSamePixelsEachTime) {
@@ -64,8 +82,9 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
   ControlsDialog dialog;
   ASSERT_TRUE(dialog.CreateModeless());
   const Box window{0, 0, 240, 230};
-  auto record = [&](int id, Box box, std::vector<std::pair<std::wstring, Box>> texts, bool spilled = false) {
-    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled};
+  using Items = std::vector<std::pair<std::wstring, Box>>;
+  auto record = [&](int id, Box box, Items texts, bool spilled = false, Items items = {}) {
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled, std::move(items)};
   };
   const Box edit{5, 5, 120, 20};
   const std::vector<ControlRecord> records = {
@@ -77,6 +96,10 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
       record(1006, Box{200, 150, 90, 25}, {}),
       record(1007, Box{5, 180, 120, 13}, {}, true),
       record(1008, Box{130, 200, 60, -20}, {}),
+      // A bar across the window whose last button runs past its right edge, and one narrower
+      // than its buttons.
+      record(1009, Box{0, 170, 240, 26}, {}, false, {{L"button 1", Box{0, 171, 120, 24}}, {L"button 2", Box{120, 171, 140, 24}}}),
+      record(1010, Box{0, 200, 100, 26}, {}, false, {{L"button 3", Box{0, 201, 120, 24}}}),
   };
   EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4321),
             (std::vector<std::string>{
@@ -88,6 +111,8 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
                 "4321: control 1006 (msctls_trackbar32) lies outside the window",
                 "4321: control 1007 (msctls_progress32) draws outside its rectangle",
                 "4321: control 1008 (Static) has a negative size",
+                "4321: control 1009 (Static) has button 2 outside the window",
+                "4321: control 1010 (Static) has button 3 outside its rectangle",
             }));
   dialog.DestroyWindow();
 }
