@@ -1,6 +1,7 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
+#include "autocad/batch/batchconformservices.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscaledlg.h"
@@ -21,6 +22,7 @@
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
+#include "autocad/reports/reportsettingscommands.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/certifyquickcheck.h"
@@ -116,10 +118,12 @@ void ConnectWindowServices() {
   reports.openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
                                 const BatchConformOpening& opening) { OpenBatchConformDialog(spec, results, opening); };
   reports.openObjectDisplay = AcadDispAcadObjDialog::OpenOver;
+  GetBatchConformServices().openReportSettings = OpenBatchConformReportSettings;
 }
 
 void DisconnectWindowServices() {
   GetReportServices() = ReportServices{};
+  GetBatchConformServices() = BatchConformServices{};
   GetFeatureTableEditorServices() = FeatureTableEditorServices{};
   GetToolsServices() = ToolsServices{};
   GetConformServices() = ConformServices{};
