@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "autocad/batch/batchconformjob.h"
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -13,12 +12,14 @@
 #include "autocad/common/commands.h"
 #include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/symbology/symbologyenvironment.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -58,9 +59,8 @@ std::unique_ptr<FeatureSymbology> MakeTargetSymbology(const Feature& feature, bo
   if (!noRangesDialog && FeatureHasRanges(feature.Symbology))
     return ChooseRangeSymbology(feature, GlobalCommands.currentTableName, nullptr);
   if (PicksLibraryBlock(feature.Symbology)) {
-    CString blockName;
-    if (!PickLibraryBlock(TextOf(feature.Symbology.rec.elm.cell.cCellLibNameA), blockName) || blockName.IsEmpty())
-      return nullptr;
+    const CString blockName = PickLibraryBlockOf(TextOf(feature.Symbology.rec.elm.cell.cCellLibNameA));
+    if (blockName.IsEmpty()) return nullptr;
     auto symbology = std::make_unique<FeatureSymbology>(feature.Symbology);
     SetText(symbology->rec.elm.cell.cCellNameA, blockName);
     symbology->Check(bCheckCellName) = 1;
@@ -210,7 +210,8 @@ std::unique_ptr<RemapTarget> AcadConformDialog::GetChosenTarget() {
     double y = hasScale ? cell.dCellScaleY : 1.0;
     double z = hasScale ? cell.dCellScaleZ : 1.0;
     CString blockName;
-    if (!PickLibraryBlockWithScale(library, blockName, applyScale, x, y, z) || blockName.IsEmpty()) return nullptr;
+    const auto& pick = GetConformServices().pickLibraryBlockWithScale;
+    if (!pick || !pick(library, blockName, applyScale, x, y, z) || blockName.IsEmpty()) return nullptr;
     target->auxText += L"<BlockName>" + blockName + L"</BlockName>";
     if (applyScale != 0) {
       if (!target->featureSymbology) target->featureSymbology = std::make_unique<FeatureSymbology>(feature->Symbology);

@@ -27,6 +27,11 @@ struct ConformServices {
   std::function<void(const FeatureSymbology& record)> armDraftingTracker;
   // The drafting cursor shows the bitmap of that path.
   std::function<void(const CString& bitmapPath)> setDraftingCursor;
+  // The Select Block dialog on the library with its scale controls preset from the arguments;
+  // true with the chosen block and, read back, the scale after OK with a block. Unset: false.
+  std::function<bool(const CString& library, CString& blockName, int& applyScale, double& scaleX, double& scaleY,
+                     double& scaleZ)>
+      pickLibraryBlockWithScale;
   // The program settings viewer over the server and client folders, modal over the parent.
   std::function<void(const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent)> showProgramSettings;
 };

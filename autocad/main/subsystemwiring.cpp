@@ -110,6 +110,7 @@ void ConnectWindowServices() {
     dialog.modal = true;
     dialog.DoModal();
   };
+  conform.pickLibraryBlockWithScale = PickLibraryBlockWithScale;
   conform.showProgramSettings = [](const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent) {
     CAcadProgramSettings viewer(serverDir, clientDir, parent);
     viewer.DoModal();
@@ -119,6 +120,10 @@ void ConnectWindowServices() {
                                 const BatchConformOpening& opening) { OpenBatchConformDialog(spec, results, opening); };
   reports.openObjectDisplay = AcadDispAcadObjDialog::OpenOver;
   GetBatchConformServices().openReportSettings = OpenBatchConformReportSettings;
+  GetSymbologyEnvironment().pickLibraryBlock = [](const CString& library) {
+    CString block;
+    return PickLibraryBlock(library, block) ? block : CString();
+  };
 }
 
 void DisconnectWindowServices() {
@@ -127,6 +132,7 @@ void DisconnectWindowServices() {
   GetFeatureTableEditorServices() = FeatureTableEditorServices{};
   GetToolsServices() = ToolsServices{};
   GetConformServices() = ConformServices{};
+  GetSymbologyEnvironment().pickLibraryBlock = nullptr;
 }
 
 void ConnectSubsystems(const PluginSettings& settings) {
@@ -165,10 +171,6 @@ void ConnectSubsystems(const PluginSettings& settings) {
     return CompareBlockWithLibrary(block, library, 0) == 1;
   };
   environment.forgetLibraryBlock = [](const CString& block) { GetBlockLibraryCache().ForgetDrawingBlockDigest(block); };
-  environment.pickLibraryBlock = [](const CString& library) {
-    CString block;
-    return PickLibraryBlock(library, block) ? block : CString();
-  };
   GetBlockChecksumSettings().checkElementProperties = settings.checkBlockElementProps;
   GetBlockChecksumSettings().includeAttributes = settings.includeAttributesInHash;
   environment.entityTolerance = settings.entityTolerance;
