@@ -4,7 +4,6 @@
 // count of undo marks, the idle wait).
 #include <exception>
 
-#include "autocad/batch/batchconformjob.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -245,14 +244,9 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
     ConformDataSet set;
     set.groups.push_back(std::move(copy));
 
-    BatchConformJob job;
-    job.dataSource = CString(nw::plugin::Plugin().connection.dataSourceName.c_str());
-    job.drawingFiles.AddTail(element->file);
-    job.dataSet = &set;
-    job.SetFeatureTables(TablePointers());
-    job.stopAtFirstFailure = true;
-    ProcessBatchConformJob(job);
-    if (!job.failedElements.empty()) acutPrintf(L"\n%ls", job.log.GetString());
+    CString log;
+    const auto& apply = GetConformServices().applyTargets;
+    if (!apply || !apply(set, element->file, TablePointers(), log)) acutPrintf(L"\n%ls", log.GetString());
     set.Release();
 
     ClearSuggestions();

@@ -7,14 +7,23 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/mfc/afxstr.h"
 
 class CWnd;
+class FeatureTable;
+class ConformDataSet;
 struct FeatureSymbology;
 
 struct ConformServices {
+  // Applies the data set's targets to the drawing through batch conform's engine, stopping at
+  // the first element that fails; true when none failed, with the run's log. Unset: nothing is
+  // applied, false with an empty log.
+  std::function<bool(ConformDataSet& set, const CString& drawingFile, const std::map<CString, FeatureTable*>& tables,
+                     CString& log)>
+      applyTargets;
   // Closes the modeless drawing-scale window when it is open.
   std::function<void()> closeDrawingScaleWindow;
   // The drawing-scale dialog, modal over the parent, on the working drawing.

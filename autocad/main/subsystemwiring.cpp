@@ -1,6 +1,7 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
+#include "autocad/batch/batchconformjob.h"
 #include "autocad/batch/batchconformservices.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
@@ -111,6 +112,7 @@ void ConnectWindowServices() {
     dialog.DoModal();
   };
   conform.pickLibraryBlockWithScale = PickLibraryBlockWithScale;
+  conform.applyTargets = ApplyConformTargets;
   conform.showProgramSettings = [](const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent) {
     CAcadProgramSettings viewer(serverDir, clientDir, parent);
     viewer.DoModal();
