@@ -11,7 +11,6 @@
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/main/certificationblocks.h"
-#include "autocad/paletteset/draftingtracker.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -40,7 +39,7 @@ void AddMarkerCell() {
       acutPrintf(L"Can not import marker block!\n");
       return;
     }
-    GlobalDraftingTracker.WatchInsert(blockName, &MarkerInsertDone);
+    if (const auto& watch = GetCertifyServices().watchInsert) watch(blockName, &MarkerInsertDone);
     const CString line = CString(L"-insert ") + blockName + L" \n";
     const auto& send = GetCertifyServices().sendCommand;
     if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the marker insert.\n");

@@ -73,6 +73,13 @@ void ConnectCertification() {
   GetCertifyServices().runQuickCheck = [](watermarkDataContainer& record, double threshold) {
     return RunQuickCheck(record, threshold, false);
   };
+  GetCertifyServices().watchInsert = [](const CString& blockName, DraftingCommandTracker::InsertCallback done) {
+    GlobalDraftingTracker.WatchInsert(blockName, std::move(done));
+  };
+  GetCertifyServices().watchWatermarkInsert = [](const watermarkDataContainer& record,
+                                                 DraftingCommandTracker::WatermarkCallback done) {
+    GlobalDraftingTracker.WatchWatermarkInsert(record, std::move(done));
+  };
   GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
 }
 
@@ -193,6 +200,8 @@ void DisconnectSubsystems() {
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;
+  GetCertifyServices().watchInsert = nullptr;
+  GetCertifyServices().watchWatermarkInsert = nullptr;
   GetLayoutCertifyServices() = LayoutCertifyServices{};
   GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};
