@@ -480,7 +480,7 @@ const ChecksumWords* DrawingChecksumData::ComputeDrawingChecksums(AcDbDatabase* 
   if (database == nullptr) return nullptr;
   acadgfx::DocumentLock lock(database);
   if (!lock.granted()) return nullptr;
-  DcEngine().ReadConfig();
+  ReadDcCompareConfiguration(nullptr);
   excludedCount = 0;
   ReadTableCrcs(database);
   ReadBlockCrcs(database);

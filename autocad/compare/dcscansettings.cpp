@@ -137,7 +137,7 @@ DcScanSettings& GetDcScanSettings() {
   return settings;
 }
 
-void DcEngine::ReadConfig() {
+void ReadDcCompareConfiguration(CProgressDlg* progressWindow) {
   DcScanSettings& settings = GetDcScanSettings();
   DcCompareOptions& options = GetDcCompareOptions();
   options.progressWindow = progressWindow;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "autocad/common/crcaccumulator.h"
+#include "autocad/compare/dcengine.h"
 #include "autocad/compare/dcentitydata.h"
 #include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
