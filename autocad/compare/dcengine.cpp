@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "qvslib/src/base/progressdlg.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <stop_token>
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcresultdlgparts.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dczoomslider.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"

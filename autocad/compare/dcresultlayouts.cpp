@@ -2,6 +2,7 @@
 // common layout with their description and DXF data, and the group view drawing.
 #include "autocad/compare/dcresultdlg.h"
 
+#include "autocad/branding/dcentitydata.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -10,7 +11,6 @@
 #include "autocad/compare/dcclone.h"
 #include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcdocumentview.h"
-#include "autocad/compare/dcentitydata.h"
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/compare/dcselectcolorsdlg.h"
 #include "platform/cad/acdocman.h"

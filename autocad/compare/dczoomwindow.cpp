@@ -5,7 +5,7 @@
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dcscansettings.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/acdocman.h"
 

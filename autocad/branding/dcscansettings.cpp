@@ -1,4 +1,4 @@
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dcscansettings.h"
 
 #include <cerrno>
 #include <cwchar>
