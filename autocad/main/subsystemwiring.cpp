@@ -20,7 +20,7 @@
 #include "autocad/main/reactors.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
-#include "autocad/reports/csvsummary.h"
+#include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportsettingscommands.h"

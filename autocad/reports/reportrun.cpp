@@ -8,6 +8,7 @@
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
+#include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportrunpaths.h"
 #include "autocad/reports/reportservices.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportviewer.h"
 #include "platform/win/filewrite.h"
 #include "tests/support/testenv.h"
