@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
+#include "autocad/scan/csvsummary.h"
 #include "platform/cad/acedads.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/win/process.h"

@@ -1,6 +1,6 @@
 // The CSV summary of a report run (exact text, the bytes on disk, Python's csv reading) and the
 // certification totals text.
-#include "autocad/reports/csvsummary.h"
+#include "autocad/scan/csvsummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "autocad/reports/csvsummary.h"
+#include "autocad/scan/csvsummary.h"
 
-#include "autocad/reports/reporttextfile.h"
+#include "autocad/scan/reporttextfile.h"
 #include "autocad/scan/textreport.h"
 
 namespace {
