@@ -3,7 +3,7 @@
 // active document go through SendComCommand (autocad/branding/comcommand.h). Main thread only.
 #pragma once
 
-#include "autocad/branding/comcommand.h"
+#include "autocad/scan/comcommand.h"
 #include "platform/cad/gegeom.h"
 #include "platform/mfc/afxstr.h"
 
