@@ -1,13 +1,9 @@
-// The drafting window family's indicators — the tools display filter and the presentation
-// (window or palettes) — and the switch between the two presentations.
-#include "autocad/paletteset/draftingmenu.h"
+#include "autocad/paletteset/draftingindicators.h"
 
-#include "autocad/conform/ftmselecttables.h"
-#include "autocad/main/pluginwindows.h"
-#include "autocad/paletteset/palettenavigation.h"
-#include "autocad/paletteset/palettesets.h"
+#include "autocad/fte/draftingtoolbar.h"
+#include "platform/ui/popupmenu.h"
 
-namespace {
+namespace ToolsEventHandler {
 
 bool IsChecked(CMenu& menu, UINT id) {
   const UINT state = menu.GetMenuState(id, MF_BYCOMMAND);
@@ -17,10 +13,6 @@ bool IsChecked(CMenu& menu, UINT id) {
 void PressButton(CWnd* toolBar, UINT id, bool pressed) {
   if (auto* bar = dynamic_cast<CToolBar*>(toolBar)) bar->CheckButton(id, pressed ? TRUE : FALSE);
 }
-
-}  // namespace
-
-namespace ToolsEventHandler {
 
 int SetFilterIndicator(UINT checkId, ToolsEventSource* handler) {
   using namespace DraftingWindowCommand;
@@ -39,43 +31,3 @@ int ToggleMenuCheck(UINT id, ToolsEventSource* handler) {
 }
 
 }  // namespace ToolsEventHandler
-
-void DraftingMenu::SetFilterIndicatorAll(UINT checkId) {
-  for (DraftingMenu* window : Root()->Family()) ToolsEventHandler::SetFilterIndicator(checkId, window);
-}
-
-void DraftingMenu::SetPresentationAll(UINT checkId) {
-  for (DraftingMenu* window : Root()->Family()) SwitchDraftingPresentation(checkId, *window);
-}
-
-void DraftingMenu::SyncIndicators() {
-  using namespace DraftingWindowCommand;
-  CMenu* rootMenu = Root()->GetMenu();
-  SetFilterIndicatorAll(rootMenu != nullptr && IsChecked(*rootMenu, kFilterOn) ? kFilterOn : kFilterOff);
-  SetPresentationAll(DraftSet() != nullptr ? kPalettesOn : kPalettesOff);
-}
-
-void SwitchDraftingPresentation(UINT checkId, DraftingMenu& window) {
-  using namespace DraftingWindowCommand;
-  if (CMenu* menu = window.GetMenu()) menu->CheckMenuRadioItem(kPalettesOn, kPalettesOff, checkId, MF_BYCOMMAND);
-  PressButton(window.GetToolBar(), DraftingToolBar::kPresentationButton, checkId == kPalettesOn);
-  if (window.Root() != &window) return;
-  if (checkId == kPalettesOff) {
-    CloseAndDeleteHistorySet();
-    CloseAndDeleteFavoritesSet();
-    DraftingPaletteSets& sets = PaletteSets();
-    if (sets.draft) {
-      CloseTearOffPaletteSets();
-      CloseDraftingPaletteSet(sets.draft.get());
-      sets.draft.reset();
-    }
-    CMyPaletteSet unshown;
-    unshown.SaveOpenState();
-    return;
-  }
-  if (checkId != kPalettesOn || DraftSet() != nullptr) return;
-  std::vector<CString> names;
-  const CStringList& session = nw::conform::SessionTableNames();
-  for (POSITION at = session.GetHeadPosition(); at != nullptr;) names.push_back(session.GetNext(at));
-  nw::plugin::OpenDraftingPalettes(names);
-}
