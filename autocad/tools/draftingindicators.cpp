@@ -1,6 +1,6 @@
-#include "autocad/paletteset/draftingindicators.h"
+#include "autocad/tools/draftingindicators.h"
 
-#include "autocad/fte/draftingtoolbar.h"
+#include "autocad/tools/draftingtoolbar.h"
 #include "platform/ui/popupmenu.h"
 
 namespace ToolsEventHandler {
