@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "autocad/common/splittercontrol.h"
-#include "autocad/fte/draftingtree.h"
 #include "autocad/fte/ftetoolbar.h"
 #include "autocad/fte/lineweightcombocustom.h"
 #include "autocad/reports/reportviewerframe.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/featuretree.h"
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"

@@ -3,7 +3,7 @@
 // for the drafting windows and the feature tools that switch them. Main thread only.
 #pragma once
 
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 #include "platform/win/wintypes.h"
 
 class CMenu;

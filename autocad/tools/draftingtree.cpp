@@ -1,4 +1,4 @@
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 
 #include <algorithm>
 #include <utility>
