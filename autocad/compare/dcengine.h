@@ -9,6 +9,7 @@
 
 #include "autocad/compare/dccomparisons.h"
 #include "autocad/compare/dcdrawingdata.h"
+#include "autocad/compare/dchighlighter.h"
 #include "platform/mfc/afxstr.h"
 
 class CProgressDlg;
@@ -26,7 +27,7 @@ struct DcMergeItem {
   bool fixed = false;
 };
 
-class DcEngine {
+class DcEngine final : public ComparedDrawingFiles {
  public:
   DcNameDiffSet onlyInOne;
   DcNameDiffSet onlyInTwo;
@@ -54,6 +55,8 @@ class DcEngine {
   // and comparisons; false (earlier results kept) when a drawing does not open.
   bool RescanBlocks();
 
+  CString FileOne() const override { return drawingOne.fileName; }
+  CString FileTwo() const override { return drawingTwo.fileName; }
   // drawingOne or drawingTwo by file name without case; null for neither.
   DcDrawingData* GetDrawingData(const CString& fileName);
   bool IsBlockCrcComputed() const { return drawingOne.blockCrcComputed; }
