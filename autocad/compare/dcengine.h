@@ -9,7 +9,7 @@
 
 #include "autocad/compare/dccomparisons.h"
 #include "autocad/compare/dcdrawingdata.h"
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dchighlighter.h"
 #include "platform/mfc/afxstr.h"
 
 class CProgressDlg;

@@ -3,9 +3,9 @@
 
 #include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
-#include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dcdocumentview.h"
 #include "autocad/compare/dcresultdlgparts.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/reports/dcdocumentview.h"
 #include "platform/cad/acdocman.h"
 
 namespace {

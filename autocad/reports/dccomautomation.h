@@ -1,6 +1,6 @@
 // Driving the host through its automation interface: zooming to extents or to a window, a new
 // drawing, and the regeneration the merge asks for after a change. Command lines for the
-// active document go through SendComCommand (autocad/branding/comcommand.h). Main thread only.
+// active document go through SendComCommand (autocad/scan/comcommand.h). Main thread only.
 #pragma once
 
 #include "autocad/scan/comcommand.h"

@@ -1,9 +1,9 @@
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dchighlighter.h"
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/compare/dcdocumentview.h"
-#include "autocad/compare/dczoomwindow.h"
+#include "autocad/reports/dcdocumentview.h"
+#include "autocad/reports/dczoomwindow.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 
