@@ -1,9 +1,11 @@
-// What interactive conform asks of the subsystems above it whose windows it opens: branding's
-// drawing scale (the conform dialog's Drawing Scale command), certification (its Watermark
-// command, and the watermarks' verification when it closes), the drafting tools' command
-// tracker (the ranges dialog's drafting) and the plug-in core's program settings (the Feature
-// Table Manager's Settings button). The plug-in core installs the services at start-up
-// (autocad/main/subsystemwiring.cpp); unset, a service does nothing. Main thread only.
+// What interactive conform asks of the subsystems above it whose work or windows it uses:
+// batch conform's engine (the conform dialog's changes), branding's drawing scale (its Drawing
+// Scale command), certification (its Watermark command, and the watermarks' verification when
+// it closes), the block previews' picker with its scale (a library block feature's target), the
+// drafting tools' command tracker (the ranges dialog's drafting) and the plug-in core's program
+// settings (the Feature Table Manager's Settings button). The plug-in core installs the services
+// at start-up (autocad/main/subsystemwiring.cpp); unset, a service does nothing. Main thread
+// only.
 #pragma once
 
 #include <functional>
