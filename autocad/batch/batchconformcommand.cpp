@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "autocad/batch/batchconformdialog.h"
+#include "autocad/batch/batchconformservices.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/conform/ftmselecttables.h"
 #include "autocad/conform/tablegate.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
-#include "autocad/reports/reportsettingscommands.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/runningreportprogress.h"
@@ -63,7 +63,7 @@ void CmdBatchConform() {
     BatchConformCurrentDrawing();
     return;
   }
-  OpenBatchConformReportSettings(CString(reply));
+  if (const auto& open = GetBatchConformServices().openReportSettings) open(CString(reply));
 }
 
 CBatchConformDialog* OpenBatchConformDialog(const CReportSpec& spec, const std::vector<FileReportResult>& results,

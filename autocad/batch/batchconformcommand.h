@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "autocad/reports/reportservices.h"
+#include "autocad/batch/batchconformservices.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 

@@ -10,6 +10,7 @@
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
+#include "autocad/main/pluginstate.h"
 #include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/brandinfo.h"
 #include "autocad/scan/drawingscalestate.h"
@@ -425,4 +426,17 @@ bool ProcessBatchConformJob(BatchConformJob& job) {
     acDocManager->sendStringToExecute(current, kRegenAll, true, true, true);
   }
   return true;
+}
+
+bool ApplyConformTargets(ConformDataSet& set, const CString& drawingFile,
+                         const std::map<CString, FeatureTable*>& tables, CString& log) {
+  BatchConformJob job;
+  job.dataSource = CString(nw::plugin::Plugin().connection.dataSourceName.c_str());
+  job.drawingFiles.AddTail(drawingFile);
+  job.dataSet = &set;
+  job.SetFeatureTables(tables);
+  job.stopAtFirstFailure = true;
+  ProcessBatchConformJob(job);
+  log = job.log;
+  return job.failedElements.empty();
 }

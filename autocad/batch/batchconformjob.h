@@ -112,6 +112,11 @@ class BatchConformJob : public CReportSpec {
 
 // Runs the job; true.
 bool ProcessBatchConformJob(BatchConformJob& job);
+// Applies the data set's targets to the one drawing as the Conform dialog's actions do, with the
+// caller's tables, stopping at the first element that fails. True when no element failed; `log`
+// holds the run's log.
+bool ApplyConformTargets(ConformDataSet& set, const CString& drawingFile,
+                         const std::map<CString, FeatureTable*>& tables, CString& log);
 
 // Runs the five drawing-settings fixes with the job's table names, storing the counts of those
 // that succeed and logging those that fail; true when any failed.

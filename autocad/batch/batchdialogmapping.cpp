@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "autocad/batch/batchconformdialog.h"
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/scan/libraryblockindex.h"
+#include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
@@ -86,14 +86,14 @@ bool CBatchConformDialog::AddRangesAndBlock(Feature& feature, RemapTarget& targe
       target.auxText += rememberedBlockText;
     } else {
       // The block is asked for once per click, also after a ranges prompt.
-      CString blockName;
       CString resolved;
       const CString library = TextOf(feature.Symbology.rec.elm.cell.cCellLibNameA);
       if (!SymbologyBlocks::ResolveLibraryPath(library, resolved)) {
         Tell(L"Can not find symbol library dwg file.");
         return false;
       }
-      if (!PickLibraryBlock(library, blockName) || blockName.IsEmpty()) return false;
+      const CString blockName = PickLibraryBlockOf(library);
+      if (blockName.IsEmpty()) return false;
       rememberedBlockText = L"<BlockName>" + blockName + L"</BlockName>";
       target.auxText += rememberedBlockText;
       rememberedMarker = true;

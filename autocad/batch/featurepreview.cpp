@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfximages.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -144,8 +143,8 @@ std::unique_ptr<FeatureSymbology> GetReplacementSymbology(const Feature& target,
   auto copy = std::make_unique<FeatureSymbology>(own);
   if (own.iElementClass == FEATURETYPE_CELL && own.Check(bAttachLibrary) != 0 &&
       own.rec.elm.cell.cCellLibNameA[0] != 0 && own.Check(bCheckCellName) == 0) {
-    CString blockName;
-    if (PickLibraryBlock(TextOf(own.rec.elm.cell.cCellLibNameA), blockName) && !blockName.IsEmpty()) {
+    const CString blockName = PickLibraryBlockOf(TextOf(own.rec.elm.cell.cCellLibNameA));
+    if (!blockName.IsEmpty()) {
       SetText(copy->rec.elm.cell.cCellNameA, blockName.GetString());
       copy->Check(bCheckCellName) = 1;
     }

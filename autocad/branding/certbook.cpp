@@ -5,10 +5,10 @@
 #include <cwchar>
 #include <string>
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"

@@ -8,7 +8,6 @@
 #include "autocad/branding/certchangescope.h"
 #include "autocad/branding/certconformance.h"
 #include "autocad/branding/certprivileges.h"
-#include "autocad/branding/comcommand.h"
 #include "autocad/branding/markercells.h"
 #include "autocad/branding/positioninginsert.h"
 #include "autocad/branding/watermarkplacement.h"
@@ -17,7 +16,7 @@
 #include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/paletteset/draftingtracker.h"
+#include "autocad/scan/comcommand.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/msgbox.h"
@@ -84,7 +83,7 @@ void LetUserInsert(const watermarkDataContainer& record) {
     acutPrintf(L"\nCertification block name can not be inserted.\n");
     return;
   }
-  GlobalDraftingTracker.WatchWatermarkInsert(record, &WatermarkInsertDone);
+  if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
   if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the watermark insert.\n");

@@ -23,6 +23,13 @@ struct CertifyServices {
   std::function<bool(watermarkDataContainer& record, double threshold)> runQuickCheck;
   // Sends a command line to the current document; false when it was not accepted.
   std::function<bool(const CString& commandLine)> sendCommand;
+  // The drafting tools' command tracker watches the next "-insert" and calls back with the
+  // block name or the record, and the insert's status, when it ends. Unset: nothing watches.
+  std::function<void(const CString& blockName, std::function<void(CString blockName, CString status)> done)>
+      watchInsert;
+  std::function<void(const watermarkDataContainer& record,
+                     std::function<void(watermarkDataContainer record, CString status)> done)>
+      watchWatermarkInsert;
 };
 CertifyServices& GetCertifyServices();
 

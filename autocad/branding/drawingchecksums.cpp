@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "autocad/branding/dcentitydata.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/branding/watermarkset.h"
@@ -17,8 +19,6 @@
 #include "autocad/common/crcaccumulator.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/common/taggedtext.h"
-#include "autocad/compare/dcentitydata.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -480,7 +480,7 @@ const ChecksumWords* DrawingChecksumData::ComputeDrawingChecksums(AcDbDatabase* 
   if (database == nullptr) return nullptr;
   acadgfx::DocumentLock lock(database);
   if (!lock.granted()) return nullptr;
-  DcEngine().ReadConfig();
+  ReadDcCompareConfiguration(nullptr);
   excludedCount = 0;
   ReadTableCrcs(database);
   ReadBlockCrcs(database);

@@ -5,7 +5,7 @@
 // watermark code, the database reactor and the block checksums share.
 //
 // Checksums are five unsigned 32-bit words; sums wrap modulo 2^32. Texts fed are fixed (see
-// dwgchecksumfiler.h and autocad/compare/dcentitydata.h), so equal drawings give equal words
+// dwgchecksumfiler.h and autocad/branding/dcentitydata.h), so equal drawings give equal words
 // across saves and loads. Errors print one line on the command line and leave the affected
 // words 0. Main thread only.
 #pragma once

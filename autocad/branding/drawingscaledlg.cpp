@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "autocad/branding/comcommand.h"
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/comcommand.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/kndrawingscale.h"
 #include "platform/cad/acdocman.h"

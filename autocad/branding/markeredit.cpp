@@ -3,7 +3,6 @@
 #include "autocad/branding/certchangescope.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/certprivileges.h"
-#include "autocad/branding/comcommand.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/positioninginsert.h"
 #include "autocad/branding/watermarkplacement.h"
@@ -11,7 +10,7 @@
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/main/certificationblocks.h"
-#include "autocad/paletteset/draftingtracker.h"
+#include "autocad/scan/comcommand.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -40,7 +39,7 @@ void AddMarkerCell() {
       acutPrintf(L"Can not import marker block!\n");
       return;
     }
-    GlobalDraftingTracker.WatchInsert(blockName, &MarkerInsertDone);
+    if (const auto& watch = GetCertifyServices().watchInsert) watch(blockName, &MarkerInsertDone);
     const CString line = CString(L"-insert ") + blockName + L" \n";
     const auto& send = GetCertifyServices().sendCommand;
     if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the marker insert.\n");

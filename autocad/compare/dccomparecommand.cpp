@@ -1,7 +1,7 @@
 #include "autocad/compare/dccomparecommand.h"
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/compare/dcresultdlg.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dcselectfilesdlg.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/base/progressdlg.h"

@@ -3,13 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/standards/dwgreaders.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "autocad/compare/dclasterror.h"
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "qvslib/src/base/progressdlg.h"
 
 namespace {
@@ -19,6 +20,8 @@ void DropUnusedLayers(std::set<CString>& onlyHere, std::vector<CString>& listed,
 void DcEngine::AddProgressLine(const CString& text) {
   if (progressWindow != nullptr) progressWindow->AddLine(text, false);
 }
+
+void DcEngine::ReadConfig() { ReadDcCompareConfiguration(progressWindow); }
 
 bool DcEngine::Run(const CString& pathOne, const CString& pathTwo) {
   try {

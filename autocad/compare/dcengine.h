@@ -1,9 +1,7 @@
 // DcEngine: the drawing compare engine. It holds what was collected of two drawings and the
 // results of comparing them: the names per table kind only in one drawing, only in the other
 // or in both; per common layout the element comparison; and the four name sets of the seven
-// table kinds. One engine serves one run; it owns everything in it. ReadConfig (the
-// configuration, dcscansettings.h) is also used alone by the certification before it takes
-// drawing checksums. Main thread only.
+// table kinds. One engine serves one run; it owns everything in it. Main thread only.
 #pragma once
 
 #include <map>
@@ -11,6 +9,7 @@
 
 #include "autocad/compare/dccomparisons.h"
 #include "autocad/compare/dcdrawingdata.h"
+#include "autocad/reports/dchighlighter.h"
 #include "platform/mfc/afxstr.h"
 
 class CProgressDlg;
@@ -28,7 +27,7 @@ struct DcMergeItem {
   bool fixed = false;
 };
 
-class DcEngine {
+class DcEngine final : public ComparedDrawingFiles {
  public:
   DcNameDiffSet onlyInOne;
   DcNameDiffSet onlyInTwo;
@@ -45,13 +44,7 @@ class DcEngine {
   DcDrawingData drawingTwo;
   CProgressDlg* progressWindow = nullptr;  // not owned
 
-  // Empties the exclusions and the system-variable list and reads the configuration file.
-  // Without a file: ScanExtData on and the codes 2, 102, 71, 97 and 1005 left out for every
-  // class. Keys (empty values count as absent and keep the setting): CalcExtCode,
-  // ShowMergeButtons, COMZoomMode (flags: "1", "ON", "YES", "TRUE" without case),
-  // ExcludeDxfCode ("(code,type);(code,type)…"; a code that is not a whole number prints
-  // "Error processing DcCompare.cfg dxf codes") and CalcSysVar (names split at ",", kept as
-  // written). Reports nothing to the caller.
+  // The configuration with the engine's progress window (ReadDcCompareConfiguration).
   void ReadConfig();
 
   // Reads the configuration, gathers both drawings and computes every result. False with the
@@ -62,6 +55,8 @@ class DcEngine {
   // and comparisons; false (earlier results kept) when a drawing does not open.
   bool RescanBlocks();
 
+  CString FileOne() const override { return drawingOne.fileName; }
+  CString FileTwo() const override { return drawingTwo.fileName; }
   // drawingOne or drawingTwo by file name without case; null for neither.
   DcDrawingData* GetDrawingData(const CString& fileName);
   bool IsBlockCrcComputed() const { return drawingOne.blockCrcComputed; }

@@ -1,11 +1,11 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/compare/dcclone.h"
-#include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcdraworder.h"
-#include "autocad/compare/dchighlighter.h"
 #include "autocad/compare/dcundosteps.h"
 #include "autocad/compare/dcusertransaction.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/reports/dchighlighter.h"
 #include "platform/cad/acdocman.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/compare/dcclone.h"
-#include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dchighlighter.h"
 #include "autocad/compare/dcundosteps.h"
 #include "autocad/compare/dcusertransaction.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/reports/dchighlighter.h"
 #include "platform/cad/acdocman.h"
 
 bool DcLayerUserTransaction::Perform(DcTransactionResult& out, bool isLast) {

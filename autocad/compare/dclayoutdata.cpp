@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "platform/cad/dbdict.h"
 #include "qvslib/src/base/progressdlg.h"
 

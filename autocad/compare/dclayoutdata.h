@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "autocad/compare/dcentitydata.h"
+#include "autocad/branding/dcentitydata.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/mfc/afxstr.h"
 

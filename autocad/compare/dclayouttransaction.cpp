@@ -1,11 +1,11 @@
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/compare/dcclone.h"
-#include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dchighlighter.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dcundosteps.h"
 #include "autocad/compare/dcusertransaction.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/reports/dchighlighter.h"
 #include "platform/cad/acdocman.h"
 
 bool DcLayoutUserTransaction::Perform(DcTransactionResult& out, bool isLast) {

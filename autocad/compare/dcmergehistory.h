@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "autocad/compare/dchighlighter.h"
 #include "autocad/compare/dcusertransaction.h"
+#include "autocad/reports/dchighlighter.h"
 
 class DcTransactionGroup {
  public:

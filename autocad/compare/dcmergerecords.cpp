@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "autocad/compare/dcentitydata.h"
+#include "autocad/branding/dcentitydata.h"
 #include "qvslib/src/ftm/layerrecord.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <mutex>
 #include <stop_token>
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/messagedialogs.h"
-#include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcresultdlgparts.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dczoomslider.h"
+#include "autocad/reports/dccomautomation.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"

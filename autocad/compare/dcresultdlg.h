@@ -21,7 +21,7 @@
 #include "autocad/compare/dcelementnavigator.h"
 #include "autocad/compare/dcengine.h"
 #include "autocad/compare/dcgroupedlistctrl.h"
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dchighlighter.h"
 #include "autocad/compare/dcmergehistory.h"
 #include "autocad/compare/dcselectcolorsdlg.h"
 #include "autocad/common/tabpagecontrols.h"

@@ -2,11 +2,11 @@
 // Save menu with its four commands.
 #include "autocad/compare/dcresultdlg.h"
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
-#include "autocad/compare/dccomautomation.h"
 #include "autocad/compare/dcresultdlgparts.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/compare/dcwindowlayout.h"
+#include "autocad/reports/dccomautomation.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"

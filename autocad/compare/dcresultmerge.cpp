@@ -1,11 +1,11 @@
 // CDcResultDlg's "Merge" page: the merge list, copying and deleting its items, and undo.
 #include "autocad/compare/dcresultdlg.h"
 
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
-#include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dcdocumentview.h"
 #include "autocad/compare/dcresultdlgparts.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/reports/dcdocumentview.h"
 #include "platform/cad/acdocman.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/compare/dccomautomation.h"
+#include "autocad/reports/dccomautomation.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adsdef.h"

@@ -4,8 +4,6 @@
 // count of undo marks, the idle wait).
 #include <exception>
 
-#include "autocad/batch/batchconformjob.h"
-#include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -13,12 +11,14 @@
 #include "autocad/common/commands.h"
 #include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
+#include "autocad/conform/conformservices.h"
 #include "autocad/conform/rangesdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/symbology/symbologyenvironment.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -58,9 +58,8 @@ std::unique_ptr<FeatureSymbology> MakeTargetSymbology(const Feature& feature, bo
   if (!noRangesDialog && FeatureHasRanges(feature.Symbology))
     return ChooseRangeSymbology(feature, GlobalCommands.currentTableName, nullptr);
   if (PicksLibraryBlock(feature.Symbology)) {
-    CString blockName;
-    if (!PickLibraryBlock(TextOf(feature.Symbology.rec.elm.cell.cCellLibNameA), blockName) || blockName.IsEmpty())
-      return nullptr;
+    const CString blockName = PickLibraryBlockOf(TextOf(feature.Symbology.rec.elm.cell.cCellLibNameA));
+    if (blockName.IsEmpty()) return nullptr;
     auto symbology = std::make_unique<FeatureSymbology>(feature.Symbology);
     SetText(symbology->rec.elm.cell.cCellNameA, blockName);
     symbology->Check(bCheckCellName) = 1;
@@ -210,7 +209,8 @@ std::unique_ptr<RemapTarget> AcadConformDialog::GetChosenTarget() {
     double y = hasScale ? cell.dCellScaleY : 1.0;
     double z = hasScale ? cell.dCellScaleZ : 1.0;
     CString blockName;
-    if (!PickLibraryBlockWithScale(library, blockName, applyScale, x, y, z) || blockName.IsEmpty()) return nullptr;
+    const auto& pick = GetConformServices().pickLibraryBlockWithScale;
+    if (!pick || !pick(library, blockName, applyScale, x, y, z) || blockName.IsEmpty()) return nullptr;
     target->auxText += L"<BlockName>" + blockName + L"</BlockName>";
     if (applyScale != 0) {
       if (!target->featureSymbology) target->featureSymbology = std::make_unique<FeatureSymbology>(feature->Symbology);
@@ -244,14 +244,9 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
     ConformDataSet set;
     set.groups.push_back(std::move(copy));
 
-    BatchConformJob job;
-    job.dataSource = CString(nw::plugin::Plugin().connection.dataSourceName.c_str());
-    job.drawingFiles.AddTail(element->file);
-    job.dataSet = &set;
-    job.SetFeatureTables(TablePointers());
-    job.stopAtFirstFailure = true;
-    ProcessBatchConformJob(job);
-    if (!job.failedElements.empty()) acutPrintf(L"\n%ls", job.log.GetString());
+    CString log;
+    const auto& apply = GetConformServices().applyTargets;
+    if (!apply || !apply(set, element->file, TablePointers(), log)) acutPrintf(L"\n%ls", log.GetString());
     set.Release();
 
     ClearSuggestions();

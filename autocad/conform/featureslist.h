@@ -10,7 +10,7 @@
 // opening. Main thread only.
 #pragma once
 
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/featuretree.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/afxwin.h"

@@ -574,6 +574,8 @@ bool CloseFeatureTableEditor() {
 
 int OpenFeatureTableEditor(const std::vector<CString>& names, bool conformDialogVisible) {
   if (names.empty()) throw std::invalid_argument("the feature table editor needs a table");
+  // The trees of every subsystem take their rows' pictures from the open editor.
+  OpenEditorRowFeature() = FeatureOfOpenEditor;
   AcadFTEDialog*& editor = CurrentFeatureTableEditor();
   if (editor != nullptr) {
     if (!editor->CanClose()) return 1;

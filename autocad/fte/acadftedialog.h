@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "autocad/common/splittercontrol.h"
-#include "autocad/fte/draftingtree.h"
 #include "autocad/fte/ftetoolbar.h"
 #include "autocad/fte/lineweightcombocustom.h"
 #include "autocad/reports/reportviewerframe.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/featuretree.h"
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
@@ -76,7 +76,11 @@ class CAcUiColorComboBoxPlus : public CComboBox {
   int layerColourIndex = -1;
 };
 
-class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsEventSource, public IFTE {
+class AcadFTEDialog : public CDialog,
+                      public IDraftingTreeHandler,
+                      public IDraftingTreeDropOwner,
+                      public ToolsEventSource,
+                      public IFTE {
  public:
   static constexpr UINT kTemplateId = 4020;
   // Panel and window controls.
@@ -182,7 +186,7 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   bool NewFeature(const CString& name, int flags);
   // The drop of a row on another: mode 1 moves the source, 2 copies its subtree. The host offers
   // no drag gesture, so this is the call a drop would make. False when refused.
-  bool DropTreeItem(HTREEITEM source, HTREEITEM target, int mode);
+  bool DropTreeItem(HTREEITEM source, HTREEITEM target, int mode) override;
   // Selects the row of the Id; with `notify` the current feature is told it changed.
   void SelectFeatureById(int id, bool notify);
   // The row of the feature; null when none or its parent is not in its table.
@@ -304,7 +308,7 @@ class AcadFTEDialog : public CDialog, public IDraftingTreeHandler, public ToolsE
   CFeatureTree& Model() { return model_; }
   // The options pane (made with the window); null before.
   AcadFTEOptionsDialog* OptionsDialog() const { return optionsDialog_.get(); }
-  DraftingTree& Tree() { return tree_; }
+  DraftingTree& Tree() override { return tree_; }
   Commands* commands = nullptr;
 
   // IDraftingTreeHandler

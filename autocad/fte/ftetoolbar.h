@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "autocad/fte/draftingtoolbar.h"
+#include "autocad/tools/draftingtoolbar.h"
 
 class CFTEToolBar : public DraftingToolBar {
  public:

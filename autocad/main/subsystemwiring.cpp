@@ -1,6 +1,8 @@
 #include "autocad/main/subsystemwiring.h"
 
 #include "autocad/batch/batchconformcommand.h"
+#include "autocad/batch/batchconformjob.h"
+#include "autocad/batch/batchconformservices.h"
 #include "autocad/blockpreview/libraryblocklookup.h"
 #include "autocad/branding/certify.h"
 #include "autocad/branding/drawingscaledlg.h"
@@ -18,9 +20,10 @@
 #include "autocad/main/reactors.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
-#include "autocad/reports/csvsummary.h"
+#include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
+#include "autocad/reports/reportsettingscommands.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/blocklibrarycache.h"
 #include "autocad/scan/certifyquickcheck.h"
@@ -70,6 +73,13 @@ void ConnectCertification() {
   GetCertifyServices().runQuickCheck = [](watermarkDataContainer& record, double threshold) {
     return RunQuickCheck(record, threshold, false);
   };
+  GetCertifyServices().watchInsert = [](const CString& blockName, DraftingCommandTracker::InsertCallback done) {
+    GlobalDraftingTracker.WatchInsert(blockName, std::move(done));
+  };
+  GetCertifyServices().watchWatermarkInsert = [](const watermarkDataContainer& record,
+                                                 DraftingCommandTracker::WatermarkCallback done) {
+    GlobalDraftingTracker.WatchWatermarkInsert(record, std::move(done));
+  };
   GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
 }
 
@@ -108,6 +118,8 @@ void ConnectWindowServices() {
     dialog.modal = true;
     dialog.DoModal();
   };
+  conform.pickLibraryBlockWithScale = PickLibraryBlockWithScale;
+  conform.applyTargets = ApplyConformTargets;
   conform.showProgramSettings = [](const std::wstring& serverDir, const std::wstring& clientDir, CWnd* parent) {
     CAcadProgramSettings viewer(serverDir, clientDir, parent);
     viewer.DoModal();
@@ -116,13 +128,20 @@ void ConnectWindowServices() {
   reports.openBatchConform = [](const CReportSpec& spec, const std::vector<FileReportResult>& results,
                                 const BatchConformOpening& opening) { OpenBatchConformDialog(spec, results, opening); };
   reports.openObjectDisplay = AcadDispAcadObjDialog::OpenOver;
+  GetBatchConformServices().openReportSettings = OpenBatchConformReportSettings;
+  GetSymbologyEnvironment().pickLibraryBlock = [](const CString& library) {
+    CString block;
+    return PickLibraryBlock(library, block) ? block : CString();
+  };
 }
 
 void DisconnectWindowServices() {
   GetReportServices() = ReportServices{};
+  GetBatchConformServices() = BatchConformServices{};
   GetFeatureTableEditorServices() = FeatureTableEditorServices{};
   GetToolsServices() = ToolsServices{};
   GetConformServices() = ConformServices{};
+  GetSymbologyEnvironment().pickLibraryBlock = nullptr;
 }
 
 void ConnectSubsystems(const PluginSettings& settings) {
@@ -161,10 +180,6 @@ void ConnectSubsystems(const PluginSettings& settings) {
     return CompareBlockWithLibrary(block, library, 0) == 1;
   };
   environment.forgetLibraryBlock = [](const CString& block) { GetBlockLibraryCache().ForgetDrawingBlockDigest(block); };
-  environment.pickLibraryBlock = [](const CString& library) {
-    CString block;
-    return PickLibraryBlock(library, block) ? block : CString();
-  };
   GetBlockChecksumSettings().checkElementProperties = settings.checkBlockElementProps;
   GetBlockChecksumSettings().includeAttributes = settings.includeAttributesInHash;
   environment.entityTolerance = settings.entityTolerance;
@@ -185,6 +200,8 @@ void DisconnectSubsystems() {
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};
   GetCertifyServices().runQuickCheck = nullptr;
+  GetCertifyServices().watchInsert = nullptr;
+  GetCertifyServices().watchWatermarkInsert = nullptr;
   GetLayoutCertifyServices() = LayoutCertifyServices{};
   GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};

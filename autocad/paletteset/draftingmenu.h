@@ -28,10 +28,10 @@
 #include <memory>
 #include <vector>
 
-#include "autocad/fte/draftingtoolbar.h"
-#include "autocad/fte/draftingtree.h"
-#include "autocad/paletteset/draftingindicators.h"
 #include "autocad/paletteset/menuflex.h"
+#include "autocad/tools/draftingindicators.h"
+#include "autocad/tools/draftingtoolbar.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/featuretools.h"
 #include "autocad/tools/toolsmenu.h"
 #include "platform/mfc/afxcoll.h"

@@ -1,9 +1,9 @@
 #include "autocad/reports/csvexport.h"
 
-#include "autocad/reports/csvsummary.h"
 #include "autocad/reports/reportexports.h"
-#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
+#include "autocad/scan/csvsummary.h"
+#include "autocad/scan/reporttextfile.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"

@@ -4,8 +4,8 @@
 
 #include "autocad/reports/customreportinspectdlg.h"
 #include "autocad/reports/customreportresultsdlg.h"
-#include "autocad/reports/customreportrun.h"
 #include "autocad/reports/customreportsettingsdlg.h"
+#include "autocad/scan/customreportrun.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 

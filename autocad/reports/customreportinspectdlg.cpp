@@ -5,7 +5,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/reports/customreportrun.h"
+#include "autocad/scan/customreportrun.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"

@@ -15,7 +15,7 @@
 #include "autocad/common/coloredlist.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/tabpagecontrols.h"
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dchighlighter.h"
 #include "autocad/scan/customchecks.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialog.h"

@@ -5,9 +5,9 @@
 
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/htmlsections.h"
-#include "autocad/reports/reporttextfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
+#include "autocad/scan/reporttextfile.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"

@@ -8,18 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "autocad/batch/batchconformservices.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afx.h"
-
-// What a report run hands the Batch Conform dialog besides its scan.
-struct BatchConformOpening {
-  bool loadMappingFile = false;
-  CString mappingFilePath;  // imported when the dialog opens
-  bool processAtStart = false;
-  std::vector<GlobalSettingsErrorSummary> globalSettingsErrors;
-};
 
 struct ReportServices {
   // Opens the Batch Conform dialog over the scan's results with a copy of the specification.

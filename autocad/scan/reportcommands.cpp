@@ -7,7 +7,7 @@
 #include "autocad/common/commandfailure.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/subsystemwiring.h"
-#include "autocad/reports/csvsummary.h"
+#include "autocad/scan/csvsummary.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/resultfile.h"
 #include "autocad/scan/runningreportprogress.h"

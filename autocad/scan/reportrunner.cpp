@@ -5,10 +5,10 @@
 
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/pluginstate.h"
-#include "autocad/reports/customreportrun.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/customchecks.h"
 #include "autocad/scan/customcommands.h"
+#include "autocad/scan/customreportrun.h"
 #include "autocad/scan/documentsteps.h"
 #include "platform/cad/acdocman.h"
 #include "qvslib/src/base/filepaths.h"

@@ -91,7 +91,7 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
   const CString library = TextOf(F.elm.cell.cCellLibNameA);
   name = TextOf(F.elm.cell.cCellNameA);
   if (!On(bCheckCellName) || name.IsEmpty()) {
-    name = environment.pickLibraryBlock ? environment.pickLibraryBlock(library) : CString();
+    name = PickLibraryBlockOf(library);
     if (name.IsEmpty()) {
       mask_ |= kApplyNoBlockChosen;
       return;

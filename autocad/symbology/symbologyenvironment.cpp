@@ -12,6 +12,11 @@ DrawingScaleFacts ProcessDrawingScale() {
   return source ? source() : DrawingScaleFacts();
 }
 
+CString PickLibraryBlockOf(const CString& library) {
+  const auto& pick = GetSymbologyEnvironment().pickLibraryBlock;
+  return pick ? pick(library) : CString();
+}
+
 double SymbologyTolerance() {
   const double entityTolerance = GetSymbologyEnvironment().entityTolerance;
   if (entityTolerance > 0) return entityTolerance;

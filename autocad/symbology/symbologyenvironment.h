@@ -51,6 +51,8 @@ SymbologyEnvironment& GetSymbologyEnvironment();
 
 // The drawing-scale state of the environment (or its default).
 DrawingScaleFacts ProcessDrawingScale();
+// The block the user picks of the library through the environment; empty when none was picked.
+CString PickLibraryBlockOf(const CString& library);
 // EntityTolerance when above 0, else the program state's tolerance when above 0, else 0.001.
 double SymbologyTolerance();
 // True while either unattended flag is set.

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/toolhandlers.h"
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbid.h"

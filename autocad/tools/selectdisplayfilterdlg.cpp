@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "autocad/common/commands.h"
-#include "autocad/paletteset/draftingindicators.h"
 #include "autocad/tools/databasereactorpause.h"
+#include "autocad/tools/draftingindicators.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 #include "autocad/tools/featuretools.h"
 #include "platform/mfc/afxcoll.h"
 

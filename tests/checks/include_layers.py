@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """Keeps the layers pointing one way, by the include lines ("..." and <...>) of the source tree.
 
-  include_layers.py ROOT          prints each include that breaks a rule and exits 1; 0 when none does
-  include_layers.py --order ROOT  the same for the order of the subsystems inside autocad/ alone
+  include_layers.py ROOT  prints each include that breaks a rule and exits 1; 0 when none does
 
 The rules:
 - Each top-level folder of the system includes only the folders its row of FOLDERS names:
@@ -21,12 +20,9 @@ The rules:
   may include a later one; being source files, nothing includes it. Its lower half is every
   other file of main/, the headers of those modules among them: the program state, privileges,
   the session and login state, settings and the reactors' registration, which later subsystems
-  lean on; it includes no later subsystem. A lower subsystem reaches a higher one's work through a service it declares and the
-  core's wiring installs.
-- Until the order holds everywhere, the tree keeps its earlier rule between the other
-  subsystems: no include of a later subsystem's dialog header (a header declaring a class
-  derived, directly or through classes of the tree, from CDialog, CPropertyPage, CPropertySheet,
-  CFrameWnd or a palette); --order lists what the whole order still finds.
+  lean on; it includes no later subsystem. A lower subsystem reaches a higher one's work
+  through a service it declares and the core's wiring installs, or the shared piece lives with
+  the first subsystem that needs it.
 """
 import pathlib
 import re
@@ -55,10 +51,8 @@ CORE_UPPER = {
     "menucommands.cpp", "disciplinecommand.cpp",
 }
 NOT_SYSTEM = {"tests", "bench", "scripts", "data", "docs", "cmake", "build"}
-WINDOW_BASES = {"CDialog", "CPropertyPage", "CPropertySheet", "CFrameWnd", "CAdUiPalette", "CAdUiPaletteSet"}
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
-CLASS = re.compile(r"^\s*class\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{", re.M)
 
 
 def sources(root, folder):
@@ -71,26 +65,6 @@ def includes(root, folder):
     for path in sources(root, folder):
         for quoted, angled in INCLUDE.findall(path.read_text(errors="replace")):
             yield path.relative_to(root).as_posix(), quoted or angled
-
-
-def dialog_headers(root):
-    """The headers of autocad/ (relative paths) that declare a window class."""
-    declared = {}  # class -> (header, bases)
-    for header in sources(root, "autocad"):
-        if header.suffix != ".h":
-            continue
-        for name, bases in CLASS.findall(header.read_text(errors="replace")):
-            declared[name] = (header.relative_to(root).as_posix(),
-                              set(re.findall(r"(?:public|protected|private)\s+([\w:]+)", bases)))
-    windows = set(WINDOW_BASES)
-    grown = True
-    while grown:
-        grown = False
-        for name, (_, bases) in declared.items():
-            if name not in windows and bases & windows:
-                windows.add(name)
-                grown = True
-    return {header for name, (header, _) in declared.items() if name in windows and name not in WINDOW_BASES}
 
 
 def is_core_upper(path):
@@ -135,7 +109,7 @@ def core_violations(root):
 
 
 def order_violations(root):
-    """Includes between subsystem folders of autocad/ that point to a later subsystem."""
+    """Includes from a subsystem folder of autocad/ other than the core to a later subsystem."""
     found = []
     for path, target in includes(root, "autocad"):
         mine, theirs = path.split("/"), target.split("/")
@@ -146,34 +120,18 @@ def order_violations(root):
     return found
 
 
-def window_violations(root):
-    """Includes of a later subsystem's dialog header from outside the core."""
-    found = []
-    dialogs = dialog_headers(root)
-    for path, target in includes(root, "autocad"):
-        mine, theirs = path.split("/")[1], target.split("/")
-        if target not in dialogs or mine == CORE or mine not in RANKS:
-            continue
-        if RANKS.get(theirs[1], 0) > RANKS[mine]:
-            found.append(f"{path}: includes {target}: autocad/{mine} reaches a window of the higher autocad/{theirs[1]}")
-    return found
-
-
 def violations(root):
     """Each include that breaks a rule the tree keeps, as a line of text."""
     root = pathlib.Path(root)
-    return folder_violations(root) + core_violations(root) + window_violations(root)
+    return folder_violations(root) + core_violations(root) + order_violations(root)
 
 
 def main(argv):
     args = argv[1:]
-    order = args[:1] == ["--order"]
-    if order:
-        args = args[1:]
     if len(args) != 1:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    found = order_violations(pathlib.Path(args[0])) if order else violations(args[0])
+    found = violations(args[0])
     for line in found:
         print(line)
     return 1 if found else 0

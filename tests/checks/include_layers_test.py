@@ -25,13 +25,12 @@ TREE = {
     # A subsystem folder of autocad/ without a rank.
     "autocad/gadgets/gadget.cpp": '#include "autocad/common/commands.h"\n',
     "autocad/fte/editordialog.h": "class CBase : public CDialog {\n};\n",
-    "autocad/fte/exportdialog.h": "class CExport final : public CBase {\n};\n",
     "autocad/fte/interchange.h": "class Interchange {\n};\n",
     "autocad/conform/conformdialog.h": "class AcadConformDialog : public CDialog {\n};\n",
-    # A window of a higher subsystem, directly and through a base class; a plain header breaks
-    # only the whole order.
-    "autocad/conform/stepping.cpp": '#include "autocad/fte/editordialog.h"\n#include <autocad/fte/exportdialog.h>\n'
-                                    '#include "autocad/fte/interchange.h"\n',
+    # A later subsystem's window and a plain header of it, in both forms of include.
+    "autocad/conform/stepping.cpp": '#include "autocad/fte/editordialog.h"\n#include <autocad/fte/interchange.h>\n',
+    # Between two subsystems of which neither is the core, however far apart.
+    "autocad/scan/summary.cpp": '#include "autocad/compare/dcengine.h"\n#include "autocad/common/commands.h"\n',
     # Higher to lower, within a folder and between folders of one rank: allowed.
     "autocad/fte/editor.cpp": '#include "autocad/conform/conformdialog.h"\n#include "autocad/fte/editordialog.h"\n',
     "autocad/tools/toolsdialog.cpp": '#include "autocad/conform/conformdialog.h"\n',
@@ -55,17 +54,12 @@ EXPECTED = {
     "autocad/gadgets/",
     "autocad/main/pluginstate.cpp: includes autocad/fte/interchange.h",
     "autocad/conform/stepping.cpp: includes autocad/fte/editordialog.h",
-    "autocad/conform/stepping.cpp: includes autocad/fte/exportdialog.h",
+    "autocad/conform/stepping.cpp: includes autocad/fte/interchange.h",
+    "autocad/scan/summary.cpp: includes autocad/compare/dcengine.h",
 }
 # The core's upper half of the small tree: the one file of it there, and one that is named but missing.
 UPPER = {"commandtable.cpp", "entrypoint.cpp"}
 EXPECTED_UPPER = "autocad/main/entrypoint.cpp"
-
-EXPECTED_ORDER = {
-    "autocad/conform/stepping.cpp: includes autocad/fte/editordialog.h",
-    "autocad/conform/stepping.cpp: includes autocad/fte/exportdialog.h",
-    "autocad/conform/stepping.cpp: includes autocad/fte/interchange.h",
-}
 
 
 def found_lines(lines):
@@ -81,11 +75,8 @@ def main():
             (root / name).write_text(text)
         include_layers.CORE_UPPER = UPPER
         found = found_lines(include_layers.violations(root))
-        order = found_lines(include_layers.order_violations(root))
     if found != EXPECTED | {EXPECTED_UPPER}:
         failures.append(f"found {sorted(found)}, expected {sorted(EXPECTED | {EXPECTED_UPPER})}")
-    if order != EXPECTED_ORDER:
-        failures.append(f"order found {sorted(order)}, expected {sorted(EXPECTED_ORDER)}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

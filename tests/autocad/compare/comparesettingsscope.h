@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/dbapserv.h"
 #include "tests/support/testenv.h"

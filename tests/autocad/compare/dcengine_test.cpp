@@ -7,8 +7,8 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/compare/dcengine.h"
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"

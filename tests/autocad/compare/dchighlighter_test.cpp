@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "autocad/compare/dcdocumentview.h"
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dcdocumentview.h"
+#include "autocad/reports/dchighlighter.h"
 #include "autocad/compare/dcclone.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/dbundo.h"

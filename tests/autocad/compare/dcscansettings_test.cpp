@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "autocad/common/crcaccumulator.h"
-#include "autocad/compare/dcentitydata.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/compare/dcengine.h"
+#include "autocad/branding/dcentitydata.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/adsdef.h"
 #include "platform/cad/dbapserv.h"

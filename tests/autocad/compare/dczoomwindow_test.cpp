@@ -2,7 +2,7 @@
 // drawing, which is handed back before widening.
 #include <gtest/gtest.h>
 
-#include "autocad/compare/dczoomwindow.h"
+#include "autocad/reports/dczoomwindow.h"
 #include "tests/autocad/compare/mergefixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/compare/dcengine.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "autocad/branding/dcentitydata.h"
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/branding/drawingchecksums.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/compare/dcengine.h"
-#include "autocad/compare/dcentitydata.h"
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/standards/dwgchecksumfiler.h"
 #include "platform/cad/dbapserv.h"

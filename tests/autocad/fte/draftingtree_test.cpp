@@ -1,6 +1,6 @@
 // The drafting tree: filling with an exclusion text, double clicks, multi-selection, marks and
 // grey rows, deletion through the handler, and the pictures without an editor.
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "autocad/fte/acadftedialog.h"
-#include "autocad/fte/draftingtree.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
+#include "autocad/tools/draftingtree.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/fte/editorsession.h"

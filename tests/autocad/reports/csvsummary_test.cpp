@@ -1,9 +1,10 @@
 // The CSV summary of a report run (exact text, the bytes on disk, Python's csv reading) and the
 // certification totals text.
-#include "autocad/reports/csvsummary.h"
+#include "autocad/scan/csvsummary.h"
 
 #include <gtest/gtest.h>
 
+#include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportviewer.h"
 #include "platform/win/filewrite.h"
 #include "tests/support/testenv.h"

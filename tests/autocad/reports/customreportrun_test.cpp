@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "autocad/common/acadgfxhost.h"
-#include "autocad/reports/customreportrun.h"
+#include "autocad/scan/customreportrun.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"

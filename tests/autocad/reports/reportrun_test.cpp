@@ -7,6 +7,7 @@
 
 #include "autocad/batch/batchconformcommand.h"
 #include "autocad/batch/batchconformdialog.h"
+#include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportsettingsdlg.h"
 #include "autocad/reports/reportsettingspalette.h"
 #include "autocad/reports/reportviewerframe.h"

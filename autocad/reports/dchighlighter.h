@@ -16,8 +16,6 @@
 #include "platform/cad/gegeom.h"
 #include "platform/mfc/afxstr.h"
 
-class DcEngine;
-
 struct HighlightEntry {
   CString fileName;
   CString handle;
@@ -41,10 +39,20 @@ struct DcGroupView {
   CString handleTwo;
 };
 
+// The two drawings of a compare, by file name (the compare engine).
+class ComparedDrawingFiles {
+ public:
+  virtual CString FileOne() const = 0;
+  virtual CString FileTwo() const = 0;
+
+ protected:
+  ~ComparedDrawingFiles() = default;
+};
+
 class ElementHighlighter {
  public:
   double zoomFactor = 1.0;
-  DcEngine* engine = nullptr;  // not owned; null outside the compare
+  const ComparedDrawingFiles* engine = nullptr;  // not owned; null outside the compare
   CString layout;
   std::vector<HighlightEntry> entries;
 

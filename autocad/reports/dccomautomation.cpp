@@ -1,4 +1,4 @@
-#include "autocad/compare/dccomautomation.h"
+#include "autocad/reports/dccomautomation.h"
 
 #include "autocad/common/commands.h"
 #include "platform/com/acadapp.h"

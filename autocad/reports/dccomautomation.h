@@ -1,9 +1,9 @@
 // Driving the host through its automation interface: zooming to extents or to a window, a new
 // drawing, and the regeneration the merge asks for after a change. Command lines for the
-// active document go through SendComCommand (autocad/branding/comcommand.h). Main thread only.
+// active document go through SendComCommand (autocad/scan/comcommand.h). Main thread only.
 #pragma once
 
-#include "autocad/branding/comcommand.h"
+#include "autocad/scan/comcommand.h"
 #include "platform/cad/gegeom.h"
 #include "platform/mfc/afxstr.h"
 

@@ -1,4 +1,4 @@
-#include "autocad/compare/dcdocumentview.h"
+#include "autocad/reports/dcdocumentview.h"
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"

@@ -1,4 +1,4 @@
-#include "autocad/branding/comcommand.h"
+#include "autocad/scan/comcommand.h"
 
 #include <exception>
 

@@ -6,10 +6,12 @@
 //
 // On top of the plain tree control it offers multi-selection with Ctrl and Shift (while
 // multiSelect is set), copy and cut marks (drawn light red, cut rows ghosted), grey rows (the
-// handler's IsItemGrayed) and element-class pictures taken from the open feature table editor.
-// Rows are dragged between trees through each tree's drop target (CTreeDropTarget): Ctrl held
-// copies, else moves, and the drop is carried out by the feature table editor when the drag
-// started in the editor's own tree and ends on it; any other drop does nothing.
+// handler's IsItemGrayed) and element-class pictures taken from the open feature table editor
+// (the look-up the editor installs when it opens, OpenEditorRowFeature). Rows are dragged
+// between trees through each tree's drop target (CTreeDropTarget): Ctrl held copies, else
+// moves, and the drop is carried out by the window holding the source tree as its own
+// (IDraftingTreeDropOwner: the feature table editor) when the drag ends on that same tree; any
+// other drop does nothing.
 // Item data: the feature's Id (32 bits, zero-extended) for rows filled from a feature tree;
 // 0 and -1 mark folder rows for the double click. No operation reports errors to the user; a
 // missing handler or command target turns its callback into nothing. Main thread only.
@@ -82,14 +84,26 @@ class ToolsEventSource {
 
 class DraftingTree;
 
+// A window whose own tree takes drops of its rows: the feature table editor.
+class IDraftingTreeDropOwner {
+ public:
+  virtual DraftingTree& Tree() = 0;
+  // The drop of a row on another: mode 1 moves the source, 2 copies its subtree. False when
+  // refused.
+  virtual bool DropTreeItem(HTREEITEM source, HTREEITEM target, int mode) = 0;
+
+ protected:
+  ~IDraftingTreeDropOwner() = default;
+};
+
 // The window of the tree in which the last drag started; null before the first.
 extern HWND DraftSourceTreeWindow;
 
 // The drop target of a drafting tree. It offers copy while Ctrl is held, else move; over a tree
 // the row under the point is drop-highlighted. The drop hands the source tree's caret row and
-// the target's highlighted row to the feature table editor's DropTreeItem (move or copy) when the
-// source tree is the editor's tree and the drop ends on it; otherwise it does nothing. It always
-// answers that the drop was taken.
+// the target's highlighted row to the DropTreeItem (move or copy) of the source tree's parent
+// window when that is a drop owner whose own tree is the source and the drop ends on it;
+// otherwise it does nothing. It always answers that the drop was taken.
 class CTreeDropTarget : public COleDropTarget {
  public:
   DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -241,3 +255,6 @@ CString GetTreeItemRootText(const CTreeCtrl& tree, HTREEITEM item);
 // The picture of a row by the element class of the open feature table editor's feature whose Id
 // is the row's data; 0 without an editor window.
 int GetFeatureTreeImage(const CTreeCtrl& tree, HTREEITEM item);
+// The feature behind a tree row's data in the open feature table editor, null when there is
+// none: the look-up the editor installs when it first opens; unset before, giving no feature.
+std::function<Feature*(LPARAM data)>& OpenEditorRowFeature();

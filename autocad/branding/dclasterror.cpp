@@ -1,4 +1,4 @@
-#include "autocad/compare/dclasterror.h"
+#include "autocad/branding/dclasterror.h"
 
 namespace {
 

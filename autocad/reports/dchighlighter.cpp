@@ -1,10 +1,9 @@
-#include "autocad/compare/dchighlighter.h"
+#include "autocad/reports/dchighlighter.h"
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/compare/dcdocumentview.h"
-#include "autocad/compare/dcengine.h"
-#include "autocad/compare/dczoomwindow.h"
+#include "autocad/reports/dcdocumentview.h"
+#include "autocad/reports/dczoomwindow.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 
@@ -131,8 +130,8 @@ void ElementHighlighter::ShowElementPair(const CString& layoutName, const CStrin
                                          bool flash) {
   Clear();
   if (!engine) return;
-  const CString& fileOne = engine->drawingOne.fileName;
-  const CString& fileTwo = engine->drawingTwo.fileName;
+  const CString fileOne = engine->FileOne();
+  const CString fileTwo = engine->FileTwo();
   DcZoomWindow window;
   bool ok = true;
   if (!handleOne.IsEmpty()) {

@@ -1,12 +1,12 @@
-#include "autocad/reports/customreportrun.h"
+#include "autocad/scan/customreportrun.h"
 
 #include <exception>
 #include <map>
 #include <optional>
 
-#include "autocad/branding/comcommand.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxhost.h"
+#include "autocad/scan/comcommand.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/lisp/lispquote.h"

@@ -1,4 +1,4 @@
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/branding/dcscansettings.h"
 
 #include <cerrno>
 #include <cwchar>
@@ -137,7 +137,7 @@ DcScanSettings& GetDcScanSettings() {
   return settings;
 }
 
-void DcEngine::ReadConfig() {
+void ReadDcCompareConfiguration(CProgressDlg* progressWindow) {
   DcScanSettings& settings = GetDcScanSettings();
   DcCompareOptions& options = GetDcCompareOptions();
   options.progressWindow = progressWindow;

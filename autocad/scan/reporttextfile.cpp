@@ -1,4 +1,4 @@
-#include "autocad/reports/reporttextfile.h"
+#include "autocad/scan/reporttextfile.h"
 
 #include <cerrno>
 #include <cstring>

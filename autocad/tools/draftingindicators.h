@@ -3,8 +3,11 @@
 // for the drafting windows and the feature tools that switch them. Main thread only.
 #pragma once
 
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 #include "platform/win/wintypes.h"
+
+class CMenu;
+class CWnd;
 
 // Commands of the drafting window's menu (resource 4005) and tool bar.
 namespace DraftingWindowCommand {
@@ -24,6 +27,10 @@ inline constexpr UINT kTreeControl = 41;
 
 // The tools indicators of a window with a menu and a tool bar.
 namespace ToolsEventHandler {
+// Whether the menu item of that id is there and checked.
+bool IsChecked(CMenu& menu, UINT id);
+// Shows the button of that id pressed or not; nothing when the window is no tool bar.
+void PressButton(CWnd* toolBar, UINT id, bool pressed);
 // The radio mark of Filter On/Off goes to checkId and the filter button is pressed exactly for
 // On. 0 for a null handler, else 1.
 int SetFilterIndicator(UINT checkId, ToolsEventSource* handler);

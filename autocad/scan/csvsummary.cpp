@@ -1,10 +1,6 @@
-#include "autocad/reports/csvsummary.h"
+#include "autocad/scan/csvsummary.h"
 
-#include <exception>
-
-#include "autocad/reports/reporttextfile.h"
-#include "autocad/reports/reportviewer.h"
-#include "autocad/scan/resultlevels.h"
+#include "autocad/scan/reporttextfile.h"
 #include "autocad/scan/textreport.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -50,27 +46,4 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
 bool WriteCsvSummary(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
                      CString& error) {
   return WriteReportTextFile(path, BuildCsvSummaryText(spec, results), L"report summary", error);
-}
-
-CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {
-  try {
-    const ReportTotals totals = ComputeReportTotals(results);
-    const double average = totals.entities > 0 ? totals.conformed * 100.0 / totals.entities : 0.0;
-    CString text;
-    text.Format(L"Total checked : %d\r\nTotal conformed : %d\r\nNumber of files certified %d of %d\r\n"
-                L"Number of layouts certified %d of %d\r\n\r\nAverage conformance to standard %5.f%%\r\n",
-                totals.entities, totals.conformed, totals.certifiedFiles, totals.files, totals.certifiedLayouts,
-                totals.layouts, average);
-    return text;
-  } catch (const std::exception&) {
-    return CString();
-  }
-}
-
-CString FormatCertificationTotals(const CReportViewer& viewer) { return FormatCertificationTotals(viewer.results()); }
-
-void InstallCertificationTotalsCommand() {
-  ReportViewerCommandHooks().certificationTotals = [](const CReportViewer& viewer) {
-    return FormatCertificationTotals(viewer);
-  };
 }

@@ -1,9 +1,8 @@
-#include "autocad/fte/draftingtree.h"
+#include "autocad/tools/draftingtree.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "autocad/fte/acadftedialog.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "autocad/tools/featuretree.h"
 #include "platform/ui/popupmenu.h"
@@ -236,8 +235,14 @@ CString GetTreeItemRootText(const CTreeCtrl& tree, HTREEITEM item) {
   return CString(tree.GetItemText(item).c_str());
 }
 
+std::function<Feature*(LPARAM data)>& OpenEditorRowFeature() {
+  static std::function<Feature*(LPARAM data)> lookUp;
+  return lookUp;
+}
+
 int GetFeatureTreeImage(const CTreeCtrl& tree, HTREEITEM item) {
-  const Feature* feature = FeatureOfOpenEditor(static_cast<LPARAM>(tree.GetItemData(item)));
+  const auto& rowFeature = OpenEditorRowFeature();
+  const Feature* feature = rowFeature ? rowFeature(static_cast<LPARAM>(tree.GetItemData(item))) : nullptr;
   return feature != nullptr ? ImageOfClass(feature->Symbology.iElementClass) : 0;
 }
 
@@ -591,7 +596,7 @@ BOOL CTreeDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT dropEffect, CPoi
     auto* source = dynamic_cast<DraftingTree*>(CWnd::FromHandlePermanent(DraftSourceTreeWindow));
     DraftingTree* target = std::exchange(targetTree_, nullptr);
     if (source == nullptr || target == nullptr) return TRUE;
-    auto* editor = dynamic_cast<AcadFTEDialog*>(source->GetParent());
+    auto* editor = dynamic_cast<IDraftingTreeDropOwner*>(source->GetParent());
     if (editor == nullptr) return TRUE;
     const HTREEITEM sourceItem = source->GetSelectedItem();
     const HTREEITEM targetItem = target->GetDropHilightItem();

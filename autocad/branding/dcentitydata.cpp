@@ -1,10 +1,10 @@
-#include "autocad/compare/dcentitydata.h"
+#include "autocad/branding/dcentitydata.h"
 
 #include <cstring>
 
+#include "autocad/branding/dclasterror.h"
+#include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
-#include "autocad/compare/dclasterror.h"
-#include "autocad/compare/dcscansettings.h"
 #include "kelnorlib/knmath.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/dbents.h"

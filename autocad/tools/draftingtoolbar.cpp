@@ -1,4 +1,4 @@
-#include "autocad/fte/draftingtoolbar.h"
+#include "autocad/tools/draftingtoolbar.h"
 
 #include <array>
 #include <vector>

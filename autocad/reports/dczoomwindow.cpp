@@ -1,11 +1,11 @@
-#include "autocad/compare/dczoomwindow.h"
+#include "autocad/reports/dczoomwindow.h"
 
 #include <cmath>
 
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
-#include "autocad/compare/dccomautomation.h"
-#include "autocad/compare/dcscansettings.h"
+#include "autocad/reports/dccomautomation.h"
+#include "autocad/branding/dcscansettings.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/acdocman.h"
 

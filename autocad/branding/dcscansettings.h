@@ -1,8 +1,8 @@
 // DcScanSettings: the process-wide scan settings of the drawing compare (whether extended data
 // belongs to an element's data, whether block checksums are computed, which DXF group codes
 // are left out per element class) and the compare's further options (system variables to
-// compare, presentation flags, the progress window), which DcEngine::ReadConfig loads from
-// "DcCompare.cfg" in the server's configuration folder (section "DcCompare").
+// compare, presentation flags, the progress window), which ReadDcCompareConfiguration loads
+// from "DcCompare.cfg" in the server's configuration folder (section "DcCompare").
 //
 // The drawing certification reads the configuration before it computes drawing checksums and
 // stores ToText() in its certification records, so the text is byte-exact. Main thread only.
@@ -50,5 +50,11 @@ struct DcCompareOptions {
 
 DcCompareOptions& GetDcCompareOptions();
 
-// DcEngine::ReadConfig, which loads both from the configuration file, is the engine's.
-#include "autocad/compare/dcengine.h"
+// Sets the options' progress window, empties the exclusions and the system-variable list and
+// reads the configuration file. Without a file: ScanExtData on and the codes 2, 102, 71, 97 and
+// 1005 left out for every class. Keys (empty values count as absent and keep the setting):
+// CalcExtCode, ShowMergeButtons, COMZoomMode (flags: "1", "ON", "YES", "TRUE" without case),
+// ExcludeDxfCode ("(code,type);(code,type)…"; a code that is not a whole number prints "Error
+// processing DcCompare.cfg dxf codes") and CalcSysVar (names split at ",", kept as written).
+// Reports nothing to the caller.
+void ReadDcCompareConfiguration(CProgressDlg* progressWindow);

@@ -1,0 +1,6 @@
+#include "autocad/batch/batchconformservices.h"
+
+BatchConformServices& GetBatchConformServices() {
+  static BatchConformServices services;
+  return services;
+}
