@@ -530,7 +530,7 @@ void TagSplit::end() {
   ended_ = true;
   // The tags of the pieces in file order; the first piece that failed tells why. What was read
   // so far stays readable until finish().
-  std::size_t count = 0;
+  std::size_t count = 0, inPlace = 0;
   for (Piece& piece : pieces_) {
     if (piece.failure) {
       failure_ = piece.failure;
@@ -541,11 +541,14 @@ void TagSplit::end() {
       return;
     }
     if (piece.out != tags_.data() + count) std::memmove(tags_.data() + count, piece.out, piece.count * sizeof(RawTag));
+    else if (inPlace == static_cast<std::size_t>(&piece - pieces_.data())) ++inPlace;
     count += piece.count;
     recordCount_ += piece.recordCount;
   }
   tags_.resize(count);
   ready_ = count;
+  // Every tag is now counted; the heads recordAt serves are those of the pieces not moved.
+  published_ = inPlace;
 }
 
 bool TagSplit::finish() {
