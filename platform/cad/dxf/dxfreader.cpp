@@ -119,6 +119,7 @@ class DxfReader::Loader {
   }
   // The end of the record starting at i (the next tag with code 0).
   std::size_t recordEnd(std::size_t i) {
+    if (const dxf::RecordHead* head = tags_.recordAt(i)) return head->end;
     if (const Scan* scan = scanned(i)) return scan->end;
     std::size_t j = i + 1;
     while (tags_.has(j) && tags_[j].code != 0) ++j;
@@ -175,32 +176,16 @@ class DxfReader::Loader {
     }
   }
 
-  // Handle and owner of a record (before its first subclass marker, outside 102 groups).
-  struct Head {
-    std::uint64_t handle = 0;
-    std::uint64_t owner = 0;
-  };
+  // Handle and owner of a record.
+  using Head = dxf::RecordHandles;
   Head scanHead(std::size_t begin, std::size_t end) {
+    if (const dxf::RecordHead* head = tags_.recordAt(begin); head && head->end == end) return head->handles;
     if (const Scan* scan = scanned(begin); scan && scan->end == end) return scan->head;
     return headOf(begin, end);
   }
-  Head headOf(std::size_t begin, std::size_t end) const {
-    Head head;
-    bool inGroup = false, ownerSeen = false;
-    for (std::size_t j = begin + 1; j < end; ++j) {
-      int code = tags_[j].code;
-      if (code == 100) break;
-      if (code == 102) {
-        inGroup = !value(j).empty() && value(j)[0] == '{';
-      } else if ((code == 5 || code == 105) && head.handle == 0) {
-        dxf::parseHandle(value(j), head.handle);
-      } else if (code == 330 && !inGroup && !ownerSeen) {
-        dxf::parseHandle(value(j), head.owner);
-        ownerSeen = true;
-      }
-    }
-    return head;
-  }
+  Head headOf(std::size_t begin, std::size_t end) const { return dxf::recordHandles(tagsAfter(begin), end - begin - 1, impl_.text.data()); }
+  // The tags after tag i, as the split wrote them.
+  const dxf::RawTag* tagsAfter(std::size_t i) const { return impl_.tags.data() + i + 1; }
 
   // A stub for the record [begin, end) with its head; duplicate handles get a fresh one (noted).
   AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity) {
@@ -586,13 +571,18 @@ class DxfReader::Loader {
         return true;
       }
       if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
-      // The record's end and its space (67) in one pass.
-      std::size_t end = i_ + 1;
-      bool paperSpace = false;
-      for (; tags_.has(end) && tags_[end].code != 0; ++end)
-        if (tags_[end].code == 67) paperSpace = nw::parseInteger(value(end)).value_or(0) == 1;
-      const Head head = scanHead(i_, end);
-      AcDbObjectId space = paperSpace ? paper : model;
+      // The record's end, space (67) and head, as the split found them or else found here.
+      dxf::RecordHead record;
+      if (const dxf::RecordHead* found = tags_.recordAt(i_)) {
+        record = *found;
+      } else {
+        const std::size_t end = recordEnd(i_);
+        record = dxf::recordHead(tagsAfter(i_), end - i_ - 1, impl_.text.data());
+        record.end = static_cast<std::uint32_t>(end);
+      }
+      const std::size_t end = record.end;
+      const Head& head = record.handles;
+      AcDbObjectId space = record.paperSpace ? paper : model;
       if (head.owner && head.owner != lastOwner) {
         lastOwner = head.owner;
         const AcDbObjectId owner = impl_.idOf(head.owner);

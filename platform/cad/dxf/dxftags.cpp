@@ -280,11 +280,13 @@ struct TagSplit::Piece {
   const char* end = nullptr;
   std::size_t firstLine = 1;
   RawTag* out = nullptr;
+  std::size_t first = 0;  // the index of its first tag in the file
   std::size_t room = 0;
   std::size_t count = 0;
   std::size_t recordCount = 0;
   std::string error;
   std::exception_ptr failure;
+  std::vector<RecordHead> heads;  // of the records that start and end in the piece
 };
 
 namespace {
@@ -336,6 +338,30 @@ void readPiece(TagSplit::Piece& piece, std::string_view bytes, std::string_view 
     piece.recordCount += code == 0 ? 1 : 0;
     line += 2;
     p = veol ? veol + 1 : piece.end;
+  }
+}
+
+// The heads of the records that start and end in a split piece (the last one mostly runs on
+// into the next piece: the reader finds that one itself, as every record where room lacks).
+void findRecordHeads(TagSplit::Piece& piece, const char* text) {
+  const RawTag* tags = piece.out;
+  const std::size_t count = piece.count;
+  try {
+    piece.heads.reserve(piece.recordCount);
+    std::size_t k = 0;
+    while (k < count && tags[k].code != 0) ++k;
+    while (k < count) {
+      std::size_t end = k + 1;
+      while (end < count && tags[end].code != 0) ++end;
+      if (end == count) break;
+      RecordHead head = recordHead(tags + k + 1, end - k - 1, text);
+      head.begin = static_cast<std::uint32_t>(piece.first + k);
+      head.end = static_cast<std::uint32_t>(piece.first + end);
+      piece.heads.push_back(head);
+      k = end;
+    }
+  } catch (const std::bad_alloc&) {
+    piece.heads.clear();
   }
 }
 
@@ -405,6 +431,7 @@ std::vector<TagSplit::Piece> cutIntoPieces(std::string_view bytes, TagVector& ta
   tags.resize(total);
   std::size_t at = 0;
   for (TagSplit::Piece& piece : pieces) {
+    piece.first = at;
     piece.out = tags.data() + at;
     at += piece.room;
   }
@@ -441,6 +468,7 @@ void TagSplit::split(std::size_t index) {
   // The pieces are plain text in, tags out: splitting them side by side touches nothing shared.
   try {
     readPiece(piece, bytes_, displayName_);
+    if (piece.error.empty()) findRecordHeads(piece, bytes_.data());
   } catch (...) {
     piece.failure = std::current_exception();
   }
@@ -477,6 +505,24 @@ bool TagSplit::reach(std::size_t i) {
   return i < ready_;
 }
 
+const RecordHead* TagSplit::recordAt(std::size_t i) {
+  // Only a published piece's tags are in their final places (and its heads are read only once
+  // it is done).
+  for (; headPiece_ < published_; ++headPiece_, headAt_ = 0) {
+    Piece& piece = pieces_[headPiece_];
+    if (i < piece.first) return nullptr;
+    if (i >= piece.first + piece.count) {
+      std::vector<RecordHead>().swap(piece.heads);
+      continue;
+    }
+    const std::vector<RecordHead>& heads = piece.heads;
+    if (headAt_ < heads.size() && heads[headAt_].begin > i) headAt_ = 0;
+    while (headAt_ < heads.size() && heads[headAt_].begin < i) ++headAt_;
+    return headAt_ < heads.size() && heads[headAt_].begin == i ? &heads[headAt_] : nullptr;
+  }
+  return nullptr;
+}
+
 void TagSplit::end() {
   workers_.clear();
   for (std::size_t next = published_; next < pieces_.size(); ++next)
@@ -484,7 +530,7 @@ void TagSplit::end() {
   ended_ = true;
   // The tags of the pieces in file order; the first piece that failed tells why. What was read
   // so far stays readable until finish().
-  std::size_t count = 0;
+  std::size_t count = 0, inPlace = 0;
   for (Piece& piece : pieces_) {
     if (piece.failure) {
       failure_ = piece.failure;
@@ -495,11 +541,14 @@ void TagSplit::end() {
       return;
     }
     if (piece.out != tags_.data() + count) std::memmove(tags_.data() + count, piece.out, piece.count * sizeof(RawTag));
+    else if (inPlace == static_cast<std::size_t>(&piece - pieces_.data())) ++inPlace;
     count += piece.count;
     recordCount_ += piece.recordCount;
   }
   tags_.resize(count);
   ready_ = count;
+  // Every tag is now counted; the heads recordAt serves are those of the pieces not moved.
+  published_ = inPlace;
 }
 
 bool TagSplit::finish() {
@@ -567,6 +616,33 @@ constexpr auto kHexDigits = [] {
   return table;
 }();
 }  // namespace
+
+RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text) {
+  RecordHandles handles;
+  bool inGroup = false, ownerSeen = false;
+  for (std::size_t j = 0; j < count; ++j) {
+    const int code = tags[j].code;
+    if (code == 100) break;
+    const std::string_view value(text + tags[j].offset, tags[j].length);
+    if (code == 102) {
+      inGroup = !value.empty() && value[0] == '{';
+    } else if ((code == 5 || code == 105) && handles.handle == 0) {
+      parseHandle(value, handles.handle);
+    } else if (code == 330 && !inGroup && !ownerSeen) {
+      parseHandle(value, handles.owner);
+      ownerSeen = true;
+    }
+  }
+  return handles;
+}
+
+RecordHead recordHead(const RawTag* tags, std::size_t count, const char* text) {
+  RecordHead head;
+  head.handles = recordHandles(tags, count, text);
+  for (std::size_t j = 0; j < count; ++j)
+    if (tags[j].code == 67) head.paperSpace = nw::parseInteger(std::string_view(text + tags[j].offset, tags[j].length)).value_or(0) == 1;
+  return head;
+}
 
 bool parseHandle(std::string_view text, std::uint64_t& handle) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);

@@ -1,4 +1,5 @@
-// The DXF tag layer: group codes and values, knowing nothing of entities.
+// The DXF tag layer: group codes and values, and the heads of the records they form (where each
+// ends, its handles, its space), knowing no entity class.
 //
 // A DXF file is a sequence of tags, each a group-code line and a value line. TagReader splits a
 // whole file's bytes into tags in place (values are views into the bytes, no copies), records
@@ -63,6 +64,27 @@ using TagVector = std::vector<RawTag, UnclearedAllocator<RawTag>>;
 // A loaded file's bytes, whose room the file's read fills without clearing it first.
 using FileBytes = std::vector<char, UnclearedAllocator<char>>;
 
+// A record's own handle (5, or 105 in a DIMSTYLE) and its owner's (the first 330 outside the
+// 102 groups), both read before its first subclass marker (100); 0 where none is given or the
+// text is not hex.
+struct RecordHandles {
+  std::uint64_t handle = 0;
+  std::uint64_t owner = 0;
+};
+// The handles of the record whose tags after its code 0 are tags[0, count), values in `text`.
+RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text);
+
+// What the reader asks of every record (the tag of code 0 at `begin` and the tags up to the
+// next one, at `end`): its handles and whether it lies in paper space (its last 67 is 1).
+struct RecordHead {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  bool paperSpace = false;
+  RecordHandles handles;
+};
+// The head of the record whose tags after its code 0 are tags[0, count) (begin and end unset).
+RecordHead recordHead(const RawTag* tags, std::size_t count, const char* text);
+
 // Result of splitting a file: the tags and, on failure, a message naming file and line.
 struct TagList {
   TagVector tags;
@@ -83,7 +105,9 @@ TagList readTags(std::string_view bytes, std::string_view displayName);
 // file order, and the tags of the pieces done so far can be read meanwhile (the reader builds a
 // drawing from its first tags while later ones are still split). The tags go straight to
 // `tags`, in their final places; tag i may be read once has(i) said true. The result, once
-// finish() returns, is readTags's: the same tags, error and record count.
+// finish() returns, is readTags's: the same tags, error and record count. Each thread also
+// finds the heads of the records of the piece it split, so that the reader, on one thread,
+// need not walk every record to its end first.
 class TagSplit {
  public:
   // Starts splitting; `bytes`, `displayName` and `tags` must outlive the split.
@@ -99,6 +123,10 @@ class TagSplit {
   // The tags that can be read without waiting: once has() said false, all there are (on a
   // failed split, those before the piece that failed).
   std::size_t readable() const { return ready_; }
+  // The head of the record starting at tag i (i < readable()) as the split found it; null where
+  // it found none (the record runs on into a later piece, or the split has ended early). Asked
+  // in the order of the records: the heads of the pieces passed are let go.
+  const RecordHead* recordAt(std::size_t i);
   // The tags the file has at most, known at once.
   std::size_t room() const { return tags_.size(); }
   // Waits for the whole split. On success `tags` holds every tag; on failure it is emptied and
@@ -121,6 +149,7 @@ class TagSplit {
   std::unique_ptr<std::atomic<bool>[]> done_;
   std::atomic<std::size_t> claimed_{0};
   std::size_t published_ = 0;  // pieces whose tags have been counted into ready_
+  std::size_t headPiece_ = 0, headAt_ = 0;  // where recordAt looks next
   std::size_t ready_ = 0;
   bool ended_ = false;
   std::string error_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,6 +135,85 @@ TEST(DxfTags, LargeFilesWithALineLongerThanAPiece) {
   EXPECT_FALSE(list);
   EXPECT_EQ(list.error, "big.dxf line " + std::to_string(LargeFile::valueLine(index)) + ": a value of " +
                             std::to_string(3 << 20) + " bytes is too long for DXF");
+}
+
+// The heads the split's threads find are those the reader finds itself, record by record,
+// whatever the record's shape: owners inside and outside 102 groups, handles after the subclass
+// marker or not hex, space flags set and reset. Only a record that runs on into the next piece
+// is left to the reader.
+TEST(DxfTags, RecordHeadsFoundAsTheFileIsSplitAreTheReadersOwn) {
+  LargeFile file(0);
+  constexpr std::size_t kRecords = 60000;
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    file.add(0, "LINE");
+    if (i % 11 == 0) file.add(100, "AcDbEntity");
+    file.add(5, i % 13 == 0 ? "ZZ" : nw::dxf::handleText(0x100 + i));
+    if (i % 13 == 0) file.add(105, nw::dxf::handleText(0x200 + i));
+    if (i % 5 == 0) {
+      file.add(102, "{ACAD_REACTORS");
+      file.add(330, "1F");
+      file.add(102, "}");
+    }
+    if (i % 3 != 0) file.add(330, nw::dxf::handleText(0x10 + i % 4));
+    file.add(100, "AcDbEntity");
+    file.add(330, "AB");
+    if (i % 7 == 0) file.add(67, "     1");
+    if (i % 17 == 0) file.add(67, "0");
+    file.add(8, "0");
+    file.add(10, std::to_string(i) + ".5");
+  }
+  nw::dxf::TagVector tags;
+  nw::dxf::TagSplit split(file.text, "heads.dxf", tags);
+  std::size_t records = 0, found = 0, paper = 0;
+  for (std::size_t i = 0; split.has(i); ++i) {
+    if (split[i].code != 0) continue;
+    ++records;
+    std::size_t end = i + 1;
+    while (split.has(end) && split[end].code != 0) ++end;
+    const nw::dxf::RecordHead* head = split.recordAt(i);
+    if (!head) continue;
+    ++found;
+    const nw::dxf::RecordHead own = nw::dxf::recordHead(tags.data() + i + 1, end - i - 1, file.text.data());
+    ASSERT_EQ(head->begin, i);
+    ASSERT_EQ(head->end, end) << i;
+    ASSERT_EQ(head->paperSpace, own.paperSpace) << i;
+    ASSERT_EQ(head->handles.handle, own.handles.handle) << i;
+    ASSERT_EQ(head->handles.owner, own.handles.owner) << i;
+    paper += head->paperSpace ? 1 : 0;
+  }
+  ASSERT_TRUE(split.finish()) << split.error();
+  EXPECT_EQ(records, kRecords);
+  EXPECT_GT(found, kRecords * 99 / 100);
+  EXPECT_GT(paper, 0u);
+  // What the shapes give, read as the reader reads them.
+  const auto headOf = [&](std::size_t record) {
+    std::size_t i = 0;
+    for (std::size_t seen = 0;; ++i)
+      if (tags[i].code == 0 && seen++ == record) break;
+    std::size_t end = i + 1;
+    while (end < tags.size() && tags[end].code != 0) ++end;
+    return nw::dxf::recordHead(tags.data() + i + 1, end - i - 1, file.text.data());
+  };
+  struct Case {
+    std::size_t record;
+    std::uint64_t handle, owner;
+    bool paperSpace;
+  } cases[] = {
+      {1, 0x101, 0x11, false},    // plain
+      {3, 0x103, 0, false},       // no owner before the subclass marker: the 330 after it is none
+      {5, 0x105, 0x11, false},    // the reactor group's 330 is no owner
+      {7, 0x107, 0x13, true},     // 67 of 1
+      {13, 0x20D, 0x11, false},   // a handle that is not hex: the 105 after it
+      {22, 0, 0, false},          // handle and owner after the subclass marker are not the record's
+      {34, 0x122, 0x12, false},   // 67 of 0 after no 67 of 1
+      {119, 0x177, 0x13, false},  // 67 of 1, then of 0: the last counts
+  };
+  for (const Case& c : cases) {
+    const nw::dxf::RecordHead head = headOf(c.record);
+    EXPECT_EQ(head.handles.handle, c.handle) << c.record;
+    EXPECT_EQ(head.handles.owner, c.owner) << c.record;
+    EXPECT_EQ(head.paperSpace, c.paperSpace) << c.record;
+  }
 }
 
 // The shapes of numbers the splitter takes without parsing them, near the end of the file too.
