@@ -376,6 +376,9 @@ CMyPalette& AddListPalette(CMyPaletteSet& set, const CString& name, int paletteI
                         static_cast<UINT>(listId));
   palette->list->InsertColumn(0, L"ha ha", LVCFMT_LEFT, client.right - client.left - 16);
   palette->list->SetExtendedStyle(LVS_EX_FLATSB | LVS_EX_TRACKSELECT | (withToolBar && !isFolderPalette ? LVS_EX_MULTIWORKAREAS : 0));
+  if (set.rowImages.GetSafeHandle() == nullptr) set.rowImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1);
+  palette->list->SetImageList(&set.rowImages, LVSIL_NORMAL);
+  palette->list->SetImageList(&set.rowImages, LVSIL_SMALL);
   palette->list->SetBkColor(kPaletteBackground);
   palette->list->set = &set;
   palette->list->EnableToolTips(TRUE);

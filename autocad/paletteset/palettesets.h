@@ -111,6 +111,10 @@ class CMyPaletteSet : public CAdUiPaletteSet {
   bool OnClosing() override;
   afx_msg LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
 
+  // The image list every list of the set takes as its normal and small images: it gives the rows
+  // their height, 32 x 32 as the row pictures (held by the lists) are drawn. Kept before the
+  // palettes, so that it outlives their lists.
+  CImageList rowImages;
   // The palettes the set built (table palettes, or the one palette of the other sets); the
   // folder palette is held apart.
   std::vector<std::unique_ptr<CMyPalette>> palettes;

@@ -330,6 +330,12 @@ void CListCtrl::setRowLayout(int rowHeight, int headerHeight) {
   clampScroll();
 }
 
+int CListCtrl::rowHeight() const {
+  // Windows makes the rows tall enough for the small image list's pictures.
+  const CImageList* images = state_.imageLists[LVSIL_SMALL];
+  return std::max(state_.rowHeight, images != nullptr ? images->imageHeight() + 1 : 0);
+}
+
 int CListCtrl::headerHeight() const { return (GetStyle() & LVS_NOCOLUMNHEADER) != 0 ? 0 : state_.headerHeight; }
 
 RECT CListCtrl::clientRect() const {
@@ -352,7 +358,7 @@ int CListCtrl::columnLeft(int column) const {
 
 int CListCtrl::rowTop(int index) const { return lineTop(lineOfRow(index)); }
 
-int CListCtrl::lineTop(int line) const { return headerHeight() + (line - state_.topIndex) * state_.rowHeight; }
+int CListCtrl::lineTop(int line) const { return headerHeight() + (line - state_.topIndex) * rowHeight(); }
 
 std::vector<CListCtrl::Line> CListCtrl::lines() const {
   std::vector<Line> shown;
@@ -498,7 +504,7 @@ BOOL CListCtrl::GetGroupRect(int groupId, LPRECT rect, int type) const {
 int CListCtrl::stateIconWidth() const { return (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0 ? kStateIconWidth : 0; }
 
 int CListCtrl::GetCountPerPage() const {
-  return std::max(0, (static_cast<int>(clientRect().bottom) - headerHeight()) / state_.rowHeight);
+  return std::max(0, (static_cast<int>(clientRect().bottom) - headerHeight()) / rowHeight());
 }
 
 void CListCtrl::clampScroll() {
@@ -509,7 +515,7 @@ void CListCtrl::clampScroll() {
 
 BOOL CListCtrl::Scroll(SIZE size) {
   state_.scrollX += size.cx;
-  state_.topIndex += size.cy / state_.rowHeight;
+  state_.topIndex += size.cy / rowHeight();
   clampScroll();
   return TRUE;
 }
@@ -543,7 +549,7 @@ bool CListCtrl::scrollState(int bar, SCROLLINFO& info) const {
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
   if (!valid(index) || rect == nullptr) return FALSE;
   const int top = rowTop(index);
-  const int bottom = top + state_.rowHeight;
+  const int bottom = top + rowHeight();
   const int left = columnLeft(0);
   const int labelLeft = left + stateIconWidth();
   const int column0Right = left + GetColumnWidth(0);
@@ -567,7 +573,7 @@ BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, RECT& rect) con
   const int top = rowTop(index);
   const int right = area == LVIR_ICON ? left : left + GetColumnWidth(subItem);
   if (area != LVIR_BOUNDS && area != LVIR_ICON && area != LVIR_LABEL && area != LVIR_SELECTBOUNDS) return FALSE;
-  rect = RECT{left, top, right, top + state_.rowHeight};
+  rect = RECT{left, top, right, top + rowHeight()};
   return TRUE;
 }
 
@@ -590,7 +596,7 @@ int CListCtrl::hitTest(LVHITTESTINFO& info, bool cells) const {
   if (info.flags != 0) return -1;
   info.flags = LVHT_NOWHERE;
   if (pt.y < headerHeight()) return -1;
-  const int line = state_.topIndex + (pt.y - headerHeight()) / state_.rowHeight;
+  const int line = state_.topIndex + (pt.y - headerHeight()) / rowHeight();
   int row = line;
   if (state_.groupView) {
     const std::vector<Line> shown = lines();
@@ -831,7 +837,9 @@ void CListCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
 
 CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
   if (kind != LVSIL_NORMAL && kind != LVSIL_SMALL && kind != LVSIL_STATE) return nullptr;
-  return std::exchange(state_.imageLists[kind], list);
+  CImageList* previous = std::exchange(state_.imageLists[kind], list);
+  clampScroll();
+  return previous;
 }
 
 CImageList* CListCtrl::GetImageList(int kind) const {

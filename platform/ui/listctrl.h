@@ -12,7 +12,8 @@
 // rows that the handler chose. Indexes out of range give -1 or FALSE.
 //
 // Geometry (report view, client coordinates, deterministic): the header on top, headerHeight
-// tall (0 with LVS_NOCOLUMNHEADER); below it rows of rowHeight, the top index's row first;
+// tall (0 with LVS_NOCOLUMNHEADER); below it rows of rowHeight (tall enough for the small image
+// list's pictures), the top index's row first;
 // columns side by side in index order from x = -(horizontal scroll position). Column 0 begins
 // with a 16-pixel state icon when LVS_EX_CHECKBOXES is set; the icon part is empty and the label
 // fills the rest of the column (a snapshot draws a row's picture, rowPicture, at the start of its
@@ -125,7 +126,8 @@ class CListCtrl : public CWnd {
   BOOL Scroll(SIZE size);
   // Row heights and header height in pixels (defaults 17 and 20); for the tests' fixed layouts.
   void setRowLayout(int rowHeight, int headerHeight);
-  int rowHeight() const { return state_.rowHeight; }
+  // The row height, or one pixel more than the small image list's pictures when they are taller.
+  int rowHeight() const;
   int headerHeight() const;
   // LVIR_BOUNDS: the whole row; LVIR_ICON: column 0's (empty) icon part; LVIR_LABEL: column
   // 0 after the icons; LVIR_SELECTBOUNDS: the label, or the whole row with full-row selection.

@@ -11,7 +11,8 @@
 //
 // The picture is checked as it is drawn; each fault found is one line of the result:
 //   - a control lying outside its window, drawing outside its own rectangle, or with a negative
-//     width or height;
+//     width or height; a tool bar button outside its bar or window; a list row's or tree item's
+//     picture outside its row;
 //   - a caption's picture name shown as text;
 //   - a closed combo box or a tab control showing its items as lines;
 //   - a password edit showing anything but bullets.

@@ -50,6 +50,10 @@ void Canvas::item(const std::wstring& name, const Box& box) {
   if (open_ >= 0) records_[static_cast<std::size_t>(open_)].items.emplace_back(name, box);
 }
 
+void Canvas::part(const std::wstring& name, const Box& box, const Box& home) {
+  if (open_ >= 0) records_[static_cast<std::size_t>(open_)].parts.push_back(ControlRecord::Part{name, box, home});
+}
+
 void Canvas::fill(const Box& box) {
   touch(box);
   cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
@@ -185,7 +189,7 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
 }
 
 void Canvas::beginControl(const CWnd& control, const Box& box, const Box& window) {
-  records_.push_back(ControlRecord{&control, box, window, {}, false, {}});
+  records_.push_back(ControlRecord{&control, box, window, {}, false, {}, {}});
   open_ = static_cast<int>(records_.size()) - 1;
   cairo_save(cr_);
   cairo_rectangle(cr_, window.x, window.y, window.w, window.h);

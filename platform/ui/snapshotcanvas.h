@@ -67,6 +67,12 @@ struct ControlRecord {
   std::vector<std::pair<std::wstring, Box>> texts;  // each line drawn with its box
   bool spilled = false;                             // something lay outside the rectangle
   std::vector<std::pair<std::wstring, Box>> items;  // the items it laid out, named, with their boxes
+  struct Part {
+    std::wstring name;
+    Box box;
+    Box home;  // the box of the item it belongs to
+  };
+  std::vector<Part> parts;  // pieces drawn for an item (a row's picture), each with its item's box
 };
 
 class Canvas {
@@ -91,6 +97,8 @@ class Canvas {
   double textWidth(const std::wstring& line);
   // Notes an item the open control laid out (wherever it lies, also where it is not seen).
   void item(const std::wstring& name, const Box& box);
+  // Notes a piece the open control drew for one of its items, with that item's box.
+  void part(const std::wstring& name, const Box& box, const Box& home);
 
   // Drawing is clipped to the control's box within its window's client area.
   void beginControl(const CWnd& control, const Box& box, const Box& window);

@@ -52,6 +52,8 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
       if (!record.window.holds(box)) found.push_back(name + " has " + toUtf8(item) + " outside the window");
       else if (!record.box.holds(box)) found.push_back(name + " has " + toUtf8(item) + " outside its rectangle");
     }
+    for (const ControlRecord::Part& part : record.parts)
+      if (!part.home.holds(part.box)) found.push_back(name + " draws " + toUtf8(part.name) + " outside its row");
     const bool closedCombo = isClosedCombo(control);
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
     const CaptionPicture named = namedPicture(control);

@@ -42,6 +42,10 @@ void drawRows(Canvas& canvas, const Box& box, int count, Rows rowAt, bool enable
   }
 }
 
+Ink inkOf(COLORREF colour) {
+  return Ink{GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0};
+}
+
 void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
   const Box button{field.right() - kArrowWidth - 1, field.y + 1, kArrowWidth, field.h - 2};
   canvas.raised(button);
@@ -88,6 +92,11 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
 void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& list = dynamic_cast<CListCtrl&>(window);
   canvas.field(box, enabled);
+  if (enabled && list.GetBkColor() != RGB(255, 255, 255)) {
+    // The background colour the list was given fills it inside its border.
+    canvas.ink(inkOf(list.GetBkColor()));
+    canvas.fill(box.inset(1));
+  }
   if ((list.GetStyle() & LVS_NOCOLUMNHEADER) == 0) {
     for (int column = 0; column < list.columnCount(); ++column) {
       RECT rect{};
@@ -112,7 +121,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     }
     if (checkBoxes) drawCheckMark(canvas, line.x + 2, std::floor(line.y + (line.h - 13) / 2), list.GetCheck(row) != FALSE, enabled);
     Box first = offset(box, label);
-    const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, first.y, first.h);
+    const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
     if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
     canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
     canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
@@ -146,7 +155,7 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       drawCheckMark(canvas, x, std::floor(line.y + (line.h - 13) / 2), tree.GetCheck(item) != FALSE, enabled);
       x += 15;
     }
-    const double shown = drawItemPicture(canvas, tree.itemPicture(item), x, line.y, line.h);
+    const double shown = drawItemPicture(canvas, tree.itemPicture(item), x, line, L"the picture of item \"" + tree.GetItemText(item) + L"\"");
     if (shown > 0) x += shown + 2;
     const std::wstring text = tree.GetItemText(item);
     const Box label{x, line.y, std::min(canvas.textWidth(text) + 5, std::max(line.right() - x, 0.0)), line.h};

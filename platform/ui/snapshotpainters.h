@@ -23,8 +23,9 @@ namespace nw::ui::snapshot {
 // `whiteClear` leaves white pixels out, as bitmap buttons show their pictures; `greyed` draws the
 // others grey, as a disabled tool bar button shows its picture. False without pixels.
 bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear, bool greyed = false);
-// A row's picture with its top left at (x, y) centred in `rowHeight`; the width it takes.
-double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, double y, double rowHeight);
+// A row's picture at its own size from x, centred in the row's height, noted on the canvas as the
+// row's part `name` (the checks find a picture that does not fit its row); the width it takes.
+double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, const Box& row, const std::wstring& name);
 void drawCheckMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
 void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
 

@@ -63,13 +63,16 @@ bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear,
   return true;
 }
 
-double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, double y, double rowHeight) {
+double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, const Box& row, const std::wstring& name) {
   if (picture.empty() ||
       picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
     return 0;
   const Surface image = imageSurface(picture.width, picture.height, [&](std::size_t i) { return picture.pixels[i]; });
-  cairo_set_source_surface(canvas.cr(), image.get(), x, y + std::max(0.0, std::floor((rowHeight - picture.height) / 2)));
+  const Box placed{x, row.y + std::max(0.0, std::floor((row.h - picture.height) / 2)), static_cast<double>(picture.width),
+                   static_cast<double>(picture.height)};
+  cairo_set_source_surface(canvas.cr(), image.get(), placed.x, placed.y);
   cairo_paint(canvas.cr());
+  canvas.part(name, placed, row);
   return picture.width;
 }
 

@@ -67,6 +67,29 @@ TEST(ListGeometry, ItemSubItemAndHeaderRectangles) {
   }
 }
 
+// Rows are tall enough for the small image list's pictures (a 16-pixel list leaves 17), and hit
+// tests and the page follow them.
+TEST(ListGeometry, RowsHoldTheSmallImages) {
+  Sample sample;
+  CImageList small, large;
+  small.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+  large.Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+  RECT rect{};
+  sample.list.SetImageList(&small, LVSIL_SMALL);
+  ASSERT_TRUE(sample.list.GetItemRect(1, &rect, LVIR_BOUNDS));
+  EXPECT_EQ(rect, (RECT{0, 37, 230, 54}));
+  sample.list.SetImageList(&large, LVSIL_SMALL);
+  ASSERT_TRUE(sample.list.GetItemRect(1, &rect, LVIR_BOUNDS));
+  EXPECT_EQ(rect, (RECT{0, 53, 230, 86}));
+  EXPECT_EQ(sample.list.GetCountPerPage(), 1);
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{5, 60};
+  EXPECT_EQ(sample.list.HitTest(&hit), 1);
+  sample.list.SetImageList(nullptr, LVSIL_SMALL);
+  ASSERT_TRUE(sample.list.GetItemRect(1, &rect, LVIR_BOUNDS));
+  EXPECT_EQ(rect, (RECT{0, 37, 230, 54}));
+}
+
 TEST(ListGeometry, HitTests) {
   struct Case {
     const char* what;

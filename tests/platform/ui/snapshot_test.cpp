@@ -83,8 +83,9 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
   ASSERT_TRUE(dialog.CreateModeless());
   const Box window{0, 0, 240, 230};
   using Items = std::vector<std::pair<std::wstring, Box>>;
-  auto record = [&](int id, Box box, Items texts, bool spilled = false, Items items = {}) {
-    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled, std::move(items)};
+  using Parts = std::vector<ControlRecord::Part>;
+  auto record = [&](int id, Box box, Items texts, bool spilled = false, Items items = {}, Parts parts = {}) {
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled, std::move(items), std::move(parts)};
   };
   const Box edit{5, 5, 120, 20};
   const std::vector<ControlRecord> records = {
@@ -100,10 +101,15 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
       // than its buttons.
       record(1009, Box{0, 170, 240, 26}, {}, false, {{L"button 1", Box{0, 171, 120, 24}}, {L"button 2", Box{120, 171, 140, 24}}}),
       record(1010, Box{0, 200, 100, 26}, {}, false, {{L"button 3", Box{0, 201, 120, 24}}}),
+      // A list whose second row's picture is taller than the row, and one that fits.
+      record(1002, Box{5, 30, 120, 100}, {}, false, {},
+             {{L"the picture of row 0", Box{6, 32, 16, 16}, Box{5, 32, 120, 17}},
+              {L"the picture of row 1", Box{6, 49, 32, 32}, Box{5, 49, 120, 17}}}),
   };
   EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4321),
             (std::vector<std::string>{
                 "4321: control 1001 (Edit) shows a password in clear",
+                "4321: control 1002 (ComboBox) draws the picture of row 1 outside its row",
                 "4321: control 1002 (ComboBox) shows its items while closed",
                 "4321: control 1003 (SysTabControl32) shows its items as lines",
                 "4321: control 1004 (Button) shows the picture name \"COPY1TO2BMP\"",
