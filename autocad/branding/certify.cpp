@@ -8,6 +8,7 @@
 #include "autocad/branding/certchangescope.h"
 #include "autocad/branding/certconformance.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/drawingchecksums.h"
 #include "autocad/branding/markercells.h"
 #include "autocad/branding/positioninginsert.h"
 #include "autocad/branding/watermarkplacement.h"
@@ -72,7 +73,7 @@ void StampOrigin(watermarkDataContainer& record) {
 
 void ComputeRecordChecksums(watermarkDataContainer& record, AcDbObjectId spaceId) {
   record.checksumexcludecriteria = L"useexistingconfig";
-  record.ComputeChecksums(spaceId);
+  ComputeChecksums(record, spaceId);
   record.checksum = record.filechecksum;
   record.checksumxrefinfo = record.currentXrefInfo;
 }

@@ -266,28 +266,28 @@ std::optional<CString> GetXrefPathName(const AcDbBlockTableRecord* record) {
   return CString(path);
 }
 
-void watermarkDataContainer::ComputeChecksums(AcDbObjectId space) {
+void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space) {
   AcDbDatabase* database = WorkingDatabase();
   std::vector<AcDbObjectId> watermarks;
-  if (watermarkversion < 2) {
+  if (record.watermarkversion < 2) {
     KnDwgFiler filer;
     if (database) {
       int count = 0;
       WalkSpaceForChecksum(database->blockTableId(), filer, watermarks, &count, space);
-      checked = count;
+      record.checked = count;
       // The marker text of an empty walk is hashed as its 12 bytes.
       if (filer.buffer().used() == 0) filer.buffer().Append("Empty buffer", 12);
-      std::copy_n(filer.GetDigest(), 5, filechecksum.begin());
+      std::copy_n(filer.GetDigest(), 5, record.filechecksum.begin());
     } else {
-      filechecksum.fill(0);
+      record.filechecksum.fill(0);
     }
     return;
   }
-  ComputeLayoutChecksum(*this, space);
+  ComputeLayoutChecksum(record, space);
   if (!space.isNull() && database) {
     KnDwgFiler filer;
     WalkSpaceForChecksum(database->blockTableId(), filer, watermarks, nullptr, space);
-    std::copy_n(filer.GetDigest(), 5, checksumoldstyle.begin());
+    std::copy_n(filer.GetDigest(), 5, record.checksumoldstyle.begin());
   }
 }
 

@@ -104,6 +104,11 @@ class DrawingChecksumData {
   ChecksumWords layoutResult_{};
 };
 
+// Fills the record's checksums for `space` (a layout's block table record, or null) of the
+// working drawing: version 1 the filer checksum into filechecksum (and the count into checked);
+// version 2 and later the layout checksum into filechecksum and, for a space, the filer
+// checksum into checksumoldstyle.
+void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space);
 // The layout checksum of the record's layout `space`: writes filechecksum,
 // checksumexcludecount, currentXrefInfo, checksumexcludecriteria (the effective patterns) and
 // checksumexcludeelements. "useexistingconfig" as criteria takes the patterns from the settings.

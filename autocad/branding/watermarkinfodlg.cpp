@@ -2,6 +2,7 @@
 
 #include "autocad/branding/certblocktexts.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/drawingchecksums.h"
 #include "autocad/branding/watermarkcertleveldlg.h"
 #include "autocad/branding/watermarkhistorydlg.h"
 #include "autocad/branding/watermarklock.h"
@@ -373,7 +374,7 @@ void CAcadWatermarkInfo::OnVerify() {
       watermarkDataContainer recomputed;
       recomputed.watermarkversion = stored.watermarkversion;
       if (stored.watermarkversion == 2) recomputed.checksumxrefinfo = stored.checksumxrefinfo;
-      recomputed.ComputeChecksums(database->currentSpaceId());
+      ComputeChecksums(recomputed, database->currentSpaceId());
       stored.filechecksum = recomputed.filechecksum;
       if (stored.watermarkversion == 2) excluded = recomputed.checksumexcludecount;
     }

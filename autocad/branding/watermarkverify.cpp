@@ -84,7 +84,7 @@ void TakeChecksumsAfterTextRewrite(watermarkDataContainer& stored, AcDbObjectId 
   watermarkDataContainer rewritten;
   rewritten.watermarkversion = stored.watermarkversion;
   rewritten.checksumxrefinfo = stored.checksumxrefinfo;
-  rewritten.ComputeChecksums(space);
+  ComputeChecksums(rewritten, space);
   stored.checksum = rewritten.filechecksum;
   stored.filechecksum = rewritten.filechecksum;
   stored.checksumoldstyle = rewritten.checksumoldstyle;
@@ -103,7 +103,7 @@ bool VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   watermarkDataContainer recomputed;
   recomputed.watermarkversion = stored.watermarkversion;
   recomputed.checksumxrefinfo = stored.checksumxrefinfo;
-  recomputed.ComputeChecksums(space);
+  ComputeChecksums(recomputed, space);
 
   bool modified = ChecksumsDiffer(stored.checksum, recomputed.filechecksum);
   bool writeBack = false;
@@ -225,7 +225,7 @@ void RewriteWatermarkTexts(AcDbDatabase* database, watermarkDataContainer& recor
   watermarkDataContainer before;
   before.watermarkversion = record.watermarkversion;
   before.checksumxrefinfo = record.checksumxrefinfo;
-  before.ComputeChecksums(space);
+  ComputeChecksums(before, space);
   const bool verified = !ChecksumsDiffer(record.checksum, before.filechecksum);
   {
     const CertEntityChangeScope change(nullptr);

@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "autocad/common/messagedialogs.h"
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/customreportinspectdlg.h"
 #include "autocad/reports/customreportsettingsdlg.h"
 #include "autocad/reports/reportfilepicker.h"
+#include "autocad/scan/customreportfiles.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/scan/customchecks.h"
+#include "autocad/scan/customreportfiles.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/ddx.h"

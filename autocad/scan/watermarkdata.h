@@ -4,7 +4,8 @@
 // A plain value type. Copying copies every field but the six check counters (entitiesChecked
 // … commandsFailed): a copy starts with them at 0 and an assignment leaves the target's as they
 // were; replaceTexts is replaced whole. Checksums are five unsigned 32-bit words. The record's
-// checksums are computed from the working drawing by ComputeChecksums (drawingchecksums.h).
+// checksums are computed from the working drawing by certification's ComputeChecksums
+// (autocad/branding/drawingchecksums.h).
 #pragma once
 
 #include <array>
@@ -36,12 +37,6 @@ class watermarkDataContainer {
 
   // Keeps the entries of `texts` whose handle text is not empty.
   void SetReplaceTexts(const ReplaceTextMap& texts);
-
-  // Fills the checksums for `space` (a layout's block table record, or null) of the working
-  // drawing: version 1 the filer checksum into filechecksum (and the count into checked);
-  // version 2 and later the layout checksum into filechecksum and, for a space, the filer
-  // checksum into checksumoldstyle.
-  void ComputeChecksums(AcDbObjectId space);
 
   CString datatable;
   std::int32_t checked = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Keeps the layers pointing one way, by the include lines ("..." and <...>) of the source tree.
+"""Keeps the layers pointing one way, by the include lines ("..." and <...>) and member definitions of the
+source tree.
 
-  include_layers.py ROOT  prints each include that breaks a rule and exits 1; 0 when none does
+  include_layers.py ROOT  prints each include or definition that breaks a rule and exits 1; 0 when none does
 
 The rules:
 - Each top-level folder of the system includes only the folders its row of FOLDERS names:
@@ -23,6 +24,9 @@ The rules:
   lean on; it includes no later subsystem. A lower subsystem reaches a higher one's work
   through a service it declares and the core's wiring installs, or the shared piece lives with
   the first subsystem that needs it.
+- The same order holds for what a source file defines: a file of a subsystem defines no member
+  (a definition `Class::member(` at the start of a line) of a class that only earlier
+  subsystems declare, since that would tie the earlier one to the later one at link time.
 """
 import pathlib
 import re
@@ -53,6 +57,9 @@ CORE_UPPER = {
 NOT_SYSTEM = {"tests", "bench", "scripts", "data", "docs", "cmake", "build"}
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{", re.M)
+# A member defined at the start of a line, after its return type: calls are indented.
+MEMBER = re.compile(r"^(?:[\w:<>,*&]+[ *&]+)*(\w+)::(~?\w+)\s*\(", re.M)
 
 
 def sources(root, folder):
@@ -120,10 +127,31 @@ def order_violations(root):
     return found
 
 
+def definition_violations(root):
+    """Members defined in a subsystem folder of autocad/ for a class that only earlier ones declare."""
+    declared, texts = {}, {}
+    for path in sources(root, "autocad"):
+        rel = path.relative_to(root).as_posix()
+        texts[rel] = path.read_text(errors="replace")
+        for name in CLASS.findall(texts[rel]):
+            declared.setdefault(name, set()).add(rel.split("/")[1])
+    found = []
+    for rel, text in texts.items():
+        mine = rel.split("/")[1]
+        if mine not in RANKS or not rel.endswith(SOURCES[2:]):
+            continue
+        for name, member in MEMBER.findall(text):
+            folders = declared.get(name, set())
+            if folders and all(RANKS.get(folder, 0) < RANKS[mine] for folder in folders):
+                found.append(f"{rel}: defines {name}::{member}: autocad/{mine} defines a member of a class "
+                             f"of the earlier {', '.join('autocad/' + folder for folder in sorted(folders))}")
+    return found
+
+
 def violations(root):
-    """Each include that breaks a rule the tree keeps, as a line of text."""
+    """Each include or member definition that breaks a rule the tree keeps, as a line of text."""
     root = pathlib.Path(root)
-    return folder_violations(root) + core_violations(root) + order_violations(root)
+    return folder_violations(root) + core_violations(root) + order_violations(root) + definition_violations(root)
 
 
 def main(argv):

@@ -40,6 +40,15 @@ TREE = {
     "autocad/main/pluginstate.h": '#include "autocad/common/commands.h"\n',
     "autocad/main/pluginstate.cpp": '#include "autocad/main/pluginstate.h"\n#include "autocad/fte/interchange.h"\n',
     "autocad/scan/scan.cpp": '#include "autocad/main/pluginstate.h"\n',
+    # A later subsystem defining a member of an earlier one's class; its own folder, a call
+    # and a class of the later folder's own of the same name are allowed.
+    "autocad/scan/record.h": "class Record {\n public:\n  void Compute();\n  static int Count();\n};\n",
+    "autocad/scan/record.cpp": "int Record::Count() { return 0; }\n",
+    "autocad/branding/checksums.cpp": "#include <array>\n\nstd::array<int, 5> const* Record::Compute() {\n"
+                                      "  return Record::Count() ? nullptr : nullptr;\n}\n",
+    "autocad/branding/summary.h": "struct Summary {\n  void Print() const;\n};\n",
+    "autocad/reports/summary.h": "class Summary final : public Base {\n};\n",
+    "autocad/reports/summary.cpp": "void Summary::Print() const {}\n",
 }
 
 EXPECTED = {
@@ -56,6 +65,7 @@ EXPECTED = {
     "autocad/conform/stepping.cpp: includes autocad/fte/editordialog.h",
     "autocad/conform/stepping.cpp: includes autocad/fte/interchange.h",
     "autocad/scan/summary.cpp: includes autocad/compare/dcengine.h",
+    "autocad/branding/checksums.cpp: defines Record::Compute",
 }
 # The core's upper half of the small tree: the one file of it there, and one that is named but missing.
 UPPER = {"commandtable.cpp", "entrypoint.cpp"}
@@ -63,7 +73,8 @@ EXPECTED_UPPER = "autocad/main/entrypoint.cpp"
 
 
 def found_lines(lines):
-    return {": ".join(line.split(": ")[:2]) if ": includes " in line else line.split(": ")[0] for line in lines}
+    named = (": includes ", ": defines ")
+    return {": ".join(line.split(": ")[:2]) if any(n in line for n in named) else line.split(": ")[0] for line in lines}
 
 
 def main():

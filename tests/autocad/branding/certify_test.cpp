@@ -268,7 +268,7 @@ TEST_F(Certification, SilentCertificationStampsTheMarkerPlaceAndSurvivesADxfRoun
   // The drawing as certified gives the stored checksum again.
   watermarkDataContainer recomputed;
   recomputed.checksumexcludecriteria = L"useexistingconfig";
-  recomputed.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(recomputed, drawing_->modelSpaceId());
   EXPECT_EQ(recomputed.filechecksum, record.checksum);
 
   const std::vector<std::wstring> texts = {L"Conformance 100.00%", L"Roads v1.2"};

@@ -309,22 +309,22 @@ TEST_F(Watermarks, FilerChecksumsOfOldRecords) {
 
   watermarkDataContainer old;
   old.watermarkversion = 1;
-  old.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(old, drawing_->modelSpaceId());
   EXPECT_EQ(old.checked, 0) << "multiline texts are fed, not filed or counted";
   EXPECT_NE(old.filechecksum, Sha1("Empty buffer"));
 
-  old.ComputeChecksums(AcDbObjectId());
+  ComputeChecksums(old, AcDbObjectId());
   EXPECT_EQ(old.filechecksum, Sha1("Empty buffer")) << "a null space feeds nothing";
 
   const AcDbObjectId lineId = drawingfixture::Append(*drawing_, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
-  old.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(old, drawing_->modelSpaceId());
   EXPECT_EQ(old.checked, 1);
   const ChecksumWords withLine = old.filechecksum;
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
   line->setStartPoint(AcGePoint3d(0, 0.5, 0));
   line->close();
-  old.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(old, drawing_->modelSpaceId());
   EXPECT_NE(old.filechecksum, withLine) << "a moved line changes the filer checksum";
 }
 
@@ -342,7 +342,7 @@ TEST_F(Watermarks, LayoutChecksumsAreStableAcrossSaveAndFollowEveryChange) {
   testing::internal::CaptureStdout();
   watermarkDataContainer record;
   record.checksumexcludecriteria = L"useexistingconfig";
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   const ChecksumWords certified = record.filechecksum;
   EXPECT_EQ(certified[1], 0u) << "the Model layout has no layout word of its own";
   EXPECT_NE(certified[0], 0u);
@@ -369,7 +369,7 @@ TEST_F(Watermarks, LayoutChecksumsAreStableAcrossSaveAndFollowEveryChange) {
     acdbHostApplicationServices()->setWorkingDatabase(&loaded);
     watermarkDataContainer verified = record;
     testing::internal::CaptureStdout();
-    verified.ComputeChecksums(loaded.modelSpaceId());
+    ComputeChecksums(verified, loaded.modelSpaceId());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(verified.filechecksum, certified);
     EXPECT_EQ(verified.checksumoldstyle, record.checksumoldstyle);
@@ -382,13 +382,13 @@ TEST_F(Watermarks, LayoutChecksumsAreStableAcrossSaveAndFollowEveryChange) {
   circle->setRadius(3.0);
   circle->close();
   testing::internal::CaptureStdout();
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   EXPECT_EQ(record.filechecksum, certified);
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
   line->setEndPoint(AcGePoint3d(4, 0.001, 0));
   line->close();
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   testing::internal::GetCapturedStdout();
   EXPECT_NE(record.filechecksum[0], certified[0]) << "the word of the model space's element data";
 }
@@ -397,13 +397,13 @@ TEST_F(Watermarks, ADimensionsChangedTextHeightInvalidatesTheCertifiedChecksum) 
   const AcDbObjectId dimensionId = drawingfixture::Append(*drawing_, new AcDbRotatedDimension());
   testing::internal::CaptureStdout();
   watermarkDataContainer record;
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   const ChecksumWords certified = record.filechecksum;
   AcDbDimension* dimension = nullptr;
   ASSERT_EQ(acdbOpenObject(dimension, dimensionId, AcDb::kForWrite), Acad::eOk);
   ASSERT_EQ(dimension->setDimtxt(dimension->dimtxt() * 2), Acad::eOk);
   dimension->close();
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   testing::internal::GetCapturedStdout();
   EXPECT_NE(record.filechecksum, certified);
 }
@@ -423,7 +423,7 @@ TEST_F(Watermarks, AnXrefWhoseFileTimeIsUnchangedIsNotReadAgain) {
   watermarkDataContainer record;
   record.checksumexcludecriteria = L"useexistingconfig";
   testing::internal::CaptureStdout();
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   const ChecksumWords certified = record.filechecksum;
   ASSERT_NE(certified[4], 0u) << "the xref's words are summed in";
   ASSERT_NE(record.currentXrefInfo.Find(L"<xRefName>BASE</xRefName>"), -1);
@@ -433,11 +433,11 @@ TEST_F(Watermarks, AnXrefWhoseFileTimeIsUnchangedIsNotReadAgain) {
   const auto stamp = std::filesystem::last_write_time(base);
   saveBase(2.0);
   std::filesystem::last_write_time(base, stamp);
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   EXPECT_EQ(record.filechecksum, certified);
 
   std::filesystem::last_write_time(base, stamp + std::chrono::seconds(10));
-  record.ComputeChecksums(drawing_->modelSpaceId());
+  ComputeChecksums(record, drawing_->modelSpaceId());
   testing::internal::GetCapturedStdout();
   EXPECT_NE(record.filechecksum[4], certified[4]) << "a newer file is read and checksummed again";
   EXPECT_EQ(record.filechecksum[0], certified[0]);

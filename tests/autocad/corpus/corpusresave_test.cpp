@@ -94,9 +94,9 @@ std::pair<Words, Words> ChecksumsOf(AcDbDatabase& drawing) {
   acdbHostApplicationServices()->setWorkingDatabase(&drawing);
   watermarkDataContainer filer;
   filer.watermarkversion = 1;
-  filer.ComputeChecksums(drawing.modelSpaceId());
+  ComputeChecksums(filer, drawing.modelSpaceId());
   watermarkDataContainer layout;
-  layout.ComputeChecksums(drawing.modelSpaceId());
+  ComputeChecksums(layout, drawing.modelSpaceId());
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   return {filer.filechecksum, layout.filechecksum};
 }

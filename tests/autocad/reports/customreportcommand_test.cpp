@@ -7,8 +7,8 @@
 #include <string>
 
 #include "autocad/reports/customreportcommand.h"
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/customreportresultsdlg.h"
+#include "autocad/scan/customreportfiles.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/scan/customchecks.h"
+#include "autocad/scan/customreportfiles.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/support/testenv.h"
 

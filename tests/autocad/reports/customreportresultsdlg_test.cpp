@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/customreportinspectdlg.h"
 #include "autocad/reports/customreportresultsdlg.h"
+#include "autocad/scan/customreportfiles.h"
 #include "tests/autocad/reports/customreportfixture.h"
 #include "tests/support/testenv.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "autocad/reports/customreportfiles.h"
 #include "autocad/reports/customreportsettingsdlg.h"
+#include "autocad/scan/customreportfiles.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/support/testenv.h"
 

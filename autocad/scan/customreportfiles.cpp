@@ -1,4 +1,4 @@
-#include "autocad/reports/customreportfiles.h"
+#include "autocad/scan/customreportfiles.h"
 
 #include <algorithm>
 #include <cerrno>
