@@ -84,7 +84,9 @@ ZeroRuns::ZeroRuns(const void* block, std::size_t wordCount) {
 ZeroRuns::ZeroRuns(const void* block, std::size_t wordCount, std::span<const WordSpan> nonZeroWithin) {
   BlockWords word(block, wordCount, nonZeroWithin);
   // Built in a buffer kept from one packing to the next, so the packed words are allocated once.
-  static thread_local std::vector<std::uint32_t> words;
+  // Initial-exec: the plug-in is loaded with dlopen, and LeakSanitizer's exit-time scan of the
+  // thread storage such a library makes on first use can crash; static thread storage is scanned safely.
+  [[gnu::tls_model("initial-exec")]] static thread_local std::vector<std::uint32_t> words;
   words.clear();
   std::size_t i = 0;
   while (i < word.size()) {

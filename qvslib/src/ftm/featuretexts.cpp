@@ -170,7 +170,9 @@ CString Feature::GetDescription(bool withType) const {
   const auto& rec = s.rec;
   // Built in a buffer kept from one description to the next and copied out once: a
   // description is made for every distinct symbology of a check.
-  static thread_local std::wstring buffer;
+  // Initial-exec: the plug-in is loaded with dlopen, and LeakSanitizer's exit-time scan of the
+  // thread storage such a library makes on first use can crash; static thread storage is scanned safely.
+  [[gnu::tls_model("initial-exec")]] static thread_local std::wstring buffer;
   // Its fixed words are appended as views, their lengths known where they are written.
   using namespace std::string_view_literals;
   std::wstring& text = buffer;
