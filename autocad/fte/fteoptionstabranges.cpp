@@ -14,6 +14,7 @@
 #include "autocad/common/programstate.h"
 #include "autocad/common/rangetexts.h"
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/fteoptionspagepreview.h"
 #include "kelnorlib/knlists.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
@@ -113,16 +114,7 @@ constexpr auto MakeControls() {
 }
 constexpr auto kControls = MakeControls();
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 220, 265, kControls};
-// The page of a linear feature, as the template gallery shows it.
-std::unique_ptr<CDialog> TypicalWindow() {
-  static Feature linear;
-  linear.Symbology.iElementClass = FEATURETYPE_LINEAR;
-  auto page = std::make_unique<Tab>();
-  if (!page->Create(nullptr)) return nullptr;
-  page->LoadFeature(&linear);
-  return page;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeaturePage<Tab>);
 
 const Row* RowOfCheck(UINT id) {
   for (const Row& row : kRows)

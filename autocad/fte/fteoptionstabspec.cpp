@@ -18,6 +18,7 @@
 #include "autocad/conform/drawingnamelists.h"
 #include "autocad/conform/rangechoices.h"
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/fteoptionspagepreview.h"
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/fte/matchelmtypedialog.h"
 #include "autocad/fte/scrollhelper.h"
@@ -228,16 +229,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
                                            0, 0, 220, 440, kControls};
-// The page of a linear feature, as the template gallery shows it.
-std::unique_ptr<CDialog> TypicalWindow() {
-  static Feature linear;
-  linear.Symbology.iElementClass = FEATURETYPE_LINEAR;
-  auto page = std::make_unique<Tab>();
-  if (!page->Create(nullptr)) return nullptr;
-  page->LoadFeature(&linear);
-  return page;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeaturePage<Tab>);
 
 // Text and linear options (the block group is shown by its own rules).
 const Option kFrameOptions[] = {

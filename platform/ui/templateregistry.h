@@ -26,7 +26,6 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/dlgtemplate.h"
-#include "platform/ui/templateregistry.h"
 
 namespace nw::ui {
 
