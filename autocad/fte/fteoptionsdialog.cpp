@@ -1,7 +1,7 @@
 #include "autocad/fte/fteoptionsdialog.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/conform/drawingnamelists.h"
@@ -31,6 +31,8 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"", WS_CHILD, 0
 NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr const wchar_t* kDialogName = L"QVS:AcadFTEOptionsDialog";
+// The tab control's border right of and below a page.
+constexpr LONG kBorderRight = 2, kBorderBottom = 3;
 constexpr int kNavigationFlags = 768;
 
 // The tabs in their order on the control.
@@ -192,10 +194,13 @@ void AcadFTEOptionsDialog::AddTabs() {
   FitTabsToPages();
 }
 
+std::array<CDialog*, 4> AcadFTEOptionsDialog::Pages() const {
+  return {specTab_.get(), keyinsTab_.get(), rangesTab_.get(), propertiesTab_.get()};
+}
+
 void AcadFTEOptionsDialog::FitTabsToPages() {
   LONG width = 0, height = 0;
-  for (CDialog* page : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
-                                                        propertiesTab_.get()}) {
+  for (CDialog* page : Pages()) {
     RECT rect;
     page->GetWindowRect(&rect);
     width = std::max(width, rect.right - rect.left);
@@ -206,13 +211,12 @@ void AcadFTEOptionsDialog::FitTabsToPages() {
   tabs_.GetWindowRect(&tabRect);
   const RECT templateSize = nw::ui::dialogUnitsToPixels(0, 0, kTemplate.cx, kTemplate.cy);
   const LONG marginRight = templateSize.right - tabRect.right, marginBottom = templateSize.bottom - tabRect.bottom;
-  tabRect.right = std::max(tabRect.right, pageOrigin_.x + width + 2);
-  tabRect.bottom = std::max(tabRect.bottom, pageOrigin_.y + height + 3);
+  tabRect.right = std::max(tabRect.right, pageOrigin_.x + width + kBorderRight);
+  tabRect.bottom = std::max(tabRect.bottom, pageOrigin_.y + height + kBorderBottom);
   tabs_.MoveWindow(&tabRect, TRUE);
-  for (CDialog* page : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
-                                                        propertiesTab_.get()})
-    page->MoveWindow(pageOrigin_.x, pageOrigin_.y, tabRect.right - 2 - pageOrigin_.x,
-                     tabRect.bottom - 3 - pageOrigin_.y, TRUE);
+  for (CDialog* page : Pages())
+    page->MoveWindow(pageOrigin_.x, pageOrigin_.y, tabRect.right - kBorderRight - pageOrigin_.x,
+                     tabRect.bottom - kBorderBottom - pageOrigin_.y, TRUE);
   paneSize_ = CSize(tabRect.right + marginRight, tabRect.bottom + marginBottom);
   RECT window;
   GetWindowRect(&window);
@@ -338,9 +342,8 @@ void AcadFTEOptionsDialog::OnSize(UINT, int cx, int cy) {
     RECT page;
     specTab_->GetWindowRect(&page);
     page.right += dx;
-    page.bottom = tabRect.bottom - 3;
-    for (CDialog* each : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
-                                                          propertiesTab_.get()})
+    page.bottom = tabRect.bottom - kBorderBottom;
+    for (CDialog* each : Pages())
       if (each != nullptr) each->MoveWindow(&page, TRUE);
   }
   clientWidth_ = cx;
@@ -349,8 +352,7 @@ void AcadFTEOptionsDialog::OnSize(UINT, int cx, int cy) {
 
 void AcadFTEOptionsDialog::OnDestroy() {
   // The pages' windows go with this one; their objects with this dialog.
-  for (CDialog* page : std::initializer_list<CDialog*>{specTab_.get(), keyinsTab_.get(), rangesTab_.get(),
-                                                        propertiesTab_.get()})
+  for (CDialog* page : Pages())
     if (page != nullptr && page->GetSafeHwnd() != nullptr) page->DestroyWindow();
 }
 

@@ -13,6 +13,7 @@
 // - Without the editor's interface (SetEditor) no handler touches a feature. Main thread only.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/ui/dialog.h"
@@ -92,6 +93,8 @@ class AcadFTEOptionsDialog : public CDialog {
   // Grows the tab control to hold the largest page and gives every page its room.
   void FitTabsToPages();
   void PositionPage(CDialog& page) const;
+  // The four pages, null where one is not made yet.
+  std::array<CDialog*, 4> Pages() const;
   // The picker of one of the WM_USER+11 to +25 messages; true when the user chose with OK.
   bool RunPicker(UINT message);
   void LeavePage(int index);

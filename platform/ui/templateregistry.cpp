@@ -7,9 +7,17 @@
 namespace nw::ui {
 namespace {
 
-std::vector<RegisteredTemplate>& registry() {
-  static std::vector<RegisteredTemplate> templates;
-  return templates;
+// What a registration records: the macro's literals, which live as long as the program. The
+// names are made only when the registry is read, as every library's load registers its templates.
+struct Registration {
+  const DialogTemplate* dialogTemplate;
+  std::string_view constant, sourceFile;
+  TypicalWindow typicalWindow;
+};
+
+std::vector<Registration>& registry() {
+  static std::vector<Registration> registrations;
+  return registrations;
 }
 
 std::string templateName(std::string_view constant, std::string_view sourceFile) {
@@ -28,15 +36,17 @@ std::string templateName(std::string_view constant, std::string_view sourceFile)
 TemplateRegistration::TemplateRegistration(const DialogTemplate& dialogTemplate, std::string_view constant,
                                            std::string_view sourceFile, TypicalWindow typicalWindow)
     : dialogTemplate_(&dialogTemplate) {
-  registry().push_back(RegisteredTemplate{&dialogTemplate, templateName(constant, sourceFile), typicalWindow});
+  registry().push_back(Registration{&dialogTemplate, constant, sourceFile, typicalWindow});
 }
 
 TemplateRegistration::~TemplateRegistration() {
-  std::erase_if(registry(), [this](const RegisteredTemplate& each) { return each.dialogTemplate == dialogTemplate_; });
+  std::erase_if(registry(), [this](const Registration& each) { return each.dialogTemplate == dialogTemplate_; });
 }
 
 std::vector<RegisteredTemplate> registeredTemplates() {
-  std::vector<RegisteredTemplate> templates = registry();
+  std::vector<RegisteredTemplate> templates;
+  for (const Registration& each : registry())
+    templates.push_back({each.dialogTemplate, templateName(each.constant, each.sourceFile), each.typicalWindow});
   std::sort(templates.begin(), templates.end(), [](const RegisteredTemplate& a, const RegisteredTemplate& b) {
     return std::tie(a.dialogTemplate->id, a.name) < std::tie(b.dialogTemplate->id, b.name);
   });

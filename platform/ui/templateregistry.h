@@ -39,6 +39,7 @@ struct RegisteredTemplate {
 
 class TemplateRegistration {
  public:
+  // REQUIRES: `constant` and `sourceFile` outlive the registration (the macro's literals do).
   TemplateRegistration(const DialogTemplate& dialogTemplate, std::string_view constant, std::string_view sourceFile,
                        TypicalWindow typicalWindow = nullptr);
   ~TemplateRegistration();
