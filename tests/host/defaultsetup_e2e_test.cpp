@@ -3,7 +3,8 @@
 // the users file and the login files are private; what the system writes stays in the work
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, an insert is undone and redone, a big drawing saves
-// whole after a move and an insert, a run that changes no setting writes none, and folders and
+// whole after a move and an insert, a drawing inserted into a copy of itself saves its model space
+// as the source has it, a run that changes no setting writes none, and folders and
 // drawings named like the plug-in's start-up switches change nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -131,6 +132,40 @@ TEST(DefaultSetup, InsertingADrawingOfManyBlocksBringsEveryBlockAlong) {
       "      len(doc.modelspace().query('INSERT[name==\"SITE\"]')))\n";
   const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", count, (saved / "colors.dxf").string()});
   EXPECT_EQ(read.out, "600 600 1\n") << read.err;
+}
+
+// -INSERT of a drawing into a drawing that has its block, layer, linetype and style names already
+// (a copy of itself): the saved drawing (read with ezdxf) holds the inserted block with the
+// source's model space in its order, each entity's kind, layer and xdata as the source has them,
+// each block reference and dimension naming a block of the entities its source's names (anonymous
+// blocks renamed), and ezdxf's audit finds no error.
+TEST(DefaultSetup, AnInsertedDrawingSavesItsModelSpaceAsTheSourceHasIt) {
+  const nwtest::DefaultSetup setup;
+  const std::string shapes =
+      "import sys, ezdxf\n"
+      "def shape(e, doc):\n"
+      "    kind = e.dxftype()\n"
+      "    named = {'INSERT': 'name', 'DIMENSION': 'geometry'}.get(kind)\n"
+      "    block = doc.blocks.get(e.dxf.get(named)) if named else None\n"
+      "    return (kind, e.dxf.layer, str(e.xdata.data) if e.xdata else '',\n"
+      "            [x.dxftype() for x in block] if block is not None else None)\n"
+      "source, doc = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])\n"
+      "site = doc.blocks.get('SITE')\n"
+      "same = site is not None and [shape(e, source) for e in source.modelspace()] == [shape(e, doc) for e in site]\n"
+      "print(same, len(site) if site is not None else 0, len(doc.audit().errors))\n";
+  for (const std::string name : {"dimension_in_block.dxf", "multi_insert_with_attribs.dxf", "3_us_main.dxf"}) {
+    SCOPED_TRACE(name);
+    const auto source = nwtest::corpusDir() / name;
+    const auto drawing = setup.corpusCopy(name);
+    const auto saved = setup / ("out-" + name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + source.string() + " 0,0 1  0", "--save-as",
+                                 saved.string(), drawing.string()},
+                                setup.loginAnswers());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", shapes, source.string(), (saved / name).string()});
+    EXPECT_EQ(read.out.substr(0, 5), "True ") << read.out << read.err;
+    EXPECT_EQ(read.out.substr(read.out.size() - 3), " 0\n") << read.out << read.err;
+  }
 }
 
 // UNDO right after an -INSERT takes back the whole command: the saved drawing holds neither the
