@@ -1,6 +1,7 @@
 #include "autocad/scan/resultfile.h"
 
 #include <exception>
+#include <string>
 
 #include "autocad/scan/layoutarchive.h"
 #include "autocad/scan/reportspecarchive.h"
@@ -55,6 +56,25 @@ CString ErrorTextOf(const std::exception& error) {
   return CString(nw::fromAnsi(error.what()).c_str());
 }
 
+// A piece of the file made in memory: the file gets each record in one write, and the positions
+// of what is stamped later are known within it. It starts `bytes` anew and keeps their room.
+class PieceBytes : public CFile {
+ public:
+  explicit PieceBytes(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
+  void Write(const void* buffer, UINT count) override { bytes_.append(static_cast<const char*>(buffer), count); }
+  ULONGLONG GetPosition() const override { return bytes_.size(); }
+  ULONGLONG GetLength() const override { return bytes_.size(); }
+  void Flush() override {}
+  void Close() override {}
+  void Abort() override {}
+
+ private:
+  std::string& bytes_;
+};
+
+// The archive's buffer: a record of a drawing of many elements is megabytes long.
+constexpr int kArchiveBuffer = 64 * 1024;
+
 }  // namespace
 
 CArchive& WriteBrandInfoRecord(CArchive& archive, const BrandInfo& brand) {
@@ -82,14 +102,15 @@ CArchive& ReadBrandInfoRecord(CArchive& archive, BrandInfo& brand) {
   return archive;
 }
 
-CArchive& WriteFileReportResult(CArchive& archive, const FileReportResult& result) {
+CArchive& WriteFileReportResult(CArchive& archive, const FileReportResult& result,
+                                std::vector<ULONGLONG>* timePositions) {
   archive << result.filePath << result.dataSource << result.status << result.branded << false;
   WriteBrandInfoRecord(archive, result.brandInfo);
   archive << static_cast<int>(result.featureTablesUsed.size() + 1);
   for (const CString& table : result.featureTablesUsed) archive << table;
   archive << StatisticsText(result);
   archive << static_cast<int>(result.layouts.size());
-  for (const LayoutResult& layout : result.layouts) WriteLayoutResult(archive, layout);
+  for (const LayoutResult& layout : result.layouts) WriteLayoutResult(archive, layout, timePositions);
   return archive;
 }
 
@@ -122,28 +143,98 @@ CString ResultFilePath(const CString& outputPath) {
   return outputPath + L".ccr";
 }
 
-bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
-                           CString& error) {
-  // Written as a whole and put in place of the target when complete, so a failed or killed write
-  // leaves no partial file. Each drawing's part starts on its way to the disk while the next is
-  // written, so the flush before it is put in place waits for little more than the last.
-  constexpr int kArchiveBuffer = 64 * 1024;
+ReportResultFileWriter::ReportResultFileWriter(const CString& path, const CReportSpec& spec) : path_(path) {
   try {
-    nw::AtomicCFile file(path);
-    CArchive archive(&file, CArchive::store, kArchiveBuffer);
-    WriteReportSpecArchive(archive, spec);
-    archive << static_cast<int>(results.size());
-    for (const FileReportResult& result : results) {
-      WriteFileReportResult(archive, result);
-      archive.Flush();
-    }
-    archive.Close();
-    file.Commit();
+    file_ = std::make_unique<nw::AtomicCFile>(path);
   } catch (const std::exception& failure) {
-    error = L"Cannot write the report results " + path + L": " + ErrorTextOf(failure);
+    Fail(failure);
+    return;
+  }
+  // The count is known at the end.
+  const std::vector<ULONGLONG> count = Append([&](CArchive& archive, std::vector<ULONGLONG>& positions) {
+    WriteReportSpecArchive(archive, spec);
+    archive.Flush();
+    positions.push_back(archive.GetFile()->GetPosition());
+    archive << count_;
+  });
+  if (!count.empty()) countPosition_ = count.front();
+}
+
+ReportResultFileWriter::~ReportResultFileWriter() = default;
+
+template <class Fill>
+std::vector<ULONGLONG> ReportResultFileWriter::Append(const Fill& fill) {
+  if (!file_) return {};
+  try {
+    PieceBytes piece(piece_);
+    std::vector<ULONGLONG> positions;
+    CArchive archive(&piece, CArchive::store, kArchiveBuffer);
+    fill(archive, positions);
+    archive.Close();
+    const ULONGLONG start = file_->GetPosition();
+    file_->Write(piece_.data(), static_cast<UINT>(piece_.size()));
+    for (ULONGLONG& position : positions) position += start;
+    return positions;
+  } catch (const std::exception& failure) {
+    Fail(failure);
+    return {};
+  }
+}
+
+template <class T>
+void ReportResultFileWriter::Mend(ULONGLONG position, T value) {
+  PieceBytes piece(piece_);
+  CArchive archive(&piece, CArchive::store);
+  archive << value;
+  archive.Close();
+  file_->WriteAt(position, piece_.data(), static_cast<UINT>(piece_.size()));
+}
+
+void ReportResultFileWriter::Fail(const std::exception& failure) {
+  error_ = L"Cannot write the report results " + path_ + L": " + ErrorTextOf(failure);
+  file_.reset();
+}
+
+void ReportResultFileWriter::Add(const FileReportResult& result) {
+  const std::vector<ULONGLONG> times = Append([&](CArchive& archive, std::vector<ULONGLONG>& positions) {
+    WriteFileReportResult(archive, result, &positions);
+  });
+  if (!file_) return;
+  timePositions_.insert(timePositions_.end(), times.begin(), times.end());
+  ++count_;
+}
+
+void ReportResultFileWriter::StampLayoutTimes(std::int64_t time) {
+  if (!file_) return;
+  try {
+    for (const ULONGLONG position : timePositions_) Mend(position, static_cast<long long>(time));
+  } catch (const std::exception& failure) {
+    Fail(failure);
+  }
+}
+
+bool ReportResultFileWriter::Commit(CString& error) {
+  if (file_) {
+    try {
+      Mend(countPosition_, count_);
+      file_->Commit();
+    } catch (const std::exception& failure) {
+      Fail(failure);
+    }
+    file_.reset();
+  }
+  if (!error_.IsEmpty()) {
+    error = error_;
     return false;
   }
   return true;
+}
+
+bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                           CString& error) {
+  ReportResultFileWriter writer(path, spec);
+  for (const FileReportResult& result : results) writer.Add(result);
+  return writer.Commit(error);
 }
 
 bool ReadReportResultFile(const CString& path, CReportSpec& spec, std::vector<FileReportResult>& results,
