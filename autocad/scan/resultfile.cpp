@@ -56,20 +56,17 @@ CString ErrorTextOf(const std::exception& error) {
   return CString(nw::fromAnsi(error.what()).c_str());
 }
 
-// A piece of the file made in memory: the file gets each record in one write, and the positions
-// of what is stamped later are known within it. It starts `bytes` anew and keeps their room.
-class PieceBytes : public CFile {
+// The bytes the archive gives for a value, made in memory to replace bytes written before.
+class ValueBytes : public CFile {
  public:
-  explicit PieceBytes(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
-  void Write(const void* buffer, UINT count) override { bytes_.append(static_cast<const char*>(buffer), count); }
-  ULONGLONG GetPosition() const override { return bytes_.size(); }
-  ULONGLONG GetLength() const override { return bytes_.size(); }
+  void Write(const void* buffer, UINT count) override { bytes.append(static_cast<const char*>(buffer), count); }
+  ULONGLONG GetPosition() const override { return bytes.size(); }
+  ULONGLONG GetLength() const override { return bytes.size(); }
   void Flush() override {}
   void Close() override {}
   void Abort() override {}
 
- private:
-  std::string& bytes_;
+  std::string bytes;
 };
 
 // The archive's buffer: a record of a drawing of many elements is megabytes long.
@@ -150,44 +147,36 @@ ReportResultFileWriter::ReportResultFileWriter(const CString& path, const CRepor
     Fail(failure);
     return;
   }
-  // The count is known at the end.
-  const std::vector<ULONGLONG> count = Append([&](CArchive& archive, std::vector<ULONGLONG>& positions) {
+  Append([&](CArchive& archive) {
     WriteReportSpecArchive(archive, spec);
+    // The count is known at the end.
     archive.Flush();
-    positions.push_back(archive.GetFile()->GetPosition());
+    countPosition_ = archive.GetFile()->GetPosition();
     archive << count_;
   });
-  if (!count.empty()) countPosition_ = count.front();
 }
 
 ReportResultFileWriter::~ReportResultFileWriter() = default;
 
 template <class Fill>
-std::vector<ULONGLONG> ReportResultFileWriter::Append(const Fill& fill) {
-  if (!file_) return {};
+void ReportResultFileWriter::Append(const Fill& fill) {
+  if (!file_) return;
   try {
-    PieceBytes piece(piece_);
-    std::vector<ULONGLONG> positions;
-    CArchive archive(&piece, CArchive::store, kArchiveBuffer);
-    fill(archive, positions);
+    CArchive archive(file_.get(), CArchive::store, kArchiveBuffer);
+    fill(archive);
     archive.Close();
-    const ULONGLONG start = file_->GetPosition();
-    file_->Write(piece_.data(), static_cast<UINT>(piece_.size()));
-    for (ULONGLONG& position : positions) position += start;
-    return positions;
   } catch (const std::exception& failure) {
     Fail(failure);
-    return {};
   }
 }
 
 template <class T>
 void ReportResultFileWriter::Mend(ULONGLONG position, T value) {
-  PieceBytes piece(piece_);
+  ValueBytes piece;
   CArchive archive(&piece, CArchive::store);
   archive << value;
   archive.Close();
-  file_->WriteAt(position, piece_.data(), static_cast<UINT>(piece_.size()));
+  file_->WriteAt(position, piece.bytes.data(), static_cast<UINT>(piece.bytes.size()));
 }
 
 void ReportResultFileWriter::Fail(const std::exception& failure) {
@@ -196,12 +185,10 @@ void ReportResultFileWriter::Fail(const std::exception& failure) {
 }
 
 void ReportResultFileWriter::Add(const FileReportResult& result) {
-  const std::vector<ULONGLONG> times = Append([&](CArchive& archive, std::vector<ULONGLONG>& positions) {
-    WriteFileReportResult(archive, result, &positions);
-  });
-  if (!file_) return;
-  timePositions_.insert(timePositions_.end(), times.begin(), times.end());
-  ++count_;
+  // Each record starts on its way to the disk as it is written (AtomicFile), so the flush at
+  // the end waits for little more than the last.
+  Append([&](CArchive& archive) { WriteFileReportResult(archive, result, &timePositions_); });
+  if (file_) ++count_;
 }
 
 void ReportResultFileWriter::StampLayoutTimes(std::int64_t time) {

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "autocad/scan/reportspec.h"
@@ -64,9 +63,9 @@ class ReportResultFileWriter {
   bool Commit(CString& error);
 
  private:
-  // Writes what `fill` puts in an archive in one piece; the file positions it noted.
+  // Writes what `fill` puts in an archive over the file.
   template <class Fill>
-  std::vector<ULONGLONG> Append(const Fill& fill);
+  void Append(const Fill& fill);
   // Writes `value` as the archive does in place of the bytes at `position`.
   template <class T>
   void Mend(ULONGLONG position, T value);
@@ -77,8 +76,7 @@ class ReportResultFileWriter {
   CString error_;
   int count_ = 0;
   ULONGLONG countPosition_ = 0;
-  std::vector<ULONGLONG> timePositions_;
-  std::string piece_;  // the piece being made, its room kept for the next
+  std::vector<ULONGLONG> timePositions_;  // of every layout's time
 };
 
 // Writes the whole file (header, count, records). False with `error` set when it failed; a
