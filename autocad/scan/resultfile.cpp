@@ -69,8 +69,9 @@ class ValueBytes : public CFile {
   std::string bytes;
 };
 
-// The archive's buffer: a record of a drawing of many elements is megabytes long.
-constexpr int kArchiveBuffer = 64 * 1024;
+// The archive's buffer, kept for the whole file: a record of a drawing of many elements is
+// megabytes long, and each fill of the buffer costs a write and a start of its flush.
+constexpr int kArchiveBuffer = 1024 * 1024;
 
 }  // namespace
 
@@ -143,6 +144,7 @@ CString ResultFilePath(const CString& outputPath) {
 ReportResultFileWriter::ReportResultFileWriter(const CString& path, const CReportSpec& spec) : path_(path) {
   try {
     file_ = std::make_unique<nw::AtomicCFile>(path);
+    archive_ = std::make_unique<CArchive>(file_.get(), CArchive::store, kArchiveBuffer);
   } catch (const std::exception& failure) {
     Fail(failure);
     return;
@@ -162,9 +164,8 @@ template <class Fill>
 void ReportResultFileWriter::Append(const Fill& fill) {
   if (!file_) return;
   try {
-    CArchive archive(file_.get(), CArchive::store, kArchiveBuffer);
-    fill(archive);
-    archive.Close();
+    fill(*archive_);
+    archive_->Flush();
   } catch (const std::exception& failure) {
     Fail(failure);
   }
@@ -181,6 +182,8 @@ void ReportResultFileWriter::Mend(ULONGLONG position, T value) {
 
 void ReportResultFileWriter::Fail(const std::exception& failure) {
   error_ = L"Cannot write the report results " + path_ + L": " + ErrorTextOf(failure);
+  if (archive_) archive_->Abort();
+  archive_.reset();
   file_.reset();
 }
 
@@ -204,10 +207,12 @@ bool ReportResultFileWriter::Commit(CString& error) {
   if (file_) {
     try {
       Mend(countPosition_, count_);
+      archive_->Close();
       file_->Commit();
     } catch (const std::exception& failure) {
       Fail(failure);
     }
+    archive_.reset();
     file_.reset();
   }
   if (!error_.IsEmpty()) {

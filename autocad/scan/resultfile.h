@@ -63,7 +63,7 @@ class ReportResultFileWriter {
   bool Commit(CString& error);
 
  private:
-  // Writes what `fill` puts in an archive over the file.
+  // Writes what `fill` puts in the archive, all of it given to the file.
   template <class Fill>
   void Append(const Fill& fill);
   // Writes `value` as the archive does in place of the bytes at `position`.
@@ -73,6 +73,7 @@ class ReportResultFileWriter {
 
   CString path_;
   std::unique_ptr<nw::AtomicCFile> file_;  // null once failed or committed
+  std::unique_ptr<CArchive> archive_;      // over file_, while it is open
   CString error_;
   int count_ = 0;
   ULONGLONG countPosition_ = 0;
