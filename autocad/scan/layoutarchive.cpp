@@ -112,10 +112,15 @@ int ParseLeadingCount(const CString& text) {
   return static_cast<int>(value);
 }
 
-void WriteLayoutResult(CArchive& archive, const LayoutResult& layout) {
+void WriteLayoutResult(CArchive& archive, const LayoutResult& layout, std::vector<ULONGLONG>* timePositions) {
   archive << AuxData(layout) << layout.isModelSpace << layout.faultyLayerCount << layout.faultyLinetypeCount
           << layout.faultyTextStyleCount << layout.faultyDimStyleCount << layout.viewportCount << layout.entityCount
-          << layout.conformingCount << static_cast<long long>(layout.time);
+          << layout.conformingCount;
+  if (timePositions != nullptr) {
+    archive.Flush();
+    timePositions->push_back(archive.GetFile()->GetPosition());
+  }
+  archive << static_cast<long long>(layout.time);
   WriteErrors(archive, layout.elementErrors);
   WriteErrors(archive, layout.viewportElementErrors);
   archive << static_cast<int>(layout.watermarks.size());

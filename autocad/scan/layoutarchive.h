@@ -15,10 +15,15 @@
 // reader treats both like its own read errors. Archive errors are CArchiveException.
 #pragma once
 
+#include <vector>
+
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afxarch.h"
 
-void WriteLayoutResult(CArchive& archive, const LayoutResult& layout);
+// With `timePositions`, the archive is flushed before the layout's time is written and the file
+// position of the time is appended, so that a writer can stamp it later.
+void WriteLayoutResult(CArchive& archive, const LayoutResult& layout,
+                       std::vector<ULONGLONG>* timePositions = nullptr);
 // REQUIRES: a freshly constructed `layout`.
 void ReadLayoutResult(CArchive& archive, LayoutResult& layout);
 void WriteWatermarkRecord(CArchive& archive, const WatermarkRecord& record);

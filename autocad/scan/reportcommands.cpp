@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/commandfailure.h"
@@ -59,11 +60,23 @@ void FailOnUnwrittenFile(const CString& message) {
   nw::ed::commandProcessor().noteFailed(message.GetString());
 }
 
-void StampLayoutTimes(std::vector<FileReportResult>& results) {
-  const std::int64_t now = std::time(nullptr);
+void StampLayoutTimes(std::vector<FileReportResult>& results, std::int64_t now) {
   for (FileReportResult& result : results)
     for (LayoutResult& layout : result.layouts) layout.time = now;
 }
+
+// Hands each result of the run to the result file as it is done, so that the file reaches the
+// disk while the run goes on instead of all at its end.
+class ResultFileFeed : public IReportListener {
+ public:
+  explicit ResultFileFeed(ReportResultFileWriter& writer) : writer_(writer) {}
+  bool OnRunStart(int /*total*/) override { return true; }
+  bool OnFileStart(FileReportResult* /*result*/, int /*number*/, int /*total*/) override { return true; }
+  void OnResultDone(const FileReportResult& result) override { writer_.Add(result); }
+
+ private:
+  ReportResultFileWriter& writer_;
+};
 
 }  // namespace
 
@@ -112,6 +125,13 @@ void CmdReportExecSilent() {
     CReportRunner runner;
     runner.spec = &spec;
     runner.connection = &nw::plugin::Plugin().connection;
+    const CString archive = ResultFilePath(spec.summaryFile);
+    std::optional<ReportResultFileWriter> resultFile;
+    std::optional<ResultFileFeed> feed;
+    if (!spec.summaryFile.IsEmpty()) {
+      resultFile.emplace(archive, spec);
+      runner.listeners.insert(&feed.emplace(*resultFile));
+    }
     {
       CRunningReportProgress progress(nullptr, true);
       runner.listeners.insert(&progress);
@@ -119,15 +139,15 @@ void CmdReportExecSilent() {
     }
     PrintRunSummary(runner.results);
     FailOnTableFailures(runner);
-    if (spec.summaryFile.IsEmpty()) {
+    if (!resultFile) {
       acutPrintf(L"\nThe report names no output file: nothing was written.\n");
       return;
     }
-    StampLayoutTimes(runner.results);
+    const std::int64_t now = std::time(nullptr);
+    StampLayoutTimes(runner.results, now);
+    resultFile->StampLayoutTimes(now);
     CString error;
-    const CString archive = ResultFilePath(spec.summaryFile);
-    if (!WriteReportResultFile(archive, spec, runner.results, error))
-      FailOnUnwrittenFile(L"The report result file was not written: " + error);
+    if (!resultFile->Commit(error)) FailOnUnwrittenFile(L"The report result file was not written: " + error);
     CString summary = archive;
     summary.Replace(L".ccr", L".csv");
     if (!WriteCsvSummary(summary, spec, runner.results, error))

@@ -116,6 +116,13 @@ bool CReportRunner::Run() {
   GetAnalysisEngine().SetScanCriteria(spec->scanTypes);
   NotifyRunStart(filesTotal);
   if (CustomLispCommandsConfigured()) LoadLispFileAll(CString(Settings().reportCustomFile.c_str()));
+  // The custom checks of an INI file add to every result after the run.
+  const bool checksAfterRun = CustomCheckFileEndsIn(L"INI");
+  const auto store = [&](FileReportResult&& result) {
+    if (ProgressCancelled()) return;
+    results.push_back(std::move(result));
+    if (!checksAfterRun) NotifyResultDone(results.back());
+  };
 
   const KeptTablesRelease release(*this);
   std::set<CString> processed;
@@ -127,7 +134,7 @@ bool CReportRunner::Run() {
     std::set<CString> xrefPaths;
     ProcessFile(path, result, xrefPaths);
     processed.insert(path);
-    if (!ProgressCancelled()) results.push_back(std::move(result));
+    store(std::move(result));
 
     if (spec->scanXrefs) {
       for (const CString& stored : xrefPaths) {
@@ -138,7 +145,7 @@ bool CReportRunner::Run() {
         std::set<CString> nested;  // xrefs of xrefs are not followed
         ProcessFile(xrefPath, xrefResult, nested);
         processed.insert(xrefPath);
-        if (!ProgressCancelled()) results.push_back(std::move(xrefResult));
+        store(std::move(xrefResult));
       }
     }
     if (CProgressDlg::Open(true)->cancelled) break;
@@ -147,7 +154,10 @@ bool CReportRunner::Run() {
   ReleaseKeptTables();
 
   if (!progressShownBefore) CProgressDlg::Close();
-  if (CustomCheckFileEndsIn(L"INI")) RunIniCustomChecks(results);
+  if (checksAfterRun) {
+    RunIniCustomChecks(results);
+    for (const FileReportResult& result : results) NotifyResultDone(result);
+  }
   return true;
 }
 
@@ -157,4 +167,8 @@ void CReportRunner::NotifyRunStart(int total) {
 
 void CReportRunner::NotifyFileStart(FileReportResult* result, int number, int total) {
   for (IReportListener* listener : listeners) listener->OnFileStart(result, number, total);
+}
+
+void CReportRunner::NotifyResultDone(const FileReportResult& result) {
+  for (IReportListener* listener : listeners) listener->OnResultDone(result);
 }

@@ -45,6 +45,9 @@ class IReportListener {
   // Before each listed file is scanned; `number` counts from 1. The result holds the file's path
   // and nothing else yet.
   virtual bool OnFileStart(FileReportResult* result, int number, int total) = 0;
+  // Each stored result once the run changes it no more, in the order of `results`: as soon as it
+  // is stored, or after the end of the run when the custom checks of the whole run add to it.
+  virtual void OnResultDone(const FileReportResult& /*result*/) {}
 };
 
 // The standard a drawing is checked against: a data source and its feature tables.
@@ -66,6 +69,7 @@ class CReportRunner {
   // Call every listener once, in the set's order.
   void NotifyRunStart(int total);
   void NotifyFileStart(FileReportResult* result, int number, int total);
+  void NotifyResultDone(const FileReportResult& result);
 
   // Per-document steps (documentsteps.cpp).
   // The paths the specification's file entries name: "CURRENTDWG" (any case) the current

@@ -1,6 +1,7 @@
 #include "autocad/scan/resultfile.h"
 
 #include <exception>
+#include <string>
 
 #include "autocad/scan/layoutarchive.h"
 #include "autocad/scan/reportspecarchive.h"
@@ -55,6 +56,23 @@ CString ErrorTextOf(const std::exception& error) {
   return CString(nw::fromAnsi(error.what()).c_str());
 }
 
+// The bytes the archive gives for a value, made in memory to replace bytes written before.
+class ValueBytes : public CFile {
+ public:
+  void Write(const void* buffer, UINT count) override { bytes.append(static_cast<const char*>(buffer), count); }
+  ULONGLONG GetPosition() const override { return bytes.size(); }
+  ULONGLONG GetLength() const override { return bytes.size(); }
+  void Flush() override {}
+  void Close() override {}
+  void Abort() override {}
+
+  std::string bytes;
+};
+
+// The archive's buffer, kept for the whole file: a record of a drawing of many elements is
+// megabytes long, and each fill of the buffer costs a write and a start of its flush.
+constexpr int kArchiveBuffer = 1024 * 1024;
+
 }  // namespace
 
 CArchive& WriteBrandInfoRecord(CArchive& archive, const BrandInfo& brand) {
@@ -82,14 +100,15 @@ CArchive& ReadBrandInfoRecord(CArchive& archive, BrandInfo& brand) {
   return archive;
 }
 
-CArchive& WriteFileReportResult(CArchive& archive, const FileReportResult& result) {
+CArchive& WriteFileReportResult(CArchive& archive, const FileReportResult& result,
+                                std::vector<ULONGLONG>* timePositions) {
   archive << result.filePath << result.dataSource << result.status << result.branded << false;
   WriteBrandInfoRecord(archive, result.brandInfo);
   archive << static_cast<int>(result.featureTablesUsed.size() + 1);
   for (const CString& table : result.featureTablesUsed) archive << table;
   archive << StatisticsText(result);
   archive << static_cast<int>(result.layouts.size());
-  for (const LayoutResult& layout : result.layouts) WriteLayoutResult(archive, layout);
+  for (const LayoutResult& layout : result.layouts) WriteLayoutResult(archive, layout, timePositions);
   return archive;
 }
 
@@ -122,28 +141,92 @@ CString ResultFilePath(const CString& outputPath) {
   return outputPath + L".ccr";
 }
 
-bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
-                           CString& error) {
-  // Written as a whole and put in place of the target when complete, so a failed or killed write
-  // leaves no partial file. Each drawing's part starts on its way to the disk while the next is
-  // written, so the flush before it is put in place waits for little more than the last.
-  constexpr int kArchiveBuffer = 64 * 1024;
+ReportResultFileWriter::ReportResultFileWriter(const CString& path, const CReportSpec& spec) : path_(path) {
   try {
-    nw::AtomicCFile file(path);
-    CArchive archive(&file, CArchive::store, kArchiveBuffer);
-    WriteReportSpecArchive(archive, spec);
-    archive << static_cast<int>(results.size());
-    for (const FileReportResult& result : results) {
-      WriteFileReportResult(archive, result);
-      archive.Flush();
-    }
-    archive.Close();
-    file.Commit();
+    file_ = std::make_unique<nw::AtomicCFile>(path);
+    archive_ = std::make_unique<CArchive>(file_.get(), CArchive::store, kArchiveBuffer);
   } catch (const std::exception& failure) {
-    error = L"Cannot write the report results " + path + L": " + ErrorTextOf(failure);
+    Fail(failure);
+    return;
+  }
+  Append([&](CArchive& archive) {
+    WriteReportSpecArchive(archive, spec);
+    // The count is known at the end.
+    archive.Flush();
+    countPosition_ = archive.GetFile()->GetPosition();
+    archive << count_;
+  });
+}
+
+ReportResultFileWriter::~ReportResultFileWriter() = default;
+
+template <class Fill>
+void ReportResultFileWriter::Append(const Fill& fill) {
+  if (!file_) return;
+  try {
+    fill(*archive_);
+    archive_->Flush();
+  } catch (const std::exception& failure) {
+    Fail(failure);
+  }
+}
+
+template <class T>
+void ReportResultFileWriter::Mend(ULONGLONG position, T value) {
+  ValueBytes piece;
+  CArchive archive(&piece, CArchive::store);
+  archive << value;
+  archive.Close();
+  file_->WriteAt(position, piece.bytes.data(), static_cast<UINT>(piece.bytes.size()));
+}
+
+void ReportResultFileWriter::Fail(const std::exception& failure) {
+  error_ = L"Cannot write the report results " + path_ + L": " + ErrorTextOf(failure);
+  if (archive_) archive_->Abort();
+  archive_.reset();
+  file_.reset();
+}
+
+void ReportResultFileWriter::Add(const FileReportResult& result) {
+  // Each record starts on its way to the disk as it is written (AtomicFile), so the flush at
+  // the end waits for little more than the last.
+  Append([&](CArchive& archive) { WriteFileReportResult(archive, result, &timePositions_); });
+  if (file_) ++count_;
+}
+
+void ReportResultFileWriter::StampLayoutTimes(std::int64_t time) {
+  if (!file_) return;
+  try {
+    for (const ULONGLONG position : timePositions_) Mend(position, static_cast<long long>(time));
+  } catch (const std::exception& failure) {
+    Fail(failure);
+  }
+}
+
+bool ReportResultFileWriter::Commit(CString& error) {
+  if (file_) {
+    try {
+      Mend(countPosition_, count_);
+      archive_->Close();
+      file_->Commit();
+    } catch (const std::exception& failure) {
+      Fail(failure);
+    }
+    archive_.reset();
+    file_.reset();
+  }
+  if (!error_.IsEmpty()) {
+    error = error_;
     return false;
   }
   return true;
+}
+
+bool WriteReportResultFile(const CString& path, const CReportSpec& spec, const std::vector<FileReportResult>& results,
+                           CString& error) {
+  ReportResultFileWriter writer(path, spec);
+  for (const FileReportResult& result : results) writer.Add(result);
+  return writer.Commit(error);
 }
 
 bool ReadReportResultFile(const CString& path, CReportSpec& spec, std::vector<FileReportResult>& results,

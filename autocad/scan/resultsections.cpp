@@ -81,10 +81,15 @@ CString WriteClassCounters(const wchar_t* wrapper, const wchar_t* dataTag, const
                            const std::map<Key, int>& counts, const std::map<Key, std::vector<AcDbHandle>>& handles) {
   CString text = Wrapped(wrapper, CountEntries(counts));
   if (handles.empty()) return text;
-  CString data;
-  for (const auto& [key, list] : handles)
-    data += TaggedElement(entryTag, TaggedElement(nameTag, KeyText(key)) + TaggedElement(L"Handle", JoinHandleTexts(list)));
-  return text + TaggedElement(dataTag, data);
+  CString data, entry;
+  for (const auto& [key, list] : handles) {
+    entry.Empty();
+    AppendTaggedElement(entry, nameTag, KeyText(key));
+    AppendTaggedElement(entry, L"Handle", JoinHandleTexts(list));
+    AppendTaggedElement(data, entryTag, entry);
+  }
+  AppendTaggedElement(text, dataTag, data);
+  return text;
 }
 
 template <class Key>
@@ -105,9 +110,13 @@ bool ReadClassCounters(const CString& text, const wchar_t* wrapper, const wchar_
 // Sections 4 and 8: one element per command with its name and result.
 CString WriteCommandResults(const wchar_t* wrapper, const wchar_t* entryTag, const wchar_t* nameTag,
                             const wchar_t* resultTag, const std::vector<CustomCommandResult>& commands) {
-  CString content;
-  for (const CustomCommandResult& command : commands)
-    content += TaggedElement(entryTag, TaggedLeaf(nameTag, command.name) + TaggedLeaf(resultTag, command.result));
+  CString content, entry;
+  for (const CustomCommandResult& command : commands) {
+    entry.Empty();
+    AppendTaggedLeaf(entry, nameTag, command.name);
+    AppendTaggedLeaf(entry, resultTag, command.result);
+    AppendTaggedElement(content, entryTag, entry);
+  }
   return Wrapped(wrapper, content);
 }
 
@@ -155,18 +164,19 @@ CString FileReportResult::WriteNcadStatCounters() const {
 }
 
 CString FileReportResult::WriteFeatureSummary() const {
-  CString content;
+  CString content, fields;
   for (const FeatureSummaryEntry& entry : featureSummaries) {
-    content += TaggedElement(
-        L"FeatureSummaryCnt",
-        TaggedLeaf(L"DwgFileName", entry.fileName) + TaggedLeaf(L"SymbologyDescription", entry.description) +
-            TaggedLeaf(L"ElmCount", IntToString(entry.elementCount)) +
-            TaggedElement(L"ElmHandle", JoinEscaped(entry.handles.Texts(), L",")) +
-            TaggedLeaf(L"Matched", entry.matched ? L"Yes" : L"No") +
-            TaggedLeaf(L"MatchFeatureId", IntToString(entry.featureId)) +
-            TaggedLeaf(L"MatchFeatureName", entry.featureName) +
-            TaggedLeaf(L"MatchFeatureTableName", entry.featureTable) +
-            TaggedLeaf(L"MatchFeatureDataSource", entry.dataSource));
+    fields.Empty();
+    AppendTaggedLeaf(fields, L"DwgFileName", entry.fileName);
+    AppendTaggedLeaf(fields, L"SymbologyDescription", entry.description);
+    AppendTaggedLeaf(fields, L"ElmCount", IntToString(entry.elementCount));
+    AppendTaggedElement(fields, L"ElmHandle", JoinEscaped(entry.handles.Texts(), L","));
+    AppendTaggedLeaf(fields, L"Matched", entry.matched ? L"Yes" : L"No");
+    AppendTaggedLeaf(fields, L"MatchFeatureId", IntToString(entry.featureId));
+    AppendTaggedLeaf(fields, L"MatchFeatureName", entry.featureName);
+    AppendTaggedLeaf(fields, L"MatchFeatureTableName", entry.featureTable);
+    AppendTaggedLeaf(fields, L"MatchFeatureDataSource", entry.dataSource);
+    AppendTaggedElement(content, L"FeatureSummaryCnt", fields);
   }
   return Wrapped(L"<FeatureSummaryCounters>", content);
 }

@@ -2,27 +2,31 @@
 
 #include "autocad/common/taggedtext.h"
 
-namespace {
-
-// One pass, so no escape is escaped again; list separators only inside joined lists.
-CString Escape(const CString& value, bool separators) {
-  CString escaped;
-  for (wchar_t ch : std::wstring_view(value)) {
-    switch (ch) {
-      case L'&': escaped += L"&amp;"; break;
-      case L'<': escaped += L"&lt;"; break;
-      case L'>': escaped += L"&gt;"; break;
-      case L',': escaped += separators ? L"&#44;" : L","; break;
-      case L';': escaped += separators ? L"&#59;" : L";"; break;
-      default: escaped += ch;
+void AppendEscaped(CString& out, std::wstring_view value, bool separators) {
+  // One pass, so no escape is escaped again; list separators only inside joined lists. The runs
+  // between the characters to escape go in whole.
+  const wchar_t* const special = separators ? L"&<>,;" : L"&<>";
+  std::size_t from = 0;
+  for (std::size_t at = value.find_first_of(special); at != std::wstring_view::npos;
+       at = value.find_first_of(special, from)) {
+    out.Append(value.data() + from, static_cast<int>(at - from));
+    switch (value[at]) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L',': out += L"&#44;"; break;
+      default: out += L"&#59;"; break;
     }
+    from = at + 1;
   }
-  return escaped;
+  out.Append(value.data() + from, static_cast<int>(value.size() - from));
 }
 
-}  // namespace
-
-CString EscapeTagValue(const CString& value) { return Escape(value, false); }
+CString EscapeTagValue(const CString& value) {
+  CString escaped;
+  AppendEscaped(escaped, value);
+  return escaped;
+}
 
 CString UnescapeTagValue(const CString& value) {
   CString text = value;
@@ -34,14 +38,50 @@ CString UnescapeTagValue(const CString& value) {
   return text;
 }
 
-CString TaggedElement(const wchar_t* tag, const CString& content) { return CString(MakeTaggedValue(tag, content.str())); }
+void AppendTaggedElement(CString& out, const wchar_t* tag, const CString& content) {
+  const std::wstring_view name = tag;
+  out.Preallocate(out.GetLength() + content.GetLength() + 2 * static_cast<int>(name.size()) + 7);
+  out += L'<';
+  out.Append(name.data(), static_cast<int>(name.size()));
+  out += L'>';
+  out += content;
+  out += L"</";
+  out.Append(name.data(), static_cast<int>(name.size()));
+  out += L">\r\n";
+}
 
-CString TaggedLeaf(const wchar_t* tag, const CString& value) { return TaggedElement(tag, EscapeTagValue(value)); }
+void AppendTaggedLeaf(CString& out, const wchar_t* tag, const CString& value) {
+  const std::wstring_view name = tag;
+  out += L'<';
+  out.Append(name.data(), static_cast<int>(name.size()));
+  out += L'>';
+  AppendEscaped(out, value);
+  out += L"</";
+  out.Append(name.data(), static_cast<int>(name.size()));
+  out += L">\r\n";
+}
+
+CString TaggedElement(const wchar_t* tag, const CString& content) {
+  CString element;
+  AppendTaggedElement(element, tag, content);
+  return element;
+}
+
+CString TaggedLeaf(const wchar_t* tag, const CString& value) {
+  CString element;
+  AppendTaggedLeaf(element, tag, value);
+  return element;
+}
 
 CString Wrapped(const wchar_t* openingTag, const CString& content) {
-  CString closing = openingTag;
-  closing.Insert(1, L'/');
-  return CString(openingTag) + content + closing;
+  const std::wstring_view opening = openingTag;
+  CString wrapped;
+  wrapped.Preallocate(content.GetLength() + 2 * static_cast<int>(opening.size()) + 1);
+  wrapped += openingTag;
+  wrapped += content;
+  wrapped += L"</";
+  wrapped.Append(opening.data() + 1, static_cast<int>(opening.size()) - 1);
+  return wrapped;
 }
 
 CString TaggedContent(const CString& text, const wchar_t* tag) { return CString(GetTaggedValue(text.str(), tag)); }
@@ -64,7 +104,7 @@ CString JoinEscaped(const std::vector<CString>& items, const wchar_t* separator)
   CString joined;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) joined += separator;
-    joined += Escape(items[i], true);
+    AppendEscaped(joined, items[i], true);
   }
   return joined;
 }

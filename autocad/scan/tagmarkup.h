@@ -8,16 +8,23 @@
 // earlier archives read unchanged.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/mfc/afxstr.h"
 
 CString EscapeTagValue(const CString& value);
+// Appends the escaped value, as EscapeTagValue (or JoinEscaped's items with `separators`) gives it.
+void AppendEscaped(CString& out, std::wstring_view value, bool separators = false);
 CString UnescapeTagValue(const CString& value);
 // "<" tag ">" content "</" tag ">" CR LF; the content is used as it is (nested elements).
 CString TaggedElement(const wchar_t* tag, const CString& content);
 // The element of an escaped leaf value.
 CString TaggedLeaf(const wchar_t* tag, const CString& value);
+// Append TaggedElement(tag, content) and TaggedLeaf(tag, value) to `out`: the sections of a
+// drawing of many elements are megabytes long, and each sum would copy them again.
+void AppendTaggedElement(CString& out, const wchar_t* tag, const CString& content);
+void AppendTaggedLeaf(CString& out, const wchar_t* tag, const CString& value);
 // The opening tag ("<Name>"), the content and the matching closing tag; no line break.
 CString Wrapped(const wchar_t* openingTag, const CString& content);
 // The raw content of the first element `tag` (bare or in brackets); empty when missing.

@@ -240,6 +240,25 @@ std::wstring wideFromArchive(const std::string& bytes, bool unicode) {
 // millions of short texts, and its statistics texts of megabytes would otherwise be copied whole.
 CArchive& CArchive::operator<<(const CStringW& value) {
   const std::wstring_view text = value.str();
+  // A short text (at most two units a character, under 0xFF units) has a one-byte length: it is
+  // encoded behind its prefix at once and the length put in after, without counting it first.
+  constexpr std::size_t kShortText = 0xFE / 2;
+  constexpr std::size_t kPrefix = 4;  // 0xFF, 0xFFFE, the length byte
+  if (text.size() <= kShortText) {
+    requireStoring();
+    const std::size_t most = kPrefix + kMostUtf16Bytes * text.size();
+    if (buffer_.size() - position_ < most) Flush();
+    if (buffer_.size() - position_ >= most) {
+      char* at = buffer_.data() + position_;
+      const std::size_t bytes = nw::putUtf16Le(text, at + kPrefix);
+      at[0] = '\xFF';
+      at[1] = '\xFE';
+      at[2] = '\xFF';
+      at[3] = static_cast<char>(bytes / 2);
+      position_ += kPrefix + bytes;
+      return *this;
+    }
+  }
   writeStringLength(nw::utf16Length(text), true);
   for (std::size_t at = 0; at < text.size();) {
     if (buffer_.size() - position_ < kMostUtf16Bytes) Flush();

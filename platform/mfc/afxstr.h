@@ -98,6 +98,9 @@ class CStringT {
   CStringT& MakeLower();
   CStringT& MakeReverse();
   void Append(PCXSTR text) { if (text) text_ += text; }
+  void Append(PCXSTR text, int length) { if (text && length > 0) text_.append(text, static_cast<std::size_t>(length)); }
+  // Room for `length` characters, so that appending up to them copies nothing.
+  void Preallocate(int length) { if (length > 0) text_.reserve(static_cast<std::size_t>(length)); }
   void Append(const CStringT& text) { text_ += text.text_; }
   void AppendChar(CharT ch) { text_ += ch; }
   void SetString(PCXSTR text) { *this = text; }

@@ -24,6 +24,14 @@ void AtomicCFile::Write(const void* buffer, UINT count) {
   written_ += count;
 }
 
+void AtomicCFile::WriteAt(ULONGLONG position, const void* buffer, UINT count) {
+  if (!file_) fail(EBADF);
+  if (position + count > written_) fail(EINVAL);
+  if (const FileStatus status = file_->writeAt(position, std::string_view(static_cast<const char*>(buffer), count));
+      !status)
+    fail(status.error);
+}
+
 void AtomicCFile::Commit() {
   if (!file_) fail(EBADF);
   const FileStatus status = file_->commit();

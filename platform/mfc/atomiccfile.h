@@ -3,8 +3,8 @@
 // The name resolves as a CFile opened with modeCreate does; the writes go to an nw::AtomicFile
 // (platform/win/filewrite.h), and Commit puts the complete file in place of the target in one
 // step. A file that is not committed (an exception, a kill) leaves the target as it was and
-// nothing beside it. It is written sequentially and never read; failures throw CFileException
-// naming the file, with the real cause.
+// nothing beside it. It is written sequentially (WriteAt mends bytes written before) and never
+// read; failures throw CFileException naming the file, with the real cause.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,8 @@ class AtomicCFile : public CFile {
   ~AtomicCFile() override = default;
 
   void Write(const void* buffer, UINT count) override;
+  // Replaces `count` bytes written before at `position`; the position of Write stays.
+  void WriteAt(ULONGLONG position, const void* buffer, UINT count);
   void Flush() override {}  // Commit flushes
   ULONGLONG GetPosition() const override { return written_; }
   ULONGLONG GetLength() const override { return written_; }

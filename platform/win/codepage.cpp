@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace nw {
 namespace {
@@ -281,9 +286,23 @@ std::wstring fromCLocale(std::string_view bytes) {
 }
 
 std::size_t utf16Length(std::wstring_view text) {
-  // A pair for each valid code point above U+FFFF, counted without a branch so the loop vectorizes.
-  std::size_t pairs = 0;
-  for (wchar_t wc : text) pairs += static_cast<char32_t>(wc) - 0x10000u <= 0x10FFFFu - 0x10000u;
+  // A pair for each valid code point above U+FFFF.
+  std::size_t pairs = 0, at = 0;
+#ifdef __SSE2__
+  // Four characters a step (reports write megabytes of text through here): c - 0x10000 <=
+  // 0xFFFFF unsigned, compared signed with the top bit flipped.
+  const __m128i shift = _mm_set1_epi32(static_cast<int>(0x80000000u - 0x10000u));
+  const __m128i limit = _mm_set1_epi32(static_cast<int>(0x80000000u + 0x100000u));
+  __m128i counts = _mm_setzero_si128();
+  for (; at + 4 <= text.size(); at += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    counts = _mm_sub_epi32(counts, _mm_cmplt_epi32(_mm_add_epi32(c, shift), limit));
+  }
+  alignas(16) std::uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+  for (std::uint32_t lane : lanes) pairs += lane;
+#endif
+  for (; at < text.size(); ++at) pairs += static_cast<char32_t>(text[at]) - 0x10000u <= 0x10FFFFu - 0x10000u;
   return text.size() + pairs;
 }
 
@@ -319,25 +338,37 @@ std::size_t putUtf16Le(std::wstring_view text, char* out) {
     *out++ = static_cast<char>(unit & 0xFF);
     *out++ = static_cast<char>(unit >> 8);
   };
-  // Most characters lie below the surrogates and take one unit each: a block of only those is
-  // narrowed by loops the compiler vectorizes.
-  constexpr std::size_t kBlock = 16;
+  // Most characters lie below the surrogates and take one unit each, their low two bytes.
   std::size_t at = 0;
+#ifdef __SSE2__
+  // Eight characters a step when all are such (0 <= c < 0xD800, compared signed with the top bit
+  // flipped): each shifted to the low half with its sign, so the signed narrowing keeps its bits.
+  constexpr std::size_t kBlock = 8;
+  const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i limit = _mm_set1_epi32(static_cast<int>(0x80000000u + 0xD800u));
   for (; at + kBlock <= text.size(); at += kBlock) {
-    const wchar_t* block = text.data() + at;
-    bool plain = true;
-    for (std::size_t i = 0; i < kBlock; ++i) plain &= static_cast<char32_t>(block[i]) < 0xD800;
-    if (!plain) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 4));
+    const __m128i plain = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(a, flip), limit),
+                                        _mm_cmplt_epi32(_mm_xor_si128(b, flip), limit));
+    if (_mm_movemask_epi8(plain) != 0xFFFF) {
       forEachUtf16Unit(text.substr(at, kBlock), put);
       continue;
     }
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      out[2 * i] = static_cast<char>(block[i] & 0xFF);
-      out[2 * i + 1] = static_cast<char>((block[i] >> 8) & 0xFF);
-    }
+    const __m128i units = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
+                                          _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
     out += 2 * kBlock;
   }
-  forEachUtf16Unit(text.substr(at), put);
+#endif
+  for (; at < text.size(); ++at) {
+    const auto c = static_cast<char32_t>(text[at]);
+    if (c < 0xD800) {
+      put(static_cast<char16_t>(c));
+    } else {
+      forEachUtf16Unit(text.substr(at, 1), put);
+    }
+  }
   return static_cast<std::size_t>(out - start);
 }
 

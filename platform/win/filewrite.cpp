@@ -341,18 +341,25 @@ FileStatus OutputFile::openUnnamed(const fs::path& folder, unsigned permissions)
   return FileStatus::ok();
 }
 
-FileStatus OutputFile::write(std::string_view bytes) {
+FileStatus OutputFile::write(std::string_view bytes) { return put(bytes, -1); }
+
+FileStatus OutputFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+  return put(bytes, static_cast<long long>(offset));
+}
+
+FileStatus OutputFile::put(std::string_view bytes, long long offset) {
   if (fd_ < 0) return FileStatus::failure(EBADF, path_, "file is not open for writing");
   int injected = 0;
   const std::size_t allowed = WriteFaults::writable(bytes.size(), injected);
   std::string_view now = bytes.substr(0, allowed);
   while (!now.empty()) {
-    const ssize_t n = ::write(fd_, now.data(), now.size());
+    const ssize_t n = offset < 0 ? ::write(fd_, now.data(), now.size()) : ::pwrite(fd_, now.data(), now.size(), static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return FileStatus::failure(errno, path_, "cannot write");
     }
     now.remove_prefix(static_cast<std::size_t>(n));
+    if (offset >= 0) offset += n;
   }
   if (allowed < bytes.size()) return FileStatus::failure(injected, path_, "cannot write");
   return FileStatus::ok();
@@ -410,6 +417,12 @@ FileStatus AtomicFile::open() {
 FileStatus AtomicFile::write(std::string_view bytes) {
   if (auto status = file_.write(bytes); !status) return FileStatus::failure(status.error, target_, "cannot write");
   file_.startFlush();
+  return FileStatus::ok();
+}
+
+FileStatus AtomicFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+  if (auto status = file_.writeAt(offset, bytes); !status)
+    return FileStatus::failure(status.error, target_, "cannot write");
   return FileStatus::ok();
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -78,6 +79,8 @@ class OutputFile {
   // fails where the file system has none.
   FileStatus openUnnamed(const std::filesystem::path& folder, unsigned permissions);
   FileStatus write(std::string_view bytes);
+  // Replaces bytes written before, at `offset` from the start (the position for write stays).
+  FileStatus writeAt(std::uint64_t offset, std::string_view bytes);
   FileStatus flush();  // data reaches the disk (fsync)
   // Starts the data written so far on its way to the disk without waiting for it, so a later
   // flush has less to wait for (AtomicFile does so after each write).
@@ -88,6 +91,9 @@ class OutputFile {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // Writes at the file's position, or at `offset` when it is not negative.
+  FileStatus put(std::string_view bytes, long long offset);
+
   int fd_ = -1;
   std::filesystem::path path_;
 };
@@ -105,6 +111,8 @@ class AtomicFile {
   FileStatus open();
   // Failures name the target, not the temporary file.
   FileStatus write(std::string_view bytes);
+  // Replaces bytes of the new content written before (a count known only at the end).
+  FileStatus writeAt(std::uint64_t offset, std::string_view bytes);
   // Flushes the new content and puts it in place of the target. With a backup path (other than
   // the target), the previous target (when there is one) becomes the backup first: hard-linked,
   // or else copied, and put in place in one step, so the backup is at every moment either the

@@ -51,8 +51,9 @@ fs::path deadProcessTemporary(const fs::path& target) {
   return temp;
 }
 
-// Whether process `pid` holds a file in `folder` open for writing with something written to it.
-bool writesInto(pid_t pid, const fs::path& folder) {
+// Whether process `pid` holds a file in `folder` open for writing with more than `past` bytes
+// written to it.
+bool writesInto(pid_t pid, const fs::path& folder, long long past) {
   const std::string inside = folder.string() + "/";
   const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
   std::error_code ec;
@@ -66,15 +67,15 @@ bool writesInto(pid_t pid, const fs::path& folder) {
       if (field == "pos:") info >> position;
       if (field == "flags:") info >> std::oct >> flags >> std::dec;
     }
-    if ((flags & O_ACCMODE) != O_RDONLY && position > 0) return true;
+    if ((flags & O_ACCMODE) != O_RDONLY && position > past) return true;
   }
   return false;
 }
 
 // Runs nwhost with `args` (and `answers`) in the set-up and kills it with SIGKILL as soon as it
-// has written part of a file in `folder`; false when it ended before writing there.
+// has written more than `past` bytes of a file in `folder`; false when it ended before.
 bool killWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string> args, const std::string& answers,
-                      const fs::path& folder) {
+                      const fs::path& folder, long long past = 0) {
   if (!answers.empty()) {
     const fs::path file = setup / "kill-answers.txt";
     nwtest::writeText(file, answers);
@@ -103,7 +104,7 @@ bool killWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string
   if (spawned != 0) return false;
   const fs::path watched = fs::canonical(folder);
   for (;;) {
-    if (writesInto(pid, watched)) {
+    if (writesInto(pid, watched, past)) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
       return true;
@@ -222,6 +223,30 @@ TEST(KilledWrites, LeaveNothingBehind) {
                                setup.loginAnswers(), out));
   EXPECT_EQ(namesIn(out), written);
   EXPECT_EQ(nwtest::readText(out / "report.ccr"), result);
+}
+
+// The result file of a report is written drawing by drawing while the run goes on: a kill early,
+// half-way or late in it leaves the earlier result file whole and nothing beside it.
+TEST(KilledWrites, AReportKilledAnywhereInItsResultFileKeepsTheEarlierOne) {
+  nwtest::DefaultSetup setup;
+  std::vector<fs::path> drawings;
+  for (const char* name : {"a.dxf", "b.dxf", "c.dxf", "d.dxf"}) {
+    drawings.push_back(setup / "in" / name);
+    fs::copy_file(nwtest::corpusDir() / "3_us_main.dxf", drawings.back());
+  }
+  const auto reported = demoreport::ReportOver(setup, drawings);
+  ASSERT_EQ(reported.exitCode, 0) << reported.out << reported.err;
+  const fs::path out = setup / "out";
+  const std::vector<std::string> written = namesIn(out);
+  const std::string result = nwtest::readText(out / "report.ccr");
+  const auto size = static_cast<long long>(result.size());
+  for (const long long past : {0LL, size / 3, 2 * size / 3}) {
+    SCOPED_TRACE(past);
+    ASSERT_TRUE(killWhileWriting(setup, {"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + (out / "report.rpt").string()},
+                                 setup.loginAnswers(), out, past));
+    EXPECT_EQ(namesIn(out), written);
+    EXPECT_EQ(nwtest::readText(out / "report.ccr"), result);
+  }
 }
 
 // A drawing opened through a symbolic link is saved into the file the link names: the link

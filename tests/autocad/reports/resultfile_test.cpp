@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "autocad/scan/reportspecarchive.h"
 #include "autocad/scan/resultfile.h"
@@ -211,6 +215,57 @@ TEST_F(WholeFile, WritesAndReadsEveryDrawing) {
   results.clear();
   EXPECT_FALSE(ReadReportResultFile(CString((dir_ / "corrupt.ccr").wstring()), readSpec, results, error));
   EXPECT_TRUE(results.empty());
+}
+
+// Written record by record as a run finds them, with the times and the count put in at the end,
+// the file holds the bytes of the specification, count and records archived in one go.
+TEST_F(WholeFile, WrittenAsTheRunGoesItHoldsTheBytesOfAWholeWrite) {
+  CReportSpec spec;
+  spec.reportName = L"/r/walls.rpt";
+  FileReportResult unstamped = Sample(), none;
+  for (LayoutResult& layout : unstamped.layouts) layout.time = 0;
+  none.filePath = L"/d/none.dxf";
+  const std::vector<FileReportResult> found = {unstamped, none, unstamped};
+  constexpr std::int64_t kStamp = 1800000000;
+  ArchiveFile whole;
+  const std::string expected = whole.Store([&](CArchive& a) {
+    WriteReportSpecArchive(a, spec);
+    a << static_cast<int>(found.size());
+    for (FileReportResult result : found) {
+      for (LayoutResult& layout : result.layouts) layout.time = kStamp;
+      WriteFileReportResult(a, result);
+    }
+  });
+  const CString path((dir_ / "walls.ccr").wstring());
+  ReportResultFileWriter writer(path, spec);
+  for (const FileReportResult& result : found) {
+    writer.Add(result);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "walls.ccr")) << "nothing is at the path before the end";
+  }
+  writer.StampLayoutTimes(kStamp);
+  CString error;
+  ASSERT_TRUE(writer.Commit(error)) << error.GetString();
+  EXPECT_EQ(nwtest::readText(dir_ / "walls.ccr"), expected);
+}
+
+// A record that cannot be written fails the file: the rest are not written, the previous file
+// stays, and the end names the file and the cause.
+TEST_F(WholeFile, ARecordThatFailsKeepsThePreviousFile) {
+  const CString path((dir_ / "r.ccr").wstring());
+  CString error;
+  ASSERT_TRUE(WriteReportResultFile(path, CReportSpec{}, {Sample()}, error));
+  const std::string before = nwtest::readText(dir_ / "r.ccr");
+  ReportResultFileWriter writer(path, CReportSpec{});
+  writer.Add(Sample());
+  nw::WriteFaults::failWriteAt(1, ENOSPC);
+  writer.Add(Sample());
+  writer.Add(Sample());
+  writer.StampLayoutTimes(1800000000);
+  EXPECT_FALSE(writer.Commit(error));
+  EXPECT_GE(error.Find(L"r.ccr"), 0) << error.GetString();
+  EXPECT_GE(error.Find(L"No space left on device"), 0) << error.GetString();
+  EXPECT_EQ(nwtest::readText(dir_ / "r.ccr"), before);
+  EXPECT_EQ(nwtest::namesIn(dir_.path()), std::vector<std::string>{"r.ccr"});
 }
 
 TEST_F(WholeFile, FailedWriteKeepsThePreviousFile) {

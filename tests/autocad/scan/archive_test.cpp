@@ -9,6 +9,7 @@
 
 #include "autocad/scan/layoutarchive.h"
 #include "autocad/scan/reportspecarchive.h"
+#include "autocad/scan/tagmarkup.h"
 #include "tests/autocad/scan/archivefixture.h"
 
 namespace {
@@ -112,6 +113,39 @@ LayoutResult SampleLayout() {
   layout.watermarks = {watermark};
   layout.unsupportedClasses = {{L"AcDbProxyEntity", 3}};
   return layout;
+}
+
+// The texts of the markup, character for character: each character to escape at the start, in
+// the middle and at the end of a value, list separators escaped only inside joined lists.
+TEST(TagMarkup, EscapedValuesElementsAndWrappers) {
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* leaf;  // EscapeTagValue
+    const wchar_t* item;  // an item of JoinEscaped
+  } cases[] = {
+      {L"", L"", L""},
+      {L"plain name", L"plain name", L"plain name"},
+      {L"&a<b>c", L"&amp;a&lt;b&gt;c", L"&amp;a&lt;b&gt;c"},
+      {L"a,b;c,", L"a,b;c,", L"a&#44;b&#59;c&#44;"},
+      {L";&amp;>", L";&amp;amp;&gt;", L"&#59;&amp;amp&#59;&gt;"},
+  };
+  std::vector<CString> items;
+  CString joined;
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeTagValue(c.value), CString(c.leaf)) << c.value;
+    EXPECT_EQ(UnescapeTagValue(c.leaf), CString(c.value)) << c.value;
+    EXPECT_EQ(TaggedLeaf(L"Name", c.value), CString(L"<Name>") + c.leaf + L"</Name>\r\n") << c.value;
+    CString appended = L"kept";
+    AppendTaggedLeaf(appended, L"N", c.value);
+    EXPECT_EQ(appended, CString(L"kept<N>") + c.leaf + L"</N>\r\n") << c.value;
+    if (!items.empty()) joined += L";";
+    joined += c.item;
+    items.emplace_back(c.value);
+  }
+  EXPECT_EQ(JoinEscaped(items, L";"), joined);
+  EXPECT_EQ(SplitUnescaped(joined, L';'), items);
+  EXPECT_EQ(TaggedElement(L"List", L"<a>&</a>"), CString(L"<List><a>&</a></List>\r\n"));
+  EXPECT_EQ(Wrapped(L"<Counters>", L"x=1;"), CString(L"<Counters>x=1;</Counters>"));
 }
 
 TEST(LayoutArchive, RecordRoundTrip) {

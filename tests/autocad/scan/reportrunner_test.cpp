@@ -53,10 +53,19 @@ class RecordingListener : public IReportListener {
     if (number == cancelAt) CProgressDlg::Open(true)->cancelled = true;
     return true;
   }
+  void OnResultDone(const FileReportResult& result) override {
+    done.push_back(result.filePath);
+    startedBeforeDone.push_back(static_cast<int>(files.size()));
+    customChecksWhenDone.push_back(static_cast<int>(result.customCommands.size()));
+  }
   std::vector<int> runTotals;
   std::vector<CString> files;
   std::vector<int> numbers;
   int cancelAt = 0;
+  // Each result told done, how many files had started then, and its custom checks then.
+  std::vector<CString> done;
+  std::vector<int> startedBeforeDone;
+  std::vector<int> customChecksWhenDone;
 };
 
 class ReportRunnerTest : public enginetest::EngineTest {
@@ -342,6 +351,9 @@ TEST_F(ReportRunnerTest, CancelDropsTheFileBeingScannedAndEndsTheRun) {
   ASSERT_EQ(runner.results.size(), 1u);
   EXPECT_EQ(runner.results[0].filePath, a);
   EXPECT_EQ(listener.numbers, (std::vector<int>{1, 2}));
+  // The stored result is told done before the next file starts; the dropped one never.
+  EXPECT_EQ(listener.done, (std::vector<CString>{a}));
+  EXPECT_EQ(listener.startedBeforeDone, (std::vector<int>{1}));
 }
 
 // A certifying run: a certification library, a certifier logged in, drawings with a marker cell
@@ -593,8 +605,13 @@ TEST_F(ReportRunnerTest, IniCustomChecksRunOverTheResults) {
   const CString missing = CString((dir_ / "gone.dxf").wstring().c_str());
   spec.files[a] = {};
   spec.files[missing] = {};
+  RecordingListener listener;
+  runner.listeners.insert(&listener);
   ASSERT_TRUE(runner.Run());
 
+  // The results are told done after the checks of the whole run, with what they added.
+  EXPECT_EQ(listener.done, (std::vector<CString>{a, missing}));
+  EXPECT_EQ(listener.customChecksWhenDone, (std::vector<int>{1, 1}));
   ASSERT_EQ(Result(a)->customCommands.size(), 1u);
   EXPECT_EQ(Result(a)->customCommands[0].name, CString(L"Has title"));
   EXPECT_EQ(Result(a)->customCommands[0].result, CString(L"pass"));

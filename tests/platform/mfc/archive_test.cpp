@@ -136,8 +136,12 @@ TEST(CArchive, WideTextsCrossingBufferFillsKeepTheirBytes) {
   for (int i = 0; i < 300; ++i) mixed += std::wstring(L"ab\u00e9\U0001F600") + wchar_t(0xD800) + wchar_t(0x110000);
   const std::wstring runs = std::wstring(40, L'p') + L"\U0001F600" + std::wstring(33, L'q') + wchar_t(0xDC00) +
                            std::wstring(300, L'\u00e9');
-  const std::wstring texts[] = {L"", L"\U0001F600", std::wstring(61, L'x') + L"\U0001F600", mixed, runs};
-  for (int bufferSize : {64, 4096}) {
+  // Texts of up to 127 characters take their length from the units written: at most 254 of them.
+  std::wstring pairs127;
+  for (int i = 0; i < 127; ++i) pairs127 += L"\U0001F600";
+  const std::wstring texts[] = {L"",    L"\U0001F600", std::wstring(61, L'x') + L"\U0001F600", mixed, runs,
+                                pairs127, pairs127 + L"x", std::wstring(127, L'\u00e9'), std::wstring(128, L'x')};
+  for (int bufferSize : {64, 600, 4096}) {
     for (int lead = 0; lead < 4; ++lead) {
       for (const std::wstring& text : texts) {
         nwtest::TempDir dir;
