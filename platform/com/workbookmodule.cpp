@@ -9,7 +9,8 @@ const char kHere = 0;
 }  // namespace
 
 WorkbookModule& workbookModule() {
-  return nw::moduleInterface<WorkbookModule>("libnwworkbook.so", "nwWorkbookModule", &kHere);
+  static WorkbookModule& module = nw::moduleInterface<WorkbookModule>("libnwworkbook.so", "nwWorkbookModule", &kHere);
+  return module;
 }
 
 }  // namespace nw::com

@@ -9,7 +9,8 @@ const char kHere = 0;
 }  // namespace
 
 PictureModule& pictureModule() {
-  return nw::moduleInterface<PictureModule>("libnwpicture.so", "nwPictureModule", &kHere);
+  static PictureModule& module = nw::moduleInterface<PictureModule>("libnwpicture.so", "nwPictureModule", &kHere);
+  return module;
 }
 
 }  // namespace nw::render
