@@ -1,10 +1,10 @@
 #include "autocad/common/textcipher.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/nettle-meta.h>
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "platform/win/codepage.h"
 
@@ -14,10 +14,6 @@ constexpr std::size_t kMaxPlainBytes = 99;     // text form: at most 7 blocks
 constexpr std::size_t kMaxCipherBytes = 288;   // text form: at most 18 blocks
 constexpr std::size_t kKeyUnits = 32;
 constexpr std::size_t kMaxHexTextBytes = 1000;
-
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
 
 int hexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9') return c - L'0';
@@ -45,8 +41,11 @@ std::vector<std::uint8_t> keyBytes(const std::wstring& keyText) {
 
 }  // namespace
 
+// AES in one direction with its expanded key.
 struct TextCipher::Engine {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx;
+  const nettle_cipher* cipher = nullptr;
+  std::vector<std::uint8_t> context;
+  bool forward = true;
 };
 
 TextCipher::TextCipher() = default;
@@ -64,22 +63,19 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
   } else {
     std::memset(iv_, 0, kBlockBytes);
   }
-  const EVP_CIPHER* cipher = nullptr;
+  const nettle_cipher* cipher = nullptr;
   switch (keySizeCode) {
-    case 0: cipher = EVP_aes_128_ecb(); break;
-    case 1: cipher = EVP_aes_192_ecb(); break;
-    case 2: cipher = EVP_aes_256_ecb(); break;
+    case 0: cipher = &nettle_aes128; break;
+    case 1: cipher = &nettle_aes192; break;
+    case 2: cipher = &nettle_aes256; break;
     default: return kBadKeySize;
   }
   if (!key) return kNoKey;
   auto engine = std::make_unique<Engine>();
-  engine->ctx.reset(EVP_CIPHER_CTX_new());
-  if (!engine->ctx) throw std::bad_alloc();
-  const bool forward = direction == kEncrypt || mode == kCfb1;
-  if (EVP_CipherInit_ex(engine->ctx.get(), cipher, nullptr, key, nullptr, forward ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_set_padding(engine->ctx.get(), 0) != 1) {
-    throw std::runtime_error("AES key set-up failed");
-  }
+  engine->cipher = cipher;
+  engine->context.resize(cipher->context_size);
+  engine->forward = direction == kEncrypt || mode == kCfb1;
+  (engine->forward ? cipher->set_encrypt_key : cipher->set_decrypt_key)(engine->context.data(), key);
   engine_ = std::move(engine);
   mode_ = mode;
   direction_ = direction;
@@ -88,12 +84,9 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
 }
 
 void TextCipher::runBlock(const std::uint8_t* input, std::uint8_t* output) const {
-  int written = 0;
   std::uint8_t block[kBlockBytes];
-  if (EVP_CipherUpdate(engine_->ctx.get(), block, &written, input, kBlockBytes) != 1 ||
-      written != static_cast<int>(kBlockBytes)) {
-    throw std::runtime_error("AES block operation failed");
-  }
+  (engine_->forward ? engine_->cipher->encrypt : engine_->cipher->decrypt)(engine_->context.data(), kBlockBytes, block,
+                                                                          input);
   std::memcpy(output, block, kBlockBytes);
 }
 

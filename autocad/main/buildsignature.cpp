@@ -1,6 +1,6 @@
 #include "autocad/main/buildsignature.h"
 
-#include <openssl/evp.h>
+#include <nettle/eddsa.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +13,8 @@ namespace nw::plugin {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
-constexpr std::size_t kSignatureBytes = 64;
+constexpr std::size_t kKeyBytes = ED25519_KEY_SIZE;
+constexpr std::size_t kSignatureBytes = ED25519_SIGNATURE_SIZE;
 
 std::optional<std::vector<unsigned char>> FromHex(const std::wstring& text) {
   if (text.size() % 2 != 0) return std::nullopt;
@@ -59,14 +59,7 @@ bool VerifyFileSignature(const std::wstring& file, const std::wstring& publicKey
     reason = L"it cannot be read";
     return false;
   }
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> publicKey(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size()), EVP_PKEY_free);
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!publicKey || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, publicKey.get()) != 1) {
-    reason = L"the signature check could not be set up";
-    return false;
-  }
-  if (EVP_DigestVerify(context.get(), signature->data(), signature->size(), content->data(), content->size()) != 1) {
+  if (ed25519_sha512_verify(key->data(), content->size(), content->data(), signature->data()) != 1) {
     reason = L"its signature is not the publisher's";
     return false;
   }

@@ -1,16 +1,18 @@
 #include "platform/win/dataprotect.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/gcm.h>
+#include <nettle/memops.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,30 @@ BOOL fail(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
+
+// Fills the buffer from the system's random source.
+bool randomBytes(void* buffer, std::size_t size) {
+  auto* at = static_cast<unsigned char*>(buffer);
+  while (size > 0) {
+    const ssize_t got = ::getrandom(at, size, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// AES-256-GCM keyed with the user's key, at the nonce, over the associated data.
+struct Sealer {
+  gcm_aes256_ctx ctx;
+  Sealer(const std::string& key, const unsigned char* nonce, const std::string& aad) {
+    gcm_aes256_set_key(&ctx, reinterpret_cast<const std::uint8_t*>(key.data()));
+    gcm_aes256_set_iv(&ctx, kNonceBytes, nonce);
+    gcm_aes256_update(&ctx, aad.size(), reinterpret_cast<const std::uint8_t*>(aad.data()));
+  }
+  ~Sealer() { explicit_bzero(&ctx, sizeof ctx); }
+};
 
 // Reads the user's key, making it first when there is none (under a lock, so two processes
 // starting at once agree on one key).
@@ -53,7 +79,7 @@ std::optional<std::string> userKey() {
     if (key.size() == kKeyBytes) result = key;
   } else if (!fs::exists(file, ec)) {
     key.assign(kKeyBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(kKeyBytes)) == 1) {
+    if (randomBytes(key.data(), kKeyBytes)) {
       nw::AtomicFile out(file, 0600);
       if (out.open() && out.write(key) && out.commit()) result = key;
     }
@@ -61,8 +87,6 @@ std::optional<std::string> userKey() {
   ::close(lockFd);
   return result;
 }
-
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::string associatedData(const DATA_BLOB* entropy) {
   std::string aad(kMagic);
@@ -94,23 +118,19 @@ BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DATA_BLOB* entropy
   plain.append(reinterpret_cast<const char*>(dataIn->pbData), dataIn->cbData);
 
   unsigned char nonce[kNonceBytes];
-  if (RAND_bytes(nonce, kNonceBytes) != 1) return fail(ERROR_INVALID_DATA);
-  CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  const std::string aad = associatedData(entropy);
+  if (!randomBytes(nonce, kNonceBytes)) {
+    explicit_bzero(plain.data(), plain.size());
+    return fail(ERROR_INVALID_DATA);
+  }
   std::string sealed(plain.size(), '\0');
-  int n = 0, tail = 0;
   unsigned char tag[kTagBytes];
-  const bool ok =
-      ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                                reinterpret_cast<const unsigned char*>(key->data()), nonce) == 1 &&
-      EVP_EncryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.data()),
-                        static_cast<int>(aad.size())) == 1 &&
-      EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()), &n,
-                        reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1 &&
-      EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()) + n, &tail) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag) == 1;
-  OPENSSL_cleanse(plain.data(), plain.size());
-  if (!ok) return fail(ERROR_INVALID_DATA);
+  {
+    Sealer sealer(*key, nonce, associatedData(entropy));
+    gcm_aes256_encrypt(&sealer.ctx, plain.size(), reinterpret_cast<std::uint8_t*>(sealed.data()),
+                       reinterpret_cast<const std::uint8_t*>(plain.data()));
+    gcm_aes256_digest(&sealer.ctx, kTagBytes, tag);
+  }
+  explicit_bzero(plain.data(), plain.size());
   std::string blob(kMagic);
   blob.append(reinterpret_cast<const char*>(nonce), kNonceBytes);
   blob += sealed;
@@ -129,25 +149,21 @@ BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, DATA_BLOB* entro
   if (!key) return fail(ERROR_INVALID_DATA);
   const auto* nonce = reinterpret_cast<const unsigned char*>(blob.data() + kMagic.size());
   const std::string_view sealed = blob.substr(kMagic.size() + kNonceBytes, blob.size() - kMagic.size() - kNonceBytes - kTagBytes);
-  std::string tag(blob.substr(blob.size() - kTagBytes));
-  const std::string aad = associatedData(entropy);
-  CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  const std::string_view tag = blob.substr(blob.size() - kTagBytes);
   std::string plain(sealed.size(), '\0');
-  int n = 0, tail = 0;
-  const bool ok =
-      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                                reinterpret_cast<const unsigned char*>(key->data()), nonce) == 1 &&
-      EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.data()),
-                        static_cast<int>(aad.size())) == 1 &&
-      EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n,
-                        reinterpret_cast<const unsigned char*>(sealed.data()), static_cast<int>(sealed.size())) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1 &&
-      EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + n, &tail) == 1;
+  unsigned char computed[kTagBytes];
+  {
+    Sealer sealer(*key, nonce, associatedData(entropy));
+    gcm_aes256_decrypt(&sealer.ctx, sealed.size(), reinterpret_cast<std::uint8_t*>(plain.data()),
+                       reinterpret_cast<const std::uint8_t*>(sealed.data()));
+    gcm_aes256_digest(&sealer.ctx, kTagBytes, computed);
+  }
+  const bool ok = memeql_sec(computed, tag.data(), kTagBytes) != 0;
   std::size_t textBytes = 0;
   if (ok)
     for (int i = 0; i < 4; ++i) textBytes |= static_cast<std::size_t>(static_cast<unsigned char>(plain[i])) << (8 * i);
   if (!ok || textBytes > plain.size() - 4) {
-    OPENSSL_cleanse(plain.data(), plain.size());
+    explicit_bzero(plain.data(), plain.size());
     return fail(ERROR_INVALID_DATA);
   }
   if (!output(plain.substr(4 + textBytes), dataOut)) return fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -156,7 +172,7 @@ BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, DATA_BLOB* entro
     *description = static_cast<LPWSTR>(std::malloc((text.size() + 1) * sizeof(WCHAR)));
     if (*description) std::wmemcpy(*description, text.c_str(), text.size() + 1);
   }
-  OPENSSL_cleanse(plain.data(), plain.size());
+  explicit_bzero(plain.data(), plain.size());
   return TRUE;
 }
 
