@@ -13,6 +13,7 @@
 #include "platform/win/process.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
+#include "platform/win/ondemandmodule.h"
 #include "platform/win/pathresolve.h"
 
 namespace nw::com {
@@ -209,6 +210,15 @@ bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* ex
 
 bool ExcelWorkbook::save(const std::wstring& path) {
   saveError_.clear();
+  try {
+    return saveThroughModule(path);
+  } catch (const nw::ModuleLoadError& error) {
+    saveError_ = error.what();
+    return false;
+  }
+}
+
+bool ExcelWorkbook::saveThroughModule(const std::wstring& path) {
   if (!openedFrom_.empty()) {
     std::vector<const ExcelWorksheet*> sheets;
     for (const auto& sheet : sheets_) sheets.push_back(sheet.get());

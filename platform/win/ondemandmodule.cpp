@@ -20,7 +20,10 @@ std::filesystem::path folderHolding(const void* anchor) {
 }
 
 std::string loadFailure(const std::string& module, const char* cause) {
-  return "cannot load the module " + module + ": " + (cause != nullptr ? cause : "unknown cause");
+  std::string why = cause != nullptr ? cause : "unknown cause";
+  // The dynamic linker's message starts with the file's name, which the message names already.
+  if (why.starts_with(module + ": ")) why.erase(0, module.size() + 2);
+  return "cannot load the module " + module + ": " + why;
 }
 
 // A module's entry, or the failure found when it was first asked for.
@@ -34,17 +37,42 @@ std::variant<void*, std::string> load(const char* fileName, const char* entry, c
   return address;
 }
 
+std::mutex& listenerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::function<void(const std::string&)>& failureListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+
 }  // namespace
+
+void setModuleFailureListener(std::function<void(const std::string& message)> listener) {
+  std::lock_guard lock(listenerMutex());
+  failureListener() = std::move(listener);
+}
 
 void* loadModuleEntry(const char* fileName, const char* entry, const void* anchor) {
   static std::mutex mutex;
   static std::map<std::pair<std::string, std::string>, std::variant<void*, std::string>> loaded;
-  std::lock_guard lock(mutex);
-  auto key = std::make_pair(std::string(fileName), std::string(entry));
-  auto found = loaded.find(key);
-  if (found == loaded.end()) found = loaded.emplace(std::move(key), load(fileName, entry, anchor)).first;
-  if (const auto* failure = std::get_if<std::string>(&found->second)) throw ModuleLoadError(*failure);
-  return std::get<void*>(found->second);
+  std::string failure;
+  {
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(std::string(fileName), std::string(entry));
+    auto found = loaded.find(key);
+    if (found == loaded.end()) found = loaded.emplace(std::move(key), load(fileName, entry, anchor)).first;
+    if (void* const* address = std::get_if<void*>(&found->second)) return *address;
+    failure = std::get<std::string>(found->second);
+  }
+  std::function<void(const std::string&)> listener;
+  {
+    std::lock_guard lock(listenerMutex());
+    listener = failureListener();
+  }
+  if (listener) listener(failure);
+  throw ModuleLoadError(failure);
 }
 
 }  // namespace nw
