@@ -1,12 +1,11 @@
 #include "autocad/common/textcipher.h"
 
-#include <nettle/aes.h>
-#include <nettle/nettle-meta.h>
-
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/win/codepage.h"
+#include "platform/win/cryptomodule.h"
 
 namespace {
 
@@ -41,11 +40,8 @@ std::vector<std::uint8_t> keyBytes(const std::wstring& keyText) {
 
 }  // namespace
 
-// AES in one direction with its expanded key.
 struct TextCipher::Engine {
-  const nettle_cipher* cipher = nullptr;
-  std::vector<std::uint8_t> context;
-  bool forward = true;
+  std::unique_ptr<nw::AesBlocks> blocks;
 };
 
 TextCipher::TextCipher() = default;
@@ -63,19 +59,18 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
   } else {
     std::memset(iv_, 0, kBlockBytes);
   }
-  const nettle_cipher* cipher = nullptr;
+  std::size_t keyBytes = 0;
   switch (keySizeCode) {
-    case 0: cipher = &nettle_aes128; break;
-    case 1: cipher = &nettle_aes192; break;
-    case 2: cipher = &nettle_aes256; break;
+    case 0: keyBytes = 16; break;
+    case 1: keyBytes = 24; break;
+    case 2: keyBytes = 32; break;
     default: return kBadKeySize;
   }
   if (!key) return kNoKey;
   auto engine = std::make_unique<Engine>();
-  engine->cipher = cipher;
-  engine->context.resize(cipher->context_size);
-  engine->forward = direction == kEncrypt || mode == kCfb1;
-  (engine->forward ? cipher->set_encrypt_key : cipher->set_decrypt_key)(engine->context.data(), key);
+  const bool forward = direction == kEncrypt || mode == kCfb1;
+  engine->blocks = nw::crypto().aesBlocks(key, keyBytes, forward);
+  if (!engine->blocks) throw std::runtime_error("AES key set-up failed");
   engine_ = std::move(engine);
   mode_ = mode;
   direction_ = direction;
@@ -85,8 +80,7 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
 
 void TextCipher::runBlock(const std::uint8_t* input, std::uint8_t* output) const {
   std::uint8_t block[kBlockBytes];
-  (engine_->forward ? engine_->cipher->encrypt : engine_->cipher->decrypt)(engine_->context.data(), kBlockBytes, block,
-                                                                          input);
+  if (!engine_->blocks->run(input, block)) throw std::runtime_error("AES block operation failed");
   std::memcpy(output, block, kBlockBytes);
 }
 

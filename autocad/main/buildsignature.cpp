@@ -1,20 +1,19 @@
 #include "autocad/main/buildsignature.h"
 
-#include <nettle/eddsa.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/win/cryptomodule.h"
 
 namespace nw::plugin {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = ED25519_KEY_SIZE;
-constexpr std::size_t kSignatureBytes = ED25519_SIGNATURE_SIZE;
+constexpr std::size_t kKeyBytes = nw::Crypto::kEd25519KeyBytes;
+constexpr std::size_t kSignatureBytes = nw::Crypto::kEd25519SignatureBytes;
 
 std::optional<std::vector<unsigned char>> FromHex(const std::wstring& text) {
   if (text.size() % 2 != 0) return std::nullopt;
@@ -59,11 +58,13 @@ bool VerifyFileSignature(const std::wstring& file, const std::wstring& publicKey
     reason = L"it cannot be read";
     return false;
   }
-  if (ed25519_sha512_verify(key->data(), content->size(), content->data(), signature->data()) != 1) {
-    reason = L"its signature is not the publisher's";
-    return false;
+  switch (nw::crypto().verifyEd25519(key->data(), signature->data(), content->data(), content->size())) {
+    case nw::Crypto::Signature::kGenuine: return true;
+    case nw::Crypto::Signature::kCannotCheck: reason = L"the signature check could not be set up"; return false;
+    case nw::Crypto::Signature::kNotGenuine: break;
   }
-  return true;
+  reason = L"its signature is not the publisher's";
+  return false;
 }
 
 }  // namespace nw::plugin

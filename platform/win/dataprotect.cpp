@@ -1,14 +1,10 @@
 #include "platform/win/dataprotect.h"
 
 #include <fcntl.h>
-#include <nettle/gcm.h>
-#include <nettle/memops.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +13,9 @@
 #include <string>
 
 #include "platform/win/codepage.h"
+#include "platform/win/cryptomodule.h"
 #include "platform/win/filewrite.h"
+#include "platform/win/ondemandmodule.h"
 #include "platform/win/shellfolders.h"
 
 namespace fs = std::filesystem;
@@ -32,33 +30,22 @@ BOOL fail(DWORD error) {
   return FALSE;
 }
 
-// Fills the buffer from the system's random source.
-bool randomBytes(void* buffer, std::size_t size) {
-  auto* at = static_cast<unsigned char*>(buffer);
-  while (size > 0) {
-    const ssize_t got = ::getrandom(at, size, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    at += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
+const std::uint8_t* bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
+std::uint8_t* bytes(char* text) { return reinterpret_cast<std::uint8_t*>(text); }
 
-// AES-256-GCM keyed with the user's key, at the nonce, over the associated data.
-struct Sealer {
-  gcm_aes256_ctx ctx;
-  Sealer(const std::string& key, const unsigned char* nonce, const std::string& aad) {
-    gcm_aes256_set_key(&ctx, reinterpret_cast<const std::uint8_t*>(key.data()));
-    gcm_aes256_set_iv(&ctx, kNonceBytes, nonce);
-    gcm_aes256_update(&ctx, aad.size(), reinterpret_cast<const std::uint8_t*>(aad.data()));
+// The crypto module, or null when it cannot be loaded (its failure is told to the module
+// failure listener, so the command fails naming it). Asked for before anything else is held.
+nw::Crypto* cryptoModule() {
+  try {
+    return &nw::crypto();
+  } catch (const nw::ModuleLoadError&) {
+    return nullptr;
   }
-  ~Sealer() { explicit_bzero(&ctx, sizeof ctx); }
-};
+}
 
 // Reads the user's key, making it first when there is none (under a lock, so two processes
 // starting at once agree on one key).
-std::optional<std::string> userKey() {
+std::optional<std::string> userKey(nw::Crypto& crypto) {
   const fs::path folder = nw::specialFolder(nw::SpecialFolder::UserSettings);
   const fs::path file = folder / ".dataprotect.key";
   std::string key;
@@ -79,7 +66,7 @@ std::optional<std::string> userKey() {
     if (key.size() == kKeyBytes) result = key;
   } else if (!fs::exists(file, ec)) {
     key.assign(kKeyBytes, '\0');
-    if (randomBytes(key.data(), kKeyBytes)) {
+    if (crypto.randomBytes(bytes(key.data()), kKeyBytes)) {
       nw::AtomicFile out(file, 0600);
       if (out.open() && out.write(key) && out.commit()) result = key;
     }
@@ -108,7 +95,9 @@ BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DATA_BLOB* entropy
                       DATA_BLOB* dataOut) {
   if (!dataIn || !dataOut || (dataIn->cbData && !dataIn->pbData)) return fail(ERROR_INVALID_PARAMETER);
   if (flags & CRYPTPROTECT_LOCAL_MACHINE) return fail(ERROR_NOT_SUPPORTED);
-  const auto key = userKey();
+  nw::Crypto* const crypto = cryptoModule();
+  if (!crypto) return fail(ERROR_INVALID_DATA);
+  const auto key = userKey(*crypto);
   if (!key) return fail(ERROR_INVALID_DATA);
 
   const std::string text = description ? nw::toUtf8(description) : std::string();
@@ -118,19 +107,17 @@ BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DATA_BLOB* entropy
   plain.append(reinterpret_cast<const char*>(dataIn->pbData), dataIn->cbData);
 
   unsigned char nonce[kNonceBytes];
-  if (!randomBytes(nonce, kNonceBytes)) {
+  if (!crypto->randomBytes(nonce, kNonceBytes)) {
     explicit_bzero(plain.data(), plain.size());
     return fail(ERROR_INVALID_DATA);
   }
+  const std::string aad = associatedData(entropy);
   std::string sealed(plain.size(), '\0');
   unsigned char tag[kTagBytes];
-  {
-    Sealer sealer(*key, nonce, associatedData(entropy));
-    gcm_aes256_encrypt(&sealer.ctx, plain.size(), reinterpret_cast<std::uint8_t*>(sealed.data()),
-                       reinterpret_cast<const std::uint8_t*>(plain.data()));
-    gcm_aes256_digest(&sealer.ctx, kTagBytes, tag);
-  }
+  const bool ok = crypto->sealGcm(bytes(key->data()), nonce, bytes(aad.data()), aad.size(), bytes(plain.data()),
+                                  plain.size(), bytes(sealed.data()), tag);
   explicit_bzero(plain.data(), plain.size());
+  if (!ok) return fail(ERROR_INVALID_DATA);
   std::string blob(kMagic);
   blob.append(reinterpret_cast<const char*>(nonce), kNonceBytes);
   blob += sealed;
@@ -145,20 +132,17 @@ BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, DATA_BLOB* entro
   const std::string_view blob(reinterpret_cast<const char*>(dataIn->pbData), dataIn->cbData);
   if (blob.size() < kMagic.size() + kNonceBytes + 4 + kTagBytes || blob.substr(0, kMagic.size()) != kMagic)
     return fail(ERROR_INVALID_DATA);
-  const auto key = userKey();
+  nw::Crypto* const crypto = cryptoModule();
+  if (!crypto) return fail(ERROR_INVALID_DATA);
+  const auto key = userKey(*crypto);
   if (!key) return fail(ERROR_INVALID_DATA);
   const auto* nonce = reinterpret_cast<const unsigned char*>(blob.data() + kMagic.size());
   const std::string_view sealed = blob.substr(kMagic.size() + kNonceBytes, blob.size() - kMagic.size() - kNonceBytes - kTagBytes);
   const std::string_view tag = blob.substr(blob.size() - kTagBytes);
+  const std::string aad = associatedData(entropy);
   std::string plain(sealed.size(), '\0');
-  unsigned char computed[kTagBytes];
-  {
-    Sealer sealer(*key, nonce, associatedData(entropy));
-    gcm_aes256_decrypt(&sealer.ctx, sealed.size(), reinterpret_cast<std::uint8_t*>(plain.data()),
-                       reinterpret_cast<const std::uint8_t*>(sealed.data()));
-    gcm_aes256_digest(&sealer.ctx, kTagBytes, computed);
-  }
-  const bool ok = memeql_sec(computed, tag.data(), kTagBytes) != 0;
+  const bool ok = crypto->openGcm(bytes(key->data()), nonce, bytes(aad.data()), aad.size(), bytes(sealed.data()),
+                                  sealed.size(), bytes(tag.data()), bytes(plain.data()));
   std::size_t textBytes = 0;
   if (ok)
     for (int i = 0; i < 4; ++i) textBytes |= static_cast<std::size_t>(static_cast<unsigned char>(plain[i])) << (8 * i);
