@@ -49,6 +49,17 @@ function(nw_add_shared_library name)
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()
 
+# An on-demand module (platform/win/ondemandmodule.h): a shared object loaded on first use from
+# the folder of the library that asks for it. It shows only its entry function, so its own
+# names never meet those of the libraries it serves.
+function(nw_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE nw_options ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "lib" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  set_property(GLOBAL APPEND PROPERTY NW_MODULES ${name})
+endfunction()
+
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
 # The suite's main points HOME, XDG and registry folders at a private folder, so tests never
 # touch the user's real settings; tests/support knows the source, binary and corpus folders.
@@ -56,6 +67,11 @@ function(nw_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE nw_options nwtest_support GTest::gtest GTest::gmock ${ARG_LIBS})
+  # The libraries under test load their on-demand modules from their own folder.
+  get_property(modules GLOBAL PROPERTY NW_MODULES)
+  if(modules)
+    add_dependencies(${name} ${modules})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

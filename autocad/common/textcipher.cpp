@@ -1,12 +1,11 @@
 #include "autocad/common/textcipher.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "platform/win/codepage.h"
+#include "platform/win/cryptomodule.h"
 
 namespace {
 
@@ -14,10 +13,6 @@ constexpr std::size_t kMaxPlainBytes = 99;     // text form: at most 7 blocks
 constexpr std::size_t kMaxCipherBytes = 288;   // text form: at most 18 blocks
 constexpr std::size_t kKeyUnits = 32;
 constexpr std::size_t kMaxHexTextBytes = 1000;
-
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
 
 int hexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9') return c - L'0';
@@ -46,7 +41,7 @@ std::vector<std::uint8_t> keyBytes(const std::wstring& keyText) {
 }  // namespace
 
 struct TextCipher::Engine {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx;
+  std::unique_ptr<nw::AesBlocks> blocks;
 };
 
 TextCipher::TextCipher() = default;
@@ -64,22 +59,18 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
   } else {
     std::memset(iv_, 0, kBlockBytes);
   }
-  const EVP_CIPHER* cipher = nullptr;
+  std::size_t keyBytes = 0;
   switch (keySizeCode) {
-    case 0: cipher = EVP_aes_128_ecb(); break;
-    case 1: cipher = EVP_aes_192_ecb(); break;
-    case 2: cipher = EVP_aes_256_ecb(); break;
+    case 0: keyBytes = 16; break;
+    case 1: keyBytes = 24; break;
+    case 2: keyBytes = 32; break;
     default: return kBadKeySize;
   }
   if (!key) return kNoKey;
   auto engine = std::make_unique<Engine>();
-  engine->ctx.reset(EVP_CIPHER_CTX_new());
-  if (!engine->ctx) throw std::bad_alloc();
   const bool forward = direction == kEncrypt || mode == kCfb1;
-  if (EVP_CipherInit_ex(engine->ctx.get(), cipher, nullptr, key, nullptr, forward ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_set_padding(engine->ctx.get(), 0) != 1) {
-    throw std::runtime_error("AES key set-up failed");
-  }
+  engine->blocks = nw::crypto().aesBlocks(key, keyBytes, forward);
+  if (!engine->blocks) throw std::runtime_error("AES key set-up failed");
   engine_ = std::move(engine);
   mode_ = mode;
   direction_ = direction;
@@ -88,12 +79,8 @@ int TextCipher::InitCipher(int mode, int direction, const std::uint8_t* key, int
 }
 
 void TextCipher::runBlock(const std::uint8_t* input, std::uint8_t* output) const {
-  int written = 0;
   std::uint8_t block[kBlockBytes];
-  if (EVP_CipherUpdate(engine_->ctx.get(), block, &written, input, kBlockBytes) != 1 ||
-      written != static_cast<int>(kBlockBytes)) {
-    throw std::runtime_error("AES block operation failed");
-  }
+  if (!engine_->blocks->run(input, block)) throw std::runtime_error("AES block operation failed");
   std::memcpy(output, block, kBlockBytes);
 }
 

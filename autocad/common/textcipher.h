@@ -1,8 +1,10 @@
 // TextCipher: AES (FIPS 197) with 128-bit blocks and 128-, 192- or 256-bit keys in ECB, CBC and
 // 1-bit CFB modes, padded block operations, and the hexadecimal text form of cipher texts.
 //
-// The block cipher itself is OpenSSL's AES; the modes, the fill rule (1 to 16 bytes each holding
-// the fill length, as PKCS#7) and the result codes are this class's. The text operations encrypt
+// The block cipher itself is OpenSSL's AES, from the crypto module (platform/win/cryptomodule.h,
+// loaded on first use; InitCipher throws nw::ModuleLoadError when it cannot be); the modes, the
+// fill rule (1 to 16 bytes each holding the fill length, as PKCS#7) and the result codes are
+// this class's. The text operations encrypt
 // the UTF-8 bytes of a text with AES-256-CBC under a zero IV and write lower-case hexadecimal;
 // the key text is always the caller's (the object keeps no key of its own). Cipher texts made by
 // the password tool are stored in data sources, so the text form must not change.

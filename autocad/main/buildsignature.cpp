@@ -1,20 +1,19 @@
 #include "autocad/main/buildsignature.h"
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/win/cryptomodule.h"
 
 namespace nw::plugin {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
-constexpr std::size_t kSignatureBytes = 64;
+constexpr std::size_t kKeyBytes = nw::Crypto::kEd25519KeyBytes;
+constexpr std::size_t kSignatureBytes = nw::Crypto::kEd25519SignatureBytes;
 
 std::optional<std::vector<unsigned char>> FromHex(const std::wstring& text) {
   if (text.size() % 2 != 0) return std::nullopt;
@@ -59,18 +58,13 @@ bool VerifyFileSignature(const std::wstring& file, const std::wstring& publicKey
     reason = L"it cannot be read";
     return false;
   }
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> publicKey(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size()), EVP_PKEY_free);
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!publicKey || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, publicKey.get()) != 1) {
-    reason = L"the signature check could not be set up";
-    return false;
+  switch (nw::crypto().verifyEd25519(key->data(), signature->data(), content->data(), content->size())) {
+    case nw::Crypto::Signature::kGenuine: return true;
+    case nw::Crypto::Signature::kCannotCheck: reason = L"the signature check could not be set up"; return false;
+    case nw::Crypto::Signature::kNotGenuine: break;
   }
-  if (EVP_DigestVerify(context.get(), signature->data(), signature->size(), content->data(), content->size()) != 1) {
-    reason = L"its signature is not the publisher's";
-    return false;
-  }
-  return true;
+  reason = L"its signature is not the publisher's";
+  return false;
 }
 
 }  // namespace nw::plugin

@@ -1,7 +1,9 @@
 // The publisher check of a build's program files before they are loaded: each file carries an
 // Ed25519 signature over its bytes in "<file>.sig" beside it (the 64 signature bytes, raw), and
 // the signature must verify with the publisher's public key (32 bytes, written as 64 hex digits
-// in the setting _NORMWRIGHT_BUILD_PUBLICKEY). Without a key no build is accepted.
+// in the setting _NORMWRIGHT_BUILD_PUBLICKEY). Without a key no build is accepted. The check is
+// OpenSSL's, in the crypto module (platform/win/cryptomodule.h), which the first check loads;
+// nw::ModuleLoadError is thrown when it cannot be loaded.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "autocad/main/usersfile.h"
 
 #include <nettle/hmac.h>
+#include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
-#include <openssl/crypto.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -364,7 +364,7 @@ bool PasswordMatches(const UserRecord& user, const std::wstring& typed, bool all
     const bool verified = TheVerifiedPasswords().Matches(user.password, typed, [&] {
       const std::string expected = nw::toUtf8(parts[3]);
       const std::string actual = Pbkdf2(typed, nw::toUtf8(parts[2]), static_cast<int>(*iterations));
-      return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+      return actual.size() == expected.size() && nettle_memeql_sec(actual.data(), expected.data(), actual.size()) != 0;
     });
     return verified && lengthMatches;
   }

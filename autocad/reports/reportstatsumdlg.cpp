@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
-#include <xlsxwriter.h>
-
 #include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
-#include "platform/com/xlsxwrite.h"
+#include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
@@ -59,7 +57,7 @@ struct SheetCell {
 };
 struct SheetTitle {
   int row = 0;
-  lxw_color_t colour = 0;
+  long colour = 0;  // an Excel colour
 };
 struct StatisticsSheet {
   std::map<int, SheetCell> labels;
@@ -95,7 +93,7 @@ StatisticsSheet BuildSheet(const ReportStatistics& statistics) {
   // Each section title two rows below the previous section's last row, its entries two rows
   // below the title.
   int lastRow = 11;
-  const auto section = [&](const wchar_t* title, lxw_color_t colour, const std::vector<StatCount>& rows) {
+  const auto section = [&](const wchar_t* title, long colour, const std::vector<StatCount>& rows) {
     const int titleRow = lastRow + 2;
     label(titleRow, title);
     label(titleRow + 1, L"");
@@ -108,18 +106,18 @@ StatisticsSheet BuildSheet(const ReportStatistics& statistics) {
     }
   };
   // Excel colour values are BGR: 0xFF0000 blue, 0x00FF00 green.
-  section(L"Global Settings Statistics", 0x0000FF, statistics.globalSettings);
+  section(L"Global Settings Statistics", 0xFF0000, statistics.globalSettings);
   section(L"Norm Wright Statistics", 0x00FF00, statistics.elementClasses);
-  section(L"AutoCAD Statistics", 0x0000FF, statistics.acadClasses);
+  section(L"AutoCAD Statistics", 0xFF0000, statistics.acadClasses);
   return sheet;
 }
 
-// Column width in characters that fits the widest text of the column.
+// Column width in characters that fits the widest text of the column, at most Excel's widest.
 double FitWidth(const std::map<int, SheetCell>& cells) {
   std::size_t widest = 8;
   for (const auto& [row, cell] : cells)
     widest = std::max(widest, cell.isNumber ? std::to_wstring(cell.number).size() : cell.text.size());
-  return static_cast<double>(widest) + 2;
+  return std::min(static_cast<double>(widest) + 2, 255.0);
 }
 
 }  // namespace
@@ -211,57 +209,41 @@ BOOL CReportStatSumDlg::DestroyWindow() {
 
 bool CReportStatSumDlg::ExportToWorkbook(const CString& path, CString& error) const {
   const StatisticsSheet sheet = BuildSheet(statistics_);
+  nw::com::ExcelWorkbook book;
+  nw::com::ExcelWorksheet& worksheet = book.Worksheet(1);
+  worksheet.SetName(L"Report Details");
+  const auto cell = [&worksheet](int row, int column) { return worksheet.Range(nw::com::ExcelCellName(row - 1, column)); };
+  for (const SheetTitle& title : sheet.titles) {
+    worksheet.Range(nw::com::ExcelCellName(title.row - 1, 1), nw::com::ExcelCellName(title.row, 2)).Merge();
+    nw::com::ExcelRange first = cell(title.row, 1);
+    first.SetValue({{sheet.labels.at(title.row).text}});
+    first.SetFontBold(true);
+    first.SetFontItalic(true);
+    first.SetFontSize(15);
+    first.SetFontColor(title.colour);
+    first.SetHorizontalAlignment(nw::com::xlCenter);
+    first.SetVerticalAlignment(nw::com::xlCenter);
+  }
+  const auto isTitleCell = [&sheet](int row) {
+    return std::any_of(sheet.titles.begin(), sheet.titles.end(),
+                       [row](const SheetTitle& t) { return row == t.row || row == t.row + 1; });
+  };
+  const int lastRow = std::max(kLastBoldRow, sheet.labels.empty() ? 0 : sheet.labels.rbegin()->first);
+  for (int row = 3; row <= lastRow; ++row) {
+    if (isTitleCell(row)) continue;
+    const auto label = sheet.labels.find(row);
+    if (label != sheet.labels.end()) cell(row, 1).SetValue({{label->second.text}});
+    if (row <= kLastBoldRow) cell(row, 1).SetFontBold(true);
+  }
+  for (const auto& [row, value] : sheet.values) {
+    if (value.isNumber) cell(row, 2).SetValue({{static_cast<double>(value.number)}});
+    else cell(row, 2).SetValue({{value.text}});
+  }
+  cell(1, 1).SetColumnWidth(FitWidth(sheet.labels));
+  cell(1, 2).SetColumnWidth(FitWidth(sheet.values));
   // The workbook is written whole or not at all: a full disk leaves no empty file behind.
-  const nw::FileStatus written = nw::com::writeNewXlsx(nw::pathFromWide(path.str()), [&](lxw_workbook* workbook) {
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Report Details");
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    std::map<lxw_color_t, lxw_format*> titleFormats;
-    for (const SheetTitle& title : sheet.titles) {
-      lxw_format*& format = titleFormats[title.colour];
-      if (format == nullptr) {
-        format = workbook_add_format(workbook);
-        format_set_bold(format);
-        format_set_italic(format);
-        format_set_font_size(format, 15);
-        format_set_font_color(format, title.colour);
-        format_set_align(format, LXW_ALIGN_CENTER);
-        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-      }
-      const std::string text = nw::toUtf8(sheet.labels.at(title.row).text);
-      worksheet_merge_range(worksheet, static_cast<lxw_row_t>(title.row - 1), 1, static_cast<lxw_row_t>(title.row), 2,
-                            text.c_str(), format);
-    }
-    const auto isTitleCell = [&sheet](int row) {
-      return std::any_of(sheet.titles.begin(), sheet.titles.end(),
-                         [row](const SheetTitle& t) { return row == t.row || row == t.row + 1; });
-    };
-    const int lastRow = std::max(kLastBoldRow, sheet.labels.empty() ? 0 : sheet.labels.rbegin()->first);
-    for (int row = 3; row <= lastRow; ++row) {
-      if (isTitleCell(row)) continue;
-      lxw_format* format = row <= kLastBoldRow ? bold : nullptr;
-      const auto labelCell = sheet.labels.find(row);
-      if (labelCell != sheet.labels.end()) {
-        const std::string text = nw::toUtf8(labelCell->second.text);
-        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 1, text.c_str(), format);
-      } else if (format != nullptr) {
-        worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row - 1), 1, format);
-      }
-    }
-    for (const auto& [row, cell] : sheet.values) {
-      if (cell.isNumber) {
-        worksheet_write_number(worksheet, static_cast<lxw_row_t>(row - 1), 2, cell.number, nullptr);
-      } else {
-        const std::string text = nw::toUtf8(cell.text);
-        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1), 2, text.c_str(), nullptr);
-      }
-    }
-    worksheet_set_column(worksheet, 1, 1, FitWidth(sheet.labels), nullptr);
-    worksheet_set_column(worksheet, 2, 2, FitWidth(sheet.values), nullptr);
-    return true;
-  });
-  if (!written) {
-    error = L"Can not save file: " + nw::fromAnsi(written.message);
+  if (!book.save(path.str())) {
+    error = L"Can not save file: " + nw::fromAnsi(book.saveError());
     return false;
   }
   return true;

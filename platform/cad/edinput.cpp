@@ -14,6 +14,7 @@
 #include "platform/cad/lisp/lispengine.h"
 #include "platform/win/codepage.h"
 #include "platform/win/faulthandler.h"
+#include "platform/win/ondemandmodule.h"
 
 namespace nw::ed {
 namespace {
@@ -341,6 +342,13 @@ CommandOutcome CommandProcessor::runOne(const std::wstring& name) {
 
 CommandProcessor& commandProcessor() {
   static CommandProcessor processor;
+  // A module that cannot be loaded fails the command that needed it, whatever that command
+  // does with the error.
+  static const bool listening = [] {
+    nw::setModuleFailureListener([](const std::string& message) { processor.noteFailed(nw::fromAnsi(message)); });
+    return true;
+  }();
+  (void)listening;
   return processor;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/com/excelapp.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -11,11 +9,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/com/xlsxtemplate.h"
-#include "platform/com/xlsxwrite.h"
+#include "platform/com/workbookmodule.h"
 #include "platform/win/process.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
+#include "platform/win/ondemandmodule.h"
 #include "platform/win/pathresolve.h"
 
 namespace nw::com {
@@ -57,24 +55,6 @@ std::wstring foldCase(std::wstring text) {
 
 std::string utf8(const std::wstring& text) { return nw::toUtf8(text); }
 
-// libxlsxwriter colours are 0xRRGGBB; Excel's are red + 256 × green + 65536 × blue.
-lxw_color_t rgbOf(long excelColour) {
-  const unsigned long c = static_cast<unsigned long>(excelColour);
-  return static_cast<lxw_color_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-}
-
-uint8_t alignmentOf(int excelAlignment, bool horizontal) {
-  if (excelAlignment == xlCenter) return horizontal ? LXW_ALIGN_CENTER : LXW_ALIGN_VERTICAL_CENTER;
-  if (excelAlignment == xlLeft) return horizontal ? LXW_ALIGN_LEFT : LXW_ALIGN_VERTICAL_TOP;
-  return LXW_ALIGN_NONE;
-}
-
-uint8_t borderOf(int weight) {
-  if (weight == xlMedium) return LXW_BORDER_MEDIUM;
-  if (weight == xlThick) return LXW_BORDER_THICK;
-  return LXW_BORDER_THIN;
-}
-
 std::size_t displayLength(const ExcelValue& value) {
   if (const auto* text = std::get_if<std::wstring>(&value)) return text->size();
   if (const auto* number = std::get_if<double>(&value)) {
@@ -83,95 +63,6 @@ std::size_t displayLength(const ExcelValue& value) {
   }
   return 0;
 }
-
-// Writes one workbook model with libxlsxwriter; formats are shared between equal cells.
-class WorkbookWriter {
- public:
-  explicit WorkbookWriter(lxw_workbook* book) : book_(book) {}
-
-  lxw_format* formatFor(const ExcelCellFormat& cell) {
-    if (cell == ExcelCellFormat{}) return nullptr;
-    auto found = formats_.find(cell);
-    if (found != formats_.end()) return found->second;
-    lxw_format* format = workbook_add_format(book_);
-    if (cell.bold == 1) format_set_bold(format);
-    if (cell.italic == 1) format_set_italic(format);
-    if (cell.size > 0) format_set_font_size(format, cell.size);
-    if (cell.fontColour >= 0) format_set_font_color(format, rgbOf(cell.fontColour));
-    if (cell.fillColour >= 0) {
-      format_set_pattern(format, LXW_PATTERN_SOLID);
-      format_set_bg_color(format, rgbOf(cell.fillColour));
-    }
-    if (const uint8_t h = alignmentOf(cell.horizontal, true); h != LXW_ALIGN_NONE) format_set_align(format, h);
-    if (const uint8_t v = alignmentOf(cell.vertical, false); v != LXW_ALIGN_NONE) format_set_align(format, v);
-    if (cell.rightBorder != 0) format_set_right(format, borderOf(cell.rightBorder));
-    formats_.emplace(cell, format);
-    return format;
-  }
-
-  bool writeSheet(const ExcelWorksheet& sheet) {
-    lxw_worksheet* target = workbook_add_worksheet(book_, utf8(sheet.Name()).c_str());
-    if (target == nullptr) return false;
-    for (const auto& [column, width] : sheet.columnWidths())
-      if (worksheet_set_column(target, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
-                               nullptr) != LXW_NO_ERROR)
-        return false;
-    std::map<std::pair<int, int>, ExcelCellFormat> cells = sheet.formats();
-    for (const auto& [cell, value] : sheet.values()) cells.try_emplace(cell);
-    for (const auto& [cell, cellFormat] : cells) {
-      lxw_format* format = formatFor(cellFormat);
-      const auto value = sheet.values().find(cell);
-      if (!writeCell(target, cell.first, cell.second, value == sheet.values().end() ? ExcelValue{} : value->second,
-                     format))
-        return false;
-    }
-    for (const ExcelArea& area : sheet.merges()) {
-      const std::pair<int, int> first{area.row, area.column};
-      const auto format = sheet.formats().find(first);
-      lxw_format* mergeFormat = formatFor(format == sheet.formats().end() ? ExcelCellFormat{} : format->second);
-      if (worksheet_merge_range(target, static_cast<lxw_row_t>(area.row), static_cast<lxw_col_t>(area.column),
-                                static_cast<lxw_row_t>(area.row + area.rows - 1),
-                                static_cast<lxw_col_t>(area.column + area.columns - 1), "",
-                                mergeFormat) != LXW_NO_ERROR)
-        return false;
-      const auto value = sheet.values().find(first);
-      if (value != sheet.values().end() && !writeCell(target, area.row, area.column, value->second, mergeFormat))
-        return false;
-      // The merge gave every cell the first one's format; cells formatted on their own (a border
-      // on the last column) keep theirs, as in Excel.
-      for (int r = area.row; r < area.row + area.rows; ++r)
-        for (int c = area.column; c < area.column + area.columns; ++c) {
-          const auto own = sheet.formats().find({r, c});
-          if ((r != area.row || c != area.column) && own != sheet.formats().end() &&
-              !writeCell(target, r, c, ExcelValue{}, formatFor(own->second)))
-            return false;
-        }
-    }
-    for (const auto& [cell, text] : sheet.comments())
-      if (worksheet_write_comment(target, static_cast<lxw_row_t>(cell.first), static_cast<lxw_col_t>(cell.second),
-                                  utf8(text).c_str()) != LXW_NO_ERROR)
-        return false;
-    return true;
-  }
-
- private:
-  static bool writeCell(lxw_worksheet* sheet, int row, int column, const ExcelValue& value, lxw_format* format) {
-    const auto r = static_cast<lxw_row_t>(row);
-    const auto c = static_cast<lxw_col_t>(column);
-    lxw_error result = LXW_NO_ERROR;
-    if (const auto* text = std::get_if<std::wstring>(&value))
-      result = text->empty() ? worksheet_write_blank(sheet, r, c, format)
-                             : worksheet_write_string(sheet, r, c, utf8(*text).c_str(), format);
-    else if (const auto* number = std::get_if<double>(&value))
-      result = worksheet_write_number(sheet, r, c, *number, format);
-    else if (format != nullptr)
-      result = worksheet_write_blank(sheet, r, c, format);
-    return result == LXW_NO_ERROR;
-  }
-
-  lxw_workbook* book_;
-  std::map<ExcelCellFormat, lxw_format*> formats_;
-};
 
 }  // namespace
 
@@ -317,30 +208,30 @@ bool ExcelWorkbook::nameInUse(const std::wstring& name, const ExcelWorksheet* ex
   });
 }
 
-// A new workbook's sheets, written whole or not at all.
-static nw::FileStatus writeNewWorkbookFile(const std::vector<std::unique_ptr<ExcelWorksheet>>& sheets,
-                                           const std::wstring& path) {
-  return nw::com::writeNewXlsx(nw::pathFromWide(path), [&](lxw_workbook* book) {
-    WorkbookWriter writer(book);
-    bool written = true;
-    for (const auto& sheet : sheets) written = written && writer.writeSheet(*sheet);
-    return written;
-  });
-}
-
 bool ExcelWorkbook::save(const std::wstring& path) {
   saveError_.clear();
+  try {
+    return saveThroughModule(path);
+  } catch (const nw::ModuleLoadError& error) {
+    saveError_ = error.what();
+    return false;
+  }
+}
+
+bool ExcelWorkbook::saveThroughModule(const std::wstring& path) {
   if (!openedFrom_.empty()) {
     std::vector<const ExcelWorksheet*> sheets;
     for (const auto& sheet : sheets_) sheets.push_back(sheet.get());
-    if (!FillWorkbookFile(openedFrom_, path, sheets)) {
+    if (!workbookModule().fillWorkbookFile(openedFrom_, path, sheets)) {
       saveError_ = "cannot write \"" + utf8(path) + "\"";
       return false;
     }
     savedPath_ = path;
     return true;
   }
-  const nw::FileStatus made = writeNewWorkbookFile(sheets_, path);
+  std::vector<const ExcelWorksheet*> sheets;
+  for (const auto& sheet : sheets_) sheets.push_back(sheet.get());
+  const nw::FileStatus made = workbookModule().writeNewWorkbook(sheets, nw::pathFromWide(path));
   if (!made) {
     saveError_ = made.message;
     return false;
@@ -356,7 +247,7 @@ ExcelWorkbook& ExcelApplication::AddWorkbook() {
 }
 
 ExcelWorkbook& ExcelApplication::OpenWorkbook(const std::wstring& file) {
-  const std::optional<std::vector<std::wstring>> sheets = ReadWorkbookSheetNames(file);
+  const std::optional<std::vector<std::wstring>> sheets = workbookModule().readSheetNames(file);
   if (!sheets || sheets->empty()) throw ExcelError("Workbooks.Open: not a workbook: " + utf8(file));
   books_.push_back(std::make_unique<ExcelWorkbook>(file, *sheets));
   return *books_.back();

@@ -162,13 +162,16 @@ class ExcelWorkbook {
   bool saved() const { return saved_; }
   // The file of the last successful SaveAs; empty before.
   const std::wstring& savedPath() const { return savedPath_; }
-  // Why the last failed save failed (the file and the cause); empty after a successful one.
+  // Why the last failed save failed (the file and the cause, or the workbook module that could
+  // not be loaded); empty after a successful one.
   const std::string& saveError() const { return saveError_; }
 
   bool nameInUse(const std::wstring& name, const ExcelWorksheet* except) const;
   bool save(const std::wstring& path);
 
  private:
+  bool saveThroughModule(const std::wstring& path);
+
   std::vector<std::unique_ptr<ExcelWorksheet>> sheets_;
   std::wstring openedFrom_;  // the file the workbook was opened from; empty for a new one
   int nextSheetNumber_ = 1;

@@ -1,6 +1,7 @@
 // Workbooks opened from a file (Workbooks.Open of a template the caller copied): the file's
 // package is read with libzip and each written sheet's XML edited in place with pugixml, so the
-// template's own cells, styles, sheet names, macros and other parts stay as they are.
+// template's own cells, styles, sheet names, macros and other parts stay as they are. Part of the
+// workbook module (workbookmodule.h), which offers them to the model.
 //
 // Promises:
 // - ReadWorkbookSheetNames gives the worksheet names in workbook order.

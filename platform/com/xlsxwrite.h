@@ -5,6 +5,7 @@
 // caller fill a workbook that is written to a private scratch file, and only when it closed
 // cleanly are its bytes put in place of the target in one step (nw::writeFileAtomic). A failure
 // names the target and the system's cause, and leaves the previous file, if any, as it was.
+// Part of the workbook module (workbookmodule.h).
 #pragma once
 
 #include <xlsxwriter.h>

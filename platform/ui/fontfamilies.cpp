@@ -1,5 +1,3 @@
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -10,7 +8,7 @@
 #include "platform/ui/paintdc.h"
 #include "platform/ui/wingdi.h"
 #include "platform/win/casefold.h"
-#include "platform/win/codepage.h"
+#include "platform/win/fontcatalogue.h"
 
 namespace {
 
@@ -25,47 +23,19 @@ struct FontFace {
   bool fixedPitch = false;
 };
 
-std::wstring stringOf(FcPattern* pattern, const char* object) {
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
-  return nw::fromAnsi(reinterpret_cast<const char*>(value));
-}
-
-int integerOf(FcPattern* pattern, const char* object, int fallback) {
-  int value = fallback;
-  FcPatternGetInteger(pattern, object, 0, &value);
-  return value;
-}
-
 // Every face fontconfig lists, ordered by family (without case), then style.
 std::vector<FontFace> systemFaces() {
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
-  std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_OUTLINE, FC_CHARSET,
-                       static_cast<char*>(nullptr)),
-      FcObjectSetDestroy);
   std::vector<FontFace> faces;
-  if (!pattern || !objects) return faces;
-  std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(FcFontList(nullptr, pattern.get(), objects.get()),
-                                                             FcFontSetDestroy);
-  if (!set) return faces;
-  for (int i = 0; i < set->nfont; ++i) {
-    FcPattern* font = set->fonts[i];
+  for (const nw::FontFaceEntry& entry : nw::fontCatalogue().faces()) {
     FontFace face;
-    face.family = stringOf(font, FC_FAMILY).substr(0, LF_FACESIZE - 1);
-    if (face.family.empty()) continue;
-    face.style = stringOf(font, FC_STYLE).substr(0, LF_FACESIZE - 1);
-    face.fullName = stringOf(font, FC_FULLNAME).substr(0, LF_FULLFACESIZE - 1);
-    face.weight = FcWeightToOpenType(integerOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR));
-    face.italic = integerOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
-    face.fixedPitch = integerOf(font, FC_SPACING, FC_PROPORTIONAL) >= FC_MONO;
-    FcBool outline = FcTrue;
-    FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
-    face.type = outline ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
-    FcCharSet* characters = nullptr;
-    const bool latin = FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
-                       FcCharSetHasChar(characters, 'A') && FcCharSetHasChar(characters, 'z');
-    face.charset = latin ? ANSI_CHARSET : SYMBOL_CHARSET;
+    face.family = entry.family.substr(0, LF_FACESIZE - 1);
+    face.style = entry.style.substr(0, LF_FACESIZE - 1);
+    face.fullName = entry.fullName.substr(0, LF_FULLFACESIZE - 1);
+    face.weight = entry.weight;
+    face.italic = entry.italic;
+    face.fixedPitch = entry.fixedPitch;
+    face.type = entry.outline ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+    face.charset = entry.latin ? ANSI_CHARSET : SYMBOL_CHARSET;
     faces.push_back(std::move(face));
   }
   std::stable_sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) {

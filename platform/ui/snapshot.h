@@ -16,6 +16,7 @@
 //   - a caption's picture name shown as text;
 //   - a closed combo box or a tab control showing its items as lines;
 //   - a password edit showing anything but bullets.
+// The drawing is done by the snapshot module (snapshotmodule.h), loaded with the first snapshot.
 #pragma once
 
 #include <filesystem>
@@ -27,7 +28,8 @@ class CWnd;
 namespace nw::ui {
 
 // Writes the window's picture; the faults found in it (none for a sound picture). Throws
-// std::runtime_error naming the file when it cannot be written.
+// std::runtime_error naming the file when it cannot be written, nw::ModuleLoadError (one) naming
+// the module when that cannot be loaded.
 std::vector<std::string> writeWindowSnapshot(CWnd& window, const std::filesystem::path& png);
 
 }  // namespace nw::ui

@@ -16,12 +16,6 @@ constexpr double kAscent = 10;  // the baseline's distance below a line's top
 
 }  // namespace
 
-Box Box::inset(double by) const { return Box{x + by, y + by, std::max(w - 2 * by, 0.0), std::max(h - 2 * by, 0.0)}; }
-
-bool Box::holds(const Box& inner) const {
-  return inner.x >= x - 0.5 && inner.y >= y - 0.5 && inner.right() <= right() + 0.5 && inner.bottom() <= bottom() + 0.5;
-}
-
 Canvas::Canvas(cairo_t* cr, Box picture) : cr_(cr), picture_(picture) {
   cairo_select_font_face(cr_, "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr_, kFontSize);

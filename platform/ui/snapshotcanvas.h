@@ -15,6 +15,7 @@
 // rectangle. The snapshot's checks (snapshot.cpp) read that record.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ struct Box {
   double x = 0, y = 0, w = 0, h = 0;
   double right() const { return x + w; }
   double bottom() const { return y + h; }
-  Box inset(double by) const;
+  Box inset(double by) const { return Box{x + by, y + by, std::max(w - 2 * by, 0.0), std::max(h - 2 * by, 0.0)}; }
   // Whether `inner` lies inside this box (half a pixel of rounding allowed).
-  bool holds(const Box& inner) const;
+  bool holds(const Box& inner) const {
+    return inner.x >= x - 0.5 && inner.y >= y - 0.5 && inner.right() <= right() + 0.5 && inner.bottom() <= bottom() + 0.5;
+  }
 };
 
 struct Ink {

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include <unicode/uchar.h>
+#include "platform/win/unicodefolding.h"
 
 namespace nw {
 
 wchar_t foldChar(wchar_t c) {
   // ICU's default folding of ASCII maps A-Z to a-z and leaves the rest.
   if (static_cast<std::uint32_t>(c) < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-  return static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+  return static_cast<wchar_t>(unicodeFolding().fold(static_cast<char32_t>(c)));
 }
 
 std::wstring foldCase(std::wstring_view text) {

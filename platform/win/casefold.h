@@ -1,7 +1,8 @@
 // Case-insensitive comparison of names (registry keys and values, file names, INI sections).
 //
 // Unicode simple case folding (ICU's default folding, one code point to one), independent of
-// the process locale. Texts that a "C" locale compare asks for are not handled here.
+// the process locale. Texts that a "C" locale compare asks for are not handled here. Characters
+// outside ASCII are folded by the Unicode folding module (unicodefolding.h).
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 // The per-user secret store under the Windows data-protection calls (CryptProtectData /
 // CryptUnprotectData).
 //
-// Secrets are sealed with AES-256-GCM (OpenSSL) under a random 256-bit key of the user, kept
+// Secrets are sealed with AES-256-GCM (OpenSSL, in the crypto module loaded on first use,
+// cryptomodule.h: when it cannot be loaded both calls fail with ERROR_INVALID_DATA and the
+// failure is reported as ondemandmodule.h says) under a random 256-bit key of the user, kept
 // in $XDG_CONFIG_HOME/normwright/.dataprotect.key (default ~/.config/normwright), mode 0600,
 // made on first use. A sealed blob opens only for the same user key and the same optional
 // entropy; a changed byte, another user's blob or the wrong entropy fails with

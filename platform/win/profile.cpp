@@ -180,7 +180,15 @@ fs::path resolveIni(LPCWSTR fileName, bool forWrite) {
 // hundred when the plug-in starts); any other name is resolved as every file name is.
 std::shared_ptr<const IniFile> readNamedIni(LPCWSTR fileName) {
   if (!fileName || !*fileName) return nullptr;
-  const fs::path given = nw::fromWindowsPath(fileName);
+  // Values are read from one file after another by the dozen: the last name's path is kept
+  // rather than converted again (the conversion looks at nothing but the text).
+  thread_local std::wstring lastName;
+  thread_local fs::path lastPath;
+  if (lastName != fileName) {
+    lastPath = nw::fromWindowsPath(fileName);
+    lastName = fileName;
+  }
+  const fs::path given = lastPath;
   if (const std::optional<nw::FileStamp> stamp = nw::fileStampOf(given)) return iniCache().read(given, *stamp);
   return readIni(resolveIni(fileName, false));
 }

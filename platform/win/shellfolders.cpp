@@ -1,12 +1,11 @@
 #include "platform/win/shellfolders.h"
 
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cwchar>
-#include <memory>
 
+#include "platform/win/fontcatalogue.h"
 #include "platform/win/pathresolve.h"
 
 namespace fs = std::filesystem;
@@ -21,27 +20,9 @@ fs::path envFolder(const char* name, const fs::path& fallback) {
 
 fs::path home() { return envFolder("HOME", "/"); }
 
-bool isFolder(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
-}
-
 }  // namespace
 
-std::vector<fs::path> fontFolders() {
-  std::vector<fs::path> folders;
-  // With the fonts loaded the list holds the folders below the configured ones too, where the
-  // fonts are (/usr/share/fonts/truetype/dejavu).
-  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-  if (!config) return folders;
-  std::unique_ptr<FcStrList, decltype(&FcStrListDone)> list(FcConfigGetFontDirs(config.get()), FcStrListDone);
-  if (!list) return folders;
-  while (FcChar8* dir = FcStrListNext(list.get())) {
-    const fs::path folder(reinterpret_cast<const char*>(dir));
-    if (isFolder(folder)) folders.push_back(folder);
-  }
-  return folders;
-}
+std::vector<fs::path> fontFolders() { return fontCatalogue().fontFolders(); }
 
 fs::path specialFolder(SpecialFolder folder) {
   switch (folder) {

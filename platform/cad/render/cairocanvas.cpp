@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cad/render/fonts.h"
+#include "platform/cad/render/cairofonts.h"
 #include "platform/win/codepage.h"
 
 namespace nw::render {
@@ -174,7 +174,7 @@ void CairoCanvas::drawText(const TextRun& run) {
   cairo_matrix_init(&frame, x.x, x.y, -y.x, -y.y, origin.x, origin.y);
   cairo_transform(cr_, &frame);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_face(cr_, fontFace(run.typeface));
+  cairo_set_font_face(cr_, cairofonts::fontFace(run.typeface));
   cairo_set_font_size(cr_, 1.0);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

@@ -1,11 +1,10 @@
 #include "platform/cad/render/offscreenview.h"
 
 #include <algorithm>
-#include <cairo.h>
 
-#include "platform/cad/render/cairocanvas.h"
 #include "platform/cad/render/entitypainter.h"
 #include "platform/cad/render/extentscanvas.h"
+#include "platform/cad/render/picturemodule.h"
 
 namespace nw::render {
 
@@ -25,19 +24,12 @@ void OffscreenView::erase(AcDbObjectId id) { drawables_.erase(std::remove(drawab
 bool OffscreenView::snapshot(RgbImage& image) const {
   if (image.width() != width_ || image.height() != height_ || image.empty()) return false;
   image.fill(0xFF000000u | background_);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels().data()),
-                                                                 CAIRO_FORMAT_RGB24, width_, height_, width_ * 4);
-  cairo_t* cr = cairo_create(surface);
-  bool complete = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  if (complete) {
-    CairoCanvas canvas(cr, PixelMapping(camera_, width_, height_), width_, height_);
+  const bool complete = pictureModule().paint(image, PixelMapping(camera_, width_, height_), [this](Canvas& canvas) {
     EntityPainter painter(canvas, background_);
-    for (AcDbObjectId id : drawables_) complete = painter.drawObject(id) && complete;
-    complete = complete && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
+    bool all = true;
+    for (AcDbObjectId id : drawables_) all = painter.drawObject(id) && all;
+    return all;
+  });
   for (auto& p : image.pixels()) p |= 0xFF000000u;
   return complete;
 }

@@ -1,5 +1,6 @@
 // Reading commands.mapping: the loaders of CommandsMappingFile and the maps' base loaders.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/mfc/afxfile.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+// The profile functions' buffers are not cleared first: the functions end what they write, and
+// the mapping is read value by value when the plug-in starts.
 constexpr DWORD kKeyBufferChars = 4096;
 constexpr DWORD kValueBufferChars = 4096;
 
@@ -27,11 +30,11 @@ constexpr std::array<const wchar_t*, 25> kBuiltInKeyins = {
 
 // The key names of a section in file order, as far as the profile functions' buffer holds them.
 std::vector<CString> sectionKeys(const CString& file, const wchar_t* section) {
-  std::vector<wchar_t> buffer(kKeyBufferChars, L'\0');
-  const DWORD length = GetPrivateProfileStringW(section, nullptr, L"", buffer.data(), kKeyBufferChars, file);
+  const auto buffer = std::make_unique_for_overwrite<wchar_t[]>(kKeyBufferChars);
+  const DWORD length = GetPrivateProfileStringW(section, nullptr, L"", buffer.get(), kKeyBufferChars, file);
   std::vector<CString> keys;
   for (DWORD at = 0; at < length && buffer[at] != L'\0';) {
-    CString key(buffer.data() + at);
+    CString key(buffer.get() + at);
     at += static_cast<DWORD>(key.GetLength()) + 1;
     keys.push_back(key);
   }
@@ -39,9 +42,9 @@ std::vector<CString> sectionKeys(const CString& file, const wchar_t* section) {
 }
 
 CString sectionValue(const CString& file, const wchar_t* section, const CString& key) {
-  std::vector<wchar_t> buffer(kValueBufferChars, L'\0');
-  GetPrivateProfileStringW(section, key, L"", buffer.data(), kValueBufferChars, file);
-  return CString(buffer.data());
+  const auto buffer = std::make_unique_for_overwrite<wchar_t[]>(kValueBufferChars);
+  GetPrivateProfileStringW(section, key, L"", buffer.get(), kValueBufferChars, file);
+  return CString(buffer.get());
 }
 
 // Every non-empty value of the section, key → value.

@@ -129,6 +129,10 @@ TEST(BuildUpdate, OnlyABuildSignedByThePublisherIsAccepted) {
 
   MakeBuild(dir / "unsigned", nullptr);
   EXPECT_FALSE(VerifyBuild((dir / "unsigned").wstring(), publisher.publicHex, message));
+
+  // A configured key of 32 bytes that is not a point of the curve (y = 2) accepts nothing.
+  EXPECT_FALSE(VerifyBuild((dir / "signed").wstring(), L"02" + std::wstring(62, L'0'), message));
+  EXPECT_NE(message.find(L"its signature is not the publisher's"), std::wstring::npos) << nw::toUtf8(message);
 }
 
 // What the current document was sent, joined.

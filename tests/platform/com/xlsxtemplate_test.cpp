@@ -1,7 +1,7 @@
 // A workbook opened from a template file and saved: what the model holds lands in the template's
 // sheets, and what the template held (other cells, their styles, column ranges) stays; read
 // back with openpyxl.
-#include "platform/com/xlsxtemplate.h"
+#include "platform/com/workbookmodule.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST(XlsxTemplate, AFileThatIsNoWorkbookDoesNotOpenAndWritesNothing) {
   nwtest::writeText(dir / "template.xlsm", "not a package");
   nw::com::ExcelApplication excel;
   EXPECT_THROW(excel.OpenWorkbook((dir / "template.xlsm").wstring()), nw::com::ExcelError);
-  EXPECT_FALSE(nw::com::FillWorkbookFile((dir / "template.xlsm").wstring(), (dir / "out.xlsm").wstring(), {}));
+  EXPECT_FALSE(nw::com::workbookModule().fillWorkbookFile((dir / "template.xlsm").wstring(), (dir / "out.xlsm").wstring(), {}));
   EXPECT_FALSE(fs::exists(dir / "out.xlsm"));
 }
 

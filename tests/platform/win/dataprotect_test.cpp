@@ -85,4 +85,23 @@ TEST(DataProtect, AnotherUsersKeyCannotOpenTheBlob) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
 }
 
+// A blob sealed by an earlier build (the user's remembered passwords) still opens: the format,
+// AES-256-GCM with the magic and the entropy as associated data, stays as it was.
+TEST(DataProtect, ABlobSealedByAnEarlierBuildOpens) {
+  nwtest::TempDir user;
+  const std::string mine = std::getenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", user.path().c_str(), 1);
+  fs::create_directories(user / "normwright");
+  nwtest::writeText(user / "normwright/.dataprotect.key", "0123456789abcdef0123456789abcdef");
+  const std::string hex =
+      "4e574450019885af28d8806e45523eb88f53fa9ad09d3a6e87a17123847213e9e810925309691f36cb9a69df6169a6977cbc289dfb6479f7e0"
+      "43f22d8a5c59e9382e5c";
+  std::string blob;
+  for (std::size_t i = 0; i < hex.size(); i += 2) blob += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  std::string back;
+  EXPECT_TRUE(opened(blob, back, "salt"));
+  EXPECT_EQ(back, "pa$$w\xc3\xb6rd");
+  setenv("XDG_CONFIG_HOME", mine.c_str(), 1);
+}
+
 }  // namespace

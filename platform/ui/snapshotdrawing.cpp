@@ -1,0 +1,153 @@
+// The snapshot module's entry: window snapshots drawn with cairo (snapshot.h).
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/ui/button.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/progressctrl.h"
+#include "platform/ui/richedit.h"
+#include "platform/ui/sliderctrl.h"
+#include "platform/ui/snapshotchecks.h"
+#include "platform/ui/snapshotmodule.h"
+#include "platform/ui/snapshotpainters.h"
+#include "platform/ui/static.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/treectrl.h"
+#include "platform/ui/wnd.h"
+
+namespace nw::ui {
+namespace {
+
+using snapshot::Box;
+using snapshot::Canvas;
+
+constexpr double kTitleHeight = 22;
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+bool shown(CWnd& window) { return ::IsWindow(window.GetSafeHwnd()) && (window.GetStyle() & WS_VISIBLE) != 0; }
+
+bool holdsControls(CWnd& window) { return window.templateId() != 0 || !window.children().empty(); }
+
+// The window's rectangle at its place as it is seen: a closed drop-down combo box takes its
+// field's height (its rectangle's height is the dropped list's).
+Box boxOf(CWnd& window, double originX, double originY) {
+  RECT rect{};
+  window.GetWindowRect(&rect);
+  double height = rect.bottom - rect.top;
+  if (dynamic_cast<CComboBox*>(&window) != nullptr && (window.GetStyle() & 0x3) != CBS_SIMPLE)
+    height = std::min(height, snapshot::kComboHeight);
+  return Box{originX + rect.left, originY + rect.top, static_cast<double>(rect.right - rect.left), height};
+}
+
+// The window's size: its rectangle, at least its template's size, grown to hold its controls
+// (a child window shows its controls within its own rectangle, as it is clipped there).
+std::pair<double, double> extent(CWnd& window) {
+  RECT rect{};
+  window.GetWindowRect(&rect);
+  double width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (const auto* dialog = dynamic_cast<const CDialog*>(&window); dialog != nullptr && dialog->dialogTemplate() != nullptr) {
+    const DialogTemplate& t = *dialog->dialogTemplate();
+    const RECT size = dialogUnitsToPixels(0, 0, t.cx, t.cy);
+    width = std::max<double>(width, size.right);
+    height = std::max<double>(height, size.bottom);
+  }
+  for (CWnd* child : window.children()) {
+    if (!shown(*child)) continue;
+    const Box box = boxOf(*child, 0, 0);
+    width = std::max(width, box.right());
+    height = std::max(height, box.bottom());
+  }
+  return {width, height};
+}
+
+void paint(Canvas& canvas, CWnd& control, const Box& box) {
+  const bool enabled = control.IsWindowEnabled() != FALSE;
+  using namespace snapshot;
+  if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
+  else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
+  else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
+  else if (dynamic_cast<CTreeCtrl*>(&control) != nullptr) drawTree(canvas, control, box, enabled);
+  else if (dynamic_cast<CTabCtrl*>(&control) != nullptr) drawTabs(canvas, control, box, enabled);
+  else if (dynamic_cast<CSliderCtrl*>(&control) != nullptr) drawSlider(canvas, control, box, enabled);
+  else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
+  else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
+  else if (dynamic_cast<CStatusBar*>(&control) != nullptr) drawStatusBar(canvas, control, box);
+  else if (dynamic_cast<CEdit*>(&control) != nullptr || dynamic_cast<CRichEditCtrl*>(&control) != nullptr)
+    drawEdit(canvas, control, box, enabled);
+  else if (dynamic_cast<CButton*>(&control) != nullptr || control.windowClass() == L"Button")
+    drawButton(canvas, control, box, enabled);
+  else if (dynamic_cast<CStatic*>(&control) != nullptr || control.windowClass() == L"Static")
+    drawStatic(canvas, control, box, enabled);
+  else drawPlain(canvas, control, box, enabled);
+}
+
+// Tab controls lie under the pages they hold, so they are drawn first.
+// `client` is the window's client area at its place, `seen` the part of it its own holder shows.
+void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& seen) {
+  for (const bool background : {true, false}) {
+    for (CWnd* child : window.children()) {
+      if (!shown(*child) || (dynamic_cast<CTabCtrl*>(child) != nullptr) != background) continue;
+      const Box box = boxOf(*child, client.x, client.y);
+      if (holdsControls(*child)) {
+        // What lies outside the holder's window is not seen: the window clips it.
+        const double left = std::max(box.x, client.x), top = std::max(box.y, client.y);
+        const Box seen{left, top, std::max(std::min(box.right(), client.right()) - left, 0.0),
+                       std::max(std::min(box.bottom(), client.bottom()) - top, 0.0)};
+        drawChildren(canvas, *child, box, seen);
+        continue;
+      }
+      canvas.beginControl(*child, box, seen);
+      paint(canvas, *child, box);
+      canvas.endControl();
+    }
+  }
+}
+
+std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
+  const auto [clientWidth, clientHeight] = extent(window);
+  const int width = std::max(static_cast<int>(std::ceil(clientWidth)), 120) + 2;
+  const int height = std::max(static_cast<int>(std::ceil(clientHeight)), 40) + static_cast<int>(kTitleHeight) + 1;
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), &cairo_surface_destroy);
+  Context cr(cairo_create(surface.get()), &cairo_destroy);
+  Canvas canvas(cr.get(), Box{1, kTitleHeight, static_cast<double>(width - 2), static_cast<double>(height) - kTitleHeight - 1});
+  canvas.ink(snapshot::kFace);
+  cairo_paint(cr.get());
+  canvas.ink(snapshot::Ink{0.2, 0.4, 0.7});
+  canvas.fill(Box{0, 0, static_cast<double>(width), kTitleHeight});
+  canvas.frame(Box{0, 0, static_cast<double>(width), static_cast<double>(height)});
+  canvas.ink(snapshot::kWhite);
+  canvas.text(Box{4, 0, width - 8.0, kTitleHeight}, window.windowText(), snapshot::TextStyle{snapshot::Align::left, false, true});
+  drawChildren(canvas, window, canvas.picture(), canvas.picture());
+  cairo_surface_flush(surface.get());
+  if (cairo_surface_write_to_png(surface.get(), png.string().c_str()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write the snapshot " + png.string());
+  return snapshot::pictureFaults(canvas.records(), window.templateId());
+}
+
+class CairoSnapshots final : public SnapshotModule {
+ public:
+  std::vector<std::string> writeWindowSnapshot(CWnd& window, const std::filesystem::path& png) override {
+    return drawWindowSnapshot(window, png);
+  }
+};
+
+}  // namespace
+}  // namespace nw::ui
+
+extern "C" __attribute__((visibility("default"))) nw::ui::SnapshotModule* nwSnapshotModule() {
+  static nw::ui::CairoSnapshots snapshots;
+  return &snapshots;
+}
