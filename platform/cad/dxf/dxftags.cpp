@@ -460,7 +460,8 @@ void TagSplit::findRecordHeads(Piece& piece) {
   const RawTag* tags = piece.out;
   const std::size_t count = piece.count;
   // A piece's records are mostly of a few types: the last few met are told here, by their
-  // words, without the shared table.
+  // words, without the shared table. Each is looked for first in the place its size and ends
+  // choose, and it goes there when that place is free.
   struct Known {
     std::string_view type;
     TextWords words;
@@ -472,10 +473,16 @@ void TagSplit::findRecordHeads(Piece& piece) {
   const auto kindAt = [&](const RawTag& tag) {
     const std::string_view type(text + tag.offset, tag.length);
     const TextWords words = textWords(type);
+    const auto same = [&](const Known& k) {
+      return k.used && k.type.size() == type.size() && k.words == words && (type.size() <= kWordedText || k.type == type);
+    };
+    const std::size_t place =
+        type.empty() ? 0 : (type.size() * 7 + static_cast<unsigned char>(type.front()) * 3 + static_cast<unsigned char>(type.back())) % known.size();
+    if (same(known[place])) return known[place].kind;
     for (const Known& k : known)
-      if (k.used && k.type.size() == type.size() && k.words == words && (type.size() <= kWordedText || k.type == type)) return k.kind;
+      if (same(k)) return k.kind;
     const RecordKind kind = kindOf(type);
-    known[nextKnown++ % known.size()] = {type, words, true, kind};
+    known[known[place].used ? nextKnown++ % known.size() : place] = {type, words, true, kind};
     return kind;
   };
   try {
@@ -687,8 +694,9 @@ RecordHead recordHead(const RawTag* tags, std::size_t count, const char* text) {
   head.handles = recordHandles(tags, count, text);
   // One walk for both flags (entitiesFollow's and the space's).
   for (std::size_t j = 0; j < count; ++j) {
+    if ((tags[j].code | 1) != 67) continue;  // neither 66 nor 67
     if (tags[j].code == 67) head.paperSpace = isSet(tags[j], text);
-    if (tags[j].code == 66 && !head.entitiesFollow) head.entitiesFollow = isSet(tags[j], text);
+    else if (!head.entitiesFollow) head.entitiesFollow = isSet(tags[j], text);
   }
   return head;
 }
