@@ -15,6 +15,7 @@
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/dxf/sidebyside.h"
 #include "platform/win/codepage.h"
+#include "platform/win/hugepages.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -594,9 +595,13 @@ class DxfReader::Loader {
     if (model.isNull()) model = recordForBlock(i_, "*Model_Space", 0);
     // Room for the section's entities at once, about one per eight tags of the rest of the file
     // (as the handle table guesses): the model's list mostly never moves while it grows, and
-    // leaves no outgrown copies behind; room it does not fill is never touched.
-    if (AcDbBlockTableRecord* record = blockRecord(model); record && tags_.room() > i_)
-      record->entities_.reserve(record->entities_.size() + (tags_.room() - i_) / 8);
+    // leaves no outgrown copies behind; room it does not fill is never touched. Large room is
+    // first touched in huge pages, a page fault per 2 MiB.
+    if (AcDbBlockTableRecord* record = blockRecord(model); record && tags_.room() > i_) {
+      std::vector<AcDbObjectId>& list = record->entities_;
+      list.reserve(list.size() + (tags_.room() - i_) / 8);
+      nw::adviseHugePages(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(AcDbObjectId));
+    }
     // Entities mostly follow each other in one space and name one owner: the owner's block
     // record and the space's record are looked up again only when they change. (No block
     // record is made for a handle in this section, so what an owner handle names stays.)
