@@ -1,5 +1,6 @@
 // The DXF tag layer: group codes and values, and the heads of the records they form (where each
-// ends, its handles, its space), knowing no entity class.
+// ends, its handles, its space, whether entities follow it, its type as a kind), knowing no
+// entity class.
 //
 // A DXF file is a sequence of tags, each a group-code line and a value line. TagReader splits a
 // whole file's bytes into tags in place (values are views into the bytes, no copies), records
