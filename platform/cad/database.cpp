@@ -103,23 +103,32 @@ std::uint16_t DatabaseImpl::nameIndex(std::string_view dxfName) {
   // A drawing has few kinds, and a section may alternate several (a block drawing's BLOCK, its
   // entity and ENDBLK): each kind keeps the slot of its own size and ends, so the kinds that
   // take turns do not push each other out as one last name would.
-  std::uint16_t& recent = recentNames[dxfName.empty() ? 0
-                                                      : (dxfName.size() * 7 + static_cast<unsigned char>(dxfName.front()) * 3 +
-                                                         static_cast<unsigned char>(dxfName.back())) % recentNames.size()];
-  if (recent < dxfNames.size() && dxfNames[recent] == dxfName) return recent;
-  auto it = dxfNameIndex.find(dxfName);
-  if (it != dxfNameIndex.end()) return recent = it->second;
-  auto index = static_cast<std::uint16_t>(dxfNames.size());
-  dxfNames.emplace_back(dxfName);
-  dxfNameIndex.emplace(std::string(dxfName), index);
-  return recent = index;
+  RecentName& recent = recentNames[dxfName.empty() ? 0
+                                                   : (dxfName.size() * 7 + static_cast<unsigned char>(dxfName.front()) * 3 +
+                                                      static_cast<unsigned char>(dxfName.back())) % recentNames.size()];
+  const dxf::TextWords words = dxf::textWords(dxfName);
+  if (recent.size == dxfName.size() && recent.words == words && (dxfName.size() <= dxf::kWordedText || dxfNames[recent.index] == dxfName))
+      [[likely]]
+    return recent.index;
+  recent = {words, dxfName.size(), indexInMap(dxfName)};
+  return recent.index;
 }
 
-AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) {
+std::uint16_t DatabaseImpl::indexInMap(std::string_view dxfName) {
+  if (auto it = dxfNameIndex.find(dxfName); it != dxfNameIndex.end()) return it->second;
+  const auto index = static_cast<std::uint16_t>(dxfNames.size());
+  dxfNames.emplace_back(dxfName);
+  dxfNameIndex.emplace(std::string(dxfName), index);
+  return index;
+}
+
+AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::string_view dxfName) { return newStub(handle, nameIndex(dxfName)); }
+
+AcDbStub* DatabaseImpl::newStub(std::uint64_t handle, std::uint16_t dxfName) {
   AcDbStub& stub = stubs.emplace_back();
   stub.database = owner_;
   stub.handle = handle;
-  stub.dxfName = nameIndex(dxfName);
+  stub.dxfName = dxfName;
   if (handle) {
     byHandle.set(handle, &stub);
     if (handle >= nextHandle) nextHandle = handle + 1;

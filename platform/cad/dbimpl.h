@@ -67,6 +67,8 @@ class DatabaseImpl {
 
   // Stubs and handles.
   AcDbStub* newStub(std::uint64_t handle, std::string_view dxfName);
+  // The same for a name given as its index (nameIndex).
+  AcDbStub* newStub(std::uint64_t handle, std::uint16_t dxfName);
   // Room for about `count` more stubs, made at once (a load that can tell its object count).
   void reserveStubs(std::size_t count);
   AcDbStub* stubOf(std::uint64_t handle) const;
@@ -131,8 +133,13 @@ class DatabaseImpl {
   };
   std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> dxfNameIndex;
   // The index nameIndex last gave for a name of each slot (chosen by the name's size and ends),
-  // tried before the map; only a guess, checked against dxfNames.
-  std::array<std::uint16_t, 32> recentNames{};
+  // tried before the map; a short name is told by its size and words (dxf::textWords).
+  struct RecentName {
+    dxf::TextWords words;
+    std::size_t size = SIZE_MAX;  // none yet
+    std::uint16_t index = 0;
+  };
+  std::array<RecentName, 32> recentNames{};
   // The classes made for one DXF name (two slots: object, entity): the class itself where no
   // flag decides it, else the classes found so far, each with the flag values that decided it
   // (a drawing's block references mostly share theirs).
@@ -184,6 +191,8 @@ class DatabaseImpl {
  private:
   // The class materialize makes for a stub with tags, the object not made.
   AcRxClass* classToMake(const AcDbStub* stub);
+  // nameIndex's look-up past its recent names (adding a new name), apart from its quick path.
+  [[gnu::noinline]] std::uint16_t indexInMap(std::string_view dxfName);
 
   AcDbDatabase* owner_;
   std::uint64_t serial_;  // AcDbDatabase::nwContentsSerial

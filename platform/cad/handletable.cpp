@@ -28,4 +28,6 @@ void HandleTable::growDense(std::uint64_t size) {
   writtenRuns_.resize(((size >> kRunShift) + 64) / 64);
 }
 
+void HandleTable::setSparse(std::uint64_t handle, AcDbStub* stub) { sparse_[handle] = stub; }
+
 }  // namespace nw::cad

@@ -39,7 +39,7 @@ class HandleTable {
     if (handle < denseSize_) {
       writeDense(handle, stub);
     } else {
-      sparse_[handle] = stub;
+      setSparse(handle, stub);
     }
   }
   void erase(std::uint64_t handle) {
@@ -86,6 +86,8 @@ class HandleTable {
 
   // Makes the array `size` slots long (at most the limit), the new ones null.
   void growDense(std::uint64_t size);
+  // set() of a handle past the array, apart so that set() stays small where it is inlined.
+  void setSparse(std::uint64_t handle, AcDbStub* stub);
 
   AcDbStub** dense_ = nullptr;
   std::uint64_t denseSize_ = 0;   // slots in use: below it a handle is looked up in the array

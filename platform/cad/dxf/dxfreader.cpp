@@ -1,5 +1,6 @@
 // Reading a DXF file into a database: sections, tables, blocks, entities, objects.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/dxf/sidebyside.h"
 #include "platform/win/codepage.h"
+#include "platform/win/hugepages.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -192,27 +194,34 @@ class DxfReader::Loader {
     return makeStub(begin, end, isEntity, scanHead(begin, end));
   }
   AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity, const Head& head) {
-    const std::uint64_t handle = head.handle, owner = head.owner;
-    AcDbStub* existing = handle ? impl_.stubOf(handle) : nullptr;
+    return makeStub(begin, end, isEntity, head, impl_.nameIndex(value(begin)));
+  }
+  // The same with the index of the record's type among the drawing's DXF names.
+  AcDbStub* makeStub(std::size_t begin, std::size_t end, bool isEntity, const Head& head, std::uint16_t name) {
+    AcDbStub* existing = head.handle ? impl_.byHandle.find(head.handle) : nullptr;
+    if (existing) [[unlikely]]
+      return stubForKnownHandle(existing, begin, end, isEntity, head, name);
+    AcDbStub* stub = impl_.newStub(head.handle, name);
+    if (!head.handle) pendingHandles_.push_back(stub);
+    fill(stub, begin, end, head.owner, isEntity);
+    return stub;
+  }
+  // The same for a record whose handle has a stub already.
+  AcDbStub* stubForKnownHandle(AcDbStub* existing, std::size_t begin, std::size_t end, bool isEntity, const Head& head,
+                               std::uint16_t name) {
     // A record named before it appears (an extension dictionary, a reactor) already has a stub
     // without content: the record fills that stub rather than counting as a second one.
-    if (existing && !existing->object && existing->tagCount == 0 && impl_.dxfNameOf(existing).empty()) {
-      existing->dxfName = impl_.nameIndex(value(begin));
-      fill(existing, begin, end, owner, isEntity);
+    if (!existing->object && existing->tagCount == 0 && impl_.dxfNameOf(existing).empty()) {
+      existing->dxfName = name;
+      fill(existing, begin, end, head.owner, isEntity);
       return existing;
     }
-    if (existing) {
-      std::uint64_t fresh = 0;
-      AcDbStub* stub = impl_.newStub(fresh, value(begin));
-      pendingHandles_.push_back(stub);
-      impl_.repair(line(begin), "handle " + dxf::handleText(handle) + " is used twice; the later " +
-                                    std::string(value(begin)) + " gets a new handle");
-      fill(stub, begin, end, owner, isEntity);
-      return stub;
-    }
-    AcDbStub* stub = impl_.newStub(handle, value(begin));
-    if (!handle) pendingHandles_.push_back(stub);
-    fill(stub, begin, end, owner, isEntity);
+    std::uint64_t fresh = 0;
+    AcDbStub* stub = impl_.newStub(fresh, name);
+    pendingHandles_.push_back(stub);
+    impl_.repair(line(begin), "handle " + dxf::handleText(head.handle) + " is used twice; the later " +
+                                  std::string(value(begin)) + " gets a new handle");
+    fill(stub, begin, end, head.owner, isEntity);
     return stub;
   }
 
@@ -456,21 +465,49 @@ class DxfReader::Loader {
     return AcDbObjectId(stub);
   }
 
-  // Reads one entity (and the sub-entities of a complex one) into `owner`'s list.
-  bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list) {
-    const std::size_t end = recordEnd(i_);
-    return entity(owner, list, end, scanHead(i_, end));
+  // What the reader asks of a record's type, told once per kind the split gives
+  // (dxf::RecordKind) rather than read from every record's tag.
+  struct RecordType {
+    std::string_view name;
+    bool endsSection = false;  // ENDSEC
+    bool polyline = false;
+    bool insert = false;
+    bool described = false;
+    bool indexed = false;
+    std::uint16_t index = 0;  // among the drawing's DXF names, once indexed
+  };
+  // The type of the record at i, whose head the split found (or null).
+  RecordType& typeAt(std::size_t i, const dxf::RecordHead* head) {
+    if (head && head->kind != dxf::kNoKind) {
+      RecordType& type = kindTypes_[head->kind];
+      if (!type.described) type = describeType(tags_.kindName(head->kind));
+      return type;
+    }
+    typeRead_ = describeType(value(i));
+    return typeRead_;
   }
-  // The same for an entity whose end and head the caller has found.
-  bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list, std::size_t end, const Head& head) {
-    std::string_view type = value(i_);
-    AcDbStub* stub = makeStub(i_, end, true, head);
-    if (!owner.isNull()) stub->ownerHandle = owner.handle().value();
+  static RecordType describeType(std::string_view name) {
+    return {name, named(name, "ENDSEC"), named(name, "POLYLINE"), named(name, "INSERT"), true};
+  }
+  // Its index among the drawing's DXF names, asked of them where the type is first filed.
+  std::uint16_t nameIndexOf(RecordType& type) {
+    if (!type.indexed) {
+      type.index = impl_.nameIndex(type.name);
+      type.indexed = true;
+    }
+    return type.index;
+  }
+
+  // Reads one entity (and the sub-entities of a complex one: a polyline's vertices, a block
+  // reference's attributes where entities follow it) into `owner`'s list, its end, head and
+  // type found by the caller.
+  bool entity(AcDbObjectId owner, std::vector<AcDbObjectId>& list, std::size_t end, const Head& head, RecordType& recordType,
+              bool entitiesFollow) {
+    const std::string_view type = recordType.name;
+    AcDbStub* stub = makeStub(i_, end, true, head, nameIndexOf(recordType));
+    if (!owner.isNull()) stub->ownerHandle = owner.stub()->handle;
     list.push_back(AcDbObjectId(stub));
-    bool complex = named(type, "POLYLINE");
-    if (named(type, "INSERT"))
-      for (std::size_t j = i_ + 1; j < end; ++j)
-        if (tags_[j].code == 66 && nw::parseInteger(value(j)).value_or(0) == 1) complex = true;
+    const bool complex = recordType.polyline || (recordType.insert && entitiesFollow);
     i_ = end;
     if (!complex) return true;
     std::vector<AcDbObjectId>& subs = impl_.subentities[stub];
@@ -544,7 +581,10 @@ class DxfReader::Loader {
           break;
         }
         if (named(memberType, "ENDSEC") || named(memberType, "BLOCK")) return fail(i_, "block \"" + std::string(name) + "\" has no ENDBLK");
-        if (!entity(recordId, record->entities_, member.end, member.head)) return false;
+        RecordType& type = typeAt(i_, nullptr);
+        if (!entity(recordId, record->entities_, member.end, member.head, type,
+                    type.insert && dxf::entitiesFollow(tagsAfter(i_), member.end - i_ - 1, impl_.text.data())))
+          return false;
       }
     }
   }
@@ -555,9 +595,13 @@ class DxfReader::Loader {
     if (model.isNull()) model = recordForBlock(i_, "*Model_Space", 0);
     // Room for the section's entities at once, about one per eight tags of the rest of the file
     // (as the handle table guesses): the model's list mostly never moves while it grows, and
-    // leaves no outgrown copies behind; room it does not fill is never touched.
-    if (AcDbBlockTableRecord* record = blockRecord(model); record && tags_.room() > i_)
-      record->entities_.reserve(record->entities_.size() + (tags_.room() - i_) / 8);
+    // leaves no outgrown copies behind; room it does not fill is never touched. Large room is
+    // first touched in huge pages, a page fault per 2 MiB.
+    if (AcDbBlockTableRecord* record = blockRecord(model); record && tags_.room() > i_) {
+      std::vector<AcDbObjectId>& list = record->entities_;
+      list.reserve(list.size() + (tags_.room() - i_) / 8);
+      nw::adviseHugePages(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(AcDbObjectId));
+    }
     // Entities mostly follow each other in one space and name one owner: the owner's block
     // record and the space's record are looked up again only when they change. (No block
     // record is made for a handle in this section, so what an owner handle names stays.)
@@ -566,14 +610,17 @@ class DxfReader::Loader {
     AcDbBlockTableRecord* lastRecord = nullptr;
     for (;;) {
       if (!endOfSection(i_, "ENTITIES")) return false;
-      if (is(i_, 0, "ENDSEC")) {
+      // The record's end, space (67), head and type, as the split found them or else found here
+      // (a head the split found is that of a record: its tag has code 0).
+      const dxf::RecordHead* found = tags_.recordAt(i_);
+      if (!found && tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
+      RecordType& type = typeAt(i_, found);
+      if (type.endsSection) {
         ++i_;
         return true;
       }
-      if (tags_[i_].code != 0) return fail(i_, "expected an entity, found " + describe(i_));
-      // The record's end, space (67) and head, as the split found them or else found here.
       dxf::RecordHead record;
-      if (const dxf::RecordHead* found = tags_.recordAt(i_)) {
+      if (found) {
         record = *found;
       } else {
         const std::size_t end = recordEnd(i_);
@@ -598,7 +645,7 @@ class DxfReader::Loader {
         lastRecord = blockRecord(space);
       }
       if (!lastRecord) return fail(i_, "the drawing has no usable model or paper space block record");
-      if (!entity(space, lastRecord->entities_, end, head)) return false;
+      if (!entity(space, lastRecord->entities_, end, head, type, record.entitiesFollow)) return false;
     }
   }
 
@@ -729,6 +776,8 @@ class DxfReader::Loader {
   dxf::TagSplit& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
+  std::array<RecordType, dxf::kNoKind> kindTypes_{};  // by the split's kinds, each told at its first record
+  RecordType typeRead_;  // the last type read from a record's own tag
   std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is
   std::unique_ptr<ScanPiece[]> scanPieces_;  // the BLOCKS section's records scanned ahead
   std::size_t scanPieceCount_ = 0;

@@ -341,30 +341,6 @@ void readPiece(TagSplit::Piece& piece, std::string_view bytes, std::string_view 
   }
 }
 
-// The heads of the records that start and end in a split piece (the last one mostly runs on
-// into the next piece: the reader finds that one itself, as every record where room lacks).
-void findRecordHeads(TagSplit::Piece& piece, const char* text) {
-  const RawTag* tags = piece.out;
-  const std::size_t count = piece.count;
-  try {
-    piece.heads.reserve(piece.recordCount);
-    std::size_t k = 0;
-    while (k < count && tags[k].code != 0) ++k;
-    while (k < count) {
-      std::size_t end = k + 1;
-      while (end < count && tags[end].code != 0) ++end;
-      if (end == count) break;
-      RecordHead head = recordHead(tags + k + 1, end - k - 1, text);
-      head.begin = static_cast<std::uint32_t>(piece.first + k);
-      head.end = static_cast<std::uint32_t>(piece.first + end);
-      piece.heads.push_back(head);
-      k = end;
-    }
-  } catch (const std::bad_alloc&) {
-    piece.heads.clear();
-  }
-}
-
 // The first piece is small, so that the tags of the file's start are there soon; the pieces
 // after it grow to kPieceBytes. The line ends are counted on a thread for every kCountBytes:
 // counting is so quick that a thread started for less costs more than it saves.
@@ -465,15 +441,77 @@ TagSplit::~TagSplit() = default;
 
 void TagSplit::split(std::size_t index) {
   Piece& piece = pieces_[index];
-  // The pieces are plain text in, tags out: splitting them side by side touches nothing shared.
+  // The pieces are plain text in, tags out: splitting them side by side touches nothing shared
+  // but the table of kinds.
   try {
     readPiece(piece, bytes_, displayName_);
-    if (piece.error.empty()) findRecordHeads(piece, bytes_.data());
+    if (piece.error.empty()) findRecordHeads(piece);
   } catch (...) {
     piece.failure = std::current_exception();
   }
   done_[index].store(true, std::memory_order_release);
   done_[index].notify_one();
+}
+
+// The heads of the records that start and end in a split piece (the last one mostly runs on
+// into the next piece: the reader finds that one itself, as every record where room lacks).
+void TagSplit::findRecordHeads(Piece& piece) {
+  const char* text = bytes_.data();
+  const RawTag* tags = piece.out;
+  const std::size_t count = piece.count;
+  // A piece's records are mostly of a few types: the last few met are told here, by their
+  // words, without the shared table. Each is looked for first in the place its size and ends
+  // choose, and it goes there when that place is free.
+  struct Known {
+    std::string_view type;
+    TextWords words;
+    bool used = false;
+    RecordKind kind = kNoKind;
+  };
+  std::array<Known, 8> known{};
+  std::size_t nextKnown = 0;
+  const auto kindAt = [&](const RawTag& tag) {
+    const std::string_view type(text + tag.offset, tag.length);
+    const TextWords words = textWords(type);
+    const auto same = [&](const Known& k) {
+      return k.used && k.type.size() == type.size() && k.words == words && (type.size() <= kWordedText || k.type == type);
+    };
+    const std::size_t place =
+        type.empty() ? 0 : (type.size() * 7 + static_cast<unsigned char>(type.front()) * 3 + static_cast<unsigned char>(type.back())) % known.size();
+    if (same(known[place])) return known[place].kind;
+    for (const Known& k : known)
+      if (same(k)) return k.kind;
+    const RecordKind kind = kindOf(type);
+    known[known[place].used ? nextKnown++ % known.size() : place] = {type, words, true, kind};
+    return kind;
+  };
+  try {
+    piece.heads.reserve(piece.recordCount);
+    std::size_t k = 0;
+    while (k < count && tags[k].code != 0) ++k;
+    while (k < count) {
+      std::size_t end = k + 1;
+      while (end < count && tags[end].code != 0) ++end;
+      if (end == count) break;
+      RecordHead head = recordHead(tags + k + 1, end - k - 1, text);
+      head.begin = static_cast<std::uint32_t>(piece.first + k);
+      head.end = static_cast<std::uint32_t>(piece.first + end);
+      head.kind = kindAt(tags[k]);
+      piece.heads.push_back(head);
+      k = end;
+    }
+  } catch (const std::bad_alloc&) {
+    piece.heads.clear();
+  }
+}
+
+RecordKind TagSplit::kindOf(std::string_view type) {
+  const std::lock_guard<std::mutex> lock(kindsMutex_);
+  for (std::size_t kind = 0; kind < kindCount_; ++kind)
+    if (kinds_[kind] == type) return static_cast<RecordKind>(kind);
+  if (kindCount_ == kinds_.size()) return kNoKind;
+  kinds_[kindCount_] = type;
+  return static_cast<RecordKind>(kindCount_++);
 }
 
 bool TagSplit::reach(std::size_t i) {
@@ -505,20 +543,21 @@ bool TagSplit::reach(std::size_t i) {
   return i < ready_;
 }
 
-const RecordHead* TagSplit::recordAt(std::size_t i) {
+const RecordHead* TagSplit::findHead(std::size_t i) {
   // Only a published piece's tags are in their final places (and its heads are read only once
   // it is done).
-  for (; headPiece_ < published_; ++headPiece_, headAt_ = 0) {
+  for (; headPiece_ < published_; ++headPiece_) {
     Piece& piece = pieces_[headPiece_];
     if (i < piece.first) return nullptr;
     if (i >= piece.first + piece.count) {
+      head_ = headsEnd_ = nullptr;
       std::vector<RecordHead>().swap(piece.heads);
       continue;
     }
-    const std::vector<RecordHead>& heads = piece.heads;
-    if (headAt_ < heads.size() && heads[headAt_].begin > i) headAt_ = 0;
-    while (headAt_ < heads.size() && heads[headAt_].begin < i) ++headAt_;
-    return headAt_ < heads.size() && heads[headAt_].begin == i ? &heads[headAt_] : nullptr;
+    const RecordHead* heads = piece.heads.data();
+    headsEnd_ = heads + piece.heads.size();
+    head_ = std::lower_bound(heads, headsEnd_, i, [](const RecordHead& head, std::size_t at) { return head.begin < at; });
+    return head_ != headsEnd_ && head_->begin == i ? head_ : nullptr;
   }
   return nullptr;
 }
@@ -549,6 +588,7 @@ void TagSplit::end() {
   ready_ = count;
   // Every tag is now counted; the heads recordAt serves are those of the pieces not moved.
   published_ = inPlace;
+  head_ = headsEnd_ = nullptr;
 }
 
 bool TagSplit::finish() {
@@ -636,12 +676,48 @@ RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* t
   return handles;
 }
 
+namespace {
+// Whether a tag's integer value is 1 (a flag that is set).
+bool isSet(const RawTag& tag, const char* text) {
+  return nw::parseInteger(std::string_view(text + tag.offset, tag.length)).value_or(0) == 1;
+}
+}  // namespace
+
+bool entitiesFollow(const RawTag* tags, std::size_t count, const char* text) {
+  for (std::size_t j = 0; j < count; ++j)
+    if (tags[j].code == 66 && isSet(tags[j], text)) return true;
+  return false;
+}
+
 RecordHead recordHead(const RawTag* tags, std::size_t count, const char* text) {
   RecordHead head;
   head.handles = recordHandles(tags, count, text);
-  for (std::size_t j = 0; j < count; ++j)
-    if (tags[j].code == 67) head.paperSpace = nw::parseInteger(std::string_view(text + tags[j].offset, tags[j].length)).value_or(0) == 1;
+  // One walk for both flags (entitiesFollow's and the space's).
+  for (std::size_t j = 0; j < count; ++j) {
+    if ((tags[j].code | 1) != 67) continue;  // neither 66 nor 67
+    if (tags[j].code == 67) head.paperSpace = isSet(tags[j], text);
+    else if (!head.entitiesFollow) head.entitiesFollow = isSet(tags[j], text);
+  }
   return head;
+}
+
+TextWords textWords(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  TextWords words;
+  if (n >= 8) {
+    std::memcpy(&words.first, p, 8);
+    std::memcpy(&words.last, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    words = {first, last};
+  } else if (n > 0) {
+    words.first = std::uint64_t{static_cast<unsigned char>(p[0])} | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                  std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+  }
+  return words;
 }
 
 bool parseHandle(std::string_view text, std::uint64_t& handle) {

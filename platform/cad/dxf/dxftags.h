@@ -1,5 +1,6 @@
 // The DXF tag layer: group codes and values, and the heads of the records they form (where each
-// ends, its handles, its space), knowing no entity class.
+// ends, its handles, its space, whether entities follow it, its type as a kind), knowing no
+// entity class.
 //
 // A DXF file is a sequence of tags, each a group-code line and a value line. TagReader splits a
 // whole file's bytes into tags in place (values are views into the bytes, no copies), records
@@ -8,10 +9,12 @@
 // Binary DXF and binary DWG files are recognised and refused with a message naming the file.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -74,16 +77,37 @@ struct RecordHandles {
 // The handles of the record whose tags after its code 0 are tags[0, count), values in `text`.
 RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text);
 
+// Whether a 66 ("entities follow") of 1 is among the tags[0, count): sub-records follow a block
+// reference that has one.
+bool entitiesFollow(const RawTag* tags, std::size_t count, const char* text);
+
+// A record's type (the value of its code 0) as one of the types a split has met (TagSplit::kindName).
+using RecordKind = std::uint8_t;
+inline constexpr RecordKind kNoKind = 255;  // none given: the type is read from the tag
+
 // What the reader asks of every record (the tag of code 0 at `begin` and the tags up to the
-// next one, at `end`): its handles and whether it lies in paper space (its last 67 is 1).
+// next one, at `end`): its handles, whether it lies in paper space (its last 67 is 1), whether
+// entities follow it, and its type as a kind.
 struct RecordHead {
   std::uint32_t begin = 0;
   std::uint32_t end = 0;
   bool paperSpace = false;
+  bool entitiesFollow = false;
+  RecordKind kind = kNoKind;
   RecordHandles handles;
 };
-// The head of the record whose tags after its code 0 are tags[0, count) (begin and end unset).
+// The head of the record whose tags after its code 0 are tags[0, count) (begin, end and kind unset).
 RecordHead recordHead(const RawTag* tags, std::size_t count, const char* text);
+
+// Two words of a short text's bytes (its first and its last, overlapping where it is shorter)
+// that tell it from every other text of its size up to kWordedText bytes, without a compare of
+// the bytes.
+inline constexpr std::size_t kWordedText = 16;
+struct TextWords {
+  std::uint64_t first = 0, last = 0;
+  friend bool operator==(const TextWords&, const TextWords&) = default;
+};
+TextWords textWords(std::string_view text);
 
 // Result of splitting a file: the tags and, on failure, a message naming file and line.
 struct TagList {
@@ -126,7 +150,16 @@ class TagSplit {
   // The head of the record starting at tag i (i < readable()) as the split found it; null where
   // it found none (the record runs on into a later piece, or the split has ended early). Asked
   // in the order of the records: the heads of the pieces passed are let go.
-  const RecordHead* recordAt(std::size_t i);
+  const RecordHead* recordAt(std::size_t i) {
+    // Asked of every record, mostly for the head asked last or the one after it.
+    if (head_ != headsEnd_) {
+      if (head_->begin == i) return head_;
+      if (head_ + 1 != headsEnd_ && head_[1].begin == i) return ++head_;
+    }
+    return findHead(i);
+  }
+  // The type a head's kind stands for (a kind other than kNoKind, of a head recordAt gave).
+  std::string_view kindName(RecordKind kind) const { return kinds_[kind]; }
   // The tags the file has at most, known at once.
   std::size_t room() const { return tags_.size(); }
   // Waits for the whole split. On success `tags` holds every tag; on failure it is emptied and
@@ -139,6 +172,10 @@ class TagSplit {
 
  private:
   bool reach(std::size_t i);
+  const RecordHead* findHead(std::size_t i);
+  void findRecordHeads(Piece& piece);
+  // The kind of a type, entered on first sight; kNoKind once there are too many.
+  RecordKind kindOf(std::string_view type);
   void split(std::size_t piece);
   void end();
 
@@ -149,12 +186,20 @@ class TagSplit {
   std::unique_ptr<std::atomic<bool>[]> done_;
   std::atomic<std::size_t> claimed_{0};
   std::size_t published_ = 0;  // pieces whose tags have been counted into ready_
-  std::size_t headPiece_ = 0, headAt_ = 0;  // where recordAt looks next
+  std::size_t headPiece_ = 0;  // the piece whose heads recordAt looks in
+  // Where in that piece's heads recordAt looks first (none: it looks for the piece first).
+  const RecordHead* head_ = nullptr;
+  const RecordHead* headsEnd_ = nullptr;
   std::size_t ready_ = 0;
   bool ended_ = false;
   std::string error_;
   std::exception_ptr failure_;
   std::size_t recordCount_ = 0;
+  // The types met so far, entered by the splitting threads: an entry, once made, never changes,
+  // and the reader reads one only through a head of a piece that is done.
+  std::mutex kindsMutex_;
+  std::array<std::string_view, kNoKind> kinds_;
+  std::size_t kindCount_ = 0;
   std::vector<std::jthread> workers_;  // last: joined before anything they use goes
 };
 

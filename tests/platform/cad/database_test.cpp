@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
+#include "platform/cad/dbimpl.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/codepage.h"
@@ -225,6 +229,29 @@ TEST(Database, HostProductValuesSitUnderTheMachineProductKey) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(buffer)), expected);
   }
   RegCloseKey(key);
+}
+
+// A DXF name has one index however it is asked for: names its quick look-up tells apart by size
+// and first and last bytes alone (short ones of one size, long ones alike in both) never share
+// one, asked in turns or again.
+TEST(Database, DxfNameIndexesTellAlikeNamesApart) {
+  AcDbDatabase db(false, true);
+  nw::cad::DatabaseImpl& impl = db.nwImpl();
+  const std::vector<std::string> names = {"",     "A",        "B",        "AB",      "BA",  "ABA",  "AAB",
+                                          "LINE", "LINF",     "ABCDEFGH", "ABCDEFGI", "ABCDEFGHIJKLMNOP",
+                                          "ABCDEFGH1234STUVWXYZ", "ABCDEFGH5678STUVWXYZ", "ABCDEFGH12345STUVWXYZ"};
+  std::map<std::string, std::uint16_t> first;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      // Each name next to the one before it, so that alike names follow each other.
+      for (const std::string& name : {names[i], names[i > 0 ? i - 1 : i], names[i]}) {
+        const std::uint16_t index = impl.nameIndex(name);
+        ASSERT_LT(index, impl.dxfNames.size());
+        EXPECT_EQ(impl.dxfNames[index], name);
+        EXPECT_EQ(first.emplace(name, index).first->second, index) << name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -139,13 +139,17 @@ TEST(DxfTags, LargeFilesWithALineLongerThanAPiece) {
 
 // The heads the split's threads find are those the reader finds itself, record by record,
 // whatever the record's shape: owners inside and outside 102 groups, handles after the subclass
-// marker or not hex, space flags set and reset. Only a record that runs on into the next piece
-// is left to the reader.
+// marker or not hex, space and entities-follow flags set and reset, types of every size (long
+// ones alike in their first and last bytes) and more types than kinds. Only a record that runs
+// on into the next piece is left to the reader.
 TEST(DxfTags, RecordHeadsFoundAsTheFileIsSplitAreTheReadersOwn) {
   LargeFile file(0);
   constexpr std::size_t kRecords = 60000;
+  const std::string types[] = {"LINE", "A", "AB", "ABC", "ABD", "TEXT", "MTEXT", "SPLINES", "ABCDEFGH", "ABCDEFGHIJKLMNOP",
+                               "ABCDEFGH1234STUVWXYZ", "ABCDEFGH5678STUVWXYZ", "ABCDEFGH12345STUVWXYZ"};
   for (std::size_t i = 0; i < kRecords; ++i) {
-    file.add(0, "LINE");
+    // Past the first half, many types more than a split has kinds for.
+    file.add(0, i % 3 == 0 && i > kRecords / 2 ? "Z" + std::to_string(i % 400) : types[i % std::size(types)]);
     if (i % 11 == 0) file.add(100, "AcDbEntity");
     file.add(5, i % 13 == 0 ? "ZZ" : nw::dxf::handleText(0x100 + i));
     if (i % 13 == 0) file.add(105, nw::dxf::handleText(0x200 + i));
@@ -159,12 +163,14 @@ TEST(DxfTags, RecordHeadsFoundAsTheFileIsSplitAreTheReadersOwn) {
     file.add(330, "AB");
     if (i % 7 == 0) file.add(67, "     1");
     if (i % 17 == 0) file.add(67, "0");
+    if (i % 19 == 0) file.add(66, "     1");
+    if (i % 23 == 0) file.add(66, "0");
     file.add(8, "0");
     file.add(10, std::to_string(i) + ".5");
   }
   nw::dxf::TagVector tags;
   nw::dxf::TagSplit split(file.text, "heads.dxf", tags);
-  std::size_t records = 0, found = 0, paper = 0;
+  std::size_t records = 0, found = 0, paper = 0, follow = 0, unkinded = 0;
   for (std::size_t i = 0; split.has(i); ++i) {
     if (split[i].code != 0) continue;
     ++records;
@@ -179,12 +185,21 @@ TEST(DxfTags, RecordHeadsFoundAsTheFileIsSplitAreTheReadersOwn) {
     ASSERT_EQ(head->paperSpace, own.paperSpace) << i;
     ASSERT_EQ(head->handles.handle, own.handles.handle) << i;
     ASSERT_EQ(head->handles.owner, own.handles.owner) << i;
+    ASSERT_EQ(head->entitiesFollow, own.entitiesFollow) << i;
+    if (head->kind == nw::dxf::kNoKind) {
+      ++unkinded;
+    } else {
+      ASSERT_EQ(split.kindName(head->kind), std::string_view(file.text).substr(split[i].offset, split[i].length)) << i;
+    }
     paper += head->paperSpace ? 1 : 0;
+    follow += head->entitiesFollow ? 1 : 0;
   }
   ASSERT_TRUE(split.finish()) << split.error();
   EXPECT_EQ(records, kRecords);
   EXPECT_GT(found, kRecords * 99 / 100);
   EXPECT_GT(paper, 0u);
+  EXPECT_GT(follow, 0u);
+  EXPECT_GT(unkinded, 0u);
   // What the shapes give, read as the reader reads them.
   const auto headOf = [&](std::size_t record) {
     std::size_t i = 0;
@@ -197,22 +212,26 @@ TEST(DxfTags, RecordHeadsFoundAsTheFileIsSplitAreTheReadersOwn) {
   struct Case {
     std::size_t record;
     std::uint64_t handle, owner;
-    bool paperSpace;
+    bool paperSpace, entitiesFollow;
   } cases[] = {
-      {1, 0x101, 0x11, false},    // plain
-      {3, 0x103, 0, false},       // no owner before the subclass marker: the 330 after it is none
-      {5, 0x105, 0x11, false},    // the reactor group's 330 is no owner
-      {7, 0x107, 0x13, true},     // 67 of 1
-      {13, 0x20D, 0x11, false},   // a handle that is not hex: the 105 after it
-      {22, 0, 0, false},          // handle and owner after the subclass marker are not the record's
-      {34, 0x122, 0x12, false},   // 67 of 0 after no 67 of 1
-      {119, 0x177, 0x13, false},  // 67 of 1, then of 0: the last counts
+      {1, 0x101, 0x11, false, false},    // plain
+      {3, 0x103, 0, false, false},       // no owner before the subclass marker: the 330 after it is none
+      {5, 0x105, 0x11, false, false},    // the reactor group's 330 is no owner
+      {7, 0x107, 0x13, true, false},     // 67 of 1
+      {13, 0x20D, 0x11, false, false},   // a handle that is not hex: the 105 after it
+      {22, 0, 0, false, false},          // handle and owner after the subclass marker are not the record's
+      {34, 0x122, 0x12, false, false},   // 67 of 0 after no 67 of 1
+      {119, 0x177, 0x13, false, false},  // 67 of 1, then of 0: the last counts
+      {38, 0x126, 0x12, false, true},    // 66 of 1
+      {46, 0x12E, 0x12, false, false},   // 66 of 0
+      {437, 0x2B5, 0x11, false, true},   // 66 of 1, then of 0: one of 1 is enough
   };
   for (const Case& c : cases) {
     const nw::dxf::RecordHead head = headOf(c.record);
     EXPECT_EQ(head.handles.handle, c.handle) << c.record;
     EXPECT_EQ(head.handles.owner, c.owner) << c.record;
     EXPECT_EQ(head.paperSpace, c.paperSpace) << c.record;
+    EXPECT_EQ(head.entitiesFollow, c.entitiesFollow) << c.record;
   }
 }
 
