@@ -178,7 +178,13 @@ class KeyedEntities {
     std::optional<WalkedEntity> entity;
     bool keyed = false;  // whether the entity has a key, and then its bytes
     std::string key;
+    std::optional<std::uint32_t> keyHash;  // hashed once, when first wanted
     std::exception_ptr failed;  // reading its key threw: thrown when the walk reaches it
+
+    OutcomesByKey::HashedKey HashedKey() {
+      if (!keyHash) keyHash = OutcomesByKey::Hashed(key).hash;
+      return {key, *keyHash};
+    }
   };
 
   KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
@@ -195,7 +201,7 @@ class KeyedEntities {
     if (!entry.entity) return false;
     if (entry.failed) std::rethrow_exception(std::exchange(entry.failed, nullptr));
     // Its slot was fetched while the entity before was handled.
-    if (entry.keyed) outcomes_.PrefetchRecord(entry.key);
+    if (entry.keyed && outcomes_.FetchesAhead()) outcomes_.PrefetchRecord(entry.HashedKey());
     ReadAhead();
     return true;
   }
@@ -219,7 +225,8 @@ class KeyedEntities {
         entry.keyed = ReadKey(key_, *entry.entity);
         if (entry.keyed) {
           key_.SwapBytes(entry.key);
-          outcomes_.PrefetchSlot(entry.key);
+          entry.keyHash.reset();
+          if (outcomes_.FetchesAhead()) outcomes_.PrefetchSlot(entry.HashedKey());
         }
       } catch (...) {
         entry.failed = std::current_exception();
@@ -903,11 +910,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         } else if (entry.key == lastKey) {
           outcome = lastOutcome;
         } else {
-          if (const EntityOutcome* known = outcomes.Find(entry.key)) {
+          if (const EntityOutcome* known = outcomes.Find(entry.HashedKey())) {
             outcome = *known;
           } else {
             outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-            outcomes.Add(entry.key, outcome);
+            outcomes.Add(entry.HashedKey(), outcome);
           }
           lastKey.assign(entry.key);
           lastOutcome = outcome;
