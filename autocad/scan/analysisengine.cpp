@@ -26,6 +26,7 @@
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
+#include "autocad/scan/perclass.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
@@ -63,6 +64,12 @@ CString ClassName(const AcDbObject* object) { return CString(object->isA()->name
 bool IsCertificationClass(const AcRxClass* cls) {
   return cls->isDerivedFrom(AcDbBlockReference::desc()) &&
          (IsKindOfClassNamed(cls, kWatermarkClassName) || IsKindOfClassNamed(cls, kMarkerClassName));
+}
+
+// Whether a walk reads the entities of that class: entity classes, but for the certification
+// entities, the plug-in's own (never grouped, never unsupported).
+bool IsWalkedClass(const AcRxClass* cls) {
+  return cls && cls->isDerivedFrom(AcDbEntity::desc()) && !IsCertificationClass(cls);
 }
 
 // An entity a walk reads: from the groups the file holds for it while it is not made, opened
@@ -215,9 +222,7 @@ class KeyedEntities {
     while (next_ < ids.size()) {
       const std::size_t position = next_++;
       const AcRxClass* cls = walked_.ClassAt(position);
-      if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-      // Certification entities are the plug-in's own: never grouped, never unsupported.
-      if (IsCertificationClass(cls)) continue;
+      if (!walkedClasses_.Of(cls, IsWalkedClass)) continue;
       entry.position = position;
       entry.entity.emplace(ids[position], cls);
       // A failure waits for its entity, so the entities before it are handled as they were.
@@ -236,6 +241,7 @@ class KeyedEntities {
   }
 
   const SpaceEntities& walked_;
+  PerClass<bool> walkedClasses_;
   SymbologyKey& key_;
   const OutcomesByKey& outcomes_;
   Entry entries_[2];
@@ -529,6 +535,16 @@ class SymbologyTexts {
     ReadOpened<AcDbEntity> entity(entityId);
     return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_.Next();
   }
+  // How the stored point texts of an entity of that class are read, found once for each class in
+  // a row.
+  StoredPointTextsReader PointTextsReader(const AcRxClass* entityClass) {
+    if (entityClass != pointClass_ || !pointClassKnown_) {
+      pointClass_ = entityClass;
+      pointClassKnown_ = true;
+      pointTexts_ = AcadGfxStoredPointTextsReader(entityClass);
+    }
+    return pointTexts_;
+  }
   // "Acad Type:" class ";" description.
   SharedText ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
@@ -547,13 +563,20 @@ class SymbologyTexts {
   CString summaryDescription_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText::Copies errorDescription_;
+  const AcRxClass* pointClass_ = nullptr;
+  bool pointClassKnown_ = false;
+  StoredPointTextsReader pointTexts_ = nullptr;
 };
 
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
-void SetErrorPoint(WalkedEntity& entity, ElementError& error) {
-  const auto texts = entity.Stored() ? AcadGfxGetStoredPointTexts(entity.Class(), entity.Stored()->body)
-                                     : AcadGfxGetEntityPointTexts(entity.Opened());
+void SetErrorPoint(WalkedEntity& entity, SymbologyTexts& symbologyTexts, ElementError& error) {
+  std::optional<std::pair<std::string_view, std::string_view>> texts;
+  if (!entity.Stored()) {
+    texts = AcadGfxGetEntityPointTexts(entity.Opened());
+  } else if (const StoredPointTextsReader reader = symbologyTexts.PointTextsReader(entity.Class())) {
+    texts = reader(entity.Stored()->body);
+  }
   if (texts) {
     const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
     if (x && y) {
@@ -575,7 +598,7 @@ void FillElementError(WalkedEntity& entity, SymbologyTexts& texts, ElementError&
   error.objectId = entity.Id();
   error.SetHandle(error.objectId.handle());
   error.layer = texts.LayerOf(error.objectId);
-  SetErrorPoint(entity, error);
+  SetErrorPoint(entity, texts, error);
   error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(entity.Class());
 }
