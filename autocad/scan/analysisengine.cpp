@@ -726,10 +726,11 @@ int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, EntityReads
 }
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
-// entries of the last scan type held, since the entities of a walk come in runs of one type.
+// entries of the last scan type held, since the entities of a walk come in runs of one type. A
+// list the walk adds to takes its room once, for as many handles as the walk has entities.
 class ScanTypeTally {
  public:
-  explicit ScanTypeTally(AnalysisEngine& engine) : engine_(engine) {}
+  ScanTypeTally(AnalysisEngine& engine, std::size_t entities) : engine_(engine), entities_(entities) {}
   void Count(int scanType, AcDbHandle handle) {
     if (!count_ || scanType != scanType_) {
       scanType_ = scanType;
@@ -738,12 +739,22 @@ class ScanTypeTally {
     }
     ++*count_;
     if (handle.isNull()) return;
-    if (!handles_) handles_ = &engine_.scanTypeHandles[scanType];
+    if (!handles_) {
+      handles_ = &engine_.scanTypeHandles[scanType];
+      if (std::find(roomMade_.begin(), roomMade_.end(), scanType) == roomMade_.end()) {
+        roomMade_.push_back(scanType);
+        // Walks of many layouts add to one list: it still grows at least twofold.
+        if (const std::size_t needed = handles_->size() + entities_; needed > handles_->capacity())
+          handles_->reserve(std::max(needed, handles_->capacity() * 2));
+      }
+    }
     handles_->push_back(handle);
   }
 
  private:
   AnalysisEngine& engine_;
+  std::size_t entities_;
+  std::vector<int> roomMade_;  // the scan types whose lists have their room
   int scanType_ = 0;
   int* count_ = nullptr;
   std::vector<AcDbHandle>* handles_ = nullptr;
@@ -913,9 +924,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       // Entities in a row mostly share their key: the last one's outcome is tried first.
       std::string lastKey;
       EntityOutcome lastOutcome;
-      ScanTypeTally scanTypes(*this);
       const SpaceEntities& walked = entities ? *entities : entities.emplace(*space.get());
       const std::vector<AcDbObjectId>& entityIds = walked.Ids();
+      ScanTypeTally scanTypes(*this, entityIds.size());
       // Room for an error of every entity: only the part written is ever touched, in huge pages
       // where the system gives them (a large drawing's errors take tens of MiB).
       if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity()) {

@@ -34,9 +34,10 @@ AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingD
 
 // The entities of one walk counted by class, added to the process-wide counters when the walk
 // ends (also when it ends early), so the class name and its map entry are found once per class.
+// A class's handles take their room once, for as many as the space holds of the class.
 class ClassTally {
  public:
-  ClassTally() = default;
+  explicit ClassTally(const SpaceEntities& entities) : entities_(entities) {}
   ClassTally(const ClassTally&) = delete;
   ClassTally& operator=(const ClassTally&) = delete;
   ~ClassTally() {
@@ -71,9 +72,11 @@ class ClassTally {
     for (last_ = 0; last_ < entries_.size(); ++last_)
       if (entries_[last_].cls == cls) return entries_[last_];
     entries_.push_back(Entry{cls, 0, {}});
+    entries_.back().handles.reserve(entities_.CountOf(cls));
     return entries_.back();
   }
 
+  const SpaceEntities& entities_;
   std::vector<Entry> entries_;
   std::size_t last_ = 0;
 };
@@ -364,9 +367,9 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return;
-      ClassTally tally;
-      PerClass<CountedAs> roles;
       const std::vector<AcDbObjectId>& ids = entities.emplace(*space.get()).Ids();
+      ClassTally tally(*entities);
+      PerClass<CountedAs> roles;
       for (std::size_t position = 0; position < ids.size(); ++position) {
         const AcDbObjectId id = ids[position];
         // Entities are counted by the class the drawing names them by, without making them (the
