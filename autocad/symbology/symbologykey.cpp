@@ -84,7 +84,9 @@ template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
   NameSpellings& names = names_[PlaceOfName(code)];
   // Entities in a row often share their names: the spelling the code had last is tried first.
-  if (names.hasLast && names.lastGiven == (spelling != nullptr) && (!spelling || names.last == *spelling))
+  if (names.hasLast && names.lastGiven == (spelling != nullptr) &&
+      (!spelling || (spelling->size() == names.lastSize &&
+                     (names.lastSize == 0 || std::memcmp(spelling->data(), names.last, names.lastSize) == 0))))
     return names.lastNumber;
   std::optional<std::uint32_t>* apart = !spelling ? &names.leftOut : spelling->empty() ? &names.empty : nullptr;
   const std::uint32_t* known = apart ? (*apart ? &**apart : nullptr) : names.numbers.Find(*spelling);
@@ -98,9 +100,12 @@ std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spellin
     else
       names.numbers.Add(*spelling, number);
   }
-  names.hasLast = true;
+  names.hasLast = !spelling || spelling->size() <= NameSpellings::kLastKept;
   names.lastGiven = spelling != nullptr;
-  if (spelling) names.last.assign(spelling->data(), spelling->size());
+  if (spelling && names.hasLast) {
+    if (!spelling->empty()) std::memcpy(names.last, spelling->data(), spelling->size());
+    names.lastSize = spelling->size();
+  }
   names.lastNumber = number;
   return number;
 }

@@ -134,12 +134,14 @@ class SymbologyKey {
   std::vector<SeenClass> classes_;
   // The numbers of one keyed name code's spellings in the database `namesOf_`: of each spelling
   // given, and of the name left out and spelled empty apart (the table takes no empty key); with
-  // the spelling it had last, tried first.
+  // the spelling it had last, tried first, kept in place when short (as names mostly are).
   struct NameSpellings {
+    static constexpr std::size_t kLastKept = 48;
     ByteKeyTable<std::uint32_t> numbers;
     std::optional<std::uint32_t> leftOut, empty;
     bool hasLast = false, lastGiven = false;
-    std::string last;
+    std::size_t lastSize = 0;
+    char last[kLastKept];
     std::uint32_t lastNumber = 0;
   };
   // The place in names_ of a keyed name code. REQUIRES: the code is 8, 6, 7 or 2.
