@@ -374,6 +374,17 @@ std::optional<std::pair<std::string_view, std::string_view>> XAndY(const std::op
   return std::pair(texts->x, *texts->y);
 }
 
+using PointTexts = std::optional<AcDbObject::PointTexts> (*)(const nw::cad::GroupsView&);
+
+template <PointTexts texts>
+std::optional<std::pair<std::string_view, std::string_view>> XAndYOf(const nw::cad::GroupsView& groups) {
+  return XAndY(texts(groups));
+}
+
+std::optional<AcDbObject::PointTexts> FirstVertexTexts(const nw::cad::GroupsView& vertices) {
+  return nw::cad::polylineVertexTexts(vertices, 0);
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPointTexts(const AcDbEntity* entity) {
@@ -381,27 +392,31 @@ std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPoi
   return AcadGfxGetStoredPointTexts(entity->isA(), entity->nwGroupsView());
 }
 
-// No class PointOf tells apart derives from another it tells apart, so the one class of these a
-// class derives from is the one PointOf reads it as.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,
                                                                                         const nw::cad::GroupsView& groups) {
-  using Texts = std::optional<AcDbObject::PointTexts> (*)(const nw::cad::GroupsView&);
-  static const std::pair<const AcRxClass*, Texts> kDirect[] = {
-      {AcDbLine::desc(), nw::cad::lineStartPointTexts},
-      {AcDbCircle::desc(), nw::cad::circleCenterTexts},
-      {AcDbArc::desc(), nw::cad::circleCenterTexts},
-      {AcDbEllipse::desc(), nw::cad::ellipseCenterTexts},
-      {AcDbBlockReference::desc(), nw::cad::referencePositionTexts},
-      {AcDbMText::desc(), nw::cad::mtextLocationTexts},
-      {AcDbText::desc(), nw::cad::textPositionTexts},
-      {AcDbPolyline::desc(), [](const nw::cad::GroupsView& vertices) { return nw::cad::polylineVertexTexts(vertices, 0); }},
-      {AcDbDimension::desc(), nw::cad::dimensionTextPositionTexts},
-      {AcDbPoint::desc(), nw::cad::pointPositionTexts},
+  const StoredPointTextsReader reader = AcadGfxStoredPointTextsReader(cls);
+  return reader ? reader(groups) : std::nullopt;
+}
+
+// No class PointOf tells apart derives from another it tells apart, so the one class of these a
+// class derives from is the one PointOf reads it as.
+StoredPointTextsReader AcadGfxStoredPointTextsReader(const AcRxClass* cls) {
+  static const std::pair<const AcRxClass*, StoredPointTextsReader> kDirect[] = {
+      {AcDbLine::desc(), XAndYOf<nw::cad::lineStartPointTexts>},
+      {AcDbCircle::desc(), XAndYOf<nw::cad::circleCenterTexts>},
+      {AcDbArc::desc(), XAndYOf<nw::cad::circleCenterTexts>},
+      {AcDbEllipse::desc(), XAndYOf<nw::cad::ellipseCenterTexts>},
+      {AcDbBlockReference::desc(), XAndYOf<nw::cad::referencePositionTexts>},
+      {AcDbMText::desc(), XAndYOf<nw::cad::mtextLocationTexts>},
+      {AcDbText::desc(), XAndYOf<nw::cad::textPositionTexts>},
+      {AcDbPolyline::desc(), XAndYOf<FirstVertexTexts>},
+      {AcDbDimension::desc(), XAndYOf<nw::cad::dimensionTextPositionTexts>},
+      {AcDbPoint::desc(), XAndYOf<nw::cad::pointPositionTexts>},
   };
-  if (!cls) return std::nullopt;
-  for (const auto& [kind, texts] : kDirect)
-    if (cls->isDerivedFrom(kind)) return XAndY(texts(groups));
-  return std::nullopt;
+  if (!cls) return nullptr;
+  for (const auto& [kind, reader] : kDirect)
+    if (cls->isDerivedFrom(kind)) return reader;
+  return nullptr;
 }
 
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint) {

@@ -68,6 +68,11 @@ std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetEntityPoi
 // The same of an entity of class `cls` not opened, from the groups it would read.
 std::optional<std::pair<std::string_view, std::string_view>> AcadGfxGetStoredPointTexts(const AcRxClass* cls,
                                                                                         const nw::cad::GroupsView& groups);
+// How AcadGfxGetStoredPointTexts reads the groups of one class, found once for a walk that reads
+// many entities of it; null for a class that keeps no such texts.
+using StoredPointTextsReader = std::optional<std::pair<std::string_view, std::string_view>> (*)(
+    const nw::cad::GroupsView& groups);
+StoredPointTextsReader AcadGfxStoredPointTextsReader(const AcRxClass* cls);
 // 1 with the entity's geometric extents, 0 (outputs unchanged) when it has none.
 int AcadGfxGetEntityGeomExtents(const AcDbEntity* entity, AcGePoint3d& minPoint, AcGePoint3d& maxPoint);
 

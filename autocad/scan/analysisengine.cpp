@@ -26,6 +26,7 @@
 #include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
+#include "autocad/scan/perclass.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
 #include "autocad/symbology/bytekeytable.h"
@@ -63,6 +64,12 @@ CString ClassName(const AcDbObject* object) { return CString(object->isA()->name
 bool IsCertificationClass(const AcRxClass* cls) {
   return cls->isDerivedFrom(AcDbBlockReference::desc()) &&
          (IsKindOfClassNamed(cls, kWatermarkClassName) || IsKindOfClassNamed(cls, kMarkerClassName));
+}
+
+// Whether a walk reads the entities of that class: entity classes, but for the certification
+// entities, the plug-in's own (never grouped, never unsupported).
+bool IsWalkedClass(const AcRxClass* cls) {
+  return cls && cls->isDerivedFrom(AcDbEntity::desc()) && !IsCertificationClass(cls);
 }
 
 // An entity a walk reads: from the groups the file holds for it while it is not made, opened
@@ -178,7 +185,13 @@ class KeyedEntities {
     std::optional<WalkedEntity> entity;
     bool keyed = false;  // whether the entity has a key, and then its bytes
     std::string key;
+    std::optional<std::uint32_t> keyHash;  // hashed once, when first wanted
     std::exception_ptr failed;  // reading its key threw: thrown when the walk reaches it
+
+    OutcomesByKey::HashedKey HashedKey() {
+      if (!keyHash) keyHash = OutcomesByKey::Hashed(key).hash;
+      return {key, *keyHash};
+    }
   };
 
   KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
@@ -195,7 +208,7 @@ class KeyedEntities {
     if (!entry.entity) return false;
     if (entry.failed) std::rethrow_exception(std::exchange(entry.failed, nullptr));
     // Its slot was fetched while the entity before was handled.
-    if (entry.keyed) outcomes_.PrefetchRecord(entry.key);
+    if (entry.keyed && outcomes_.FetchesAhead()) outcomes_.PrefetchRecord(entry.HashedKey());
     ReadAhead();
     return true;
   }
@@ -209,9 +222,7 @@ class KeyedEntities {
     while (next_ < ids.size()) {
       const std::size_t position = next_++;
       const AcRxClass* cls = walked_.ClassAt(position);
-      if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-      // Certification entities are the plug-in's own: never grouped, never unsupported.
-      if (IsCertificationClass(cls)) continue;
+      if (!walkedClasses_.Of(cls, IsWalkedClass)) continue;
       entry.position = position;
       entry.entity.emplace(ids[position], cls);
       // A failure waits for its entity, so the entities before it are handled as they were.
@@ -219,7 +230,8 @@ class KeyedEntities {
         entry.keyed = ReadKey(key_, *entry.entity);
         if (entry.keyed) {
           key_.SwapBytes(entry.key);
-          outcomes_.PrefetchSlot(entry.key);
+          entry.keyHash.reset();
+          if (outcomes_.FetchesAhead()) outcomes_.PrefetchSlot(entry.HashedKey());
         }
       } catch (...) {
         entry.failed = std::current_exception();
@@ -229,6 +241,7 @@ class KeyedEntities {
   }
 
   const SpaceEntities& walked_;
+  PerClass<bool> walkedClasses_;
   SymbologyKey& key_;
   const OutcomesByKey& outcomes_;
   Entry entries_[2];
@@ -522,6 +535,16 @@ class SymbologyTexts {
     ReadOpened<AcDbEntity> entity(entityId);
     return entity.get() ? SharedWalkText(NameText(entity.get()->layer())) : layer_.Next();
   }
+  // How the stored point texts of an entity of that class are read, found once for each class in
+  // a row.
+  StoredPointTextsReader PointTextsReader(const AcRxClass* entityClass) {
+    if (entityClass != pointClass_ || !pointClassKnown_) {
+      pointClass_ = entityClass;
+      pointClassKnown_ = true;
+      pointTexts_ = AcadGfxStoredPointTextsReader(entityClass);
+    }
+    return pointTexts_;
+  }
   // "Acad Type:" class ";" description.
   SharedText ErrorDescription(const AcRxClass* entityClass) {
     if (entityClass != describedClass_) {
@@ -540,13 +563,20 @@ class SymbologyTexts {
   CString summaryDescription_;
   const AcRxClass* describedClass_ = nullptr;
   SharedText::Copies errorDescription_;
+  const AcRxClass* pointClass_ = nullptr;
+  bool pointClassKnown_ = false;
+  StoredPointTextsReader pointTexts_ = nullptr;
 };
 
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
-void SetErrorPoint(WalkedEntity& entity, ElementError& error) {
-  const auto texts = entity.Stored() ? AcadGfxGetStoredPointTexts(entity.Class(), entity.Stored()->body)
-                                     : AcadGfxGetEntityPointTexts(entity.Opened());
+void SetErrorPoint(WalkedEntity& entity, SymbologyTexts& symbologyTexts, ElementError& error) {
+  std::optional<std::pair<std::string_view, std::string_view>> texts;
+  if (!entity.Stored()) {
+    texts = AcadGfxGetEntityPointTexts(entity.Opened());
+  } else if (const StoredPointTextsReader reader = symbologyTexts.PointTextsReader(entity.Class())) {
+    texts = reader(entity.Stored()->body);
+  }
   if (texts) {
     const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
     if (x && y) {
@@ -568,7 +598,7 @@ void FillElementError(WalkedEntity& entity, SymbologyTexts& texts, ElementError&
   error.objectId = entity.Id();
   error.SetHandle(error.objectId.handle());
   error.layer = texts.LayerOf(error.objectId);
-  SetErrorPoint(entity, error);
+  SetErrorPoint(entity, texts, error);
   error.elementClass = texts.ElementClass();
   error.description = texts.ErrorDescription(entity.Class());
 }
@@ -696,10 +726,11 @@ int InternGroup(const ScanGroup& group, const GroupOutcome& outcome, EntityReads
 }
 
 // The engine's scan-type counters and handle lists as CountScanType keeps them, with the
-// entries of the last scan type held, since the entities of a walk come in runs of one type.
+// entries of the last scan type held, since the entities of a walk come in runs of one type. A
+// list the walk adds to takes its room once, for as many handles as the walk has entities.
 class ScanTypeTally {
  public:
-  explicit ScanTypeTally(AnalysisEngine& engine) : engine_(engine) {}
+  ScanTypeTally(AnalysisEngine& engine, std::size_t entities) : engine_(engine), entities_(entities) {}
   void Count(int scanType, AcDbHandle handle) {
     if (!count_ || scanType != scanType_) {
       scanType_ = scanType;
@@ -708,12 +739,22 @@ class ScanTypeTally {
     }
     ++*count_;
     if (handle.isNull()) return;
-    if (!handles_) handles_ = &engine_.scanTypeHandles[scanType];
+    if (!handles_) {
+      handles_ = &engine_.scanTypeHandles[scanType];
+      if (std::find(roomMade_.begin(), roomMade_.end(), scanType) == roomMade_.end()) {
+        roomMade_.push_back(scanType);
+        // Walks of many layouts add to one list: it still grows at least twofold.
+        if (const std::size_t needed = handles_->size() + entities_; needed > handles_->capacity())
+          handles_->reserve(std::max(needed, handles_->capacity() * 2));
+      }
+    }
     handles_->push_back(handle);
   }
 
  private:
   AnalysisEngine& engine_;
+  std::size_t entities_;
+  std::vector<int> roomMade_;  // the scan types whose lists have their room
   int scanType_ = 0;
   int* count_ = nullptr;
   std::vector<AcDbHandle>* handles_ = nullptr;
@@ -883,9 +924,9 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       // Entities in a row mostly share their key: the last one's outcome is tried first.
       std::string lastKey;
       EntityOutcome lastOutcome;
-      ScanTypeTally scanTypes(*this);
       const SpaceEntities& walked = entities ? *entities : entities.emplace(*space.get());
       const std::vector<AcDbObjectId>& entityIds = walked.Ids();
+      ScanTypeTally scanTypes(*this, entityIds.size());
       // Room for an error of every entity: only the part written is ever touched, in huge pages
       // where the system gives them (a large drawing's errors take tens of MiB).
       if (const std::size_t needed = firstError + entityIds.size(); needed > errors.capacity()) {
@@ -903,11 +944,11 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         } else if (entry.key == lastKey) {
           outcome = lastOutcome;
         } else {
-          if (const EntityOutcome* known = outcomes.Find(entry.key)) {
+          if (const EntityOutcome* known = outcomes.Find(entry.HashedKey())) {
             outcome = *known;
           } else {
             outcome = DecideOutcome(*this, entity.Opened(), database, exclusions, index, reads);
-            outcomes.Add(entry.key, outcome);
+            outcomes.Add(entry.HashedKey(), outcome);
           }
           lastKey.assign(entry.key);
           lastOutcome = outcome;

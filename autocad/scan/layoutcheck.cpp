@@ -1,6 +1,7 @@
 #include "autocad/scan/layoutcheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/perclass.h"
 #include "autocad/scan/quickcheckdialog.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/spaceentities.h"
@@ -32,9 +34,10 @@ AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingD
 
 // The entities of one walk counted by class, added to the process-wide counters when the walk
 // ends (also when it ends early), so the class name and its map entry are found once per class.
+// A class's handles take their room once, for as many as the space holds of the class.
 class ClassTally {
  public:
-  ClassTally() = default;
+  explicit ClassTally(const SpaceEntities& entities) : entities_(entities) {}
   ClassTally(const ClassTally&) = delete;
   ClassTally& operator=(const ClassTally&) = delete;
   ~ClassTally() {
@@ -69,12 +72,27 @@ class ClassTally {
     for (last_ = 0; last_ < entries_.size(); ++last_)
       if (entries_[last_].cls == cls) return entries_[last_];
     entries_.push_back(Entry{cls, 0, {}});
+    entries_.back().handles.reserve(entities_.CountOf(cls));
     return entries_.back();
   }
 
+  const SpaceEntities& entities_;
   std::vector<Entry> entries_;
   std::size_t last_ = 0;
 };
+
+// What the count makes of an entity of a class: not counted (no entity class, marker cells),
+// collected (viewports), counted as a certification watermark, or counted.
+enum class CountedAs : std::uint8_t { kSkipped, kViewport, kWatermark, kCounted };
+
+CountedAs RoleOf(const AcRxClass* cls) {
+  if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) return CountedAs::kSkipped;
+  if (cls->isDerivedFrom(AcDbViewport::desc())) return CountedAs::kViewport;
+  // The certification entities derive from the block reference.
+  if (!cls->isDerivedFrom(AcDbBlockReference::desc())) return CountedAs::kCounted;
+  if (IsKindOfClassNamed(cls, kMarkerClassName)) return CountedAs::kSkipped;
+  return IsKindOfClassNamed(cls, kWatermarkClassName) ? CountedAs::kWatermark : CountedAs::kCounted;
+}
 
 CString RecordName(AcDbObjectId recordId) {
   ReadOpened<AcDbSymbolTableRecord> record(recordId);
@@ -349,23 +367,22 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
     {
       ReadOpened<AcDbBlockTableRecord> space(spaceId);
       if (!space.get()) return;
-      ClassTally tally;
       const std::vector<AcDbObjectId>& ids = entities.emplace(*space.get()).Ids();
+      ClassTally tally(*entities);
+      PerClass<CountedAs> roles;
       for (std::size_t position = 0; position < ids.size(); ++position) {
         const AcDbObjectId id = ids[position];
         // Entities are counted by the class the drawing names them by, without making them (the
         // walk reads most from the groups the file holds); only watermarks and entities that
         // exclusions may leave out are opened.
         const AcRxClass* cls = entities->ClassAt(position);
-        if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) continue;
-        if (cls->isDerivedFrom(AcDbViewport::desc())) {
+        const CountedAs role = roles.Of(cls, RoleOf);
+        if (role == CountedAs::kSkipped) continue;
+        if (role == CountedAs::kViewport) {
           viewports.push_back(id);
           continue;
         }
-        // The certification entities derive from the block reference.
-        const bool reference = cls->isDerivedFrom(AcDbBlockReference::desc());
-        if (reference && IsKindOfClassNamed(cls, kMarkerClassName)) continue;
-        const bool watermark = reference && IsKindOfClassNamed(cls, kWatermarkClassName);
+        const bool watermark = role == CountedAs::kWatermark;
         if (watermark || exclusions) {
           ReadOpened<AcDbEntity> entity(id);
           if (!entity.get()) continue;

@@ -2,7 +2,8 @@
 // (nwClassOpenedForRead), read once for the walks of one check, so the second walk finds each
 // class again without asking the database. A byte per entity names its class among the few a
 // space holds; the class of an entity past the first 254 classes is asked again when wanted.
-// Valid while the space's entities and their classes are unchanged.
+// The number of entities of each class is kept too, so a walk's lists by class take their room
+// once. Valid while the space's entities and their classes are unchanged.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,12 @@ class SpaceEntities {
   const std::vector<AcDbObjectId>& Ids() const { return ids_; }
   // The class of Ids()[i] as nwClassOpenedForRead gives it; null where that gave null.
   const AcRxClass* ClassAt(std::size_t i) const;
+  // How many of the entities are of the class (0 for a class past the first 254).
+  std::size_t CountOf(const AcRxClass* cls) const;
 
  private:
   std::vector<AcDbObjectId> ids_;
   std::vector<const AcRxClass*> classes_;  // by number; number 0 is null
+  std::vector<std::size_t> counts_;        // by number
   std::vector<std::uint8_t> numberOf_;     // per entity
 };

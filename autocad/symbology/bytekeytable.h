@@ -7,7 +7,8 @@
 //
 // Promises: a key keeps the value it was first added with; Find answers what was added under
 // equal bytes, or null (valid until the next Add). Values are trivially copyable. A walk whose
-// table outgrows the nearer caches can fetch a key's slot and record ahead of its Find.
+// table outgrows the nearer caches can fetch a key's slot and record ahead of its Find. A key
+// hashed once (Hashed) serves its fetches, its Find and its Add without hashing it again.
 #pragma once
 
 #include <algorithm>
@@ -27,27 +28,38 @@ class ByteKeyTable {
   static_assert(alignof(Value) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "records are aligned as new aligns them");
 
  public:
-  const Value* Find(std::string_view key) const {
+  // A key's bytes with their hash.
+  struct HashedKey {
+    std::string_view bytes;
+    std::uint32_t hash = 0;
+  };
+  static HashedKey Hashed(std::string_view key) { return {key, Hash(key)}; }
+
+  const Value* Find(std::string_view key) const { return Find(Hashed(key)); }
+  const Value* Find(const HashedKey& key) const {
     if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Position(key, Hash(key))];
+    const Slot& slot = slots_[Position(key.bytes, key.hash)];
     return slot.record != 0 ? ValueOf(slot.record - 1) : nullptr;
   }
+  // Whether fetching ahead does anything: a table small enough to stay in the processor's nearer
+  // caches is not fetched ahead, so a key need not be hashed for it.
+  bool FetchesAhead() const { return !StaysNear(); }
   // Fetches ahead for a Find of the key soon after: first where its slot lies, then, once that
-  // has come, where the record that slot names lies. Neither changes the table. A table small
-  // enough to stay in the processor's nearer caches is not fetched ahead: hashing the key again
-  // would cost more than it saves.
-  void PrefetchSlot(std::string_view key) const {
+  // has come, where the record that slot names lies. Neither changes the table.
+  void PrefetchSlot(const HashedKey& key) const {
     if (StaysNear()) return;
-    __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
+    __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
   }
-  void PrefetchRecord(std::string_view key) const {
+  void PrefetchRecord(const HashedKey& key) const {
     if (StaysNear()) return;
-    const Slot& slot = slots_[Hash(key) & (slots_.size() - 1)];
+    const Slot& slot = slots_[key.hash & (slots_.size() - 1)];
     if (slot.record != 0) __builtin_prefetch(records_.data() + std::size_t{slot.record - 1} * kAlign);
   }
-  void Add(std::string_view key, const Value& value) {
+  void Add(std::string_view key, const Value& value) { Add(Hashed(key), value); }
+  void Add(const HashedKey& hashed, const Value& value) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::uint32_t hash = Hash(key);
+    const std::string_view key = hashed.bytes;
+    const std::uint32_t hash = hashed.hash;
     Slot& slot = slots_[Position(key, hash)];
     if (slot.record != 0) return;
     const std::size_t offset = records_.size();

@@ -2,6 +2,7 @@
 // that reading takes from the entity is in the key, or the kind has none.
 #include "autocad/symbology/symbologykey.h"
 
+#include <cstring>
 #include <cwctype>
 #include <type_traits>
 
@@ -83,7 +84,9 @@ template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
   NameSpellings& names = names_[PlaceOfName(code)];
   // Entities in a row often share their names: the spelling the code had last is tried first.
-  if (names.hasLast && names.lastGiven == (spelling != nullptr) && (!spelling || names.last == *spelling))
+  if (names.hasLast && names.lastGiven == (spelling != nullptr) &&
+      (!spelling || (spelling->size() == names.lastSize &&
+                     (names.lastSize == 0 || std::memcmp(spelling->data(), names.last, names.lastSize) == 0))))
     return names.lastNumber;
   std::optional<std::uint32_t>* apart = !spelling ? &names.leftOut : spelling->empty() ? &names.empty : nullptr;
   const std::uint32_t* known = apart ? (*apart ? &**apart : nullptr) : names.numbers.Find(*spelling);
@@ -97,64 +100,78 @@ std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spellin
     else
       names.numbers.Add(*spelling, number);
   }
-  names.hasLast = true;
+  names.hasLast = !spelling || spelling->size() <= NameSpellings::kLastKept;
   names.lastGiven = spelling != nullptr;
-  if (spelling) names.last.assign(spelling->data(), spelling->size());
+  if (spelling && names.hasLast) {
+    if (!spelling->empty()) std::memcpy(names.last, spelling->data(), spelling->size());
+    names.lastSize = spelling->size();
+  }
   names.lastNumber = number;
   return number;
 }
 
-template <class ReadName>
-bool SymbologyKey::AppendStoredGroups(const nw::cad::GroupsView& groups, const AcDbDatabase* database,
-                                      std::string_view part, std::initializer_list<int> codes,
-                                      std::initializer_list<int> names, ReadName readName) {
-  if (database != namesOf_) {
-    names_ = {};
-    values_.clear();
-    namesOf_ = database;
-  }
-  bool inside = false, marked = false;
-  // Each name group's first spelling; the views hold while the object is open.
-  std::string_view spelled[2];
-  bool given[2] = {false, false};
+void SymbologyKey::GatherParts(const nw::cad::GroupsView& groups, const PartSpec& entity, const PartSpec* second,
+                              PartFound (&found)[2]) {
+  const PartSpec* const parts[2] = {&entity, second};
+  std::string* const outs[2] = {&bytes_, &second_};
+  int inside = -1;  // the part of the groups passed, -1 for neither
   groups.forEach([&](const nw::cad::GroupView& group) {
     if (group.code == 100) {
-      inside = group.value == part;
-      marked = marked || inside;
+      inside = group.value == entity.name ? 0 : second && group.value == second->name ? 1 : -1;
+      if (inside >= 0) found[inside].marked = true;
       return;
     }
-    if (!inside || (codes.size() != 0 && !Contains(codes, group.code))) return;
-    if (Contains(names, group.code)) {
-      const std::size_t i = group.code == *names.begin() ? 0 : 1;
-      if (!given[i]) spelled[i] = group.value;
-      given[i] = true;
+    if (inside < 0) return;
+    const PartSpec& part = *parts[inside];
+    if (part.codes.size() != 0 && !Contains(part.codes, group.code)) return;
+    if (Contains(part.names, group.code)) {
+      PartFound& named = found[inside];
+      const std::size_t i = group.code == *part.names.begin() ? 0 : 1;
+      if (!named.given[i]) named.spelled[i] = group.value;
+      named.given[i] = true;
       return;
     }
-    AppendCode(group.code);
-    AppendCount(group.value.size());
-    bytes_.append(group.value);
+    AppendGroupTo(*outs[inside], group.code, group.value);
   });
-  if (!marked) return false;
+}
+
+template <class ReadName>
+void SymbologyKey::AppendNames(const PartSpec& part, const PartFound& found, ReadName readName) {
   // A name's code never stands among the groups before it, so the two do not run together.
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const int code = names.begin()[i];
+  for (std::size_t i = 0; i < part.names.size(); ++i) {
+    const int code = part.names.begin()[i];
     AppendCode(code);
-    Append(NameNumber(code, given[i] ? &spelled[i] : nullptr, readName));
+    Append(NameNumber(code, found.given[i] ? &found.spelled[i] : nullptr, readName));
   }
-  return true;
 }
 
 template <class ReadValues, class ReadName>
-void SymbologyKey::AppendStoredOrRead(const nw::cad::GroupsView& groups, const AcDbDatabase* database,
-                                      std::string_view part, std::initializer_list<int> codes,
-                                      std::initializer_list<int> names, ReadName readName, ReadValues read) {
-  // The stored groups and the values read are told apart, so the two forms never meet.
-  const std::size_t start = bytes_.size();
-  Append(true);
-  if (AppendStoredGroups(groups, database, part, codes, names, readName)) return;
-  bytes_.resize(start);
-  Append(false);
-  read();
+void SymbologyKey::AppendSecondOrRead(const PartSpec& part, const PartFound& found, ReadName readName,
+                                      ReadValues read) {
+  Append(found.marked);
+  if (!found.marked) {
+    read();
+    return;
+  }
+  bytes_.append(second_);
+  AppendNames(part, found, readName);
+}
+
+void SymbologyKey::AppendGroupTo(std::string& out, int code, std::string_view value) {
+  char head[1 + sizeof code + 10];
+  std::size_t length = 0;
+  if (static_cast<unsigned>(code) < kLongCode) {
+    head[length++] = static_cast<char>(code);
+  } else {
+    head[length++] = static_cast<char>(kLongCode);
+    std::memcpy(head + length, &code, sizeof code);
+    length += sizeof code;
+  }
+  std::size_t count = value.size();
+  for (; count >= 0x80; count >>= 7) head[length++] = static_cast<char>(0x80 | (count & 0x7f));
+  head[length++] = static_cast<char>(count);
+  out.append(head, length);
+  out.append(value);
 }
 
 template <class T>
@@ -223,12 +240,37 @@ bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::StoredGroups& store
     const AcDbEntity* entity = opened();
     return BytesOf(code == 8 ? entity->layer() : entity->linetype());
   };
-  AppendStoredOrRead(groups, database, kEntityPart, {}, kEntityNames, entityName,
-                     [&] { AppendEntityValues(*opened()); });
+  static constexpr PartSpec kEntity{kEntityPart, {}, kEntityNames};
+  static constexpr PartSpec kPolyline{kPolylinePart, kPolylineCodes, {}};
+  static constexpr PartSpec kText{kTextPart, kTextCodes, kTextNames};
+  static constexpr PartSpec kReference{kReferencePart, kReferenceCodes, kReferenceNames};
+  // The kinds whose values a part of their own holds too: both parts are gathered in one pass.
+  const PartSpec* const second = kind == Kind::kPlainPolyline    ? &kPolyline
+                                 : kind == Kind::kPlainText      ? &kText
+                                 : kind == Kind::kPlainReference ? &kReference
+                                                                 : nullptr;
+  if (database != namesOf_) {
+    names_ = {};
+    values_.clear();
+    namesOf_ = database;
+  }
+  // The stored groups and the values read are told apart, so the two forms never meet.
+  const std::size_t start = bytes_.size();
+  Append(true);
+  second_.clear();
+  PartFound found[2];
+  GatherParts(groups, kEntity, second, found);
+  if (found[0].marked) {
+    AppendNames(kEntity, found[0], entityName);
+  } else {
+    bytes_.resize(start);
+    Append(false);
+    AppendEntityValues(*opened());
+  }
 
   switch (kind) {
     case Kind::kPlainPolyline: {
-      AppendStoredOrRead(groups, database, kPolylinePart, kPolylineCodes, {}, [](int) { return std::string(); },
+      AppendSecondOrRead(kPolyline, found[1], [](int) { return std::string(); },
                          [&] { Append(static_cast<const AcDbPolyline*>(opened())->isClosed()); });
       break;
     }
@@ -247,8 +289,7 @@ bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::StoredGroups& store
       };
       // Attributes and their definitions keep their vertical mode in a part of their own.
       if (kind == Kind::kPlainText)
-        AppendStoredOrRead(groups, database, kTextPart, kTextCodes, kTextNames,
-                           [&](int) { return BytesOf(text()->textStyle().stub()); }, readText);
+        AppendSecondOrRead(kText, found[1], [&](int) { return BytesOf(text()->textStyle().stub()); }, readText);
       else
         readText();
       // Annotative is told by extended data: a text without any is not.
@@ -261,7 +302,7 @@ bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::StoredGroups& store
     case Kind::kPlainReference: {
       const auto reference = [&] { return static_cast<const AcDbBlockReference*>(opened()); };
       const auto blockName = [&](int) { return BytesOf(reference()->blockTableRecord().stub()); };
-      AppendStoredOrRead(groups, database, kReferencePart, kReferenceCodes, kReferenceNames, blockName, [&] {
+      AppendSecondOrRead(kReference, found[1], blockName, [&] {
         Append(reference()->blockTableRecord().stub());
         const AcGeScale3d scales = reference()->scaleFactors();
         Append(scales.sx);

@@ -88,17 +88,34 @@ class SymbologyKey {
   }
   void AppendLongCode(int code);
   void AppendText(const std::wstring& text);
-  // The stored groups (of the `codes` only, unless none are given) of the object's parts named
-  // `part`, the name groups among them (at most two `names`) by the number of what
-  // `readName(code)` reads of the object for their spelling; false when it has no such part.
+  // What the key takes of the object's parts of one name: the groups of the `codes` only, unless
+  // none are given, and the name groups among them (at most two `names`) by the number of what
+  // they read as.
+  struct PartSpec {
+    std::string_view name;
+    std::initializer_list<int> codes, names;
+  };
+  // What a pass over the groups found of a part: whether the object has it, and each name
+  // group's first spelling (the views hold while the object is unchanged).
+  struct PartFound {
+    bool marked = false;
+    bool given[2] = {false, false};
+    std::string_view spelled[2];
+  };
+  // In one pass over the groups: the groups of the `entity` part appended to the key, those of
+  // the `second` part (where given) to second_, and what was found of each.
+  void GatherParts(const nw::cad::GroupsView& groups, const PartSpec& entity, const PartSpec* second,
+                   PartFound (&found)[2]);
+  // After a part's groups: its name groups, by the number of what `readName(code)` reads of the
+  // object for their spelling.
   template <class ReadName>
-  bool AppendStoredGroups(const nw::cad::GroupsView& groups, const AcDbDatabase* database, std::string_view part,
-                          std::initializer_list<int> codes, std::initializer_list<int> names, ReadName readName);
-  // Those stored groups, or what `read` appends when the object has no such part.
+  void AppendNames(const PartSpec& part, const PartFound& found, ReadName readName);
+  // The second part as gathered (marked, its groups and names), or what `read` appends when the
+  // object has no such part; the two forms never meet.
   template <class ReadValues, class ReadName>
-  void AppendStoredOrRead(const nw::cad::GroupsView& groups, const AcDbDatabase* database, std::string_view part,
-                          std::initializer_list<int> codes, std::initializer_list<int> names, ReadName readName,
-                          ReadValues read);
+  void AppendSecondOrRead(const PartSpec& part, const PartFound& found, ReadName readName, ReadValues read);
+  // A group's code, length and value, as AppendCode, AppendCount and the bytes append them.
+  static void AppendGroupTo(std::string& out, int code, std::string_view value);
   // The number of the name of that code spelled `spelling` (null when left out).
   template <class ReadName>
   std::uint32_t NameNumber(int code, const std::string_view* spelling, ReadName readName);
@@ -113,15 +130,18 @@ class SymbologyKey {
   std::size_t ClassNumber(const AcRxClass* cls, Kind& kind);
 
   std::string bytes_;
+  std::string second_;  // the second part's groups of the key being read
   std::vector<SeenClass> classes_;
   // The numbers of one keyed name code's spellings in the database `namesOf_`: of each spelling
   // given, and of the name left out and spelled empty apart (the table takes no empty key); with
-  // the spelling it had last, tried first.
+  // the spelling it had last, tried first, kept in place when short (as names mostly are).
   struct NameSpellings {
+    static constexpr std::size_t kLastKept = 48;
     ByteKeyTable<std::uint32_t> numbers;
     std::optional<std::uint32_t> leftOut, empty;
     bool hasLast = false, lastGiven = false;
-    std::string last;
+    std::size_t lastSize = 0;
+    char last[kLastKept];
     std::uint32_t lastNumber = 0;
   };
   // The place in names_ of a keyed name code. REQUIRES: the code is 8, 6, 7 or 2.

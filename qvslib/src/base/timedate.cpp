@@ -86,9 +86,22 @@ int daysInMonth(int year, int month) {
 }  // namespace
 
 DWORD GetMonthClockMs() {
-  SYSTEMTIME now{};
-  GetSystemTime(&now);
-  return monthClockOf(now);
+  // Throttled loops read the clock per item: the calendar is worked out once a month (per
+  // thread), and within the month the clock is the time since its origin, day 0 at midnight.
+  struct Month {
+    bool known = false;
+    nw::Clock::WallTime origin, first, end;  // the origin; the month's first and next's first instants
+  };
+  thread_local Month month;
+  const nw::Clock::WallTime now = nw::Clock::now();
+  if (!month.known || now < month.first || now >= month.end) {
+    const SYSTEMTIME calendar = nw::toSystemTime(now, false);
+    month.origin = std::chrono::floor<std::chrono::milliseconds>(now) - std::chrono::milliseconds(monthClockOf(calendar));
+    month.first = month.origin + std::chrono::days(1);
+    month.end = month.origin + std::chrono::days(daysInMonth(calendar.wYear, calendar.wMonth) + 1);
+    month.known = true;
+  }
+  return static_cast<DWORD>(std::chrono::floor<std::chrono::milliseconds>(now - month.origin).count());
 }
 
 DWORD GetFileMonthClockMs(CString path) {

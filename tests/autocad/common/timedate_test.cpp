@@ -51,6 +51,24 @@ TEST(TimeDate, MonthClock) {
   nw::Clock::useReal();
 }
 
+// The clock works the calendar out once a month: read in any order, across months and leap
+// days, forwards and back, it gives what the calendar of each instant gives.
+TEST(TimeDate, MonthClockFollowsTheCalendarInAnyOrder) {
+  const nw::Clock::WallTime instants[] = {
+      utc(2024, 2, 28, 12, 0, 0, 0),     utc(2024, 2, 29, 23, 59, 59, 999), utc(2024, 3, 1, 0, 0, 0, 0),
+      utc(2024, 2, 29, 0, 0, 0, 0),      utc(2023, 2, 28, 23, 59, 59, 999), utc(2023, 3, 1, 0, 0, 0, 1),
+      utc(2024, 12, 31, 23, 59, 59, 999), utc(2025, 1, 1, 0, 0, 0, 0),       utc(2024, 4, 30, 10, 11, 12, 13),
+      utc(2024, 4, 1, 0, 0, 0, 0) - microseconds(1)};
+  for (const nw::Clock::WallTime instant : instants) {
+    nw::Clock::useManual(instant);
+    const SYSTEMTIME t = nw::toSystemTime(instant, false);
+    const DWORD expected = (t.wDay * 86400u + t.wHour * 3600u + t.wMinute * 60u + t.wSecond) * 1000u + t.wMilliseconds;
+    EXPECT_EQ(GetMonthClockMs(), expected) << t.wYear << "-" << t.wMonth << "-" << t.wDay << " " << t.wHour << ":"
+                                           << t.wMinute << ":" << t.wSecond << "." << t.wMilliseconds;
+  }
+  nw::Clock::useReal();
+}
+
 TEST(TimeDate, FileTimes) {
   TimeZone zone("UTC0");
   nwtest::TempDir dir;
