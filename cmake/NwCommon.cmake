@@ -60,6 +60,15 @@ function(nw_add_module name)
   set_property(GLOBAL APPEND PROPERTY NW_MODULES ${name})
 endfunction()
 
+# A program whose libraries load on-demand modules at run time (from their own folder) needs the
+# modules built beside it, also when it is built alone.
+function(nw_depend_on_modules target)
+  get_property(modules GLOBAL PROPERTY NW_MODULES)
+  if(modules)
+    add_dependencies(${target} ${modules})
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
 # The suite's main points HOME, XDG and registry folders at a private folder, so tests never
 # touch the user's real settings; tests/support knows the source, binary and corpus folders.
@@ -67,11 +76,7 @@ function(nw_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE nw_options nwtest_support GTest::gtest GTest::gmock ${ARG_LIBS})
-  # The libraries under test load their on-demand modules from their own folder.
-  get_property(modules GLOBAL PROPERTY NW_MODULES)
-  if(modules)
-    add_dependencies(${name} ${modules})
-  endif()
+  nw_depend_on_modules(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
