@@ -92,7 +92,8 @@ DWORD GetMonthClockMs() {
     bool known = false;
     nw::Clock::WallTime origin, first, end;  // the origin; the month's first and next's first instants
   };
-  thread_local Month month;
+  // Initial-exec, as the plug-in's other thread storage (it is loaded with dlopen).
+  [[gnu::tls_model("initial-exec")]] thread_local Month month;
   const nw::Clock::WallTime now = nw::Clock::now();
   if (!month.known || now < month.first || now >= month.end) {
     const SYSTEMTIME calendar = nw::toSystemTime(now, false);
