@@ -107,12 +107,14 @@ XDG_STATE_HOME=$home/state
 XDG_CACHE_HOME=$home/cache
 XDG_DOCUMENTS_DIR=$home/Documents
 EOF
+# A POSIX shell starts in about half the time bash does, and every run of nwhost goes through it.
+shell_quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 if [ ! -e "$work/nwhost" ]; then
   cat > "$work/nwhost" <<EOF
-#!/usr/bin/env bash
+#!/bin/sh
 # nwhost inside the default set-up of this folder: $work/nwhost [nwhost options] [drawings...]
-while IFS= read -r entry; do export "\$entry"; done < $(printf '%q' "$work/environment")
-exec $(printf '%q' "$bin/nwhost") "\$@"
+while IFS= read -r entry; do export "\$entry"; done < $(shell_quoted "$work/environment")
+exec $(shell_quoted "$bin/nwhost") "\$@"
 EOF
   chmod 755 "$work/nwhost"
 fi
