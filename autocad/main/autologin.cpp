@@ -71,19 +71,21 @@ std::wstring ReadAutoLoginValue(const std::wstring& name) {
 
 bool IsAutoLoginOn() { return ReadAutoLoginValue(L"AutoLogin") == L"1"; }
 
-bool WriteAutoLogin(const RememberedLogin& login) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, GetAutoLoginKeyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  const KeyCloser closer{key};
-  bool written = WriteText(key, L"AutoLogin", login.autoLogin ? L"1" : L"") &&
-                 WriteText(key, L"DataSource", login.dataSource) && WriteText(key, L"UserName", login.userName);
+AutoLoginWritten WriteAutoLogin(const RememberedLogin& login) {
+  AutoLoginWritten result;
   const std::vector<BYTE> sealed = login.password.empty() ? std::vector<BYTE>() : Seal(login.password);
-  if (!login.password.empty() && sealed.empty()) written = false;
-  return RegSetValueExW(key, L"UserPwd", 0, REG_BINARY, sealed.data(), static_cast<DWORD>(sealed.size())) ==
-             ERROR_SUCCESS &&
-         written;
+  result.passwordProtected = login.password.empty() || !sealed.empty();
+  const bool autoLogin = login.autoLogin && result.passwordProtected;
+  HKEY key = nullptr;
+  result.keyWritten = RegCreateKeyExW(HKEY_CURRENT_USER, GetAutoLoginKeyPath().c_str(), 0, nullptr,
+                                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
+  if (!result.keyWritten) return result;
+  const KeyCloser closer{key};
+  result.keyWritten = WriteText(key, L"AutoLogin", autoLogin ? L"1" : L"") &&
+                      WriteText(key, L"DataSource", login.dataSource) && WriteText(key, L"UserName", login.userName) &&
+                      RegSetValueExW(key, L"UserPwd", 0, REG_BINARY, sealed.data(),
+                                     static_cast<DWORD>(sealed.size())) == ERROR_SUCCESS;
+  return result;
 }
 
 }  // namespace nw::plugin

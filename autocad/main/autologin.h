@@ -23,7 +23,13 @@ struct RememberedLogin {
   std::wstring userName;
   std::wstring password;  // sealed when written; empty: not remembered
 };
-// False when the key cannot be opened or created, or a value cannot be written.
-bool WriteAutoLogin(const RememberedLogin& login);
+// What writing the remembered login achieved.
+struct AutoLoginWritten {
+  bool keyWritten = true;         // false: the key could not be opened or created, or a value not written
+  bool passwordProtected = true;  // false: the password could not be sealed and was not remembered
+};
+// Seals the password first: when it cannot be sealed, the login is written as without a
+// remembered password (AutoLogin and UserPwd empty), so no later start logs in automatically.
+AutoLoginWritten WriteAutoLogin(const RememberedLogin& login);
 
 }  // namespace nw::plugin

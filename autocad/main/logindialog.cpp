@@ -191,7 +191,11 @@ void AcadDBLoginDialog::OnOK() {
       remembered.autoLogin = false;
     }
   }
-  if (!WriteAutoLogin(remembered)) acutPrintf(L"Can not open registry key to store auto login data");
+  const AutoLoginWritten written = WriteAutoLogin(remembered);
+  if (!written.keyWritten) acutPrintf(L"Can not open registry key to store auto login data");
+  if (!written.passwordProtected)
+    acutPrintf(L"\nYour password could not be protected, so it was not remembered: the next start asks for it "
+               L"again.\n");
   EndDialog(kLogin);
 }
 

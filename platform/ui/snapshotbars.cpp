@@ -1,10 +1,13 @@
 // Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
-// are the dialog's own children, drawn over it), sliders with their track and thumb, progress
-// bars filled to their position, tool bars with a flat button per command showing its picture
-// (its text where it has none, greyed when disabled) and status bars with their panes.
+// are the dialog's own children, drawn over it) and its scroll arrows when the tabs overflow,
+// sliders with their track and thumb, progress bars filled to their position, tool bars with a
+// flat button per command showing its picture (its text where it has none, greyed when
+// disabled) and status bars with their panes.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/progressctrl.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr double kTabHeight = kTabRowHeight;
 constexpr double kThumbWidth = 11;
+constexpr double kScrollArrowWidth = 17;
 constexpr DWORD kVerticalTrack = 0x0002;  // TBS_VERT
 
 }  // namespace
@@ -30,11 +34,14 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.fill(page);
   canvas.ink(kShadow);
   canvas.frame(page);
+  std::vector<double> widths;
+  for (int index = 0; index < tabs.GetItemCount(); ++index) widths.push_back(canvas.textWidth(tabs.itemText(index)) + 12);
+  const CTabCtrl::TabRow row = tabs.layOutRow(widths, box.w - 2, 2 * kScrollArrowWidth);
   double x = box.x + 2;
   Box selected{};
-  for (int index = 0; index < tabs.GetItemCount() && x < box.right(); ++index) {
+  for (int index = row.first; index < tabs.GetItemCount() && x < box.right(); ++index) {
     const std::wstring text = tabs.itemText(index);
-    const Box tab{x, box.y + 2, canvas.textWidth(text) + 12, kTabHeight - 2};
+    const Box tab{x, box.y + 2, widths[static_cast<std::size_t>(index)], kTabHeight - 2};
     canvas.ink(kFace);
     canvas.fill(tab);
     canvas.ink(kShadow);
@@ -44,18 +51,32 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     if (index == tabs.GetCurSel()) selected = tab;
     x += tab.w;
   }
-  if (selected.w <= 0) return;
-  // The selected tab stands out, joined to its page.
-  const Box raisedTab{selected.x - 2, box.y, selected.w + 4, kTabHeight + 1};
-  canvas.ink(kWhite);
-  canvas.fill(raisedTab);
-  canvas.ink(kShadow);
-  canvas.frame(Box{raisedTab.x, raisedTab.y, raisedTab.w, raisedTab.h});
-  canvas.ink(kWhite);
-  canvas.fill(Box{raisedTab.x + 1, page.y, raisedTab.w - 2, 2});
-  canvas.ink(enabled ? kBlack : kGreyText);
-  canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, kTabHeight}, tabs.itemText(tabs.GetCurSel()),
-              TextStyle{Align::centre, false, true});
+  if (selected.w > 0) {
+    // The selected tab stands out, joined to its page.
+    const Box raisedTab{selected.x - 2, box.y, selected.w + 4, kTabHeight + 1};
+    canvas.ink(kWhite);
+    canvas.fill(raisedTab);
+    canvas.ink(kShadow);
+    canvas.frame(Box{raisedTab.x, raisedTab.y, raisedTab.w, raisedTab.h});
+    canvas.ink(kWhite);
+    canvas.fill(Box{raisedTab.x + 1, page.y, raisedTab.w - 2, 2});
+    canvas.ink(enabled ? kBlack : kGreyText);
+    canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, kTabHeight}, tabs.itemText(tabs.GetCurSel()),
+                TextStyle{Align::centre, false, true});
+  }
+  if (!row.arrows) return;
+  // The scroll arrows over the row's right end, each greyed where there is nothing more to show.
+  const Box left{box.right() - 2 * kScrollArrowWidth, box.y + 1, kScrollArrowWidth, kScrollArrowWidth};
+  const Box right{left.right(), left.y, kScrollArrowWidth, kScrollArrowWidth};
+  for (const auto& [button, forward, more] : {std::tuple{left, false, row.scrollsLeft}, std::tuple{right, true, row.scrollsRight}}) {
+    canvas.raised(button);
+    canvas.ink(enabled && more ? kBlack : kGreyText);
+    const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2);
+    for (int i = 0; i < 4; ++i) {
+      const double column = forward ? cx - 2 + i : cx + 1 - i;
+      canvas.line(column, cy - 3 + i, column, cy + 3 - i);
+    }
+  }
 }
 
 void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {

@@ -74,6 +74,38 @@ int CTabCtrl::SetCurSel(int index) {
   return old;
 }
 
+CTabCtrl::TabRow CTabCtrl::layOutRow(const std::vector<double>& tabWidths, double room, double arrowsWidth) {
+  TabRow row;
+  const int count = static_cast<int>(tabWidths.size());
+  double all = 0;
+  for (const double width : tabWidths) all += width;
+  if (all <= room) {
+    state_.firstShown = 0;
+    return row;
+  }
+  row.arrows = true;
+  room -= arrowsWidth;
+  // Whether the tabs from `first` to `last` are all shown in full.
+  const auto fit = [&](int first, int last) {
+    double width = 0;
+    for (int index = first; index <= last; ++index) width += tabWidths[static_cast<std::size_t>(index)];
+    return width <= room;
+  };
+  // The arrows go no further right than the first tab that shows the last one in full.
+  int lastFirst = count - 1;
+  while (lastFirst > 0 && fit(lastFirst - 1, count - 1)) --lastFirst;
+  int first = std::clamp(state_.firstShown, 0, lastFirst);
+  if (valid(state_.selected)) {
+    if (state_.selected < first) first = state_.selected;
+    while (first < state_.selected && !fit(first, state_.selected)) ++first;
+  }
+  state_.firstShown = first;
+  row.first = first;
+  row.scrollsLeft = first > 0;
+  row.scrollsRight = first < lastFirst;
+  return row;
+}
+
 std::wstring CTabCtrl::renderValue() {
   return valid(state_.selected) ? L"tab " + nw::ui::quoteText(itemText(state_.selected)) : L"no tab";
 }

@@ -1,6 +1,12 @@
 // CTabCtrl: tab items with texts and item data, one selected. The user's `select` asks the
 // parent first (TCN_SELCHANGING; TRUE keeps the current tab) and then tells it (TCN_SELCHANGE);
 // SetCurSel does not notify.
+//
+// The single row of tabs: when its tabs are wider than the control, scroll arrows take the row's
+// right end and the row shows the tabs from its first shown tab on, the tabs past the arrows cut
+// under them. The selected tab, whichever it is, is brought into view as clicking the arrows
+// would: the first shown tab moves as little as it takes, so a user reaches any tab. The row is
+// laid out where it is drawn, since only a drawing knows the font's widths.
 #pragma once
 
 #include <vector>
@@ -39,6 +45,17 @@ class CTabCtrl : public CWnd {
   // Returns the tab selected before, -1 when none or out of range.
   int SetCurSel(int index);
 
+  // The row as it shows now.
+  struct TabRow {
+    int first = 0;             // the tab at the row's left end
+    bool arrows = false;       // the tabs do not fit: the scroll arrows are shown
+    bool scrollsLeft = false;  // the arrows can show tabs before the first ...
+    bool scrollsRight = false; // ... or after the last one shown in full
+  };
+  // Lays the row out from each tab's width and the row's room (both in pixels), the arrows
+  // taking `arrowsWidth` of it when shown; the first shown tab is kept for the next layout.
+  TabRow layOutRow(const std::vector<double>& tabWidths, double room, double arrowsWidth);
+
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
   void userSelect(const nw::ui::ItemPath& items) override;
@@ -56,6 +73,7 @@ class CTabCtrl : public CWnd {
   struct State {
     std::vector<Item> items;
     int selected = -1;
+    int firstShown = 0;
   };
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   State state_;

@@ -64,7 +64,7 @@ std::vector<Flow> flows(const fs::path& work) {
       {"report",
        {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
        "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/demo.rpt\"\nclick 5480\nclick 4208\n"
-       "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nshow\nclose\n",
+       "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nselect 4235 \"Open Pline\"\nclose\n",
        {"5464", "5481", "205"}},
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
       {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
@@ -178,6 +178,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"login", "0004-4000-after.png"},
       {"fte", "0012-4020-after.png"},
       {"compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+      // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
+      {"report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
   };
   for (const auto& [flow, file, skipTop, skipBottom] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;

@@ -1,12 +1,13 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
-// users file still holding an old-form password (whose check value lets other passwords in), and
-// the private files a login leaves.
+// users file still holding an old-form password (whose check value lets other passwords in), the
+// private files a login leaves, and a password to remember that cannot be protected.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,48 @@ TEST(UserSettings, StayPrivateAfterALogin) {
   }
   EXPECT_GT(files, 0u) << "the login remembered nothing";
   EXPECT_EQ(modeOf(setup / "server/users/normwright.pwl"), 0600u);
+}
+
+// The remembered login as the registry keeps it: value name to its type and data text.
+std::map<std::string, std::pair<std::string, std::string>> rememberedLogin(const nwtest::DefaultSetup& setup) {
+  std::map<std::string, std::pair<std::string, std::string>> values;
+  const fs::path file = setup / "registry/user/normwright/Software/Kelnor Software/Normwright/AutoCAD/AutoLogin/.values";
+  for (const std::string& line : split(nwtest::readText(file), '\n')) {
+    const std::vector<std::string> fields = split(line, '\t');
+    if (fields.size() == 3) values[fields[1]] = {fields[0], fields[2]};
+  }
+  return values;
+}
+
+// The user's data-protection key is damaged (cut short, as a full disk leaves it): a password
+// cannot be sealed. Remembering it then leaves the automatic login off with no password, says so
+// on the command line, and the login itself goes on; the next start asks for the login again.
+TEST(RememberedPassword, ThatCannotBeProtectedIsNotRememberedAndTheLoginGoesOn) {
+  const nwtest::DefaultSetup setup;
+  setup.allowRememberedPasswords("demo");
+  const fs::path key = setup / "registry/user/normwright/.dataprotect.key";
+  fs::create_directories(key.parent_path());
+  nwtest::writeText(key, "short");
+
+  std::string login = setup.loginAnswers("demo");
+  login.insert(login.rfind("click IDOK\n"), "check 4005\n");
+  const auto remembered = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+                                     login + "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n");
+  EXPECT_EQ(remembered.exitCode, 0) << remembered.out << remembered.err;
+  EXPECT_NE(remembered.out.find("\nYour password could not be protected, so it was not remembered"), std::string::npos)
+      << remembered.out;
+  EXPECT_EQ(remembered.out.find("Can not open registry key"), std::string::npos) << remembered.out;
+  const auto values = rememberedLogin(setup);
+  ASSERT_TRUE(values.contains("AutoLogin")) << "the login was not written";
+  EXPECT_EQ(values.at("AutoLogin"), std::make_pair(std::string("REG_SZ"), std::string()));
+  EXPECT_EQ(values.at("UserName").second, "demo");
+  EXPECT_EQ(values.at("UserPwd"), std::make_pair(std::string("REG_BINARY"), std::string()));
+  EXPECT_EQ(nwtest::readText(key), "short") << "the damaged key is kept, not replaced";
+
+  // Logged out at the next start: the dialog takes the password (its edits are disabled when
+  // logged in) and logs in.
+  const auto next = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
 }
 
 }  // namespace

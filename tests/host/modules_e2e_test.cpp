@@ -54,16 +54,6 @@ TEST(ModulesE2E, WorkThatNeedsAMissingModuleFailsTheRunNamingItAndTheCause) {
     std::string beforeLogin;              // steps in the login dialog before it is confirmed
     std::function<void()> prepare = {};  // run with the whole installation first
   };
-  // The administrator allows the demo user to remember the password (the User Manager's
-  // Administration page); saving asks for the administrator's login again.
-  const auto allowDemoToRemember = [&] {
-    const auto granted = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
-                                    setup.loginAnswers("admin") +
-                                        "window 4002\nselect 4014 \"demo\"\nselect 4091 1\nwindow 4030\ncheck 4095\n"
-                                        "window 4002\nclick 4008\n" +
-                                        setup.loginAnswers("admin"));
-    ASSERT_EQ(granted.exitCode, 0) << granted.out << granted.err;
-  };
   const std::vector<Case> cases = {
       {"libnwworkbook.so", {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
        viewer + "click 5383\nwindow 238\nclick 5173\nfile \"" + workbook.string() +
@@ -73,7 +63,8 @@ TEST(ModulesE2E, WorkThatNeedsAMissingModuleFailsTheRunNamingItAndTheCause) {
        "window 4012\nclick 3\ncommand 40078\nclose\n", {}, ""},
       {"libnwsnapshot.so", {"--snapshots", snapshots.string(), "-c", "QVSDBCONNECT"}, "", snapshots / "0004-4000-after.png", ""},
       // The demo user (allowed to below) ticks "Remember my password": the login seals it.
-      {"libnwcrypto.so", {"-c", "QVSDBCONNECT"}, "", {}, "check 4005\n", allowDemoToRemember},
+      {"libnwcrypto.so", {"-c", "QVSDBCONNECT"}, "", {}, "check 4005\n",
+       [&] { setup.allowRememberedPasswords("demo"); }},
   };
   // The report the viewer opens, made with the whole installation.
   const auto report = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + spec.string()}, setup.loginAnswers());

@@ -55,6 +55,14 @@ std::string DefaultSetup::loginAnswers(const std::string& login, const std::stri
 
 std::string DefaultSetup::password(const std::string& user) const { return loginFile(work(), user).second; }
 
+void DefaultSetup::allowRememberedPasswords(const std::string& user) const {
+  const RunResult granted = host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                 loginAnswers("admin") + "window 4002\nselect 4014 \"" + user +
+                                     "\"\nselect 4091 1\nwindow 4030\ncheck 4095\nwindow 4002\nclick 4008\n" +
+                                     loginAnswers("admin"));
+  EXPECT_EQ(granted.exitCode, 0) << granted.out << granted.err;
+}
+
 namespace {
 // Copies a drawing into the work folder's in/ as `name`, writable, and returns the copy's path.
 std::filesystem::path WritableCopy(const std::filesystem::path& work, const std::filesystem::path& drawing,

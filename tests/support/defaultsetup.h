@@ -8,6 +8,7 @@
 //   newDrawing(name)    a new drawing from the host's metric template in WORK/in/
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
+//   allowRememberedPasswords(user)  the administrator lets the user remember the password
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
 //   standardsSql(sql)   runs SQL on the set-up's standards database (server/standards.db)
 //   mainJob(args)       runs scripts/main-job.sh over this work folder with the build's binaries
@@ -46,6 +47,10 @@ class DefaultSetup {
   static std::string loginAnswers(const std::string& login, const std::string& password);
   // The password of registry/user/<user>-login.
   std::string password(const std::string& user) const;
+  // The administrator allows the user to remember the password (the User Manager's
+  // Administration page; saving asks for the administrator's login again). A failure fails
+  // the test.
+  void allowRememberedPasswords(const std::string& user) const;
 
   // Copies a corpus drawing into in/ (writable) and returns the copy's path.
   std::filesystem::path corpusCopy(const std::string& name) const;

@@ -1,5 +1,8 @@
-// Gestures on the richer controls reach the parent's handlers, and DDX reads them back.
+// Gestures on the richer controls reach the parent's handlers, and DDX reads them back; a tab
+// row wider than its control scrolls to the selected tab.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
@@ -126,6 +129,42 @@ TEST(ControlsTest, ListViewSelectionAndCheckState) {
   list.SetCheck(0);
   EXPECT_TRUE(list.GetCheck(0));
   dialog.DestroyWindow();
+}
+
+// Five tabs of 40 pixels in a row of 120, the arrows taking 30: two tabs are shown in full. Each
+// selection brings its tab into view moving the first shown tab as little as it takes, as
+// clicking the arrows would, and no further right than the last tab needs.
+TEST(ControlsTest, AnOverflowingTabRowScrollsToTheSelectedTab) {
+  CTabCtrl tabs;
+  for (const wchar_t* text : {L"A", L"B", L"C", L"D", L"E"}) tabs.InsertItem(tabs.GetItemCount(), text);
+  const std::vector<double> widths(5, 40);
+  struct Case {
+    int selected, first;
+    bool scrollsLeft, scrollsRight;
+  };
+  const Case cases[] = {
+      {0, 0, false, true},  // the row opens at its first tab
+      {4, 3, true, false},  // the last tab: the row ends with it
+      {3, 3, true, false},  // shown already: the row stays
+      {1, 1, true, true},   // before the first shown: it becomes the first
+      {2, 1, true, true},   // shown in full after it: the row stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    tabs.SetCurSel(c.selected);
+    const CTabCtrl::TabRow row = tabs.layOutRow(widths, 120, 30);
+    EXPECT_TRUE(row.arrows);
+    EXPECT_EQ(row.first, c.first);
+    EXPECT_EQ(row.scrollsLeft, c.scrollsLeft);
+    EXPECT_EQ(row.scrollsRight, c.scrollsRight);
+  }
+  // A row that fits again shows its tabs from the first, with no arrows.
+  const CTabCtrl::TabRow fitting = tabs.layOutRow(widths, 200, 30);
+  EXPECT_FALSE(fitting.arrows);
+  EXPECT_EQ(fitting.first, 0);
+  // A tab wider than the room is shown from its own start.
+  tabs.SetCurSel(1);
+  EXPECT_EQ(tabs.layOutRow({40, 200, 40, 40, 40}, 120, 30).first, 1);
 }
 
 }  // namespace
