@@ -1,7 +1,7 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
 // set-up: a command refused for a missing login or privilege, and a verification that finds the
-// certified drawing changed, end the run with exit status 1 and one line naming the command and
-// why, and the run saves nothing.
+// certified drawing changed, or a report specification that is missing or does not read, end
+// the run with exit status 1 and one line naming the command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +40,42 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// Both report commands given a specification that is not there, or one that is no report
+// specification: the interactive one says so in its box, the silent one on the command line, and
+// either fails the run naming the file.
+TEST(ExitStatusE2E, AReportSpecificationThatDoesNotReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path missing = setup / "out/missing.rpt", damaged = setup / "out/damaged.rpt";
+  nwtest::writeText(damaged, "<normwright-report><files>\n");
+  const std::string cannotOpen = "Can't open the report specification file '" + missing.string() + "'";
+  const std::string notValid = "'" + damaged.string() + "' is not a valid report specification file.";
+  struct Case {
+    const char* command;
+    const fs::path& spec;
+    std::string message;
+    bool box;
+  };
+  const std::vector<Case> cases = {
+      {"QVSSIMPLEREPORT", missing, cannotOpen, true},
+      {"QVSSIMPLEREPORT", damaged, notValid, true},
+      {"QVSREPORTEXECSILENT", missing, cannotOpen, false},
+      {"QVSREPORTEXECSILENT", damaged, notValid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.spec.filename().string());
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", std::string(c.command) + "\n" + c.spec.string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + (c.box ? "msgbox ok \"" + c.message + "\"\n" : ""));
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"" + std::string(c.command)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (!c.box) {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
   }
 }
 
