@@ -1,7 +1,7 @@
-// Writing a report's text file (the CSV summary, the text summary, the HTML report): UTF-8 with CR LF line ends,
-// whole or not at all. The file is replaced atomically, so a failed write (a full disk, a
-// file-size limit, a missing folder) leaves the previous file, or none, and never an empty or
-// cut one.
+// Writing a report's text file (the CSV summary, the text summary, the HTML report) and the
+// batch conform's mappings file: UTF-8 with CR LF line ends, whole or not at all. The file is
+// replaced atomically, so a failed write (a full disk, a file-size limit, a missing folder)
+// leaves the previous file, or none, and never an empty or cut one.
 #pragma once
 
 #include "platform/mfc/afxstr.h"

@@ -1,7 +1,8 @@
 // Batch conform as the administrator drives it from the default set-up: a drawing layer
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
-// report's drawings saves them where they are, certifies them and keeps each one's backup.
+// report's drawings saves them where they are, certifies them and keeps each one's backup. The
+// mappings saved in a file again over an earlier one stay as they were when the write fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -252,6 +253,46 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
+}
+
+// Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
+// limit: a box and the run's failure name the file and the cause, and the earlier mappings stay
+// byte for byte, with nothing beside them.
+TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const fs::path mappings = setup / "out/site.nwxmap";
+  const auto save = [&](const std::string& overwrite, const std::string& refusal,
+                        const nwtest::HostConditions& conditions) {
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                      openBatchConform(setup) + kRemapRedToWalls + "click 5523\nmenu \"Save Mappings In File...\"\n" +
+                          "file \"" + mappings.string() + "\"\n" + overwrite + refusal + "close\n",
+                      conditions);
+  };
+  const auto first = save("", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(mappings);
+  ASSERT_NE(earlier.find("<DwgLayer>RED</DwgLayer>\r\n<DbDataSrc>Standards</DbDataSrc>"), std::string::npos) << earlier;
+
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+      {"file-size limit", {{}, 100}, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = "Cannot write the mappings file " + mappings.string() + ": " + c.cause;
+    const auto run = save("msgbox yes \"Overwrite existing file ?\"\n", "msgbox ok \"" + line + "\"\n", c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(mappings), earlier);
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"site.nwxmap"});
+  }
 }
 
 }  // namespace
