@@ -1,7 +1,8 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
-// set-up: a command refused for a missing login or privilege, and a verification that finds the
-// certified drawing changed, or a report specification that is missing or does not read, end
-// the run with exit status 1 and one line naming the command and why, and the run saves nothing.
+// set-up: a command refused for a missing login or privilege, a command-line login that is
+// refused, a verification that finds the certified drawing changed, or a report specification
+// that is missing or does not read, end the run with exit status 1 and one line naming the
+// command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,35 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
     const auto run = setup.host(args, c.answers);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// The command-line login of a script refused: a wrong password, a data source that is not
+// there, no user name. The run stops there, saves nothing and names the login's failure.
+TEST(ExitStatusE2E, ARefusedCommandLineLoginFailsTheRunAndSavesNothing) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path out = setup / "out";
+  const std::string password = setup.password("demo");
+  struct Case {
+    const char* name;
+    std::string replies;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", "demo\nnot-" + password + "\nStandards", "Normwright could not log you on."},
+      {"no such data source", "demo\n" + password + "\nElsewhere", "Failed to connect to the database 'Elsewhere'."},
+      {"no user name", "\n", "Invalid username during silent connect."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    const auto run = setup.host({"-c", "QVSDBSILENTCONNECT\n" + c.replies, "-c", "QVSTEST", "--save-as",
+                                 out.string(), drawing.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QVSDBSILENTCONNECT\" in colors.dxf: " + c.line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(password), std::string::npos) << "no password shown";
     EXPECT_FALSE(fs::exists(out / "colors.dxf"));
   }
 }
