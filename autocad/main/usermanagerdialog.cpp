@@ -9,6 +9,7 @@
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/cad/edinput.h"
 #include "platform/mfc/afxdb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/filedialog.h"
@@ -474,6 +475,9 @@ void AcadUserManagerDialog::OnSave() {
   if (WriteUsersFile(state_.settings.usersFileLocation, state_.users) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; your changes are kept.", kTitle,
                 MB_OK | MB_ICONWARNING);
+    // The save did not happen, whatever the window still holds.
+    nw::ed::commandProcessor().noteFailed(L"The users file " + state_.settings.usersFileLocation +
+                                          L" could not be written.");
     return;
   }
   usersChanged_ = false;

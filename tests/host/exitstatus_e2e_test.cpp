@@ -1,8 +1,8 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
 // set-up: a command refused for a missing login or privilege, a command-line login that is
-// refused, a verification that finds the certified drawing changed, or a report specification
-// that is missing or does not read, end the run with exit status 1 and one line naming the
-// command and why, and the run saves nothing.
+// refused, a verification that finds the certified drawing changed, a report specification
+// that is missing or does not read, or a User Manager save the users file cannot take, end the
+// run with exit status 1 and one line naming the command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +41,33 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// The User Manager's save of an edited user meets a full disk or a file-size limit: the users
+// file stays byte for byte with nothing beside it, the window says the edits are kept, and the
+// run fails saying the file was not written.
+TEST(ExitStatusE2E, AUserManagerSaveTheUsersFileCannotTakeFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+  };
+  const std::vector<Case> cases = {{"full disk", {{"NW_TEST_DISK_FREE=0"}}}, {"file-size limit", {{}, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") +
+                                    "window 4002\nset 4088 \"Site Administrator\"\nclick 4008\n"
+                                    "msgbox ok \"The users file could not be written; your changes are kept.\"\n",
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\": The users file " + users.string() + " could not be written"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(users), before);
+    EXPECT_EQ(nwtest::namesIn(users.parent_path()), std::vector<std::string>{"normwright.pwl"});
   }
 }
 
