@@ -256,6 +256,8 @@ void CBatchConformDialog::Process() {
       CString text;
       text.Format(L"Batch Conform : Error during processing !!!\r\n\r\n\r\n%s", job.log.GetString());
       Tell(text.GetString());
+      // Each logged line is work the run did not do (a drawing not saved, an element not fixed).
+      nw::ed::commandProcessor().noteFailed((L"Batch Conform : Error during processing: " + job.log).Trim().GetString());
     }
     bool rebuild = false;
     if (!layerMap.IsEmpty() && job.errorFlag == 0) {

@@ -168,8 +168,10 @@ fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string&
 // Batch conform over the drawings of a report (in/batch.rpt, written here) with the options
 // given as steps of the Batch Conform dialog; the run's output, with the results window shown.
 // When elements are left to conform the dialog stays open and says nothing at the end.
+// `afterRun` answers what the run shows before its results; the host runs under `conditions`.
 nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
-                                     const std::string& options, bool allConformed = true) {
+                                     const std::string& options, bool allConformed = true,
+                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {}) {
   std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
                                     "Standards", "Demo"};
   for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
@@ -179,11 +181,12 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
                               "prompt \"\"\n"
                               "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() +
                               "\"\nclick 4181\n"
-                              "window 218\n" + options + "click IDOK\n" +
+                              "window 218\n" + options + "click IDOK\n" + afterRun +
                               (allConformed ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                               "window 5515\nshow\nclick IDCANCEL\n";
   // The reports need an open drawing; it is not one of the report's.
-  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers);
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers,
+                    conditions);
 }
 
 // The backup a run leaves is the drawing as it was before the run, also when the certification
@@ -253,6 +256,25 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
+}
+
+// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
+// the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
+// left to conform, still closes with its closing box.
+TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+  const std::string before = nwtest::readText(drawing);
+  ASSERT_GT(before.size(), 3000u);
+  const std::string line = "Can not save file :" + drawing.string() + ".";
+  const auto run = BatchConformReport(setup, {drawing}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n",
+                                      {{}, 3000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Batch Conform : Error during processing"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
 }
 
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
