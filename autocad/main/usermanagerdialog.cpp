@@ -513,7 +513,16 @@ void AcadUserManagerDialog::OnImport() {
   CFileDialog dialog(TRUE, L"pwl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPwlFilter, this);
   if (dialog.DoModal() != IDOK) return;
   std::vector<UserRecord> imported;
-  if (ReadUsersFile(dialog.GetPathName(), imported) != kUsersFileOk) return;
+  int rejected = 0;
+  if (ReadUsersFile(dialog.GetPathName(), imported, &rejected) != kUsersFileOk) return;
+  // Lines that are no users (edited by hand, or no list at all) are left out, and said so.
+  if (rejected > 0) {
+    const std::wstring text = std::to_wstring(rejected) + L" line(s) of " + dialog.GetPathName() +
+                              L" are no users of a password list: they were not imported.";
+    MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
+    nw::ed::commandProcessor().noteFailed(text);
+  }
+  if (imported.empty()) return;
   pending_.clear();
   state_.users.insert(state_.users.end(), imported.begin(), imported.end());
   MarkChanged();

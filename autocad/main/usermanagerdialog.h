@@ -1,7 +1,8 @@
 // The User Manager (template 4002, "User Manager"): the administrators' modeless window over
 // the users file. It lists the users by login, edits the selected user's login, full name and
 // password and, on four pages (usermanagerpages.h), the privileges; it adds, deletes, imports
-// and exports users and saves the file.
+// and exports users and saves the file. An import leaves out the lines of the list that are no
+// users (their check value does not match) and says how many, failing the command.
 //
 // Edits change the session's users list in place; Save merges new users, checks the list,
 // writes the file and logs in again (a file that cannot be written keeps the edits in the
