@@ -10,6 +10,8 @@
 //   is released, the dialog's tables deleted and the table-name list emptied.
 // - Targets are set only on the borrowed set's groups and elements; Process hands the set to the
 //   batch engine and then drops what was changed, clears what failed and refreshes the tree.
+//   A run that logged failures (a drawing it could not save, an element it could not fix)
+//   shows them and fails the command; so does a mappings file that cannot be saved.
 // - Every handler catches exceptions; the messages are those of the batch conform design.
 // - ActiveBatchConformDialog() is the dialog that started up or sorted its layer list last.
 //

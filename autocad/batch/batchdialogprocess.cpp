@@ -11,12 +11,12 @@
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/session.h"
+#include "autocad/scan/reporttextfile.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/cad/edprint.h"
-#include "platform/mfc/afxexcept.h"
 #include "platform/mfc/afxfile.h"
-#include "platform/mfc/afxstdio.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/popupmenu.h"
@@ -160,18 +160,12 @@ void CBatchConformDialog::SaveMappingsInFile() {
     if (GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES &&
         ::MessageBoxW(adsw_acadMainWnd(), L"Overwrite existing file ?", L"Normwright", MB_YESNO) != IDYES)
       return;
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite, &error)) {
-      error.ReportError();
-      return;
+    // Whole or not at all: mappings saved before stay when the new ones cannot be written.
+    CString error;
+    if (!WriteReportTextFile(path, text, L"mappings file", error)) {
+      ::MessageBoxW(adsw_acadMainWnd(), error.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+      nw::ed::commandProcessor().noteFailed(error.GetString());
     }
-    // Text mode writes each line feed as CR LF: give it bare line feeds, so the file ends its
-    // lines with CR LF and not CR CR LF.
-    CString lines = text;
-    lines.Replace(L"\r\n", L"\n");
-    file.WriteString(lines.GetString());
-    file.Close();
   } catch (const std::exception&) {
   }
 }
@@ -262,6 +256,8 @@ void CBatchConformDialog::Process() {
       CString text;
       text.Format(L"Batch Conform : Error during processing !!!\r\n\r\n\r\n%s", job.log.GetString());
       Tell(text.GetString());
+      // Each logged line is work the run did not do (a drawing not saved, an element not fixed).
+      nw::ed::commandProcessor().noteFailed((L"Batch Conform : Error during processing: " + job.log).Trim().GetString());
     }
     bool rebuild = false;
     if (!layerMap.IsEmpty() && job.errorFlag == 0) {

@@ -1,9 +1,12 @@
 #include "autocad/compare/dccomparecommand.h"
 
+#include "autocad/branding/dclasterror.h"
 #include "autocad/branding/dcscansettings.h"
 #include "autocad/compare/dcresultdlg.h"
 #include "autocad/compare/dcselectfilesdlg.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
+#include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 
 namespace nw::compare {
@@ -27,10 +30,18 @@ void CmdDwgCmp() {
   CProgressDlg* progress = CProgressDlg::Open(true);
   if (progress) progress->AddLine(L"Working ...", false);
   engine->progressWindow = progress;
-  engine->Run(pathOne, pathTwo);
+  const bool compared = engine->Run(pathOne, pathTwo);
   engine->progressWindow = nullptr;
   GetDcCompareOptions().progressWindow = nullptr;
   CProgressDlg::Close();
+  if (!compared) {
+    // A drawing that was not read has no differences to show: its result would pass for a match.
+    CString reason = DcGetLastErrorText();
+    if (reason.IsEmpty()) reason = L"The drawings could not be compared.";
+    MessageBoxW(adsw_acadMainWnd(), reason.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(reason.GetString());
+    return;
+  }
   DcPresentResult(std::move(engine), pathOne, pathTwo);
 }
 

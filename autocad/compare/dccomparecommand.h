@@ -1,7 +1,7 @@
 // QVSDWGCMP: the two drawings are chosen in CDcSelectFilesDlg and compared under the progress
 // window ("Working ..."); the engine then goes to DcPresentResult, which shows it in the
-// compare result dialog. The run's own outcome is not shown: a failed run leaves its reason in
-// the compare's last error, and the dialog shows what the engine holds. Main thread only.
+// compare result dialog. A run that failed (a drawing that cannot be read) shows no result: a
+// box gives the reason the compare's last error holds, and the command fails. Main thread only.
 #pragma once
 
 #include <memory>

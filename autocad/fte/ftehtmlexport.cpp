@@ -11,6 +11,7 @@
 #include "autocad/main/pluginstate.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
@@ -148,21 +149,23 @@ void AcadFTEDialog::OnExportToHtml() {
     dialog.m_ofn.lpstrTitle = L"Export Feature Table to HTML";
     if (dialog.DoModal() != IDOK) return;
     const CString htmlPath(dialog.GetPathName().c_str());
+    // An export that did not write the page fails the command naming it; the page the user
+    // agreed to replace stays as it was until the printer puts a whole new one in its place.
+    const auto failed = [&htmlPath] {
+      nw::ed::commandProcessor().noteFailed((L"The HTML report " + htmlPath + L" could not be written.").GetString());
+    };
     const std::filesystem::path cache = nw::fromWindowsPath(GetExportCacheFolder().GetString());
     CString csvPath = PathText(cache / L"temp.csv");
     const CString configPath = PathText(cache / L"temp");
-    if (!WriteFeatureTableCsv(*this, csvPath)) return;
-    if (!WriteConfiguration(configPath, tableName, csvPath, htmlPath)) return;
-    // The user agreed to replace the page: an old one must not pass for the printer's output.
-    std::error_code error;
-    const std::filesystem::path page = nw::fromWindowsPath(htmlPath.GetString());
-    std::filesystem::remove(page, error);
+    if (!WriteFeatureTableCsv(*this, csvPath) || !WriteConfiguration(configPath, tableName, csvPath, htmlPath))
+      return failed();
     CString parameters;
     parameters.Format(L"\"%s\" \"%d\"", configPath.GetString(), 1);
-    RunProgramAndWait(CString(printer.path.wstring().c_str()), parameters.GetString(), SW_HIDE);
-    if (!std::filesystem::is_regular_file(page, error)) {
+    const int printed = RunProgramAndWait(CString(printer.path.wstring().c_str()), parameters.GetString(), SW_HIDE);
+    std::error_code error;
+    if (printed != 0 || !std::filesystem::is_regular_file(nw::fromWindowsPath(htmlPath.GetString()), error)) {
       Tell(L"The HTML report could not be written.", MB_ICONERROR);
-      return;
+      return failed();
     }
     ShellExecuteW(adsw_acadMainWnd(), L"open", htmlPath.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
   } catch (...) {

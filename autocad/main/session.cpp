@@ -18,6 +18,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/edinput.h"
 #include "platform/mfc/afxdb.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
@@ -240,7 +241,11 @@ void CmdDbConnect() {
 
 void CmdDbSilentConnect() {
   auto& state = Plugin();
-  const auto fail = [](const wchar_t* text) { ReportSilentError(text, -1); };
+  // A script's login that did not log anyone in fails the command, so the script stops there.
+  const auto fail = [](const std::wstring& text) {
+    ReportSilentError(text, -1);
+    nw::ed::commandProcessor().noteFailed(text);
+  };
   if (CheckUsersFileLock(state.settings.usersFileLocation) == kUsersFileLocked)
     return fail(L".pwl file is locked during silent connect.");
   if (state.users.empty()) ReadUsersFile(state.settings.usersFileLocation, state.users);
@@ -273,8 +278,12 @@ void CmdDbSilentConnect() {
   const bool wasSilent = state.silentMode;
   state.silentMode = true;
   CmdDbDisconnect();
-  CompleteLogin();
+  const bool authenticated = CompleteLogin();
   state.silentMode = wasSilent;
+  // CompleteLogin has told why on the command line already.
+  if (!IsLoggedIn())
+    nw::ed::commandProcessor().noteFailed(authenticated ? L"Failed to connect to the database '" + dataSource + L"'."
+                                                        : std::wstring(L"Normwright could not log you on."));
 }
 
 void CmdDbDisconnect() {

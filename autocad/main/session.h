@@ -7,7 +7,8 @@
 // grants nothing. SwitchDataSource is the only way to change the data source while logged in;
 // its result codes are kSwitch* below and never leave a logged-in session unconnected.
 // Messages are message boxes titled "Normwright" unless silent mode is on, when they go to the
-// command line through ReportSilentError. Passwords are never shown, printed or logged.
+// command line through ReportSilentError. QVSDBSILENTCONNECT (CmdDbSilentConnect), a script's
+// login, fails the command when it logs nobody in. Passwords are never shown, printed or logged.
 // Main thread only.
 #pragma once
 

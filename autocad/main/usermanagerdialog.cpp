@@ -9,6 +9,7 @@
 #include "autocad/main/privileges.h"
 #include "autocad/main/session.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/cad/edinput.h"
 #include "platform/mfc/afxdb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/filedialog.h"
@@ -474,6 +475,9 @@ void AcadUserManagerDialog::OnSave() {
   if (WriteUsersFile(state_.settings.usersFileLocation, state_.users) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; your changes are kept.", kTitle,
                 MB_OK | MB_ICONWARNING);
+    // The save did not happen, whatever the window still holds.
+    nw::ed::commandProcessor().noteFailed(L"The users file " + state_.settings.usersFileLocation +
+                                          L" could not be written.");
     return;
   }
   usersChanged_ = false;
@@ -509,7 +513,16 @@ void AcadUserManagerDialog::OnImport() {
   CFileDialog dialog(TRUE, L"pwl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPwlFilter, this);
   if (dialog.DoModal() != IDOK) return;
   std::vector<UserRecord> imported;
-  if (ReadUsersFile(dialog.GetPathName(), imported) != kUsersFileOk) return;
+  int rejected = 0;
+  if (ReadUsersFile(dialog.GetPathName(), imported, &rejected) != kUsersFileOk) return;
+  // Lines that are no users (edited by hand, or no list at all) are left out, and said so.
+  if (rejected > 0) {
+    const std::wstring text = std::to_wstring(rejected) + L" line(s) of " + dialog.GetPathName() +
+                              L" are no users of a password list: they were not imported.";
+    MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
+    nw::ed::commandProcessor().noteFailed(text);
+  }
+  if (imported.empty()) return;
   pending_.clear();
   state_.users.insert(state_.users.end(), imported.begin(), imported.end());
   MarkChanged();

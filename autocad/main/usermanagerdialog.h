@@ -1,17 +1,19 @@
 // The User Manager (template 4002, "User Manager"): the administrators' modeless window over
 // the users file. It lists the users by login, edits the selected user's login, full name and
 // password and, on four pages (usermanagerpages.h), the privileges; it adds, deletes, imports
-// and exports users and saves the file.
+// and exports users and saves the file. An import leaves out the lines of the list that are no
+// users (their check value does not match) and says how many, failing the command.
 //
 // Edits change the session's users list in place; Save merges new users, checks the list,
 // writes the file and logs in again (a file that cannot be written keeps the edits in the
-// window); Cancel hides the window and reads the file back; the close box only hides it. Only an
-// administrator (privileges in force with 0x1) may change, save or export; the one exception
-// is the set-up of the first user of an empty users file (GrantFirstUserSetup), which ends with
-// that Save or with Cancel. Passwords are changed only by typing them: the "*" placeholders the
-// boxes show are never taken as a password, and a typed password must be typed again in the
-// confirmation box before Save accepts it. An administrator who opens it is told which users
-// still hold an old-form password (a refused login never tells anyone). Main thread only.
+// window and fails the command); Cancel hides the window and reads the file back; the close
+// box only hides it. Only an administrator (privileges in force with 0x1) may change, save or
+// export; the one exception is the set-up of the first user of an empty users file
+// (GrantFirstUserSetup), which ends with that Save or with Cancel. Passwords are changed only
+// by typing them: the "*" placeholders the boxes show are never taken as a password, and a
+// typed password must be typed again in the confirmation box before Save accepts it. An
+// administrator who opens it is told which users still hold an old-form password (a refused
+// login never tells anyone). Main thread only.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <exception>
 #include <optional>
+#include <string_view>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/commandfailure.h"
@@ -18,6 +19,7 @@
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -54,9 +56,27 @@ void FailOnTableFailures(const CReportRunner& runner) {
   nw::ed::commandProcessor().noteFailed(joined.GetString());
 }
 
-// A result the run could not write fails the command, the file and the cause on the command line.
-void FailOnUnwrittenFile(const CString& message) {
+// A specification the run could not read, or a result it could not write, fails the command,
+// the file and the cause on the command line.
+void FailOnCommandLine(const CString& message) {
   acutPrintf(L"\n%s\n", message.GetString());
+  nw::ed::commandProcessor().noteFailed(message.GetString());
+}
+
+// Why the specification file named by the reply could not be read: no file of that name, or
+// one that holds no report specification.
+CString UnreadSpecificationText(const CString& reply, bool found) {
+  CString text;
+  text.Format(found ? L"'%s' is not a valid report specification file."
+                    : L"Can't open the report specification file '%s'",
+              reply.GetString());
+  return text;
+}
+
+// The interactive command tells an unread specification in its box, and fails with it.
+void RefuseSpecification(const CString& reply, bool found) {
+  const CString message = UnreadSpecificationText(reply, found);
+  MessageBoxW(nullptr, message, L"Normwright", MB_OK);
   nw::ed::commandProcessor().noteFailed(message.GetString());
 }
 
@@ -93,25 +113,18 @@ void CmdSimpleReport() {
   CString reply;
   if (!AskFileName(L"\nEnter report specification file name:", reply)) return;
   const CString file = AcadGfxFindFile(reply);
-  CString message;
-  if (file.IsEmpty()) {
-    message.Format(L"Can't open the report specification file '%s'", reply.GetString());
-    MessageBoxW(nullptr, message, L"Normwright", MB_OK);
-    return;
-  }
+  if (file.IsEmpty()) return RefuseSpecification(reply, false);
   CReportSpec spec;
-  if (!spec.LoadFromXml(file)) {
-    message.Format(L"%s' is not a valid report specification file.", reply.GetString());
-    MessageBoxW(nullptr, message, L"Normwright", MB_OK);
-    return;
-  }
+  if (!spec.LoadFromXml(file)) return RefuseSpecification(reply, true);
   CReportRunner runner;
   runner.spec = &spec;
   runner.connection = &nw::plugin::Plugin().connection;
   if (!runner.Run()) return;
-  WriteTextSummaryReport(spec, runner.results);
+  CString error;
+  const bool written = WriteTextSummaryReport(spec, runner.results, error);
   PrintRunSummary(runner.results);
   FailOnTableFailures(runner);
+  if (!written) FailOnCommandLine(L"The report summary was not written: " + error);
 }
 
 void CmdReportExecSilent() {
@@ -121,7 +134,10 @@ void CmdReportExecSilent() {
     CString reply;
     if (!AskFileName(L"Input .rpt file :", reply) || reply.IsEmpty()) return;
     CReportSpec spec;
-    if (!spec.LoadFromXml(reply)) return;
+    if (!spec.LoadFromXml(reply)) {
+      const bool found = static_cast<bool>(nw::resolveExisting(std::wstring_view(reply.GetString())));
+      return FailOnCommandLine(UnreadSpecificationText(reply, found));
+    }
     CReportRunner runner;
     runner.spec = &spec;
     runner.connection = &nw::plugin::Plugin().connection;
@@ -147,11 +163,11 @@ void CmdReportExecSilent() {
     StampLayoutTimes(runner.results, now);
     resultFile->StampLayoutTimes(now);
     CString error;
-    if (!resultFile->Commit(error)) FailOnUnwrittenFile(L"The report result file was not written: " + error);
+    if (!resultFile->Commit(error)) FailOnCommandLine(L"The report result file was not written: " + error);
     CString summary = archive;
     summary.Replace(L".ccr", L".csv");
     if (!WriteCsvSummary(summary, spec, runner.results, error))
-      FailOnUnwrittenFile(L"The report summary was not written: " + error);
+      FailOnCommandLine(L"The report summary was not written: " + error);
   } catch (const std::exception& failure) {
     // A silent run shows no message box, whatever failed; the command fails with the reason.
     nw::ed::commandProcessor().noteFailed(nw::fromAnsi(failure.what()));

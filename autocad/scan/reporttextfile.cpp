@@ -11,6 +11,10 @@
 bool WriteReportTextFile(const CString& path, CString text, const wchar_t* what, CString& error) {
   text.Replace(L"\r\n", L"\n");
   text.Replace(L"\n", L"\r\n");
+  return WriteReportFile(path, text, what, error);
+}
+
+bool WriteReportFile(const CString& path, const CString& text, const wchar_t* what, CString& error) {
   const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.GetString()));
   const int cause = !resolved ? ENOENT : nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
   if (cause == 0) return true;

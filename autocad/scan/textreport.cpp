@@ -1,8 +1,7 @@
 #include "autocad/scan/textreport.h"
 
+#include "autocad/scan/reporttextfile.h"
 #include "autocad/standards/standardsmessages.h"
-#include "platform/mfc/afxexcept.h"
-#include "platform/mfc/afxstdio.h"
 
 namespace {
 
@@ -33,20 +32,49 @@ CString LayoutRow(const LayoutResult& layout) {
          L"," + CsvField(LayoutWatermarkStatusText(layout.watermarks)) + L"\n";
 }
 
-void WriteErrorRows(CStdioFile& file, const wchar_t* title, const std::vector<ElementError>& errors) {
+void AddErrorRows(CString& text, const wchar_t* title, const std::vector<ElementError>& errors) {
   if (errors.empty()) return;
-  file.WriteString((CString(title) + L"\nHandle,Description\n").GetString());
+  text += CString(title) + L"\nHandle,Description\n";
   for (const ElementError& error : errors) {
     CString description = error.description;
     description.Replace(L",", L"  ");
-    file.WriteString((CsvField(error.Handle()) + L"," + CsvField(description) + L"\r").GetString());
+    text += CsvField(error.Handle()) + L"," + CsvField(description) + L"\r";
   }
 }
 
-void WriteUnsupportedRows(CStdioFile& file, const std::map<CString, int>& classes) {
+void AddUnsupportedRows(CString& text, const std::map<CString, int>& classes) {
   if (classes.empty()) return;
-  file.WriteString(L"Unsupported entities (counted as conforming)\nClass,Count\n");
-  for (const auto& [cls, count] : classes) file.WriteString((CsvField(cls) + L"," + Number(count) + L"\n").GetString());
+  text += L"Unsupported entities (counted as conforming)\nClass,Count\n";
+  for (const auto& [cls, count] : classes) text += CsvField(cls) + L"," + Number(count) + L"\n";
+}
+
+// The block of one drawing.
+void AddFileReport(CString& text, const FileReportResult& result) {
+  text += L"REPORT FOR FILE :," + CsvField(result.filePath) + L"\n\n";
+  const struct {
+    const wchar_t* label;
+    int count;
+  } counts[] = {
+      {L"Number of global settings errors", result.globalSettingsErrors},
+      {L"Number of faulty layers", result.faultyLayers},
+      {L"Number of faulty line types", result.faultyLinetypes},
+      {L"Number of faulty text styles", result.faultyTextStyles},
+      {L"Number of faulty dimension styles", result.faultyDimStyles},
+  };
+  for (const auto& line : counts) text += CString(line.label) + L"," + TableCount(line.count) + L"\n";
+  text += L"\nFILE OVERVIEW\n";
+  text += kLayoutHeader;
+  for (const LayoutResult& layout : result.layouts) text += LayoutRow(layout);
+  text += L"SUM," + Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
+          result.FigureOrStatus(Percent(result.conformancePercent, false)) + L"\n\n";
+  text += L"FILE DETAILS\n";
+  for (const LayoutResult& layout : result.layouts) {
+    text += kLayoutHeader + LayoutRow(layout) + L"\n";
+    AddErrorRows(text, L"Error list", layout.elementErrors);
+    AddErrorRows(text, L"List of visible model space errors", layout.viewportElementErrors);
+    AddUnsupportedRows(text, layout.unsupportedClasses);
+    text += L"\n\n\n";
+  }
 }
 
 }  // namespace
@@ -87,70 +115,38 @@ CString LayoutWatermarkStatusText(const std::vector<WatermarkRecord>& watermarks
   return L"Unknown Status:" + Number(state);
 }
 
-bool WriteTextFileReport(const CReportSpec&, const FileReportResult& result, CStdioFile& file) {
-  file.WriteString((L"REPORT FOR FILE :," + CsvField(result.filePath) + L"\n\n").GetString());
-  const struct {
-    const wchar_t* label;
-    int count;
-  } counts[] = {
-      {L"Number of global settings errors", result.globalSettingsErrors},
-      {L"Number of faulty layers", result.faultyLayers},
-      {L"Number of faulty line types", result.faultyLinetypes},
-      {L"Number of faulty text styles", result.faultyTextStyles},
-      {L"Number of faulty dimension styles", result.faultyDimStyles},
-  };
-  for (const auto& line : counts) file.WriteString((CString(line.label) + L"," + TableCount(line.count) + L"\n").GetString());
-  file.WriteString(L"\nFILE OVERVIEW\n");
-  file.WriteString(kLayoutHeader.GetString());
-  for (const LayoutResult& layout : result.layouts) file.WriteString(LayoutRow(layout).GetString());
-  file.WriteString((L"SUM," + Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
-                    result.FigureOrStatus(Percent(result.conformancePercent, false)) + L"\n\n")
-                       .GetString());
-  file.WriteString(L"FILE DETAILS\n");
-  for (const LayoutResult& layout : result.layouts) {
-    file.WriteString((kLayoutHeader + LayoutRow(layout) + L"\n").GetString());
-    WriteErrorRows(file, L"Error list", layout.elementErrors);
-    WriteErrorRows(file, L"List of visible model space errors", layout.viewportElementErrors);
-    WriteUnsupportedRows(file, layout.unsupportedClasses);
-    file.WriteString(L"\n\n\n");
+namespace {
+
+CString BuildTextSummaryReport(const std::vector<FileReportResult>& results) {
+  CString text = L"REPORT SUMMARY\n\n";
+  text += L"File name,Global Settings Errors,Total Count,Total Conformed,Conformed Percent,Total Layouts,Branding Info\n";
+  int errors = 0, entities = 0, conformed = 0, layouts = 0;
+  for (const FileReportResult& result : results) {
+    text += CsvField(result.filePath) + L"," + Number(result.globalSettingsErrors) + L"," +
+            Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
+            result.FigureOrStatus(Percent(result.conformancePercent, true)) + L"," + Number(result.layoutCount) +
+            L"," + CsvField(BrandingSummaryText(result)) + L"\n";
+    errors += result.globalSettingsErrors;
+    entities += result.entityTotal;
+    conformed += result.conformedTotal;
+    layouts += result.layoutCount;
   }
-  return true;
+  const double percent = entities < 1 ? 100.0 : conformed * 100.0 / entities;
+  text += L"SUMMARY," + Number(errors) + L"," + Number(entities) + L"," + Number(conformed) + L"," +
+          Percent(percent, true) + L"," + Number(layouts) + L"\n\n\n";
+  for (const FileReportResult& result : results) AddFileReport(text, result);
+  return text;
 }
 
-bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileReportResult>& results) {
-  CStdioFile file;
-  if (!file.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-    CString message;
-    message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile);
-    ReportStandardsMessage(message);
-    return false;
-  }
-  try {
-    file.WriteString(L"REPORT SUMMARY\n\n");
-    file.WriteString(
-        L"File name,Global Settings Errors,Total Count,Total Conformed,Conformed Percent,Total Layouts,Branding Info\n");
-    int errors = 0, entities = 0, conformed = 0, layouts = 0;
-    for (const FileReportResult& result : results) {
-      file.WriteString((CsvField(result.filePath) + L"," + Number(result.globalSettingsErrors) + L"," +
-                        Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
-                        result.FigureOrStatus(Percent(result.conformancePercent, true)) + L"," +
-                        Number(result.layoutCount) + L"," +
-                        CsvField(BrandingSummaryText(result)) + L"\n")
-                           .GetString());
-      errors += result.globalSettingsErrors;
-      entities += result.entityTotal;
-      conformed += result.conformedTotal;
-      layouts += result.layoutCount;
-    }
-    const double percent = entities < 1 ? 100.0 : conformed * 100.0 / entities;
-    file.WriteString((L"SUMMARY," + Number(errors) + L"," + Number(entities) + L"," + Number(conformed) + L"," +
-                      Percent(percent, true) + L"," + Number(layouts) + L"\n\n\n")
-                         .GetString());
-    for (const FileReportResult& result : results) WriteTextFileReport(spec, result, file);
-    file.Close();
-  } catch (CFileException&) {
-    file.Abort();
-    return false;
-  }
-  return true;
+}  // namespace
+
+bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileReportResult>& results, CString& error) {
+  // Text-mode line ends: each "\n" becomes CR LF, and the lone CR ending an error row stays.
+  CString text = BuildTextSummaryReport(results);
+  text.Replace(L"\n", L"\r\n");
+  if (WriteReportFile(spec.summaryFile, text, L"report summary", error)) return true;
+  CString message;
+  message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile.GetString());
+  ReportStandardsMessage(message);
+  return false;
 }

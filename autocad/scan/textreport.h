@@ -3,7 +3,8 @@
 // its layouts and the details of every layout.
 //
 // The file is written in text mode ("\n" stored as CR LF; rows of the error lists end with a
-// lone CR) in the 8-bit "ANSI" encoding, created anew on every run. Text fields are quoted as
+// lone CR) in the 8-bit "ANSI" encoding, anew on every run and whole or not at all: a run that
+// cannot write it keeps the previous file. Text fields are quoted as
 // RFC 4180 says when they hold a comma, a double quote or a line break, so every row keeps its
 // columns; commas in error descriptions are also turned into two spaces. A symbol table that
 // could not be read shows "unreadable" for its count. The entities set aside as unsupported
@@ -15,14 +16,10 @@
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 
-class CStdioFile;
-
-// Writes the whole report to spec.summaryFile. When the file cannot be opened, a box titled
-// "Normwright" says "Can't open output file '<path>'\nIt may be open or write protected." and
-// the result is false; false also when a write fails.
-bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileReportResult>& results);
-// Appends the block of one drawing. Throws CFileException when a write fails.
-bool WriteTextFileReport(const CReportSpec& spec, const FileReportResult& result, CStdioFile& file);
+// Writes the whole report to spec.summaryFile. When it cannot be written, a box titled
+// "Normwright" says "Can't open output file '<path>'\nIt may be open or write protected.", the
+// result is false and `error` names the file and the cause.
+bool WriteTextSummaryReport(const CReportSpec& spec, const std::vector<FileReportResult>& results, CString& error);
 // "Not Branded", or "Branded" + data source + " " + "[table]" for each feature table.
 CString BrandingSummaryText(const FileReportResult& result);
 // "No Watermark", or the last record's state: "Watermark Valid" (0), "Watermark Invalid" (1-3),

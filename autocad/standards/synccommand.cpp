@@ -119,7 +119,10 @@ void CmdSyncWithFile() {
     std::unique_ptr<AcDbDatabase> templateDrawing =
         acadgfx::ReadSideDatabase(templatePath, AcDbDatabase::kForReadAndWriteNoShare, status);
     if (!templateDrawing) {
-      acutPrintf(L"\nCan not read the template file %ls.\n", templatePath.GetString());
+      // Nothing was compared: the command did not do its work.
+      const CString message = L"Can not read the template file " + templatePath + L".";
+      acutPrintf(L"\n%ls\n", message.GetString());
+      nw::ed::commandProcessor().noteFailed(message.GetString());
       return;
     }
     AcDbDatabase* current = acdbHostApplicationServices()->workingDatabase();

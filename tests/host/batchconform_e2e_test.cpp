@@ -1,7 +1,8 @@
 // Batch conform as the administrator drives it from the default set-up: a drawing layer
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
-// report's drawings saves them where they are, certifies them and keeps each one's backup.
+// report's drawings saves them where they are, certifies them and keeps each one's backup. The
+// mappings saved in a file again over an earlier one stay as they were when the write fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -167,8 +168,10 @@ fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string&
 // Batch conform over the drawings of a report (in/batch.rpt, written here) with the options
 // given as steps of the Batch Conform dialog; the run's output, with the results window shown.
 // When elements are left to conform the dialog stays open and says nothing at the end.
+// `afterRun` answers what the run shows before its results; the host runs under `conditions`.
 nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
-                                     const std::string& options, bool allConformed = true) {
+                                     const std::string& options, bool allConformed = true,
+                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {}) {
   std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
                                     "Standards", "Demo"};
   for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
@@ -178,11 +181,12 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
                               "prompt \"\"\n"
                               "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() +
                               "\"\nclick 4181\n"
-                              "window 218\n" + options + "click IDOK\n" +
+                              "window 218\n" + options + "click IDOK\n" + afterRun +
                               (allConformed ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                               "window 5515\nshow\nclick IDCANCEL\n";
   // The reports need an open drawing; it is not one of the report's.
-  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers);
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers,
+                    conditions);
 }
 
 // The backup a run leaves is the drawing as it was before the run, also when the certification
@@ -252,6 +256,65 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
+}
+
+// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
+// the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
+// left to conform, still closes with its closing box.
+TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+  const std::string before = nwtest::readText(drawing);
+  ASSERT_GT(before.size(), 3000u);
+  const std::string line = "Can not save file :" + drawing.string() + ".";
+  const auto run = BatchConformReport(setup, {drawing}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n",
+                                      {{}, 3000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Batch Conform : Error during processing"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+}
+
+// Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
+// limit: a box and the run's failure name the file and the cause, and the earlier mappings stay
+// byte for byte, with nothing beside them.
+TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const fs::path mappings = setup / "out/site.nwxmap";
+  const auto save = [&](const std::string& overwrite, const std::string& refusal,
+                        const nwtest::HostConditions& conditions) {
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                      openBatchConform(setup) + kRemapRedToWalls + "click 5523\nmenu \"Save Mappings In File...\"\n" +
+                          "file \"" + mappings.string() + "\"\n" + overwrite + refusal + "close\n",
+                      conditions);
+  };
+  const auto first = save("", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(mappings);
+  ASSERT_NE(earlier.find("<DwgLayer>RED</DwgLayer>\r\n<DbDataSrc>Standards</DbDataSrc>"), std::string::npos) << earlier;
+
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+      {"file-size limit", {{}, 100}, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = "Cannot write the mappings file " + mappings.string() + ": " + c.cause;
+    const auto run = save("msgbox yes \"Overwrite existing file ?\"\n", "msgbox ok \"" + line + "\"\n", c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(mappings), earlier);
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"site.nwxmap"});
+  }
 }
 
 }  // namespace

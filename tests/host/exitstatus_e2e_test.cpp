@@ -1,7 +1,8 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
-// set-up: a command refused for a missing login or privilege, and a verification that finds the
-// certified drawing changed, end the run with exit status 1 and one line naming the command and
-// why, and the run saves nothing.
+// set-up: a command refused for a missing login or privilege, a command-line login that is
+// refused, a verification that finds the certified drawing changed, a report specification
+// that is missing or does not read, or a User Manager save the users file cannot take, end the
+// run with exit status 1 and one line naming the command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,98 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// The User Manager's save of an edited user meets a full disk or a file-size limit: the users
+// file stays byte for byte with nothing beside it, the window says the edits are kept, and the
+// run fails saying the file was not written.
+TEST(ExitStatusE2E, AUserManagerSaveTheUsersFileCannotTakeFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+  };
+  const std::vector<Case> cases = {{"full disk", {{"NW_TEST_DISK_FREE=0"}}}, {"file-size limit", {{}, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") +
+                                    "window 4002\nset 4088 \"Site Administrator\"\nclick 4008\n"
+                                    "msgbox ok \"The users file could not be written; your changes are kept.\"\n",
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\": The users file " + users.string() + " could not be written"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(users), before);
+    EXPECT_EQ(nwtest::namesIn(users.parent_path()), std::vector<std::string>{"normwright.pwl"});
+  }
+}
+
+// The command-line login of a script refused: a wrong password, a data source that is not
+// there, no user name. The run stops there, saves nothing and names the login's failure.
+TEST(ExitStatusE2E, ARefusedCommandLineLoginFailsTheRunAndSavesNothing) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path out = setup / "out";
+  const std::string password = setup.password("demo");
+  struct Case {
+    const char* name;
+    std::string replies;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", "demo\nnot-" + password + "\nStandards", "Normwright could not log you on."},
+      {"no such data source", "demo\n" + password + "\nElsewhere", "Failed to connect to the database 'Elsewhere'."},
+      {"no user name", "\n", "Invalid username during silent connect."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    const auto run = setup.host({"-c", "QVSDBSILENTCONNECT\n" + c.replies, "-c", "QVSTEST", "--save-as",
+                                 out.string(), drawing.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QVSDBSILENTCONNECT\" in colors.dxf: " + c.line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(password), std::string::npos) << "no password shown";
+    EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// Both report commands given a specification that is not there, or one that is no report
+// specification: the interactive one says so in its box, the silent one on the command line, and
+// either fails the run naming the file.
+TEST(ExitStatusE2E, AReportSpecificationThatDoesNotReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path missing = setup / "out/missing.rpt", damaged = setup / "out/damaged.rpt";
+  nwtest::writeText(damaged, "<normwright-report><files>\n");
+  const std::string cannotOpen = "Can't open the report specification file '" + missing.string() + "'";
+  const std::string notValid = "'" + damaged.string() + "' is not a valid report specification file.";
+  struct Case {
+    const char* command;
+    const fs::path& spec;
+    std::string message;
+    bool box;
+  };
+  const std::vector<Case> cases = {
+      {"QVSSIMPLEREPORT", missing, cannotOpen, true},
+      {"QVSSIMPLEREPORT", damaged, notValid, true},
+      {"QVSREPORTEXECSILENT", missing, cannotOpen, false},
+      {"QVSREPORTEXECSILENT", damaged, notValid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.spec.filename().string());
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", std::string(c.command) + "\n" + c.spec.string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + (c.box ? "msgbox ok \"" + c.message + "\"\n" : ""));
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"" + std::string(c.command)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (!c.box) {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Files and names from outside as a user meets them, driven through nwhost and the main job from
 // the default set-up: server files that are no regular files (a FIFO, a folder), a drawing whose
-// bad line holds control characters, and a drawing whose name is not UTF-8. Nothing waits, the
-// messages name the file, and what they quote is shown escaped.
+// bad line holds control characters, a drawing whose name is not UTF-8, and a password list
+// imported with lines that are no users. Nothing waits, the messages name the file, and what
+// they quote is shown escaped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -24,6 +25,38 @@ nwtest::RunResult HostWithin(const nwtest::DefaultSetup& setup, int seconds, std
   nwtest::writeText(answers, setup.loginAnswers());
   args.insert(args.begin(), {std::to_string(seconds), (nwtest::binDir() / "nwhost").string(), "--answers", answers.string()});
   return nwtest::runProgram("/usr/bin/timeout", args, setup.environment());
+}
+
+// The User Manager's Import of a password list holding lines that are no users of a list (a
+// user's line edited by hand, so its check value no longer matches, or a file that is no list at
+// all): a box says how many lines were left out of which file, the run fails with it, and the
+// users shown stay those of the users file.
+TEST(UsersImport, LinesThatAreNoUsersAreNamedAndFailTheRun) {
+  const nwtest::DefaultSetup setup;
+  const std::string stored = nwtest::readText(setup / "server/users/normwright.pwl");
+  std::string edited = stored.substr(stored.find("demo;"));
+  edited = edited.substr(0, edited.find('\n') + 1);
+  ASSERT_NE(edited.find(";Demo user;"), std::string::npos) << edited;
+  edited.replace(edited.find(";Demo user;"), 11, ";Site manager;");
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {{"a user's line edited by hand", edited}, {"no password list", "not a list\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path list = setup / "out/imported.pwl";
+    nwtest::writeText(list, c.text);
+    const std::string line = "1 line(s) of " + list.string() + " are no users of a password list: they were not imported.";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") + "window 4002\ncommand 4754\nfile \"" + list.string() +
+                                    "\"\nmsgbox ok \"" + line + "\"\nshow\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "nwhost: command \"(idle)\": " + line)) << run.err;
+    EXPECT_FALSE(Has(run.err, "left unused")) << run.err;
+    EXPECT_TRUE(Has(run.out, "4014 SysListView32 2 rows")) << run.out;
+    EXPECT_EQ(nwtest::readText(setup / "server/users/normwright.pwl"), stored);
+  }
 }
 
 // A users file, the main settings file or the standard's file data source that is a FIFO or a

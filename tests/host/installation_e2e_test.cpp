@@ -1,5 +1,6 @@
 // The default set-up as a whole installation, tried as its administrator through nwhost: the
-// feature table editor's HTML export runs the build's report printer, the command-mapping editor
+// feature table editor's HTML export runs the build's report printer (an export that cannot be
+// written keeps the page exported before and fails the run), the command-mapping editor
 // is found in the build's folder and imports a remap file from its File menu, the hatch pattern
 // list shows the shipped patterns only, and the shipped LISP file defines the functions the
 // plug-in calls.
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
@@ -33,6 +35,39 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   ASSERT_EQ(cells.exitCode, 0) << cells.err;
   EXPECT_TRUE(Has(cells.out, "td Demo\n")) << cells.out;
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
+}
+
+// The HTML export made again over the page of a first one, on a full disk (its CSV cannot be
+// written) or past a file-size limit (the report printer cannot write the page): the run fails
+// naming the page, which stays as the first export wrote it, with nothing beside it.
+TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  const std::string exportSteps = "command 4052\nfile \"" + page.string() + "\"\n";
+  const auto first = InTheEditor(setup, exportSteps);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string previous = nwtest::readText(page);
+  const auto written = nwtest::namesIn(setup / "out");
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", {{"NW_TEST_DISK_FREE=0"}}, ""},
+      {"file-size limit", {{}, 4000}, "msgbox ok \"The HTML report could not be written.\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", (setup / "in/colors.dxf").string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + exportSteps +
+                                    "msgbox yes \"replace\"\n" + c.box,
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "The HTML report " + page.string() + " could not be written")) << run.err;
+    EXPECT_EQ(nwtest::readText(page), previous);
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
+  }
 }
 
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report

@@ -1,7 +1,7 @@
 // A report run whose results, and the report viewer whose exports, meet a full disk or a
 // file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
-// or temporary file is left in the output folder.
+// or temporary file is left in the output folder; a file written before stays as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,63 @@ TEST(ReportWritesE2E, AResultThatCannotBeWrittenFailsTheRunNamingFileAndCause) {
               std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Disk full"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(csv)) << "no empty or cut summary";
+    for (const std::string& name : namesIn(setup / "out")) {
+      EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+  }
+}
+
+// The text summary of the interactive report (QVSSIMPLEREPORT) run again over the summary of a
+// first run, meeting a full disk or a file-size limit, or aimed into a folder that is not there:
+// its box says so, the run fails naming the file and the cause, and the first run's summary
+// stays byte for byte.
+TEST(ReportWritesE2E, ATextSummaryThatCannotBeWrittenKeepsThePreviousAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto specOver = [&](const fs::path& summary, const std::string& name) {
+    CReportSpec spec;
+    spec.database = L"Standards";
+    spec.featureTables = {L"Demo"};
+    spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
+    spec.summaryFile = CString(summary.wstring().c_str());
+    spec.files[CString(drawing.wstring().c_str())] = {};
+    const fs::path rpt = setup / "out" / name;
+    EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+    return rpt;
+  };
+  const fs::path summary = setup / "out/summary.csv", elsewhere = setup / "out/no such folder/summary.csv";
+  const fs::path rpt = specOver(summary, "here.rpt"), elsewhereRpt = specOver(elsewhere, "elsewhere.rpt");
+  const auto report = [&](const fs::path& spec, const std::string& answers, const nwtest::HostConditions& conditions) {
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + spec.string(), drawing.string()},
+                      setup.loginAnswers() + answers, conditions);
+  };
+  const auto first = report(rpt, "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string previous = nwtest::readText(summary);
+  ASSERT_NE(previous.find("REPORT FOR FILE :," + drawing.string()), std::string::npos) << previous;
+
+  struct Case {
+    const char* name;
+    const fs::path& spec;
+    const fs::path& target;
+    nwtest::HostConditions conditions;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"full disk", rpt, summary, {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+      {"file-size limit", rpt, summary, {{}, 100}, "File too large"},
+      {"missing folder", elsewhereRpt, elsewhere, {}, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = report(c.spec, "msgbox ok \"Can't open output file '" + c.target.string() + "'\"\n", c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QVSSIMPLEREPORT"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Cannot write the report summary " + c.target.string() + ": " + c.cause), std::string::npos)
+        << run.err;
+    EXPECT_EQ(nwtest::readText(summary), previous);
+    EXPECT_FALSE(fs::exists(elsewhere.parent_path()));
     for (const std::string& name : namesIn(setup / "out")) {
       EXPECT_EQ(name.find(".part"), std::string::npos) << name;
       EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;

@@ -1,6 +1,7 @@
 // Bringing a drawing in line with a template (QVSSYNCWITHFILE) from the default set-up: a kind
 // that cannot be compared is reported so in the comparison and fails the command, rather than
-// passing for a kind with nothing missing; a template equal to the drawing passes.
+// passing for a kind with nothing missing; a template that is no drawing fails it naming the
+// file; a template equal to the drawing passes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +36,23 @@ TEST(TemplateSyncE2E, AKindThatCannotBeComparedFailsTheCommand) {
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   EXPECT_NE(run.err.find("QVSSYNCWITHFILE"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Layers: Can not get template dwg layer definitions."), std::string::npos) << run.err;
+}
+
+// A template file that holds no drawing: the command says it cannot read it and fails, and the
+// drawing is not saved.
+TEST(TemplateSyncE2E, ATemplateThatCannotBeReadFailsTheCommandNamingIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path damaged = setup / "in/damaged.dxf";
+  nwtest::writeText(damaged, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                              "file \"" + damaged.string() + "\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSSYNCWITHFILE\" in colors.dxf: Can not read the template file " +
+                         damaged.string()),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/colors.dxf"));
 }
 
 }  // namespace

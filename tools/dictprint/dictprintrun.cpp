@@ -1,8 +1,10 @@
 #include "tools/dictprint/dictprintrun.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string_view>
 
+#include "platform/win/filewrite.h"
 #include "tools/dictprint/categorytables.h"
 #include "tools/dictprint/detailtables.h"
 #include "tools/dictprint/stylesheet.h"
@@ -11,10 +13,30 @@ namespace nw::dictprint {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// A file's content gathered in memory and then put in place whole, so a write that fails (a
+// full disk, a file-size limit) leaves the file that was there, and never a cut one.
+class WholeFile {
+ public:
+  WholeFile() : stream_(open_memstream(&data_, &size_)) {}
+  ~WholeFile() {
+    if (stream_) std::fclose(stream_);
+    std::free(data_);
+  }
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  std::FILE* stream() const { return stream_; }
+  // Puts what was written in place of the file at `path`; false when it could not be written.
+  bool commit(const std::string& path) {
+    if (!stream_ || std::fflush(stream_) != 0) return false;
+    return static_cast<bool>(nw::writeFileAtomic(path, std::string_view(data_, size_)));
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* stream_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The 24-character local date ("Sat Dec 19 08:00:00 2026") followed by a line break.
 std::string DateLine(std::time_t now) {
@@ -66,8 +88,8 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
     }
   }
 
-  File report(std::fopen(LocalPath(config.outputPath).c_str(), "wb"));
-  if (!report) {
+  WholeFile report;
+  if (!report.stream()) {
     std::fprintf(messages, "Could not create %s. Exit ...\n", config.outputPath.c_str());
     return -1;
   }
@@ -80,15 +102,16 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
     if (previews.imageFolder.back() != '\\') previews.imageFolder += '\\';
   }
 
-  PageWriter out(report.get());
+  PageWriter out(report.stream());
   out.write("<HTML><HEAD><TITLE>Normwright File</TITLE>\n");
   if (!config.styleSheet.empty()) {
     out.write(Format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />", config.styleSheet.c_str()));
-  } else if (File css{std::fopen(LocalPath(FolderPart(config.outputPath) + "style.css").c_str(), "wb")}) {
-    // The link names the file as written, so it also resolves on case-sensitive file systems.
-    out.write("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\" />");
-    PageWriter sheet(css.get());
+  } else if (WholeFile css; css.stream()) {
+    PageWriter sheet(css.stream());
     WriteStyleSheet(sheet, known, previews.on);
+    // The link names the file as written, so it also resolves on case-sensitive file systems.
+    if (css.commit(LocalPath(FolderPart(config.outputPath) + "style.css")))
+      out.write("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\" />");
   }
   out.write("</HEAD>\n");
   out.write("<BODY>\n");
@@ -101,7 +124,7 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   }
   out.write("</BODY>\n");
   out.write("</HTML>\n");
-  if (std::fflush(report.get()) != 0) {
+  if (!report.commit(LocalPath(config.outputPath))) {
     std::fprintf(messages, "Could not create %s. Exit ...\n", config.outputPath.c_str());
     return -1;
   }

@@ -1,5 +1,6 @@
 // One Dictprint run: reads the configuration and every dictionary it names, writes the HTML
-// report and (unless the configuration names one) "style.css" beside it, and returns the exit
+// report and (unless the configuration names one) "style.css" beside it, each whole or not at
+// all (a report that cannot be written leaves the one that was there), and returns the exit
 // code. Each failure prints one message on `messages` and returns a negative code; fewer than
 // two arguments do nothing and return 0.
 #pragma once

@@ -148,11 +148,13 @@ TEST_F(HtmlExport, ThePrintersPageShowsTheTablesValuesAsText) {
       << config;
 }
 
-TEST_F(HtmlExport, APrinterThatWritesNothingLeavesNoStalePageToOpen) {
+// A printer that fails leaves the page of an earlier export as it was, and the export says so
+// rather than opening that page as its own.
+TEST_F(HtmlExport, APrinterThatFailsKeepsTheEarlierPageAndSaysSo) {
   nwtest::writeText(page(), "<html>old page</html>");
   nw::plugin::Plugin().settings.htmlReportExe = L"/bin/false";
   Export({"file \"" + page().string() + "\"", "msgbox yes", "msgbox ok \"The HTML report could not be written.\""});
-  EXPECT_FALSE(fs::exists(page()));
+  EXPECT_EQ(nwtest::readText(page()), "<html>old page</html>");
 
   nw::plugin::Plugin().settings.htmlReportExe = (dir_.path() / "none").wstring();
   Export({"msgbox ok \"ERROR: Executable file not found at Executable Location defined in config.\""});

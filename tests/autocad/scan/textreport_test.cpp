@@ -47,7 +47,8 @@ TEST(TextReport, RowsKeepTheirColumns) {
   nwtest::TempDir dir;
   CReportSpec spec;
   spec.summaryFile = CString((dir / "report.csv").wstring());
-  ASSERT_TRUE(WriteTextSummaryReport(spec, {Drawing()}));
+  CString error;
+  ASSERT_TRUE(WriteTextSummaryReport(spec, {Drawing()}, error));
   const std::string bytes = nwtest::readText(dir / "report.csv");
   EXPECT_EQ(bytes.rfind("REPORT SUMMARY\r\n\r\nFile name,", 0), 0u);
   EXPECT_NE(bytes.find("Colour:1\r"), std::string::npos);
@@ -105,7 +106,9 @@ TEST(TextReport, TextsAndFailures) {
   spec.summaryFile = CString((dir / "no/such/folder/r.csv").wstring());
   nw::ui::ScriptedDriver driver{"msgbox ok \"It may be open or write protected.\""};
   nw::ui::ScopedUiDriver installed(driver);
-  EXPECT_FALSE(WriteTextSummaryReport(spec, {}));
+  CString error;
+  EXPECT_FALSE(WriteTextSummaryReport(spec, {}, error));
+  EXPECT_NE(error.Find(L"no/such/folder/r.csv"), -1);
   driver.finish();
 }
 
