@@ -171,19 +171,21 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   }
   // The pictures a change to the drawing of any control family shows in.
   struct Picture {
-    std::string flow, file;
+    std::string reference, flow, file;
     int skipTop = 0, skipBottom = 0;
   };
   const std::vector<Picture> pictures = {
-      {"login", "0004-4000-after.png"},
-      {"fte", "0012-4020-after.png"},
-      {"compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+      {"login", "login", "0004-4000-after.png"},
+      {"fte", "fte", "0012-4020-after.png"},
+      {"compare", "compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+      // The merge list's rows under their group's header.
+      {"compare-merge", "compare", "0013-5170-after.png", 40, 92},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
-      {"report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
+      {"report", "report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
   };
-  for (const auto& [flow, file, skipTop, skipBottom] : pictures) {
+  for (const auto& [name, flow, file, skipTop, skipBottom] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;
-    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (flow + ".png");
+    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (name + ".png");
     EXPECT_TRUE(samePixels(drawn, reference, skipTop, skipBottom)) << drawn << " differs from " << reference
                                               << " (copy it there when the change is meant)";
   }
