@@ -379,6 +379,11 @@ RUN = grid(lambda r, c: 3 <= c <= 12 and abs(r - 7.5) <= (c - 3) * 0.65 and abs(
 SHEET = overlay(grid(lambda r, c: (r in (1, 14) and 3 <= c <= 12) or (c in (3, 12) and 1 <= r <= 14), "k"),
                 lambda r, c: r in (4, 6, 8, 10) and 5 <= c <= 10, "g")
 DOTS = grid(lambda r, c: 7 <= r <= 8 and c in (3, 4, 7, 8, 11, 12), "k")
+# A key: a ring at the left, the blade to the right with two teeth below it.
+KEY = grid(lambda r, c: 2.2 <= math.hypot(r - 7.5, c - 4) <= 3.8 or (7 <= r <= 8 and 7 <= c <= 14) or
+           (9 <= r <= 11 and c in (11, 12, 14)), "o")
+# The system's small right arrow: a black triangle pointing right.
+SMALL_RIGHT = grid(lambda r, c: 6 <= c <= 9 and abs(r - 7.5) <= 10 - c, "k")
 
 
 def upside_down(picture):
@@ -430,6 +435,8 @@ NAMED_PICTURES = {
     "BATCHCERTIFYBMP": PICTURES[206],
     "OPENBMP": PICTURES[4248],
     "PICKFILEBMP": DOTS,
+    "CHANGEPWDBMP": KEY,
+    "RGARROWBMP": SMALL_RIGHT,
     "BCONFORMBMP": PICTURES[4491],
     "REPORTBMP": SHEET,
     "ADVSETTINGSBMP": overlay(SHEET, lambda r, c: 9 <= r <= 13 and 9 <= c <= 13, "o"),

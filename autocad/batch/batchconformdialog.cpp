@@ -40,7 +40,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kSourceTree, L"SysTreeView32", L"", kTree, 7, 24, 213, 93},
     {Dialog::kSourceDescription, L"Edit", L"", kReadOnlyText, 7, 120, 213, 50},
     {Dialog::kFilterEdit, L"Edit", L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 250, 7, 123, 14},
-    {Dialog::kClearButton, L"Button", L"Clear", kButton, 377, 7, 16, 14},
+    {Dialog::kClearButton, L"Button", L"4189|Clear", kButton, 377, 7, 16, 14},
     {Dialog::kPanelButton, L"Button", L"", kButton, 395, 7, 51, 14},
     {Dialog::kPreviewWindowButton, L"Button", L"", kButton, 447, 7, 16, 14},
     {Dialog::kList, L"SysListView32", L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,

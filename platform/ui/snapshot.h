@@ -13,7 +13,7 @@
 //   - a control lying outside its window, drawing outside its own rectangle, or with a negative
 //     width or height; a tool bar button outside its bar or window; a list row's or tree item's
 //     picture outside its row;
-//   - a caption's picture name shown as text;
+//   - a caption's picture name shown as text; a push button's caption cut by its edges;
 //   - a closed combo box or a tab control showing its items as lines;
 //   - a password edit showing anything but bullets.
 // The drawing is done by the snapshot module (snapshotmodule.h), loaded with the first snapshot.
