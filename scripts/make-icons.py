@@ -427,6 +427,15 @@ TABLE = overlay(overlay(grid(lambda r, c: 2 <= r <= 13 and 1 <= c <= 14 and (r i
 FUNNEL = grid(lambda r, c: (2 <= r <= 8 and abs(c - 7.5) <= 7.5 - (r - 2)) or (9 <= r <= 14 and 6 <= c <= 9), "b")
 POINTER = grid(lambda r, c: (1 <= r <= 11 and 3 <= c <= 3 + (r - 1) * 0.75) or (10 <= r <= 14 and 6 <= c <= 7 + (r - 10) * 0.3), "k")
 
+# The report viewer's drawing marks: conforming is the green check (206); a drawing that does not
+# conform shows a white cross on a red disc, one that was not found or opened a warning sign.
+PICTURES[209] = overlay(grid(lambda r, c: math.hypot(r - 7.5, c - 7.5) <= 7, "r"),
+                        lambda r, c: 4 <= r <= 11 and 4 <= c <= 11 and abs(abs(r - 7.5) - abs(c - 7.5)) <= 1, ".")
+PICTURES[239] = overlay(overlay(grid(lambda r, c: 1 <= r <= 14 and abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "y"),
+                                lambda r, c: (r == 14 or abs(c - 7.5) > (r - 1) * 0.55 - 0.6) and 1 <= r <= 14 and
+                                abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "k"),
+                        lambda r, c: c in (7, 8) and (5 <= r <= 9 or 11 <= r <= 12), "k")
+
 # Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
 # their caption ("SAVEBMP|Save changes").
 NAMED_PICTURES = {
