@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
@@ -81,6 +82,8 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
   else if (dynamic_cast<CTreeCtrl*>(&control) != nullptr) drawTree(canvas, control, box, enabled);
   else if (dynamic_cast<CTabCtrl*>(&control) != nullptr) drawTabs(canvas, control, box, enabled);
+  else if (control.GetDlgCtrlID() == ADUI_IDC_PALETTE_TABS && dynamic_cast<CAdUiPaletteSet*>(control.GetParent()) != nullptr)
+    drawPaletteTabs(canvas, control, box);
   else if (dynamic_cast<CSliderCtrl*>(&control) != nullptr) drawSlider(canvas, control, box, enabled);
   else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
   else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
