@@ -1,7 +1,8 @@
 // Snapshots: a window drawn as a PNG picture with cairo, for people who drive the windows
 // headless (`nwhost --snapshots DIR`), drawn as the window looks on Windows.
 //
-// The picture is the window under a title bar with its caption, at least as large as its
+// The picture is the window under a title bar with its caption (and its menu bar with the menu's
+// top-level items when it has a menu), at least as large as its
 // template converted to pixels and as its rectangle, and grown to hold every visible control, so
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits

@@ -182,6 +182,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"compare-merge", "compare", "0013-5170-after.png", 40, 92},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
       {"report", "report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
+      // A window with a menu: its bar between the title and the controls.
+      {"conform", "conform", "0011-4012-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},
   };
