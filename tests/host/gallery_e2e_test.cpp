@@ -32,6 +32,7 @@ struct Flow {
   std::string drawing;            // in in/
   std::string answers;            // after the administrator's login
   std::vector<std::string> windows;  // template ids whose pictures the flow must show
+  std::string shows = {};            // a piece of the transcript the flow must hold
 };
 
 // Paths in the answers are inside the set-up's work folder `work`.
@@ -43,7 +44,10 @@ std::vector<Flow> flows(const fs::path& work) {
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
        "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
-       {"4003", "4020", "4090"}},
+       {"4003", "4020", "4090"},
+       // The table selection's menu bar with its File menu.
+       "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
+       "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
@@ -168,6 +172,7 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
     }
     EXPECT_FALSE(shown.empty());
     for (const std::string& window : flow.windows) EXPECT_TRUE(shown.contains(window)) << window;
+    EXPECT_NE(run.transcript.find(flow.shows), std::string::npos) << flow.shows;
   }
   // The pictures a change to the drawing of any control family shows in.
   struct Picture {
