@@ -436,6 +436,9 @@ PICTURES[239] = overlay(overlay(grid(lambda r, c: 1 <= r <= 14 and abs(c - 7.5) 
                                 abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "k"),
                         lambda r, c: c in (7, 8) and (5 <= r <= 9 or 11 <= r <= 12), "k")
 
+# The save picture of the stand-alone report settings windows' Save buttons.
+PICTURES[5487] = DISK
+
 # Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
 # their caption ("SAVEBMP|Save changes").
 NAMED_PICTURES = {

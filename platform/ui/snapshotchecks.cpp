@@ -66,6 +66,11 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
     const CaptionPicture named = namedPicture(control);
     const bool push = isPushButton(control);
+    // A picture button (BS_BITMAP, BS_ICON) may stand blank; a text button shows its text or the
+    // picture its caption names.
+    if (push && (control.GetStyle() & (BS_BITMAP | BS_ICON)) == 0 && record.texts.empty() &&
+        (named.name.empty() || namedBitmap(named.name) == nullptr))
+      found.push_back(name + " shows a blank face");
     for (const auto& [text, box] : record.texts) {
       if (closedCombo && box.y >= record.box.y + kComboHeight) found.push_back(name + " shows its items while closed");
       if (tabs && box.y >= record.box.y + kTabRowHeight) found.push_back(name + " shows its items as lines");

@@ -96,8 +96,11 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
       record(1003, Box{5, 60, 200, 80}, {{L"1 \"Global Settings\"", Box{5, 90, 90, 13}}}),
       record(1004, Box{5, 150, 24, 20}, {{L"COPY1TO2BMP", Box{5, 150, 24, 13}}}),
       record(1005, Box{30, 150, 90, 20}, {{L"NOSUCHBMP|Save changes", Box{30, 150, 80, 13}}}),
-      // A push button narrower than its caption.
+      // A push button narrower than its caption, and one whose named picture is missing and that
+      // shows nothing in its place (the picture button 1011 may stand blank).
       record(1011, Box{30, 175, 20, 20}, {{L"Save ...", Box{22, 175, 36, 13}}}),
+      record(1005, Box{30, 150, 90, 20}, {}),
+      record(1011, Box{30, 175, 20, 20}, {}),
       record(1006, Box{200, 150, 90, 25}, {}),
       record(1007, Box{5, 180, 120, 13}, {}, true),
       record(1008, Box{130, 200, 60, -20}, {}),
@@ -117,6 +120,7 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
                 "4321: control 1002 (ComboBox) shows its items while closed",
                 "4321: control 1003 (SysTabControl32) shows its items as lines",
                 "4321: control 1004 (Button) shows the picture name \"COPY1TO2BMP\"",
+                "4321: control 1005 (Button) shows a blank face",
                 "4321: control 1005 (Button) shows the picture name \"NOSUCHBMP\"",
                 "4321: control 1006 (msctls_trackbar32) lies outside the window",
                 "4321: control 1007 (msctls_progress32) draws outside its rectangle",
