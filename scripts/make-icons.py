@@ -379,6 +379,11 @@ RUN = grid(lambda r, c: 3 <= c <= 12 and abs(r - 7.5) <= (c - 3) * 0.65 and abs(
 SHEET = overlay(grid(lambda r, c: (r in (1, 14) and 3 <= c <= 12) or (c in (3, 12) and 1 <= r <= 14), "k"),
                 lambda r, c: r in (4, 6, 8, 10) and 5 <= c <= 10, "g")
 DOTS = grid(lambda r, c: 7 <= r <= 8 and c in (3, 4, 7, 8, 11, 12), "k")
+# A key: a ring at the left, the blade to the right with two teeth below it.
+KEY = grid(lambda r, c: 2.2 <= math.hypot(r - 7.5, c - 4) <= 3.8 or (7 <= r <= 8 and 7 <= c <= 14) or
+           (9 <= r <= 11 and c in (11, 12, 14)), "o")
+# The system's small right arrow: a black triangle pointing right.
+SMALL_RIGHT = grid(lambda r, c: 6 <= c <= 9 and abs(r - 7.5) <= 10 - c, "k")
 
 
 def upside_down(picture):
@@ -422,6 +427,18 @@ TABLE = overlay(overlay(grid(lambda r, c: 2 <= r <= 13 and 1 <= c <= 14 and (r i
 FUNNEL = grid(lambda r, c: (2 <= r <= 8 and abs(c - 7.5) <= 7.5 - (r - 2)) or (9 <= r <= 14 and 6 <= c <= 9), "b")
 POINTER = grid(lambda r, c: (1 <= r <= 11 and 3 <= c <= 3 + (r - 1) * 0.75) or (10 <= r <= 14 and 6 <= c <= 7 + (r - 10) * 0.3), "k")
 
+# The report viewer's drawing marks: conforming is the green check (206); a drawing that does not
+# conform shows a white cross on a red disc, one that was not found or opened a warning sign.
+PICTURES[209] = overlay(grid(lambda r, c: math.hypot(r - 7.5, c - 7.5) <= 7, "r"),
+                        lambda r, c: 4 <= r <= 11 and 4 <= c <= 11 and abs(abs(r - 7.5) - abs(c - 7.5)) <= 1, ".")
+PICTURES[239] = overlay(overlay(grid(lambda r, c: 1 <= r <= 14 and abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "y"),
+                                lambda r, c: (r == 14 or abs(c - 7.5) > (r - 1) * 0.55 - 0.6) and 1 <= r <= 14 and
+                                abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "k"),
+                        lambda r, c: c in (7, 8) and (5 <= r <= 9 or 11 <= r <= 12), "k")
+
+# The save picture of the stand-alone report settings windows' Save buttons.
+PICTURES[5487] = DISK
+
 # Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
 # their caption ("SAVEBMP|Save changes").
 NAMED_PICTURES = {
@@ -430,6 +447,8 @@ NAMED_PICTURES = {
     "BATCHCERTIFYBMP": PICTURES[206],
     "OPENBMP": PICTURES[4248],
     "PICKFILEBMP": DOTS,
+    "CHANGEPWDBMP": KEY,
+    "RGARROWBMP": SMALL_RIGHT,
     "BCONFORMBMP": PICTURES[4491],
     "REPORTBMP": SHEET,
     "ADVSETTINGSBMP": overlay(SHEET, lambda r, c: 9 <= r <= 13 and 9 <= c <= 13, "o"),

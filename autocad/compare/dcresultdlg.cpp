@@ -35,7 +35,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {5178, WC_STATICW, L"File Two", SS_LEFT, 9, 30, 35, 8},
     {CDcResultDlg::kEditTwo, WC_EDITW, L"", kPath, 45, 27, 156, 14},
     {4149, WC_STATICW, L"SAVEBMP", SS_BITMAP, 104, 43, 12, 12},
-    {CDcResultDlg::kSaveMenu, WC_BUTTONW, L"Save ...", kButton, 116, 43, 12, 12},
+    {CDcResultDlg::kSaveMenu, WC_BUTTONW, L"Save ...", BS_BITMAP | BS_FLAT | WS_TABSTOP, 116, 43, 12, 12},
     {CDcResultDlg::kDispose, WC_BUTTONW, L"Dispose", kButton, 129, 43, 40, 12},
     {CDcResultDlg::kRescan, WC_BUTTONW, L"Rescan", kButton, 169, 43, 32, 12},
     {CDcResultDlg::kTotalIssues, WC_STATICW, L"TOTAL ISSUES :", SS_LEFT, 3, 61, 95, 8},

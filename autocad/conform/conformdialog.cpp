@@ -41,7 +41,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kSuggestButton, L"Button", L"Su&ggest", kButton, 203, 194, 57, 14},
     {-1, L"Static", L"Change to:", SS_LEFT, 7, 99, 40, 8},
     {Dialog::kChangeToEdit, L"Edit", L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 48, 97, 128, 12},
-    {Dialog::kClearButton, L"Button", L"Clear", kButton, 179, 97, 18, 12},
+    {Dialog::kClearButton, L"Button", L"4189|Clear", kButton, 179, 97, 18, 12},
     {Dialog::kSuggestionList, L"SysListView32", L"List1",
      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 113, 190, 98},
     {Dialog::kExistingLabel, L"Static", L"Existing feature", SS_LEFT, 7, 215, 120, 8},

@@ -74,8 +74,21 @@ constexpr nw::ui::DialogTemplate kTemplate{Outer::kTemplateId,
                                            0,
                                            465,
                                            207,
-                                           kControls};
+                                           kControls,
+                                           L"MS Shell Dlg",
+                                           8,
+                                           Outer::kMenuId};
 NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+
+void BuildSelectTablesMenu(CMenu& bar) {
+  CMenu styles;
+  styles.CreatePopupMenu();
+  styles.AppendMenu(MF_STRING, Inner::kMemorizeCommand, L"Memorize Layers, Linetypes && Styles");
+  CMenu file;
+  file.CreatePopupMenu();
+  file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(styles.Detach()), L"Layers, Linetypes && Styles");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), L"&File");
+}
 
 std::vector<CString> ToVector(const CStringList& list) {
   std::vector<CString> names;
@@ -289,7 +302,9 @@ ON_COMMAND(SelectTables::kMemorizeCommand, &AcadFTMSelectTables::OnMemorize)
 END_MESSAGE_MAP()
 
 AcadFTMSelectTables::AcadFTMSelectTables(ProgramState* state, int editorMode, CWnd* parent)
-    : CDialog(kTemplate, parent), selectTables(state, editorMode) {}
+    : CDialog(kTemplate, parent), selectTables(state, editorMode) {
+  nw::ui::registerMenuResource(kMenuId, &BuildSelectTablesMenu);
+}
 
 void AcadFTMSelectTables::DoDataExchange(CDataExchange* dx) {
   SelectTables& inner = selectTables;

@@ -111,6 +111,8 @@ class SelectTables : public CDialog {
 class AcadFTMSelectTables : public CDialog {
  public:
   static constexpr UINT kTemplateId = 4003;
+  // Its menu bar: "&File" > "Layers, Linetypes && Styles" > the memorize command.
+  static constexpr UINT kMenuId = 4945;
 
   AcadFTMSelectTables(ProgramState* state, int editorMode, CWnd* parent = nullptr);
 

@@ -15,7 +15,7 @@ using Dialog = AcadFTEFindFeature;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {-1, WC_STATICW, L"&Find Feature", 0, 4, 4, 60, 8},
     {Dialog::kFilterEdit, WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 4, 14, 150, 12},
-    {Dialog::kClearButton, WC_BUTTONW, L"", BS_PUSHBUTTON | WS_TABSTOP, 156, 14, 14, 12},
+    {Dialog::kClearButton, WC_BUTTONW, L"4189|", BS_PUSHBUTTON | WS_TABSTOP, 156, 14, 14, 12},
     {-1, WC_STATICW, L"Feature Type", 0, 4, 30, 60, 8},
     {Dialog::kTypeFilter, WC_COMBOBOXW, L"",
      CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 4, 40, 166, 120},

@@ -24,7 +24,7 @@ constexpr int kKeyinPrecision = 10;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {Tab::kKeyinsEdit, L"Edit", L"", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
      5, 5, 240, 200},
-    {Tab::kRunButton, L"Button", L"", BS_PUSHBUTTON | WS_TABSTOP, 250, 5, 15, 15},
+    {Tab::kRunButton, L"Button", L"RGARROWBMP|", BS_PUSHBUTTON | WS_TABSTOP, 250, 5, 15, 15},
     {Tab::kEditMappingsButton, L"Button", L"&Edit Command Mappings", BS_PUSHBUTTON | WS_TABSTOP, 5, 212, 120, 14},
     {Tab::kIconLabel, L"Static", L"Feature Icon :", 0, 5, 235, 50, 8},
     {Tab::kIconEdit, L"Edit", L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 58, 233, 180, 12},

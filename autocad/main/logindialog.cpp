@@ -28,7 +28,7 @@ constexpr nw::ui::ControlTemplate kLoginControls[] = {
     {AcadDBLoginDialog::kLoginEdit, L"Edit", L"", kEdit, 62, 7, 110, 12},
     {-1, L"Static", L"Password:", SS_LEFT, 7, 25, 50, 8},
     {AcadDBLoginDialog::kPasswordEdit, L"Edit", L"", kEdit | ES_PASSWORD, 62, 23, 110, 12},
-    {AcadDBLoginDialog::kChangePasswordButton, L"Button", L"Change Password", BS_PUSHBUTTON | WS_TABSTOP, 176, 23,
+    {AcadDBLoginDialog::kChangePasswordButton, L"Button", L"CHANGEPWDBMP|Change Password", BS_PUSHBUTTON | WS_TABSTOP, 176, 23,
      14, 12},
     {AcadDBLoginDialog::kRememberBox, L"Button", L"Remember my password and auto-login", BS_AUTOCHECKBOX | WS_TABSTOP,
      62, 39, 140, 10},

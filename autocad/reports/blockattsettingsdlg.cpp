@@ -35,7 +35,7 @@ constexpr DWORD kShown = WS_BORDER | WS_DISABLED | ES_AUTOHSCROLL;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {Dlg::kModeLabel, L"Static", L"", SS_CENTER, 7, 7, 204, 10},
     {Dlg::kReportCombo, L"ComboBox", L"", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 7, 22, 150, 100},
-    {Dlg::kSave, L"Button", L"", kPush, 161, 21, 16, 16},
+    {Dlg::kSave, L"Button", L"5487|", kPush, 161, 21, 16, 16},
     {Dlg::kOptions, L"Button", L"Options", kPush, 180, 21, 31, 16},
     {Dlg::kRun, L"Button", L"Run", kPush, 7, 41, 204, 16},
     {Dlg::kFilesGroup, L"Button", L"Files to process", BS_GROUPBOX, 7, 61, 204, 30},

@@ -26,7 +26,7 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {Plus::kModeTitle, L"Static", L"", SS_CENTER, 5, 5, 200, 10},
     {Plus::kReportCombo, L"ComboBox", L"", kDropList, 5, 18, 120, 100},
-    {Plus::kSave, L"Button", L" ", kButton, 130, 17, 18, 14},
+    {Plus::kSave, L"Button", L"5487| ", kButton, 130, 17, 18, 14},
     {Plus::kOptions, L"Button", L"Options", kButton, 150, 17, 55, 14},
     {Plus::kStandardGroup, L"Button", L"Standard", BS_GROUPBOX, 5, 36, 200, 100},
     {Plus::kUseBranding, L"Button", L"Use Drawing's Branding Mark", kCheck, 10, 46, 150, 10},

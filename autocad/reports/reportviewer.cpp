@@ -9,6 +9,7 @@
 #include "autocad/scan/batchcertifydialog.h"
 #include "autocad/scan/resultfile.h"
 #include "autocad/scan/resultlevels.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
@@ -158,12 +159,14 @@ bool CReportViewer::LoadResults(const CString& path, bool refresh) {
 }
 
 void CReportViewer::BuildImageLists() {
-  statusImages_.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 2);
-  statusImages_.SetImageCount(static_cast<UINT>(std::size(kStatusIcons)));
-  tabImages_.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 2);
-  tabImages_.SetImageCount(static_cast<UINT>(std::size(kStatusIcons)));
-  elementClassImages_.Create(16, 16, ILC_MASK, 0, 8);
-  elementClassImages_.SetImageCount(static_cast<UINT>(std::size(kElementClassIcons)));
+  statusImages_.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 2);
+  tabImages_.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 2);
+  for (const int icon : kStatusIcons) {
+    AddInstalledIcon(&statusImages_, icon);
+    AddInstalledIcon(&tabImages_, icon);
+  }
+  elementClassImages_.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 8);
+  for (const int icon : kElementClassIcons) AddInstalledIcon(&elementClassImages_, icon);
 }
 
 BOOL CReportViewer::OnInitDialog() {

@@ -2,8 +2,8 @@
 // captions, as a dialog template names a bitmap resource of its module.
 //
 // A caption names a picture in two forms: "NAME|text" (a button with its picture and the text a
-// tool tip shows, and that stands in for a missing picture) or, on an owner-drawn button or a
-// picture static, the name alone. A name is upper-case letters, digits and underscores. The
+// tool tip shows, and that stands in for a missing picture) or, on an owner-drawn or picture
+// button (BS_BITMAP, BS_ICON) or a picture static, the name alone. A name is upper-case letters, digits and underscores. The
 // pictures are the BMP files "<NAME>.bmp" in the "Icons" folder beside the running program,
 // where the installation puts the module's pictures; each is loaded once and kept for the
 // process.

@@ -1,7 +1,8 @@
 // Snapshots: a window drawn as a PNG picture with cairo, for people who drive the windows
 // headless (`nwhost --snapshots DIR`), drawn as the window looks on Windows.
 //
-// The picture is the window under a title bar with its caption, at least as large as its
+// The picture is the window under a title bar with its caption (and its menu bar with the menu's
+// top-level items when it has a menu), at least as large as its
 // template converted to pixels and as its rectangle, and grown to hold every visible control, so
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
@@ -13,7 +14,7 @@
 //   - a control lying outside its window, drawing outside its own rectangle, or with a negative
 //     width or height; a tool bar button outside its bar or window; a list row's or tree item's
 //     picture outside its row;
-//   - a caption's picture name shown as text;
+//   - a caption's picture name shown as text; a push button's caption cut by its edges;
 //   - a closed combo box or a tab control showing its items as lines;
 //   - a password edit showing anything but bullets.
 // The drawing is done by the snapshot module (snapshotmodule.h), loaded with the first snapshot.

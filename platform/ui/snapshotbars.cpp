@@ -1,5 +1,6 @@
 // Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
-// are the dialog's own children, drawn over it) and its scroll arrows when the tabs overflow,
+// are the dialog's own children, drawn over it) and its scroll arrows when the tabs overflow, a
+// palette set's tab strip with a tab per palette (the active one white),
 // sliders with their track and thumb, progress bars filled to their position, tool bars with a
 // flat button per command showing its picture (its text where it has none, greyed when
 // disabled) and status bars with their panes.
@@ -9,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/ui/aduipalette.h"
+#include "platform/ui/aduipaletteset.h"
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/sliderctrl.h"
@@ -26,6 +29,25 @@ constexpr double kScrollArrowWidth = 17;
 constexpr DWORD kVerticalTrack = 0x0002;  // TBS_VERT
 
 }  // namespace
+
+void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box) {
+  const auto* set = dynamic_cast<const CAdUiPaletteSet*>(strip.GetParent());
+  canvas.ink(kFace);
+  canvas.fill(box);
+  if (set == nullptr) return;
+  for (int index = 0; index < set->GetPaletteCount(); ++index) {
+    const RECT rect = set->tabRect(index);
+    const Box tab{box.x + rect.left, box.y + rect.top, static_cast<double>(rect.right - rect.left),
+                  static_cast<double>(rect.bottom - rect.top)};
+    const bool active = index == set->GetActivePaletteTabIndex();
+    canvas.ink(active ? kWhite : kFace);
+    canvas.fill(tab);
+    canvas.ink(kShadow);
+    canvas.frame(tab);
+    canvas.ink(kBlack);
+    canvas.text(tab, set->GetPalette(index)->GetName(), TextStyle{Align::centre, false, true, 2, true});
+  }
+}
 
 void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& tabs = dynamic_cast<CTabCtrl&>(window);

@@ -1,4 +1,4 @@
-// Buttons in snapshots: push buttons with their text or picture, check boxes and radio buttons
+// Buttons in snapshots: push buttons (raised or flat) with their text or picture, check boxes and radio buttons
 // with their marks, group boxes as frames with their captions.
 #include <algorithm>
 #include <cmath>
@@ -32,15 +32,33 @@ void drawMarked(Canvas& canvas, CWnd& button, const Box& box, bool radio, bool c
   canvas.text(label, button.windowText(), TextStyle{Align::left, wrap, !wrap});
 }
 
-void drawPush(Canvas& canvas, CWnd& button, const Box& box, bool enabled, bool pressed) {
-  const DWORD kind = button.GetStyle() & BS_TYPEMASK;
-  canvas.raised(box, pressed);
-  if (kind == BS_DEFPUSHBUTTON) {
+// A push button's face: raised, or flat (BS_FLAT) as a plain frame; the default button framed in
+// the highlight colour.
+void drawFace(Canvas& canvas, CWnd& button, const Box& box, bool pressed) {
+  if ((button.GetStyle() & BS_FLAT) != 0) {
+    canvas.ink(pressed ? kShadow : kFace);
+    canvas.fill(box);
+    canvas.ink(kShadow);
+    canvas.frame(box);
+  } else {
+    canvas.raised(box, pressed);
+  }
+  if ((button.GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
     canvas.ink(kHighlight);
     canvas.frame(box.inset(1));
   }
-  const CaptionPicture caption = captionPicture(button.windowText(), kind == BS_OWNERDRAW);
-  if (!caption.name.empty() && drawBitmap(canvas, box.inset(2), namedBitmap(caption.name), true)) return;
+}
+
+// The face with the picture the caption names (grey while disabled), else its text; a picture
+// button (BS_BITMAP, BS_ICON) shows its picture alone and never its text, so it stays blank
+// without one.
+void drawPush(Canvas& canvas, CWnd& button, const Box& box, bool enabled, bool pressed) {
+  const DWORD style = button.GetStyle();
+  drawFace(canvas, button, box, pressed);
+  const bool pictureOnly = (style & (BS_BITMAP | BS_ICON)) != 0;
+  const CaptionPicture caption = captionPicture(button.windowText(), pictureOnly || (style & BS_TYPEMASK) == BS_OWNERDRAW);
+  if (!caption.name.empty() && drawBitmap(canvas, box.inset(2), namedBitmap(caption.name), true, !enabled)) return;
+  if (pictureOnly) return;
   canvas.ink(enabled ? kBlack : kGreyText);
   const bool wrap = (button.GetStyle() & kMultiLine) != 0;
   canvas.text(box.inset(1), caption.text, TextStyle{Align::centre, wrap, !wrap});

@@ -26,6 +26,13 @@ bool isPassword(const CWnd& control) {
   return dynamic_cast<const CEdit*>(&control) != nullptr && (control.GetStyle() & ES_PASSWORD) != 0;
 }
 
+// A push button draws its caption on one line over its face.
+bool isPushButton(const CWnd& control) {
+  if (control.windowClass() != L"Button") return false;
+  const DWORD kind = control.GetStyle() & BS_TYPEMASK;
+  return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || (control.GetStyle() & BS_PUSHLIKE) != 0;
+}
+
 bool isClosedCombo(const CWnd& control) {
   return dynamic_cast<const CComboBox*>(&control) != nullptr && (control.GetStyle() & 0x3) != CBS_SIMPLE;
 }
@@ -33,7 +40,8 @@ bool isClosedCombo(const CWnd& control) {
 // The picture the control's caption names, as its painter reads the caption.
 CaptionPicture namedPicture(const CWnd& control) {
   const DWORD style = control.GetStyle();
-  if (control.windowClass() == L"Button") return captionPicture(control.windowText(), (style & BS_TYPEMASK) == BS_OWNERDRAW);
+  if (control.windowClass() == L"Button")
+    return captionPicture(control.windowText(), (style & (BS_BITMAP | BS_ICON)) != 0 || (style & BS_TYPEMASK) == BS_OWNERDRAW);
   if (control.windowClass() == L"Static") return captionPicture(control.windowText(), (style & kStaticKind) == SS_BITMAP);
   return {};
 }
@@ -57,11 +65,18 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     const bool closedCombo = isClosedCombo(control);
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
     const CaptionPicture named = namedPicture(control);
+    const bool push = isPushButton(control);
+    // A picture button (BS_BITMAP, BS_ICON) may stand blank; a text button shows its text or the
+    // picture its caption names.
+    if (push && (control.GetStyle() & (BS_BITMAP | BS_ICON)) == 0 && record.texts.empty() &&
+        (named.name.empty() || namedBitmap(named.name) == nullptr))
+      found.push_back(name + " shows a blank face");
     for (const auto& [text, box] : record.texts) {
       if (closedCombo && box.y >= record.box.y + kComboHeight) found.push_back(name + " shows its items while closed");
       if (tabs && box.y >= record.box.y + kTabRowHeight) found.push_back(name + " shows its items as lines");
       if (!named.name.empty() && (text.find(named.name) != std::wstring::npos))
         found.push_back(name + " shows the picture name \"" + toUtf8(named.name) + "\"");
+      if (push && box.w > record.box.w - 2) found.push_back(name + " shows its caption cut");
       if (isPassword(control) && text.find_first_not_of(L'\u25CF') != std::wstring::npos)
         found.push_back(name + " shows a password in clear");
     }

@@ -8,6 +8,11 @@
 //                                   bottom above its top (a layout that ran out of room)
 //   "draws outside its rectangle"   it drew something starting above or left of its rectangle
 //   "shows the picture name \"N\""  a caption's picture name (bitmapresource.h) shown as text
+//   "shows a blank face"            a push button that is no picture button (BS_BITMAP, BS_ICON)
+//                                   showing neither a text nor a picture
+//   "shows its caption cut"         a push button's caption wider than the button, so that its
+//                                   face shows only a piece of it (a picture button whose
+//                                   picture is missing, or a button too small for its text)
 //   "shows its items while closed"  a closed combo box with lines below its edit field
 //   "shows its items as lines"      a tab control with lines below its row of tabs
 //   "shows a password in clear"     a password edit with anything but bullets

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/popupmenu.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/sliderctrl.h"
@@ -33,6 +35,7 @@ using snapshot::Box;
 using snapshot::Canvas;
 
 constexpr double kTitleHeight = 22;
+constexpr double kMenuBarHeight = 19;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -81,6 +84,8 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
   else if (dynamic_cast<CTreeCtrl*>(&control) != nullptr) drawTree(canvas, control, box, enabled);
   else if (dynamic_cast<CTabCtrl*>(&control) != nullptr) drawTabs(canvas, control, box, enabled);
+  else if (control.GetDlgCtrlID() == ADUI_IDC_PALETTE_TABS && dynamic_cast<CAdUiPaletteSet*>(control.GetParent()) != nullptr)
+    drawPaletteTabs(canvas, control, box);
   else if (dynamic_cast<CSliderCtrl*>(&control) != nullptr) drawSlider(canvas, control, box, enabled);
   else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
   else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
@@ -116,13 +121,38 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
   }
 }
 
+// The window's menu bar in `bar`: its top-level items side by side from the left, each greyed
+// while disabled, over a line parting the bar from the client area.
+void drawMenuBar(Canvas& canvas, const CMenu& menu, const Box& bar) {
+  double x = bar.x + 2;
+  for (int position = 0; position < menu.GetMenuItemCount() && x < bar.right(); ++position) {
+    const UINT state = menu.GetMenuState(static_cast<UINT>(position), MF_BYPOSITION);
+    if ((state & MF_SEPARATOR) != 0) continue;
+    std::wstring text;
+    menu.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+    const double width = canvas.textWidth(withoutMnemonics(text)) + 14;
+    canvas.ink((state & (MF_GRAYED | MF_DISABLED)) != 0 ? snapshot::kGreyText : snapshot::kBlack);
+    canvas.text(Box{x, bar.y, width, bar.h}, text, snapshot::TextStyle{snapshot::Align::centre, false, true});
+    x += width;
+  }
+  canvas.ink(snapshot::kShadow);
+  canvas.line(bar.x, bar.bottom() - 1, bar.right() - 1, bar.bottom() - 1);
+}
+
+bool hasMenuBar(const CWnd& window) {
+  const CMenu* menu = window.windowMenu();
+  return menu != nullptr && menu->GetMenuItemCount() > 0;
+}
+
 std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
   const auto [clientWidth, clientHeight] = extent(window);
+  // A window with a menu shows its bar between its title and its client area.
+  const double top = kTitleHeight + (hasMenuBar(window) ? kMenuBarHeight : 0);
   const int width = std::max(static_cast<int>(std::ceil(clientWidth)), 120) + 2;
-  const int height = std::max(static_cast<int>(std::ceil(clientHeight)), 40) + static_cast<int>(kTitleHeight) + 1;
+  const int height = std::max(static_cast<int>(std::ceil(clientHeight)), 40) + static_cast<int>(top) + 1;
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), &cairo_surface_destroy);
   Context cr(cairo_create(surface.get()), &cairo_destroy);
-  Canvas canvas(cr.get(), Box{1, kTitleHeight, static_cast<double>(width - 2), static_cast<double>(height) - kTitleHeight - 1});
+  Canvas canvas(cr.get(), Box{1, top, static_cast<double>(width - 2), static_cast<double>(height) - top - 1});
   canvas.ink(snapshot::kFace);
   cairo_paint(cr.get());
   canvas.ink(snapshot::Ink{0.2, 0.4, 0.7});
@@ -130,6 +160,7 @@ std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem:
   canvas.frame(Box{0, 0, static_cast<double>(width), static_cast<double>(height)});
   canvas.ink(snapshot::kWhite);
   canvas.text(Box{4, 0, width - 8.0, kTitleHeight}, window.windowText(), snapshot::TextStyle{snapshot::Align::left, false, true});
+  if (hasMenuBar(window)) drawMenuBar(canvas, *window.windowMenu(), Box{1, kTitleHeight, width - 2.0, kMenuBarHeight});
   drawChildren(canvas, window, canvas.picture(), canvas.picture());
   cairo_surface_flush(surface.get());
   if (cairo_surface_write_to_png(surface.get(), png.string().c_str()) != CAIRO_STATUS_SUCCESS)

@@ -1,8 +1,9 @@
 // Lists in snapshots: list boxes row by row, combo boxes closed (one line with the current text
 // and the drop arrow; a simple combo with its list below), list views with their headings, rows,
-// check boxes and pictures, trees with their expand marks, check boxes and pictures.
+// check boxes and pictures (grouped rows under their group headers), trees with their expand marks, check boxes and pictures.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/ui/combobox.h"
@@ -52,6 +53,31 @@ void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
   canvas.ink(enabled ? kBlack : kGreyText);
   const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2) - 1;
   for (int i = 0; i < 4; ++i) canvas.line(cx - 3 + i, cy + i, cx + 3 - i, cy + i);
+}
+
+// With group view on, each shown group header line: its text in blue at the left and a rule from
+// the text to the list's right edge, as Windows draws the headers of grouped rows.
+void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enabled) {
+  if (!list.IsGroupViewEnabled()) return;
+  for (int index = 0; index < list.GetGroupCount(); ++index) {
+    wchar_t header[256] = {};
+    LVGROUP group;
+    group.mask = LVGF_HEADER | LVGF_GROUPID;
+    group.pszHeader = header;
+    group.cchHeader = static_cast<int>(std::size(header));
+    RECT rect{};
+    if (!list.GetGroupInfoByIndex(index, &group) || !list.GetGroupRect(group.iGroupId, &rect, LVGGR_HEADER) ||
+        rect.bottom <= list.headerHeight() || rect.top >= static_cast<LONG>(box.h))
+      continue;
+    const Box line = offset(box, rect);
+    const std::wstring text = header;
+    canvas.ink(enabled ? kFocusBlue : kGreyText);
+    canvas.text(line, text, TextStyle{Align::left, false, true, 4, true});
+    const double ruleFrom = std::floor(line.x + std::min(canvas.textWidth(text) + 12, line.w));
+    const double ruleY = std::floor(line.y + line.h / 2);
+    canvas.ink(enabled ? kShadow : kFace);
+    canvas.line(ruleFrom, ruleY, box.inset(1).right(), ruleY);
+  }
 }
 
 }  // namespace
@@ -107,6 +133,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
     }
   }
+  drawGroupHeaders(canvas, list, box, enabled);
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
   for (int row = 0; row < list.GetItemCount(); ++row) {
     RECT bounds{}, label{};

@@ -3,7 +3,8 @@
 //   snapshotbuttons.cpp   push buttons (with their pictures), check boxes, radio buttons, group boxes
 //   snapshottexts.cpp     labels, picture statics, edits (password edits as bullets), rich edits
 //   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
-//   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), sliders,
+//   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), palette
+//                         sets' tab strips, sliders,
 //                         progress bars, tool bars, status bars
 // Each draws the control into its box on the canvas, inside the control's scope.
 #pragma once
@@ -37,6 +38,8 @@ void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);
 void drawListView(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
 void drawTree(Canvas& canvas, CWnd& tree, const Box& box, bool enabled);
 void drawTabs(Canvas& canvas, CWnd& tabs, const Box& box, bool enabled);
+// The tab strip of a palette set (ADUI_IDC_PALETTE_TABS): a tab per palette with its name.
+void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box);
 void drawSlider(Canvas& canvas, CWnd& slider, const Box& box, bool enabled);
 void drawProgress(Canvas& canvas, CWnd& progress, const Box& box);
 void drawToolBar(Canvas& canvas, CWnd& bar, const Box& box);

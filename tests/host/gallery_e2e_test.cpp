@@ -32,6 +32,7 @@ struct Flow {
   std::string drawing;            // in in/
   std::string answers;            // after the administrator's login
   std::vector<std::string> windows;  // template ids whose pictures the flow must show
+  std::string shows = {};            // a piece of the transcript the flow must hold
 };
 
 // Paths in the answers are inside the set-up's work folder `work`.
@@ -43,7 +44,10 @@ std::vector<Flow> flows(const fs::path& work) {
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
        "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
-       {"4003", "4020", "4090"}},
+       {"4003", "4020", "4090"},
+       // The table selection's menu bar with its File menu.
+       "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
+       "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
@@ -168,22 +172,29 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
     }
     EXPECT_FALSE(shown.empty());
     for (const std::string& window : flow.windows) EXPECT_TRUE(shown.contains(window)) << window;
+    EXPECT_NE(run.transcript.find(flow.shows), std::string::npos) << flow.shows;
   }
   // The pictures a change to the drawing of any control family shows in.
   struct Picture {
-    std::string flow, file;
+    std::string reference, flow, file;
     int skipTop = 0, skipBottom = 0;
   };
   const std::vector<Picture> pictures = {
-      {"login", "0004-4000-after.png"},
-      {"fte", "0012-4020-after.png"},
-      {"compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+      {"login", "login", "0004-4000-after.png"},
+      {"fte", "fte", "0012-4020-after.png"},
+      {"compare", "compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
+      // The merge list's rows under their group's header.
+      {"compare-merge", "compare", "0013-5170-after.png", 40, 92},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
-      {"report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
+      {"report", "report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
+      // A window with a menu: its bar between the title and the controls.
+      {"conform", "conform", "0011-4012-after.png"},
+      // A palette set: its tab strip over the palette's tool bar and rows.
+      {"drafting", "drafting", "0010-0-shown.png"},
   };
-  for (const auto& [flow, file, skipTop, skipBottom] : pictures) {
+  for (const auto& [name, flow, file, skipTop, skipBottom] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;
-    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (flow + ".png");
+    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (name + ".png");
     EXPECT_TRUE(samePixels(drawn, reference, skipTop, skipBottom)) << drawn << " differs from " << reference
                                               << " (copy it there when the change is meant)";
   }

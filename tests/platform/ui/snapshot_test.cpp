@@ -29,6 +29,8 @@ inline constexpr nw::ui::ControlTemplate kControls[] = {
     {1008, L"Static", L"Layer\tWALLS and a label long enough to wrap at the edge", SS_LEFT, 90, 112, 65, 24},
     {1009, L"Static", L"NOSUCHBMP", SS_BITMAP, 5, 124, 12, 12},
     {1010, L"Static", L"", SS_LEFT, 20, 124, 12, 12},
+    // A flat picture button without its picture: a blank face, never its caption.
+    {1011, L"Button", L"Save ...", BS_BITMAP | BS_FLAT, 36, 124, 12, 12},
 };
 inline constexpr nw::ui::DialogTemplate kTemplate{4321, L"Controls", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 140,
                                                    kControls};
@@ -93,7 +95,12 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
       record(1002, Box{5, 30, 120, 100}, {{L"Linear", Box{5, 30, 40, 13}}, {L"Text", Box{5, 56, 40, 13}}}),
       record(1003, Box{5, 60, 200, 80}, {{L"1 \"Global Settings\"", Box{5, 90, 90, 13}}}),
       record(1004, Box{5, 150, 24, 20}, {{L"COPY1TO2BMP", Box{5, 150, 24, 13}}}),
-      record(1005, Box{30, 150, 90, 20}, {{L"NOSUCHBMP|Save changes", Box{30, 150, 90, 13}}}),
+      record(1005, Box{30, 150, 90, 20}, {{L"NOSUCHBMP|Save changes", Box{30, 150, 80, 13}}}),
+      // A push button narrower than its caption, and one whose named picture is missing and that
+      // shows nothing in its place (the picture button 1011 may stand blank).
+      record(1011, Box{30, 175, 20, 20}, {{L"Save ...", Box{22, 175, 36, 13}}}),
+      record(1005, Box{30, 150, 90, 20}, {}),
+      record(1011, Box{30, 175, 20, 20}, {}),
       record(1006, Box{200, 150, 90, 25}, {}),
       record(1007, Box{5, 180, 120, 13}, {}, true),
       record(1008, Box{130, 200, 60, -20}, {}),
@@ -113,12 +120,14 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
                 "4321: control 1002 (ComboBox) shows its items while closed",
                 "4321: control 1003 (SysTabControl32) shows its items as lines",
                 "4321: control 1004 (Button) shows the picture name \"COPY1TO2BMP\"",
+                "4321: control 1005 (Button) shows a blank face",
                 "4321: control 1005 (Button) shows the picture name \"NOSUCHBMP\"",
                 "4321: control 1006 (msctls_trackbar32) lies outside the window",
                 "4321: control 1007 (msctls_progress32) draws outside its rectangle",
                 "4321: control 1008 (Static) has a negative size",
                 "4321: control 1009 (Static) has button 2 outside the window",
                 "4321: control 1010 (Static) has button 3 outside its rectangle",
+                "4321: control 1011 (Button) shows its caption cut",
             }));
   dialog.DestroyWindow();
 }
