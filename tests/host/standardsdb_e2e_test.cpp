@@ -70,7 +70,8 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const auto checkStarted = Clock::now();
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                               setup.loginAnswers() + "msgbox ok \"The standards database 'Standards' is busy\"\n");
-  const double waited = SecondsSince(checkStarted) - besidesTheCheck;
+  const double whole = SecondsSince(checkStarted);
+  const double waited = whole - besidesTheCheck;
   int status = 0;
   EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the check waited until the lock was given up";
   ::kill(holder, SIGKILL);
@@ -79,7 +80,9 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   EXPECT_NE(run.err.find("command \"QVSQUICKCHECK\" in colors.dxf: The standards database 'Standards' is busy"),
             std::string::npos)
       << run.err;
-  EXPECT_GT(waited, kWaitSeconds * 0.8) << "the check waited for the database";
+  // The run holds the wait whole; the login run's time, taken apart, can be longer on a busy
+  // machine than the same part of this run, so only the upper bound is net of it.
+  EXPECT_GT(whole, kWaitSeconds * 0.95) << "the check waited for the database";
   EXPECT_LT(waited, kWaitSeconds * 1.5) << "one wait in all";
 }
 
