@@ -1,6 +1,7 @@
 #include "switchyard/mappingfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/ui/filedialog.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::switchyard {
 
@@ -102,19 +105,11 @@ BOOL CCMTextFile::WriteLines(CString path, const std::vector<CString>& lines) {
       return FALSE;
     }
   }
-  CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive, &error)) {
-    m_strError = errorText(error);
-    return FALSE;
-  }
-  try {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-  } catch (const CFileException& failure) {
-    m_strError = errorText(failure);
-    file.Abort();
-    DeleteFileW(path);
+  // Put in place whole, so a failed write leaves the file as it was (or none, as there was none).
+  const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
+  const int error = target ? nw::writeFileAtomic(target.path, bytes).error : ENOENT;
+  if (error != 0) {
+    m_strError = errorText(CFileException::fromErrno(error, path));
     return FALSE;
   }
   return TRUE;

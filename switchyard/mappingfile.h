@@ -2,8 +2,8 @@
 //
 // CCMTextFile reads and writes 8-bit text files line by line (each byte one character,
 // U+0000–U+00FF); a line ends with LF or CR LF on reading and with the end-of-line text on
-// writing. A character above U+00FF cannot be written: the write fails and the partly written
-// file is removed. The editor's seven sections are ordered maps holding one entry per key as the
+// writing. A file is put in place whole or not at all: a write that fails (a character above
+// U+00FF, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
 // entries changed: other lines, sections and the order stay; the previous file is moved to a
 // backup in TEMP for the time of the write.

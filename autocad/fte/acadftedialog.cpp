@@ -14,6 +14,7 @@
 #include "autocad/tools/toolsreferences.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/msgbox.h"
@@ -228,6 +229,10 @@ LRESULT AcadFTEDialog::OnPreviewOpened(WPARAM, LPARAM) {
 LRESULT AcadFTEDialog::OnPreviewReady(WPARAM, LPARAM) {
   if (GlobalFeaturePreviewDlg() != nullptr) OnFeaturePreviewReady();
   return 0;
+}
+
+void AcadFTEDialog::NoteExportFailed(const CString& path) {
+  nw::ed::commandProcessor().noteFailed((L"The feature table could not be exported to " + path + L".").GetString());
 }
 
 bool AcadFTEDialog::IsReadOnly() const { return IsFeatureTableReadOnly(GlobalCommands.state); }

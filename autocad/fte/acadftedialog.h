@@ -388,6 +388,8 @@ class AcadFTEDialog : public CDialog,
   void ClosePath();
   // The steps both dictionary exports share; true when a file was written.
   bool ExportToDictionary(bool selectionOnly);
+  // An export that could not write its file fails the command naming the file.
+  static void NoteExportFailed(const CString& path);
   void OnCheck(int checkId, int listId, int slot);
   // After a value change: the name again when it summarises the checks, key-ins, find list.
   void AfterValueChange();

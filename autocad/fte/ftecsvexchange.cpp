@@ -53,7 +53,7 @@ void AcadFTEDialog::OnExportToCsv() {
   CDbExpImpPlusPreviewDlg dialog(CDbExpImpPlusPreviewDlg::kExport, this);
   dialog.interchange = &interchange;
   if (dialog.DoModal() != IDOK) return;
-  if (!interchange.SaveToFile(dialog.path)) return;
+  if (!interchange.SaveToFile(dialog.path)) return NoteExportFailed(dialog.path);
   const std::filesystem::path folder =
       nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);
   const CString copy = WorkbookCopyPath(dialog.path);

@@ -76,6 +76,7 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   const bool saved = exported.SaveTo(&dictionary);
   const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";
   MessageBoxW(adsw_acadMainWnd(), saved ? done : L"Error during exporting.", kTitle, MB_OK);
+  if (!saved) NoteExportFailed(chosen);
   return saved;
 }
 

@@ -95,17 +95,9 @@ void WriteFilter(CMyPalette& palette) {
   }
   std::wstring name;
   palette.nameEdit->GetWindowText(name);
-  const CString path = GetPaletteFilePath(L"findfeature");
-  if (path.IsEmpty()) return;
-  try {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
-    CString line;
-    line.Format(L"typefilter=%s;namefilter=%s\n", static_cast<LPCTSTR>(rows), name.c_str());
-    file.WriteString(line);
-  } catch (const CFileException&) {
-    // A filter that cannot be written is skipped.
-  }
+  CString line;
+  line.Format(L"typefilter=%s;namefilter=%s", static_cast<LPCTSTR>(rows), name.c_str());
+  WritePaletteLines(GetPaletteFilePath(L"findfeature"), {line});
 }
 
 }  // namespace

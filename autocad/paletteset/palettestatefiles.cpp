@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "autocad/main/pluginstate.h"
 #include "autocad/paletteset/palettenavigation.h"
@@ -12,6 +14,8 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/windowscroll.h"
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/ftm/filedictionary.h"
 
 namespace {
@@ -33,17 +37,6 @@ std::vector<CString> ReadLines(const CString& path) {
     // An unreadable file gives what was read.
   }
   return lines;
-}
-
-void WriteLines(const CString& path, const std::vector<CString>& lines) {
-  if (path.IsEmpty()) return;
-  try {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
-    for (const CString& line : lines) file.WriteString(line + L"\n");
-  } catch (const CFileException&) {
-    // A file that cannot be written is skipped.
-  }
 }
 
 // Leading decimal digits (with a sign) as a number; 0 when there are none.
@@ -92,6 +85,18 @@ CString GetPaletteFilePath(const CString& fileName) {
   return folder.GetFolder() + L"/" + fileName;
 }
 
+void WritePaletteFile(const CString& path, std::string_view bytes) {
+  if (path.IsEmpty()) return;
+  const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.str()));
+  if (resolved) nw::writeFileIfChanged(resolved.path, bytes);
+}
+
+void WritePaletteLines(const CString& path, const std::vector<CString>& lines) {
+  std::wstring text;
+  for (const CString& line : lines) text += line.str() + L"\r\n";
+  WritePaletteFile(path, nw::toUtf8(text));
+}
+
 void LoadPaletteLayout(CMyPaletteSet& set, const CString& fileName) {
   const CString path = GetPaletteFilePath(fileName);
   if (path.IsEmpty()) return;
@@ -113,7 +118,9 @@ void SavePaletteLayout(CMyPaletteSet& set, const CString& fileName) {
   pugi::xml_document document;
   pugi::xml_node ps = CreateXmlChildNode(document, "PS");
   if (!ps || !set.Save(ps)) return;
-  document.save_file(nw::toUtf8(path.str()).c_str(), "", pugi::format_raw);
+  std::ostringstream text;
+  document.save(text, "", pugi::format_raw);
+  WritePaletteFile(path, text.str());
 }
 
 void WritePaletteDefaultLayout(CMyPaletteSet& set, const CString& path) {
@@ -130,7 +137,7 @@ void WritePaletteDefaultLayout(CMyPaletteSet& set, const CString& path) {
               L"Width=\"100\" Height=\"%d\"/><DockInfo Left=\"524\" Top=\"4723\" Width=\"250\" Height=\"545\" "
               L"MRUDockID=\"59420\"/></CAdUiDockControlBar></PS>",
               GetSystemMetrics(SM_CXSCREEN) / 2 - 50, GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2, height);
-  WriteLines(path, {line});
+  WritePaletteLines(path, {line});
 }
 
 BYTE ReadOpenStateFile(const CString& fileName) {
@@ -144,12 +151,8 @@ BYTE ReadOpenStateFile(const CString& fileName) {
 }
 
 void WriteOpenStateFile(const CString& fileName, BYTE value) {
-  const CString path = GetPaletteFilePath(fileName);
-  if (path.IsEmpty()) return;
-  FILE* file = std::fopen(nw::toUtf8(path.str()).c_str(), "wb");
-  if (file == nullptr) return;
-  std::fputc(value, file);
-  std::fclose(file);
+  const char byte = static_cast<char>(value);
+  WritePaletteFile(GetPaletteFilePath(fileName), std::string_view(&byte, 1));
 }
 
 void LoadPaletteLists(CMyPaletteSet& draft) {
@@ -164,8 +167,8 @@ void LoadPaletteLists(CMyPaletteSet& draft) {
 }
 
 void SavePaletteLists(CMyPaletteSet& draft) {
-  WriteLines(GetPaletteFilePath(L"favorites"), EntryLines(draft.favorites));
-  WriteLines(GetPaletteFilePath(L"history"), EntryLines(draft.history));
+  WritePaletteLines(GetPaletteFilePath(L"favorites"), EntryLines(draft.favorites));
+  WritePaletteLines(GetPaletteFilePath(L"history"), EntryLines(draft.history));
 }
 
 std::vector<std::pair<int, int>> ReadTornOffFolders() {
@@ -203,5 +206,5 @@ void SaveTearOffFeatures(CMyPaletteSet& draft) {
       lines.push_back(line);
     }
   }
-  WriteLines(GetPaletteFilePath(L"features.tof"), lines);
+  WritePaletteLines(GetPaletteFilePath(L"features.tof"), lines);
 }

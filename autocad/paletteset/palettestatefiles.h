@@ -7,9 +7,11 @@
 // Software/Normwright Client/AutoCAD/Cache/<user>/<data source>). When it cannot be prepared
 // there is no path: reads give the defaults (no entries, open state 0, the default layout) and
 // nothing is written. Text files are CR LF text; the one-byte files are binary. A file that
-// cannot be opened is skipped. Main thread only.
+// cannot be read is skipped; each file is written whole or not at all, so one that cannot be
+// written (a full disk) keeps what the user had. Main thread only.
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,12 @@ void SavePaletteLayout(CMyPaletteSet& set, const CString& fileName);
 // The default layout line: floating, 100 wide, centred, 20 pixels a row of the first palette
 // (at least its minimum height + 20, at most 700), remembered dock place at the left dock bar.
 void WritePaletteDefaultLayout(CMyPaletteSet& set, const CString& path);
+
+// Puts the bytes or the lines (each ended by CR LF) in place of the file at `path` in one step,
+// unless it holds them already; a file that cannot be written keeps what it held. An empty
+// path writes nothing.
+void WritePaletteFile(const CString& path, std::string_view bytes);
+void WritePaletteLines(const CString& path, const std::vector<CString>& lines);
 
 // One byte; 0 when the file is missing or empty.
 BYTE ReadOpenStateFile(const CString& fileName);

@@ -73,9 +73,13 @@ void ReportSettingsBase::RunReport(bool certify) {
   }
   OpenReportEntry* entry = registry.Find(registry.current);
   if (entry == nullptr || entry->spec == nullptr) return;
-  SaveCurrentReport();
-  const CReportSpec& spec = *entry->spec;
+  // A report whose file already holds what the window shows keeps that file as its author wrote
+  // it; an edited one, or a new one not yet written, is saved before the run.
+  if (entry->modified || CheckedScanTypeCodes() != entry->spec->scanTypes ||
+      GetFileAttributesW(registry.GetName(entry->path)) == INVALID_FILE_ATTRIBUTES)
+    SaveCurrentReport();
   std::error_code ignored;
+  const CReportSpec& spec = *entry->spec;
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
       std::filesystem::exists(std::filesystem::path(spec.summaryFile.GetString()), ignored)) {
     CString question;

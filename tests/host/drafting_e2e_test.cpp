@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The login, the table selection of QVSDRAFT, then for each feature: its palette row clicked
 // and the answers of what it asks.
@@ -75,6 +79,37 @@ TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
                             "_nosuchline\""),
             std::string::npos)
       << result.out << result.err;
+}
+
+// What the palettes remember for the user (favorites, the history of drafted features, the
+// torn-off folders) is rewritten at every feature drafted; a disk that cannot take the new lists
+// keeps the ones the user had, not emptied or cut files.
+TEST(Drafting, PaletteListsThatCannotBeWrittenKeepTheEarlierOnes) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const std::string line = "click IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n";
+  const std::vector<std::string> args{drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+  // A first drafting session fills the user's cache folder, as for any user who drafted before.
+  const auto first = setup.host(args, draftingAnswers(setup, {line}));
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  const std::map<std::string, std::string> kept = {
+      {"favorites", "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=6\r\n"},
+      {"history", "featuretable=Demo,feature=6\r\n"},
+      {"features.tof", "featuretable=Demo\r\n"},
+  };
+  struct Fault {
+    const char* name;
+    nwtest::HostConditions conditions;
+  };
+  const std::vector<Fault> faults = {{"full disk", {{"NW_TEST_DISK_FREE=0"}}}, {"file-size limit", {{}, 40}}};
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    for (const auto& [name, text] : kept) nwtest::writeText(cache / name, text);
+    const auto result = setup.host(args, draftingAnswers(setup, {line}), fault.conditions);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    for (const auto& [name, text] : kept) EXPECT_EQ(nwtest::readText(cache / name), text) << name;
+  }
 }
 
 }  // namespace

@@ -370,3 +370,40 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveChangesOnlyTheEditedEntry) {
   expected.replace(expected.find("Door = D1"), 9, "door = D2");
   EXPECT_EQ(nwtest::readText(mapping), expected);
 }
+
+// A mapping editor save that the disk cannot take keeps the commands mapping as it was, whether
+// or not the temporary folder its backup goes to is there: the editor says so, the user gives
+// up the edit, and the installation's mapping file is neither cut nor gone.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFile) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping) + "[Levels]\nDoor = D1\n";
+  const std::filesystem::path temp = setup / "home/temp";
+  std::filesystem::create_directories(temp);
+  struct Case {
+    const char* name;
+    std::filesystem::path temp;
+  };
+  const std::vector<Case> cases = {{"a temporary folder", temp}, {"no temporary folder", setup / "home/none"}};
+  // A first session fills the user's table cache, as for any user who opened the editor before.
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nwtest::writeText(mapping, before);
+    const auto names = nwtest::namesIn(mapping.parent_path());
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") +
+            "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+            "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"Door\"\nset 505 \"D2\"\nclick 508\n"
+            "click IDOK\nmsgbox ok \"could not be saved\"\nwindow 107\nclick IDCANCEL\n"
+            "msgbox yes \"changes will be lost\"\nwindow 4020\nclose\n",
+        {{"NW_TEST_DISK_FREE=0", "TEMP=" + c.temp.string()}});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::readText(mapping), before);
+    EXPECT_EQ(nwtest::namesIn(mapping.parent_path()), names);
+    EXPECT_TRUE(nwtest::namesIn(temp).empty());
+  }
+}

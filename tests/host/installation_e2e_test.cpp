@@ -70,6 +70,42 @@ TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTh
   }
 }
 
+// The editor's dictionary export and its sectioned CSV export made again over a first one on a
+// full disk: the run fails naming the file, which stays as the first export wrote it, with
+// nothing beside it.
+TEST(Installation, AnExportOverAnEarlierOneThatCannotBeWrittenKeepsItAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path dictionary = setup / "out/Demo.dict", sectioned = setup / "out/demo.csv";
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::string steps;  // the export up to the file being written
+    std::string boxes;  // what the failed write shows
+  };
+  const std::vector<Case> cases = {
+      {"dictionary", dictionary, "command 40023\nfile \"" + dictionary.string() + "\"\n",
+       "msgbox ok \"can not be written\"\nmsgbox ok \"Error during exporting.\"\n"},
+      {"sectioned CSV", sectioned, "command 40032\nwindow 4334\nclick 4442\nfile \"" + sectioned.string() + "\"\nclick 4441\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto first = InTheEditor(setup, c.steps + (c.file == dictionary ? "msgbox ok \"exported successfully\"\n" : ""));
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::string previous = nwtest::readText(c.file);
+    ASSERT_FALSE(previous.empty());
+    const auto written = nwtest::namesIn(setup / "out");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", (setup / "in/colors.dxf").string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + c.steps +
+                                    "msgbox yes \"already exists\"\n" + c.boxes,
+                                {{"NW_TEST_DISK_FREE=0"}});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, c.file.string())) << run.err;
+    EXPECT_EQ(nwtest::readText(c.file), previous);
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
+  }
+}
+
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report
 // configuration: the report printer lists the table's features under the categories of their
 // element types.

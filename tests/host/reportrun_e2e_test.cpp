@@ -112,3 +112,50 @@ TEST(ReportRunE2E, ANewReportsOutputReplacesOnlyTheReportFilesExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report specification kept as its author wrote it (a comment, tabs, one element on a line):
+// opening it in the settings window and running it leaves the file byte for byte as it was, so
+// a run is no change in a shared or versioned folder; an edit before the run is saved.
+TEST(ReportRunE2E, RunningAnOpenedReportRewritesItsFileOnlyWhenSomethingWasEdited) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/weekly.rpt";
+  const std::string written =
+      "<?xml version=\"1.0\"?>\n<!-- weekly check of the site plans -->\n<normwright-report>\n"
+      "\t<version>7.7</version>\n\t<standard>\n\t\t<branding useForStandard=\"no\" skipIfNotPresent=\"no\"/>\n"
+      "\t\t<database type=\"name\">Standards</database>\n\t\t<feature-tables><table name=\"Demo\"/></feature-tables>\n"
+      "\t</standard>\n\t<files>\n\t\t<file path=\"" + drawing.string() + "\"/>\n\t</files>\n"
+      "\t<results>\n\t\t<summaryfile>" + (setup / "out/weekly.ccr").string() + "</summaryfile>\n"
+      "\t\t<conform-statistics/>\n\t</results>\n\t<ScanType codes=\"0,1\"/>\n"
+      "\t<AcadSysVarChecking checksysvar=\"0\" sysvarlist=\"\"/>\n</normwright-report>\n";
+  struct Case {
+    const char* name;
+    std::string edit;  // steps in the settings window before Run
+    bool rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"nothing edited", "", false},
+      {"the drawing's branding chosen", "check 4148\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nwtest::writeText(rpt, written);
+    fs::remove(setup / "out/weekly.ccr");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\n" + c.edit + "click 4181\nwindow 205\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(fs::exists(setup / "out/weekly.ccr"));
+    const std::string now = Contents(rpt);
+    if (!c.rewritten) {
+      EXPECT_EQ(now, written);
+    } else {
+      EXPECT_NE(now.find("useForStandard=\"yes\""), std::string::npos) << now;
+      EXPECT_NE(now.find("codes=\"0,1\""), std::string::npos) << now;
+    }
+  }
+}
+
+}  // namespace

@@ -59,11 +59,7 @@ bool ReadInterchangeFile(const CString& path, CString& text, CString& error) {
 }
 
 int WriteInterchangeFile(const CString& path, const CString& text) {
-  nw::OutputFile file;
-  nw::FileStatus status = file.open(nw::fromWindowsPath(path.str()));
-  if (status) status = file.write(nw::toUtf8(text.str()));
-  if (status) status = file.close();
-  return status.error;
+  return nw::writeFileAtomic(nw::fromWindowsPath(path.str()), nw::toUtf8(text.str())).error;
 }
 
 std::vector<CString> SplitInterchangeLine(const CString& line) {

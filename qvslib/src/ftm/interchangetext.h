@@ -27,7 +27,8 @@ std::vector<InterchangeSection> FindInterchangeSections(const std::vector<CStrin
 // The text from the file's bytes, every line ended by CR LF. False, with `error` set, when the
 // file cannot be read.
 bool ReadInterchangeFile(const CString& path, CString& text, CString& error);
-// Writes the text, created or truncated: 0, or the errno of the failure.
+// Puts the text in place of the file in one step (a failed write keeps the file as it was): 0,
+// or the errno of the failure.
 int WriteInterchangeFile(const CString& path, const CString& text);
 
 // The cells of one line: split at commas outside double quotes and brackets. Quotes and
