@@ -296,16 +296,7 @@ TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
   const std::string earlier = nwtest::readText(mappings);
   ASSERT_NE(earlier.find("<DwgLayer>RED</DwgLayer>\r\n<DbDataSrc>Standards</DbDataSrc>"), std::string::npos) << earlier;
 
-  struct Case {
-    const char* name;
-    nwtest::HostConditions conditions;
-    std::string cause;
-  };
-  const std::vector<Case> cases = {
-      {"full disk", {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
-      {"file-size limit", {{}, 100}, "File too large"},
-  };
-  for (const Case& c : cases) {
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
     SCOPED_TRACE(c.name);
     const std::string line = "Cannot write the mappings file " + mappings.string() + ": " + c.cause;
     const auto run = save("msgbox yes \"Overwrite existing file ?\"\n", "msgbox ok \"" + line + "\"\n", c.conditions);

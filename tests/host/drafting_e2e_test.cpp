@@ -98,12 +98,7 @@ TEST(Drafting, PaletteListsThatCannotBeWrittenKeepTheEarlierOnes) {
       {"history", "featuretable=Demo,feature=6\r\n"},
       {"features.tof", "featuretable=Demo\r\n"},
   };
-  struct Fault {
-    const char* name;
-    nwtest::HostConditions conditions;
-  };
-  const std::vector<Fault> faults = {{"full disk", {{"NW_TEST_DISK_FREE=0"}}}, {"file-size limit", {{}, 40}}};
-  for (const Fault& fault : faults) {
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(40)) {
     SCOPED_TRACE(fault.name);
     for (const auto& [name, text] : kept) nwtest::writeText(cache / name, text);
     const auto result = setup.host(args, draftingAnswers(setup, {line}), fault.conditions);

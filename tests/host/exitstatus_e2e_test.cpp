@@ -51,12 +51,7 @@ TEST(ExitStatusE2E, AUserManagerSaveTheUsersFileCannotTakeFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path users = setup / "server/users/normwright.pwl";
   const std::string before = nwtest::readText(users);
-  struct Case {
-    const char* name;
-    nwtest::HostConditions conditions;
-  };
-  const std::vector<Case> cases = {{"full disk", {{"NW_TEST_DISK_FREE=0"}}}, {"file-size limit", {{}, 100}}};
-  for (const Case& c : cases) {
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
     SCOPED_TRACE(c.name);
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
                                 setup.loginAnswers("admin") +

@@ -26,16 +26,7 @@ TEST(ReportWritesE2E, AResultThatCannotBeWrittenFailsTheRunNamingFileAndCause) {
   const auto first = demoreport::ReportOver(setup, {drawing});
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
   const std::string csv = (setup / "out/report.csv").string(), ccr = (setup / "out/report.ccr").string();
-  struct Case {
-    const char* name;
-    nwtest::HostConditions conditions;
-    std::string cause;
-  };
-  const std::vector<Case> cases = {
-      {"full disk", {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
-      {"file-size limit", {{}, 100}, "File too large"},
-  };
-  for (const Case& c : cases) {
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
     SCOPED_TRACE(c.name);
     fs::remove(csv);
     fs::remove(ccr);

@@ -22,6 +22,11 @@ DefaultSetup::DefaultSetup() {
   std::filesystem::create_directories(work() / "in");
 }
 
+std::vector<WriteFault> writeFaults(std::uintmax_t sizeLimit) {
+  return {{"full disk", {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
+          {"file-size limit", {{}, sizeLimit}, "File too large"}};
+}
+
 std::vector<std::string> DefaultSetup::environment() const {
   std::istringstream lines(readText(work() / "environment"));
   std::vector<std::string> entries;

@@ -14,6 +14,7 @@
 //   mainJob(args)       runs scripts/main-job.sh over this work folder with the build's binaries
 //   host(args, answers, conditions) the same under harder conditions: extra environment entries
 //                       (such as the platform's fault injection) and a limit on file sizes
+//   writeFaults(limit)  those conditions for a write that fails: a full disk, a file-size limit
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,15 @@ struct HostConditions {
   std::vector<std::string> environment;  // "NAME=value" entries added to the set-up's
   std::uintmax_t fileSizeLimit = 0;      // RLIMIT_FSIZE in bytes (0: none); a write past it fails (EFBIG)
 };
+
+// The two ways a run's write fails that the tests put a flow through: a full disk, and a
+// file-size limit of `sizeLimit` bytes; each with the cause the system names for it.
+struct WriteFault {
+  const char* name;
+  HostConditions conditions;
+  std::string cause;
+};
+std::vector<WriteFault> writeFaults(std::uintmax_t sizeLimit);
 
 class DefaultSetup {
  public:
