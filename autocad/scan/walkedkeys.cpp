@@ -280,7 +280,7 @@ bool WalkedKeys::Next(Entry& entry) {
       continue;
     }
     entry.position = read->position;
-    entry.entity.emplace(walked_.Ids()[read->position], read->cls, std::move(read->stored));
+    entry.entity.emplace(walked_.Ids()[read->position], read->cls, read->stored);
     entry.keyed = read->keyed;
     if (read->keyed) entry.key.swap(read->key);
     return true;

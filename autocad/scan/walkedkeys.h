@@ -36,9 +36,9 @@ bool IsWalkedClass(const AcRxClass* cls);
 class WalkedEntity {
  public:
   // `cls` is what nwClassOpenedForRead gave for the id: an open for read succeeds.
-  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : WalkedEntity(id, cls, nwStoredGroups(id, cls)) {}
+  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroups(id, cls)) {}
   // The same, with the groups nwStoredGroups gave for it.
-  WalkedEntity(AcDbObjectId id, const AcRxClass* cls, std::optional<nw::cad::StoredGroups> stored)
+  WalkedEntity(AcDbObjectId id, const AcRxClass* cls, const std::optional<nw::cad::StoredGroups>& stored)
       : id_(id), cls_(cls), stored_(stored) {}
   // An entity open already.
   explicit WalkedEntity(const AcDbEntity& entity) : id_(entity.objectId()), cls_(entity.isA()), entity_(&entity) {}

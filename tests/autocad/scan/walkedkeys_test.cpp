@@ -51,57 +51,55 @@ class Marker : public AcDbBlockReference {
 class WalkedKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      AcDbDatabase made(true, true);
-      std::vector<AcDbObjectId> layers;
-      for (int i = 0; i < 9; ++i)
-        layers.push_back(drawingfixture::AddLayer(made, (L"Layer-" + std::to_wstring(i)).c_str(), i + 1));
-      const AcDbObjectId block = drawingfixture::AddBlock(made, L"MARK");
-      drawingfixture::Append(block, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
-      for (int i = 0; i < 120; ++i) {
-        const double x = i * 10.0;
-        AcDbEntity* entity = nullptr;
-        switch (i % 8) {
-          case 0: entity = new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 5, 5, 0)); break;
-          case 1: entity = new AcDbCircle(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, 2.5); break;
-          case 2: entity = new AcDbArc(AcGePoint3d(x, 0, 0), 3, 0.1, 2.0); break;
-          case 3: {
-            auto* polyline = new AcDbPolyline();
-            polyline->addVertexAt(0, AcGePoint2d(x, 0));
-            polyline->addVertexAt(1, AcGePoint2d(x + 4, 0));
-            polyline->setClosed(i % 16 == 3);
-            entity = polyline;
-            break;
-          }
-          case 4: {
-            auto* text = new AcDbText();
-            text->setPosition(AcGePoint3d(x, 0, 0));
-            text->setHeight(1.0 + i % 3);
-            text->setTextString(L"T");
-            entity = text;
-            break;
-          }
-          case 5: entity = new AcDbEllipse(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5); break;
-          case 6: {
-            auto* mtext = new AcDbMText();
-            mtext->setLocation(AcGePoint3d(x, 0, 0));
-            mtext->setContents(L"M");
-            entity = mtext;
-            break;
-          }
-          case 7: {
-            auto* reference = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
-            reference->setScaleFactors(AcGeScale3d(1 + i % 2));
-            entity = reference;
-            break;
-          }
+    AcDbDatabase made(true, true);
+    std::vector<AcDbObjectId> layers;
+    for (int i = 0; i < 9; ++i)
+      layers.push_back(drawingfixture::AddLayer(made, (L"Layer-" + std::to_wstring(i)).c_str(), i + 1));
+    const AcDbObjectId block = drawingfixture::AddBlock(made, L"MARK");
+    drawingfixture::Append(block, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    for (int i = 0; i < 120; ++i) {
+      const double x = i * 10.0;
+      AcDbEntity* entity = nullptr;
+      switch (i % 8) {
+        case 0: entity = new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 5, 5, 0)); break;
+        case 1: entity = new AcDbCircle(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, 2.5); break;
+        case 2: entity = new AcDbArc(AcGePoint3d(x, 0, 0), 3, 0.1, 2.0); break;
+        case 3: {
+          auto* polyline = new AcDbPolyline();
+          polyline->addVertexAt(0, AcGePoint2d(x, 0));
+          polyline->addVertexAt(1, AcGePoint2d(x + 4, 0));
+          polyline->setClosed(i % 16 == 3);
+          entity = polyline;
+          break;
         }
-        entity->setLayer(layers[(i * 7) % layers.size()]);
-        entity->setColorIndex(static_cast<std::uint16_t>(i % 5));
-        drawingfixture::Append(made, entity);
+        case 4: {
+          auto* text = new AcDbText();
+          text->setPosition(AcGePoint3d(x, 0, 0));
+          text->setHeight(1.0 + i % 3);
+          text->setTextString(L"T");
+          entity = text;
+          break;
+        }
+        case 5: entity = new AcDbEllipse(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5); break;
+        case 6: {
+          auto* mtext = new AcDbMText();
+          mtext->setLocation(AcGePoint3d(x, 0, 0));
+          mtext->setContents(L"M");
+          entity = mtext;
+          break;
+        }
+        case 7: {
+          auto* reference = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
+          reference->setScaleFactors(AcGeScale3d(1 + i % 2));
+          entity = reference;
+          break;
+        }
       }
-      ASSERT_EQ(made.saveAs(file_.wstring().c_str()), Acad::eOk);
+      entity->setLayer(layers[(i * 7) % layers.size()]);
+      entity->setColorIndex(static_cast<std::uint16_t>(i % 5));
+      drawingfixture::Append(made, entity);
     }
+    ASSERT_EQ(made.saveAs(file_.wstring().c_str()), Acad::eOk);
   }
 
   // The drawing loaded afresh (a walk makes the entities it opens), some of its entities made
@@ -150,9 +148,16 @@ TEST_F(WalkedKeysTest, WorkersReadTheKeysTheWalkReadsAlone) {
   std::size_t entities = 0;
   const std::vector<Taken> alone = Walk(WalkedKeys::Plan{}, &entities);
   ASSERT_EQ(alone.size(), entities - 1);  // all but the marker
-  std::size_t keyed = 0;
-  for (const Taken& taken : alone) keyed += taken.keyed ? 1 : 0;
+  // The drawing holds each sort of entity.
+  std::size_t keyed = 0, unkeyed = 0, made = 0;
+  for (const Taken& taken : alone) {
+    keyed += taken.keyed ? 1 : 0;
+    unkeyed += taken.keyed ? 0 : 1;
+    made += taken.stored ? 0 : 1;
+  }
   ASSERT_GT(keyed, alone.size() / 2);
+  ASSERT_GT(unkeyed, 0u);
+  ASSERT_GT(made, 2u);
   const struct {
     unsigned workers;
     std::size_t chunk, ahead;
