@@ -64,10 +64,8 @@ class WalkedKeys::Workers {
     for (Slot& slot : slots_) slot.reads.resize(chunk_);
     // The walk's thread reads the first chunk itself: its reader numbers what the workers then
     // follow, once it has published (PublishIfMore).
-    Slot& first = slots_.front();
-    first.count = std::min(chunk_, walked.Ids().size());
-    for (std::size_t i = 0; i < first.count; ++i) first.reads[i].position = i;
-    first.chunk = 0;
+    LeaveToWalk(slots_.front(), 0, 0);
+    slots_.front().chunk = 0;
     toFill_ = 1;
     try {
       for (unsigned i = 0; i < plan.workers; ++i) threads_.emplace_back([this] { Work(); });
@@ -101,6 +99,13 @@ class WalkedKeys::Workers {
       if (done_ == chunks_) return nullptr;
       Slot& slot = slots_[done_ % slots_.size()];
       const std::size_t wanted = done_;
+      // No worker has begun the chunk (on a busy machine they may wait for a processor): the walk
+      // reads it itself rather than wait.
+      if (toFill_ == wanted) {
+        ++toFill_;
+        LeaveToWalk(slot, wanted, 0);
+        slot.chunk = wanted;
+      }
       filled_.wait(lock, [&] { return slot.chunk == wanted; });
       taking_ = &slot;
       index_ = 0;
@@ -191,12 +196,19 @@ class WalkedKeys::Workers {
         if (slot.reads[i].byWalk && slot.reads[i].cls) ReadFollowing(slot.reads[i], follower, later);
     } catch (...) {
       // Whatever failed, the walk's thread reads the rest of the chunk as it reads without workers.
-      for (; begin + slot.count < end; ++slot.count) {
-        Read& read = slot.reads[slot.count];
-        read.position = begin + slot.count;
-        read.cls = nullptr;
-        read.byWalk = true;
-      }
+      LeaveToWalk(slot, chunk, slot.count);
+    }
+  }
+
+  // The chunk's entities from the `from`th on left to the walk's thread, which asks their
+  // classes and reads their keys as it does without workers.
+  void LeaveToWalk(Slot& slot, std::size_t chunk, std::size_t from) {
+    const std::size_t begin = chunk * chunk_, end = std::min(begin + chunk_, walked_.Ids().size());
+    for (slot.count = from; begin + slot.count < end; ++slot.count) {
+      Read& read = slot.reads[slot.count];
+      read.position = begin + slot.count;
+      read.cls = nullptr;
+      read.byWalk = true;
     }
   }
 
