@@ -250,6 +250,9 @@ std::optional<bool> SymbologyKey::ReadFollowing(const AcRxClass* cls, const nw::
     last_ = {};
   }
   if (!followed_) return std::nullopt;
+  // Kinds whose key always reads the entity opened are left to the reader followed at once.
+  for (const SeenClass& seen : followed_->classes)
+    if (seen.cls == cls && (seen.kind == Kind::kClosable || seen.kind == Kind::kDerivedText)) return std::nullopt;
   static const std::function<const AcDbEntity*()> notOpened = []() -> const AcDbEntity* { throw NotFollowed{}; };
   try {
     return Read(cls, stored, database, notOpened);
