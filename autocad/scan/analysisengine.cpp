@@ -29,6 +29,7 @@
 #include "autocad/scan/perclass.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/scan/reusedfeature.h"
+#include "autocad/scan/walkedkeys.h"
 #include "autocad/symbology/bytekeytable.h"
 #include "autocad/symbology/byteshash.h"
 #include "autocad/symbology/mainfieldshash.h"
@@ -59,54 +60,6 @@ CString NameText(std::wstring name) {
 }
 
 CString ClassName(const AcDbObject* object) { return CString(object->isA()->name()); }
-
-// Both certification entities derive from the block reference; other entities skip the names.
-bool IsCertificationClass(const AcRxClass* cls) {
-  return cls->isDerivedFrom(AcDbBlockReference::desc()) &&
-         (IsKindOfClassNamed(cls, kWatermarkClassName) || IsKindOfClassNamed(cls, kMarkerClassName));
-}
-
-// Whether a walk reads the entities of that class: entity classes, but for the certification
-// entities, the plug-in's own (never grouped, never unsupported).
-bool IsWalkedClass(const AcRxClass* cls) {
-  return cls && cls->isDerivedFrom(AcDbEntity::desc()) && !IsCertificationClass(cls);
-}
-
-// An entity a walk reads: from the groups the file holds for it while it is not made, opened
-// (and made) only where a value must be read from the entity itself.
-class WalkedEntity {
- public:
-  // `cls` is what nwClassOpenedForRead gave for the id: an open for read succeeds.
-  WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroups(id, cls)) {}
-  // An entity open already.
-  explicit WalkedEntity(const AcDbEntity& entity) : id_(entity.objectId()), cls_(entity.isA()), entity_(&entity) {}
-  WalkedEntity(const WalkedEntity&) = delete;
-  WalkedEntity& operator=(const WalkedEntity&) = delete;
-
-  AcDbObjectId Id() const { return id_; }
-  const AcRxClass* Class() const { return cls_; }
-  // The groups the file holds for the entity, as it reads them once made; none for an entity
-  // made already (or not read from a file).
-  const std::optional<nw::cad::StoredGroups>& Stored() const { return stored_; }
-  // The entity, opened for read until the walk is done with it.
-  const AcDbEntity* Opened() {
-    if (!entity_) entity_ = opened_.emplace(id_).get();
-    return entity_;
-  }
-
- private:
-  AcDbObjectId id_;
-  const AcRxClass* cls_;
-  std::optional<nw::cad::StoredGroups> stored_;
-  std::optional<ReadOpened<AcDbEntity>> opened_;
-  const AcDbEntity* entity_ = nullptr;
-};
-
-// The entity's symbology key, from its stored groups where it has them.
-bool ReadKey(SymbologyKey& key, WalkedEntity& entity) {
-  if (!entity.Stored()) return key.Read(entity.Opened());
-  return key.Read(entity.Class(), *entity.Stored(), entity.Id().database(), [&entity] { return entity.Opened(); });
-}
 
 // The feature that describes records, one after the other.
 ReusedFeature& Describer() {
@@ -174,19 +127,13 @@ struct EntityOutcome {
 // The outcomes decided in one walk, by symbology key.
 using OutcomesByKey = ByteKeyTable<EntityOutcome>;
 
-// The entities a walk reads, each with its symbology key read one entity ahead: the outcome
-// table's slot and record for a key are fetched while the entity before it is handled, since a
-// drawing of many symbologies has a table too large to stay near the processor. Entities that
-// are not walked (no entity class, certification entities) are passed over.
+// The entities a walk reads, each with its symbology key read (WalkedKeys) one entity ahead at
+// least: the outcome table's slot and record for a key are fetched while the entity before it is
+// handled, since a drawing of many symbologies has a table too large to stay near the processor.
 class KeyedEntities {
  public:
-  struct Entry {
-    std::size_t position = 0;  // in the space's entities
-    std::optional<WalkedEntity> entity;
-    bool keyed = false;  // whether the entity has a key, and then its bytes
-    std::string key;
+  struct Entry : WalkedKeys::Entry {
     std::optional<std::uint32_t> keyHash;  // hashed once, when first wanted
-    std::exception_ptr failed;  // reading its key threw: thrown when the walk reaches it
 
     OutcomesByKey::HashedKey HashedKey() {
       if (!keyHash) keyHash = OutcomesByKey::Hashed(key).hash;
@@ -195,13 +142,14 @@ class KeyedEntities {
   };
 
   KeyedEntities(const SpaceEntities& walked, SymbologyKey& key, const OutcomesByKey& outcomes)
-      : walked_(walked), key_(key), outcomes_(outcomes) {
+      : keys_(walked, key, WalkedKeys::PlanFor(walked.Ids().size())), outcomes_(outcomes) {
     ReadAhead();
   }
   KeyedEntities(const KeyedEntities&) = delete;
   KeyedEntities& operator=(const KeyedEntities&) = delete;
 
-  // Moves on to the next entity; false at the end. The entry read before is done with.
+  // Moves on to the next entity; false at the end. The entry read before is done with. A key
+  // whose read failed throws here, when the walk reaches its entity.
   bool Next() {
     current_ ^= 1;
     Entry& entry = entries_[current_];
@@ -218,35 +166,16 @@ class KeyedEntities {
   void ReadAhead() {
     Entry& entry = entries_[current_ ^ 1];
     entry.entity.reset();
-    const std::vector<AcDbObjectId>& ids = walked_.Ids();
-    while (next_ < ids.size()) {
-      const std::size_t position = next_++;
-      const AcRxClass* cls = walked_.ClassAt(position);
-      if (!walkedClasses_.Of(cls, IsWalkedClass)) continue;
-      entry.position = position;
-      entry.entity.emplace(ids[position], cls);
-      // A failure waits for its entity, so the entities before it are handled as they were.
-      try {
-        entry.keyed = ReadKey(key_, *entry.entity);
-        if (entry.keyed) {
-          key_.SwapBytes(entry.key);
-          entry.keyHash.reset();
-          if (outcomes_.FetchesAhead()) outcomes_.PrefetchSlot(entry.HashedKey());
-        }
-      } catch (...) {
-        entry.failed = std::current_exception();
-      }
-      return;
-    }
+    if (!keys_.Next(entry)) return;
+    if (entry.failed || !entry.keyed) return;
+    entry.keyHash.reset();
+    if (outcomes_.FetchesAhead()) outcomes_.PrefetchSlot(entry.HashedKey());
   }
 
-  const SpaceEntities& walked_;
-  PerClass<bool> walkedClasses_;
-  SymbologyKey& key_;
+  WalkedKeys keys_;
   const OutcomesByKey& outcomes_;
   Entry entries_[2];
   int current_ = 1;  // entries_[current_ ^ 1] is read ahead
-  std::size_t next_ = 0;
 };
 
 // The symbology a walk reads its entities into, each read into a fresh record, and unpacks its

@@ -44,3 +44,9 @@ const AcRxClass* SpaceEntities::ClassAt(std::size_t i) const {
   const std::uint8_t number = numberOf_[i];
   return number == kAskAgain ? nwClassOpenedForRead(ids_[i]) : classes_[number];
 }
+
+std::optional<const AcRxClass*> SpaceEntities::ClassKnownAt(std::size_t i) const {
+  const std::uint8_t number = numberOf_[i];
+  if (number == kAskAgain) return std::nullopt;
+  return classes_[number];
+}

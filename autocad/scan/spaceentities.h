@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/cad/dbid.h"
@@ -26,6 +27,9 @@ class SpaceEntities {
   const std::vector<AcDbObjectId>& Ids() const { return ids_; }
   // The class of Ids()[i] as nwClassOpenedForRead gives it; null where that gave null.
   const AcRxClass* ClassAt(std::size_t i) const;
+  // The same where it was read once; none where ClassAt asks the database again (which may make
+  // the object). Reads only this list, so any thread may ask while it is unchanged.
+  std::optional<const AcRxClass*> ClassKnownAt(std::size_t i) const;
   // How many of the entities are of the class (0 for a class past the first 254).
   std::size_t CountOf(const AcRxClass* cls) const;
 

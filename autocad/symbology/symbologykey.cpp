@@ -33,6 +33,9 @@ constexpr std::string_view kReferencePart = "AcDbBlockReference";
 constexpr std::initializer_list<int> kReferenceCodes = {2, 41, 42, 43, 50};
 constexpr std::initializer_list<int> kReferenceNames = {2};
 
+// What a follower cannot read itself: the reader it follows reads that key.
+struct NotFollowed {};
+
 bool Contains(std::initializer_list<int> codes, int code) {
   for (int c : codes)
     if (c == code) return true;
@@ -67,46 +70,62 @@ SymbologyKey::Kind SymbologyKey::KindOf(const AcRxClass* cls) {
   return Kind::kCommonOnly;
 }
 
+const SymbologyKey::Numbering& SymbologyKey::Numbers() const {
+  if (followed_) return *followed_;
+  return *numbering_;
+}
+
 std::size_t SymbologyKey::ClassNumber(const AcRxClass* cls, Kind& kind) {
-  for (std::size_t i = 0; i < classes_.size(); ++i)
-    if (classes_[i].cls == cls) {
-      kind = classes_[i].kind;
+  const std::vector<SeenClass>& classes = Numbers().classes;
+  for (std::size_t i = 0; i < classes.size(); ++i)
+    if (classes[i].cls == cls) {
+      kind = classes[i].kind;
       return i;
     }
+  if (followed_) throw NotFollowed{};
   kind = KindOf(cls);
-  classes_.push_back({cls, kind});
-  return classes_.size() - 1;
+  numbering_->classes.push_back({cls, kind});
+  numberedMore_ = true;
+  return numbering_->classes.size() - 1;
 }
 
 std::size_t SymbologyKey::PlaceOfName(int code) { return code == 8 ? 0 : code == 6 ? 1 : code == 7 ? 2 : 3; }
 
 template <class ReadName>
 std::uint32_t SymbologyKey::NameNumber(int code, const std::string_view* spelling, ReadName readName) {
-  NameSpellings& names = names_[PlaceOfName(code)];
+  const std::size_t place = PlaceOfName(code);
+  LastSpelling& last = last_[place];
   // Entities in a row often share their names: the spelling the code had last is tried first.
-  if (names.hasLast && names.lastGiven == (spelling != nullptr) &&
-      (!spelling || (spelling->size() == names.lastSize &&
-                     (names.lastSize == 0 || std::memcmp(spelling->data(), names.last, names.lastSize) == 0))))
-    return names.lastNumber;
-  std::optional<std::uint32_t>* apart = !spelling ? &names.leftOut : spelling->empty() ? &names.empty : nullptr;
-  const std::uint32_t* known = apart ? (*apart ? &**apart : nullptr) : names.numbers.Find(*spelling);
-  std::uint32_t number = known ? *known : 0;
-  if (!known) {
+  if (last.has && last.given == (spelling != nullptr) &&
+      (!spelling ||
+       (spelling->size() == last.size && (last.size == 0 || std::memcmp(spelling->data(), last.text, last.size) == 0))))
+    return last.number;
+  const Numbering::Spellings& known = Numbers().names[place];
+  const std::optional<std::uint32_t>* apart =
+      !spelling ? &known.leftOut : spelling->empty() ? &known.empty : nullptr;
+  const std::uint32_t* found = apart ? (*apart ? &**apart : nullptr) : known.numbers.Find(*spelling);
+  std::uint32_t number = found ? *found : 0;
+  if (!found) {
+    if (followed_) throw NotFollowed{};
     std::string value(1, static_cast<char>(code));
     value += readName(code);
     number = values_.try_emplace(std::move(value), static_cast<std::uint32_t>(values_.size())).first->second;
-    if (apart)
-      *apart = number;
+    Numbering::Spellings& names = numbering_->names[place];
+    if (!spelling)
+      names.leftOut = number;
+    else if (spelling->empty())
+      names.empty = number;
     else
       names.numbers.Add(*spelling, number);
+    numberedMore_ = true;
   }
-  names.hasLast = !spelling || spelling->size() <= NameSpellings::kLastKept;
-  names.lastGiven = spelling != nullptr;
-  if (spelling && names.hasLast) {
-    if (!spelling->empty()) std::memcpy(names.last, spelling->data(), spelling->size());
-    names.lastSize = spelling->size();
+  last.has = !spelling || spelling->size() <= LastSpelling::kKept;
+  last.given = spelling != nullptr;
+  if (spelling && last.has) {
+    if (!spelling->empty()) std::memcpy(last.text, spelling->data(), spelling->size());
+    last.size = spelling->size();
   }
-  names.lastNumber = number;
+  last.number = number;
   return number;
 }
 
@@ -217,6 +236,31 @@ void SymbologyKey::AppendText(const std::wstring& text) {
   bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
+std::shared_ptr<const SymbologyKey::Numbering> SymbologyKey::Published() {
+  if (!published_ || numberedMore_) published_ = std::make_shared<const Numbering>(*numbering_);
+  numberedMore_ = false;
+  return published_;
+}
+
+std::optional<bool> SymbologyKey::ReadFollowing(const AcRxClass* cls, const nw::cad::StoredGroups& stored,
+                                                const AcDbDatabase* database,
+                                                std::shared_ptr<const Numbering> numbering) {
+  if (numbering != followed_) {
+    followed_ = std::move(numbering);
+    last_ = {};
+  }
+  if (!followed_) return std::nullopt;
+  // Kinds whose key always reads the entity opened are left to the reader followed at once.
+  for (const SeenClass& seen : followed_->classes)
+    if (seen.cls == cls && (seen.kind == Kind::kClosable || seen.kind == Kind::kDerivedText)) return std::nullopt;
+  static const std::function<const AcDbEntity*()> notOpened = []() -> const AcDbEntity* { throw NotFollowed{}; };
+  try {
+    return Read(cls, stored, database, notOpened);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 bool SymbologyKey::Read(const AcDbEntity* entity) {
   if (!entity) {
     bytes_.clear();
@@ -249,10 +293,13 @@ bool SymbologyKey::Read(const AcRxClass* cls, const nw::cad::StoredGroups& store
                                  : kind == Kind::kPlainText      ? &kText
                                  : kind == Kind::kPlainReference ? &kReference
                                                                  : nullptr;
-  if (database != namesOf_) {
-    names_ = {};
+  if (database != Numbers().database) {
+    if (followed_) throw NotFollowed{};
+    for (Numbering::Spellings& names : numbering_->names) names = {};
     values_.clear();
-    namesOf_ = database;
+    numbering_->database = database;
+    numberedMore_ = true;
+    last_ = {};
   }
   // The stored groups and the values read are told apart, so the two forms never meet.
   const std::size_t start = bytes_.size();

@@ -18,6 +18,10 @@
 // - Kinds whose record reads more than these values (multiline text, dimensions, leaders,
 //   multileaders, hatches, multilines, solids, civil-design objects) have no key: Read answers
 //   false and the record must be read whole.
+// - A reader can follow the numbers another one has given so far (Published): it reads the key
+//   that reader would read, byte for byte, without opening an entity or numbering anything
+//   itself, so followers on other threads may read ahead of it. Where a key needs either, the
+//   follower reads none and the reader followed must read it.
 #pragma once
 
 #include <array>
@@ -25,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +54,21 @@ class SymbologyKey {
   // Exchanges the key's bytes with `bytes`: a reader that keeps keys takes each without a copy,
   // and the room it gives back serves the next Read.
   void SwapBytes(std::string& bytes) { bytes_.swap(bytes); }
+
+  // The classes and name spellings a reader has numbered, and for which database.
+  struct Numbering;
+  // What this reader has numbered so far, copied only when it numbered more since the last call.
+  // Its numbers never change, so a key read by them is the key this reader would read.
+  std::shared_ptr<const Numbering> Published();
+  // Whether this reader numbered more since the last Published.
+  bool NumberedMore() const { return numberedMore_; }
+  // Read by another reader's numbers (this reader then numbers nothing of its own): the key as
+  // that reader would read it, true or false as Read answers; none where the read needs the
+  // entity opened, a class or spelling `numbering` has not numbered, or fails. Reads only the
+  // groups, the class registry and `numbering`, so it may run on another thread than the reader
+  // followed.
+  std::optional<bool> ReadFollowing(const AcRxClass* cls, const nw::cad::StoredGroups& stored,
+                                    const AcDbDatabase* database, std::shared_ptr<const Numbering> numbering);
 
  private:
   // What a class adds to the common values, as the casts of reading find it.
@@ -131,23 +151,36 @@ class SymbologyKey {
 
   std::string bytes_;
   std::string second_;  // the second part's groups of the key being read
-  std::vector<SeenClass> classes_;
-  // The numbers of one keyed name code's spellings in the database `namesOf_`: of each spelling
-  // given, and of the name left out and spelled empty apart (the table takes no empty key); with
-  // the spelling it had last, tried first, kept in place when short (as names mostly are).
-  struct NameSpellings {
-    static constexpr std::size_t kLastKept = 48;
-    ByteKeyTable<std::uint32_t> numbers;
-    std::optional<std::uint32_t> leftOut, empty;
-    bool hasLast = false, lastGiven = false;
-    std::size_t lastSize = 0;
-    char last[kLastKept];
-    std::uint32_t lastNumber = 0;
+  // The numbers this reader gives, or those of the reader it follows (then it gives none).
+  std::shared_ptr<Numbering> numbering_ = std::make_shared<Numbering>();
+  std::shared_ptr<const Numbering> followed_;
+  std::shared_ptr<const Numbering> published_;
+  bool numberedMore_ = false;
+  const Numbering& Numbers() const;
+  // The spelling each keyed name code had last, tried first, kept in place when short (as names
+  // mostly are).
+  struct LastSpelling {
+    static constexpr std::size_t kKept = 48;
+    bool has = false, given = false;
+    std::size_t size = 0;
+    char text[kKept];
+    std::uint32_t number = 0;
   };
-  // The place in names_ of a keyed name code. REQUIRES: the code is 8, 6, 7 or 2.
+  // The place in the names of a keyed name code. REQUIRES: the code is 8, 6, 7 or 2.
   static std::size_t PlaceOfName(int code);
-  std::array<NameSpellings, 4> names_;
+  std::array<LastSpelling, 4> last_;
   // The number of each value the spellings read as (the code's byte and the value).
   std::unordered_map<std::string, std::uint32_t> values_;
-  const AcDbDatabase* namesOf_ = nullptr;
+};
+
+struct SymbologyKey::Numbering {
+  std::vector<SeenClass> classes;  // a class's number is its place
+  // The numbers of one keyed name code's spellings: of each spelling given, and of the name left
+  // out and spelled empty apart (the table takes no empty key).
+  struct Spellings {
+    ByteKeyTable<std::uint32_t> numbers;
+    std::optional<std::uint32_t> leftOut, empty;
+  };
+  std::array<Spellings, 4> names;  // by PlaceOfName
+  const AcDbDatabase* database = nullptr;
 };

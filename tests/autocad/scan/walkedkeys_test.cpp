@@ -1,0 +1,184 @@
+#include "autocad/scan/walkedkeys.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "autocad/common/acadgfxlayouts.h"
+#include "autocad/scan/spaceentities.h"
+#include "platform/cad/dbents.h"
+#include "platform/cad/dbsymtb.h"
+#include "tests/autocad/common/drawingfixture.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+// What the walk takes of one entity.
+struct Taken {
+  std::size_t position;
+  bool stored;
+  bool keyed;
+  std::string key;
+  bool failed;
+  bool operator==(const Taken&) const = default;
+};
+void PrintTo(const Taken& taken, std::ostream* out) {
+  *out << "\n#" << taken.position << (taken.stored ? " stored" : "") << (taken.failed ? " failed" : "");
+  if (taken.keyed) {
+    *out << " key";
+    for (const unsigned char c : taken.key) *out << ' ' << static_cast<int>(c);
+  }
+}
+
+// A stand-in of a certification entity: a block reference of the plug-in's marker class.
+class Marker : public AcDbBlockReference {
+ public:
+  AcRxClass* isA() const override { return Class(); }
+  static AcRxClass* Class() {
+    static AcRxClass* registered = acrxFindClass(kMarkerClassName) ? acrxFindClass(kMarkerClassName)
+                                                                   : newAcRxClass(kMarkerClassName, L"AcDbBlockReference");
+    return registered;
+  }
+};
+
+// A loaded drawing's model space of entities of every sort a walk meets, in mixed runs: keyed
+// from their stored groups (lines, circles, arcs, polylines, texts, references on many layers),
+// keyed only by opening them (closed curves), without a key (multiline text), made before the
+// walk (opened once, or added after loading: no stored groups) and not walked (a marker).
+class WalkedKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AcDbDatabase made(true, true);
+    std::vector<AcDbObjectId> layers;
+    for (int i = 0; i < 9; ++i)
+      layers.push_back(drawingfixture::AddLayer(made, (L"Layer-" + std::to_wstring(i)).c_str(), i + 1));
+    const AcDbObjectId block = drawingfixture::AddBlock(made, L"MARK");
+    drawingfixture::Append(block, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    for (int i = 0; i < 120; ++i) {
+      const double x = i * 10.0;
+      AcDbEntity* entity = nullptr;
+      switch (i % 8) {
+        case 0: entity = new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 5, 5, 0)); break;
+        case 1: entity = new AcDbCircle(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, 2.5); break;
+        case 2: entity = new AcDbArc(AcGePoint3d(x, 0, 0), 3, 0.1, 2.0); break;
+        case 3: {
+          auto* polyline = new AcDbPolyline();
+          polyline->addVertexAt(0, AcGePoint2d(x, 0));
+          polyline->addVertexAt(1, AcGePoint2d(x + 4, 0));
+          polyline->setClosed(i % 16 == 3);
+          entity = polyline;
+          break;
+        }
+        case 4: {
+          auto* text = new AcDbText();
+          text->setPosition(AcGePoint3d(x, 0, 0));
+          text->setHeight(1.0 + i % 3);
+          text->setTextString(L"T");
+          entity = text;
+          break;
+        }
+        case 5: entity = new AcDbEllipse(AcGePoint3d(x, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5); break;
+        case 6: {
+          auto* mtext = new AcDbMText();
+          mtext->setLocation(AcGePoint3d(x, 0, 0));
+          mtext->setContents(L"M");
+          entity = mtext;
+          break;
+        }
+        case 7: {
+          auto* reference = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
+          reference->setScaleFactors(AcGeScale3d(1 + i % 2));
+          entity = reference;
+          break;
+        }
+      }
+      entity->setLayer(layers[(i * 7) % layers.size()]);
+      entity->setColorIndex(static_cast<std::uint16_t>(i % 5));
+      drawingfixture::Append(made, entity);
+    }
+    ASSERT_EQ(made.saveAs(file_.wstring().c_str()), Acad::eOk);
+  }
+
+  // The drawing loaded afresh (a walk makes the entities it opens), some of its entities made
+  // before the walk and some added, walked by that plan.
+  std::vector<Taken> Walk(const WalkedKeys::Plan& plan, std::size_t* entityCount = nullptr) {
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(file_.wstring().c_str()), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = SpaceOf(db).Ids();
+    for (std::size_t i = 0; i < ids.size(); i += 11) {
+      AcDbEntity* entity = nullptr;
+      EXPECT_EQ(acdbOpenAcDbEntity(entity, ids[i], AcDb::kForRead), Acad::eOk);
+      if (entity) entity->close();
+    }
+    drawingfixture::Append(db, new AcDbLine(AcGePoint3d(0, 9, 0), AcGePoint3d(5, 9, 0)));
+    drawingfixture::Append(db, new Marker());
+    drawingfixture::Append(db, new AcDbCircle(AcGePoint3d(0, 9, 0), AcGeVector3d::kZAxis, 1));
+
+    const ::SpaceEntities entities = SpaceOf(db);
+    if (entityCount) *entityCount = entities.Ids().size();
+    SymbologyKey key;
+    WalkedKeys keys(entities, key, plan);
+    std::vector<Taken> taken;
+    for (WalkedKeys::Entry entry; keys.Next(entry); entry.entity.reset()) {
+      taken.push_back({entry.position, entry.entity->Stored().has_value(), entry.keyed,
+                       entry.keyed ? entry.key : std::string(), entry.failed != nullptr});
+      entry.failed = nullptr;
+    }
+    return taken;
+  }
+
+  static ::SpaceEntities SpaceOf(AcDbDatabase& db) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    ::SpaceEntities entities(*space);
+    space->close();
+    return entities;
+  }
+
+  nwtest::TempDir dir_;
+  std::filesystem::path file_ = dir_ / "walked.dxf";
+};
+
+// Keys read ahead on workers, in chunks of any size and however far ahead, are those one reader
+// reads entity by entity: the same entities in the same order, keys equal byte for byte.
+TEST_F(WalkedKeysTest, WorkersReadTheKeysTheWalkReadsAlone) {
+  std::size_t entities = 0;
+  const std::vector<Taken> alone = Walk(WalkedKeys::Plan{}, &entities);
+  ASSERT_EQ(alone.size(), entities - 1);  // all but the marker
+  // The drawing holds each sort of entity.
+  std::size_t keyed = 0, unkeyed = 0, made = 0;
+  for (const Taken& taken : alone) {
+    keyed += taken.keyed ? 1 : 0;
+    unkeyed += taken.keyed ? 0 : 1;
+    made += taken.stored ? 0 : 1;
+  }
+  ASSERT_GT(keyed, alone.size() / 2);
+  ASSERT_GT(unkeyed, 0u);
+  ASSERT_GT(made, 2u);
+  const struct {
+    unsigned workers;
+    std::size_t chunk, ahead;
+  } plans[] = {{1, 1, 1}, {3, 1, 2}, {2, 5, 2}, {3, 7, 3}, {3, 16, 8}, {2, 1000, 4}};
+  for (const auto& plan : plans)
+    for (int round = 0; round < 20; ++round)
+      ASSERT_EQ(Walk(WalkedKeys::Plan{plan.workers, plan.chunk, plan.ahead}), alone)
+          << plan.workers << " workers, chunks of " << plan.chunk << ", " << plan.ahead << " ahead";
+}
+
+// A walk that stops early stops its workers: none is left waiting for room in the ring.
+TEST_F(WalkedKeysTest, AWalkStoppedEarlyStopsItsWorkers) {
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(file_.wstring().c_str()), Acad::eOk);
+  const ::SpaceEntities entities = SpaceOf(db);
+  for (std::size_t stopAt : {0, 1, 7, 60}) {
+    SymbologyKey key;
+    WalkedKeys keys(entities, key, WalkedKeys::Plan{3, 4, 2});
+    WalkedKeys::Entry entry;
+    for (std::size_t i = 0; i < stopAt; ++i) ASSERT_TRUE(keys.Next(entry));
+  }
+}
+
+}  // namespace
