@@ -10,6 +10,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -49,6 +50,12 @@ CString DigestText(const BlockChecksum& digest) {
   CString text;
   text.Format(L"%8lX, %8lX, %8lX, %8lX, %8lX", digest[0], digest[1], digest[2], digest[3], digest[4]);
   return text;
+}
+
+// A dump that could not do all its work says why on the command line and fails its command.
+void ReportFailure(const CString& line) {
+  acutPrintf(L"\n %s \n", line.GetString());
+  nw::ed::commandProcessor().noteFailed(line.GetString());
 }
 
 bool OpenResults(CStdioFile& file, const CString& path) {
@@ -167,22 +174,22 @@ CString ExtractFileName(const CString& path, bool withoutExtension) {
 }
 
 void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString& resultsFile) {
-  EmptyDrawingBlocks(WorkingDatabase());
-  RefreshDisplay();
   const std::unique_ptr<FeatureTable> table(new (std::nothrow) FeatureTable(0));
   if (!table) {
-    acutPrintf(L"\n Feature table %s was not initialized \n", featureTableName.GetString());
+    ReportFailure(L"Feature table " + featureTableName + L" was not initialized");
     return;
   }
   if (!table->Load(featureTableName)) {
-    acutPrintf(L"\n Feature table %s was not imported \n", featureTableName.GetString());
+    ReportFailure(L"Feature table " + featureTableName + L" was not imported");
     return;
   }
   CStdioFile results;
   if (!OpenResults(results, resultsFile)) {
-    acutPrintf(L"\n Can not open: %s \n", resultsFile.GetString());
+    ReportFailure(L"Can not open: " + resultsFile);
     return;
   }
+  EmptyDrawingBlocks(WorkingDatabase());
+  RefreshDisplay();
   LibraryCounts totals;
   for (const std::unique_ptr<Feature>& feature : table->Features()) {
     EmptyDrawingBlocks(WorkingDatabase());
@@ -193,13 +200,20 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     Acad::ErrorStatus status = Acad::eOk;
     std::unique_ptr<AcDbDatabase> library =
         acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
-    if (!library) return;
+    // A library that cannot be read is named and left out; the other libraries are still dumped.
+    if (!library) {
+      ReportFailure(L"Can not read the block library " + libraryPath);
+      continue;
+    }
     LibraryCounts counts;
     const auto report = [&title](const CString& block) {
       acutPrintf(L"\n Error in library %s, block: %s \n", title.GetString(), block.GetString());
     };
     const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts};
-    if (!DumpLibraryBlocks(dump)) continue;
+    if (!DumpLibraryBlocks(dump)) {
+      ReportFailure(L"Can not read the block library " + libraryPath);
+      continue;
+    }
     acutPrintf(L"\n Library %s: Total count = %ld Total errors = %ld  \n ", libraryPath.GetString(), counts.blocks,
                counts.errors);
     totals.blocks += counts.blocks;
@@ -213,17 +227,22 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
 }
 
 void WriteLibraryBlockHashes(const CString& libraryPath) {
-  EmptyDrawingBlocks(WorkingDatabase());
-  CStdioFile results;
-  if (!OpenResults(results, CString(nw::mapFixedWindowsPath(kLibraryHashResultsPath).wstring().c_str()))) {
-    acutPrintf(L"\n Can not open: %s \n", kLibraryHashResultsPath);
-    return;
-  }
-  RefreshDisplay();
+  // The library is read first: one that cannot be read leaves the drawing and the results of
+  // the last dump as they were.
   Acad::ErrorStatus status = Acad::eOk;
   std::unique_ptr<AcDbDatabase> library =
       acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
-  if (!library) return;
+  if (!library) {
+    ReportFailure(L"Can not read the block library " + libraryPath);
+    return;
+  }
+  CStdioFile results;
+  if (!OpenResults(results, CString(nw::mapFixedWindowsPath(kLibraryHashResultsPath).wstring().c_str()))) {
+    ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
+    return;
+  }
+  EmptyDrawingBlocks(WorkingDatabase());
+  RefreshDisplay();
   const CString title = ExtractFileName(libraryPath, true);
   LibraryCounts counts;
   const auto report = [](const CString& block) { acutPrintf(L"\n Error in block: %s \n", block.GetString()); };
@@ -231,6 +250,7 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   if (!DumpLibraryBlocks(dump)) {
     library.reset();
     RefreshDisplay();
+    ReportFailure(L"Can not read the block library " + libraryPath);
     return;
   }
   results.Close();

@@ -6,7 +6,10 @@
 // spaces included, and every block definition the host lets go): they are meant for a scratch
 // drawing. A results line is the block name, the library title, the library digest and the
 // drawing digest, separated by tabs; a digest is its five words as "%8lX" joined by ", ". The
-// results file is a text file (CR LF line ends), replaced on every run. Main thread only.
+// results file is a text file (CR LF line ends), replaced on every run. A dump that cannot do
+// all its work (a table, results file or library it cannot have) says why on the command line
+// and fails the running command; a library that cannot be read is left out and the others are
+// still dumped. Main thread only.
 #pragma once
 
 #include "autocad/symbology/blockchecksum.h"
@@ -22,7 +25,8 @@ inline constexpr const wchar_t* kLibraryHashResultsPath = L"c:\\LibHashData.txt"
 // per such feature, into the results file.
 void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString& resultsFile);
 // Dumps one library drawing (a resolved path) into kLibraryHashResultsPath. The copy of each
-// block stays in the drawing until the next block is dumped.
+// block stays in the drawing until the next block is dumped. A library that cannot be read
+// leaves the drawing and the results file as they were.
 void WriteLibraryBlockHashes(const CString& libraryPath);
 
 // Writes one results line; false when the file refuses the write.

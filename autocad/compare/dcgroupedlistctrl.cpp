@@ -163,6 +163,15 @@ void CListCtrl_Category_Groups::SetGroupChecks(int groupId, bool on) {
     if (GetRowGroup(row) == groupId) SetCheck(row, on ? TRUE : FALSE);
 }
 
+BOOL CListCtrl_Category_Groups::DeleteItem(int row) {
+  if (!CListCtrl::DeleteItem(row)) return FALSE;
+  std::map<int, COLORREF> moved;
+  for (const auto& [index, colour] : rowColors_)
+    if (index != row) moved[index > row ? index - 1 : index] = colour;
+  rowColors_.swap(moved);
+  return TRUE;
+}
+
 void CListCtrl_Category_Groups::RemoveGroupRows(int groupId) {
   for (int row = 0; row < GetItemCount();) {
     if (GetRowGroup(row) == groupId) DeleteItem(row);

@@ -3,8 +3,8 @@
 // group by a column, check, uncheck or delete a group's rows, expand or collapse every group
 // and end grouping; a text colour per row index and alternating background bands.
 //
-// Row colours are keyed by index: they stay with the index when rows are inserted or deleted,
-// so the owner clears them when it refills the list. The platform's list view has groups and
+// Row colours are keyed by index: a row deleted through this class takes its colour with it and
+// the rows after it keep theirs; the owner clears them when it refills the list. The platform's list view has groups and
 // collapsible group states (comctl32 6 on Windows 6.0 and later) but no theme engine, so
 // ThemesActive is false and the Explorer theme is not applied. Main thread only.
 #pragma once
@@ -25,6 +25,8 @@ class CListCtrl_Category_Groups : public CListCtrl {
   void SetRowTextColor(int row, COLORREF colour) { rowColors_[row] = colour; }
   void RemoveRowColor(int row) { rowColors_.erase(row); }
   void ClearRowColors() { rowColors_.clear(); }
+  // Deletes the row; the rows after it move up with their colours.
+  BOOL DeleteItem(int row);
 
   // Puts every row into the group of its text in `column`; the former groups go first. False
   // (group view off) when the list has no rows or grouping is not available.

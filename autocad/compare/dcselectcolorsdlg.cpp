@@ -39,7 +39,7 @@ BEGIN_MESSAGE_MAP(CDcSelectColorsDlg, CDialog)
   ON_STN_CLICKED(CDcSelectColorsDlg::kIdenticalSwatch, &CDcSelectColorsDlg::OnPickColorIdentical)
 END_MESSAGE_MAP()
 
-CDcSelectColorsDlg::CDcSelectColorsDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+CDcSelectColorsDlg::CDcSelectColorsDlg(CWnd* parent) : CDialog(kTemplate, parent), picked_(GetDcColorSettings()) {}
 
 BOOL CDcSelectColorsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -58,14 +58,18 @@ void CDcSelectColorsDlg::PickColor(COLORREF& colour) {
   Invalidate(TRUE);
 }
 
-void CDcSelectColorsDlg::OnPickColorOneOnly() { PickColor(GetDcColorSettings().oneOnlyColour); }
-void CDcSelectColorsDlg::OnPickColorTwoOnly() { PickColor(GetDcColorSettings().twoOnlyColour); }
-void CDcSelectColorsDlg::OnPickColorDifferent() { PickColor(GetDcColorSettings().differentColour); }
-void CDcSelectColorsDlg::OnPickColorIdentical() { PickColor(GetDcColorSettings().identicalColour); }
+void CDcSelectColorsDlg::OnPickColorOneOnly() { PickColor(picked_.oneOnlyColour); }
+void CDcSelectColorsDlg::OnPickColorTwoOnly() { PickColor(picked_.twoOnlyColour); }
+void CDcSelectColorsDlg::OnPickColorDifferent() { PickColor(picked_.differentColour); }
+void CDcSelectColorsDlg::OnPickColorIdentical() { PickColor(picked_.identicalColour); }
 
 void CDcSelectColorsDlg::OnOK() {
   UpdateData(TRUE);
   DcColorSettings& settings = GetDcColorSettings();
+  settings.oneOnlyColour = picked_.oneOnlyColour;
+  settings.twoOnlyColour = picked_.twoOnlyColour;
+  settings.differentColour = picked_.differentColour;
+  settings.identicalColour = picked_.identicalColour;
   settings.showOneOnly = IsDlgButtonChecked(kShowOneOnly) == BST_CHECKED ? 1 : 0;
   settings.showTwoOnly = IsDlgButtonChecked(kShowTwoOnly) == BST_CHECKED ? 1 : 0;
   settings.showDifferent = IsDlgButtonChecked(kShowDifferent) == BST_CHECKED ? 1 : 0;

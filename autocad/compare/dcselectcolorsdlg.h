@@ -1,8 +1,8 @@
 // CDcSelectColorsDlg (template 5240, "Select Colors"): which kinds of element the group view
 // drawing shows (one only, two only, different, identical) and in which colours, kept in the
-// process-wide DcColorSettings while the plug-in is loaded (never on disk). A colour picked
-// with a swatch is stored at once, also when the dialog is then cancelled; the show flags are
-// stored only by Accept. Colours are COLORREF values. Main thread only.
+// process-wide DcColorSettings while the plug-in is loaded (never on disk). The colours picked
+// with the swatches and the show flags are stored by Accept; Cancel keeps the settings as they
+// were. Colours are COLORREF values. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,4 +44,6 @@ class CDcSelectColorsDlg : public CDialog {
 
  private:
   void PickColor(COLORREF& colour);
+
+  DcColorSettings picked_;  // the colours as picked so far, stored by Accept
 };

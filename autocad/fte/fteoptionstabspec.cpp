@@ -580,7 +580,8 @@ void FTEOptionsTabSpec::LoadBlockGroup() {
     const int edits[] = {kScaleX, kScaleY, kScaleZ};
     double* scales[] = {&cell.dCellScaleX, &cell.dCellScaleY, &cell.dCellScaleZ};
     for (int i = 0; i < 3; ++i) {
-      if (!(*scales[i] > 0)) *scales[i] = 1;
+      // A scale of 0 draws nothing and reads as 1; a negative one mirrors the block and stays.
+      if (*scales[i] == 0) *scales[i] = 1;
       CString text;
       text.Format(L"%f", *scales[i]);
       Edit(edits[i])->SetWindowText(text.GetString());
@@ -595,7 +596,6 @@ void FTEOptionsTabSpec::LoadBlockGroup() {
   Show(kBlockAngleCheck, true);
   SetChecked(kBlockAngleCheck, angled);
   if (angled) {
-    if (cell.dCellAngle < 0) cell.dCellAngle = 0;
     CString text;
     text.Format(L"%f", cell.dCellAngle);
     Edit(kBlockAngle)->SetWindowText(text.GetString());

@@ -1,5 +1,6 @@
 // The detail tabs of a viewer page and the navigation from a detail row to its elements.
 #include <algorithm>
+#include <cstddef>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -38,8 +39,13 @@ constexpr const wchar_t* kNamingConventionsTab = L"Naming Conventions";
 enum class DetailTab { SysVars, Blocks, OpenPline, CustomCommands, FeatureSummary, AcadStatistics, NcadStatistics,
                        NamingConventions, Layout, GlobalSettings };
 
-// Fixed texts win over layout names: a layout named "Blocks" shows the block statistics.
-DetailTab ClassifyTab(const CString& text, int index) {
+// The tabs of a drawing with layouts start with the global settings tab and a tab per layout,
+// before the tabs of fixed texts: those places decide, so a layout named "Blocks" is a layout.
+DetailTab ClassifyTab(const CString& text, int index, std::size_t layoutCount) {
+  if (layoutCount > 0 && index >= 0) {
+    if (index == 0) return DetailTab::GlobalSettings;
+    if (static_cast<std::size_t>(index) <= layoutCount) return DetailTab::Layout;
+  }
   const std::pair<const wchar_t*, DetailTab> fixed[] = {
       {kSysVarsTab, DetailTab::SysVars},
       {kBlocksTab, DetailTab::Blocks},
@@ -163,7 +169,7 @@ void CReportViewer::FillDetailList() {
   const int index = detailTabs_.GetCurSel();
   const CString text = TabText(detailTabs_, index);
   if (text.IsEmpty()) return;
-  switch (ClassifyTab(text, index)) {
+  switch (ClassifyTab(text, index, file->layouts.size())) {
     case DetailTab::SysVars:
       FillSysVarTab(*file);
       break;
@@ -321,12 +327,12 @@ void CReportViewer::OnDetailDoubleClick(NMHDR*, LRESULT* result) {
     const int index = detailTabs_.GetCurSel();
     const CString text = TabText(detailTabs_, index);
     if (text.IsEmpty()) return;
+    const FileReportResult* file = GetSelectedResult();
     if (index == 0) {
-      const FileReportResult* file = GetSelectedResult();
       if (file != nullptr && !file->layouts.empty()) ShowGlobalSettingsErrorDetails();
       return;
     }
-    switch (ClassifyTab(text, index)) {
+    switch (ClassifyTab(text, index, file != nullptr ? file->layouts.size() : 0)) {
       case DetailTab::Blocks:
         NavigateToBlockReferences();
         break;

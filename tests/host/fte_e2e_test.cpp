@@ -349,7 +349,6 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
   EXPECT_EQ(items.find("\"WALLS\""), items.rfind("\"WALLS\"")) << "each layer once\n" << items;
 }
 
-}  // namespace
 
 // The mapping editor reached from the key-ins tab: typing "door" over "Door" on the Layers /
 // Levels page and saving changes that one line of the commands mapping; the comments, the
@@ -407,3 +406,31 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
     EXPECT_TRUE(nwtest::namesIn(temp).empty());
   }
 }
+
+// A block feature with a mirrored scale or a negative angle shown on its feature-type tab and then
+// edited elsewhere (its colour): the save keeps the scale and the angle as stored, since showing a
+// feature changes nothing in it.
+TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegativeAngle) {
+  struct Case {
+    const char* stored;  // the Valves key-in the case stores in place of the demo's
+    const char* demo;
+    const char* saved;  // the key-in as the save writes it
+  };
+  const Case cases[] = {{"active angle -45;", "active angle 90;", "active angle -45;"},
+                        {"active pattern scale -1;", "active pattern scale 2;", "active pattern scale -1.0000000000;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql(std::string("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, '") + c.demo + "', '" +
+                       c.stored + "') WHERE Feature = 'Valves';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nwindow 4033\nselect 4113 0\n"
+                                                        "window 4020\nselect 4064 \"3\"\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Valves';");
+    EXPECT_NE(keyins.find(c.saved), std::string::npos) << keyins;
+    EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
+  }
+}
+
+}  // namespace

@@ -167,4 +167,38 @@ TEST(ReportViewerE2E, ANameThatIsNotUtf8IsShownEscapedInTheCsvAndHtml) {
   EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
 }
 
+
+// A layout named like one of the viewer's own tabs (any case) is a layout all the same: its tab
+// lists the layout's faulty element, not the statistics of that name.
+TEST(ReportViewerE2E, ALayoutNamedLikeAFixedTabListsItsOwnFaultyElements) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/tabnames.dxf";
+  const char* layouts[] = {"Blocks", "feature summary", "Open Pline"};
+  const auto made = nwtest::runProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys, ezdxf\n"
+       "doc = ezdxf.new('R2010')\n"
+       "doc.layers.add('Walls')\n"
+       "for name in sys.argv[2:]:\n"
+       "    doc.layouts.new(name).add_line((0, 0), (1, 1), dxfattribs={'layer': 'Walls', 'color': 3})\n"
+       "doc.saveas(sys.argv[1])\n",
+       drawing.string(), layouts[0], layouts[1], layouts[2]});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  ASSERT_EQ(demoreport::ReportOver(setup, {drawing}).exitCode, 0);
+  for (const char* layout : layouts) {
+    SCOPED_TRACE(layout);
+    const std::string answers = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                (setup / "out/report.ccr").string() + "\"\nwindow 205\nselect 4235 \"" + layout +
+                                "\"\nshow\n";
+    const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, answers);
+    ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+    const std::size_t list = viewed.out.find("4188 SysListView32 1 rows");
+    ASSERT_NE(list, std::string::npos) << viewed.out;
+    EXPECT_NE(viewed.out.find("| \"(0.000, 0.000)\" | \"Acad Type:AcDbLine;Line;Object type: Linear, Layer: Walls,", list),
+              std::string::npos)
+        << viewed.out.substr(list, 600);
+  }
+}
+
 }  // namespace

@@ -131,14 +131,21 @@ TEST_F(BlockHashDumps, LibraryDumpWritesALinePerBlockAndReportsChangedCopies) {
   EXPECT_TRUE(BlockId(drawing.database, L"VALVE").isNull());
 }
 
-TEST_F(BlockHashDumps, LibraryThatCannotBeReadLeavesAnEmptyResultsFile) {
+TEST_F(BlockHashDumps, LibraryThatCannotBeReadIsNamedAndLeavesTheResultsAndTheDrawing) {
   const fs::path results = nw::mapFixedWindowsPath(kLibraryHashResultsPath);
   nwtest::writeText(results, "old content\n");
+  const AcDbObjectId line = drawing.Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   testing::internal::CaptureStdout();
   WriteLibraryBlockHashes(Wide(dir / "missing.dxf"));
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(nwtest::readText(results), "");
+  EXPECT_EQ(nwtest::readText(results), "old content\n");
+  EXPECT_NE(printed.find("\n Can not read the block library " + (dir / "missing.dxf").string() + " \n"),
+            std::string::npos)
+      << printed;
   EXPECT_EQ(printed.find("Total count"), std::string::npos) << printed;
+  AcDbEntity* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, line, AcDb::kForRead), Acad::eOk) << "the drawing is not emptied";
+  kept->close();
 }
 
 // A SQLite standard that holds one feature table of block features.
@@ -213,15 +220,18 @@ TEST_F(FeatureTableBlockHashes, DumpsEachAttachedLibraryOncePerFeatureAndTotalsT
   EXPECT_TRUE(BlockId(drawing.database, L"Pipes").isNull()) << "each copy is erased after its line";
 }
 
-TEST_F(FeatureTableBlockHashes, ALibraryThatCannotBeReadEndsTheDumpWithoutTotals) {
+TEST_F(FeatureTableBlockHashes, ALibraryThatCannotBeReadIsNamedAndTheOthersAreStillDumped) {
   const fs::path broken = dir / "Broken.dxf";
   nwtest::writeText(broken, "not a drawing");
   StoreTable(L"Site", {{L"broken", Wide(broken), true}, {L"valves", Wide(WritePipes()), true}});
   testing::internal::CaptureStdout();
   WriteFeatureTableBlockHashes(L"Site", Wide(dir / "hashes.txt"));
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed.find("Total"), std::string::npos) << printed;
-  EXPECT_EQ(nwtest::readText(dir / "hashes.txt"), "");
+  EXPECT_NE(printed.find("\n Can not read the block library " + broken.string() + " \n"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find(" Feature table Site: \n Total elements = 2 \n Total errors = 1  \n "), std::string::npos)
+      << printed;
+  EXPECT_NE(nwtest::readText(dir / "hashes.txt").find("VALVE\tPipes\t"), std::string::npos);
 }
 
 TEST_F(FeatureTableBlockHashes, ReportsATableOrResultsFileThatCannotBeHad) {

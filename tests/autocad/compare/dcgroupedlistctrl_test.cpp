@@ -140,19 +140,28 @@ TEST_F(GroupedList, HeaderMenuGroupsByTheClickedColumn) {
   EXPECT_FALSE(list.IsGroupViewEnabled());
 }
 
-TEST_F(GroupedList, RowColourStaysWithTheIndexAfterADelete) {
-  AddRows({{L"r0", L""}, {L"r1", L""}, {L"r2", L""}, {L"r3", L""}, {L"r4", L""}});
-  list.SetRowTextColor(3, 0x0000FF);
-  list.DeleteItem(1);
-  std::vector<std::wstring> lines;
-  list.renderDetails(lines);
-  auto lineOf = [&](const std::wstring& label) {
+// A merged row keeps its colour when rows before it go, one at a time or as a group; a row
+// after a deleted coloured one does not take its colour.
+TEST_F(GroupedList, RowColoursFollowTheirRowsWhenRowsAreDeleted) {
+  const auto lineOf = [this](const std::wstring& label) {
+    std::vector<std::wstring> lines;
+    list.renderDetails(lines);
     for (const std::wstring& line : lines)
       if (line.find(L"\"" + label + L"\"") != std::wstring::npos) return line;
     return std::wstring();
   };
-  EXPECT_NE(lineOf(L"r4").find(L"colour #FF0000"), std::wstring::npos) << "r4 moved into index 3";
-  EXPECT_NE(lineOf(L"r3").find(L"colour #000000"), std::wstring::npos) << "r3 lost its colour";
+  AddRows({{L"r0", L"A"}, {L"r1", L"B"}, {L"r2", L"A"}, {L"r3", L"B"}, {L"r4", L"A"}});
+  list.SetRowTextColor(1, 0x00FF00);
+  list.SetRowTextColor(3, 0x0000FF);
+  list.DeleteItem(1);
+  EXPECT_NE(lineOf(L"r3").find(L"colour #FF0000"), std::wstring::npos) << lineOf(L"r3");
+  EXPECT_NE(lineOf(L"r2").find(L"colour #000000"), std::wstring::npos) << "r1's colour went with it";
+  EXPECT_NE(lineOf(L"r4").find(L"colour #000000"), std::wstring::npos) << lineOf(L"r4");
+
+  ASSERT_TRUE(list.GroupRowsByColumn(1));
+  list.RemoveGroupRows(list.GetRowGroup(0));  // r0, r2 and r4
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_NE(lineOf(L"r3").find(L"colour #FF0000"), std::wstring::npos) << lineOf(L"r3");
 }
 
 }  // namespace

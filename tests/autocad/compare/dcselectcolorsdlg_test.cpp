@@ -1,5 +1,5 @@
-// The group view's colour choice: a picked colour is kept at once, also when the dialog is then
-// cancelled, while the show flags wait for Accept.
+// The group view's colour choice: picked colours and the show flags wait for Accept, and a
+// cancelled dialog changes nothing.
 #include <gtest/gtest.h>
 
 #include "autocad/compare/dcselectcolorsdlg.h"
@@ -20,15 +20,23 @@ struct SelectColors : ::testing::Test {
   }
 };
 
-TEST_F(SelectColors, PickedColourStaysWhenTheDialogIsCancelled) {
-  EXPECT_EQ(Run({"window 5240", "click 5245", "window 10", "set 706 \"10\"", "set 707 \"20\"", "set 708 \"30\"",
-                 "click IDOK", "window 5240", "click 5246", "window 10", "set 706 \"1\"", "click IDCANCEL",
-                 "window 5240", "uncheck 5241", "click IDCANCEL"}),
-            IDCANCEL);
-  const DcColorSettings& settings = GetDcColorSettings();
-  EXPECT_EQ(settings.oneOnlyColour, RGB(10, 20, 30));
-  EXPECT_EQ(settings.twoOnlyColour, 0x00FF0000u) << "a cancelled picker changes nothing";
-  EXPECT_EQ(settings.showOneOnly, 1) << "the boxes wait for Accept";
+TEST_F(SelectColors, PickedColoursWaitForAccept) {
+  struct Case {
+    const char* close;  // how the dialog ends
+    COLORREF oneOnly;   // the colour stored afterwards
+  };
+  for (const Case& c : {Case{"click IDCANCEL", 0x000000FF}, Case{"click IDOK", RGB(10, 20, 30)}}) {
+    SCOPED_TRACE(c.close);
+    GetDcColorSettings() = DcColorSettings{};
+    Run({"window 5240", "click 5245", "window 10", "set 706 \"10\"", "set 707 \"20\"", "set 708 \"30\"",
+         "click IDOK", "window 5240", "click 5246", "window 10", "set 706 \"1\"", "click IDCANCEL", "window 5240",
+         c.close});
+    const DcColorSettings& settings = GetDcColorSettings();
+    EXPECT_EQ(settings.oneOnlyColour, c.oneOnly);
+    EXPECT_EQ(settings.twoOnlyColour, 0x00FF0000u) << "a cancelled picker changes nothing";
+  }
+  Run({"window 5240", "uncheck 5241", "click IDCANCEL"});
+  EXPECT_EQ(GetDcColorSettings().showOneOnly, 1) << "the boxes wait for Accept";
 }
 
 TEST_F(SelectColors, AcceptStoresEveryBox) {

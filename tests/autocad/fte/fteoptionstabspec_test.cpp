@@ -92,15 +92,18 @@ TEST_F(SpecPage, ABlockMissingFromItsLibraryIsListedToo) {
   EXPECT_EQ(Text(Spec(), Spec::kLibraryEdit), library.wstring());
 }
 
-TEST_F(SpecPage, BlockScaleAndAngleAreKeptInRange) {
+TEST_F(SpecPage, AZeroBlockScaleReadsAsOneWhileMirroredScalesAndNegativeAnglesStay) {
   auto block = MakeFeature(FEATURETYPE_CELL);
   block->Symbology.Check(bCheckCellScale) = 1;
   block->Symbology.Check(bCheckCellAngle) = 1;
+  block->Symbology.rec.elm.cell.dCellScaleY = -1;
   block->Symbology.rec.elm.cell.dCellAngle = -5;
   Show(*block);
   EXPECT_EQ(block->Symbology.rec.elm.cell.dCellScaleX, 1.0);
+  EXPECT_EQ(block->Symbology.rec.elm.cell.dCellScaleY, -1.0);
   EXPECT_EQ(block->Symbology.rec.elm.cell.dCellScaleZ, 1.0);
-  EXPECT_EQ(block->Symbology.rec.elm.cell.dCellAngle, 0.0);
+  EXPECT_EQ(block->Symbology.rec.elm.cell.dCellAngle, -5.0);
+  EXPECT_EQ(Text(Spec(), Spec::kBlockAngle), L"-5.000000");
 
   Click(Spec(), Spec::kUniformScaleCheck);
   EXPECT_FALSE(Enabled(Spec(), Spec::kScaleY));

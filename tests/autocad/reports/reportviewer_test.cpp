@@ -187,7 +187,11 @@ TEST_F(ReportViewerTest, DetailListsFollowTheTab) {
   EXPECT_EQ(page.currentLayoutName(), L"Model");
   EXPECT_EQ(page.currentElementHandle(), L"2A");
 
-  ShowTab(page, 2);  // the layout named "Blocks" shows the block statistics
+  ShowTab(page, 2);  // the layout named "Blocks" is a layout: it lists its faulty elements (none)
+  EXPECT_EQ(list.columnCount(), 4);
+  EXPECT_EQ(list.GetItemCount(), 0);
+
+  ShowTab(page, 9);  // the block statistics
   ASSERT_EQ(list.columnCount(), 7);
   ASSERT_EQ(list.GetItemCount(), 2);
   EXPECT_EQ(Row(list, 0), (std::vector<std::wstring>{L"DEEP", L"3", L"0", L"0", L"0", L"2", L"DEEP>INNER>CORE"}));

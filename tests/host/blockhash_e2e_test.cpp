@@ -1,0 +1,64 @@
+// The block hash dumps driven from the default set-up: a block library that cannot be read is
+// named and fails the command. The one-library dump (QVSLIBBLOCKHASH) then leaves the drawing and
+// the results of the last dump as they were; the feature-table dump (QVSFTBLOCKHASH) leaves that
+// library out and still dumps the others and gives its totals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DumpCase {
+  const char* name;
+  const char* command;
+  const char* totals;  // a line the dump still prints, or empty
+};
+
+TEST(BlockHashE2E, ALibraryThatCannotBeReadIsNamedAndFailsTheDump) {
+  const DumpCase cases[] = {
+      {"one library", "QVSLIBBLOCKHASH", ""},
+      {"feature table", "QVSFTBLOCKHASH", " Feature table Demo: \n Total elements = "},
+  };
+  for (const DumpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup.corpusCopy("colors.dxf");
+    const fs::path broken = setup / "in/Broken.dxf";
+    nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+    const fs::path temporary = setup / "tmp";
+    fs::create_directories(temporary);
+    const fs::path results = std::string(c.command) == "QVSLIBBLOCKHASH" ? temporary / "LibHashData.txt"
+                                                                           : setup / "out/hashes.txt";
+    nwtest::writeText(results, "earlier results\r\n");
+    std::string answers;
+    std::vector<std::string> args{drawing.string(), "--save-as", (setup / "out/saved").string()};
+    if (std::string(c.command) == "QVSLIBBLOCKHASH") {
+      answers = "prompt \"" + broken.string() + "\"\n";
+    } else {
+      // A feature after the valves that attaches the library that cannot be read.
+      setup.standardsSql("INSERT INTO Table_Demo SELECT 'Broken valves', Description, Flags, Type, 8, ParentId, "
+                         "Match_Types, Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, "
+                         "'attach library DemoBlocks', 'attach library " + broken.string() + "'), UserKeyin2, "
+                         "UserKeyin3, UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+      args.insert(args.end(), {"-c", "QVSDBCONNECT"});
+      answers = setup.loginAnswers() + "prompt \"Demo\"\nprompt \"" + results.string() + "\"\n";
+    }
+    args.insert(args.end(), {"-c", c.command});
+    const auto run = setup.host(args, answers, {{"TMPDIR=" + temporary.string()}, 0});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Can not read the block library " + broken.string()), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(setup / "out/saved/colors.dxf")) << "a failed dump saves nothing";
+    if (*c.totals == '\0') {
+      EXPECT_EQ(nwtest::readText(results), "earlier results\r\n");
+    } else {
+      EXPECT_NE(run.out.find(c.totals), std::string::npos) << run.out;
+    }
+  }
+}
+
+}  // namespace
