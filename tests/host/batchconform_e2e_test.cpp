@@ -256,10 +256,11 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
                                 "colors.dxf\" | \"\" | \"below the certification thresholds\" |"})
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos);
+  // The certificate names the standard's table with its version, as a certification by hand does.
   const auto watermarks = nwtest::dxfWatermarks(marked);
-  EXPECT_NE(watermarks.out.find("watermark block=CERTIFIED001 insert=200,20 scale=1 rotation=0 user=admin "),
-            std::string::npos)
-      << watermarks.out << watermarks.err;
+  for (const char* shown : {"watermark block=CERTIFIED001 insert=200,20 scale=1 rotation=0 user=admin tables=Demo v1.0 ",
+                            "text Feature tables:\\PDemo v1.0\n"})
+    EXPECT_NE(watermarks.out.find(shown), std::string::npos) << shown << watermarks.out << watermarks.err;
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
