@@ -291,6 +291,32 @@ TEST(BatchConformE2E, CertifySkipsTheListedBorderSheetsOnly) {
   for (const auto& c : cases) EXPECT_NE(run.out.find(c.row), std::string::npos) << c.row << "\n" << run.out;
 }
 
+// A report's Run Batch Certify saves back the drawings it certified, each with its backup, and
+// leaves every other drawing of the report as it was: no rewrite and no backup.
+TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
+  const fs::path failing = setup.corpusCopy("colors.dxf");
+  const std::string unmarkedBefore = nwtest::readText(unmarked), failingBefore = nwtest::readText(failing);
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
+                                       "Standards", "Demo", marked.string(), unmarked.string(), failing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  (setup / "in/batch.rpt").string() +
+                                  "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n"
+                                  "msgbox ok \"Number of files certified 1 of 3\"\nwindow 5249\nclick IDCANCEL\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was saved";
+  EXPECT_TRUE(fs::exists(setup / "in/marked.bak"));
+  for (const auto& [drawing, before] : {std::pair{unmarked, unmarkedBefore}, std::pair{failing, failingBefore}}) {
+    EXPECT_TRUE(nwtest::readText(drawing) == before) << drawing << " was rewritten";
+    EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
+  }
+}
+
 TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
