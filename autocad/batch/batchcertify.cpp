@@ -2,6 +2,7 @@
 // specification, then a watermark on every layout that meets the thresholds.
 #include <ctime>
 #include <exception>
+#include <vector>
 
 #include "autocad/batch/batchconformjob.h"
 #include "autocad/batch/batchdrawing.h"
@@ -11,6 +12,7 @@
 #include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/watermarkdata.h"
 #include "autocad/standards/standardsshared.h"
@@ -25,14 +27,12 @@ constexpr wchar_t kCertificationFailed[] = L"certification failed";
 constexpr wchar_t kNotOpened[] = L"drawing not opened";
 constexpr wchar_t kNotSaved[] = L"not saved";
 
-// "A v0.0, B v0.0": the certificate names the job's tables without their stored versions.
+// "A v1.2, B v3.0": the certificate names the job's tables with their stored versions, as a
+// certification by hand does.
 CString CertifiedTablesText(const BatchConformJob& job) {
-  CString text;
-  for (const auto& [name, table] : job.tables) {
-    if (!text.IsEmpty()) text += L", ";
-    text += name + L" v0.0";
-  }
-  return text;
+  std::vector<CString> names;
+  for (const auto& [name, table] : job.tables) names.push_back(name);
+  return nw::plugin::FormatCheckedTables(names);
 }
 
 // Why a drawing whose layouts were all tried got no watermark.

@@ -10,6 +10,7 @@
 #include "autocad/scan/comcommand.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/kndrawingscale.h"
+#include "autocad/standards/standardsshared.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -192,8 +193,7 @@ void AcadDrawingScale::CollectBorderReferences() {
   AcDbDatabase* drawing = acdbHostApplicationServices()->workingDatabase();
   std::vector<AcDbObjectId> resolved, unresolved;
   if (drawing == nullptr || !AcadGfxGetXrefBlockIds(drawing, resolved, unresolved)) return;
-  CString sheets(Settings().borderSheets.c_str());
-  sheets.MakeUpper();
+  const CString sheets(Settings().borderSheets.c_str());
   for (const AcDbObjectId& blockId : resolved) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
@@ -201,9 +201,7 @@ void AcadDrawingScale::CollectBorderReferences() {
     std::vector<AcDbObjectId> references;
     block->getBlockReferenceIds(references, true);
     block->close();
-    CString file = GetPathFileName(path);
-    file.MakeUpper();
-    if (path.IsEmpty() || references.empty() || sheets.Find(file.GetString()) < 0) continue;
+    if (path.IsEmpty() || references.empty() || !BorderSheetListNames(sheets, path)) continue;
     const double factor = AcadGfxGetBlockReferenceScale(references.front()).sx;
     if (factor > 0) borderReferences.emplace_back(path, factor);
   }

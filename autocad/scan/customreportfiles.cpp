@@ -5,6 +5,7 @@
 
 #include "autocad/common/taggedtext.h"
 #include "autocad/scan/customchecks.h"
+#include "autocad/scan/tagmarkup.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
@@ -101,8 +102,8 @@ bool CustomReportResults::BatchResultsFromText(const std::wstring& text) {
 }
 
 std::wstring CustomReportResults::ToTaggedText() const {
-  CString drawings;
-  for (std::size_t i = 0; i < dwgfiles.size(); ++i) drawings += (i == 0 ? CString() : CString(L",")) + dwgfiles[i];
+  // A comma inside a path is written escaped, so the path reads back as one drawing.
+  const CString drawings = JoinEscaped(dwgfiles, L",");
   std::wstring items;
   for (const CheckDefinition& check : checks) items += MakeTaggedValue(L"item", check.ToTaggedText());
   return Tagged(L"reportname", reportname) + Tagged(L"reportdate", reportdate) +
@@ -118,7 +119,7 @@ bool CustomReportResults::LoadFromXml(const std::wstring& text) {
   inputsettings = Value(text, L"inputsettings");
   outputresults = Value(text, L"outputresults");
   const CString drawings = Value(text, L"dwgfiles");
-  if (!drawings.IsEmpty()) SplitString(drawings, L",", dwgfiles);
+  if (!drawings.IsEmpty()) dwgfiles = SplitUnescaped(drawings, L',');
   for (const std::wstring& item : ListValues(GetTaggedValue(text, L"checkitem"), L"item")) {
     CheckDefinition check;
     check.FromTaggedText(item);

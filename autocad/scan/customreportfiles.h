@@ -1,9 +1,11 @@
 // The two files of a custom report: the settings file (".crs": the drawings to check and the
 // check-definition file) and the results file (".crr": a whole CustomReportResults, its text
-// built by CustomReportResults::ToTaggedText). Both are tagged text (taggedtext.h) with nothing
-// escaped: a check's details may hold tagged text of their own, and a value holding its own
+// built by CustomReportResults::ToTaggedText). Both are tagged text (taggedtext.h) with values
+// unescaped: a check's details may hold tagged text of their own, and a value holding its own
 // closing marker is cut there when read back. The drawings of a results file are joined with
-// ",", so a path holding "," reads back as two; an empty list reads back empty.
+// ",", each escaped as the result archive's lists are (tagmarkup.h), so a path holding "," reads
+// back as one drawing, and paths without "," "&" "<" ">" are written as before; an empty list
+// reads back empty.
 //
 // On disk both are UTF-16 (little-endian) text written whole; the reader takes the bytes as
 // UTF-16 up to a zero character and skips a byte-order mark, so files of earlier versions load.

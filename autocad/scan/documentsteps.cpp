@@ -109,8 +109,10 @@ CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
 }
 
 // A certifying run keeps what it certified: the drawing goes back to its own file, with a
-// backup. A failed save is reported with the file it concerns.
-void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path) {
+// backup. A drawing the run certified in no layout was not changed by it, so its file stays as
+// it was. A failed save is reported with the file it concerns.
+void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, const FileReportResult& result) {
+  if (result.CountCertifiedLayouts() == 0) return;
   if (database->saveAs(path, true, AcDb::kDHL_3200) != Acad::eOk)
     acutPrintf(L"\nCan not save certified drawing %s.\n", path.GetString());
 }
@@ -142,7 +144,7 @@ bool CReportRunner::ProcessFile(const CString& path, FileReportResult& result, s
     }
     scanned = ScanDatabase(document->database(), result, xrefPaths);
     if (scanned) result.status = kStatusOk;
-    if (scanned && certifyLayouts) SaveCertifiedDrawing(document->database(), path);
+    if (scanned && certifyLayouts) SaveCertifiedDrawing(document->database(), path, result);
     acDocManager->unlockDocument(document);
   } else {
     auto database = std::make_unique<AcDbDatabase>(false, true);
@@ -157,7 +159,7 @@ bool CReportRunner::ProcessFile(const CString& path, FileReportResult& result, s
     }
     scanned = ScanDatabase(database.get(), result, xrefPaths);
     if (scanned) result.status = kStatusOk;
-    if (scanned && certifyLayouts) SaveCertifiedDrawing(database.get(), path);
+    if (scanned && certifyLayouts) SaveCertifiedDrawing(database.get(), path, result);
   }
   if (CustomLispCommandsConfigured()) {
     // The commands may run checks of their own, which must find no tables of this run.

@@ -8,6 +8,7 @@
 #include "autocad/main/configvalues.h"
 #include "autocad/main/dbconnectioninfo.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/certifyquickcheck.h"
 #include "autocad/scan/layoutcertifyservices.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/standards/standardsshared.h"
@@ -29,16 +30,6 @@ bool HasMarkerIn(const std::map<AcDbObjectId, std::vector<CString>>& markers, co
   for (const auto& [id, texts] : markers)
     if (texts.size() > 1 && texts[1].CompareNoCase(layoutName) == 0) return true;
   return false;
-}
-
-// Each feature-table name followed by " v0.0", joined by ", ": a report run knows no versions.
-CString CertifiedTablesText(const std::vector<CString>& tables) {
-  CString text;
-  for (const CString& table : tables) {
-    if (!text.IsEmpty()) text += L", ";
-    text += table + L" v0.0";
-  }
-  return text;
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
       watermarkDataContainer data;
       data.layout = layout.name;
       data.datasource = standard.dataSource;
-      data.datatable = CertifiedTablesText(standard.featureTables);
+      data.datatable = nw::plugin::FormatCheckedTables(standard.featureTables);
       data.checked = layout.entityCount;
       data.errors = layout.entityCount - layout.conformingCount;
       data.timestamp = static_cast<std::int64_t>(Now());

@@ -148,6 +148,13 @@ bool FileReportResult::MeetsCertificationThresholds(const CString& layoutName) c
          MeetsThreshold(thresholds.entities, CountLayoutEntities(layoutName), CountLayoutFailedEntities(layoutName));
 }
 
+int FileReportResult::CountCertifiedLayouts() const {
+  int certified = 0;
+  for (const auto& [layoutName, info] : batchCertifyInfos)
+    if (info.status.CompareNoCase(L"CERTIFIED") == 0) ++certified;
+  return certified;
+}
+
 ReportTotals ComputeReportTotals(const std::vector<FileReportResult>& results) {
   ReportTotals totals;
   for (const FileReportResult& file : results) {
@@ -157,9 +164,7 @@ ReportTotals ComputeReportTotals(const std::vector<FileReportResult>& results) {
       totals.entities += layout.entityCount;
       totals.conformed += layout.conformingCount;
     }
-    int certified = 0;
-    for (const auto& [layoutName, info] : file.batchCertifyInfos)
-      if (info.status.CompareNoCase(L"CERTIFIED") == 0) ++certified;
+    const int certified = file.CountCertifiedLayouts();
     totals.certifiedLayouts += certified;
     if (certified > 0) ++totals.certifiedFiles;
   }

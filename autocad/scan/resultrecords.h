@@ -251,6 +251,8 @@ struct FileReportResult {
   // Settings, then custom commands, then entities; the first family below its threshold
   // fails. A drawing whose symbol tables could not all be read fails the settings family.
   bool MeetsCertificationThresholds(const CString& layoutName) const;
+  // The layouts whose batch-certification status is "CERTIFIED" (any case).
+  int CountCertifiedLayouts() const;
 
   // Result sections text (resultsections.cpp): each writer gives its section, each reader
   // takes the whole text and fills its fields.

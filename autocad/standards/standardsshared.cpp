@@ -178,14 +178,26 @@ bool IsBorderSheetDrawing(AcDbDatabase* database) {
   }
 }
 
+bool BorderSheetListNames(const CString& sheets, const CString& path) {
+  CString list = sheets;
+  list.MakeUpper();
+  CString fileName = GetPathFileName(path);
+  fileName.MakeUpper();
+  if (list.IsEmpty() || fileName.IsEmpty()) return false;
+  const auto separates = [&](int at) {
+    if (at < 0 || at >= list.GetLength()) return true;
+    const wchar_t c = list[at];
+    const bool letterOrDigit = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c >= 0x80;
+    return !letterOrDigit && std::wcschr(L"_-.$~#&@!+=()[]{}'", c) == nullptr;
+  };
+  for (int at = list.Find(fileName); at >= 0; at = list.Find(fileName, at + 1))
+    if (separates(at - 1) && separates(at + fileName.GetLength())) return true;
+  return false;
+}
+
 bool IsBorderSheetFile(const CString& path) {
   try {
-    CString setting = StandardsSettings().borderSheets;
-    setting.MakeUpper();
-    if (setting.IsEmpty()) return false;
-    CString fileName = GetPathFileName(path);
-    fileName.MakeUpper();
-    return !fileName.IsEmpty() && setting.Find(fileName) >= 0;
+    return BorderSheetListNames(StandardsSettings().borderSheets, path);
   } catch (...) {
     return false;
   }

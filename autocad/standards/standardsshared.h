@@ -19,8 +19,14 @@ class AcDbDatabase;
 class CImageList;
 class Feature;
 
-// True when _NORMWRIGHT_BORDERSHEETS, upper-cased, contains the drawing's upper-cased file name
-// (without folder) anywhere; false for an empty setting or on any failure.
+// True when the border-sheet list `sheets` (a free text of file names in any separated form,
+// a folder allowed before a name) names the file of `path`, its name without folder, as a whole
+// item in any case: the name must not be only part of a listed one (MARKED.DXF is not listed by
+// TITLE_MARKED.DXF). Separators are anything but letters (any non-ASCII character counts as one),
+// digits and the marks file names carry ("_-.$~#&@!+=()[]{}'").
+bool BorderSheetListNames(const CString& sheets, const CString& path);
+// True when _NORMWRIGHT_BORDERSHEETS names the drawing's file (BorderSheetListNames); false for
+// an empty setting or on any failure.
 bool IsBorderSheetDrawing(AcDbDatabase* database);
 // The same test for a drawing file's path.
 bool IsBorderSheetFile(const CString& path);

@@ -230,16 +230,23 @@ TEST(BatchConformE2E, TheResultsNameTheFormatTheRunWrote) {
   EXPECT_NE(current.out.find("\"not saved by the run\""), std::string::npos) << current.out;
 }
 
-// A passing drawing is certified at its marker cell (the administrator's watermark Add, in model
-// space); where no layout gets a watermark, the drawing's row says why.
-TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneElsewhere) {
-  const nwtest::DefaultSetup setup;
-  const fs::path marked = ConformingDrawing(setup, "marked.dxf");
+// A conforming drawing in in/ with a marker cell (the administrator's watermark Add, in model
+// space), which a passing certification fills.
+fs::path MarkedDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
+  const fs::path marked = ConformingDrawing(setup, name);
   const auto marking = setup.host({marked.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "--save-as",
                                    (setup / "in").string()},
                                   setup.loginAnswers("admin") +
                                       "prompt \"Add\"\nprompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
-  ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  EXPECT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  return marked;
+}
+
+// A passing drawing is certified at its marker cell; where no layout gets a watermark, the
+// drawing's row says why.
+TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneElsewhere) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
   const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
   const fs::path failing = setup.corpusCopy("colors.dxf");
   const auto run = BatchConformReport(setup, {marked, unmarked, failing}, "check 4722\n", false);
@@ -249,10 +256,11 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
                                 "colors.dxf\" | \"\" | \"below the certification thresholds\" |"})
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos);
+  // The certificate names the standard's table with its version, as a certification by hand does.
   const auto watermarks = nwtest::dxfWatermarks(marked);
-  EXPECT_NE(watermarks.out.find("watermark block=CERTIFIED001 insert=200,20 scale=1 rotation=0 user=admin "),
-            std::string::npos)
-      << watermarks.out << watermarks.err;
+  for (const char* shown : {"watermark block=CERTIFIED001 insert=200,20 scale=1 rotation=0 user=admin tables=Demo v1.0 ",
+                            "text Feature tables:\\PDemo v1.0\n"})
+    EXPECT_NE(watermarks.out.find(shown), std::string::npos) << shown << watermarks.out << watermarks.err;
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
@@ -261,6 +269,54 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
 // A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
 // the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
 // left to conform, still closes with its closing box.
+// The border sheets are the drawings the configuration lists by file name (any case, any
+// separator, a folder allowed): those are never certified. A drawing whose name is only the
+// end of a listed one, as marked.dxf of title_marked.dxf, is no border sheet and is certified.
+TEST(BatchConformE2E, CertifySkipsTheListedBorderSheetsOnly) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) +
+                                "_NORMWRIGHT_BORDERSHEETS=TITLE_MARKED.DXF, frames/Sheet.dxf;A0-frame.dxf\n");
+  const struct {
+    const char* name;
+    const char* row;  // the drawing's row in the results window, from its name to the watermarks
+  } cases[] = {{"marked.dxf", "marked.dxf\" | \"\" | \"1\" |"},
+               {"frame.dxf", "frame.dxf\" | \"\" | \"1\" |"},
+               {"sheet.dxf", "sheet.dxf\" | \"\" | \"listed border sheet\" |"},
+               {"a0-FRAME.dxf", "a0-FRAME.dxf\" | \"\" | \"listed border sheet\" |"}};
+  std::vector<fs::path> drawings;
+  for (const auto& c : cases) drawings.push_back(MarkedDrawing(setup, c.name));
+  const auto run = BatchConformReport(setup, drawings, "check 4722\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const auto& c : cases) EXPECT_NE(run.out.find(c.row), std::string::npos) << c.row << "\n" << run.out;
+}
+
+// A report's Run Batch Certify saves back the drawings it certified, each with its backup, and
+// leaves every other drawing of the report as it was: no rewrite and no backup.
+TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
+  const fs::path failing = setup.corpusCopy("colors.dxf");
+  const std::string unmarkedBefore = nwtest::readText(unmarked), failingBefore = nwtest::readText(failing);
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
+                                       "Standards", "Demo", marked.string(), unmarked.string(), failing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  (setup / "in/batch.rpt").string() +
+                                  "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n"
+                                  "msgbox ok \"Number of files certified 1 of 3\"\nwindow 5249\nclick IDCANCEL\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was saved";
+  EXPECT_TRUE(fs::exists(setup / "in/marked.bak"));
+  for (const auto& [drawing, before] : {std::pair{unmarked, unmarkedBefore}, std::pair{failing, failingBefore}}) {
+    EXPECT_TRUE(nwtest::readText(drawing) == before) << drawing << " was rewritten";
+    EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
+  }
+}
+
 TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = ConformingDrawing(setup, "plan.dxf");

@@ -4,6 +4,7 @@
 // labels kept, the macro-enabled type too), read with openpyxl.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST(CustomReportE2E, AnEntityNameKeptFromAClosedDrawingIsABadArgumentNotACrash)
   EXPECT_NE(shown.find("\"colors.dxf\" {"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\"text.dxf\" {"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("\"Read\""), std::string::npos) << shown;
+}
+
+// Results saved and opened again show the same drawings with their results, also for drawings
+// in a folder whose name holds a comma.
+TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
+  const nwtest::DefaultSetup setup;
+  const auto folder = setup / "in/Plans, 2024";
+  std::filesystem::create_directories(folder);
+  const auto colors = folder / "colors.dxf";
+  std::filesystem::copy_file(setup.corpusCopy("colors.dxf"), colors);
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto in = (setup / "in").string();
+  nwtest::writeText(setup / "in/checks.lsp", kChecks);
+  nwtest::writeText(setup / "in/checks.ini", checkDefinitions(in));
+  const auto results = setup / "out/demo.crr";
+  const std::string answers = setup.loginAnswers() +
+                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
+                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
+                              "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
+                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+                              "file \"" + (setup / "out/demo.crs").string() + "\"\n"
+                              "window 5700\nshow\nclick 5757\nfile \"" + results.string() + "\"\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto reopened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                   setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Existing Report Results\"\n"
+                                   "file \"" + results.string() + "\"\nwindow 5700\nshow\n");
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+  const auto grid = [](const std::string& out) {
+    const auto at = out.find("  5701 ");
+    return out.substr(at, out.find("\n  57", at + 1) - at);
+  };
+  // The results grid: the drawings with each check's result.
+  EXPECT_EQ(grid(reopened.out), grid(run.out));
+  EXPECT_NE(grid(run.out).find("\"colors.dxf\" {colour #4A4A4A background #C8C8FF} | \"\" {colour #4A4A4A background "
+                               "#C8C8C8} | \"COLORS.DXF\""),
+            std::string::npos)
+      << grid(run.out);
 }
 
 }  // namespace

@@ -92,12 +92,18 @@ TEST(CustomReportFiles, ReaderEdgeCases) {
   EXPECT_TRUE(results.dwgfiles.empty());  // an empty list stays empty
   EXPECT_TRUE(results.mapresult.empty());
 
-  // A path holding "," is cut in two; nothing is escaped.
+  // A path holding "," (or "&") reads back whole; the plain list of an earlier file still
+  // reads as its paths.
   CustomReportResults comma = Sample();
-  comma.dwgfiles = {L"/d/a,b.dxf"};
+  comma.dwgfiles = {L"/d/a,b.dxf", L"/d/c&d.dxf", L"/d/e.dxf"};
   CustomReportResults back;
   ASSERT_TRUE(back.LoadFromXml(comma.ToTaggedText()));
-  EXPECT_EQ(back.dwgfiles, (std::vector<CString>{L"/d/a", L"b.dxf"}));
+  EXPECT_EQ(back.dwgfiles, comma.dwgfiles);
+  std::wstring earlier = Sample().ToTaggedText();
+  const std::size_t list = earlier.find(L"<dwgfiles>") + std::wstring(L"<dwgfiles>").size();
+  earlier.replace(list, earlier.find(L"</dwgfiles>") - list, L"/d/a.dxf,/d/b.dxf");
+  ASSERT_TRUE(back.LoadFromXml(earlier));
+  EXPECT_EQ(back.dwgfiles, (std::vector<CString>{L"/d/a.dxf", L"/d/b.dxf"}));
 }
 
 TEST(CustomReportFiles, SettingsText) {

@@ -454,7 +454,7 @@ TEST_F(CertifyingRunTest, LevelsDecideWhichMarkedLayoutsAreCertified) {
     const std::vector<watermarkDataContainer> saved = WatermarksOnDisk(path);
     ASSERT_EQ(saved.size(), certified ? 1u : 0u);
     if (!certified) continue;
-    EXPECT_EQ(saved[0].datatable, CString(L"Site v0.0"));
+    EXPECT_EQ(saved[0].datatable, CString(L"Site v1.0")) << "the table with its stored version";
     EXPECT_EQ(saved[0].checked, 2);
     EXPECT_EQ(saved[0].errors, 1);
     EXPECT_EQ(saved[0].layout, CString(L"Model"));

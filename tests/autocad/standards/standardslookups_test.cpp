@@ -136,7 +136,7 @@ TEST(StandardsShared, BorderSheetsByFileNameInTheSetting) {
   const struct {
     const char* file;
     bool border;
-  } cases[] = {{"title.dwg", true}, {"ITLE.DWG", true}, {"ETITLE.DWG", false}, {"plan.dwg", false}};
+  } cases[] = {{"title.dwg", true}, {"frame.dwg", true}, {"ITLE.DWG", false}, {"ETITLE.DWG", false}, {"plan.dwg", false}};
   for (const auto& c : cases) {
     AcDbDatabase drawing(true, true);
     ASSERT_EQ(drawing.saveAs((dir / c.file).wstring().c_str()), Acad::eOk);
@@ -149,6 +149,28 @@ TEST(StandardsShared, BorderSheetsByFileNameInTheSetting) {
   AcDbDatabase title(true, true);
   ASSERT_EQ(title.saveAs((dir / "title.dwg").wstring().c_str()), Acad::eOk);
   EXPECT_FALSE(IsBorderSheetDrawing(&title));
+}
+
+// A listed name stands whole between separators of any kind; a name that is only part of a
+// listed one is not listed.
+TEST(StandardsShared, BorderSheetListNamesWholeFileNames) {
+  const struct {
+    const wchar_t* sheets;
+    const wchar_t* path;
+    bool listed;
+  } cases[] = {
+      {L"TITLE.DWG", L"/plans/title.dwg", true},
+      {L"a0.dxf, A1.DXF", L"A1.dxf", true},
+      {L"frames\\title.dwg|frame.dwg", L"/p/TITLE.DWG", true},
+      {L"\"title a.dwg\";frame.dwg", L"/p/title a.dwg", true},
+      {L"xtitle.dwg;title.dwg", L"/p/title.dwg", true},
+      {L"TITLE_MARKED.DXF", L"/p/marked.dxf", false},
+      {L"A0-FRAME.DXF", L"/p/frame.dxf", false},
+      {L"TITLE.DWG.BAK", L"/p/title.dwg", false},
+      {L"title.dwg", L"/p/", false},
+      {L"", L"/p/title.dwg", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BorderSheetListNames(c.sheets, c.path), c.listed) << c.sheets << " " << c.path;
 }
 
 TEST(StandardsLookups, BlockRecordNames) {
