@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -384,14 +385,32 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
-// Branding a drawing in a run names the run's standard and keeps the drawing's own drawing
-// scale and allowed scales as they were.
+// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager or
+// by Draft's "Automatically Brand", names that standard and keeps the drawing's own drawing scale and allowed scales as they were.
 TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
-  const nwtest::DefaultSetup setup;
-  std::string scaleBefore;
-  const fs::path drawing = ScaledBrandedDrawing(setup, "plan.dxf", scaleBefore);
-  const auto run = BatchConformReport(setup, {drawing}, "check 4748\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
-  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, scaleBefore);
+  const std::map<std::string, std::function<nwtest::RunResult(const nwtest::DefaultSetup&, const fs::path&)>> flows{
+      {"batch conform", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return BatchConformReport(setup, {drawing}, "check 4748\n");
+       }},
+      {"feature table manager", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+       }},
+      {"draft, automatically brand", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") + "window 4003\ncheck 4148\nclick IDOK\n");
+       }},
+  };
+  for (const auto& [flow, brand] : flows) {
+    SCOPED_TRACE(flow);
+    const nwtest::DefaultSetup setup;
+    std::string scaleBefore;
+    const fs::path drawing = ScaledBrandedDrawing(setup, "plan.dxf", scaleBefore);
+    const auto run = brand(setup, drawing);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
+    EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, scaleBefore);
+  }
 }
