@@ -346,16 +346,14 @@ int BatchConformJob::RemapLayers(AcDbDatabase* database) {
 
 bool BatchConformJob::BrandFile(AcDbDatabase* database) {
   try {
-    BrandInfo info;
+    std::vector<CString> names;
     CString tableDataSource;
     for (const auto& [name, table] : tables) {
-      info.featureTables.insert(info.featureTables.begin(), name);
+      names.insert(names.begin(), name);
       if (table) tableDataSource = table->GetDataSourceName();
     }
     // The job's own data source is the standard the run conforms to; a table's is a fallback.
-    info.dataSourceName = dataSource.IsEmpty() ? tableDataSource : dataSource;
-    info.drawingScale = 1.0;
-    return BrandDrawing(database, info) > 0;
+    return BrandWithTables(database, dataSource.IsEmpty() ? tableDataSource : dataSource, names) > 0;
   } catch (const std::exception&) {
     return false;
   }

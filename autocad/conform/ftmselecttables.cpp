@@ -400,11 +400,7 @@ void AcadFTMSelectTables::OnBrand() {
                  MB_OK | MB_ICONWARNING);
     return;
   }
-  BrandInfo brand;
-  brand.dataSourceName = selectTables.dataSourceName;
-  brand.featureTables = names;
-  brand.drawingScale = 1.0;
-  if (BrandDrawing(acdbHostApplicationServices()->workingDatabase(), brand) == 0)
+  if (BrandWithTables(acdbHostApplicationServices()->workingDatabase(), selectTables.dataSourceName, names) == 0)
     ::MessageBox(nullptr, L"Can not set branding information !!!", kTitle, MB_OK | MB_ICONERROR);
   selectTables.RefreshBrandState(*this);
 }

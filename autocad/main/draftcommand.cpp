@@ -19,14 +19,11 @@ namespace {
 constexpr int kManagerCancelled = 2;
 constexpr int kManagerClosed = 4;
 
-// The drawing keeps its present brand, now naming the chosen tables and the connected source.
+// The drawing's brand now names the chosen tables and the connected source; its scales stay.
 void BrandWorkingDrawing(const std::vector<CString>& tables) {
   AcDbDatabase* drawing = acdbHostApplicationServices()->workingDatabase();
   if (drawing == nullptr) return;
-  BrandInfo brand = IsDrawingBranded(drawing) ? BrandInfo(drawing) : BrandInfo();
-  brand.featureTables = tables;
-  brand.dataSourceName = CString(Plugin().connection.dataSourceName.c_str());
-  BrandDrawing(drawing, brand);
+  BrandWithTables(drawing, CString(Plugin().connection.dataSourceName.c_str()), tables);
 }
 
 }  // namespace

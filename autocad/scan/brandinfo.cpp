@@ -38,4 +38,11 @@ int BrandDrawing(AcDbDatabase* drawing, const BrandInfo& info) {
   return 1;
 }
 
+int BrandWithTables(AcDbDatabase* drawing, const CString& dataSourceName, const std::vector<CString>& featureTables) {
+  BrandInfo brand(drawing);
+  brand.dataSourceName = dataSourceName;
+  brand.featureTables = featureTables;
+  return BrandDrawing(drawing, brand);
+}
+
 int RemoveDrawingBrand(AcDbDatabase* drawing) { return DetachNamedObject(drawing, kBrandKey) ? 1 : 0; }

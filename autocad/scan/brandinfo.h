@@ -4,7 +4,8 @@
 // A drawing is branded when its named-objects dictionary holds "KnBranding", whatever the
 // class of the object kept there. Branding replaces the entry (the earlier brand is detached,
 // not erased) and stores the BrandInfo's scale and allowed scales as the drawing's saved ones,
-// so a default BrandInfo resets the saved scale to 1.0 and empties the allowed list. A null
+// so a default BrandInfo resets the saved scale to 1.0 and empties the allowed list; callers that
+// brand only with a standard use BrandWithTables, which keeps the drawing's scales. A null
 // drawing means the working database. Writers lock the drawing's document (namedobjects.h).
 // Main thread only.
 #pragma once
@@ -35,6 +36,11 @@ bool IsDrawingBranded(AcDbDatabase* drawing = nullptr);
 // Brands the drawing with `info`: a new KnBrand under "KnBranding", then the scale and allowed
 // scales. Returns 1, or 0 when the brand could not be stored (the scale is then left alone).
 int BrandDrawing(AcDbDatabase* drawing, const BrandInfo& info);
+
+// Brands the drawing with the data source and tables given, keeping its saved scale and allowed
+// scales as they are (a drawing with no scale object gets 1.0 and no allowed scales). Returns
+// as BrandDrawing.
+int BrandWithTables(AcDbDatabase* drawing, const CString& dataSourceName, const std::vector<CString>& featureTables);
 
 // Detaches the "KnBranding" entry; the drawing's scale object stays. Returns 1, or 0 when the
 // dictionary could not be changed.

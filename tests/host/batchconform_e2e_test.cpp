@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -365,3 +366,51 @@ TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
 }
 
 }  // namespace
+
+// A drawing in in/ given by hand the drawing scale 50 and the allowed scale 25, on a brand then
+// removed again; its scale object as saved.
+fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::string& name, std::string& scaleObject) {
+  const fs::path drawing = ConformingDrawing(setup, name);
+  const auto branded = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") +
+                                      "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
+                                      "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
+                                      "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
+  EXPECT_EQ(branded.exitCode, 0) << branded.out << branded.err;
+  scaleObject = nwtest::dxfNamedObject(drawing, "KnDrawingScale").out;
+  EXPECT_EQ(scaleObject.rfind("KnDrawingScale 40=50 ", 0), 0u) << scaleObject;
+  EXPECT_NE(scaleObject.find("25"), std::string::npos) << scaleObject;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnBranding").out, "no KnBranding in the named-objects dictionary\n");
+  return drawing;
+}
+
+// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager or
+// by Draft's "Automatically Brand", names that standard and keeps the drawing's own drawing scale and allowed scales as they were.
+TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
+  const std::map<std::string, std::function<nwtest::RunResult(const nwtest::DefaultSetup&, const fs::path&)>> flows{
+      {"batch conform", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return BatchConformReport(setup, {drawing}, "check 4748\n");
+       }},
+      {"feature table manager", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+       }},
+      {"draft, automatically brand", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") + "window 4003\ncheck 4148\nclick IDOK\n");
+       }},
+  };
+  for (const auto& [flow, brand] : flows) {
+    SCOPED_TRACE(flow);
+    const nwtest::DefaultSetup setup;
+    std::string scaleBefore;
+    const fs::path drawing = ScaledBrandedDrawing(setup, "plan.dxf", scaleBefore);
+    const auto run = brand(setup, drawing);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnBranding").out, "KnBrand 1=Standards 90=1 1=Demo\n");
+    EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, scaleBefore);
+  }
+}
