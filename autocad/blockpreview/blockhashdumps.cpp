@@ -58,6 +58,18 @@ void ReportFailure(const CString& line) {
   nw::ed::commandProcessor().noteFailed(line.GetString());
 }
 
+// Names a block library that could not be read on the command line and fails the dump.
+void ReportUnreadLibrary(const CString& libraryPath) { ReportFailure(L"Can not read the block library " + libraryPath); }
+
+// The library read for a dump; null, after its line, when it cannot be read.
+std::unique_ptr<AcDbDatabase> ReadLibrary(const CString& libraryPath) {
+  Acad::ErrorStatus status = Acad::eOk;
+  std::unique_ptr<AcDbDatabase> library =
+      acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
+  if (!library) ReportUnreadLibrary(libraryPath);
+  return library;
+}
+
 bool OpenResults(CStdioFile& file, const CString& path) {
   return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText) != FALSE;
 }
@@ -197,21 +209,16 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     CString libraryPath;
     if (!ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath)) continue;
     const CString title = ExtractFileName(libraryPath, true);
-    Acad::ErrorStatus status = Acad::eOk;
-    std::unique_ptr<AcDbDatabase> library =
-        acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
     // A library that cannot be read is named and left out; the other libraries are still dumped.
-    if (!library) {
-      ReportFailure(L"Can not read the block library " + libraryPath);
-      continue;
-    }
+    std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
+    if (!library) continue;
     LibraryCounts counts;
     const auto report = [&title](const CString& block) {
       acutPrintf(L"\n Error in library %s, block: %s \n", title.GetString(), block.GetString());
     };
     const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts};
     if (!DumpLibraryBlocks(dump)) {
-      ReportFailure(L"Can not read the block library " + libraryPath);
+      ReportUnreadLibrary(libraryPath);
       continue;
     }
     acutPrintf(L"\n Library %s: Total count = %ld Total errors = %ld  \n ", libraryPath.GetString(), counts.blocks,
@@ -229,13 +236,8 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
 void WriteLibraryBlockHashes(const CString& libraryPath) {
   // The library is read first: one that cannot be read leaves the drawing and the results of
   // the last dump as they were.
-  Acad::ErrorStatus status = Acad::eOk;
-  std::unique_ptr<AcDbDatabase> library =
-      acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
-  if (!library) {
-    ReportFailure(L"Can not read the block library " + libraryPath);
-    return;
-  }
+  std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
+  if (!library) return;
   CStdioFile results;
   if (!OpenResults(results, CString(nw::mapFixedWindowsPath(kLibraryHashResultsPath).wstring().c_str()))) {
     ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
@@ -250,7 +252,7 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   if (!DumpLibraryBlocks(dump)) {
     library.reset();
     RefreshDisplay();
-    ReportFailure(L"Can not read the block library " + libraryPath);
+    ReportUnreadLibrary(libraryPath);
     return;
   }
   results.Close();

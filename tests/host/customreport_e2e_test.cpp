@@ -30,6 +30,29 @@ std::string checkDefinitions(const std::string& folder) {
          "Echo;%CHECKS%/checks.lsp;nwecho;\"x\"\n";
 }
 
+// The demo checks written into the set-up's input folder; their definitions file.
+std::filesystem::path writeDemoChecks(const nwtest::DefaultSetup& setup) {
+  nwtest::writeText(setup / "in/checks.lsp", kChecks);
+  nwtest::writeText(setup / "in/checks.ini", checkDefinitions((setup / "in").string()));
+  return setup / "in/checks.ini";
+}
+
+// The custom report run over two drawings with the checks `definitions` defines, up to the
+// results window shown, the settings saved to `settings` when Run asks for them. The steps in
+// that window follow.
+std::string runToResults(const nwtest::DefaultSetup& setup, const std::filesystem::path& first,
+                         const std::filesystem::path& second, const std::filesystem::path& definitions,
+                         const std::filesystem::path& settings) {
+  return setup.loginAnswers() +
+         // The drawings: Add File(s) takes existing files without asking.
+         "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
+         "file \"" + first.string() + "\" \"" + second.string() + "\"\nclose\n"
+         "window 5735\nclick 5742\nfile \"" + definitions.string() + "\"\n"
+         // Run asks for the settings file first.
+         "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+         "file \"" + settings.string() + "\"\nwindow 5700\nshow\n";
+}
+
 // Lists every cell comment and every right border of a workbook's first sheet, one a line.
 std::string commentsAndBorders(const std::filesystem::path& workbook) {
   return nwtest::runProgram("/usr/bin/python3",
@@ -48,20 +71,10 @@ TEST(CustomReportE2E, RunSavesTheSettingsShowsTheResultsAndExportsThemIntoTheTem
   const nwtest::DefaultSetup setup;
   const auto colors = setup.corpusCopy("colors.dxf");
   const auto text = setup.corpusCopy("text.dxf");
-  const auto in = (setup / "in").string();
-  nwtest::writeText(setup / "in/checks.lsp", kChecks);
-  nwtest::writeText(setup / "in/checks.ini", checkDefinitions(in));
   const auto settings = setup / "out/demo.crs";
   const auto workbook = setup / "out/demo.xlsm";
-  const std::string answers = setup.loginAnswers() +
-                              // The drawings: Add File(s) takes existing files without asking.
-                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
-                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
-                              "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
-                              // Run asks for the settings file first.
-                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
-                              "file \"" + settings.string() + "\"\n"
-                              "window 5700\nshow\nclick 5763\nfile \"" + workbook.string() + "\"\n";
+  const std::string answers =
+      runToResults(setup, colors, text, writeDemoChecks(setup), settings) + "click 5763\nfile \"" + workbook.string() + "\"\n";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::string settingsText = nwtest::readText(settings);
@@ -118,12 +131,7 @@ TEST(CustomReportE2E, AnEntityNameKeptFromAClosedDrawingIsABadArgumentNotACrash)
                     "  (princ))\n");
   nwtest::writeText(setup / "in/kept.ini", "[general]\nReportName=Kept names\n[foldershortcuts]\n%CHECKS%=" + in +
                                                "\n[customcheckdef]\nKept name;%CHECKS%/kept.lsp;nwkeptname;\n");
-  const std::string answers = setup.loginAnswers() +
-                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
-                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
-                              "window 5735\nclick 5742\nfile \"" + in + "/kept.ini\"\n"
-                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
-                              "file \"" + (setup / "out/kept.crs").string() + "\"\nwindow 5700\nshow\n";
+  const std::string answers = runToResults(setup, colors, text, setup / "in/kept.ini", setup / "out/kept.crs");
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("; error: bad argument type: lentityp <Entity name: "), std::string::npos) << run.out;
@@ -142,17 +150,9 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
   const auto colors = folder / "colors.dxf";
   std::filesystem::copy_file(setup.corpusCopy("colors.dxf"), colors);
   const auto text = setup.corpusCopy("text.dxf");
-  const auto in = (setup / "in").string();
-  nwtest::writeText(setup / "in/checks.lsp", kChecks);
-  nwtest::writeText(setup / "in/checks.ini", checkDefinitions(in));
   const auto results = setup / "out/demo.crr";
-  const std::string answers = setup.loginAnswers() +
-                              "window 5735\nclick 5739\nwindow 5481\nclick 4208\n"
-                              "file \"" + colors.string() + "\" \"" + text.string() + "\"\nclose\n"
-                              "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
-                              "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
-                              "file \"" + (setup / "out/demo.crs").string() + "\"\n"
-                              "window 5700\nshow\nclick 5757\nfile \"" + results.string() + "\"\n";
+  const std::string answers = runToResults(setup, colors, text, writeDemoChecks(setup), setup / "out/demo.crs") + "click 5757\nfile \"" +
+                              results.string() + "\"\n";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const auto reopened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
