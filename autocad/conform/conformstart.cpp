@@ -22,6 +22,7 @@
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
@@ -220,13 +221,18 @@ void AcadConformDialog::RenameDrawing() {
     if (MessageBoxW(GetSafeHwnd(), L"File" + newPath + L"exists.\r\nDo you want to overwrite existing file ?", kTitle,
                     MB_YESNO) != IDYES)
       return;
-    if (!std::filesystem::remove(target, error)) {
-      MessageBoxW(GetSafeHwnd(), L"Can not delete existing file !!!", kTitle, MB_OK | MB_ICONERROR);
-      return;
-    }
   }
+  // The save replaces a file of that name whole, once it holds the drawing: the file the user
+  // agreed to overwrite is kept as it was when the save fails.
   AcApDocument* document = acDocManager->curDocument();
-  if (document == nullptr || document->database()->saveAs(newPath, true, AcDb::kDHL_3200) != Acad::eOk) return;
+  if (document == nullptr) return;
+  if (document->database()->saveAs(newPath, true, AcDb::kDHL_3200) != Acad::eOk) {
+    const std::wstring why = L"The drawing could not be saved as " + std::wstring(newPath.GetString()) + L": " +
+                             document->database()->nwLastError();
+    MessageBoxW(GetSafeHwnd(), why.c_str(), kTitle, MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(why);
+    return;
+  }
   ClearSuggestions();
   OnStart();
 }

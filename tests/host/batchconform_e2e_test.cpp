@@ -267,9 +267,6 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
 }
 
-// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
-// the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
-// left to conform, still closes with its closing box.
 // The border sheets are the drawings the configuration lists by file name (any case, any
 // separator, a folder allowed): those are never certified. A drawing whose name is only the
 // end of a listed one, as marked.dxf of title_marked.dxf, is no border sheet and is certified.
@@ -318,6 +315,9 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
   }
 }
 
+// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
+// the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
+// left to conform, still closes with its closing box.
 TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = ConformingDrawing(setup, "plan.dxf");

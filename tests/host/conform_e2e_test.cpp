@@ -3,6 +3,7 @@
 // the windows of other subsystems it opens come up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/defaultsetup.h"
@@ -25,6 +26,36 @@ TEST(ConformE2E, MenuCommandsReachTheWindowAndDeleteIsGreyedLikeItsButton) {
   EXPECT_EQ(result.err.find("uncheck"), std::string::npos) << result.err;
 }
 
+
+// Start's file-name check renames a drawing whose name breaks the convention to a name the user
+// types; a file of that name is overwritten only once the drawing is saved in its place. A save
+// that fails (past a file-size limit) keeps that file as it was and fails the run naming why.
+TEST(ConformE2E, RenamingOverAnExistingFileKeepsItWhenTheSaveFails) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto existing = setup / "in/PLAN-1.dxf";
+  nwtest::writeText(existing, "the plan drawn before\n");
+  const std::string rename = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\n"
+                             "select 4044 \"PLAN-*.dxf\"\nclick 7\nwindow 4942\nset 4970 \"PLAN-1.dxf\"\nclick IDOK\n"
+                             "msgbox yes \"exists\"\n";
+  const auto failed = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                 rename + "msgbox ok \"The drawing could not be saved as\"\nwindow 4012\nclose\n",
+                                 {{}, 4000});
+  EXPECT_EQ(failed.exitCode, 1) << failed.out << failed.err;
+  EXPECT_NE(failed.err.find("The drawing could not be saved as " + existing.string()), std::string::npos)
+      << failed.err;
+  EXPECT_EQ(nwtest::readText(existing), "the plan drawn before\n");
+
+  const auto renamed =
+      setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()}, rename + "window 4012\nclose\n");
+  EXPECT_EQ(renamed.exitCode, 0) << renamed.out << renamed.err;
+  const std::string saved = nwtest::readText(existing);
+  EXPECT_TRUE(saved.starts_with("  0\nSECTION\n") && saved.find("\nRED\n") != std::string::npos)
+      << "the drawing was saved under its new name";
+  EXPECT_TRUE(std::filesystem::exists(setup / "in/PLAN-1.bak")) << "the file it replaced is kept as its backup";
+}
 }  // namespace
 
 // The windows of higher subsystems that interactive conform opens through the services the
