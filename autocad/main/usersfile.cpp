@@ -18,6 +18,7 @@
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "platform/win/cryptomodule.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
@@ -84,15 +85,20 @@ std::string Hex(const unsigned char* bytes, size_t count) {
   return text;
 }
 
-// Nettle's PBKDF2 keeps the HMAC's inner and outer states from one round to the next, so the
-// same hash costs a third of OpenSSL's (whose rounds each copy and free digest contexts): a
-// login pays the full number of rounds in less time.
+// The crypto module's PBKDF2 runs the rounds straight on SHA-256's compression, so a login pays
+// the full number of rounds in about three quarters of the time Nettle's takes; without the
+// module (an installation that lacks it) Nettle's gives the same key.
 std::string Pbkdf2(const std::wstring& password, const std::string& saltHex, int iterations) {
   if (iterations <= 0) return {};
   const std::string secret = nw::toUtf8(password);
-  std::uint8_t key[32];
-  pbkdf2_hmac_sha256(secret.size(), reinterpret_cast<const std::uint8_t*>(secret.data()), static_cast<unsigned>(iterations),
-                     saltHex.size(), reinterpret_cast<const std::uint8_t*>(saltHex.data()), sizeof key, key);
+  const auto* secretBytes = reinterpret_cast<const std::uint8_t*>(secret.data());
+  const auto* saltBytes = reinterpret_cast<const std::uint8_t*>(saltHex.data());
+  std::uint8_t key[nw::Crypto::kPbkdf2BlockBytes];
+  if (nw::Crypto* module = nw::cryptoIfLoadable())
+    module->pbkdf2HmacSha256(secretBytes, secret.size(), saltBytes, saltHex.size(), static_cast<unsigned>(iterations), key);
+  else
+    pbkdf2_hmac_sha256(secret.size(), secretBytes, static_cast<unsigned>(iterations), saltHex.size(), saltBytes,
+                       sizeof key, key);
   return Hex(key, sizeof key);
 }
 

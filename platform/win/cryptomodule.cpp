@@ -4,13 +4,19 @@
 
 namespace nw {
 namespace {
+constexpr const char* kFile = "libnwcrypto.so";
+constexpr const char* kEntry = "nwCrypto";
 // An address inside this library, whose folder holds the module.
 const char kHere = 0;
 }  // namespace
 
 Crypto& crypto() {
-  static Crypto& module = moduleInterface<Crypto>("libnwcrypto.so", "nwCrypto", &kHere);
+  static Crypto& module = moduleInterface<Crypto>(kFile, kEntry, &kHere);
   return module;
 }
+
+Crypto* cryptoIfLoadable() { return moduleInterfaceIfLoadable<Crypto>(kFile, kEntry, &kHere); }
+
+std::jthread startLoadingCrypto() { return startLoadingModule(kFile, kEntry, &kHere); }
 
 }  // namespace nw

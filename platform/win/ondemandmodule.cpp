@@ -47,6 +47,18 @@ std::function<void(const std::string&)>& failureListener() {
   return listener;
 }
 
+// The module's entry or the failure, loading the module on the first call; later calls (from any
+// thread) wait for that load and get its outcome.
+const std::variant<void*, std::string>& loadedEntry(const char* fileName, const char* entry, const void* anchor) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::string>, std::variant<void*, std::string>> loaded;
+  std::lock_guard lock(mutex);
+  auto key = std::make_pair(std::string(fileName), std::string(entry));
+  auto found = loaded.find(key);
+  if (found == loaded.end()) found = loaded.emplace(std::move(key), load(fileName, entry, anchor)).first;
+  return found->second;  // entries are never removed, so the reference stays valid
+}
+
 }  // namespace
 
 void setModuleFailureListener(std::function<void(const std::string& message)> listener) {
@@ -55,17 +67,9 @@ void setModuleFailureListener(std::function<void(const std::string& message)> li
 }
 
 void* loadModuleEntry(const char* fileName, const char* entry, const void* anchor) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string, std::string>, std::variant<void*, std::string>> loaded;
-  std::string failure;
-  {
-    std::lock_guard lock(mutex);
-    auto key = std::make_pair(std::string(fileName), std::string(entry));
-    auto found = loaded.find(key);
-    if (found == loaded.end()) found = loaded.emplace(std::move(key), load(fileName, entry, anchor)).first;
-    if (void* const* address = std::get_if<void*>(&found->second)) return *address;
-    failure = std::get<std::string>(found->second);
-  }
+  const auto& outcome = loadedEntry(fileName, entry, anchor);
+  if (void* const* address = std::get_if<void*>(&outcome)) return *address;
+  const std::string& failure = std::get<std::string>(outcome);
   std::function<void(const std::string&)> listener;
   {
     std::lock_guard lock(listenerMutex());
@@ -73,6 +77,16 @@ void* loadModuleEntry(const char* fileName, const char* entry, const void* ancho
   }
   if (listener) listener(failure);
   throw ModuleLoadError(failure);
+}
+
+void* moduleEntryIfLoadable(const char* fileName, const char* entry, const void* anchor) {
+  const auto& outcome = loadedEntry(fileName, entry, anchor);
+  void* const* address = std::get_if<void*>(&outcome);
+  return address != nullptr ? *address : nullptr;
+}
+
+std::jthread startLoadingModule(const char* fileName, const char* entry, const void* anchor) {
+  return std::jthread([=] { loadedEntry(fileName, entry, anchor); });
 }
 
 }  // namespace nw

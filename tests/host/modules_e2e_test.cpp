@@ -1,5 +1,5 @@
 // The parts loaded on first use (pictures, window snapshots, workbooks, the sealing of a
-// remembered password) in an installation that lacks one: nwhost starts, logs in and connects
+// remembered password and the login's password hash) in an installation that lacks one: nwhost starts, logs in and connects
 // without them, and the work that needs one fails the run with a line naming the module's file
 // and the cause, never a crash or a run that looks done. Each case runs the build's binaries from a private folder without that module.
 #include <gtest/gtest.h>
@@ -91,3 +91,25 @@ TEST(ModulesE2E, WorkThatNeedsAMissingModuleFailsTheRunNamingItAndTheCause) {
 }
 
 }  // namespace
+
+// The login's password hash is the crypto module's, and without the module Nettle's: the demo
+// user's stored hash still lets the right password in, through the login dialog and the
+// command-line login, and still refuses a wrong one.
+TEST(ModulesE2E, WithoutTheCryptoModuleTheLoginStillChecksThePassword) {
+  const nwtest::DefaultSetup setup;
+  const nwtest::TempDir installation;
+  InstallWithout(installation.path(), "libnwcrypto.so");
+  const fs::path nwhost = installation.path() / "nwhost";
+  nwtest::writeText(setup / "login.answers", setup.loginAnswers());
+  const auto dialog = nwtest::runProgram(nwhost, {"--answers", (setup / "login.answers").string(), "-c", "QVSDBCONNECT"},
+                                         setup.environment());
+  EXPECT_EQ(dialog.exitCode, 0) << dialog.out << dialog.err;
+  const std::string password = setup.password("demo");
+  for (const std::string& typed : {password, "not-" + password}) {
+    SCOPED_TRACE(typed == password ? "right password" : "wrong password");
+    const auto run =
+        nwtest::runProgram(nwhost, {"-c", "QVSDBSILENTCONNECT\ndemo\n" + typed + "\nStandards"}, setup.environment());
+    EXPECT_EQ(run.exitCode, typed == password ? 0 : 1) << run.out << run.err;
+    EXPECT_EQ(Has(run.err, "Normwright could not log you on."), typed != password) << run.err;
+  }
+}
