@@ -4,7 +4,8 @@
 // SHA256_Transform is the only public way to run one compression from a saved state: each PBKDF2
 // round is two of them, from the key's inner and outer pad states, over one block of fixed layout.
 // EVP digests would copy a context, pad and finalise twice per round, and PKCS5_PBKDF2_HMAC does
-// so: 200,000 rounds take 60-90 ms there, 27 ms with Nettle's PBKDF2, about 21 ms here.
+// so: 200,000 rounds take 60-90 ms there, 26 ms with Nettle's PBKDF2 and 20 ms here, within 4 %
+// of the compressions alone.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 #include <string.h>
@@ -18,9 +19,18 @@ namespace {
 constexpr std::size_t kBlockBytes = 64;  // SHA-256's block, and the HMAC key's length
 constexpr std::size_t kDigestBytes = 32;
 
-// Four of SHA-256's state words at a time, turned to their big-endian bytes in vector registers:
-// the 16-byte loads of the next compression then read whole 16-byte stores.
+// Four of SHA-256's state words at a time, turned to their big-endian bytes in vector registers
+// and stored whole: the next compression's 16-byte loads of the block then read whole 16-byte
+// stores (byte or word stores there would stall each load).
 using Words = std::uint32_t __attribute__((vector_size(16)));
+
+Words loadWords(const void* from) {
+  Words words;
+  std::memcpy(&words, from, sizeof words);
+  return words;
+}
+
+void storeWords(void* to, Words words) { std::memcpy(to, &words, sizeof words); }
 
 Words bigEndian(Words w) { return (w << 24) | ((w << 8) & 0x00ff0000U) | ((w >> 8) & 0x0000ff00U) | (w >> 24); }
 
@@ -65,21 +75,20 @@ void opensslPbkdf2HmacSha256(const std::uint8_t* password, std::size_t passwordS
   constexpr unsigned kMessageBits = (kBlockBytes + kDigestBytes) * 8;
   block[kBlockBytes - 2] = kMessageBits >> 8;
   block[kBlockBytes - 1] = kMessageBits & 0xff;
-  Words sum[2];
-  std::memcpy(sum, block, sizeof sum);
+  // One compression of the block from a pad state; its digest becomes the block's first half.
+  const auto compress = [&block, &state](const SHA256_CTX& pad) {
+    std::memcpy(state.h, pad.h, sizeof state.h);
+    SHA256_Transform(&state, block);
+    const Words low = bigEndian(loadWords(state.h)), high = bigEndian(loadWords(state.h + 4));
+    storeWords(block, low);
+    storeWords(block + 16, high);
+  };
+  Words sum[2] = {loadWords(block), loadWords(block + 16)};
   for (unsigned round = 1; round < iterations; ++round) {
-    for (const SHA256_CTX* pad : {&inner, &outer}) {
-      std::memcpy(state.h, pad->h, sizeof state.h);
-      SHA256_Transform(&state, block);
-      Words digest[2];
-      std::memcpy(digest, state.h, sizeof digest);
-      for (Words& words : digest) words = bigEndian(words);
-      std::memcpy(block, digest, sizeof digest);
-    }
-    Words digest[2];
-    std::memcpy(digest, block, sizeof digest);
-    sum[0] ^= digest[0];
-    sum[1] ^= digest[1];
+    compress(inner);
+    compress(outer);
+    sum[0] ^= loadWords(block);
+    sum[1] ^= loadWords(block + 16);
   }
   std::memcpy(key, sum, sizeof sum);
   ::explicit_bzero(sum, sizeof sum);
