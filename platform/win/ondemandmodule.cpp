@@ -51,7 +51,8 @@ std::function<void(const std::string&)>& failureListener() {
 // thread) wait for that load and get its outcome.
 const std::variant<void*, std::string>& loadedEntry(const char* fileName, const char* entry, const void* anchor) {
   static std::mutex mutex;
-  static std::map<std::pair<std::string, std::string>, std::variant<void*, std::string>> loaded;
+  // Never destroyed, so a thread still loading a module while the process exits finds it whole.
+  static auto& loaded = *new std::map<std::pair<std::string, std::string>, std::variant<void*, std::string>>;
   std::lock_guard lock(mutex);
   auto key = std::make_pair(std::string(fileName), std::string(entry));
   auto found = loaded.find(key);
