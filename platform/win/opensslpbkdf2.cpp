@@ -4,7 +4,7 @@
 // SHA256_Transform is the only public way to run one compression from a saved state: each PBKDF2
 // round is two of them, from the key's inner and outer pad states, over one block of fixed layout.
 // EVP digests would copy a context, pad and finalise twice per round, and PKCS5_PBKDF2_HMAC does
-// so: 200,000 rounds take 60-90 ms there, 26 ms with Nettle's PBKDF2 and 20 ms here, within 4 %
+// so: 200,000 rounds take about 110 ms there, 26 ms with Nettle's PBKDF2 and 20 ms here, within 4 %
 // of the compressions alone.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
