@@ -29,7 +29,7 @@ void drawRow(Canvas& canvas, const Box& row, const std::wstring& text, bool sele
     canvas.ink(enabled ? kHighlight : kShadow);
     canvas.fill(row);
   }
-  canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+  canvas.ink(selected ? kWhite : canvas.textInk(enabled));
   canvas.text(row, text);
 }
 
@@ -50,7 +50,7 @@ Ink inkOf(COLORREF colour) {
 void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
   const Box button{field.right() - kArrowWidth - 1, field.y + 1, kArrowWidth, field.h - 2};
   canvas.raised(button);
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2) - 1;
   for (int i = 0; i < 4; ++i) canvas.line(cx - 3 + i, cy + i, cx + 3 - i, cy + i);
 }
@@ -102,7 +102,7 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   std::wstring text = combo.windowText();
   if (listOnly && combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
   const Box textBox{field.x + 1, field.y, std::max(field.w - (simple ? 2 : kArrowWidth + 3), 0.0), field.h};
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   canvas.text(textBox, text, TextStyle{Align::left, false, true});
   if (!simple || box.h <= field.h) return;
   // A simple combo box shows its list at all times, under the edit field.
@@ -129,7 +129,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       if (!list.GetHeaderCtrl()->GetItemRect(column, &rect)) continue;
       const Box cell = offset(box, rect);
       canvas.raised(cell);
-      canvas.ink(enabled ? kBlack : kGreyText);
+      canvas.ink(canvas.textInk(enabled));
       canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
     }
   }
@@ -150,7 +150,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     Box first = offset(box, label);
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
     if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
-    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
@@ -191,7 +191,7 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       canvas.ink(enabled ? kHighlight : kShadow);
       canvas.fill(label);
     }
-    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
 }
