@@ -51,7 +51,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
                                            0, 0, 218, 344, kControls, L"MS Shell Dlg", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<BlockAttReportSettingsDlg>);
 
 void TellError(const CString& text) { MessageBoxW(nullptr, text.GetString(), kTitle, MB_OK | MB_ICONERROR); }
 

@@ -40,7 +40,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Viewer::kTemplateId, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                                            0, 0, 210, 166, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CDwgEntViewer>);
 
 constexpr int kKeyinPrecision = 3;
 
