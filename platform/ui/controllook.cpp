@@ -27,14 +27,19 @@ UINT colourRequest(CWnd& control) {
 }  // namespace
 
 ControlLook controlLook(CWnd& control) {
-  ControlLook look{control.GetFont(), 0};
+  ControlLook look;
+  look.font = control.GetFont();
   const UINT request = colourRequest(control);
   CWnd* parent = control.GetParent();
   if (request == 0 || parent == nullptr) return look;
   CDC dc;
   dc.SelectObject(control.GetFont());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  dc.SetBkColor(face);
+  dc.SetBkMode(OPAQUE);
   parent->SendMessage(request, reinterpret_cast<WPARAM>(dc.recordingHandle()), reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
   look.textColor = dc.GetTextColor();
+  if (dc.GetBkMode() == OPAQUE && dc.GetBkColor() != face) look.textBackground = dc.GetBkColor();
   if (dc.selectedFont() != nullptr) look.font = dc.selectedFont();
   return look;
 }

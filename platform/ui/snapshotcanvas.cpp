@@ -38,8 +38,9 @@ void Canvas::selectFont(double size, bool bold) {
   ascent_ = std::round(size);
 }
 
-void Canvas::look(const CFont* font, const Ink& text) {
+void Canvas::look(const CFont* font, const Ink& text, std::optional<Ink> textBackground) {
   textInk_ = text;
+  textBackground_ = textBackground;
   underline_ = font != nullptr && font->underline;
   const double height = font != nullptr && font->height != 0 ? std::abs(font->height) : kDialogFontHeight;
   selectFont(kFontSize * height / kDialogFontHeight, font != nullptr && font->weight >= 600);
@@ -188,6 +189,13 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
     if (!line.empty()) {
       touch(Box{std::max(x, inner.x), top, std::max(width, 1.0), lineHeight_});
       if (open_ >= 0) records_[static_cast<std::size_t>(open_)].texts.emplace_back(line, shown);
+      if (textBackground_) {
+        cairo_save(cr_);
+        ink(*textBackground_);
+        cairo_rectangle(cr_, shown.x, shown.y, shown.w, shown.h);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+      }
       showLine(x, top + ascent_, line);
       if (underline_) {
         cairo_rectangle(cr_, x, top + ascent_ + 1, width, 1);

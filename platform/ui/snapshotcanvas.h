@@ -8,7 +8,8 @@
 // takes on Windows.
 // A control's own font (controllook.h) is drawn in the same face at its size (the dialog font, 11
 // pixels high, at 10; lines and baselines scaled with it), bold from weight 600, underlined when
-// it is; its text colour, as its parent sets it, inks its texts while it is enabled.
+// it is; its text colour, as its parent sets it, inks its texts while it is enabled, and a text
+// background its parent sets fills each line's box behind the text.
 // Tab characters move to the next stop of 8 average characters (48 pixels), as DrawText and
 // list boxes place them.
 //
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +111,7 @@ class Canvas {
 
   // The font and text colour of the open control's texts (see above); the next control starts
   // in the dialog font and black again.
-  void look(const CFont* font, const Ink& text);
+  void look(const CFont* font, const Ink& text, std::optional<Ink> textBackground = std::nullopt);
   // The ink of the open control's texts: its own colour, grey while disabled.
   Ink textInk(bool enabled) const { return enabled ? textInk_ : kGreyText; }
   // The height of a line in the current font.
@@ -134,6 +136,7 @@ class Canvas {
   double ascent_ = 10;
   bool underline_ = false;
   Ink textInk_ = kBlack;
+  std::optional<Ink> textBackground_;
   std::vector<ControlRecord> records_;
   int open_ = -1;  // index of the control being drawn; -1 outside
 };

@@ -85,7 +85,8 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   const bool enabled = control.IsWindowEnabled() != FALSE;
   using namespace snapshot;
   const ControlLook look = controlLook(control);
-  canvas.look(look.font, inkOf(look.textColor));
+  canvas.look(look.font, inkOf(look.textColor),
+              look.textBackground ? std::optional(inkOf(*look.textBackground)) : std::nullopt);
   if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);

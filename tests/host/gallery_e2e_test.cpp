@@ -58,8 +58,10 @@ std::vector<Flow> flows(const fs::path& work) {
       {"compare",
        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"}, "colors.dxf",
        "click 5173\nfile \"" + in + "/colors.dxf\"\nclick 5174\nfile \"" + in + "/colors-changed.dxf\"\nclick IDOK\n"
-       "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclose\n",
-       {"237", "5170"}},
+       "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\n"
+       // The group view's colours for the common layouts.
+       "select 5201 \"Layouts\"\nselect 5176 \"Common layouts\"\nclick 5231\nwindow 5240\nclick IDCANCEL\nwindow 5170\nclose\n",
+       {"237", "5170", "5240"}},
       {"batch",
        {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM"}, "colors.dxf",
        "prompt \"currentdwg\"\nwindow 4003\nclick IDOK\nwindow 218\nselect 1000 \"RED (14)\"\nclick 4956\n"
@@ -199,9 +201,12 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // Its counts bold, the fixed one green.
       {"compare", "compare", "0011-5170-shown.png", {{40, 92}}},  // the drawings' paths
       // The merge list's rows under their group's header, and the zoom's link.
       {"compare-merge", "compare", "0013-5170-after.png", {{40, 92}}},
+      // The group view's colour swatches, each a bar of its colour.
+      {"compare-colors", "compare", "0016-5240-shown.png"},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
       {"report", "report", "0017-205-after.png", {{55, 145}}},  // the report's and the drawing's paths
       // The mode title bold in dark blue, and Run with its picture beside its text.

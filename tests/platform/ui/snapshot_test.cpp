@@ -143,14 +143,16 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
 
 // Texts as a dialog's code dresses them: a label in a bold copy of the dialog font and dark blue
 // (the dialog's colour handler), the same text plain, a label that colours itself red (the
-// request handed back to it) and a push button with a picture beside its text.
+// request handed back to it), a push button with a picture beside its text and a colour swatch
+// made of a text whose colour and background are the swatch's.
 inline constexpr nw::ui::ControlTemplate kLookControls[] = {
     {1101, L"Static", L"REPORT MODE", SS_LEFT, 5, 5, 80, 10},
     {1102, L"Static", L"REPORT MODE", SS_LEFT, 5, 20, 80, 10},
     {1103, L"Static", L"Conform Info", SS_LEFT, 5, 35, 80, 10},
     {1104, L"Button", L"Run", BS_PUSHBUTTON, 5, 50, 80, 16},
+    {1105, L"Static", L"________", SS_LEFT, 5, 70, 32, 8},
 };
-inline constexpr nw::ui::DialogTemplate kLookTemplate{4322, L"Looks", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 70,
+inline constexpr nw::ui::DialogTemplate kLookTemplate{4322, L"Looks", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 82,
                                                        kLookControls};
 
 class SelfColouredLabel : public CStatic {
@@ -172,6 +174,10 @@ class LooksDialog : public CDialog {
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
     const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
     if (control->GetDlgCtrlID() == 1101) dc->SetTextColor(0xC00000);
+    if (control->GetDlgCtrlID() == 1105) {
+      dc->SetTextColor(RGB(0, 128, 0));
+      dc->SetBkColor(RGB(0, 128, 0));
+    }
     return brush;
   }
 
@@ -243,6 +249,8 @@ TEST(SnapshotTest, ControlsShowTheFontTextColourAndPictureTheirDialogGivesThem) 
   // The button's picture and its text.
   EXPECT_GT(countPixels(picture.get(), run, green), 20);
   EXPECT_GT(countPixels(picture.get(), run, dark), 20);
+  // A bar the line's height, not a line of underscores.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1105), green), 250);
   dialog.DestroyWindow();
 }
 
