@@ -58,6 +58,11 @@ BOOL CListCtrl::DeleteColumn(int column) {
   return TRUE;
 }
 
+int CListCtrl::columnFormat(int column) const {
+  if (column < 0 || column >= columnCount()) return LVCFMT_LEFT;
+  return state_.columns[static_cast<std::size_t>(column)].format;
+}
+
 std::wstring CListCtrl::columnHeading(int column) const {
   return column >= 0 && column < columnCount() ? state_.columns[static_cast<std::size_t>(column)].heading : std::wstring();
 }

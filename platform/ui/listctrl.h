@@ -83,6 +83,8 @@ class CListCtrl : public CWnd {
   BOOL DeleteColumn(int column);
   int columnCount() const { return static_cast<int>(state_.columns.size()); }
   std::wstring columnHeading(int column) const;
+  // The column's LVCFMT_ alignment (LVCFMT_LEFT for an unknown column).
+  int columnFormat(int column) const;
   // LVSCW_AUTOSIZE fits the widest cell text, LVSCW_AUTOSIZE_USEHEADER the heading too (the
   // last column then fills the rest of the client width). A negative width otherwise is 0.
   BOOL SetColumnWidth(int column, int width);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/win/casefold.h"
 #include "platform/win/codepage.h"
 
 namespace nw::ui::snapshot {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr double kFontSize = 10;
 constexpr double kDialogFontHeight = 11;  // the pixel height of "MS Shell Dlg" 8, drawn at kFontSize
+constexpr std::wstring_view kFixedPitchFaces[] = {L"Courier New", L"Courier", L"Consolas", L"Lucida Console"};
 
 }  // namespace
 
@@ -30,8 +33,8 @@ Canvas::Canvas(cairo_t* cr, Box picture) : cr_(cr), picture_(picture) {
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
 }
 
-void Canvas::selectFont(double size, bool bold) {
-  cairo_select_font_face(cr_, "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL,
+void Canvas::selectFont(double size, bool bold, bool fixedPitch) {
+  cairo_select_font_face(cr_, fixedPitch ? "DejaVu Sans Mono" : "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr_, size);
   lineHeight_ = std::round(kLineHeight * size / kFontSize);
@@ -43,7 +46,10 @@ void Canvas::look(const CFont* font, const Ink& text, std::optional<Ink> textBac
   textBackground_ = textBackground;
   underline_ = font != nullptr && font->underline;
   const double height = font != nullptr && font->height != 0 ? std::abs(font->height) : kDialogFontHeight;
-  selectFont(kFontSize * height / kDialogFontHeight, font != nullptr && font->weight >= 600);
+  const bool fixedPitch = font != nullptr && std::ranges::any_of(kFixedPitchFaces, [&](std::wstring_view face) {
+                            return equalsNoCase(font->faceName, face);
+                          });
+  selectFont(kFontSize * height / kDialogFontHeight, font != nullptr && font->weight >= 600, fixedPitch);
 }
 
 void Canvas::ink(const Ink& ink) { cairo_set_source_rgb(cr_, ink.r, ink.g, ink.b); }

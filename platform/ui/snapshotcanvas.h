@@ -8,7 +8,8 @@
 // takes on Windows.
 // A control's own font (controllook.h) is drawn in the same face at its size (the dialog font, 11
 // pixels high, at 10; lines and baselines scaled with it), bold from weight 600, underlined when
-// it is; its text colour, as its parent sets it, inks its texts while it is enabled, and a text
+// it is; a fixed-pitch face (Courier New, Courier, Consolas, Lucida Console) in DejaVu Sans Mono,
+// so texts padded into columns line up; its text colour, as its parent sets it, inks its texts while it is enabled, and a text
 // background its parent sets fills each line's box behind the text.
 // Tab characters move to the next stop of 8 average characters (48 pixels), as DrawText and
 // list boxes place them.
@@ -128,7 +129,7 @@ class Canvas {
   std::vector<std::wstring> layout(const std::wstring& text, double width, bool wrap);
   void showLine(double x, double baseline, const std::wstring& line);
 
-  void selectFont(double size, bool bold);
+  void selectFont(double size, bool bold, bool fixedPitch = false);
 
   cairo_t* cr_;
   Box picture_;

@@ -115,6 +115,18 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }, enabled);
 }
 
+namespace {
+
+// A column's texts are aligned as its format says; the first column's always left, as list
+// views keep it.
+Align columnAlign(const CListCtrl& list, int column) {
+  if (column == 0) return Align::left;
+  const int format = list.columnFormat(column) & 0x3;
+  return format == LVCFMT_CENTER ? Align::centre : format == LVCFMT_RIGHT ? Align::right : Align::left;
+}
+
+}  // namespace
+
 void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& list = dynamic_cast<CListCtrl&>(window);
   canvas.field(box, enabled);
@@ -130,7 +142,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       const Box cell = offset(box, rect);
       canvas.raised(cell);
       canvas.ink(canvas.textInk(enabled));
-      canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
+      canvas.text(cell, list.columnHeading(column), TextStyle{columnAlign(list, column), false, true, 2, true});
     }
   }
   drawGroupHeaders(canvas, list, box, enabled);
@@ -155,7 +167,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
       if (list.GetSubItemRect(row, column, LVIR_LABEL, cell))
-        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{Align::left, false, true, 2, true});
+        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{columnAlign(list, column), false, true, 2, true});
     }
   }
 }

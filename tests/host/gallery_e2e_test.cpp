@@ -209,6 +209,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"compare-colors", "compare", "0016-5240-shown.png"},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
       {"report", "report", "0017-205-after.png", {{55, 145}}},  // the report's and the drawing's paths
+      // The run's totals in a fixed-pitch face, lined up in their columns; the counts centred in
+      // theirs.
+      {"batch-results", "batch", "0020-5515-after.png", {{196, 214}}},  // the drawing's path
       // The mode title bold in dark blue, and Run with its picture beside its text.
       {"report-settings", "report", "0015-5464-after.png", {{50, 73}}},  // the settings file's path
       // The report's and results file's names bold in dark blue, the hint bold, the tabs bold and
