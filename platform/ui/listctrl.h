@@ -32,6 +32,17 @@
 
 class CListCtrl;
 
+namespace nw::ui {
+// What a list's custom drawing chose for one cell: its text and background colours (CLR_DEFAULT:
+// the list's own) and whether it is bold.
+struct ListCellLook {
+  COLORREF text = CLR_DEFAULT;
+  COLORREF back = CLR_DEFAULT;
+  bool bold = false;
+  bool operator==(const ListCellLook&) const = default;
+};
+}  // namespace nw::ui
+
 // Header items (HDM_GETITEM): the column's text and display position. Columns are not
 // reordered here, so an item's display position is its index.
 constexpr UINT HDI_WIDTH = 0x0001;
@@ -191,6 +202,11 @@ class CListCtrl : public CWnd {
   // LVGGR_HEADER: the group's header line; LVGGR_GROUP: the header and its shown rows. FALSE
   // without group view or for an unknown id.
   BOOL GetGroupRect(int groupId, LPRECT rect, int type = LVGGR_GROUP) const;
+
+  // Runs NM_CUSTOMDRAW (to the parent, reflected to the control first) through its stages as a
+  // paint does: the look of each row's cells, one per column, row by row (rows a handler removed
+  // on the way are left out).
+  std::vector<std::vector<nw::ui::ListCellLook>> customDrawnLooks();
 
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;

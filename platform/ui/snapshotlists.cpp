@@ -12,8 +12,11 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/wingdi.h"
 
 namespace nw::ui::snapshot {
+
+using nw::ui::ListCellLook;
 namespace {
 
 constexpr double kRowHeight = 13;
@@ -147,6 +150,23 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }
   drawGroupHeaders(canvas, list, box, enabled);
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+  // Each cell in the colours and weight the list's custom drawing chose for it.
+  const std::vector<std::vector<ListCellLook>> looks = list.customDrawnLooks();
+  const CFont* font = list.GetFont();
+  CFont bold = font != nullptr ? *font : CFont{};
+  bold.weight = FW_BOLD;
+  const Ink plain = canvas.textInk(enabled);
+  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
+    const ListCellLook look = r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+    if (!selected && look.back != CLR_DEFAULT) {
+      canvas.ink(inkOf(look.back));
+      canvas.fill(cell);
+    }
+    canvas.look(look.bold ? &bold : font, plain);
+    canvas.ink(selected ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
+    canvas.text(cell, list.GetItemText(row, column), TextStyle{align, false, true, 2, true});
+  };
   for (int row = 0; row < list.GetItemCount(); ++row) {
     RECT bounds{}, label{};
     if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
@@ -162,14 +182,13 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     Box first = offset(box, label);
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
     if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
-    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
-    canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
+    drawCell(row, 0, first, selected, Align::left);
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
-      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell))
-        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{columnAlign(list, column), false, true, 2, true});
+      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) drawCell(row, column, offset(box, cell), selected, columnAlign(list, column));
     }
   }
+  canvas.look(font, plain);
 }
 
 void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {

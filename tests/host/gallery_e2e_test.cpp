@@ -93,7 +93,7 @@ std::vector<Flow> flows(const fs::path& work) {
        "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + in + "/colors.dxf\"\nclose\n"
        "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
        "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
-       "file \"" + out + "/demo.crs\"\nwindow 5700\nshow\n",
+       "file \"" + out + "/demo.crs\"\nwindow 5700\nshow\nselect 5702 \"Details\"\n",
        {"5735", "5700"}},
   };
 }
@@ -217,6 +217,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The report's and results file's names bold in dark blue, the hint bold, the tabs bold and
       // taller, the selected drawing's label in dark blue, the links underlined in blue.
       {"customreport", "customreport", "0018-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},  // the date, paths
+      // The details page: the check list's rows on pale grey, its section's row bold.
+      {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
