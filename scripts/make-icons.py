@@ -436,8 +436,10 @@ PICTURES[239] = overlay(overlay(grid(lambda r, c: 1 <= r <= 14 and abs(c - 7.5) 
                                 abs(c - 7.5) <= (r - 1) * 0.55 + 0.5, "k"),
                         lambda r, c: c in (7, 8) and (5 <= r <= 9 or 11 <= r <= 12), "k")
 
-# The save picture of the stand-alone report settings windows' Save buttons.
+# The save picture of the stand-alone report settings windows' Save buttons, and the run
+# picture beside their Run buttons' text.
 PICTURES[5487] = DISK
+PICTURES[5486] = RUN
 
 # Bitmap resource name: picture, for the buttons and picture statics that name their bitmap in
 # their caption ("SAVEBMP|Save changes").

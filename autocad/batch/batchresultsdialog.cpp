@@ -3,7 +3,9 @@
 
 #include <exception>
 
+#include "autocad/common/controlfont.h"
 #include "autocad/common/messagedialogs.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/templateregistry.h"
@@ -139,9 +141,13 @@ CString CBatchConformResultsDialog::TotalsText() const {
 BOOL CBatchConformResultsDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   try {
+    // The totals are padded into columns, so they are shown in a fixed-pitch face.
+    totalsFont_.CreateFontW(-11, L"Courier New");
+    if (CWnd* totals = GetDlgItem(kTotals)) totals->SetFont(&totalsFont_);
     SetDlgItemText(kTotals, TotalsText().GetString());
     auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
     if (list != nullptr) {
+      SetFontHeight(*list, listFont_, -10);
       list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
       const std::pair<const wchar_t*, int> columns[] = {
           {L"File Name", 200},       {L"Branded", 70},          {L"Watermark", 70},        {L"Remap Layers", 100},
@@ -221,6 +227,7 @@ BOOL CBatchConformGlobSettErrorDialog::OnInitDialog() {
   try {
     auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
     if (list != nullptr) {
+      SetFontHeight(*list, listFont_, -10);
       list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
       list->InsertColumn(0, L"File Name", LVCFMT_LEFT, 250);
       int column = 1;
@@ -229,7 +236,7 @@ BOOL CBatchConformGlobSettErrorDialog::OnInitDialog() {
       list->InsertColumn(column, L"Faulty Mleader Styles", LVCFMT_CENTER, 150);
       // Icons 206 (no faulty setting) and 209 (some); 239 follows them.
       icons_.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 2);
-      icons_.SetImageCount(3);
+      for (const int icon : {206, 209, 239}) AddInstalledIcon(&icons_, icon);
       list->SetImageList(&icons_, LVSIL_SMALL);
       int row = 0;
       for (const GlobalSettingsErrorSummary& entry : entries) {
@@ -249,6 +256,7 @@ BOOL CBatchConformGlobSettErrorDialog::OnInitDialog() {
     layout_.AddControl(*this, kList, kStretchBoth);
     layout_.AddControl(*this, IDCANCEL, kFollowCorner);
     layout_.AddControl(*this, kHint, kKeepBottomMargin);
+    if (CWnd* hint = GetDlgItem(kHint)) SetFontHeight(*hint, hintFont_, -11);
   } catch (const std::exception&) {
   }
   return TRUE;

@@ -18,6 +18,7 @@
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/imagelist.h"
+#include "platform/ui/paintdc.h"
 
 class CBatchConformResultsDialog : public CDialog {
  public:
@@ -50,6 +51,7 @@ class CBatchConformResultsDialog : public CDialog {
 
  private:
   DialogLayout layout_;
+  CFont totalsFont_, listFont_;
 };
 
 // Creates the window modeless without parent, shows it and keeps it.
@@ -85,4 +87,5 @@ class CBatchConformGlobSettErrorDialog : public CDialog {
  private:
   DialogLayout layout_;
   CImageList icons_;
+  CFont listFont_, hintFont_;
 };

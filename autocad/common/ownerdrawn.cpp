@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "platform/ui/msgbox.h"
+#include "platform/ui/wingdi.h"
 #include "platform/win/process.h"
 
 namespace {
@@ -103,6 +104,7 @@ void CClrButton::DrawItem(LPDRAWITEMSTRUCT item) {
 
 BEGIN_MESSAGE_MAP(CHyperLink, CStatic)
   ON_CONTROL_REFLECT(STN_CLICKED, &CHyperLink::OnClicked)
+  ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 void CHyperLink::SetLinkText(CString text) {
@@ -133,7 +135,12 @@ COLORREF CHyperLink::CurrentTextColor() const {
 
 void CHyperLink::PreSubclassWindow() {
   ModifyStyle(0, SS_NOTIFY);
-  linkFont.CreateFontW(-11, L"MS Shell Dlg", 400, true);
+  LOGFONTW look{};
+  if (const CFont* current = GetFont()) current->GetLogFont(&look);
+  else CFont{}.GetLogFont(&look);
+  look.lfUnderline = TRUE;
+  linkFont.CreateFontIndirect(&look);
+  SetFont(&linkFont);
   CStatic::PreSubclassWindow();
   toolTipText.Empty();
 }
@@ -145,6 +152,12 @@ BOOL CHyperLink::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return TRUE;
   }
   return CStatic::OnWndMsg(message, wParam, lParam, result);
+}
+
+HBRUSH CHyperLink::CtlColor(CDC* dc, UINT) {
+  dc->SetTextColor(CurrentTextColor());
+  dc->SetBkMode(TRANSPARENT);
+  return nullptr;
 }
 
 void CHyperLink::onMouseMove(POINT point) {

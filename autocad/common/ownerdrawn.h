@@ -5,7 +5,7 @@
 //
 // Painting goes to the device context of the owner-draw request (a recording CDC here). The
 // link's text colour is visitedColor once clicked, else hoverColor while the mouse is over it,
-// else linkColor. Opening an address goes through the shell's "open" (xdg-open; without a
+// else linkColor, in an underlined copy of the control's font. Opening an address goes through the shell's "open" (xdg-open; without a
 // display it fails and OpenUrl gives false). Only web and mail addresses are opened: a link
 // names no program, file or other scheme the shell would run.
 #pragma once
@@ -79,6 +79,8 @@ class CHyperLink : public CStatic {
 
  protected:
   afx_msg void OnClicked();
+  // The reflected colour request: the link's current colour on a transparent background.
+  afx_msg HBRUSH CtlColor(CDC* dc, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -8,6 +8,7 @@
 #include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxunits.h"
+#include "autocad/common/controlfont.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/compare/dczoomslider.h"
@@ -184,6 +185,7 @@ BEGIN_MESSAGE_MAP(CDcResultDlg, CDialog)
   ON_MESSAGE(kLinkClickedMessage, &CDcResultDlg::OnLinkClicked)
   ON_WM_CLOSE()
   ON_WM_SIZE()
+  ON_WM_CTLCOLOR()
   ON_WM_TIMER()
   ON_NOTIFY(TCN_SELCHANGE, CDcResultDlg::kTabs, &CDcResultDlg::OnTabSelChange)
   ON_NOTIFY(LVN_ITEMCHANGED, CDcResultDlg::kMergeList, &CDcResultDlg::OnMergeItemChanged)
@@ -261,6 +263,8 @@ BOOL CDcResultDlg::OnInitDialog() {
   sysVarList_.InsertColumn(2, L"File Two", LVCFMT_LEFT, 100);
   InitMergeList();
   for (CHyperLink* link : {&mergeExtentsLink_, &layoutsExtentsLink_, &groupViewLink_}) link->SetNotifyParent(true);
+  SetBoldFont(*GetDlgItem(kTotalIssues), totalIssuesFont_);
+  SetBoldFont(*GetDlgItem(kTotalFixed), totalFixedFont_);
   DcCurrentResultDlg() = this;
   KillTimer(kFlashTimer);
   SetTimer(kFlashTimer, 500);
@@ -287,6 +291,12 @@ BOOL CDcResultDlg::OnInitDialog() {
   layout_.Clear();
   for (const auto& [id, flags] : kAnchors) layout_.AddControl(*this, id, flags);
   return TRUE;
+}
+
+HBRUSH CDcResultDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+  if (control != nullptr && control->GetDlgCtrlID() == kTotalFixed) dc->SetTextColor(kTotalFixedColour);
+  return brush;
 }
 
 void CDcResultDlg::SetSlidersFromZoomFactor() {

@@ -27,6 +27,7 @@
 #include "autocad/common/tabpagecontrols.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
 
@@ -38,6 +39,7 @@ class CDcResultDlg : public CDialog {
   static constexpr UINT kFillMessage = WM_USER + 9;      // 1033: first showing
   static constexpr UINT kArrangeMessage = WM_USER + 10;  // 1034: lay the windows out again
   static constexpr UINT_PTR kFlashTimer = 104;
+  static constexpr COLORREF kTotalFixedColour = RGB(0, 128, 0);
   enum Control : int {
     kEditOne = 5171, kEditTwo = 5172, kSaveMenu = 5230, kDispose = 5239, kRescan = 5200,
     kTotalIssues = 5210, kTotalFixed = 5223, kTabs = 5201,
@@ -126,6 +128,8 @@ class CDcResultDlg : public CDialog {
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM) { return keepFocus_; }
   afx_msg void OnClose();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The fixed count in green.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnTabSelChange(NMHDR* header, LRESULT* result);
   afx_msg void OnMergeItemChanged(NMHDR* header, LRESULT* result);
@@ -185,6 +189,8 @@ class CDcResultDlg : public CDialog {
   CHyperLink layoutsExtentsLink_;
   CHyperLink groupViewLink_;
   DialogLayout layout_;
+  // Bold copies of the counts' fonts.
+  CFont totalIssuesFont_, totalFixedFont_;
   std::vector<DcMergeItem> mergeItems_;
   CString pathOne_;
   CString pathTwo_;

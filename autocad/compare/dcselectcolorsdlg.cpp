@@ -23,7 +23,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CDcSelectColorsDlg::kTemplateId, L"Select Colors",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU,
                                            0, 0, 234, 100, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CDcSelectColorsDlg>);
 
 }  // namespace
 
@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CDcSelectColorsDlg, CDialog)
   ON_STN_CLICKED(CDcSelectColorsDlg::kTwoOnlySwatch, &CDcSelectColorsDlg::OnPickColorTwoOnly)
   ON_STN_CLICKED(CDcSelectColorsDlg::kDifferentSwatch, &CDcSelectColorsDlg::OnPickColorDifferent)
   ON_STN_CLICKED(CDcSelectColorsDlg::kIdenticalSwatch, &CDcSelectColorsDlg::OnPickColorIdentical)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDcSelectColorsDlg::CDcSelectColorsDlg(CWnd* parent) : CDialog(kTemplate, parent), picked_(GetDcColorSettings()) {}
@@ -49,6 +50,23 @@ BOOL CDcSelectColorsDlg::OnInitDialog() {
   CheckDlgButton(kShowDifferent, settings.showDifferent != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kShowIdentical, settings.showIdentical != 0 ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
+}
+
+HBRUSH CDcSelectColorsDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+  const COLORREF* colour = nullptr;
+  switch (control != nullptr ? control->GetDlgCtrlID() : 0) {
+    case kOneOnlySwatch: colour = &picked_.oneOnlyColour; break;
+    case kTwoOnlySwatch: colour = &picked_.twoOnlyColour; break;
+    case kDifferentSwatch: colour = &picked_.differentColour; break;
+    case kIdenticalSwatch: colour = &picked_.identicalColour; break;
+    default: break;
+  }
+  if (colour != nullptr) {
+    dc->SetTextColor(*colour);
+    dc->SetBkColor(*colour);
+  }
+  return brush;
 }
 
 void CDcSelectColorsDlg::PickColor(COLORREF& colour) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/paintdc.h"
 
 struct DcColorSettings {
   COLORREF oneOnlyColour = 0x000000FF;
@@ -40,6 +41,8 @@ class CDcSelectColorsDlg : public CDialog {
   afx_msg void OnPickColorTwoOnly();
   afx_msg void OnPickColorDifferent();
   afx_msg void OnPickColorIdentical();
+  // Each swatch's text and the colour behind it in its colour, so it shows as a bar of it.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -51,7 +51,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
                                            0, 0, 218, 344, kControls, L"MS Shell Dlg", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<BlockAttReportSettingsDlg>);
 
 void TellError(const CString& text) { MessageBoxW(nullptr, text.GetString(), kTitle, MB_OK | MB_ICONERROR); }
 
@@ -109,9 +109,16 @@ ON_COMMAND(BlockAttReportSettingsDlg::kOpenOutputFileCommand, &BlockAttReportSet
 ON_COMMAND(BlockAttReportSettingsDlg::kOpenOutputFile, &BlockAttReportSettingsDlg::OnOpenOutputFile)
 ON_COMMAND(BlockAttReportSettingsDlg::kReportMode, &BlockAttReportSettingsDlg::OnReportMode)
 ON_MESSAGE(WM_ACAD_KEEPFOCUS, &BlockAttReportSettingsDlg::OnKeepFocus)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 BlockAttReportSettingsDlg::BlockAttReportSettingsDlg() : CDialog(kTemplate, nullptr) {}
+
+HBRUSH BlockAttReportSettingsDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+  look_.Colour(dc, control, kModeLabel);
+  return brush;
+}
 
 void BlockAttReportSettingsDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -131,6 +138,7 @@ BOOL BlockAttReportSettingsDlg::OnInitDialog() {
   for (const BlockAttReportSetting& report : OpenBlockAttReports().reports)
     reportCombo_.InsertString(-1, report.settingsFileName);
   UpdateFileCount();
+  look_.Apply(*this, kModeLabel, kRun);
   SetDlgItemText(kModeLabel, L"BLOCK ATTRIBUTE MODE");
   pairList_.SetExtendedStyle(pairList_.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES |
                              LVS_EX_GRIDLINES);

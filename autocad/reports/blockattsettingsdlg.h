@@ -27,6 +27,7 @@
 
 #include "autocad/common/dialoglayout.h"
 #include "autocad/reports/blockattrecords.h"
+#include "autocad/reports/settingswindowlook.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/listctrl.h"
@@ -95,6 +96,7 @@ class BlockAttReportSettingsDlg : public CDialog {
   afx_msg void OnReportMode();
   afx_msg void OnBatchConformMode();
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -115,6 +117,7 @@ class BlockAttReportSettingsDlg : public CDialog {
   DialogLayout layout_;
   CComboBox reportCombo_;
   CListCtrl pairList_;
+  SettingsWindowLook look_;
 };
 
 // QVSATTRIBUTEREPORT: a new settings dialog, modeless without parent, shown and centred. The

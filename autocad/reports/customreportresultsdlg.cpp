@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "autocad/common/controlfont.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/reports/customreportinspectdlg.h"
 #include "autocad/reports/customreportsettingsdlg.h"
@@ -26,6 +27,9 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kLightGrey = 0xC8C8C8;
 constexpr COLORREF kPaleGrey = 0xF0F0F0;
 constexpr COLORREF kHeaderGrey = 0x595959;
+constexpr COLORREF kDarkBlue = 0xC00000;
+constexpr COLORREF kGrey = 0x808080;
+constexpr int kSelectedFileFrame = 5715, kSelectedFileLabel = 5711, kDoubleClickHint = 5764;
 constexpr int kFileColumnWidth = 300;
 constexpr int kCheckColumnWidth = 150;
 constexpr int kSectionColumnWidth = 2;
@@ -42,13 +46,13 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {5761, L"Static", L"Input settings :", SS_RIGHT, 7, 43, 70, 8},
     {Dlg::kInputSettings, L"Static", L"", SS_LEFT, 80, 43, 431, 8},
     {Dlg::kTabs, L"SysTabControl32", L"", WS_TABSTOP, 7, 57, 504, 245},
-    {5715, L"Button", L"", BS_GROUPBOX, 13, 72, 492, 20},
-    {5711, L"Static", L"Selected file name :", SS_RIGHT, 19, 80, 80, 8},
+    {kSelectedFileFrame, L"Button", L"", BS_GROUPBOX, 13, 72, 492, 20},
+    {kSelectedFileLabel, L"Static", L"Selected file name :", SS_RIGHT, 19, 80, 80, 8},
     {Dlg::kSelectedFile, L"Static", L"", SS_CENTER, 102, 80, 396, 8},
     {Dlg::kFileList, L"SysListView32", L"", kList, 13, 96, 150, 200},
     {Dlg::kCheckList, L"SysListView32", L"", kList, 170, 96, 335, 200},
     {Dlg::kGrid, L"SysListView32", L"", kList, 13, 112, 492, 184},
-    {5764, L"Static", L"Double click on result for more information", SS_RIGHT, 250, 306, 261, 8},
+    {kDoubleClickHint, L"Static", L"Double click on result for more information", SS_RIGHT, 250, 306, 261, 8},
     {Dlg::kNotLoadedFiles, L"Static", L"Not loaded files", SS_LEFT | SS_NOTIFY, 7, 323, 60, 8},
     {Dlg::kNotLoadedModules, L"Static", L"Not loaded modules", SS_LEFT | SS_NOTIFY, 70, 323, 70, 8},
     {Dlg::kExportToExcel, L"Button", L"Export To Excel", kPush, 336, 319, 65, 14},
@@ -122,6 +126,7 @@ ON_NOTIFY(CSplitterControl::kNotifyMoved, CCustomReportResultsDlg::kSplitter, &C
 ON_BN_CLICKED(CCustomReportResultsDlg::kSave, &CCustomReportResultsDlg::OnSave)
 ON_BN_CLICKED(CCustomReportResultsDlg::kExportToExcel, &CCustomReportResultsDlg::OnExportToXls)
 ON_MESSAGE(WM_ACAD_KEEPFOCUS, &CCustomReportResultsDlg::OnKeepFocus)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CCustomReportResultsDlg::CCustomReportResultsDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
@@ -153,7 +158,11 @@ BOOL CCustomReportResultsDlg::OnInitDialog() {
   tabs_.InsertItem(1, kDetailsPage);
   tabs_.SetCurSel(0);
   pages_.ShowPage(kAllFilesPage);
+  SetBoldFont(tabs_, tabsFont_, nullptr, 2);
 
+  SetBoldFont(*GetDlgItem(kReportName), reportNameFont_, nullptr, 2);
+  SetBoldFont(*GetDlgItem(kResultsFile), resultsFileFont_, nullptr, 2);
+  SetBoldFont(*GetDlgItem(kDoubleClickHint), hintFont_);
   SetDlgItemText(kReportName, results.reportname);
   SetDlgItemText(kReportDate, results.reportdate);
   ShowResultsFile();
@@ -176,7 +185,7 @@ void CCustomReportResultsDlg::RecordLayout() {
   layout_.AddControl(*this, kFileList, 11);
   layout_.AddControl(*this, kSplitter, 10);
   for (const int id : {kNotLoadedFiles, kNotLoadedModules}) layout_.AddControl(*this, id, 9);
-  for (const int id : {static_cast<int>(IDOK), kSave, 5764, kExportToExcel}) layout_.AddControl(*this, id, 12);
+  for (const int id : {static_cast<int>(IDOK), kSave, kDoubleClickHint, kExportToExcel}) layout_.AddControl(*this, id, 12);
 }
 
 void CCustomReportResultsDlg::UpdateSplitterRange() {
@@ -467,6 +476,19 @@ void CCustomReportResultsDlg::ShowNotLoaded(int link) {
   list.title = files ? L"Not loaded files" : L"Not loaded modules";
   list.text = text.IsEmpty() ? CString(L"None") : text;
   list.DoModal();
+}
+
+HBRUSH CCustomReportResultsDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+  switch (control != nullptr ? control->GetDlgCtrlID() : 0) {
+    case kReportName:
+    case kResultsFile:
+    case kSelectedFileLabel:
+    case kSelectedFile: dc->SetTextColor(kDarkBlue); break;
+    case kSelectedFileFrame: dc->SetTextColor(kGrey); break;
+    default: break;
+  }
+  return brush;
 }
 
 BOOL CCustomReportResultsDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -9,7 +9,8 @@
 // The window keeps its own copy of the results, assigned before it is made. Drawings that could
 // not be opened appear in neither list; every row keeps its drawing's position in `dwgfiles` as
 // item data, so selections and double clicks always find the right drawing. Failures inside
-// handlers are caught; the window stays usable. Main thread only.
+// handlers are caught; the window stays usable. The report's and results file's names and the
+// tabs are bold and taller, the hint over the buttons bold. Main thread only.
 #pragma once
 
 #include <memory>
@@ -80,6 +81,9 @@ class CCustomReportResultsDlg : public CDialog {
   afx_msg void OnSplitterMoved(NMHDR* header, LRESULT* result);
   afx_msg void OnSave();
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM);
+  // The report's and the results file's names and the selected drawing in dark blue, the
+  // selected drawing's frame grey.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -109,4 +113,6 @@ class CCustomReportResultsDlg : public CDialog {
   CTabCtrl tabs_;
   std::vector<CheckSection> sections_;
   CDC band_;
+  // The bold (and taller) copies of the dialog font of the names, the hint and the tabs.
+  CFont reportNameFont_, resultsFileFont_, hintFont_, tabsFont_;
 };

@@ -26,6 +26,7 @@
 #include "autocad/common/dialoglayout.h"
 #include "autocad/reports/deletekeycontrol.h"
 #include "autocad/reports/openreportregistry.h"
+#include "autocad/reports/settingswindowlook.h"
 #include "platform/mfc/afxstr.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/listbox.h"
@@ -178,7 +179,6 @@ class ReportSettingsDlg : public ReportSettingsBase {
 class ReportSettingsPlusDlg : public ReportSettingsBase {
  public:
   static constexpr UINT kTemplateId = 5464;
-  static constexpr COLORREF kModeTitleColour = 0xC00000;
   explicit ReportSettingsPlusDlg(CWnd* parent = nullptr);
 
   // {element-class code, checked 0 or 1} in the order the dialog shows them.
@@ -200,6 +200,7 @@ class ReportSettingsPlusDlg : public ReportSettingsBase {
   afx_msg void OnMenuAttributeMode();
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
 
  protected:
   std::vector<int> CheckedScanTypeCodes() const override;
@@ -212,4 +213,5 @@ class ReportSettingsPlusDlg : public ReportSettingsBase {
  private:
   void CloseAndQueue(const wchar_t* lisp);
   DialogLayout layout_;
+  SettingsWindowLook look_;
 };

@@ -76,6 +76,7 @@ BEGIN_MESSAGE_MAP(ReportSettingsPlusDlg, ReportSettingsBase)
   ON_COMMAND(ReportSettingsPlusDlg::kMenuAttributeMode, &ReportSettingsPlusDlg::OnMenuAttributeMode)
   ON_MESSAGE(WM_ACAD_KEEPFOCUS, &ReportSettingsPlusDlg::OnKeepFocus)
   ON_WM_SIZE()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 ReportSettingsPlusDlg::ReportSettingsPlusDlg(CWnd* parent) : ReportSettingsBase(kTemplate, parent) {}
@@ -92,9 +93,16 @@ BOOL ReportSettingsPlusDlg::OnInitDialog() {
     layout_.AddControl(*this, id, kMoveRight);
   layout_.AddControl(*this, kUseBranding, kKeepLeft);
   ReportSettingsBase::OnInitDialog();
+  look_.Apply(*this, kModeTitle, kRun);
   SetDlgItemText(kModeTitle, mode == kBatchConformModeValue ? L"BATCH CONFORM MODE" : L"REPORT MODE");
   ShowFileCount();
   return TRUE;
+}
+
+HBRUSH ReportSettingsPlusDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = ReportSettingsBase::OnCtlColor(dc, control, kind);
+  look_.Colour(dc, control, kModeTitle);
+  return brush;
 }
 
 void ReportSettingsPlusDlg::InitScanTypes() {

@@ -40,7 +40,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Viewer::kTemplateId, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                                            0, 0, 210, 166, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CDwgEntViewer>);
 
 constexpr int kKeyinPrecision = 3;
 
@@ -78,7 +78,22 @@ BEGIN_MESSAGE_MAP(CDwgEntViewer, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, CDwgEntViewer::kAllEntities, CDwgEntViewer::kOnlyOthers, &CDwgEntViewer::OnFilterChosen)
   ON_BN_CLICKED(CDwgEntViewer::kTransparent, &CDwgEntViewer::OnTransparent)
   ON_WM_TIMER()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
+
+HBRUSH CDwgEntViewer::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+  switch (control != nullptr ? control->GetDlgCtrlID() : 0) {
+    case kTotalText:
+    case kPosition:
+    case kSymbology:
+    case kAllEntities:
+    case kOnlyListed:
+    case kOnlyOthers: dc->SetTextColor(kTextColour); break;
+    default: break;
+  }
+  return brush;
+}
 
 CDwgEntViewer*& FeatureTableEditorViewer() {
   static CDwgEntViewer* viewer = nullptr;

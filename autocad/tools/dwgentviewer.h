@@ -19,6 +19,7 @@
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/paintdc.h"
 
 class CDwgEntViewer : public CDialog {
  public:
@@ -36,6 +37,8 @@ class CDwgEntViewer : public CDialog {
   static constexpr int kOnlyOthers = 4630;
   static constexpr int kSymbology = 4631;
   static constexpr int kTransparent = 4644;
+  // The colour of the element's counts, its symbology and the display filter's choices.
+  static constexpr COLORREF kTextColour = 0x643200;
   static constexpr UINT_PTR kBlinkTimer = 104;
   static constexpr UINT kBlinkPeriodMs = 500;
   static constexpr std::array<double, 10> kZoomFactors = {0.1, 0.3, 0.7, 1.0, 3.0, 5.0, 7.0, 10.0, 50.0, 100.0};
@@ -76,6 +79,7 @@ class CDwgEntViewer : public CDialog {
   afx_msg void OnFilterChosen(UINT id);
   afx_msg void OnTransparent();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
   // What the viewer's own DestroyWindow undoes, shared with the derived viewer.

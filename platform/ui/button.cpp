@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/steps.h"
 
@@ -22,6 +23,10 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return state_.check;
     case BM_SETCHECK: state_.check = static_cast<int>(wParam); return 0;
     case BM_CLICK: click(); return 0;
+    case BM_GETIMAGE: return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state_.picture) : 0;
+    case BM_SETIMAGE:
+      if (wParam != IMAGE_BITMAP) return 0;
+      return reinterpret_cast<LRESULT>(std::exchange(state_.picture, reinterpret_cast<HBITMAP>(lParam)));
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }
 }

@@ -4,8 +4,13 @@
 // other radio buttons of its group (the run of radio buttons between WS_GROUP marks), and then
 // the parent gets BN_CLICKED; plain check boxes and radio buttons leave the check to the
 // parent's handler. Group boxes take no clicks.
+//
+// A push button may carry a picture (SetBitmap, BM_SETIMAGE): a picture button (BS_BITMAP)
+// shows the picture alone, any other push button the picture beside its text, as common
+// controls 6 draw it. The button does not own the picture.
 #pragma once
 
+#include "platform/ui/bitmap.h"
 #include "platform/ui/wnd.h"
 
 class CButton : public CWnd {
@@ -18,6 +23,9 @@ class CButton : public CWnd {
   UINT GetState() const { return static_cast<UINT>(state_.check); }
   UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
   void SetButtonStyle(UINT style, BOOL redraw = TRUE);
+  // The previous picture.
+  HBITMAP SetBitmap(HBITMAP bitmap) { return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap))); }
+  HBITMAP GetBitmap() { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
   bool isCheckBox() const;
   bool isRadio() const;
 
@@ -38,6 +46,7 @@ class CButton : public CWnd {
 
   struct State {
     int check = BST_UNCHECKED;
+    HBITMAP picture = nullptr;
   };
   State state_;
 };

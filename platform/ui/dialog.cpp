@@ -63,6 +63,9 @@ BOOL CDialog::createFromTemplate(CWnd* parent) {
   if (!CWnd::Create(L"#32770", caption.c_str(), t.style & ~WS_VISIBLE, rect, parent, 0)) return FALSE;
   menu_.DestroyMenu();
   if (t.menu != 0) menu_.LoadMenu(t.menu);
+  const std::wstring face(t.font);
+  font_.CreateFontW(-(t.pointSize * 96 + 36) / 72, face.c_str());
+  SetFont(&font_, FALSE);
   // As on Windows, the dialog hears its size before its controls exist.
   SendMessage(WM_SIZE, SIZE_RESTORED,
               MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
@@ -74,6 +77,7 @@ BOOL CDialog::createFromTemplate(CWnd* parent) {
     control->Create(className.c_str(), text.c_str(), style, nw::ui::dialogUnitsToPixels(c.x, c.y, c.cx, c.cy),
                     this, static_cast<UINT>(c.id));
     control->ModifyStyleEx(0, c.exStyle);
+    control->SetFont(&font_, FALSE);
     adoptChild(std::move(control));
   }
   return TRUE;

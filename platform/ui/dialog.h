@@ -7,13 +7,15 @@
 // the window could not be made or went away without EndDialog). IDOK runs OnOK (UpdateData(TRUE),
 // then EndDialog(IDOK) when the data are valid); IDCANCEL and closing the window run OnCancel.
 // A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it. A template's
-// menu is loaded with the window and shown in its rendering.
+// menu is loaded with the window and shown in its rendering. The template's font (its face at
+// its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont).
 // UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
 #pragma once
 
 #include <string>
 
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/wnd.h"
 
@@ -60,6 +62,7 @@ class CDialog : public CWnd {
 
   const nw::ui::DialogTemplate* template_ = nullptr;
   CMenu menu_;
+  CFont font_;
   CWnd* parentForCreate_ = nullptr;
   std::wstring dialogName_;
   bool persistent_ = false;

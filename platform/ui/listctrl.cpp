@@ -22,12 +22,7 @@ std::wstring colourText(COLORREF c) {
   return buffer;
 }
 
-struct CellPaint {
-  COLORREF text = CLR_DEFAULT;
-  COLORREF back = CLR_DEFAULT;
-  bool bold = false;
-  bool operator==(const CellPaint&) const = default;
-};
+using CellPaint = nw::ui::ListCellLook;
 
 std::wstring paintText(const CellPaint& p) {
   std::wstring out;
@@ -56,6 +51,11 @@ BOOL CListCtrl::DeleteColumn(int column) {
   for (Row& row : state_.rows)
     if (static_cast<int>(row.texts.size()) > column && column > 0) row.texts.erase(row.texts.begin() + column);
   return TRUE;
+}
+
+int CListCtrl::columnFormat(int column) const {
+  if (column < 0 || column >= columnCount()) return LVCFMT_LEFT;
+  return state_.columns[static_cast<std::size_t>(column)].format;
 }
 
 std::wstring CListCtrl::columnHeading(int column) const {
@@ -676,18 +676,36 @@ void CListCtrl::renderDetails(std::vector<std::wstring>& lines) {
       lines.push_back(line);
     }
   }
+  const bool checkBoxes = (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0;
+  const std::vector<std::vector<CellPaint>> looks = customDrawnLooks();
+  for (int i = 0; i < static_cast<int>(looks.size()) && valid(i); ++i) {
+    const Row& row = state_.rows[static_cast<std::size_t>(i)];
+    const std::vector<CellPaint>& cells = looks[static_cast<std::size_t>(i)];
+    const bool uniform = std::all_of(cells.begin(), cells.end(), [&](const CellPaint& p) { return p == cells.front(); });
+    std::wstring line = (row.state & LVIS_SELECTED) != 0 ? L"* " : L"  ";
+    line += std::to_wstring(i);
+    if (checkBoxes) line += (row.state & LVIS_STATEIMAGEMASK) == kChecked ? L" [x]" : L" [ ]";
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+      line += (c == 0 ? L" " : L" | ") + nw::ui::quoteText(GetItemText(i, c));
+      if (!uniform) line += paintText(cells[static_cast<std::size_t>(c)]);
+    }
+    if (uniform) line += paintText(cells.front());
+    lines.push_back(line);
+  }
+}
+
+std::vector<std::vector<nw::ui::ListCellLook>> CListCtrl::customDrawnLooks() {
+  std::vector<std::vector<CellPaint>> looks;
   nw::ui::PaintRecord paint;
   NMLVCUSTOMDRAW draw;
   draw.nmcd.dwDrawStage = CDDS_PREPAINT;
   draw.nmcd.hdc = reinterpret_cast<HDC>(&paint);
   const bool itemDraw = (notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_NOTIFYITEMDRAW) != 0;
-  const bool checkBoxes = (state_.extendedStyle & LVS_EX_CHECKBOXES) != 0;
   const int columns = std::max(columnCount(), 1);
   for (int i = 0; i < GetItemCount(); ++i) {
-    const Row& row = state_.rows[static_cast<std::size_t>(i)];
-    CellPaint rowPaint;
     std::vector<CellPaint> cells(static_cast<std::size_t>(columns));
     if (itemDraw) {
+      const Row& row = state_.rows[static_cast<std::size_t>(i)];
       draw = NMLVCUSTOMDRAW{};
       paint = nw::ui::PaintRecord{};
       draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -696,8 +714,7 @@ void CListCtrl::renderDetails(std::vector<std::wstring>& lines) {
       draw.nmcd.uItemState = ((row.state & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) != 0 ? CDIS_FOCUS : 0);
       draw.nmcd.lItemlParam = static_cast<LPARAM>(row.data);
       const LRESULT answer = notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW);
-      rowPaint = CellPaint{draw.clrText, draw.clrTextBk, paint.bold};
-      std::fill(cells.begin(), cells.end(), rowPaint);
+      std::fill(cells.begin(), cells.end(), CellPaint{draw.clrText, draw.clrTextBk, paint.bold});
       if (valid(i) && (answer & CDRF_NOTIFYSUBITEMDRAW) != 0) {
         for (int c = 0; c < columns; ++c) {
           draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
@@ -708,17 +725,9 @@ void CListCtrl::renderDetails(std::vector<std::wstring>& lines) {
       }
     }
     if (!valid(i)) break;
-    const bool uniform = std::all_of(cells.begin(), cells.end(), [&](const CellPaint& p) { return p == cells.front(); });
-    std::wstring line = (row.state & LVIS_SELECTED) != 0 ? L"* " : L"  ";
-    line += std::to_wstring(i);
-    if (checkBoxes) line += (row.state & LVIS_STATEIMAGEMASK) == kChecked ? L" [x]" : L" [ ]";
-    for (int c = 0; c < columns; ++c) {
-      line += (c == 0 ? L" " : L" | ") + nw::ui::quoteText(GetItemText(i, c));
-      if (!uniform) line += paintText(cells[static_cast<std::size_t>(c)]);
-    }
-    if (uniform) line += paintText(cells.front());
-    lines.push_back(line);
+    looks.push_back(std::move(cells));
   }
+  return looks;
 }
 
 int CListCtrl::resolveRow(const nw::ui::ItemRef& item) const {

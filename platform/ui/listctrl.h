@@ -32,6 +32,17 @@
 
 class CListCtrl;
 
+namespace nw::ui {
+// What a list's custom drawing chose for one cell: its text and background colours (CLR_DEFAULT:
+// the list's own) and whether it is bold.
+struct ListCellLook {
+  COLORREF text = CLR_DEFAULT;
+  COLORREF back = CLR_DEFAULT;
+  bool bold = false;
+  bool operator==(const ListCellLook&) const = default;
+};
+}  // namespace nw::ui
+
 // Header items (HDM_GETITEM): the column's text and display position. Columns are not
 // reordered here, so an item's display position is its index.
 constexpr UINT HDI_WIDTH = 0x0001;
@@ -83,6 +94,8 @@ class CListCtrl : public CWnd {
   BOOL DeleteColumn(int column);
   int columnCount() const { return static_cast<int>(state_.columns.size()); }
   std::wstring columnHeading(int column) const;
+  // The column's LVCFMT_ alignment (LVCFMT_LEFT for an unknown column).
+  int columnFormat(int column) const;
   // LVSCW_AUTOSIZE fits the widest cell text, LVSCW_AUTOSIZE_USEHEADER the heading too (the
   // last column then fills the rest of the client width). A negative width otherwise is 0.
   BOOL SetColumnWidth(int column, int width);
@@ -189,6 +202,11 @@ class CListCtrl : public CWnd {
   // LVGGR_HEADER: the group's header line; LVGGR_GROUP: the header and its shown rows. FALSE
   // without group view or for an unknown id.
   BOOL GetGroupRect(int groupId, LPRECT rect, int type = LVGGR_GROUP) const;
+
+  // Runs NM_CUSTOMDRAW (to the parent, reflected to the control first) through its stages as a
+  // paint does: the look of each row's cells, one per column, row by row (rows a handler removed
+  // on the way are left out).
+  std::vector<std::vector<nw::ui::ListCellLook>> customDrawnLooks();
 
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;

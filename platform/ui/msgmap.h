@@ -11,7 +11,9 @@
 // ON_BN_/ON_EN_/ON_LBN_/ON_CBN_/ON_STN_ forms of it, ON_CONTROL_RANGE, ON_NOTIFY,
 // ON_NOTIFY_RANGE, ON_NOTIFY_EX, ON_NOTIFY_EX_RANGE, ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT,
 // ON_MESSAGE, and ON_WM_TIMER, ON_WM_SIZE, ON_WM_DESTROY, ON_WM_CLOSE, ON_WM_SHOWWINDOW,
-// ON_WM_PAINT, ON_WM_ERASEBKGND, ON_WM_KEYDOWN, ON_WM_CHAR. An ON_NOTIFY_EX handler's BOOL
+// ON_WM_PAINT, ON_WM_ERASEBKGND, ON_WM_KEYDOWN, ON_WM_CHAR, ON_WM_CTLCOLOR (every WM_CTLCOLOR*
+// message to OnCtlColor with its CTLCOLOR_ kind) and ON_WM_CTLCOLOR_REFLECT (the request handed
+// back to the control, to its CtlColor). Files using the colour entries include paintdc.h. An ON_NOTIFY_EX handler's BOOL
 // answer is not used for further routing: the first matching entry takes the notification.
 #pragma once
 
@@ -213,3 +215,22 @@ class CCmdTarget {
   {WM_CHAR, 0, 0, 0,                                                                         \
    NW_MSG_THUNK(self.OnChar(static_cast<UINT>(call.wParam), LOWORD(call.lParam),             \
                             HIWORD(call.lParam)))},
+
+// The class library's one message for the colour requests, as they are handed back to a control.
+constexpr UINT WM_CTLCOLOR = 0x0019;
+
+#define NW_CTLCOLOR_ENTRY(message, kind)                                                     \
+  {message, 0, 0, 0,                                                                         \
+   NW_MSG_THUNK(call.result = reinterpret_cast<LRESULT>(self.OnCtlColor(                     \
+                    CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),                     \
+                    CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), kind)))},
+#define ON_WM_CTLCOLOR()                                                                     \
+  NW_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)                                          \
+  NW_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)                                    \
+  NW_CTLCOLOR_ENTRY(WM_CTLCOLORBTN, CTLCOLOR_BTN)                                            \
+  NW_CTLCOLOR_ENTRY(WM_CTLCOLORDLG, CTLCOLOR_DLG)                                            \
+  NW_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+#define ON_WM_CTLCOLOR_REFLECT()                                                             \
+  {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                   \
+   NW_MSG_THUNK(call.result = reinterpret_cast<LRESULT>(self.CtlColor(                       \
+                    CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)), static_cast<UINT>(call.lParam))))},

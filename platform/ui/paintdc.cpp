@@ -107,6 +107,30 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTW* font, CDC*) {
   return TRUE;
 }
 
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
+  if (font == nullptr) return FALSE;
+  height = font->lfHeight;
+  weight = font->lfWeight == 0 ? FW_NORMAL : font->lfWeight;
+  underline = font->lfUnderline != 0;
+  faceName = font->lfFaceName;
+  escapement = font->lfEscapement;
+  orientation = font->lfOrientation;
+  created = true;
+  return TRUE;
+}
+
+int CFont::GetLogFont(LOGFONTW* font) const {
+  if (font == nullptr) return 0;
+  *font = LOGFONTW{};
+  font->lfHeight = height;
+  font->lfWeight = weight;
+  font->lfUnderline = underline ? 1 : 0;
+  font->lfEscapement = escapement;
+  font->lfOrientation = orientation;
+  faceName.copy(font->lfFaceName, LF_FACESIZE - 1);
+  return static_cast<int>(sizeof(LOGFONTW));
+}
+
 void CDC::SelectStockObject(int index) {
   if (index == SYSTEM_FONT) font_ = nullptr;
 }

@@ -78,6 +78,10 @@ class CFont {
     underline = fontUnderline;
     return TRUE;
   }
+  // A font of the LOGFONT's pixel height, weight, underline and face; GetLogFont gives them back,
+  // so a copy of a control's font with one thing changed is made as on Windows.
+  BOOL CreateFontIndirect(const LOGFONTW* font);
+  int GetLogFont(LOGFONTW* font) const;
   int height = -13;
   int weight = 400;
   bool underline = false;

@@ -7,8 +7,11 @@
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
 // as bullets), closed combo boxes as one line with the drop arrow, lists, list views and trees row
-// by row, tab controls as tabs over their page, sliders, progress bars, tool bars and status
-// bars; disabled controls greyed. Child dialogs (tab pages, panes) are drawn at their place.
+// by row (list views' cells in the colours and weight their custom drawing chooses, each column
+// aligned as it asks), tab controls as tabs over their page, sliders, progress bars, tool bars
+// and status bars; disabled controls greyed. Texts take the font their window gives the control
+// and the text colour (and background) its parent's WM_CTLCOLOR* handler sets (controllook.h);
+// a push button with a picture handed to it shows the picture beside its text. Child dialogs (tab pages, panes) are drawn at their place.
 //
 // The picture is checked as it is drawn; each fault found is one line of the result:
 //   - a control lying outside its window, drawing outside its own rectangle, or with a negative

@@ -68,7 +68,7 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.fill(tab);
     canvas.ink(kShadow);
     canvas.frame(Box{tab.x, tab.y, tab.w, tab.h + 1});
-    canvas.ink(enabled ? kBlack : kGreyText);
+    canvas.ink(canvas.textInk(enabled));
     canvas.text(tab, text, TextStyle{Align::centre, false, true});
     if (index == tabs.GetCurSel()) selected = tab;
     x += tab.w;
@@ -82,7 +82,7 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.frame(Box{raisedTab.x, raisedTab.y, raisedTab.w, raisedTab.h});
     canvas.ink(kWhite);
     canvas.fill(Box{raisedTab.x + 1, page.y, raisedTab.w - 2, 2});
-    canvas.ink(enabled ? kBlack : kGreyText);
+    canvas.ink(canvas.textInk(enabled));
     canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, kTabHeight}, tabs.itemText(tabs.GetCurSel()),
                 TextStyle{Align::centre, false, true});
   }
@@ -163,7 +163,7 @@ void drawToolBar(Canvas& canvas, CWnd& window, const Box& box) {
       canvas.ink(kShadow);
       canvas.frame(button);
     }
-    canvas.ink(enabled ? kBlack : kGreyText);
+    canvas.ink(canvas.textInk(enabled));
     canvas.text(button, text, TextStyle{Align::centre, false, true});
   }
 }

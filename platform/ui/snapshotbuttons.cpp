@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/bitmapresource.h"
+#include "platform/ui/popupmenu.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/wnd.h"
 
@@ -18,15 +19,15 @@ void drawGroupBox(Canvas& canvas, const std::wstring& caption, const Box& box, b
   if (caption.empty()) return;
   const double width = std::min(canvas.textWidth(caption) + 6, std::max(box.w - 12, 0.0));
   canvas.ink(kFace);
-  canvas.fill(Box{box.x + 6, box.y, width, kLineHeight});
-  canvas.ink(enabled ? kBlack : kGreyText);
-  canvas.text(Box{box.x + 7, box.y, width, kLineHeight}, caption);
+  canvas.fill(Box{box.x + 6, box.y, width, canvas.lineHeight()});
+  canvas.ink(canvas.textInk(enabled));
+  canvas.text(Box{box.x + 7, box.y, width, canvas.lineHeight()}, caption);
 }
 
 void drawMarked(Canvas& canvas, CWnd& button, const Box& box, bool radio, bool checked, bool enabled) {
   const double top = std::floor(box.y + (box.h - 13) / 2);
   radio ? drawRadioMark(canvas, box.x, top, checked, enabled) : drawCheckMark(canvas, box.x, top, checked, enabled);
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const Box label{box.x + 15, box.y, std::max(box.w - 15, 0.0), box.h};
   const bool wrap = (button.GetStyle() & kMultiLine) != 0;
   canvas.text(label, button.windowText(), TextStyle{Align::left, wrap, !wrap});
@@ -49,17 +50,40 @@ void drawFace(Canvas& canvas, CWnd& button, const Box& box, bool pressed) {
   }
 }
 
-// The face with the picture the caption names (grey while disabled), else its text; a picture
-// button (BS_BITMAP, BS_ICON) shows its picture alone and never its text, so it stays blank
-// without one.
+// The picture handed to the button beside its text, the two centred together, as a push button
+// that is no picture button shows both; false without pixels.
+bool drawPictureAndText(Canvas& canvas, HBITMAP picture, const std::wstring& text, const Box& box, bool enabled) {
+  BITMAP header{};
+  if (GetObjectW(picture, sizeof header, &header) == 0) return false;
+  const Box inner = box.inset(2);
+  const double pictureWidth = std::min<double>(header.bmWidth, inner.w);
+  const double gap = 3, width = pictureWidth + gap + canvas.textWidth(withoutMnemonics(text));
+  const double left = std::max(inner.x, std::floor(inner.x + (inner.w - width) / 2));
+  if (!drawBitmap(canvas, Box{left, inner.y, pictureWidth, inner.h}, picture, true, !enabled)) return false;
+  canvas.ink(canvas.textInk(enabled));
+  const double textLeft = left + pictureWidth + gap;
+  canvas.text(Box{textLeft, inner.y, std::max(inner.right() - textLeft, 0.0), inner.h}, text, TextStyle{Align::left, false, true, 0});
+  return true;
+}
+
+// The face with its picture (grey while disabled), else its text: the picture handed to it
+// (BM_SETIMAGE) beside its text, or shown alone on a picture button (BS_BITMAP, BS_ICON); else the
+// picture its caption names, standing for its text. A picture button never shows its text, so
+// it stays blank without a picture.
 void drawPush(Canvas& canvas, CWnd& button, const Box& box, bool enabled, bool pressed) {
   const DWORD style = button.GetStyle();
   drawFace(canvas, button, box, pressed);
   const bool pictureOnly = (style & (BS_BITMAP | BS_ICON)) != 0;
+  const auto handed = reinterpret_cast<HBITMAP>(button.SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+  if (handed != nullptr) {
+    if (pictureOnly ? drawBitmap(canvas, box.inset(2), handed, true, !enabled)
+                    : drawPictureAndText(canvas, handed, button.windowText(), box, enabled))
+      return;
+  }
   const CaptionPicture caption = captionPicture(button.windowText(), pictureOnly || (style & BS_TYPEMASK) == BS_OWNERDRAW);
   if (!caption.name.empty() && drawBitmap(canvas, box.inset(2), namedBitmap(caption.name), true, !enabled)) return;
   if (pictureOnly) return;
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const bool wrap = (button.GetStyle() & kMultiLine) != 0;
   canvas.text(box.inset(1), caption.text, TextStyle{Align::centre, wrap, !wrap});
 }

@@ -4,21 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
+#include "platform/win/casefold.h"
 #include "platform/win/codepage.h"
 
 namespace nw::ui::snapshot {
 namespace {
 
 constexpr double kFontSize = 10;
-constexpr double kAscent = 10;  // the baseline's distance below a line's top
+constexpr double kDialogFontHeight = 11;  // the pixel height of "MS Shell Dlg" 8, drawn at kFontSize
+constexpr std::wstring_view kFixedPitchFaces[] = {L"Courier New", L"Courier", L"Consolas", L"Lucida Console"};
 
 }  // namespace
 
 Canvas::Canvas(cairo_t* cr, Box picture) : cr_(cr), picture_(picture) {
-  cairo_select_font_face(cr_, "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, kFontSize);
+  selectFont(kFontSize, false);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
@@ -28,6 +31,25 @@ Canvas::Canvas(cairo_t* cr, Box picture) : cr_(cr), picture_(picture) {
   cairo_font_options_destroy(options);
   cairo_set_line_width(cr_, 1);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+}
+
+void Canvas::selectFont(double size, bool bold, bool fixedPitch) {
+  cairo_select_font_face(cr_, fixedPitch ? "DejaVu Sans Mono" : "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr_, size);
+  lineHeight_ = std::round(kLineHeight * size / kFontSize);
+  ascent_ = std::round(size);
+}
+
+void Canvas::look(const CFont* font, const Ink& text, std::optional<Ink> textBackground) {
+  textInk_ = text;
+  textBackground_ = textBackground;
+  underline_ = font != nullptr && font->underline;
+  const double height = font != nullptr && font->height != 0 ? std::abs(font->height) : kDialogFontHeight;
+  const bool fixedPitch = font != nullptr && std::ranges::any_of(kFixedPitchFaces, [&](std::wstring_view face) {
+                            return equalsNoCase(font->faceName, face);
+                          });
+  selectFont(kFontSize * height / kDialogFontHeight, font != nullptr && font->weight >= 600, fixedPitch);
 }
 
 void Canvas::ink(const Ink& ink) { cairo_set_source_rgb(cr_, ink.r, ink.g, ink.b); }
@@ -154,7 +176,7 @@ std::vector<std::wstring> Canvas::layout(const std::wstring& text, double width,
 int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& style) {
   const Box inner{box.x + style.margin, box.y, std::max(box.w - 2 * style.margin, 0.0), box.h};
   const std::vector<std::wstring> lines = layout(withoutMnemonics(value), inner.w, style.wrap);
-  double top = style.middle ? box.y + std::floor((box.h - kLineHeight) / 2) : box.y;
+  double top = style.middle ? box.y + std::floor((box.h - lineHeight_) / 2) : box.y;
   int drawn = 0;
   cairo_save(cr_);
   cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
@@ -169,14 +191,25 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
     double x = inner.x;
     if (style.align == Align::centre) x = inner.x + std::floor((inner.w - width) / 2);
     if (style.align == Align::right) x = inner.right() - width;
-    const Box shown{x, top, width, kLineHeight};
+    const Box shown{x, top, width, lineHeight_};
     if (!line.empty()) {
-      touch(Box{std::max(x, inner.x), top, std::max(width, 1.0), kLineHeight});
+      touch(Box{std::max(x, inner.x), top, std::max(width, 1.0), lineHeight_});
       if (open_ >= 0) records_[static_cast<std::size_t>(open_)].texts.emplace_back(line, shown);
-      showLine(x, top + kAscent, line);
+      if (textBackground_) {
+        cairo_save(cr_);
+        ink(*textBackground_);
+        cairo_rectangle(cr_, shown.x, shown.y, shown.w, shown.h);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+      }
+      showLine(x, top + ascent_, line);
+      if (underline_) {
+        cairo_rectangle(cr_, x, top + ascent_ + 1, width, 1);
+        cairo_fill(cr_);
+      }
       ++drawn;
     }
-    top += kLineHeight;
+    top += lineHeight_;
   }
   cairo_restore(cr_);
   return drawn;
@@ -195,6 +228,7 @@ void Canvas::beginControl(const CWnd& control, const Box& box, const Box& window
 void Canvas::endControl() {
   cairo_restore(cr_);
   open_ = -1;
+  look(nullptr, kBlack);
 }
 
 }  // namespace nw::ui::snapshot

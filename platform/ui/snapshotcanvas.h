@@ -6,6 +6,11 @@
 // ((width / 26 + 1) / 2) is 6 pixels, lines are 13 apart: the dialog base units of "MS Shell
 // Dlg" 8 that templates are converted with (dlgtemplate.h), so a text takes about the room it
 // takes on Windows.
+// A control's own font (controllook.h) is drawn in the same face at its size (the dialog font, 11
+// pixels high, at 10; lines and baselines scaled with it), bold from weight 600, underlined when
+// it is; a fixed-pitch face (Courier New, Courier, Consolas, Lucida Console) in DejaVu Sans Mono,
+// so texts padded into columns line up; its text colour, as its parent sets it, inks its texts while it is enabled, and a text
+// background its parent sets fills each line's box behind the text.
 // Tab characters move to the next stop of 8 average characters (48 pixels), as DrawText and
 // list boxes place them.
 //
@@ -16,9 +21,11 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CFont;
 class CWnd;
 // cairo's context, as cairo.h declares it (cairo stays inside the snapshot module).
 typedef struct _cairo cairo_t;
@@ -103,6 +110,14 @@ class Canvas {
   // Notes a piece the open control drew for one of its items, with that item's box.
   void part(const std::wstring& name, const Box& box, const Box& home);
 
+  // The font and text colour of the open control's texts (see above); the next control starts
+  // in the dialog font and black again.
+  void look(const CFont* font, const Ink& text, std::optional<Ink> textBackground = std::nullopt);
+  // The ink of the open control's texts: its own colour, grey while disabled.
+  Ink textInk(bool enabled) const { return enabled ? textInk_ : kGreyText; }
+  // The height of a line in the current font.
+  double lineHeight() const { return lineHeight_; }
+
   // Drawing is clipped to the control's box within its window's client area.
   void beginControl(const CWnd& control, const Box& box, const Box& window);
   void endControl();
@@ -114,8 +129,15 @@ class Canvas {
   std::vector<std::wstring> layout(const std::wstring& text, double width, bool wrap);
   void showLine(double x, double baseline, const std::wstring& line);
 
+  void selectFont(double size, bool bold, bool fixedPitch = false);
+
   cairo_t* cr_;
   Box picture_;
+  double lineHeight_ = kLineHeight;
+  double ascent_ = 10;
+  bool underline_ = false;
+  Ink textInk_ = kBlack;
+  std::optional<Ink> textBackground_;
   std::vector<ControlRecord> records_;
   int open_ = -1;  // index of the control being drawn; -1 outside
 };

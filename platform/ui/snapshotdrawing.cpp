@@ -9,6 +9,7 @@
 #include "platform/ui/aduipaletteset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/controllook.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/edit.h"
@@ -76,9 +77,16 @@ std::pair<double, double> extent(CWnd& window) {
   return {width, height};
 }
 
+snapshot::Ink inkOf(COLORREF colour) {
+  return snapshot::Ink{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
+}
+
 void paint(Canvas& canvas, CWnd& control, const Box& box) {
   const bool enabled = control.IsWindowEnabled() != FALSE;
   using namespace snapshot;
+  const ControlLook look = controlLook(control);
+  canvas.look(look.font, inkOf(look.textColor),
+              look.textBackground ? std::optional(inkOf(*look.textBackground)) : std::nullopt);
   if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);

@@ -12,8 +12,11 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/wingdi.h"
 
 namespace nw::ui::snapshot {
+
+using nw::ui::ListCellLook;
 namespace {
 
 constexpr double kRowHeight = 13;
@@ -29,7 +32,7 @@ void drawRow(Canvas& canvas, const Box& row, const std::wstring& text, bool sele
     canvas.ink(enabled ? kHighlight : kShadow);
     canvas.fill(row);
   }
-  canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+  canvas.ink(selected ? kWhite : canvas.textInk(enabled));
   canvas.text(row, text);
 }
 
@@ -50,7 +53,7 @@ Ink inkOf(COLORREF colour) {
 void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
   const Box button{field.right() - kArrowWidth - 1, field.y + 1, kArrowWidth, field.h - 2};
   canvas.raised(button);
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2) - 1;
   for (int i = 0; i < 4; ++i) canvas.line(cx - 3 + i, cy + i, cx + 3 - i, cy + i);
 }
@@ -102,7 +105,7 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   std::wstring text = combo.windowText();
   if (listOnly && combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
   const Box textBox{field.x + 1, field.y, std::max(field.w - (simple ? 2 : kArrowWidth + 3), 0.0), field.h};
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   canvas.text(textBox, text, TextStyle{Align::left, false, true});
   if (!simple || box.h <= field.h) return;
   // A simple combo box shows its list at all times, under the edit field.
@@ -114,6 +117,18 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     return std::pair{item, row == combo.GetCurSel()};
   }, enabled);
 }
+
+namespace {
+
+// A column's texts are aligned as its format says; the first column's always left, as list
+// views keep it.
+Align columnAlign(const CListCtrl& list, int column) {
+  if (column == 0) return Align::left;
+  const int format = list.columnFormat(column) & 0x3;
+  return format == LVCFMT_CENTER ? Align::centre : format == LVCFMT_RIGHT ? Align::right : Align::left;
+}
+
+}  // namespace
 
 void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& list = dynamic_cast<CListCtrl&>(window);
@@ -129,12 +144,29 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       if (!list.GetHeaderCtrl()->GetItemRect(column, &rect)) continue;
       const Box cell = offset(box, rect);
       canvas.raised(cell);
-      canvas.ink(enabled ? kBlack : kGreyText);
-      canvas.text(cell, list.columnHeading(column), TextStyle{Align::left, false, true, 2, true});
+      canvas.ink(canvas.textInk(enabled));
+      canvas.text(cell, list.columnHeading(column), TextStyle{columnAlign(list, column), false, true, 2, true});
     }
   }
   drawGroupHeaders(canvas, list, box, enabled);
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+  // Each cell in the colours and weight the list's custom drawing chose for it.
+  const std::vector<std::vector<ListCellLook>> looks = list.customDrawnLooks();
+  const CFont* font = list.GetFont();
+  CFont bold = font != nullptr ? *font : CFont{};
+  bold.weight = FW_BOLD;
+  const Ink plain = canvas.textInk(enabled);
+  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
+    const ListCellLook look = r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+    if (!selected && look.back != CLR_DEFAULT) {
+      canvas.ink(inkOf(look.back));
+      canvas.fill(cell);
+    }
+    canvas.look(look.bold ? &bold : font, plain);
+    canvas.ink(selected ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
+    canvas.text(cell, list.GetItemText(row, column), TextStyle{align, false, true, 2, true});
+  };
   for (int row = 0; row < list.GetItemCount(); ++row) {
     RECT bounds{}, label{};
     if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
@@ -150,14 +182,13 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     Box first = offset(box, label);
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
     if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
-    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
-    canvas.text(first, list.GetItemText(row, 0), TextStyle{Align::left, false, true, 2, true});
+    drawCell(row, 0, first, selected, Align::left);
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
-      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell))
-        canvas.text(offset(box, cell), list.GetItemText(row, column), TextStyle{Align::left, false, true, 2, true});
+      if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) drawCell(row, column, offset(box, cell), selected, columnAlign(list, column));
     }
   }
+  canvas.look(font, plain);
 }
 
 void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
@@ -191,7 +222,7 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       canvas.ink(enabled ? kHighlight : kShadow);
       canvas.fill(label);
     }
-    canvas.ink(selected ? kWhite : enabled ? kBlack : kGreyText);
+    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
 }

@@ -22,7 +22,7 @@ void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled) {
     if (!caption.name.empty()) drawBitmap(canvas, box, namedBitmap(caption.name), true);
     return;
   }
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const Align align = kind == SS_CENTER ? Align::centre : kind == SS_RIGHT ? Align::right : Align::left;
   canvas.text(box, label.windowText(), TextStyle{align, true, false, 0});
 }
@@ -33,7 +33,7 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
   canvas.field(box, enabled && !readOnly);
   std::wstring shown = edit.windowText();
   if ((style & ES_PASSWORD) != 0) shown = std::wstring(shown.size(), L'\u25CF');
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   const bool multiLine = (style & ES_MULTILINE) != 0;
   const Box inner{box.x + 2, box.y + (multiLine ? 2 : 0), box.w - 4, box.h - (multiLine ? 2 : 0)};
   const Align align = (style & ES_CENTER) != 0 ? Align::centre : Align::left;
@@ -43,7 +43,7 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
 
 void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
-  canvas.ink(enabled ? kBlack : kGreyText);
+  canvas.ink(canvas.textInk(enabled));
   canvas.text(Box{box.x + 2, box.y + 2, box.w - 4, box.h - 2}, window.windowText(), TextStyle{Align::left, true, false});
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/steps.h"
 #include "platform/ui/windowtable.h"
 #include "platform/win/codepage.h"
@@ -36,6 +37,7 @@ class CurrentMessageScope {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CWnd::CWnd() = default;
@@ -76,6 +78,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   style_ = old->style_;
   exStyle_ = old->exStyle_;
   toolTips_ = old->toolTips_;
+  font_ = old->font_;
   rect_ = old->rect_;
   controlId_ = old->controlId_;
   parent_ = parent;
@@ -420,8 +423,23 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   return TRUE;
 }
 
+void CWnd::SetFont(CFont* font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
+
+HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  if (control != nullptr && control != this) {
+    nw::ui::MessageCall call{WM_REFLECT_BASE + WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), kind};
+    if (control->dispatchToMap(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, call)) return reinterpret_cast<HBRUSH>(call.result);
+  }
+  return reinterpret_cast<HBRUSH>(Default());
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETFONT:
+      font_ = reinterpret_cast<CFont*>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_SETTEXT:
       text_ = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
       return TRUE;

@@ -26,7 +26,10 @@
 struct TOOLINFOW;
 struct MSG;
 class CDC;
+class CFont;
 class CMenu;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
 
 class CWnd : public CCmdTarget {
  public:
@@ -75,6 +78,12 @@ class CWnd : public CCmdTarget {
   UINT IsDlgButtonChecked(int id) const;
   void CheckRadioButton(int firstId, int lastId, int checkId);
   int GetCheckedRadioButton(int firstId, int lastId) const;
+
+  // The font the window draws its text in (WM_SETFONT): a dialog gives its template's font to
+  // every control it makes from the template; null for a window nobody gave one (the system
+  // font). The window does not own the font, which must outlive its use, as on Windows.
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const { return font_; }
 
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const { return (style_ & WS_DISABLED) == 0 ? TRUE : FALSE; }
@@ -142,6 +151,11 @@ class CWnd : public CCmdTarget {
   afx_msg void OnShowWindow(BOOL show, UINT status) {}
   afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags) { Default(); }
   afx_msg void OnChar(UINT ch, UINT repeat, UINT flags) { Default(); }
+  // A child control about to draw asks for its colours (WM_CTLCOLOR*, `kind` a CTLCOLOR_
+  // value): a handler sets the text colour on `dc` and answers a brush. Here the request goes
+  // back to the control's own handler (ON_WM_CTLCOLOR_REFLECT) when it has one; a window's
+  // handler calls this first to keep that, as the class library's do.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
 
   // The model, for drivers and the text rendering.
   const std::wstring& windowClass() const { return className_; }
@@ -214,6 +228,7 @@ class CWnd : public CCmdTarget {
   RECT rect_{};
   int controlId_ = 0;
   bool toolTips_ = false;
+  CFont* font_ = nullptr;
   CWnd* parent_ = nullptr;
   std::vector<CWnd*> children_;
   std::vector<std::unique_ptr<CWnd>> ownedChildren_;

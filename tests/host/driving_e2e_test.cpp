@@ -216,7 +216,8 @@ TEST(Driving, ASnapshotOfTheConformDialogShowsTheEntityInItsPreview) {
   const fs::path before = snapshots / "0008-4012-after.png", preview = snapshots / "0009-4012-after.png";
   ASSERT_TRUE(fs::exists(preview));
   constexpr std::uint32_t kBlue = 0x0000FF;
-  EXPECT_FALSE(pngHasColour(before, 0, 0, 4000, 4000, kBlue)) << "no preview before Show Preview";
+  // (The window's link is drawn in that blue too, below the preview.)
+  EXPECT_FALSE(pngHasColour(before, 0, 370, 200, 470, kBlue)) << "no preview before Show Preview";
   EXPECT_TRUE(pngHasColour(preview, 0, 370, 200, 470, kBlue)) << "the entity's colour in the existing-feature picture";
 }
 

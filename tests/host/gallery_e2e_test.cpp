@@ -58,8 +58,10 @@ std::vector<Flow> flows(const fs::path& work) {
       {"compare",
        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"}, "colors.dxf",
        "click 5173\nfile \"" + in + "/colors.dxf\"\nclick 5174\nfile \"" + in + "/colors-changed.dxf\"\nclick IDOK\n"
-       "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclose\n",
-       {"237", "5170"}},
+       "window 5170\nselect 5201 \"Merge\"\nselect 5217 0\n"
+       // The group view's colours for the common layouts.
+       "select 5201 \"Layouts\"\nselect 5176 \"Common layouts\"\nclick 5231\nwindow 5240\nclick IDCANCEL\nwindow 5170\nclose\n",
+       {"237", "5170", "5240"}},
       {"batch",
        {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM"}, "colors.dxf",
        "prompt \"currentdwg\"\nwindow 4003\nclick IDOK\nwindow 218\nselect 1000 \"RED (14)\"\nclick 4956\n"
@@ -84,6 +86,15 @@ std::vector<Flow> flows(const fs::path& work) {
        {"4088"}},
       {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
       {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
+      // The custom report over one drawing with one section of two checks (in/checks.ini), up to
+      // its results.
+      {"customreport",
+       {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, "colors.dxf",
+       "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + in + "/colors.dxf\"\nclose\n"
+       "window 5735\nclick 5742\nfile \"" + in + "/checks.ini\"\n"
+       "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+       "file \"" + out + "/demo.crs\"\nwindow 5700\nshow\nselect 5702 \"Details\"\n",
+       {"5735", "5700"}},
   };
 }
 
@@ -120,9 +131,9 @@ std::vector<std::string> faultLines(const std::string& transcript) {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-// Whether two PNG files hold the same pixels, outside the rows [skipTop, skipBottom) that show
-// the run's own temporary paths.
-bool samePixels(const fs::path& a, const fs::path& b, int skipTop, int skipBottom) {
+// Whether two PNG files hold the same pixels, outside the row ranges [top, bottom) of `skipped`
+// that show the run's own temporary paths and times.
+bool samePixels(const fs::path& a, const fs::path& b, const std::vector<std::pair<int, int>>& skipped) {
   Surface first(cairo_image_surface_create_from_png(a.string().c_str()), &cairo_surface_destroy);
   Surface second(cairo_image_surface_create_from_png(b.string().c_str()), &cairo_surface_destroy);
   if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
@@ -133,13 +144,15 @@ bool samePixels(const fs::path& a, const fs::path& b, int skipTop, int skipBotto
   const int stride = cairo_image_surface_get_stride(first.get());
   const unsigned char* p = cairo_image_surface_get_data(first.get());
   const unsigned char* q = cairo_image_surface_get_data(second.get());
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width && (row < skipTop || row >= skipBottom); ++column) {
+  for (int row = 0; row < height; ++row) {
+    if (std::ranges::any_of(skipped, [row](const auto& range) { return row >= range.first && row < range.second; })) continue;
+    for (int column = 0; column < width; ++column) {
       std::uint32_t x = 0, y = 0;
       std::memcpy(&x, p + row * stride + column * 4, 4);
       std::memcpy(&y, q + row * stride + column * 4, 4);
       if ((x & 0xFFFFFFu) != (y & 0xFFFFFFu)) return false;
     }
+  }
   return true;
 }
 
@@ -159,6 +172,12 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const nwtest::RunResult rows =
       nwtest::runPython(nwtest::sourceDir() / "tests/checks/error_rows_dxf.py", {(setup / "in/rows.dxf").string()});
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
+  nwtest::writeText(setup / "in/checks.lsp",
+                    "(defun c:nwdrawingname ( / ) (setvar \"USERS3\" (strcase (getvar \"DWGNAME\"))) (princ))\n"
+                    "(defun c:nwecho ( / ) (setvar \"USERS3\" \"Echo\") (princ))\n");
+  nwtest::writeText(setup / "in/checks.ini", "[general]\nReportName=Demo checks\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
+                                             "Drawing name;" + (setup / "in/checks.lsp").string() + ";nwdrawingname;\n"
+                                             "Echo;" + (setup / "in/checks.lsp").string() + ";nwecho;\n");
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
@@ -177,25 +196,38 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   // The pictures a change to the drawing of any control family shows in.
   struct Picture {
     std::string reference, flow, file;
-    int skipTop = 0, skipBottom = 0;
+    std::vector<std::pair<int, int>> skipped = {};
   };
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
-      {"compare", "compare", "0011-5170-shown.png", 40, 92},  // the drawings' paths
-      // The merge list's rows under their group's header.
-      {"compare-merge", "compare", "0013-5170-after.png", 40, 92},
+      // Its counts bold, the fixed one green.
+      {"compare", "compare", "0011-5170-shown.png", {{40, 92}}},  // the drawings' paths
+      // The merge list's rows under their group's header, and the zoom's link.
+      {"compare-merge", "compare", "0013-5170-after.png", {{40, 92}}},
+      // The group view's colour swatches, each a bar of its colour.
+      {"compare-colors", "compare", "0016-5240-shown.png"},
       // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
-      {"report", "report", "0017-205-after.png", 55, 145},  // the report's and the drawing's paths
-      // A window with a menu: its bar between the title and the controls.
+      {"report", "report", "0017-205-after.png", {{55, 145}}},  // the report's and the drawing's paths
+      // The run's totals in a fixed-pitch face, lined up in their columns; the counts centred in
+      // theirs.
+      {"batch-results", "batch", "0020-5515-after.png", {{196, 214}}},  // the drawing's path
+      // The mode title bold in dark blue, and Run with its picture beside its text.
+      {"report-settings", "report", "0015-5464-after.png", {{50, 73}}},  // the settings file's path
+      // The report's and results file's names bold in dark blue, the hint bold, the tabs bold and
+      // taller, the selected drawing's label in dark blue, the links underlined in blue.
+      {"customreport", "customreport", "0018-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},  // the date, paths
+      // The details page: the check list's rows on pale grey, its section's row bold.
+      {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
+      // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},
   };
-  for (const auto& [name, flow, file, skipTop, skipBottom] : pictures) {
+  for (const auto& [name, flow, file, skipped] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;
     const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (name + ".png");
-    EXPECT_TRUE(samePixels(drawn, reference, skipTop, skipBottom)) << drawn << " differs from " << reference
+    EXPECT_TRUE(samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
                                               << " (copy it there when the change is meant)";
   }
 }

@@ -13,6 +13,8 @@
 #include "autocad/batch/batchresultsdialog.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
+#include "autocad/symbology/elementclassicon.h"
+#include "platform/cad/dbapserv.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/messageloop.h"
@@ -21,6 +23,7 @@
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/layertabledb.h"
 #include "tests/autocad/batch/batchfixture.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -409,6 +412,35 @@ TEST(BatchResultsDialog, TotalsAndCells) {
             L"1   invalid(faulty) objects                  0   fixed mleader styles                    \r\n"
             L"0   watermarks placed                       \r\n"
             L"1   exceptions during processing            \r\n");
+}
+
+// A drawing without faulty settings shows the conforming mark (icon 206), one with some the
+// not-conforming mark (209), both as nwhost installs them, never a blank picture.
+TEST(BatchGlobSettErrors, EachRowShowsItsDrawingsMark) {
+  ASSERT_EQ(nw::cad::registerHostProduct(nwtest::binDir().wstring()), ERROR_SUCCESS);
+  GlobalSettingsErrorSummary clean, faulty;
+  clean.filePath = L"/d/clean.dxf";
+  faulty.filePath = L"/d/faulty.dxf";
+  faulty.faultyLinetypeCount = 1;
+  CBatchConformGlobSettErrorDialog dialog;
+  dialog.entries = {clean, faulty};
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(CBatchConformGlobSettErrorDialog::kList));
+  ASSERT_NE(list, nullptr);
+  for (const auto& [row, icon] : {std::pair{0, 206}, std::pair{1, 209}}) {
+    SCOPED_TRACE(icon);
+    CImageList expected;
+    expected.Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 1);
+    ASSERT_EQ(AddInstalledIcon(&expected, icon), 0);
+    const nw::ui::ItemPicture shown = list->rowPicture(row);
+    ASSERT_EQ(shown.width, 16);
+    std::vector<std::optional<COLORREF>> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixels.push_back(expected.pixelAt(0, x, y));
+    EXPECT_EQ(shown.pixels, pixels);
+    EXPECT_TRUE(std::ranges::any_of(shown.pixels, [](const auto& pixel) { return pixel.has_value(); }));
+  }
+  dialog.DestroyWindow();
 }
 
 TEST(BatchGlobSettErrors, BoldHeadingsCountLineBreaksAsOne) {

@@ -3,11 +3,20 @@
 // each fault they are there to catch.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
+#include "platform/ui/bitmapresource.h"
+#include "platform/ui/paintdc.h"
+#include "platform/ui/wingdi.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/snapshotchecks.h"
 #include "platform/ui/toolbar.h"
@@ -129,6 +138,119 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
                 "4321: control 1010 (Static) has button 3 outside its rectangle",
                 "4321: control 1011 (Button) shows its caption cut",
             }));
+  dialog.DestroyWindow();
+}
+
+// Texts as a dialog's code dresses them: a label in a bold copy of the dialog font and dark blue
+// (the dialog's colour handler), the same text plain, a label that colours itself red (the
+// request handed back to it), a push button with a picture beside its text and a colour swatch
+// made of a text whose colour and background are the swatch's.
+inline constexpr nw::ui::ControlTemplate kLookControls[] = {
+    {1101, L"Static", L"REPORT MODE", SS_LEFT, 5, 5, 80, 10},
+    {1102, L"Static", L"REPORT MODE", SS_LEFT, 5, 20, 80, 10},
+    {1103, L"Static", L"Conform Info", SS_LEFT, 5, 35, 80, 10},
+    {1104, L"Button", L"Run", BS_PUSHBUTTON, 5, 50, 80, 16},
+    {1105, L"Static", L"________", SS_LEFT, 5, 70, 32, 8},
+};
+inline constexpr nw::ui::DialogTemplate kLookTemplate{4322, L"Looks", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 82,
+                                                       kLookControls};
+
+class SelfColouredLabel : public CStatic {
+ public:
+  afx_msg HBRUSH CtlColor(CDC* dc, UINT) {
+    dc->SetTextColor(RGB(255, 0, 0));
+    return nullptr;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfColouredLabel, CStatic)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class LooksDialog : public CDialog {
+ public:
+  LooksDialog() : CDialog(kLookTemplate) {}
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+    const HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+    if (control->GetDlgCtrlID() == 1101) dc->SetTextColor(0xC00000);
+    if (control->GetDlgCtrlID() == 1105) {
+      dc->SetTextColor(RGB(0, 128, 0));
+      dc->SetBkColor(RGB(0, 128, 0));
+    }
+    return brush;
+  }
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    LOGFONTW look{};
+    GetDlgItem(1101)->GetFont()->GetLogFont(&look);
+    look.lfWeight = FW_BOLD;
+    bold_.CreateFontIndirect(&look);
+    GetDlgItem(1101)->SetFont(&bold_);
+    label_.SubclassDlgItem(1103, this);
+    static_cast<CButton*>(GetDlgItem(1104))->SetBitmap(nw::ui::namedBitmap(L"RUNBMP"));
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CFont bold_;
+  SelfColouredLabel label_;
+};
+
+BEGIN_MESSAGE_MAP(LooksDialog, CDialog)
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// The pixels of the control's rectangle in the picture (below the title bar) that pass `test`
+// (red, green, blue).
+int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test) {
+  RECT rect{};
+  control.GetWindowRect(&rect);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  int count = 0;
+  for (int y = 22 + rect.top; y < 22 + rect.bottom; ++y)
+    for (int x = 1 + rect.left; x < 1 + rect.right; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      if (test(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)))
+        ++count;
+    }
+  return count;
+}
+
+TEST(SnapshotTest, ControlsShowTheFontTextColourAndPictureTheirDialogGivesThem) {
+  LooksDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "looks.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto dark = [](int r, int g, int b) { return r + g + b < 300; };
+  const auto inked = [](int r, int g, int b) { return r < 200 || g < 200 || b < 200; };
+  const auto blue = [](int r, int g, int b) { return b > r + 60 && b > g + 60; };
+  const auto red = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
+  const auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
+  CWnd& boldLabel = *dialog.GetDlgItem(1101);
+  CWnd& plainLabel = *dialog.GetDlgItem(1102);
+  CWnd& link = *dialog.GetDlgItem(1103);
+  CWnd& run = *dialog.GetDlgItem(1104);
+  // Bold strokes take more ink than plain ones of the same text.
+  EXPECT_GT(countPixels(picture.get(), boldLabel, inked), countPixels(picture.get(), plainLabel, inked) * 5 / 4);
+  EXPECT_GT(countPixels(picture.get(), boldLabel, blue), 20);
+  EXPECT_EQ(countPixels(picture.get(), plainLabel, blue), 0);
+  EXPECT_GT(countPixels(picture.get(), link, red), 20);
+  // The button's picture and its text.
+  EXPECT_GT(countPixels(picture.get(), run, green), 20);
+  EXPECT_GT(countPixels(picture.get(), run, dark), 20);
+  // A bar the line's height, not a line of underscores.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1105), green), 250);
   dialog.DestroyWindow();
 }
 

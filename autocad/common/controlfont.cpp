@@ -1,0 +1,36 @@
+#include "autocad/common/controlfont.h"
+
+#include <cwchar>
+
+#include "platform/ui/wingdi.h"
+
+namespace {
+
+LOGFONTW FontOf(const CWnd& control) {
+  LOGFONTW look{};
+  if (const CFont* current = control.GetFont()) current->GetLogFont(&look);
+  else CFont{}.GetLogFont(&look);
+  return look;
+}
+
+void SetCopy(CWnd& control, CFont& font, const LOGFONTW& look) {
+  font.CreateFontIndirect(&look);
+  control.SetFont(&font);
+}
+
+}  // namespace
+
+void SetBoldFont(CWnd& control, CFont& font, const wchar_t* face, int grow) {
+  LOGFONTW look = FontOf(control);
+  look.lfWeight = FW_BOLD;
+  if (face != nullptr) std::wcsncpy(look.lfFaceName, face, LF_FACESIZE - 1);
+  // Heights are negative pixel heights: taller is further below zero.
+  look.lfHeight += look.lfHeight < 0 ? -grow : grow;
+  SetCopy(control, font, look);
+}
+
+void SetFontHeight(CWnd& control, CFont& font, LONG height) {
+  LOGFONTW look = FontOf(control);
+  look.lfHeight = height;
+  SetCopy(control, font, look);
+}
