@@ -1,8 +1,9 @@
 // Batch conform as the administrator drives it from the default set-up: a drawing layer
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
-// report's drawings saves them where they are, certifies them and keeps each one's backup. The
-// mappings saved in a file again over an earlier one stay as they were when the write fails.
+// report's drawings saves them where they are, certifies them and keeps each one's backup; one it
+// certified but cannot save fails the run and stays as it was. The mappings saved in a file
+// again over an earlier one stay as they were when the write fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -289,6 +290,23 @@ TEST(BatchConformE2E, CertifySkipsTheListedBorderSheetsOnly) {
   for (const auto& c : cases) EXPECT_NE(run.out.find(c.row), std::string::npos) << c.row << "\n" << run.out;
 }
 
+// A report (in/batch.rpt, written here) over the drawings, opened in the report settings window
+// and run with Run Batch Certify; its totals box must say `certified` ("Number of files
+// certified a of b"), and the Batch Certify window is shown. The host runs under `conditions`.
+nwtest::RunResult ReportBatchCertify(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                                     const std::string& certified, const nwtest::HostConditions& conditions = {}) {
+  std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
+                                    "Standards", "Demo"};
+  for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", specArgs);
+  EXPECT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
+                    setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                        (setup / "in/batch.rpt").string() + "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n" +
+                        "msgbox ok \"" + certified + "\"\nwindow 5249\nshow\nclick IDCANCEL\n",
+                    conditions);
+}
+
 // A report's Run Batch Certify saves back the drawings it certified, each with its backup, and
 // leaves every other drawing of the report as it was: no rewrite and no backup.
 TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
@@ -297,15 +315,7 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
   const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
   const fs::path failing = setup.corpusCopy("colors.dxf");
   const std::string unmarkedBefore = nwtest::readText(unmarked), failingBefore = nwtest::readText(failing);
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
-                                       "Standards", "Demo", marked.string(), unmarked.string(), failing.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  (setup / "in/batch.rpt").string() +
-                                  "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n"
-                                  "msgbox ok \"Number of files certified 1 of 3\"\nwindow 5249\nclick IDCANCEL\n");
+  const auto run = ReportBatchCertify(setup, {marked, unmarked, failing}, "Number of files certified 1 of 3");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was saved";
   EXPECT_TRUE(fs::exists(setup / "in/marked.bak"));
@@ -313,6 +323,27 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
     EXPECT_TRUE(nwtest::readText(drawing) == before) << drawing << " was rewritten";
     EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
   }
+}
+
+// A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
+// that the smaller report results stay within): the run fails naming the drawing, which stays
+// byte for byte with no backup, and the totals and the Batch Certify window count it as not
+// certified.
+TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAndKeepsIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const std::string before = nwtest::readText(marked);
+  ASSERT_GT(before.size(), 3000u);
+  const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", {{}, 10000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
+                         "."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+  EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
 }
 
 // A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
