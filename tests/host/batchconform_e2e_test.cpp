@@ -449,8 +449,9 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
-// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager or
-// by Draft's "Automatically Brand", names that standard and keeps the drawing's own drawing scale and allowed scales as they were.
+// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager, by
+// Draft's "Automatically Brand" or with the Brand Drawing File window's Brand button, names that
+// standard and keeps the drawing's own drawing scale and allowed scales as they were.
 TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
   const std::map<std::string, std::function<nwtest::RunResult(const nwtest::DefaultSetup&, const fs::path&)>> flows{
       {"batch conform", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
@@ -460,6 +461,12 @@ TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
          return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", "--save-as",
                             (setup / "in").string()},
                            setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+       }},
+      {"brand drawing file window", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") +
+                               "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nshow\nclick IDOK\n");
        }},
       {"draft, automatically brand", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
          return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
