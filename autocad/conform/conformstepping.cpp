@@ -18,6 +18,7 @@
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardsshared.h"
+#include "platform/cad/edinput.h"
 #include "autocad/tools/toolsdisplay.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -127,6 +128,16 @@ void AcadConformDialog::SetMessage(const CString& text) {
   if (m_list.GetSafeHwnd() == nullptr) return;
   m_list.SortItems(&CompareSuggestionRows, static_cast<DWORD_PTR>(static_cast<LPARAM>(m_sortColumn)));
   if (m_list.GetItemCount() > 0) m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void AcadConformDialog::ShowApplyFailure(const CString& log) {
+  CString reason = log;
+  reason.Replace(L"\r\n", L" ");
+  reason.Trim();
+  if (reason.IsEmpty()) reason = L"The change could not be made.";
+  m_message = reason + L"\r\n\r\nPress <Next> to continue";
+  if (GetSafeHwnd() != nullptr) SetDlgItemText(kMessageEdit, m_message);
+  nw::ed::commandProcessor().noteFailed((L"Conform: " + reason).GetString());
 }
 
 void AcadConformDialog::ShowActionResult(int action, int count, const Feature* target) {
