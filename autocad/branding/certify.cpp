@@ -143,6 +143,7 @@ void CertifyCurrentSpace(AcDbDatabase* database) {
       userPlaces = answer == IDNO;
     }
     if (!PrepareCertificationBlock(database, record)) return;
+    TakeMarkerCell(cell);
     StampOrigin(record);
     record.layout = AcadGfxGetLayoutNameOfBlock(database, database->currentSpaceId());
     ComputeRecordChecksums(record, database->currentSpaceId());
@@ -193,11 +194,14 @@ bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const wa
     watermarkDataContainer record = *data;
     {
       CertEntityChangeScope change(database);
-      // The block comes in before the earlier watermark goes, so a library that cannot be read
-      // leaves that certificate in place; it is numbered after, taking the number freed.
+      // The block comes in before the marker or the earlier watermark goes, so a library that
+      // cannot be read leaves either in place; it is numbered after, taking the number freed.
       const auto block = ImportCertificationBlock(database);
       if (!block) return false;
-      if (replacing) RemoveWatermark(OpenExistingWatermark(cell.entityId), true);
+      if (replacing)
+        RemoveWatermark(OpenExistingWatermark(cell.entityId), true);
+      else
+        TakeMarkerCell(cell);
       record.username = GetLoggedInUserName();
       record.datasource = nw::plugin::Plugin().connection.dataSourceName.c_str();
       StampOrigin(record);

@@ -2,9 +2,9 @@
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves them where they are, certifies them and keeps each one's backup; one it
-// certified but cannot save fails the run and stays as it was; one certified again while the
-// certification block library cannot be read keeps its certificate. The mappings saved in a file
-// again over an earlier one stay as they were when the write fails.
+// certified but cannot save fails the run and stays as it was; one certified while the
+// certification block library cannot be read keeps its marker cell or its certificate. The
+// mappings saved in a file again over an earlier one stay as they were when the write fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -269,35 +269,37 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
 }
 
-// A drawing certified by an earlier run, certified again while the certification block library
-// cannot be read: the run says it cannot import the block, and the drawing keeps its certificate,
-// which still verifies. Once the library is back, a run replaces the certificate.
-TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheEarlierWatermark) {
+// Certifying while the certification block library cannot be read: the run says it cannot
+// import the block and the drawing keeps what held the place, its marker cell at the first
+// certification and its certificate (which still verifies) at the next. With the library back,
+// a run certifies it, and the next replaces the certificate, its block keeping its number.
+TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlierWatermark) {
   const nwtest::DefaultSetup setup;
   const fs::path marked = MarkedDrawing(setup, "marked.dxf");
-  const auto first = BatchConformReport(setup, {marked}, "check 4722\n");
-  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-  const std::string certified = nwtest::dxfWatermarks(marked).out;
-  ASSERT_NE(certified.find("watermark block=CERTIFIED001 insert=200,20 "), std::string::npos) << certified;
+  const fs::path library = setup / "server/blocks/Certification.dxf", aside = setup / "server/Certification.dxf";
+  const auto certify = [&](bool libraryThere) {
+    if (!libraryThere) fs::rename(library, aside);
+    const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true,
+                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n");
+    if (!libraryThere) fs::rename(aside, library);
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(libraryThere ? "1   watermarks placed" : "0   watermarks placed"), std::string::npos)
+        << run.out;
+    return nwtest::dxfWatermarks(marked).out;
+  };
 
-  const fs::path library = setup / "server/blocks/Certification.dxf";
-  fs::rename(library, setup / "server/Certification.dxf");
-  const auto again = BatchConformReport(setup, {marked}, "check 4722\n", true,
-                                        "msgbox ok \"Can not import certification block.\"\n");
-  EXPECT_NE(again.out.find("0   watermarks placed"), std::string::npos) << again.out;
-  EXPECT_EQ(again.err.find("left unused"), std::string::npos) << again.err;
-  EXPECT_EQ(nwtest::dxfWatermarks(marked).out, certified);
+  EXPECT_EQ(certify(false), "");
+  EXPECT_NE(nwtest::dxfEntities(marked).out.find(" ZOVOZEDEDADA "), std::string::npos) << "the marker cell is kept";
+
+  const std::string certified = certify(true);
+  ASSERT_EQ(certified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << certified;
+  EXPECT_EQ(certify(false), certified);
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
 
-  // With the library back, the certificate is replaced in place, its block keeping its number.
-  fs::rename(setup / "server/Certification.dxf", library);
-  const auto replaced = BatchConformReport(setup, {marked}, "check 4722\n");
-  ASSERT_EQ(replaced.exitCode, 0) << replaced.out << replaced.err;
-  EXPECT_NE(replaced.out.find("1   watermarks placed"), std::string::npos) << replaced.out;
-  const std::string recertified = nwtest::dxfWatermarks(marked).out;
-  EXPECT_EQ(recertified.find("watermark ", 1), std::string::npos) << recertified;
+  const std::string recertified = certify(true);
   EXPECT_EQ(recertified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << recertified;
+  EXPECT_EQ(recertified.find("watermark ", 1), std::string::npos) << recertified;
   EXPECT_EQ(nwtest::readText(marked).find("CERTIFIED002"), std::string::npos);
 }
 
