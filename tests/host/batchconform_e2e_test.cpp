@@ -270,8 +270,9 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
 }
 
 // Certifying while the certification block library cannot be read: the run says it cannot
-// import the block and the drawing keeps what held the place, its marker cell at the first
-// certification and its certificate (which still verifies) at the next. With the library back,
+// import the block, the drawing's row that its certification failed, and the drawing keeps what
+// held the place, its marker cell at the first certification and its certificate (which still
+// verifies) at the next. With the library back,
 // a run certifies it, and the next replaces the certificate, its block keeping its number.
 TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlierWatermark) {
   const nwtest::DefaultSetup setup;
@@ -283,7 +284,8 @@ TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlier
                                         libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n");
     if (!libraryThere) fs::rename(aside, library);
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find(libraryThere ? "1   watermarks placed" : "0   watermarks placed"), std::string::npos)
+    EXPECT_NE(run.out.find(libraryThere ? "marked.dxf\" | \"\" | \"1\" |" : "marked.dxf\" | \"\" | \"certification failed\" |"),
+              std::string::npos)
         << run.out;
     return nwtest::dxfWatermarks(marked).out;
   };
