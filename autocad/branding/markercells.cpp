@@ -33,7 +33,6 @@ std::optional<SpacePlacements> ListPlacements(AcDbDatabase* database, AcDbObject
   return found;
 }
 
-// The cell with a marker of the drawing itself erased.
 MarkerCell ErrorCell(const CString& reason) {
   MarkerCell cell;
   cell.SetError(reason);
