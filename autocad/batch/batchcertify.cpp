@@ -8,8 +8,8 @@
 #include "autocad/batch/batchdrawing.h"
 #include "autocad/branding/certconformance.h"
 #include "autocad/branding/certify.h"
+#include "autocad/branding/markercells.h"
 #include "autocad/common/acadgfxlayouts.h"
-#include "autocad/common/acadgfxplacements.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/certifyquickcheck.h"
@@ -35,14 +35,16 @@ CString CertifiedTablesText(const BatchConformJob& job) {
   return nw::plugin::FormatCheckedTables(names);
 }
 
-// Why a drawing whose layouts were all tried got no watermark.
-CString WhyNoLayoutCertified(AcDbDatabase* database, const std::vector<CString>& names, const FileReportResult& result) {
+// Why a drawing whose layouts were all tried got no watermark: none met the thresholds, one that
+// met them had a place (a free marker cell or the user's own watermark, as certification chooses
+// it) and still failed, or none of them had a place. The working database is the drawing's.
+CString WhyNoLayoutCertified(const std::vector<CString>& names, const std::vector<AcDbObjectId>& blockIds,
+                             const FileReportResult& result) {
   bool anyMet = false;
-  const MarkerTable markers = AcadGfxGetAllWatermarksPlus(database);
-  for (const CString& name : names) {
-    if (!result.MeetsCertificationThresholds(name)) continue;
+  for (std::size_t i = 0; i < names.size() && i < blockIds.size(); ++i) {
+    if (!result.MeetsCertificationThresholds(names[i])) continue;
     anyMet = true;
-    if (!AcadGfxSelectPlacementsOfLayout(markers, name).empty()) return kCertificationFailed;
+    if (FindMarkerCellSilent(blockIds[i]).statusText.Left(5) != L"Error") return kCertificationFailed;
   }
   return anyMet ? kNoMarkerCell : kBelowThresholds;
 }
@@ -66,7 +68,7 @@ int CertifyLayouts(const BatchConformJob& job, AcDbDatabase* database, const Fil
       data.timestamp = static_cast<std::int64_t>(std::time(nullptr));
       if (CertifyDrawingSilent(database, blockIds[i], &data)) ++certified;
     }
-    if (certified == 0) whyNone = WhyNoLayoutCertified(database, names, result);
+    if (certified == 0) whyNone = WhyNoLayoutCertified(names, blockIds, result);
   } catch (const std::exception&) {
     // The layouts certified so far stay counted; the drawing is still saved by the caller.
     if (certified == 0) whyNone = kCertificationFailed;

@@ -200,11 +200,9 @@ void CAcadBrandFileDlg::SetModified(bool modified) {
 }
 
 void CAcadBrandFileDlg::PlaceOfferedBrand() {
-  BrandInfo brand = offeredBrand;
-  brand.drawingScale = 1.0;
-  brand.allowedScales.clear();
-  BrandDrawing(nullptr, brand);
-  FillControls(brand);
+  // The brand names the offered standard; the drawing's own scales stay as they were.
+  BrandWithTables(nullptr, offeredBrand.dataSourceName, offeredBrand.featureTables);
+  FillControls(BrandInfo(nullptr));
   RefreshBrandStatus();
   ShowStatus();
   SetModified(false);

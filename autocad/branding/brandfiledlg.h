@@ -6,6 +6,8 @@
 // feature tables) and the read-only flag, then shows the window; every show re-reads the
 // drawing. Status 0: branded with the offered data source (editable unless read-only); 1:
 // branded with another data source (view only; "Change" rebrands); 2: not branded ("Brand").
+// "Brand" and "Change" place the offered brand and keep the drawing's saved scale and allowed
+// scales (1.000 and none for a drawing without them).
 // Writes go through BrandDrawing and RemoveDrawingBrand on the working drawing, which lock its
 // document themselves. "Apply" is enabled exactly while the controls differ from the drawing.
 // OK applies pending edits after a confirmation; OK and Cancel hide the window. Message boxes

@@ -29,9 +29,8 @@ int CheckNameInList(const std::vector<CString>& names, const CString& name) {
   return largest + 1;
 }
 
-std::optional<CString> ImportNumberedCertificationBlock(AcDbDatabase* database, const CString& libraryPath,
-                                                        const CString& blockName) {
-  if (database == nullptr || !AcadGfxImportBlockFromFile(libraryPath, blockName, database)) return std::nullopt;
+std::optional<CString> NumberImportedCertificationBlock(AcDbDatabase* database, const CString& blockName) {
+  if (database == nullptr) return std::nullopt;
   const int number = CheckNameInList(AcadGfxGetBlockNames(database), blockName);
   CString numbered;
   numbered.Format(L"%s%03d", blockName.GetString(), number);
@@ -42,4 +41,10 @@ std::optional<CString> ImportNumberedCertificationBlock(AcDbDatabase* database, 
   record->close();
   if (status != Acad::eOk) return std::nullopt;
   return numbered;
+}
+
+std::optional<CString> ImportNumberedCertificationBlock(AcDbDatabase* database, const CString& libraryPath,
+                                                        const CString& blockName) {
+  if (database == nullptr || !AcadGfxImportBlockFromFile(libraryPath, blockName, database)) return std::nullopt;
+  return NumberImportedCertificationBlock(database, blockName);
 }

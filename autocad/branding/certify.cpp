@@ -1,6 +1,7 @@
 #include "autocad/branding/certify.h"
 
 #include <ctime>
+#include <optional>
 
 #include "autocad/branding/certblocknumber.h"
 #include "autocad/branding/certblocktexts.h"
@@ -12,6 +13,7 @@
 #include "autocad/branding/markercells.h"
 #include "autocad/branding/positioninginsert.h"
 #include "autocad/branding/watermarkplacement.h"
+#include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
@@ -48,13 +50,20 @@ bool IsInsertableBlockName(const CString& name) {
   return true;
 }
 
-// Imports and numbers the user's certification block into the database and replaces its
-// placeholder texts; the record gets the block's name and the replacements. False when the
-// block could not be imported.
-bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& record) {
+// Imports the user's certification block into the database under the block's own name; that
+// name, or nothing (after saying so) when the block could not be imported.
+std::optional<CString> ImportCertificationBlock(AcDbDatabase* database) {
   CString library, watermarkBlock, markerBlock;
   GetUserCertificationBlocks(library, watermarkBlock, markerBlock);
-  const auto numbered = ImportNumberedCertificationBlock(database, library, watermarkBlock);
+  if (AcadGfxImportBlockFromFile(library, watermarkBlock, database)) return watermarkBlock;
+  MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
+  return std::nullopt;
+}
+
+// Numbers the imported certification block and replaces its placeholder texts; the record gets
+// the block's numbered name and the replacements. False when the block could not be numbered.
+bool NumberCertificationBlock(AcDbDatabase* database, const CString& block, watermarkDataContainer& record) {
+  const auto numbered = NumberImportedCertificationBlock(database, block);
   if (!numbered) {
     MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
     return false;
@@ -64,6 +73,20 @@ bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& r
   ReplaceBlockCertificationTexts(database, record.blockname, texts);
   record.SetReplaceTexts(texts);
   return true;
+}
+
+bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& record) {
+  const auto block = ImportCertificationBlock(database);
+  return block && NumberCertificationBlock(database, *block, record);
+}
+
+// The user's watermark at the id, open for read; null (closed) when it is none.
+KnDbWatermark* OpenExistingWatermark(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) return nullptr;
+  KnDbWatermark* watermark = KnDbWatermark::cast(entity);
+  if (watermark == nullptr) entity->close();
+  return watermark;
 }
 
 void StampOrigin(watermarkDataContainer& record) {
@@ -120,6 +143,7 @@ void CertifyCurrentSpace(AcDbDatabase* database) {
       userPlaces = answer == IDNO;
     }
     if (!PrepareCertificationBlock(database, record)) return;
+    TakeMarkerCell(cell);
     StampOrigin(record);
     record.layout = AcadGfxGetLayoutNameOfBlock(database, database->currentSpaceId());
     ComputeRecordChecksums(record, database->currentSpaceId());
@@ -161,24 +185,28 @@ bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const wa
     acadgfx::WorkingDatabaseSwitch working(database);
     const MarkerCell cell = FindMarkerCellSilent(spaceId);
     if (cell.statusText.Left(5) == L"Error") return false;
-    if (cell.statusText == kExistingWatermarkStatus) {
-      AcDbEntity* entity = nullptr;
-      if (acdbOpenAcDbEntity(entity, cell.entityId, AcDb::kForRead) != Acad::eOk) return false;
-      KnDbWatermark* existing = KnDbWatermark::cast(entity);
-      if (existing == nullptr) {
-        entity->close();
-        return false;
-      }
-      RemoveWatermark(existing, true);
+    const bool replacing = cell.statusText == kExistingWatermarkStatus;
+    if (replacing) {
+      KnDbWatermark* existing = OpenExistingWatermark(cell.entityId);
+      if (existing == nullptr) return false;
+      existing->close();
     }
     watermarkDataContainer record = *data;
     {
       CertEntityChangeScope change(database);
+      // The block comes in before the marker or the earlier watermark goes, so a library that
+      // cannot be read leaves either in place; it is numbered after, taking the number freed.
+      const auto block = ImportCertificationBlock(database);
+      if (!block) return false;
+      if (replacing)
+        RemoveWatermark(OpenExistingWatermark(cell.entityId), true);
+      else
+        TakeMarkerCell(cell);
       record.username = GetLoggedInUserName();
       record.datasource = nw::plugin::Plugin().connection.dataSourceName.c_str();
       StampOrigin(record);
       if (record.layout.IsEmpty()) record.layout = AcadGfxGetLayoutNameOfBlock(database, spaceId);
-      if (!PrepareCertificationBlock(database, record)) return false;
+      if (!NumberCertificationBlock(database, *block, record)) return false;
       ComputeRecordChecksums(record, spaceId);
       record.checksumoldstyle.fill(0);
       BuildCertificationBook(record, true);

@@ -5,7 +5,9 @@
 // Interactive certification runs the quick check, shows the conformance summary and places the
 // watermark on a free marker cell, over the user's existing watermark, or lets the user insert
 // it ("-insert" of the numbered block, completed by WatermarkInsertDone). Silent certification
-// takes the caller's scan results and asks nothing. Main thread only.
+// takes the caller's scan results and asks nothing. Both take the marker cell, and silent
+// certification removes the user's earlier watermark, only once the certification block is in,
+// so a library that cannot be read leaves them in place. Main thread only.
 #pragma once
 
 #include <functional>

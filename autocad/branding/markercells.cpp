@@ -33,12 +33,6 @@ std::optional<SpacePlacements> ListPlacements(AcDbDatabase* database, AcDbObject
   return found;
 }
 
-// The cell with a marker of the drawing itself erased.
-MarkerCell TakeMarker(MarkerCell cell) {
-  if (cell.xrefFlag == 0) EraseCertificationEntity(cell.entityId);
-  return cell;
-}
-
 MarkerCell ErrorCell(const CString& reason) {
   MarkerCell cell;
   cell.SetError(reason);
@@ -80,7 +74,7 @@ MarkerCell PickFreeMarker(const std::vector<MarkerCell>& free) {
   if (marker.isNull()) return ErrorCell(L"Marker not selected.");
   const auto match = std::find_if(free.begin(), free.end(), [&](const MarkerCell& c) { return c.entityId == marker; });
   if (match == free.end()) return ErrorCell(L"Selected Marker can not be found in list of available markers.");
-  return TakeMarker(*match);
+  return *match;
 }
 
 MarkerCell ExistingWatermarkCell(const MarkerCell& watermark) {
@@ -98,7 +92,7 @@ MarkerCell ChooseMarkerCell() {
   if (!found) return ErrorCell(L"Can not get working database");
   const std::vector<MarkerCell> free =
       FilterPlacementsByPosition(AcadGfxPickPlacement(found->markers), found->watermarks);
-  if (free.size() == 1) return TakeMarker(free.front());
+  if (free.size() == 1) return free.front();
   if (free.size() > 1) return PickFreeMarker(free);
   if (!found->own.empty()) return ExistingWatermarkCell(found->own.front());
   MarkerCell none;
@@ -112,7 +106,11 @@ MarkerCell FindMarkerCellSilent(AcDbObjectId spaceId) {
   const auto found = ListPlacements(database, spaceId);
   if (!found) return ErrorCell(L"Marker not selected.");
   const std::vector<MarkerCell> free = FilterPlacementsByPosition(found->markers, found->watermarks);
-  if (!free.empty()) return TakeMarker(free.front());
+  if (!free.empty()) return free.front();
   if (!found->own.empty()) return ExistingWatermarkCell(found->own.front());
   return ErrorCell(L"Marker not selected.");
+}
+
+void TakeMarkerCell(const MarkerCell& cell) {
+  if (cell.statusText.IsEmpty() && cell.xrefFlag == 0 && !cell.entityId.isNull()) EraseCertificationEntity(cell.entityId);
 }

@@ -246,14 +246,19 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
 
     CString log;
     const auto& apply = GetConformServices().applyTargets;
-    if (!apply || !apply(set, element->file, TablePointers(), log)) acutPrintf(L"\n%ls", log.GetString());
+    const bool applied = apply && apply(set, element->file, TablePointers(), log);
+    if (!applied) acutPrintf(L"\n%ls", log.GetString());
     set.Release();
 
     ClearSuggestions();
     const int action = erase ? (wholeGroup ? kConformDeleteAll : kConformDelete)
                              : (wholeGroup ? kConformChangeAll : kConformChange);
+    // A failed write may have changed part of the element: the step stays undoable.
     StepToNextGroup(action);
-    ShowActionResult(action, count, chosen);
+    if (applied)
+      ShowActionResult(action, count, chosen);
+    else
+      ShowApplyFailure(log);
     // An xref drawing was saved at once: its result is shown from the file.
     if (m_cursor.inXrefs) {
       if (erase) ShowDeleteResultPreview();

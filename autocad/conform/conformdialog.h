@@ -12,6 +12,8 @@
 // - The dialog owns its result maps, its feature tables and the suggested-features table;
 //   the data sets are released at the start of the next analysis and at destruction.
 // - The five command strings are AutoLISP expressions queued to the current document.
+// - A Change or Delete the batch fix routine could not write shows its reason in the window
+//   instead of the result, and the command fails with it.
 //
 // Main thread only; the idle wait (WaitForIdleDocument) runs on a worker thread and only posts
 // m_idleMessage to the window.
@@ -207,6 +209,9 @@ class AcadConformDialog : public CDialog {
   void SetMessage(const CString& text);
   // The text after a change or deletion ("Feature changed to …", "%d features deleted").
   void ShowActionResult(int action, int count, const Feature* target);
+  // A change or deletion that could not be written: the window shows why, and the command fails
+  // with it.
+  void ShowApplyFailure(const CString& log);
   // Scores and lists the features of the dialog's tables that may replace the current group.
   void FillSuggestionList();
   // Releases and empties both result maps.

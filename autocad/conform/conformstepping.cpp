@@ -22,6 +22,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -127,6 +128,16 @@ void AcadConformDialog::SetMessage(const CString& text) {
   if (m_list.GetSafeHwnd() == nullptr) return;
   m_list.SortItems(&CompareSuggestionRows, static_cast<DWORD_PTR>(static_cast<LPARAM>(m_sortColumn)));
   if (m_list.GetItemCount() > 0) m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void AcadConformDialog::ShowApplyFailure(const CString& log) {
+  CString reason = log;
+  reason.Replace(L"\r\n", L" ");
+  reason.Trim();
+  if (reason.IsEmpty()) reason = L"The change could not be made.";
+  m_message = reason + L"\r\n\r\nPress <Next> to continue";
+  if (GetSafeHwnd() != nullptr) SetDlgItemText(kMessageEdit, m_message);
+  nw::ed::commandProcessor().noteFailed((L"Conform: " + reason).GetString());
 }
 
 void AcadConformDialog::ShowActionResult(int action, int count, const Feature* target) {

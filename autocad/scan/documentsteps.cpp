@@ -21,6 +21,7 @@
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbxref.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/fileops.h"
 
@@ -110,11 +111,15 @@ CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
 
 // A certifying run keeps what it certified: the drawing goes back to its own file, with a
 // backup. A drawing the run certified in no layout was not changed by it, so its file stays as
-// it was. A failed save is reported with the file it concerns.
-void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, const FileReportResult& result) {
+// it was. A failed save is reported with the file it concerns and fails the command, and the
+// certificates the file did not take are withdrawn from the results.
+void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, FileReportResult& result) {
   if (result.CountCertifiedLayouts() == 0) return;
-  if (database->saveAs(path, true, AcDb::kDHL_3200) != Acad::eOk)
-    acutPrintf(L"\nCan not save certified drawing %s.\n", path.GetString());
+  if (database->saveAs(path, true, AcDb::kDHL_3200) == Acad::eOk) return;
+  const CString line = L"Can not save certified drawing " + path + L".";
+  acutPrintf(L"\n%s\n", line.GetString());
+  nw::ed::commandProcessor().noteFailed(line.GetString());
+  CReportRunner::WithdrawCertifications(result);
 }
 
 }  // namespace

@@ -122,3 +122,13 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
     return false;
   }
 }
+
+void CReportRunner::WithdrawCertifications(FileReportResult& result) {
+  for (LayoutResult& layout : result.layouts) {
+    const auto info = result.batchCertifyInfos.find(layout.name);
+    if (info == result.batchCertifyInfos.end() || info->second.status.CompareNoCase(kCertified) != 0) continue;
+    info->second.status = kCertificationError;
+    // The certificate was the last watermark the layout gained.
+    if (!layout.watermarks.empty()) layout.watermarks.pop_back();
+  }
+}

@@ -17,6 +17,8 @@
 // layout that carries a marker cell and whose scan results allow it, records the outcome of each
 // layout to be certified in the drawing's batchCertifyInfos (a layout without a marker cell as
 // "MISSING MARKER CELL") and saves each drawing it scanned. Border sheets are never certified.
+// A drawing whose certified file cannot be saved is named on the command line, its layouts
+// count as not certified, and the running command fails.
 //
 // Listeners, specification and connection belong to the caller. Main thread only.
 #pragma once
@@ -114,6 +116,9 @@ class CReportRunner {
   // when it may and stores the outcome under the layout's name in `infos`; true when certified.
   // A border sheet is neither certified nor recorded; an exception gives false, unrecorded.
   bool CertifyLayout(AcDbDatabase* database, LayoutResult& layout, std::map<CString, BatchCertifyInfo>& infos);
+  // The drawing's file could not take its certificates, so none was made: each layout the run
+  // certified reads "ERROR DURING CERTIFICATION" and no longer lists the watermark it was given.
+  static void WithdrawCertifications(FileReportResult& result);
 
   int ignoreBranding = 0;  // 1: every drawing is checked against the specification's standard
   std::set<IReportListener*> listeners;

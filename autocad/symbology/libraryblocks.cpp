@@ -131,12 +131,12 @@ bool& AskBeforeReplacingLibraryBlocks() {
   return ask;
 }
 
-bool InsertFeatureBlock(const CString& library, const CString& blockName) {
+FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& blockName) {
   try {
     CString path;
-    if (!ResolveBlockLibraryPath(library, path)) return false;
+    if (!ResolveBlockLibraryPath(library, path)) return FeatureBlockDefinition::kFailed;
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    if (!working) return false;
+    if (!working) return FeatureBlockDefinition::kFailed;
     const CString workingFile = AcadGfxGetWorkingDatabaseFileName();
     if (!workingFile.IsEmpty() &&
         std::filesystem::path(std::wstring(workingFile)) == std::filesystem::path(std::wstring(path))) {
@@ -145,7 +145,7 @@ bool InsertFeatureBlock(const CString& library, const CString& blockName) {
         acutPrintf(L"\n%s", warning);
       else
         Ask(warning, MB_OK | MB_ICONWARNING);
-      return true;
+      return FeatureBlockDefinition::kLibrarys;
     }
     const bool wholeDrawing = FileTitle(path).CompareNoCase(blockName) == 0;
     const AcDbObjectId existing = BlockId(*working, blockName);
@@ -154,9 +154,10 @@ bool InsertFeatureBlock(const CString& library, const CString& blockName) {
       const std::optional<Digest> current = RecordDigest(*working, existing);
       {
         const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
-        if (!libraryDb) return true;
+        if (!libraryDb) return FeatureBlockDefinition::kUncompared;
         const AcDbObjectId record = LibraryRecord(*libraryDb, blockName, wholeDrawing);
-        if (record.isNull() || RecordDigest(*libraryDb, record) == current) return true;
+        if (record.isNull()) return FeatureBlockDefinition::kUncompared;
+        if (RecordDigest(*libraryDb, record) == current) return FeatureBlockDefinition::kLibrarys;
       }
       if (AskBeforeReplacingLibraryBlocks()) {
         CString question;
@@ -165,23 +166,27 @@ bool InsertFeatureBlock(const CString& library, const CString& blockName) {
             L"is different from the "
             L"feature chosen.  Overwrite the current block definition?",
             blockName);
-        if (Ask(question, MB_YESNO) != IDYES) return false;
+        if (Ask(question, MB_YESNO) != IDYES) return FeatureBlockDefinition::kFailed;
       }
       const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
-      if (!libraryDb) return false;
+      if (!libraryDb) return FeatureBlockDefinition::kFailed;
       const AcDbObjectId copied = CopyDefinition(*libraryDb, blockName, wholeDrawing, *working, AcDb::kDrcReplace);
-      if (copied.isNull()) return false;
+      if (copied.isNull()) return FeatureBlockDefinition::kFailed;
       Stamp(*working, copied, path, blockName);
       acedCommandS(RTSTR, L"regenall", RTNONE);
-      return true;
+      return FeatureBlockDefinition::kLibrarys;
     }
     const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndReadShare, status);
-    if (!libraryDb) return false;
+    if (!libraryDb) return FeatureBlockDefinition::kFailed;
     const AcDbObjectId copied = CopyDefinition(*libraryDb, blockName, wholeDrawing, *working, AcDb::kDrcIgnore);
-    if (copied.isNull()) return false;
+    if (copied.isNull()) return FeatureBlockDefinition::kFailed;
     Stamp(*working, copied, path, blockName);
-    return true;
+    return FeatureBlockDefinition::kLibrarys;
   } catch (...) {
-    return false;
+    return FeatureBlockDefinition::kFailed;
   }
+}
+
+bool InsertFeatureBlock(const CString& library, const CString& blockName) {
+  return CopyFeatureBlock(library, blockName) != FeatureBlockDefinition::kFailed;
 }

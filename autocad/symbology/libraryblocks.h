@@ -17,5 +17,11 @@
 #include "platform/mfc/afxstr.h"
 
 bool InsertFeatureBlock(const CString& library, const CString& blockName);
+// The same copy, telling apart a definition that is the library's (copied, replaced, equal, or
+// the library is the drawing) from one kept because the library could not be read or lacks the
+// block, which InsertFeatureBlock counts as equal: a caller that must be sure of the definition
+// takes only the first.
+enum class FeatureBlockDefinition { kLibrarys, kUncompared, kFailed };
+FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& blockName);
 // The process-wide ask-before-replace flag (initially set; batch conform clears it).
 bool& AskBeforeReplacingLibraryBlocks();

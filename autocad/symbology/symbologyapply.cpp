@@ -98,8 +98,15 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
     }
   }
   const bool checkDefinition = feature_.Check(iCheckCellDefinition) != 0;
+  // Checking the definition asks for the library's own: one the library could not be compared
+  // with is no fix.
+  const auto copyFromLibrary = [&] {
+    const FeatureBlockDefinition copied = CopyFeatureBlock(library, name);
+    return copied == FeatureBlockDefinition::kLibrarys ||
+           (!checkDefinition && copied == FeatureBlockDefinition::kUncompared);
+  };
   if (AcadGfxGetBlockName(&reference).CompareNoCase(name) != 0) {
-    if ((!AcadGfxBlockExists(database_, name) || checkDefinition) && !InsertFeatureBlock(library, name)) {
+    if ((!AcadGfxBlockExists(database_, name) || checkDefinition) && !copyFromLibrary()) {
       mask_ |= kApplyBlockCopyFailed;
       return;
     }
@@ -111,7 +118,7 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
   const std::vector<AcDbObjectId> others = reference.nwIsDynamicBlock()
                                                ? AcadGfxGetDynamicBlockReferenceIds(database_, name)
                                                : AcadGfxGetBlockReferenceIds(reference.blockTableRecord());
-  if (!InsertFeatureBlock(library, name)) {
+  if (!copyFromLibrary()) {
     mask_ |= kApplyBlockCopyFailed;
     return;
   }

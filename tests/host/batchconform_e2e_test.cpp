@@ -1,7 +1,9 @@
 // Batch conform as the administrator drives it from the default set-up: a drawing layer
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
-// report's drawings saves them where they are, certifies them and keeps each one's backup. The
+// report's drawings saves them where they are, certifies them and keeps each one's backup; one it
+// certified but cannot save fails the run and stays as it was; one certified while the
+// certification block library cannot be read keeps its marker cell or its certificate. The
 // mappings saved in a file again over an earlier one stay as they were when the write fails.
 #include <gtest/gtest.h>
 
@@ -267,6 +269,42 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
   EXPECT_EQ(nwtest::dxfWatermarks(unmarked).out.find("watermark "), std::string::npos);
 }
 
+// Certifying while the certification block library cannot be read: the run says it cannot
+// import the block, the drawing's row that its certification failed, and the drawing keeps what
+// held the place, its marker cell at the first certification and its certificate (which still
+// verifies) at the next. With the library back,
+// a run certifies it, and the next replaces the certificate, its block keeping its number.
+TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlierWatermark) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const fs::path library = setup / "server/blocks/Certification.dxf", aside = setup / "server/Certification.dxf";
+  const auto certify = [&](bool libraryThere) {
+    if (!libraryThere) fs::rename(library, aside);
+    const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true,
+                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n");
+    if (!libraryThere) fs::rename(aside, library);
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(libraryThere ? "marked.dxf\" | \"\" | \"1\" |" : "marked.dxf\" | \"\" | \"certification failed\" |"),
+              std::string::npos)
+        << run.out;
+    return nwtest::dxfWatermarks(marked).out;
+  };
+
+  EXPECT_EQ(certify(false), "");
+  EXPECT_NE(nwtest::dxfEntities(marked).out.find(" ZOVOZEDEDADA "), std::string::npos) << "the marker cell is kept";
+
+  const std::string certified = certify(true);
+  ASSERT_EQ(certified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << certified;
+  EXPECT_EQ(certify(false), certified);
+  const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
+  EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
+
+  const std::string recertified = certify(true);
+  EXPECT_EQ(recertified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << recertified;
+  EXPECT_EQ(recertified.find("watermark ", 1), std::string::npos) << recertified;
+  EXPECT_EQ(nwtest::readText(marked).find("CERTIFIED002"), std::string::npos);
+}
+
 // The border sheets are the drawings the configuration lists by file name (any case, any
 // separator, a folder allowed): those are never certified. A drawing whose name is only the
 // end of a listed one, as marked.dxf of title_marked.dxf, is no border sheet and is certified.
@@ -289,6 +327,23 @@ TEST(BatchConformE2E, CertifySkipsTheListedBorderSheetsOnly) {
   for (const auto& c : cases) EXPECT_NE(run.out.find(c.row), std::string::npos) << c.row << "\n" << run.out;
 }
 
+// A report (in/batch.rpt, written here) over the drawings, opened in the report settings window
+// and run with Run Batch Certify; its totals box must say `certified` ("Number of files
+// certified a of b"), and the Batch Certify window is shown. The host runs under `conditions`.
+nwtest::RunResult ReportBatchCertify(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                                     const std::string& certified, const nwtest::HostConditions& conditions = {}) {
+  std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
+                                    "Standards", "Demo"};
+  for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", specArgs);
+  EXPECT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
+                    setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                        (setup / "in/batch.rpt").string() + "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n" +
+                        "msgbox ok \"" + certified + "\"\nwindow 5249\nshow\nclick IDCANCEL\n",
+                    conditions);
+}
+
 // A report's Run Batch Certify saves back the drawings it certified, each with its backup, and
 // leaves every other drawing of the report as it was: no rewrite and no backup.
 TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
@@ -297,15 +352,7 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
   const fs::path unmarked = ConformingDrawing(setup, "unmarked.dxf");
   const fs::path failing = setup.corpusCopy("colors.dxf");
   const std::string unmarkedBefore = nwtest::readText(unmarked), failingBefore = nwtest::readText(failing);
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
-                                       "Standards", "Demo", marked.string(), unmarked.string(), failing.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  (setup / "in/batch.rpt").string() +
-                                  "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n"
-                                  "msgbox ok \"Number of files certified 1 of 3\"\nwindow 5249\nclick IDCANCEL\n");
+  const auto run = ReportBatchCertify(setup, {marked, unmarked, failing}, "Number of files certified 1 of 3");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was saved";
   EXPECT_TRUE(fs::exists(setup / "in/marked.bak"));
@@ -313,6 +360,27 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
     EXPECT_TRUE(nwtest::readText(drawing) == before) << drawing << " was rewritten";
     EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
   }
+}
+
+// A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
+// that the smaller report results stay within): the run fails naming the drawing, which stays
+// byte for byte with no backup, and the totals and the Batch Certify window count it as not
+// certified.
+TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAndKeepsIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const std::string before = nwtest::readText(marked);
+  ASSERT_GT(before.size(), 3000u);
+  const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", {{}, 10000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
+                         "."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+  EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
 }
 
 // A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
@@ -385,8 +453,9 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
-// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager or
-// by Draft's "Automatically Brand", names that standard and keeps the drawing's own drawing scale and allowed scales as they were.
+// Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager, by
+// Draft's "Automatically Brand" or with the Brand Drawing File window's Brand button, names that
+// standard and keeps the drawing's own drawing scale and allowed scales as they were.
 TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
   const std::map<std::string, std::function<nwtest::RunResult(const nwtest::DefaultSetup&, const fs::path&)>> flows{
       {"batch conform", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
@@ -396,6 +465,12 @@ TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
          return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", "--save-as",
                             (setup / "in").string()},
                            setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+       }},
+      {"brand drawing file window", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+         return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                            (setup / "in").string()},
+                           setup.loginAnswers("admin") +
+                               "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nshow\nclick IDOK\n");
        }},
       {"draft, automatically brand", [](const nwtest::DefaultSetup& setup, const fs::path& drawing) {
          return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",

@@ -4,7 +4,8 @@
 // with the library's block, at a marker cell or where the administrator points; the saved
 // drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, an entity
 // moved in the plan or in Z does not; the certification history names the logged-in user and
-// nobody when nobody logged in. Saved drawings are read with ezdxf.
+// nobody when nobody logged in; a certification that cannot import the block keeps the marker
+// cell. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,6 +195,27 @@ TEST(CertificationE2E, AMarkerCellGivesTheWatermarkItsPlaceScaleAndRotation) {
       << Watermarks(setup / "out/sheet.dxf");
   const auto entities = nwtest::dxfEntities(setup / "out/sheet.dxf");
   EXPECT_EQ(entities.out.find("ZOVOZEDEDADA"), std::string::npos) << "the marker is erased\n" << entities.out;
+}
+
+// Certifying by hand while the certification block library cannot be read: the command says it
+// cannot import the block, and the marker cell stays for a later certification.
+TEST(CertificationE2E, ACertificationThatCannotImportTheBlockKeepsTheMarkerCell) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("sheet.dxf");
+  const auto marking = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Add", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "prompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  ASSERT_NE(nwtest::dxfEntities(drawing).out.find(" ZOVOZEDEDADA "), std::string::npos);
+  fs::rename(setup / "server/blocks/Certification.dxf", setup / "server/Certification.dxf");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out").string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok\n"
+                                                            "msgbox ok \"Can not import certification block.\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(nwtest::dxfEntities(setup / "out/sheet.dxf").out.find(" ZOVOZEDEDADA "), std::string::npos)
+      << "the marker cell is kept";
+  EXPECT_EQ(Watermarks(setup / "out/sheet.dxf"), "");
 }
 
 // Verification writes an entry into the history: the one a login precedes names the user, the

@@ -1,6 +1,7 @@
 // The Conform window as the administrator drives it from the default set-up: its menu bar's
 // commands reach the window, the items that stand for a button are greyed as the button is, and
-// the windows of other subsystems it opens come up.
+// the windows of other subsystems it opens come up; a change it cannot write is not reported as
+// made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,4 +95,37 @@ TEST(ConformE2E, TheToolsDialogListsTheSessionTablesOfItsDraftingMenu) {
   const std::size_t tools = result.out.find("window 4017 \"Normwright Tools\" (modal)");
   ASSERT_NE(tools, std::string::npos) << result.out;
   EXPECT_NE(result.out.find("+ \"Demo\" (", tools), std::string::npos) << "the table with its features\n" << result.out;
+}
+
+// Change on a valve whose feature checks the block definition, while the feature's block library
+// cannot be read: the definition cannot be compared, so nothing is fixed. The window and the
+// failed command say why instead of "Feature changed", and the run saves nothing.
+TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup.newDrawing("valves.dxf");
+  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"30,30\"\n");
+  ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  const std::string before = nwtest::readText(drawing);
+  const std::filesystem::path broken = setup / "in/Broken.dxf";
+  nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024, UserKeyin1 = replace(UserKeyin1, "
+                     "'attach library DemoBlocks', 'attach library " + broken.string() +
+                     "') WHERE Feature = 'Valves';");
+
+  // Start (the new drawing has no multileader styles to check), then Change.
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nmsgbox ok\nclick 7\nshow\nclose\n");
+  const std::string reason = "Can not execute writeToElement inDemo.Error code : 2.";
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in valves.dxf: Conform: " + reason), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("4042 Edit \"" + reason + "\\r\\n\\r\\nPress <Next> to continue\""), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Feature changed to"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(setup / "out/valves.dxf")) << "a failed run saves nothing";
+  EXPECT_TRUE(nwtest::readText(drawing) == before);
 }

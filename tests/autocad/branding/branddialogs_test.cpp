@@ -67,12 +67,13 @@ TEST_F(BrandWindow, BrandNarrowAndApplyWritesTheEditedBrand) {
   EXPECT_FALSE(Editing());
   EXPECT_FALSE(Visible(Dlg::kMultipleDrawings));
 
-  // Brand writes every table of the database at scale 1.0, resetting the saved scale.
+  // Brand writes every table of the database and keeps the drawing's saved scale.
   Drive({"window 4091", "click 4191", "msgbox yes \"Place a brand\""});
   const BrandInfo placed(drawing_);
   EXPECT_EQ(placed.dataSourceName, L"Standards");
   EXPECT_EQ(placed.featureTables.size(), 3u);
-  EXPECT_EQ(placed.drawingScale, 1.0);
+  EXPECT_EQ(placed.drawingScale, 50.0);
+  EXPECT_EQ(Text(Dlg::kPrimaryScale), L"50.000");
   EXPECT_EQ(Text(Dlg::kStatusLine), L"Branded with the current database (Standards)");
   EXPECT_EQ(Text(Dlg::kBrandButton), L"Remove");
   EXPECT_TRUE(Editing());

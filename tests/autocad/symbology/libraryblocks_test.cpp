@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "tests/autocad/symbology/symbologytestdrawing.h"
 #include "tests/support/testenv.h"
@@ -81,6 +82,24 @@ TEST(LibraryBlocks, CopyKeepReplaceAndStamp) {
   EXPECT_EQ(stamp.exitCode, 0) << stamp.err;
   EXPECT_NE(stamp.out.find("DOOR " + library.string() + "|DOOR"), std::string::npos) << stamp.out;
   EXPECT_NE(stamp.out.find("library " + library.string() + "|library"), std::string::npos) << stamp.out;
+}
+
+// A drawing's block whose library cannot be read, or lacks it, stays in use for drafting, but
+// its definition counts as compared with nothing.
+TEST(LibraryBlocks, ALibraryThatCannotGiveTheBlockKeepsTheDrawingsUncompared) {
+  nwtest::TempDir dir;
+  const auto library = WriteLibrary(dir / "Library.dxf");
+  const auto broken = dir / "Broken.dxf";
+  nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  TestDrawing drawing;
+  drawingfixture::AddBlock(drawing.database, L"WINDOW");
+  ASSERT_EQ(CopyFeatureBlock(library.wstring().c_str(), L"DOOR"), FeatureBlockDefinition::kLibrarys);
+  for (const auto& [path, block] : {std::pair{broken, L"DOOR"}, std::pair{library, L"WINDOW"}}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(CopyFeatureBlock(path.wstring().c_str(), block), FeatureBlockDefinition::kUncompared);
+    EXPECT_TRUE(InsertFeatureBlock(path.wstring().c_str(), block));
+  }
+  EXPECT_EQ(CopyFeatureBlock(broken.wstring().c_str(), L"GATE"), FeatureBlockDefinition::kFailed);
 }
 
 TEST(LibraryBlocks, DraftingInsideTheLibraryOnlyWarns) {

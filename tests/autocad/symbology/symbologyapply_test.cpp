@@ -10,6 +10,7 @@
 #include "autocad/symbology/leaderdimvars.h"
 #include "autocad/symbology/stylelookups.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/symbology/symbologyenvironment.h"
 #include "platform/cad/dbdimblock.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "tests/autocad/symbology/symbologytestdrawing.h"
@@ -499,6 +500,38 @@ TEST(SymbologyApply, BlockAttributesFollowTheReference) {
   EXPECT_NEAR(attribute->rotation(), kPi / 2, 1e-9);
   EXPECT_NEAR(attribute->height(), 2, 1e-9);
   attribute->close();
+}
+
+// A feature that checks the block definition, with a library that cannot be read: nothing can
+// show the drawing's definition to be the library's, so the change fails and the block's other
+// references keep their scale (a replaced definition would have reset them).
+TEST(SymbologyApply, ACheckedDefinitionALibraryCannotGiveFailsAndLeavesTheOtherReferences) {
+  nwtest::TempDir dir;
+  const auto library = dir / "Broken.dxf";
+  nwtest::writeText(library, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  TestDrawing drawing;
+  const AcDbObjectId reference = Reference(drawing, 3, 0, L"0");
+  const AcDbObjectId other = Reference(drawing, 3, 0, L"0");
+  FeatureSymbology feature = FeatureOf(drawing.Read(reference));
+  feature.Check(bAttachLibrary) = 1;
+  feature.Check(bCheckCellName) = 1;
+  feature.Check(iCheckCellDefinition) = 1;
+  SetText(feature.rec.elm.cell.cCellNameA, L"B1");
+  SetText(feature.rec.elm.cell.cCellLibNameA, library.wstring().c_str());
+  SymbologyEnvironment& environment = GetSymbologyEnvironment();
+  const auto equal = environment.blockEqualsLibrary;
+  environment.blockEqualsLibrary = [](const CString&, const CString&) { return false; };
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, reference, AcDb::kForWrite), Acad::eOk);
+  Symbology element;
+  const int failed = element.ApplyToEntity(&feature, &entity, 1.0, nullptr, nullptr, &drawing.database);
+  entity->close();
+  environment.blockEqualsLibrary = equal;
+  EXPECT_EQ(failed & kApplyBlockCopyFailed, kApplyBlockCopyFailed);
+  AcDbBlockReference* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, other, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(kept->scaleFactors().sx, 3);
+  kept->close();
 }
 
 TEST(SymbologyApply, NothingHappensWithoutFeatureOrEntity) {
