@@ -107,6 +107,7 @@ bool CReportRunner::Run() {
   dataSourceByFile.clear();
   brandStandards.clear();
   results.clear();
+  scaleAtRunStart_ = GetDrawingScaleState();
 
   std::set<CString> collected;
   CollectFiles(collected);

@@ -9,7 +9,9 @@
 // runs the configured custom checks. A file that cannot be opened or scanned still gives a
 // result with its status. The feature tables loaded for one drawing stay loaded for the next
 // drawing checked against the same standard (data source and tables), and are unloaded when
-// another standard is asked for, before custom LISP commands run, and at the end of the run. A
+// another standard is asked for, before custom LISP commands run, and at the end of the run. Each
+// drawing's drawing scale is read from the state the run began with, so a drawing without a scale
+// of its own is checked at the same scale wherever it stands in the run. A
 // cancel in the progress window drops the result of the file being scanned and ends the run;
 // what was stored before stays.
 //
@@ -26,6 +28,7 @@
 #include <set>
 #include <vector>
 
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afxstr.h"
@@ -132,4 +135,6 @@ class CReportRunner {
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.
   std::optional<CString> keptStandard_;
+  // The drawing-scale state as Run began, from which each drawing's scale is read.
+  std::optional<DrawingScaleState> scaleAtRunStart_;
 };
