@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -55,6 +57,61 @@ TEST(ConformE2E, RenamingOverAnExistingFileKeepsItWhenTheSaveFails) {
   EXPECT_TRUE(saved.starts_with("  0\nSECTION\n") && saved.find("\nRED\n") != std::string::npos)
       << "the drawing was saved under its new name";
   EXPECT_TRUE(std::filesystem::exists(setup / "in/PLAN-1.bak")) << "the file it replaced is kept as its backup";
+}
+
+// Conform over a drawing and its xref: the Drawing Scale command on an element of the xref, a
+// drawing that is not open, edits that drawing's scale. The xref's file is saved (with a backup)
+// only when the dialog wrote a scale to it; cancelled without a change, it stays as it was. A
+// save that fails (past a file-size limit) keeps the file and fails the run naming it.
+TEST(ConformE2E, DrawingScaleOnAnXrefsElementSavesTheXrefOnlyWhenItWroteToIt) {
+  struct Case {
+    const char* name;
+    std::string steps;  // on the drawing-scale window
+    nwtest::HostConditions conditions;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"cancelled", "close\n", {}, false},
+      {"scale saved", "set 4660 \"50\"\nclick 4043\nclose\n", {}, true},
+      {"scale saved, the save fails", "set 4660 \"50\"\nclick 4043\nclose\nmsgbox ok \"could not be saved\"\n",
+       {{}, 4000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CHECK_XREF_INCONFORM=1\n"
+                                                   "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
+    const auto in = setup / "in", part = in / "part.dxf";
+    const auto script = setup / "make_xref.py";
+    nwtest::writeText(script, "import sys, ezdxf\n"
+                              "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
+                              "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
+                              "part.saveas(sys.argv[1])\n"
+                              "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1], 'PART')\n"
+                              "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[2])\n");
+    std::filesystem::create_directories(in);
+    const auto made = nwtest::runPython(script, {part.string(), (in / "host.dxf").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const std::string before = nwtest::readText(part);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (in / "host.dxf").string()},
+                                   setup.loginAnswers() + "window 4012\nclick 3\nmsgbox yes \"following xref files\"\n"
+                                   "msgbox ok \"Fixing in xref files first\"\n"
+                                   "command \"Drawing Scale\"\nwindow 4008\nshow\n" + c.steps + "window 4012\nclose\n",
+                                   c.conditions);
+    EXPECT_EQ(result.exitCode, c.conditions.fileSizeLimit == 0 ? 0 : 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("window 4008 \"part.dxf\""), std::string::npos) << "the xref's scale\n" << result.out;
+    if (c.conditions.fileSizeLimit != 0) {
+      EXPECT_NE(result.err.find("The drawing scale could not be saved in " + part.string()), std::string::npos)
+          << result.err;
+    }
+    EXPECT_EQ(std::filesystem::exists(in / "part.bak"), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(nwtest::dxfNamedObject(part, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 ", 0), 0u);
+    } else {
+      EXPECT_EQ(nwtest::readText(part), before);
+    }
+  }
 }
 }  // namespace
 
