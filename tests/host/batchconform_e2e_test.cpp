@@ -385,6 +385,36 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
+// The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
+std::string PluginObjects(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const fs::path script = setup / "count_objects.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "kinds = [o.dxftype() for o in doc.objects]\n"
+                            "print(kinds.count('VAVIREDUVIVAVO'), 'brand,', kinds.count('RIRIRIVAZUDUZIVIZU'), 'scale')\n");
+  return nwtest::runPython(script, {drawing.string()}).out;
+}
+
+// Branding a drawing again, removing its brand or deleting its allowed scales replaces the
+// plug-in's object in the drawing: the earlier one is not left behind in the saved file.
+TEST(BatchConformE2E, ReplacingOrRemovingABrandOrAScaleLeavesNoEarlierObjectInTheDrawing) {
+  const nwtest::DefaultSetup setup;
+  std::string scale;
+  // Branded, the brand replaced by Apply, then removed.
+  const fs::path drawing = ScaledBrandedDrawing(setup, "plan.dxf", scale);
+  EXPECT_EQ(PluginObjects(setup, drawing), "0 brand, 1 scale\n");
+  const auto branded = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg",
+                                   "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+  ASSERT_EQ(branded.exitCode, 0) << branded.out << branded.err;
+  EXPECT_EQ(PluginObjects(setup, drawing), "1 brand, 1 scale\n");
+  const auto unscaled = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                    (setup / "in").string()},
+                                   setup.loginAnswers("admin") + "window 4008\nclick 4041\nclose\n");
+  ASSERT_EQ(unscaled.exitCode, 0) << unscaled.out << unscaled.err;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 90=0", 0), 0u);
+  EXPECT_EQ(PluginObjects(setup, drawing), "1 brand, 1 scale\n");
+}
+
 // Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager or
 // by Draft's "Automatically Brand", names that standard and keeps the drawing's own drawing scale and allowed scales as they were.
 TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
