@@ -31,17 +31,6 @@ CustomReportResults& CustomCheckRecord() {
 
 void RunCustomReportChecksInAppContext(void* data) { RunCustomReportChecks(static_cast<CustomReportResults*>(data)); }
 
-// An xref path as a file path: relative paths against the host drawing's folder, a bare name in
-// that folder.
-CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath) {
-  const CString folder = GetPathFolder(hostPath);
-  const wchar_t* separator = hostPath.Find(L'/') >= 0 ? L"/" : L"\\";
-  CString path = xrefPath;
-  if (!path.IsEmpty() && path[0] == L'.') path = ResolveRelativePath(path, folder);
-  if (path.Find(L':') < 0 && path.Find(L'\\') < 0 && path.Find(L'/') < 0) path = folder + separator + path;
-  return path;
-}
-
 // Holds PROXYNOTICE and PROXYGRAPHICS at 0 while custom checks open drawings; each is set back
 // to its value when that could be read.
 class ProxyNoticesOff {
@@ -99,6 +88,15 @@ class KeptTablesRelease {
 };
 
 }  // namespace
+
+CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath) {
+  const CString folder = GetPathFolder(hostPath);
+  const wchar_t* separator = hostPath.Find(L'/') >= 0 ? L"/" : L"\\";
+  CString path = xrefPath;
+  if (!path.IsEmpty() && path[0] == L'.') path = ResolveRelativePath(path, folder);
+  if (path.Find(L':') < 0 && path.Find(L'\\') < 0 && path.Find(L'/') < 0) path = folder + separator + path;
+  return path;
+}
 
 bool CReportRunner::Run() {
   if (connection == nullptr || spec == nullptr) return false;

@@ -59,6 +59,10 @@ struct DrawingStandard {
   std::vector<CString> featureTables;
 };
 
+// The file an xref's stored path names, as the run reads it: a relative path resolved against the
+// host drawing's folder, a bare file name taken from that folder, any other path as stored.
+CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath);
+
 class CReportRunner {
  public:
   CReportRunner() = default;

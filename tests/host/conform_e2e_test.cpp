@@ -59,6 +59,41 @@ TEST(ConformE2E, RenamingOverAnExistingFileKeepsItWhenTheSaveFails) {
   EXPECT_TRUE(std::filesystem::exists(setup / "in/PLAN-1.bak")) << "the file it replaced is kept as its backup";
 }
 
+// Writes in/part.dxf, a blue line off the standard, and in/host.dxf, which attaches it as an
+// xref stored under `storedPath`; conform asks whether to analyse xrefs, and the drawing-scale
+// window takes a scale no annotation scale has.
+void XrefDrawings(const nwtest::DefaultSetup& setup, const std::string& storedPath) {
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CHECK_XREF_INCONFORM=1\n"
+                                                 "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
+  const auto in = setup / "in";
+  const auto script = setup / "make_xref.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
+                            "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
+                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[2], 'PART')\n"
+                            "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
+  std::filesystem::create_directories(in);
+  const auto made = nwtest::runPython(script, {in.string(), storedPath});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+}
+
+// Start asks whether to analyse the xrefs and conforms their elements first, for an xref stored
+// by its full path and for one stored by its file name alone, which lies beside the drawing.
+TEST(ConformE2E, StartConformsTheXrefsElementsWhateverPathTheXrefIsStoredUnder) {
+  for (const std::string stored : {"full path", "part.dxf"}) {
+    SCOPED_TRACE(stored);
+    const nwtest::DefaultSetup setup;
+    XrefDrawings(setup, stored == "full path" ? (setup / "in/part.dxf").string() : stored);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (setup / "in/host.dxf").string()},
+                                   setup.loginAnswers() + "window 4012\nclick 3\nmsgbox yes \"following xref files\"\n"
+                                   "msgbox ok \"Fixing in xref files first\"\nwindow 4012\nshow\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("Unmatched Linear feature"), std::string::npos) << result.out;
+  }
+}
+
 // Conform over a drawing and its xref: the Drawing Scale command on an element of the xref, a
 // drawing that is not open, edits that drawing's scale. The xref's file is saved (with a backup)
 // only when the dialog wrote a scale to it; cancelled without a change, it stays as it was. A
@@ -79,20 +114,8 @@ TEST(ConformE2E, DrawingScaleOnAnXrefsElementSavesTheXrefOnlyWhenItWroteToIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
-    const auto config = setup / "server/config/AutoCAD.cfg";
-    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CHECK_XREF_INCONFORM=1\n"
-                                                   "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
     const auto in = setup / "in", part = in / "part.dxf";
-    const auto script = setup / "make_xref.py";
-    nwtest::writeText(script, "import sys, ezdxf\n"
-                              "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
-                              "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
-                              "part.saveas(sys.argv[1])\n"
-                              "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1], 'PART')\n"
-                              "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[2])\n");
-    std::filesystem::create_directories(in);
-    const auto made = nwtest::runPython(script, {part.string(), (in / "host.dxf").string()});
-    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    XrefDrawings(setup, part.string());
     const std::string before = nwtest::readText(part);
     const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (in / "host.dxf").string()},
                                    setup.loginAnswers() + "window 4012\nclick 3\nmsgbox yes \"following xref files\"\n"
