@@ -136,6 +136,27 @@ TEST(ConformE2E, DrawingScaleOnAnXrefsElementSavesTheXrefOnlyWhenItWroteToIt) {
     }
   }
 }
+
+// Start's file-name check renames the drawing within its folder: a name that matches the
+// convention but holds a folder part ("*" matching "../") is not accepted, so the drawing is not
+// saved above its folder.
+TEST(ConformE2E, RenamingKeepsTheDrawingInItsFolder) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=*PLAN-*.dxf\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  // As the answers file spells them, with a backslash doubled.
+  for (const std::string typed : {"../PLAN-1.dxf", "..\\\\PLAN-1.dxf"}) {
+    SCOPED_TRACE(typed);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\n"
+                                "select 4044 \"*PLAN-*.dxf\"\nclick 7\nwindow 4942\nset 4970 \"" + typed +
+                                "\"\nshow\nclick IDCANCEL\nwindow 4012\nclose\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("IDOK Button \"OK\" (disabled)"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(setup / "PLAN-1.dxf"));
+  }
+}
 }  // namespace
 
 // The windows of higher subsystems that interactive conform opens through the services the
