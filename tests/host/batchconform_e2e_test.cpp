@@ -385,6 +385,34 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
+// A batch conform run over a drawing given the drawing scale 50 (allowed 25) and then one with no
+// drawing scale of its own: the second drawing's text, mapped to the standard's "Notes" (height
+// 2.5), is fixed at the scale the run began with, not at the first drawing's scale.
+TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWith) {
+  const nwtest::DefaultSetup setup;
+  std::string scale;
+  const fs::path scaled = ScaledBrandedDrawing(setup, "a-scaled.dxf", scale);
+  const fs::path plain = setup / "in/b-plain.dxf";
+  const fs::path script = setup / "note.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "if sys.argv[1] == 'write':\n"
+                            "    doc = ezdxf.new('R2018')\n    doc.layers.add('NOTES')\n"
+                            "    doc.styles.add('NOTES', font='txt.shx')\n"
+                            "    doc.modelspace().add_text('Note', height=1, dxfattribs={'layer': 'NOTES', 'color': 5, "
+                            "'style': 'NOTES'})\n"
+                            "    doc.saveas(sys.argv[2])\n"
+                            "else:\n"
+                            "    for text in ezdxf.readfile(sys.argv[2]).modelspace().query('TEXT'):\n"
+                            "        print('text height', round(text.dxf.height, 3))\n");
+  ASSERT_EQ(nwtest::runPython(script, {"write", plain.string()}).exitCode, 0);
+  const std::string group = "Text: Object type: Text, Layer: NOTES,Color: 5, Weight: ByLayer, Style: BYLAYER (1)";
+  const auto run = BatchConformReport(setup, {scaled, plain},
+                                      "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                          "\"\nselect 4044 \"Notes\"\nclick 4208\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::runPython(script, {"read", plain.string()}).out, "text height 2.5\n");
+}
+
 // The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
 std::string PluginObjects(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
   const fs::path script = setup / "count_objects.py";
