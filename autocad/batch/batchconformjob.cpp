@@ -421,6 +421,8 @@ bool ProcessBatchConformJob(BatchConformJob& job) {
     }
     job.results.push_back(result);
   }
+  // The drawing worked on gets its own scale back, not that of the last drawing fixed.
+  RefreshDrawingScaleStateFrom(scaleAtStart);
 
   CProgressDlg::Close();
   if (reloadXrefs && (current = acDocManager->curDocument())) {

@@ -149,6 +149,8 @@ bool CReportRunner::Run() {
     }
     if (CProgressDlg::Open(true)->cancelled) break;
   }
+  // The drawing worked on gets its own scale back, not that of the last drawing scanned.
+  RefreshDrawingScaleStateFrom(scaleAtRunStart_.value());
   // The custom checks below find the engine without this run's tables.
   ReleaseKeptTables();
 

@@ -11,7 +11,8 @@
 // drawing checked against the same standard (data source and tables), and are unloaded when
 // another standard is asked for, before custom LISP commands run, and at the end of the run. Each
 // drawing's drawing scale is read from the state the run began with, so a drawing without a scale
-// of its own is checked at the same scale wherever it stands in the run. A
+// of its own is checked at the same scale wherever it stands in the run, and the end of the run
+// reads the working drawing's scale in the same way again. A
 // cancel in the progress window drops the result of the file being scanned and ends the run;
 // what was stored before stays.
 //

@@ -387,7 +387,8 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
 
 // A batch conform run over a drawing given the drawing scale 50 (allowed 25) and then one with no
 // drawing scale of its own: the second drawing's text, mapped to the standard's "Notes" (height
-// 2.5), is fixed at the scale the run began with, not at the first drawing's scale.
+// 2.5), is fixed at the scale the run began with, not at the first drawing's scale; and after a
+// run over the first drawing alone, the drawing worked on keeps its own scale.
 TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWith) {
   const nwtest::DefaultSetup setup;
   std::string scale;
@@ -411,6 +412,21 @@ TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWi
                                           "\"\nselect 4044 \"Notes\"\nclick 4208\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(nwtest::runPython(script, {"read", plain.string()}).out, "text height 2.5\n");
+
+  // The drawing worked on, which has no scale of its own, is checked at its scale after a run
+  // that fixed the drawing at the scale 50: its "Notes" text of height 2.5 conforms.
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {(setup / "in/scaled.rpt").string(), (setup / "out/scaled.csv").string(),
+                                       "Standards", "Demo", scaled.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.err;
+  const auto checked = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", "-c", "QVSQUICKCHECK", plain.string()},
+      setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+          (setup / "in/scaled.rpt").string() + "\"\nclick 4181\nwindow 218\ncheck 4748\nclick IDOK\n"
+          "msgbox ok \"Batch Conform : Done !!!\"\nwindow 5515\nclick IDCANCEL\n"
+          "window 4003\nclick IDOK\nwindow 4337\nshow\nclick IDOK\n");
+  ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out;
 }
 
 // The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.

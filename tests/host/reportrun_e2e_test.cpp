@@ -138,6 +138,29 @@ TEST(ReportRunE2E, ADrawingWithoutADrawingScaleIsNotCheckedAtTheScaleOfTheOneBef
   EXPECT_EQ(lines.at(scaled.string()), scaled.string() + lineAlone.substr(plain.string().size()));
 }
 
+// After a report over a drawing at the scale 50, the drawing the user works in, which has no
+// drawing scale of its own, is still checked at the scale it had: the quick check finds its text
+// of the standard's height conforming.
+TEST(ReportRunE2E, TheDrawingWorkedOnKeepsItsScaleAfterAReportOverAnother) {
+  const nwtest::DefaultSetup setup;
+  const fs::path scaled = NoteDrawing(setup, "a-scaled.dxf", "62.5", "25"),
+                 plain = NoteDrawing(setup, "b-plain.dxf", "2.5", "1");
+  const auto given = setup.host({scaled.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                 (setup / "in").string()},
+                                setup.loginAnswers("admin") +
+                                    "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
+                                    "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
+                                    "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
+  ASSERT_EQ(given.exitCode, 0) << given.out << given.err;
+  ASSERT_EQ(demoreport::ReportOver(setup, {scaled}).exitCode, 0);
+  const auto checked = setup.host({plain.string(), "-c", "QVSDBCONNECT", "-c",
+                                   "QVSREPORTEXECSILENT\n" + (setup / "out/report.rpt").string(), "-c", "QVSQUICKCHECK"},
+                                  setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+  ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_EQ(DrawingLines(setup).at(scaled.string()), scaled.string() + ", 2, 1, 0, 100.00,\r") << "the report ran";
+  EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out;
+}
+
 }  // namespace
 
 namespace {
