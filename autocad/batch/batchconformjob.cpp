@@ -161,8 +161,9 @@ ApplyOutcome ApplyTarget(BatchConformJob& job, AcDbDatabase* database, const CSt
 }
 
 // Steps 2 to 13 of one drawing; false when the drawing could not be opened (no result then).
+// The drawing's scale is read from `scaleAtStart`, the state the job began with.
 bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int total, BatchFileResult& result,
-                    bool& reloadXrefs, const std::set<CString>& currentXrefs) {
+                    bool& reloadXrefs, const std::set<CString>& currentXrefs, const DrawingScaleState& scaleAtStart) {
   std::vector<TargetedElement> elements;
   if (job.dataSet) job.dataSet->CollectTargetedElements(path, elements);
 
@@ -184,7 +185,7 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
   std::vector<GroupElement*> fixedHere;
   {
     const acadgfx::WorkingDatabaseSwitch working(database);
-    RefreshDrawingScaleState();
+    RefreshDrawingScaleStateFrom(scaleAtStart);
     if (HasLayerMappings(job)) result.layersRemapped = job.RemapLayers(database);
     if (job.fixLayersAndStyles) FixDrawingStyles(job, database, result);
     if (job.brand) {
@@ -402,6 +403,9 @@ bool ProcessBatchConformJob(BatchConformJob& job) {
   CProgressDlg::Open(true);
 
   bool reloadXrefs = false;
+  // A drawing without a scale of its own is fixed at the scale the job began with, wherever it
+  // stands among the job's drawings.
+  const DrawingScaleState scaleAtStart = GetDrawingScaleState();
   const int total = static_cast<int>(job.drawingFiles.GetCount());
   int number = 0;
   for (POSITION position = job.drawingFiles.GetHeadPosition(); position;) {
@@ -410,13 +414,15 @@ bool ProcessBatchConformJob(BatchConformJob& job) {
     BatchFileResult result;
     result.file = path;
     try {
-      if (!ProcessDrawing(job, path, number, total, result, reloadXrefs, currentXrefs)) continue;
+      if (!ProcessDrawing(job, path, number, total, result, reloadXrefs, currentXrefs, scaleAtStart)) continue;
     } catch (const std::exception&) {
       result.exception = 1;
       AppendLog(job, L"Exception caught during file processing : " + path + L".\r\n");
     }
     job.results.push_back(result);
   }
+  // The drawing worked on gets its own scale back, not that of the last drawing fixed.
+  RefreshDrawingScaleStateFrom(scaleAtStart);
 
   CProgressDlg::Close();
   if (reloadXrefs && (current = acDocManager->curDocument())) {

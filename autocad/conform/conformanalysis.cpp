@@ -121,7 +121,8 @@ void AcadConformDialog::RunAnalysis() {
     }
     if (m_analyseXrefs) {
       for (const CString& xrefPath : xrefPaths) {
-        std::unique_ptr<ConformDataSet> xref = full->Filter(xrefPath, CString());
+        // The results name the xref's file as the run read it.
+        std::unique_ptr<ConformDataSet> xref = full->Filter(ResolveXrefPath(xrefPath, path), CString());
         xref->SortByElementCount(false);
         m_xrefGroups[xrefPath] = std::move(xref);
       }

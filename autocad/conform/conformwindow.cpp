@@ -32,6 +32,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
@@ -411,10 +412,16 @@ void AcadConformDialog::OnDrawingScale() {
     acdbHostApplicationServices()->setWorkingDatabase(drawing);
     if (services.runDrawingScale) services.runDrawingScale(this);
     acdbHostApplicationServices()->setWorkingDatabase(previous);
-    if (fromDisk) {
+    // The dialog's Save and Delete write to the drawing at once, also when it is then cancelled:
+    // a drawing read from disk is saved back only when they did, and a save that fails says so.
+    if (fromDisk && fromDisk->nwModificationCount() > 0) {
       fromDisk->closeInput(true);
-      // Saved also after Cancel, as the drawing-scale dialog may have written it already.
-      fromDisk->saveAs(diskPath, true, AcDb::kDHL_3200);
+      if (fromDisk->saveAs(diskPath, true, AcDb::kDHL_3200) != Acad::eOk) {
+        const std::wstring why = L"The drawing scale could not be saved in " + std::wstring(diskPath.GetString()) +
+                                 L": " + fromDisk->nwLastError();
+        MessageBoxW(GetSafeHwnd(), why.c_str(), kTitle, MB_OK | MB_ICONERROR);
+        nw::ed::commandProcessor().noteFailed(why);
+      }
     }
     RefreshDrawingScaleState();
     ShowInteractivePreview();

@@ -6,6 +6,7 @@
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ void CFileNameFixDlg::OnNameChanged() {
   std::wstring text;
   GetDlgItemText(kNewName, text);
   const CString typed(text.c_str());
-  const bool matches = AcadGfxMatchNamePatterns(m_patterns, typed, false);
+  // The drawing keeps its folder: a name with a folder part would save it somewhere else, even
+  // above its folder ("*" matches "..\\").
+  const bool matches = IsSinglePathComponent(typed) && AcadGfxMatchNamePatterns(m_patterns, typed, false);
   if (matches) m_newName = typed;
   if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(matches ? TRUE : FALSE);
 }

@@ -1,6 +1,6 @@
 // CFileNameFixDlg: the rename dialog of Start's file-name check (template 4942). The user types
-// a new drawing file name; OK is enabled only while the name matches the caller's pattern list,
-// and the last matching name is kept in m_newName. "More Info" shows the patterns.
+// a new drawing file name; OK is enabled only while the name is a file name alone (no folder
+// part) that matches the caller's pattern list, and the last such name is kept in m_newName. "More Info" shows the patterns.
 #pragma once
 
 #include "platform/mfc/afx.h"

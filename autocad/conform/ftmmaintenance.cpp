@@ -15,6 +15,7 @@
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
 #include "platform/win/fileops.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/dictionarycache.h"
 #include "qvslib/src/ftm/featuretable.h"

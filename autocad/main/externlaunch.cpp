@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "autocad/main/configvalues.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/winuser.h"
 #include "platform/win/process.h"
 
@@ -24,6 +26,12 @@ std::optional<std::wstring> Ask(const wchar_t* prompt) {
 }
 
 bool ShellFailed(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) <= 32; }
+
+// A launch that did not start fails the command, so a script does not take it for started.
+void LaunchFailed(const std::wstring& why) {
+  acutPrintf(L"\n%s\n", why.c_str());
+  nw::ed::commandProcessor().noteFailed(why);
+}
 
 }  // namespace
 
@@ -55,14 +63,14 @@ void CmdExternLaunch() {
 
   if (!applicationReply || applicationReply->empty()) {
     if (ShellFailed(ShellExecuteW(adsw_acadMainWnd(), L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)))
-      acutPrintf(L"\nCould not open '%s'.\n", file.c_str());
+      LaunchFailed(L"Could not open '" + file + L"'.");
     return;
   }
   const std::wstring application = ExpandConfigMacros(*applicationReply, configFile);
   const std::wstring parameters = file.empty() ? std::wstring() : AsOneCommandLineArgument(file);
   if (ShellFailed(ShellExecuteW(adsw_acadMainWnd(), L"open", application.c_str(),
                                 parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL)))
-    acutPrintf(L"\nCould not start '%s'.\n", application.c_str());
+    LaunchFailed(L"Could not start '" + application + L"'.");
 }
 
 }  // namespace nw::plugin

@@ -4,6 +4,7 @@
 
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/fileops.h"
 #include "platform/win/htmlhelp.h"
@@ -22,12 +23,18 @@ bool IsExistingFile(const std::wstring& path) {
 
 void CmdHelp() {
   const std::wstring& helpFile = Plugin().settings.helpFileLocation;
+  // Help that cannot be shown fails the command, so a script does not take it for shown.
   if (!IsExistingFile(helpFile)) {
-    MessageBoxW(adsw_acadMainWnd(), L"ERROR: Normwright for Autocad Help file not found.", L"Normwright", MB_OK);
+    constexpr const wchar_t* kNotFound = L"ERROR: Normwright for Autocad Help file not found.";
+    MessageBoxW(adsw_acadMainWnd(), kNotFound, L"Normwright", MB_OK);
+    nw::ed::commandProcessor().noteFailed(kNotFound);
     return;
   }
-  if (HtmlHelpW(nullptr, helpFile.c_str(), HH_DISPLAY_TOC, 0) == nullptr)
-    acutPrintf(L"\nCould not open the help file '%s'.\n", helpFile.c_str());
+  if (HtmlHelpW(nullptr, helpFile.c_str(), HH_DISPLAY_TOC, 0) == nullptr) {
+    const std::wstring why = L"Could not open the help file '" + helpFile + L"'.";
+    acutPrintf(L"\n%s\n", why.c_str());
+    nw::ed::commandProcessor().noteFailed(why);
+  }
 }
 
 }  // namespace nw::plugin

@@ -45,4 +45,4 @@ int BrandWithTables(AcDbDatabase* drawing, const CString& dataSourceName, const 
   return BrandDrawing(drawing, brand);
 }
 
-int RemoveDrawingBrand(AcDbDatabase* drawing) { return DetachNamedObject(drawing, kBrandKey) ? 1 : 0; }
+int RemoveDrawingBrand(AcDbDatabase* drawing) { return RemoveNamedObject(drawing, kBrandKey) ? 1 : 0; }

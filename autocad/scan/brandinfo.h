@@ -2,8 +2,8 @@
 // the drawing's saved scale and allowed scales; and branding, unbranding and the branded test.
 //
 // A drawing is branded when its named-objects dictionary holds "KnBranding", whatever the
-// class of the object kept there. Branding replaces the entry (the earlier brand is detached,
-// not erased) and stores the BrandInfo's scale and allowed scales as the drawing's saved ones,
+// class of the object kept there. Branding replaces the entry (the earlier brand is erased
+// with it) and stores the BrandInfo's scale and allowed scales as the drawing's saved ones,
 // so a default BrandInfo resets the saved scale to 1.0 and empties the allowed list; callers that
 // brand only with a standard use BrandWithTables, which keeps the drawing's scales. A null
 // drawing means the working database. Writers lock the drawing's document (namedobjects.h).
@@ -42,6 +42,6 @@ int BrandDrawing(AcDbDatabase* drawing, const BrandInfo& info);
 // as BrandDrawing.
 int BrandWithTables(AcDbDatabase* drawing, const CString& dataSourceName, const std::vector<CString>& featureTables);
 
-// Detaches the "KnBranding" entry; the drawing's scale object stays. Returns 1, or 0 when the
+// Removes the "KnBranding" entry with its brand; the drawing's scale object stays. Returns 1, or 0 when the
 // dictionary could not be changed.
 int RemoveDrawingBrand(AcDbDatabase* drawing = nullptr);

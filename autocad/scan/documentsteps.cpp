@@ -222,7 +222,7 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
 
   {
     const WorkingDatabaseScope working(database);
-    RefreshDrawingScaleState();
+    RefreshDrawingScaleStateFrom(scaleAtRunStart_.value());
     result.educationalVersion = false;
     result.lastSavedUser = GetLastSaveUser(database);
     result.dataSource = standard;

@@ -104,6 +104,11 @@ bool RefreshDrawingScaleState() {
   return state.ChooseScale();
 }
 
+bool RefreshDrawingScaleStateFrom(const DrawingScaleState& base) {
+  GetDrawingScaleState() = base;
+  return RefreshDrawingScaleState();
+}
+
 void MergeScaleIntoList(CString& text, double scale) {
   std::vector<double> values = ParseListValues(text);
   if (std::none_of(values.begin(), values.end(), [&](double v) { return Near(v, scale); })) values.push_back(scale);

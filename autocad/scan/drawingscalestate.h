@@ -55,6 +55,10 @@ double& DrawingScaleDefaultValue();
 // ClearSources, QuerySavedDrawingScale into the saved scale, FormatSavedScaleList into the
 // saved list text, then ChooseScale, whose result it returns.
 bool RefreshDrawingScaleState();
+// The same, starting from `base` instead of what the drawing read before left in the state: a
+// run over several drawings passes the state it began with, so a drawing without a saved scale
+// of its own is checked as a run over it alone checks it, not at the previous drawing's scale.
+bool RefreshDrawingScaleStateFrom(const DrawingScaleState& base);
 
 // Merges `scale` into the list text: the first 32 numbers of the text (cut at ",", blanks
 // removed, each item at most 128 characters), `scale` added unless one lies within 0.001,

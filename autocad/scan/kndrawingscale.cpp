@@ -128,6 +128,6 @@ void SetSavedAllowedScalesFromText(const CString& text) {
 }
 
 int RemoveSavedDrawingScale() {
-  DetachNamedObject(nullptr, kEntryKey);
+  RemoveNamedObject(nullptr, kEntryKey);
   return 1;
 }

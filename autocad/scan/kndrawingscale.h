@@ -62,5 +62,5 @@ void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& sca
 // number gives 0.0) as the working drawing's allowed scales; a missing object is made first
 // with current scale 0.0.
 void SetSavedAllowedScalesFromText(const CString& text);
-// Detaches the working drawing's scale object. Returns 1.
+// Removes the working drawing's scale object. Returns 1.
 int RemoveSavedDrawingScale();

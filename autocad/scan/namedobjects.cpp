@@ -36,6 +36,19 @@ AcDbObject* AddEntry(AcDbDictionary& dictionary, const wchar_t* key, std::unique
   return object.release();
 }
 
+// Takes the key's entry out of a dictionary open for write and erases its object: an object no
+// dictionary owns any more would otherwise stay in the drawing, and be saved with it, for good.
+bool RemoveEntry(AcDbDictionary& dictionary, const wchar_t* key) {
+  AcDbObjectId removed;
+  if (dictionary.remove(key, removed) != Acad::eOk) return false;
+  AcDbObject* raw = nullptr;
+  if (acdbOpenAcDbObject(raw, removed, AcDb::kForWrite) == Acad::eOk) {
+    Opened object(raw);
+    object.get()->erase();
+  }
+  return true;
+}
+
 }  // namespace
 
 AcDbDatabase* DrawingOrWorking(AcDbDatabase* drawing) {
@@ -107,7 +120,7 @@ bool ReplaceNamedObject(AcDbDatabase* drawing, const wchar_t* key, std::unique_p
     Opened dictionaryScope(OpenDictionary(drawing, AcDb::kForWrite));
     auto* dictionary = static_cast<AcDbDictionary*>(dictionaryScope.get());
     if (!dictionary) return false;
-    if (dictionary->has(key) && dictionary->remove(key) != Acad::eOk) return false;
+    if (dictionary->has(key) && !RemoveEntry(*dictionary, key)) return false;
     raw = AddEntry(*dictionary, key, std::move(object));
     if (!raw) return false;
   }
@@ -116,12 +129,12 @@ bool ReplaceNamedObject(AcDbDatabase* drawing, const wchar_t* key, std::unique_p
   return true;
 }
 
-bool DetachNamedObject(AcDbDatabase* drawing, const wchar_t* key) {
+bool RemoveNamedObject(AcDbDatabase* drawing, const wchar_t* key) {
   drawing = DrawingOrWorking(drawing);
   DrawingDocumentLock lock(drawing);
   Opened dictionaryScope(OpenDictionary(drawing, AcDb::kForRead));
   auto* dictionary = static_cast<AcDbDictionary*>(dictionaryScope.get());
   if (!dictionary) return false;
   if (!dictionary->has(key)) return true;
-  return dictionary->upgradeOpen() == Acad::eOk && dictionary->remove(key) == Acad::eOk;
+  return dictionary->upgradeOpen() == Acad::eOk && RemoveEntry(*dictionary, key);
 }

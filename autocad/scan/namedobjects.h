@@ -4,8 +4,8 @@
 // is null, and returns false when there is no drawing or a lookup or open fails; nothing is
 // thrown. Writers hold a write lock on the drawing's document while they change the dictionary
 // or the object (a drawing no document holds, a side database, needs no lock). A replaced or
-// removed entry is detached from the dictionary, not erased: its object stays in the drawing
-// without an entry. Main thread only.
+// removed entry's object is erased with it, so no object without an owner is left in the drawing.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -46,13 +46,13 @@ bool ChangeNamedObjectOf(AcDbDatabase* drawing, const wchar_t* key, const AcRxCl
                          const std::function<std::unique_ptr<AcDbObject>()>& make,
                          const std::function<void(AcDbObject&)>& change);
 
-// Detaches the entry (when there is one) and adds `object` under the key, then calls `fill` with
+// Removes the entry (when there is one) and adds `object` under the key, then calls `fill` with
 // it open for write.
 bool ReplaceNamedObject(AcDbDatabase* drawing, const wchar_t* key, std::unique_ptr<AcDbObject> object,
                         const std::function<void(AcDbObject&)>& fill);
 
-// Detaches the entry. True also when there was none.
-bool DetachNamedObject(AcDbDatabase* drawing, const wchar_t* key);
+// Removes the entry with its object. True also when there was none.
+bool RemoveNamedObject(AcDbDatabase* drawing, const wchar_t* key);
 
 // Typed forms of the operations above for a class T with desc().
 template <class T>

@@ -31,17 +31,6 @@ CustomReportResults& CustomCheckRecord() {
 
 void RunCustomReportChecksInAppContext(void* data) { RunCustomReportChecks(static_cast<CustomReportResults*>(data)); }
 
-// An xref path as a file path: relative paths against the host drawing's folder, a bare name in
-// that folder.
-CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath) {
-  const CString folder = GetPathFolder(hostPath);
-  const wchar_t* separator = hostPath.Find(L'/') >= 0 ? L"/" : L"\\";
-  CString path = xrefPath;
-  if (!path.IsEmpty() && path[0] == L'.') path = ResolveRelativePath(path, folder);
-  if (path.Find(L':') < 0 && path.Find(L'\\') < 0 && path.Find(L'/') < 0) path = folder + separator + path;
-  return path;
-}
-
 // Holds PROXYNOTICE and PROXYGRAPHICS at 0 while custom checks open drawings; each is set back
 // to its value when that could be read.
 class ProxyNoticesOff {
@@ -100,6 +89,15 @@ class KeptTablesRelease {
 
 }  // namespace
 
+CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath) {
+  const CString folder = GetPathFolder(hostPath);
+  const wchar_t* separator = hostPath.Find(L'/') >= 0 ? L"/" : L"\\";
+  CString path = xrefPath;
+  if (!path.IsEmpty() && path[0] == L'.') path = ResolveRelativePath(path, folder);
+  if (path.Find(L':') < 0 && path.Find(L'\\') < 0 && path.Find(L'/') < 0) path = folder + separator + path;
+  return path;
+}
+
 bool CReportRunner::Run() {
   if (connection == nullptr || spec == nullptr) return false;
   // A progress window this run opens is closed again at its end.
@@ -107,6 +105,7 @@ bool CReportRunner::Run() {
   dataSourceByFile.clear();
   brandStandards.clear();
   results.clear();
+  scaleAtRunStart_ = GetDrawingScaleState();
 
   std::set<CString> collected;
   CollectFiles(collected);
@@ -150,6 +149,8 @@ bool CReportRunner::Run() {
     }
     if (CProgressDlg::Open(true)->cancelled) break;
   }
+  // The drawing worked on gets its own scale back, not that of the last drawing scanned.
+  RefreshDrawingScaleStateFrom(scaleAtRunStart_.value());
   // The custom checks below find the engine without this run's tables.
   ReleaseKeptTables();
 

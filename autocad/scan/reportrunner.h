@@ -9,7 +9,10 @@
 // runs the configured custom checks. A file that cannot be opened or scanned still gives a
 // result with its status. The feature tables loaded for one drawing stay loaded for the next
 // drawing checked against the same standard (data source and tables), and are unloaded when
-// another standard is asked for, before custom LISP commands run, and at the end of the run. A
+// another standard is asked for, before custom LISP commands run, and at the end of the run. Each
+// drawing's drawing scale is read from the state the run began with, so a drawing without a scale
+// of its own is checked at the same scale wherever it stands in the run, and the end of the run
+// reads the working drawing's scale in the same way again. A
 // cancel in the progress window drops the result of the file being scanned and ends the run;
 // what was stored before stays.
 //
@@ -28,6 +31,7 @@
 #include <set>
 #include <vector>
 
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afxstr.h"
@@ -57,6 +61,10 @@ struct DrawingStandard {
   CString dataSource;
   std::vector<CString> featureTables;
 };
+
+// The file an xref's stored path names, as the run reads it: a relative path resolved against the
+// host drawing's folder, a bare file name taken from that folder, any other path as stored.
+CString ResolveXrefPath(const CString& xrefPath, const CString& hostPath);
 
 class CReportRunner {
  public:
@@ -137,4 +145,6 @@ class CReportRunner {
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.
   std::optional<CString> keptStandard_;
+  // The drawing-scale state as Run began, from which each drawing's scale is read.
+  std::optional<DrawingScaleState> scaleAtRunStart_;
 };

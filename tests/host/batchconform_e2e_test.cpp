@@ -453,6 +453,80 @@ fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::stri
   return drawing;
 }
 
+// A batch conform run over a drawing given the drawing scale 50 (allowed 25) and then one with no
+// drawing scale of its own: the second drawing's text, mapped to the standard's "Notes" (height
+// 2.5), is fixed at the scale the run began with, not at the first drawing's scale; and after a
+// run over the first drawing alone, the drawing worked on keeps its own scale.
+TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWith) {
+  const nwtest::DefaultSetup setup;
+  std::string scale;
+  const fs::path scaled = ScaledBrandedDrawing(setup, "a-scaled.dxf", scale);
+  const fs::path plain = setup / "in/b-plain.dxf";
+  const fs::path script = setup / "note.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "if sys.argv[1] == 'write':\n"
+                            "    doc = ezdxf.new('R2018')\n    doc.layers.add('NOTES')\n"
+                            "    doc.styles.add('NOTES', font='txt.shx')\n"
+                            "    doc.modelspace().add_text('Note', height=1, dxfattribs={'layer': 'NOTES', 'color': 5, "
+                            "'style': 'NOTES'})\n"
+                            "    doc.saveas(sys.argv[2])\n"
+                            "else:\n"
+                            "    for text in ezdxf.readfile(sys.argv[2]).modelspace().query('TEXT'):\n"
+                            "        print('text height', round(text.dxf.height, 3))\n");
+  ASSERT_EQ(nwtest::runPython(script, {"write", plain.string()}).exitCode, 0);
+  const std::string group = "Text: Object type: Text, Layer: NOTES,Color: 5, Weight: ByLayer, Style: BYLAYER (1)";
+  const auto run = BatchConformReport(setup, {scaled, plain},
+                                      "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                          "\"\nselect 4044 \"Notes\"\nclick 4208\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::runPython(script, {"read", plain.string()}).out, "text height 2.5\n");
+
+  // The drawing worked on, which has no scale of its own, is checked at its scale after a run
+  // that fixed the drawing at the scale 50: its "Notes" text of height 2.5 conforms.
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {(setup / "in/scaled.rpt").string(), (setup / "out/scaled.csv").string(),
+                                       "Standards", "Demo", scaled.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.err;
+  const auto checked = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", "-c", "QVSQUICKCHECK", plain.string()},
+      setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+          (setup / "in/scaled.rpt").string() + "\"\nclick 4181\nwindow 218\ncheck 4748\nclick IDOK\n"
+          "msgbox ok \"Batch Conform : Done !!!\"\nwindow 5515\nclick IDCANCEL\n"
+          "window 4003\nclick IDOK\nwindow 4337\nshow\nclick IDOK\n");
+  ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out;
+}
+
+// The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
+std::string PluginObjects(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const fs::path script = setup / "count_objects.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "kinds = [o.dxftype() for o in doc.objects]\n"
+                            "print(kinds.count('VAVIREDUVIVAVO'), 'brand,', kinds.count('RIRIRIVAZUDUZIVIZU'), 'scale')\n");
+  return nwtest::runPython(script, {drawing.string()}).out;
+}
+
+// Branding a drawing again, removing its brand or deleting its allowed scales replaces the
+// plug-in's object in the drawing: the earlier one is not left behind in the saved file.
+TEST(BatchConformE2E, ReplacingOrRemovingABrandOrAScaleLeavesNoEarlierObjectInTheDrawing) {
+  const nwtest::DefaultSetup setup;
+  std::string scale;
+  // Branded, the brand replaced by Apply, then removed.
+  const fs::path drawing = ScaledBrandedDrawing(setup, "plan.dxf", scale);
+  EXPECT_EQ(PluginObjects(setup, drawing), "0 brand, 1 scale\n");
+  const auto branded = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg",
+                                   "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick 4510\nclick IDCANCEL\n");
+  ASSERT_EQ(branded.exitCode, 0) << branded.out << branded.err;
+  EXPECT_EQ(PluginObjects(setup, drawing), "1 brand, 1 scale\n");
+  const auto unscaled = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                    (setup / "in").string()},
+                                   setup.loginAnswers("admin") + "window 4008\nclick 4041\nclose\n");
+  ASSERT_EQ(unscaled.exitCode, 0) << unscaled.out << unscaled.err;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 90=0", 0), 0u);
+  EXPECT_EQ(PluginObjects(setup, drawing), "1 brand, 1 scale\n");
+}
+
 // Branding a drawing with a standard, in a batch conform run, from the Feature Table Manager, by
 // Draft's "Automatically Brand" or with the Brand Drawing File window's Brand button, names that
 // standard and keeps the drawing's own drawing scale and allowed scales as they were.

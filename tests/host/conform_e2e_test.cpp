@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -56,6 +58,105 @@ TEST(ConformE2E, RenamingOverAnExistingFileKeepsItWhenTheSaveFails) {
   EXPECT_TRUE(saved.starts_with("  0\nSECTION\n") && saved.find("\nRED\n") != std::string::npos)
       << "the drawing was saved under its new name";
   EXPECT_TRUE(std::filesystem::exists(setup / "in/PLAN-1.bak")) << "the file it replaced is kept as its backup";
+}
+
+// Writes in/part.dxf, a blue line off the standard, and in/host.dxf, which attaches it as an
+// xref stored under `storedPath`; conform asks whether to analyse xrefs, and the drawing-scale
+// window takes a scale no annotation scale has.
+void XrefDrawings(const nwtest::DefaultSetup& setup, const std::string& storedPath) {
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CHECK_XREF_INCONFORM=1\n"
+                                                 "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
+  const auto in = setup / "in";
+  const auto script = setup / "make_xref.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
+                            "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
+                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[2], 'PART')\n"
+                            "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
+  std::filesystem::create_directories(in);
+  const auto made = nwtest::runPython(script, {in.string(), storedPath});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+}
+
+// Start asks whether to analyse the xrefs and conforms their elements first, for an xref stored
+// by its full path and for one stored by its file name alone, which lies beside the drawing.
+TEST(ConformE2E, StartConformsTheXrefsElementsWhateverPathTheXrefIsStoredUnder) {
+  for (const std::string stored : {"full path", "part.dxf"}) {
+    SCOPED_TRACE(stored);
+    const nwtest::DefaultSetup setup;
+    XrefDrawings(setup, stored == "full path" ? (setup / "in/part.dxf").string() : stored);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (setup / "in/host.dxf").string()},
+                                   setup.loginAnswers() + "window 4012\nclick 3\nmsgbox yes \"following xref files\"\n"
+                                   "msgbox ok \"Fixing in xref files first\"\nwindow 4012\nshow\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("Unmatched Linear feature"), std::string::npos) << result.out;
+  }
+}
+
+// Conform over a drawing and its xref: the Drawing Scale command on an element of the xref, a
+// drawing that is not open, edits that drawing's scale. The xref's file is saved (with a backup)
+// only when the dialog wrote a scale to it; cancelled without a change, it stays as it was. A
+// save that fails (past a file-size limit) keeps the file and fails the run naming it.
+TEST(ConformE2E, DrawingScaleOnAnXrefsElementSavesTheXrefOnlyWhenItWroteToIt) {
+  struct Case {
+    const char* name;
+    std::string steps;  // on the drawing-scale window
+    nwtest::HostConditions conditions;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"cancelled", "close\n", {}, false},
+      {"scale saved", "set 4660 \"50\"\nclick 4043\nclose\n", {}, true},
+      {"scale saved, the save fails", "set 4660 \"50\"\nclick 4043\nclose\nmsgbox ok \"could not be saved\"\n",
+       {{}, 4000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const auto in = setup / "in", part = in / "part.dxf";
+    XrefDrawings(setup, part.string());
+    const std::string before = nwtest::readText(part);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (in / "host.dxf").string()},
+                                   setup.loginAnswers() + "window 4012\nclick 3\nmsgbox yes \"following xref files\"\n"
+                                   "msgbox ok \"Fixing in xref files first\"\n"
+                                   "command \"Drawing Scale\"\nwindow 4008\nshow\n" + c.steps + "window 4012\nclose\n",
+                                   c.conditions);
+    EXPECT_EQ(result.exitCode, c.conditions.fileSizeLimit == 0 ? 0 : 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("window 4008 \"part.dxf\""), std::string::npos) << "the xref's scale\n" << result.out;
+    if (c.conditions.fileSizeLimit != 0) {
+      EXPECT_NE(result.err.find("The drawing scale could not be saved in " + part.string()), std::string::npos)
+          << result.err;
+    }
+    EXPECT_EQ(std::filesystem::exists(in / "part.bak"), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(nwtest::dxfNamedObject(part, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 ", 0), 0u);
+    } else {
+      EXPECT_EQ(nwtest::readText(part), before);
+    }
+  }
+}
+
+// Start's file-name check renames the drawing within its folder: a name that matches the
+// convention but holds a folder part ("*" matching "../") is not accepted, so the drawing is not
+// saved above its folder.
+TEST(ConformE2E, RenamingKeepsTheDrawingInItsFolder) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=*PLAN-*.dxf\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  // As the answers file spells them, with a backslash doubled.
+  for (const std::string typed : {"../PLAN-1.dxf", "..\\\\PLAN-1.dxf"}) {
+    SCOPED_TRACE(typed);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\n"
+                                "select 4044 \"*PLAN-*.dxf\"\nclick 7\nwindow 4942\nset 4970 \"" + typed +
+                                "\"\nshow\nclick IDCANCEL\nwindow 4012\nclose\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("IDOK Button \"OK\" (disabled)"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(setup / "PLAN-1.dxf"));
+  }
 }
 }  // namespace
 

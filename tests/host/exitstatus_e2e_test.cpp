@@ -1,10 +1,12 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
 // set-up: a command refused for a missing login or privilege, a command-line login that is
 // refused, a verification that finds the certified drawing changed, a report specification
-// that is missing or does not read, or a User Manager save the users file cannot take, end the
-// run with exit status 1 and one line naming the command and why, and the run saves nothing.
+// that is missing or does not read, a tool command that cannot open its file, or a User Manager
+// save the users file cannot take, end the run with exit status 1 and one line naming the
+// command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +43,37 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out / "colors.dxf"));
+  }
+}
+
+// A tool command that cannot open what it is asked to, the help file that is not installed, a
+// file or a program that is not there for the external launch, says so and fails the run.
+TEST(ExitStatusE2E, AToolCommandThatCannotOpenItsFileFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string missing = (setup / "in/missing.pdf").string(), program = (setup / "no-such-program").string();
+  // The launch names the file as it used it, with the folder separators of the host's shell.
+  std::string missingAsUsed = missing;
+  std::replace(missingAsUsed.begin(), missingAsUsed.end(), '/', '\\');
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string answers;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"help", "QVSHELP", "msgbox ok \"Help file not found\"\n",
+       "command \"QVSHELP\" in colors.dxf: ERROR: Normwright for Autocad Help file not found."},
+      {"launch a missing file", "QVSEXTERNLAUNCH\n" + missing + "\n\n", "",
+       "command \"QVSEXTERNLAUNCH\" in colors.dxf: Could not open '" + missingAsUsed + "'."},
+      {"launch a missing program", "QVSEXTERNLAUNCH\n" + drawing.string() + "\n" + program + "\n", "",
+       "command \"QVSEXTERNLAUNCH\" in colors.dxf: Could not start '" + program + "'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command, drawing.string()}, setup.loginAnswers() + c.answers);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/host/demoreport.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -88,6 +89,76 @@ TEST(ReportRunE2E, EachDrawingOfARunIsReportedAsARunOverItAloneReportsIt) {
   }
   std::sort(groupsAlone.begin(), groupsAlone.end());
   EXPECT_EQ(groups, groupsAlone);
+}
+
+// Writes in/<name> with ezdxf: one text of the demo standard's "Notes" (layer, colour, style) of
+// the given height and linetype scale.
+fs::path NoteDrawing(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& height,
+                     const std::string& linetypeScale) {
+  const fs::path script = setup / "make_note.py", drawing = setup / "in" / name;
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                            "doc.styles.add('NOTES', font='txt.shx')\n"
+                            "doc.modelspace().add_text('Note', height=" + height +
+                                ", dxfattribs={'layer': 'NOTES', 'color': 5, 'style': 'NOTES', 'ltscale': " +
+                                linetypeScale + "})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// A drawing with no drawing scale of its own is checked at the scale the run began with, not at
+// the scale of a drawing the run read before it: a drawing given the scale 50 and the allowed
+// scale 25 ahead of it leaves its line of the summary as a run over it alone gives it.
+TEST(ReportRunE2E, ADrawingWithoutADrawingScaleIsNotCheckedAtTheScaleOfTheOneBefore) {
+  const nwtest::DefaultSetup setup;
+  const fs::path scaled = NoteDrawing(setup, "a-scaled.dxf", "62.5", "25"),
+                 plain = NoteDrawing(setup, "b-plain.dxf", "2.5", "1");
+  const auto given = setup.host({scaled.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                 (setup / "in").string()},
+                                setup.loginAnswers("admin") +
+                                    "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
+                                    "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
+                                    "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
+  ASSERT_EQ(given.exitCode, 0) << given.out << given.err;
+  ASSERT_EQ(nwtest::dxfNamedObject(scaled, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 ", 0), 0u);
+  ASSERT_EQ(demoreport::ReportOver(setup, {plain}).exitCode, 0);
+
+  const auto alone = demoreport::ReportOver(setup, {plain});
+  ASSERT_EQ(alone.exitCode, 0) << alone.out << alone.err;
+  const std::string lineAlone = DrawingLines(setup).at(plain.string());
+  ASSERT_NE(lineAlone.find(", 100.00,"), std::string::npos) << "alone it conforms at the scale 1: " << lineAlone;
+  const auto together = demoreport::ReportOver(setup, {scaled, plain});
+  ASSERT_EQ(together.exitCode, 0) << together.out << together.err;
+  const std::map<std::string, std::string> lines = DrawingLines(setup);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.at(plain.string()), lineAlone);
+  // The drawing with the scale conforms at its own scale: its text 25 times the standard's height.
+  EXPECT_EQ(lines.at(scaled.string()), scaled.string() + lineAlone.substr(plain.string().size()));
+}
+
+// After a report over a drawing at the scale 50, the drawing the user works in, which has no
+// drawing scale of its own, is still checked at the scale it had: the quick check finds its text
+// of the standard's height conforming.
+TEST(ReportRunE2E, TheDrawingWorkedOnKeepsItsScaleAfterAReportOverAnother) {
+  const nwtest::DefaultSetup setup;
+  const fs::path scaled = NoteDrawing(setup, "a-scaled.dxf", "62.5", "25"),
+                 plain = NoteDrawing(setup, "b-plain.dxf", "2.5", "1");
+  const auto given = setup.host({scaled.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                 (setup / "in").string()},
+                                setup.loginAnswers("admin") +
+                                    "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
+                                    "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
+                                    "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
+  ASSERT_EQ(given.exitCode, 0) << given.out << given.err;
+  ASSERT_EQ(demoreport::ReportOver(setup, {scaled}).exitCode, 0);
+  const auto checked = setup.host({plain.string(), "-c", "QVSDBCONNECT", "-c",
+                                   "QVSREPORTEXECSILENT\n" + (setup / "out/report.rpt").string(), "-c", "QVSQUICKCHECK"},
+                                  setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+  ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_EQ(DrawingLines(setup).at(scaled.string()), scaled.string() + ", 2, 1, 0, 100.00,\r") << "the report ran";
+  EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out;
 }
 
 }  // namespace

@@ -54,6 +54,15 @@ CString GetPathFileName(CString path) {
   return separator < 0 ? path : path.Mid(separator + 1);
 }
 
+bool IsSinglePathComponent(const CString& name) {
+  if (name.IsEmpty() || name == L"." || name == L"..") return false;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const wchar_t c = name[i];
+    if (c == L'/' || c == L'\\' || c < 0x20) return false;
+  }
+  return true;
+}
+
 CString ShownPath(const CString& path) { return CString(nw::shownInput(path.str()).c_str()); }
 
 CString GetPathFolder(CString path) {

@@ -16,6 +16,9 @@
 
 // The part after the last separator; the whole text when there is none.
 CString GetPathFileName(CString path);
+// A name that stays one level inside its folder: not empty, "." or "..", without a separator
+// or a control character.
+bool IsSinglePathComponent(const CString& name);
 // A path as a report or message shows it: a byte of the name that is not UTF-8 as "\xff" and
 // control characters escaped (nw::shownInput), where the text itself would show U+FFFD.
 CString ShownPath(const CString& path);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kelnorlib/knmath.h"
+#include "qvslib/src/base/filepaths.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
@@ -32,15 +33,6 @@ CString Decimal(int value) {
 }
 
 }  // namespace
-
-bool IsSinglePathComponent(const CString& name) {
-  if (name.IsEmpty() || name == L"." || name == L"..") return false;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const wchar_t c = name[i];
-    if (c == L'/' || c == L'\\' || c < 0x20) return false;
-  }
-  return true;
-}
 
 FileDictionary::FileDictionary() = default;
 

@@ -28,10 +28,6 @@ namespace nw {
 class AtomicFile;
 }
 
-// A name that stays one level inside its folder: not empty, "." or "..", without a separator
-// or a control character.
-bool IsSinglePathComponent(const CString& name);
-
 class FileDictionary final : public IFeatureTable {
  public:
   FileDictionary();
