@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
@@ -14,6 +15,7 @@
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/sidebyside.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/numtext.h"
 
@@ -93,6 +95,13 @@ class DeepCloner {
   }
 
   Acad::ErrorStatus clonePrimaries(const AcDbObjectIdArray& ids, AcDbObjectId owner);
+  // Copies the source's model space entities (with what they need) into the owner, as insert does.
+  static Acad::ErrorStatus cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource);
+  // Makes ahead, on several threads, what filing each entity and symbol table record of the
+  // source for its copy keeps of its groups: for a copy of a whole drawing, which files nearly
+  // all of them. Each source object is made (opened) here; the source must not change until
+  // the copy is done.
+  void prepareGroupLists();
 
  private:
   class Filer;
@@ -184,6 +193,8 @@ class DeepCloner {
   // The destination's index of each of the source's DXF names, as far as met (kNoName: not yet).
   static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
   std::vector<std::uint32_t> destNames_;
+  // prepareGroupLists's lists by source handle, each taken by the first filing of its object.
+  std::vector<std::optional<FiledGroupLists>> preparedLists_;
 };
 
 // Files a source's state, its group lists handed over whole, and reads it back into its clone,
@@ -249,6 +260,28 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
   }
   translateLateReferences();
   return Acad::eOk;
+}
+
+void DeepCloner::prepareGroupLists() {
+  // Handles far beyond the object count are rare, and left to be made as they are filed.
+  preparedLists_.assign(std::min<std::uint64_t>(source_.nextHandle, 4 * std::uint64_t{source_.stubs.size()} + 64), std::nullopt);
+  std::vector<AcDbStub*> sources;
+  sources.reserve(source_.stubs.size());
+  for (AcDbStub& stub : source_.stubs) {
+    if (stub.handle == 0 || stub.handle >= preparedLists_.size()) continue;
+    const bool record = stub.object && AcDbSymbolTableRecord::cast(stub.object.get());
+    if (!stub.isEntity && !record) continue;
+    if (stub.object || source_.materialize(&stub)) sources.push_back(&stub);
+  }
+  // A few thousand objects are made faster on this thread alone than threads can be started.
+  constexpr std::size_t kPerThread = 4096;
+  const std::size_t pieces = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  nw::dxf::sideBySide(pieces, [&](std::size_t piece) {
+    for (std::size_t i = piece; i < sources.size(); i += pieces) {
+      AcDbStub* stub = sources[i];
+      preparedLists_[stub->handle] = stub->object->nwFiledGroupLists();
+    }
+  });
 }
 
 void DeepCloner::translateLateReferences() {
@@ -477,7 +510,14 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
     filer.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
   }
+  std::optional<FiledGroupLists>* prepared = nullptr;
+  if (const std::uint64_t handle = source.objectId().handle().value(); handle < preparedLists_.size())
+    prepared = &preparedLists_[handle];
+  if (prepared && *prepared) filer.nwKeptGroupLists()->prepared = &**prepared;
   source.dwgOutFields(&filer);
+  // Taken: a later filing of the object (a late reference's) makes its lists anew.
+  if (prepared) prepared->reset();
+  filer.nwKeptGroupLists()->prepared = nullptr;
   filer.rewind();
   bool writer = clone->writer;
   clone->writer = true;
@@ -654,16 +694,23 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
   return ids;
 }
 
-// The whole of model space is copied: the source's objects bound what the map will hold and
-// how many objects the target gains, whose handles are then found without hashing.
-void makeRoomForModelSpace(AcDbDatabase& source, AcDbDatabase& target, AcDbIdMapping& map) {
-  map.nwReserve(source);
-  target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
-}
-
 }  // namespace
 
-Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool) {
+// The whole of model space is copied: the source's objects bound what the map will hold and
+// how many objects the target gains, whose handles are then found without hashing. A source
+// thrown away after the insert has its objects made and their groups prepared ahead.
+Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource) {
+  map.nwReserve(source);
+  AcDbDatabase& target = *owner.database();
+  target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
+  const AcDbObjectIdArray primaries = modelSpaceEntities(source);
+  DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
+  if (!preserveSource) cloner.prepareGroupLists();
+  return cloner.clonePrimaries(primaries, owner);
+}
+
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source,
+                                      bool preserveSourceDatabase) {
   blockId.setNull();
   if (!source || !name || !*name) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
@@ -693,17 +740,14 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name,
   block->setOrigin(origin);
   block->close();
   AcDbIdMapping map;
-  makeRoomForModelSpace(*source, *this, map);
-  return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
+  return DeepCloner::cloneModelSpace(*source, blockId, map, preserveSourceDatabase);
 }
 
-Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool) {
+Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool preserveSourceDatabase) {
   if (!source) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
   AcDbIdMapping map;
-  makeRoomForModelSpace(*source, *this, map);
-  if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
-      s != Acad::eOk)
+  if (Acad::ErrorStatus s = DeepCloner::cloneModelSpace(*source, modelSpaceId(), map, preserveSourceDatabase); s != Acad::eOk)
     return s;
   for (const AcDbIdPair& pair : map.nwPairs()) {
     if (!pair.isPrimary() || !pair.isCloned()) continue;
