@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/container/static_vector.hpp>
 #include <optional>
 #include <set>
@@ -193,8 +194,18 @@ class DeepCloner {
   // The destination's index of each of the source's DXF names, as far as met (kNoName: not yet).
   static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
   std::vector<std::uint32_t> destNames_;
-  // prepareGroupLists's lists by source handle, each taken by the first filing of its object.
-  std::vector<std::optional<FiledGroupLists>> preparedLists_;
+  // prepareGroupLists's lists: those of its i-th object are preparedLists_[i % n][i / n] (n
+  // lists made side by side), and preparedAt_[source handle] is i + 1 (0: none, or taken by the
+  // first filing of the object).
+  std::vector<std::vector<FiledGroupLists>> preparedLists_;
+  std::vector<std::uint32_t> preparedAt_;
+  // The lists prepared for a source object, taken; null when there are none.
+  FiledGroupLists* takePrepared(const AcDbObject& source) {
+    const std::uint64_t handle = source.objectId().handle().value();
+    if (handle >= preparedAt_.size() || preparedAt_[handle] == 0) return nullptr;
+    const std::size_t i = std::exchange(preparedAt_[handle], 0) - 1;
+    return &preparedLists_[i % preparedLists_.size()][i / preparedLists_.size()];
+  }
 };
 
 // Files a source's state, its group lists handed over whole, and reads it back into its clone,
@@ -264,22 +275,50 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
 
 void DeepCloner::prepareGroupLists() {
   // Handles far beyond the object count are rare, and left to be made as they are filed.
-  preparedLists_.assign(std::min<std::uint64_t>(source_.nextHandle, 4 * std::uint64_t{source_.stubs.size()} + 64), std::nullopt);
+  preparedAt_.assign(std::min<std::uint64_t>(source_.nextHandle, 4 * std::uint64_t{source_.stubs.size()} + 64), 0);
   std::vector<AcDbStub*> sources;
   sources.reserve(source_.stubs.size());
   for (AcDbStub& stub : source_.stubs) {
-    if (stub.handle == 0 || stub.handle >= preparedLists_.size()) continue;
+    if (stub.handle == 0 || stub.handle >= preparedAt_.size()) continue;
     const bool record = stub.object && AcDbSymbolTableRecord::cast(stub.object.get());
-    if (!stub.isEntity && !record) continue;
-    if (stub.object || source_.materialize(&stub)) sources.push_back(&stub);
+    if (stub.isEntity || record) sources.push_back(&stub);
   }
   // A few thousand objects are made faster on this thread alone than threads can be started.
   constexpr std::size_t kPerThread = 4096;
-  const std::size_t pieces = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-  nw::dxf::sideBySide(pieces, [&](std::size_t piece) {
-    for (std::size_t i = piece; i < sources.size(); i += pieces) {
-      AcDbStub* stub = sources[i];
-      preparedLists_[stub->handle] = stub->object->nwFiledGroupLists();
+  const std::size_t cores = std::max(1u, std::min(9u, std::thread::hardware_concurrency()));
+  const std::size_t workers = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max<std::size_t>(1, cores - 1));
+  preparedLists_.assign(workers, {});
+  if (sources.size() < kPerThread) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      preparedLists_[0].push_back(source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
+      if (sources[i]->object) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+    }
+    return;
+  }
+  // This thread makes the objects, which touches the source's shared state, in order; the
+  // workers make the lists of those made so far, each every workers-th object. An object of an
+  // application class, whose reading may open others, ends the preparation there: the objects
+  // from it on are made as they are filed.
+  std::atomic<std::size_t> made{0}, end{sources.size()};
+  nw::dxf::sideBySide(workers + 1, [&](std::size_t piece) {
+    if (piece == 0) {
+      for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) {
+          end.store(i, std::memory_order_release);
+          return;
+        }
+        if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+        if (i % 64 == 63 || i + 1 == sources.size()) made.store(i + 1, std::memory_order_release);
+      }
+      return;
+    }
+    std::vector<FiledGroupLists>& lists = preparedLists_[piece - 1];
+    lists.reserve(sources.size() / workers + 1);
+    for (std::size_t i = piece - 1; i < sources.size(); i += workers) {
+      while (made.load(std::memory_order_acquire) <= i)
+        if (end.load(std::memory_order_acquire) <= i) return;
+        else std::this_thread::yield();
+      lists.push_back(sources[i]->object ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
     }
   });
 }
@@ -510,13 +549,9 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
     filer.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
   }
-  std::optional<FiledGroupLists>* prepared = nullptr;
-  if (const std::uint64_t handle = source.objectId().handle().value(); handle < preparedLists_.size())
-    prepared = &preparedLists_[handle];
-  if (prepared && *prepared) filer.nwKeptGroupLists()->prepared = &**prepared;
-  source.dwgOutFields(&filer);
   // Taken: a later filing of the object (a late reference's) makes its lists anew.
-  if (prepared) prepared->reset();
+  filer.nwKeptGroupLists()->prepared = takePrepared(source);
+  source.dwgOutFields(&filer);
   filer.nwKeptGroupLists()->prepared = nullptr;
   filer.rewind();
   bool writer = clone->writer;
