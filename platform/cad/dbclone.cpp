@@ -302,14 +302,24 @@ void DeepCloner::prepareGroupLists() {
   std::atomic<std::size_t> made{0}, end{sources.size()};
   nw::dxf::sideBySide(workers + 1, [&](std::size_t piece) {
     if (piece == 0) {
-      for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) {
-          end.store(i, std::memory_order_release);
-          return;
+      std::size_t i = 0;
+      // However the making ends (all made, an application class met, a failure), the workers
+      // stop where it did.
+      const auto stop = [&] {
+        end.store(i, std::memory_order_release);
+        made.store(i, std::memory_order_release);
+      };
+      try {
+        for (; i < sources.size(); ++i) {
+          if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) break;
+          if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+          if (i % 64 == 63) made.store(i + 1, std::memory_order_release);
         }
-        if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
-        if (i % 64 == 63 || i + 1 == sources.size()) made.store(i + 1, std::memory_order_release);
+      } catch (...) {
+        stop();
+        throw;
       }
+      stop();
       return;
     }
     std::vector<FiledGroupLists>& lists = preparedLists_[piece - 1];

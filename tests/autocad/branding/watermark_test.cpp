@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "autocad/branding/certbook.h"
 #include "autocad/branding/drawingchecksums.h"
@@ -337,6 +339,29 @@ TEST_F(Watermarks, ADrawingIsKnownToHoldNoWatermarkOnlyWhereMarkingWouldFindNone
   reference->close();
   expect(true, false, 0, "an erased watermark is still looked at");
   acedRegCmds->removeGroup(L"WMTEST");
+}
+
+// A drawing read only to be inserted has its entities made ahead, up to the first of an
+// application class (a watermark): that one and those after it are made as they are copied.
+// The target gets what inserting the drawing kept afterwards gives.
+TEST_F(Watermarks, ADrawingWithAWatermarkInsertedAndThrownAwayGivesWhatAKeptOneGives) {
+  for (int i = 0; i < 6000; ++i) {
+    if (i == 3000) PlaceWatermark(CertifiedRecord(), 0, 0);
+    drawingfixture::Append(*drawing_, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+  }
+  const std::filesystem::path file = Save("many.dxf");
+  const auto inserted = [&](bool keepSource) {
+    AcDbDatabase target(true, true);
+    auto source = std::make_unique<AcDbDatabase>(false, true);
+    EXPECT_EQ(source->readDwgFile(file.wstring().c_str()), Acad::eOk);
+    AcDbObjectId block;
+    EXPECT_EQ(target.insert(block, L"PART", source.get(), keepSource), Acad::eOk);
+    source.reset();
+    return target.nwDxfText();
+  };
+  const std::string thrownAway = inserted(false);
+  EXPECT_NE(thrownAway.find("ZOROZARIDERADOR"), std::string::npos);
+  EXPECT_TRUE(thrownAway == inserted(true));
 }
 
 std::array<std::uint32_t, 5> Sha1(const char* text) {
