@@ -405,9 +405,8 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   std::wstring name = static_cast<AcDbSymbolTableRecord&>(record).name();
   auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
   // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own.
-  auto* sourceBlock = AcDbBlockTableRecord::cast(&record);
   bool renamed = false;
-  if (sourceBlock && sourceBlock->isAnonymous() && !sourceBlock->isLayout()) {
+  if (AcDbBlockTableRecord::cast(&record) && AcDbBlockTableRecord::nwIsAnonymousName(name)) {
     std::wstring prefix = name.substr(0, 2);
     for (int n = 1; destTable.has(name.c_str()); ++n) {
       name = prefix + std::to_wstring(n);
