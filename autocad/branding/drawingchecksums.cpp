@@ -231,13 +231,18 @@ void SortInWalkOrder(const AcDbBlockTable& table, std::vector<AcDbObjectId>& ids
 
 std::vector<AcDbObjectId> CollectWatermarkIds() { return CollectWatermarkIds(WorkingDatabase()); }
 
+bool WatermarkIdsKnownEmpty(AcDbDatabase* database) {
+  // From application context the lock is still taken: it ends the undo group of the changes
+  // made there.
+  return database == nullptr || (KeptNoWatermarkIds(*database) && !acDocManager->isApplicationContext());
+}
+
 std::vector<AcDbObjectId> CollectWatermarkIds(AcDbDatabase* database) {
-  if (database == nullptr) return {};
   // Each change asks, so the drawing is walked once and its set kept from then on; a drawing
-  // known to hold none needs not even its block table, nor, inside a command, the lock. From
-  // application context the lock is still taken: it ends the undo group of the changes made there.
+  // known to hold none needs not even its block table, nor, inside a command, the lock.
+  if (WatermarkIdsKnownEmpty(database)) return {};
+  // Known to hold none here only from application context, where the lock is taken all the same.
   const bool knownNone = KeptNoWatermarkIds(*database);
-  if (knownNone && !acDocManager->isApplicationContext()) return {};
   acadgfx::DocumentLock lock(database);
   if (knownNone) return {};
   acadgfx::Opened<AcDbBlockTable> table;

@@ -41,6 +41,10 @@ std::optional<CString> GetMTextContents(const AcDbMText* text);
 // `database`, which needs not be the working one); empty when the block table cannot be opened.
 std::vector<AcDbObjectId> CollectWatermarkIds();
 std::vector<AcDbObjectId> CollectWatermarkIds(AcDbDatabase* database);
+// Whether CollectWatermarkIds(database) gives none without a walk and without taking the
+// drawing's lock: the drawing's kept set is known to hold none, and no application-context
+// change waits for the lock to end its undo group.
+bool WatermarkIdsKnownEmpty(AcDbDatabase* database);
 
 // "%4d.%2d.%2d %2d:%2d:%2d" of the local time (blank-padded).
 CString FormatFileTime(std::int64_t seconds);

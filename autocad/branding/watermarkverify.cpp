@@ -292,6 +292,8 @@ bool MarkWatermarksModified(AcDbDatabase* database) {
   return changed;
 }
 
+bool NoWatermarksToMark(AcDbDatabase* database) { return WatermarkIdsKnownEmpty(acadgfx::DatabaseOrWorking(database)); }
+
 KnDbWatermark* OpenWatermarkForWrite(AcDbObjectId id) {
   AcDbEntity* entity = nullptr;
   if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk || entity == nullptr) return nullptr;

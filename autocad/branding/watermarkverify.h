@@ -42,6 +42,9 @@ std::map<CString, CString> ParseTableVersions(const watermarkDataContainer& reco
 // Puts every watermark of the drawing into the modified state (2), redrawn; true when one was
 // in another state before (the summary property is then out of date).
 bool MarkWatermarksModified(AcDbDatabase* database);
+// Whether MarkWatermarksModified(database) would find no watermark, so change nothing and give
+// false: told from the drawing's kept set without a walk (false where that cannot tell).
+bool NoWatermarksToMark(AcDbDatabase* database);
 
 // The watermark of the id opened for write; null when it cannot be opened or is something else
 // (which is then closed again).

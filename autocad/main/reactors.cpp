@@ -331,7 +331,12 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
   // Without the certification code there is nothing to invalidate or verify.
   if (object == nullptr || (!hooks.invalidateWatermarks && !hooks.verifyWatermarks)) return;
   // Every cloned or loaded object passes here, so the exits that only look at flags and the
-  // class come first; none of them has an effect, so their order decides nothing.
+  // class come first; none of them has an effect, so their order decides nothing. Without
+  // automatic verification what follows them only invalidates the drawing's watermarks, so a
+  // drawing known to hold none is left first of all.
+  auto* drawing = const_cast<AcDbDatabase*>(database);
+  const bool autoUpdate = Plugin().settings.watermarkAutoUpdate;
+  if (!autoUpdate && hooks.knownWithoutWatermarks && hooks.knownWithoutWatermarks(drawing)) return;
   if (!IsActive()) return;
   if (IsQuietClass(object->isA())) return;
   if (hooks.isCertificationEntity && hooks.isCertificationEntity(object)) return;
@@ -341,8 +346,7 @@ void KnDbDatabaseReactor::OnObjectChange(const AcDbDatabase* database, const AcD
       editor->IsChangingView() || editor->IsPlotting() || editor->IsClosing())
     return;
   if (WatermarkCheckSkipped()) return;
-  auto* drawing = const_cast<AcDbDatabase*>(database);
-  if (!Plugin().settings.watermarkAutoUpdate) {
+  if (!autoUpdate) {
     if (!hooks.invalidateWatermarks) return;
     Suspend(false);
     if (hooks.invalidateWatermarks(drawing) && hooks.updateSummaryInfo) hooks.updateSummaryInfo(drawing);

@@ -32,6 +32,9 @@ struct WatermarkOperations {
   std::function<void(AcDbDatabase*)> updateSummaryInfo;
   // Verifies the current drawing's watermarks again.
   std::function<void()> verifyWatermarks;
+  // Whether invalidateWatermarks would find no watermark in the drawing (so change nothing and
+  // give false), told without a walk; false where it cannot tell.
+  std::function<bool(AcDbDatabase*)> knownWithoutWatermarks;
 };
 WatermarkOperations& WatermarkHooks();
 

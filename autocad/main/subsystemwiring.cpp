@@ -65,6 +65,7 @@ void ConnectCertification() {
     return KnDbWatermark::cast(object) != nullptr || KnDbMarker::cast(object) != nullptr;
   };
   hooks.invalidateWatermarks = MarkWatermarksModified;
+  hooks.knownWithoutWatermarks = NoWatermarksToMark;
   hooks.updateSummaryInfo = [](AcDbDatabase* database) {
     const acadgfx::WorkingDatabaseSwitch working(database);
     UpdateWatermarkSummaryInfo();

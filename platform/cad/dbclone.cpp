@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/container/static_vector.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbimpl.h"
@@ -14,6 +16,7 @@
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/sidebyside.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/numtext.h"
 
@@ -93,6 +96,13 @@ class DeepCloner {
   }
 
   Acad::ErrorStatus clonePrimaries(const AcDbObjectIdArray& ids, AcDbObjectId owner);
+  // Copies the source's model space entities (with what they need) into the owner, as insert does.
+  static Acad::ErrorStatus cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource);
+  // Makes ahead, on several threads, what filing each entity and symbol table record of the
+  // source for its copy keeps of its groups: for a copy of a whole drawing, which files nearly
+  // all of them. Each source object is made (opened) here; the source must not change until
+  // the copy is done.
+  void prepareGroupLists();
 
  private:
   class Filer;
@@ -184,6 +194,18 @@ class DeepCloner {
   // The destination's index of each of the source's DXF names, as far as met (kNoName: not yet).
   static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
   std::vector<std::uint32_t> destNames_;
+  // prepareGroupLists's lists: those of its i-th object are preparedLists_[i % n][i / n] (n
+  // lists made side by side), and preparedAt_[source handle] is i + 1 (0: none, or taken by the
+  // first filing of the object).
+  std::vector<std::vector<FiledGroupLists>> preparedLists_;
+  std::vector<std::uint32_t> preparedAt_;
+  // The lists prepared for a source object, taken; null when there are none.
+  FiledGroupLists* takePrepared(const AcDbObject& source) {
+    const std::uint64_t handle = source.objectId().handle().value();
+    if (handle >= preparedAt_.size() || preparedAt_[handle] == 0) return nullptr;
+    const std::size_t i = std::exchange(preparedAt_[handle], 0) - 1;
+    return &preparedLists_[i % preparedLists_.size()][i / preparedLists_.size()];
+  }
 };
 
 // Files a source's state, its group lists handed over whole, and reads it back into its clone,
@@ -249,6 +271,66 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
   }
   translateLateReferences();
   return Acad::eOk;
+}
+
+void DeepCloner::prepareGroupLists() {
+  // Handles far beyond the object count are rare, and left to be made as they are filed.
+  preparedAt_.assign(std::min<std::uint64_t>(source_.nextHandle, 4 * std::uint64_t{source_.stubs.size()} + 64), 0);
+  std::vector<AcDbStub*> sources;
+  sources.reserve(source_.stubs.size());
+  for (AcDbStub& stub : source_.stubs) {
+    if (stub.handle == 0 || stub.handle >= preparedAt_.size()) continue;
+    const bool record = stub.object && AcDbSymbolTableRecord::cast(stub.object.get());
+    if (stub.isEntity || record) sources.push_back(&stub);
+  }
+  // A few thousand objects are made faster on this thread alone than threads can be started.
+  constexpr std::size_t kPerThread = 4096;
+  const std::size_t cores = std::max(1u, std::min(9u, std::thread::hardware_concurrency()));
+  const std::size_t workers = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max<std::size_t>(1, cores - 1));
+  preparedLists_.assign(workers, {});
+  if (sources.size() < kPerThread) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      preparedLists_[0].push_back(source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
+      if (sources[i]->object) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+    }
+    return;
+  }
+  // This thread makes the objects, which touches the source's shared state, in order; the
+  // workers make the lists of those made so far, each every workers-th object. An object of an
+  // application class, whose reading may open others, ends the preparation there: the objects
+  // from it on are made as they are filed.
+  std::atomic<std::size_t> made{0}, end{sources.size()};
+  nw::dxf::sideBySide(workers + 1, [&](std::size_t piece) {
+    if (piece == 0) {
+      std::size_t i = 0;
+      // However the making ends (all made, an application class met, a failure), the workers
+      // stop where it did.
+      const auto stop = [&] {
+        end.store(i, std::memory_order_release);
+        made.store(i, std::memory_order_release);
+      };
+      try {
+        for (; i < sources.size(); ++i) {
+          if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) break;
+          if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+          if (i % 64 == 63) made.store(i + 1, std::memory_order_release);
+        }
+      } catch (...) {
+        stop();
+        throw;
+      }
+      stop();
+      return;
+    }
+    std::vector<FiledGroupLists>& lists = preparedLists_[piece - 1];
+    lists.reserve(sources.size() / workers + 1);
+    for (std::size_t i = piece - 1; i < sources.size(); i += workers) {
+      while (made.load(std::memory_order_acquire) <= i)
+        if (end.load(std::memory_order_acquire) <= i) return;
+        else std::this_thread::yield();
+      lists.push_back(sources[i]->object ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
+    }
+  });
 }
 
 void DeepCloner::translateLateReferences() {
@@ -323,9 +405,8 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   std::wstring name = static_cast<AcDbSymbolTableRecord&>(record).name();
   auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
   // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own.
-  auto* sourceBlock = AcDbBlockTableRecord::cast(&record);
   bool renamed = false;
-  if (sourceBlock && sourceBlock->isAnonymous() && !sourceBlock->isLayout()) {
+  if (AcDbBlockTableRecord::cast(&record) && AcDbBlockTableRecord::nwIsAnonymousName(name)) {
     std::wstring prefix = name.substr(0, 2);
     for (int n = 1; destTable.has(name.c_str()); ++n) {
       name = prefix + std::to_wstring(n);
@@ -477,7 +558,10 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
     filer.setBytes(std::move(spareBuffers_.back()));
     spareBuffers_.pop_back();
   }
+  // Taken: a later filing of the object (a late reference's) makes its lists anew.
+  filer.nwKeptGroupLists()->prepared = takePrepared(source);
   source.dwgOutFields(&filer);
+  filer.nwKeptGroupLists()->prepared = nullptr;
   filer.rewind();
   bool writer = clone->writer;
   clone->writer = true;
@@ -654,16 +738,23 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
   return ids;
 }
 
-// The whole of model space is copied: the source's objects bound what the map will hold and
-// how many objects the target gains, whose handles are then found without hashing.
-void makeRoomForModelSpace(AcDbDatabase& source, AcDbDatabase& target, AcDbIdMapping& map) {
-  map.nwReserve(source);
-  target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
-}
-
 }  // namespace
 
-Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool) {
+// The whole of model space is copied: the source's objects bound what the map will hold and
+// how many objects the target gains, whose handles are then found without hashing. A source
+// thrown away after the insert has its objects made and their groups prepared ahead.
+Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource) {
+  map.nwReserve(source);
+  AcDbDatabase& target = *owner.database();
+  target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
+  const AcDbObjectIdArray primaries = modelSpaceEntities(source);
+  DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
+  if (!preserveSource) cloner.prepareGroupLists();
+  return cloner.clonePrimaries(primaries, owner);
+}
+
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source,
+                                      bool preserveSourceDatabase) {
   blockId.setNull();
   if (!source || !name || !*name) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
@@ -693,17 +784,14 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name,
   block->setOrigin(origin);
   block->close();
   AcDbIdMapping map;
-  makeRoomForModelSpace(*source, *this, map);
-  return source->wblockCloneObjects(modelSpaceEntities(*source), blockId, map, AcDb::kDrcIgnore);
+  return DeepCloner::cloneModelSpace(*source, blockId, map, preserveSourceDatabase);
 }
 
-Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool) {
+Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool preserveSourceDatabase) {
   if (!source) return Acad::eInvalidInput;
   if (source == this) return Acad::eWrongDatabase;
   AcDbIdMapping map;
-  makeRoomForModelSpace(*source, *this, map);
-  if (Acad::ErrorStatus s = source->wblockCloneObjects(modelSpaceEntities(*source), modelSpaceId(), map, AcDb::kDrcIgnore);
-      s != Acad::eOk)
+  if (Acad::ErrorStatus s = DeepCloner::cloneModelSpace(*source, modelSpaceId(), map, preserveSourceDatabase); s != Acad::eOk)
     return s;
   for (const AcDbIdPair& pair : map.nwPairs()) {
     if (!pair.isPrimary() || !pair.isCloned()) continue;

@@ -42,12 +42,22 @@ namespace nw::cad {
 // every value as the reader would have read it back from its typed item, except that a group
 // naming an object by handle still files that through the stream (in the list's order, for the
 // reader to translate) and keeps an empty value in the list.
+// What an object's filing for a copy keeps of its own groups (with its application groups) and
+// of its extended data, each with how many of its groups name an object; made ahead of the
+// filing by AcDbObject::nwFiledGroupLists.
+struct FiledGroupLists {
+  GroupList groups, xdata;
+  std::size_t groupHandles = 0, xdataHandles = 0;
+};
+
 struct KeptGroupLists {
   // An object files a few lists (its own groups, its xdata): they stay off the heap.
   boost::container::small_vector<GroupList, 4> lists;
   // How many groups of each list name an object, so that a list naming none is taken as it is.
   boost::container::small_vector<std::size_t, 4> handleCounts;
   std::size_t taken = 0;  // how many the reader has taken
+  // The object's lists made ahead, taken whole in place of making them as it files; null: none.
+  FiledGroupLists* prepared = nullptr;
 };
 
 }  // namespace nw::cad

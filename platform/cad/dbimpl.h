@@ -81,6 +81,10 @@ class DatabaseImpl {
   // The class of the stub's object as materialize makes it, found without making it where the
   // stub's DXF name (and flags) tell it; null when it cannot be made.
   const AcRxClass* classOf(AcDbStub* stub);
+  // Whether materialize makes the object of a stub read from a file (and not made yet) of a
+  // built-in class, told without making it: making one touches nothing but the object, while an
+  // application class's reading may open other objects.
+  bool makesBuiltIn(const AcDbStub* stub) { return classToMake(stub)->isBuiltIn(); }
   // Takes ownership of a new object: a stub with a fresh handle, open for write.
   AcDbObjectId addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity);
   // Text of a raw tag's value.

@@ -77,6 +77,7 @@ class UndoJournal;
 class DeepCloner;
 class DxfReader;
 class DxfWriter;
+struct FiledGroupLists;
 }  // namespace nw::cad
 
 // Extents: the smallest box holding a set of points; empty until the first point.
@@ -225,6 +226,10 @@ class AcDbObject : public AcRxObject {
   // callers that want the list itself.
   const nw::cad::GroupList& bodyGroups() const;
   nw::cad::GroupList& bodyGroups();
+  // The lists filing this object for a copy keeps (dbfiler.h), made without filing it: a
+  // function of the object's groups alone, so a copy of many objects makes them on several
+  // threads ahead, while nothing changes the objects.
+  nw::cad::FiledGroupLists nwFiledGroupLists() const;
 
  private:
   friend class nw::cad::DatabaseImpl;
@@ -451,8 +456,9 @@ class AcDbDatabase {
   Acad::ErrorStatus wblock(AcDbDatabase*& output, AcDbObjectId blockId);
   // Inserts source's model space as a new block `name` (origin = source's $INSBASE;
   // eDuplicateRecordName when the name is taken), or into this model space transformed. The
-  // records its entities use are found here by name or copied. The source is never changed,
-  // whatever preserveSourceDatabase says.
+  // records its entities use are found here by name or copied. The source's contents are never
+  // changed; with preserveSourceDatabase false (the caller destroys the source right after)
+  // every entity of the source is made from the file ahead, for a faster copy of many.
   Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source, bool preserveSourceDatabase = true);
   Acad::ErrorStatus insert(const AcGeMatrix3d& transform, AcDbDatabase* source, bool preserveSourceDatabase = true);
   // Removes from ids every object something refers to (by handle, or by name as layers,

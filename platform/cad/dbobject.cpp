@@ -888,19 +888,13 @@ nw::cad::GroupValue valueFiledBack(nw::dxf::ValueKind kind, std::string_view val
   }
 }
 
-// A clone's groups handed over as a list: the values as they would be read back, the handles
-// filed in the stream for the reader to translate.
-void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase* db,
-                std::initializer_list<nw::cad::GroupsView> parts) {
-  GroupList list;
+// The groups of parts as a copy's list holds them, appended to `list`: each value as it would be
+// read back, a group naming an object with an empty value (its handle goes through the stream).
+// How many name an object.
+std::size_t keptValues(std::initializer_list<nw::cad::GroupsView> parts, GroupList& list) {
   std::size_t count = 0, handles = 0;
   for (const nw::cad::GroupsView& part : parts) count += part.size();
-  // Nothing to file (most objects' extended data): the empty list is handed over at once.
-  if (count == 0) {
-    kept.lists.push_back(std::move(list));
-    kept.handleCounts.push_back(0);
-    return;
-  }
+  if (count == 0) return 0;
   list.reserve(count);
   // Found once for the list: each look-up of a thread's own answers is a call.
   RealTextsFiledBack& reals = RealTextsFiledBack::OfThisThread();
@@ -908,13 +902,34 @@ void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase
     part.forEach([&](const nw::cad::GroupView& g) {
       const nw::dxf::ValueKind kind = nw::dxf::valueKind(g.code);
       if (g.code == kXdataHandle || kind == nw::dxf::ValueKind::Handle) {
-        fileOutHandle(filer, db, true, g);
         list.push_back({g.code, {}});
         ++handles;
       } else {
         list.push_back({g.code, valueFiledBack(kind, g.value, reals)});
       }
     });
+  return handles;
+}
+
+// A clone's groups handed over as a list (made ahead, or now), the handles of the groups naming
+// objects filed in the stream in the list's order for the reader to translate.
+void keepGroups(nw::cad::KeptGroupLists& kept, AcDbDwgFiler* filer, AcDbDatabase* db,
+                std::initializer_list<nw::cad::GroupsView> parts) {
+  GroupList list;
+  std::size_t handles = 0;
+  // An object files its own groups first, then its extended data.
+  if (nw::cad::FiledGroupLists* prepared = kept.lists.size() < 2 ? kept.prepared : nullptr) {
+    const bool groups = kept.lists.empty();
+    list = std::move(groups ? prepared->groups : prepared->xdata);
+    handles = groups ? prepared->groupHandles : prepared->xdataHandles;
+  } else {
+    handles = keptValues(parts, list);
+  }
+  if (handles != 0)
+    for (const nw::cad::GroupsView& part : parts)
+      part.forEach([&](const nw::cad::GroupView& g) {
+        if (g.code == kXdataHandle || nw::dxf::valueKind(g.code) == nw::dxf::ValueKind::Handle) fileOutHandle(filer, db, true, g);
+      });
   kept.lists.push_back(std::move(list));
   kept.handleCounts.push_back(handles);
 }
@@ -1067,6 +1082,14 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     fileOutGroups(filer, database(), {nw::cad::GroupsView(appData()), nwGroupsView()});
   }
   return fileOutGroups(filer, database(), {nw::cad::GroupsView(nwXdataGroups())});
+}
+
+nw::cad::FiledGroupLists AcDbObject::nwFiledGroupLists() const {
+  // The parts dwgOutFields files for a copy, in its order.
+  nw::cad::FiledGroupLists lists;
+  lists.groupHandles = keptValues({nw::cad::GroupsView(appData()), nwGroupsView()}, lists.groups);
+  lists.xdataHandles = keptValues({nw::cad::GroupsView(nwXdataGroups())}, lists.xdata);
+  return lists;
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {

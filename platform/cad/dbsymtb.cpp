@@ -363,9 +363,10 @@ int beginFlags(AcDbObjectId begin, int fallback) {
 }
 }  // namespace
 
-bool AcDbBlockTableRecord::isAnonymous() const {
-  const std::wstring n = name();
-  return !n.empty() && n[0] == L'*' && !isLayoutName(n);
+bool AcDbBlockTableRecord::isAnonymous() const { return nwIsAnonymousName(name()); }
+
+bool AcDbBlockTableRecord::nwIsAnonymousName(std::wstring_view name) {
+  return !name.empty() && name[0] == L'*' && !isLayoutName(name);
 }
 
 bool AcDbBlockTableRecord::isFromExternalReference() const { return (beginFlags(blockBegin_, 0) & 4) != 0; }

@@ -176,6 +176,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   AcDbObjectId getLayoutId() const;
   Acad::ErrorStatus setLayoutId(AcDbObjectId layout);
   bool isAnonymous() const;    // name starts with '*' (and flag 1)
+  // Whether a block of that name is anonymous (a name starting with '*', no layout's): what
+  // isAnonymous tells of the block's own name, for a caller that has the name already.
+  static bool nwIsAnonymousName(std::wstring_view name);
   bool isFromExternalReference() const;  // flag 4
   bool isFromOverlayReference() const;   // flag 8
   Acad::ErrorStatus setIsFromOverlayReference(bool overlay);

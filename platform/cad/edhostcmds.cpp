@@ -796,7 +796,7 @@ AcDbObjectId blockForInsert(std::wstring name) {
       redefineBlock(block, source);
     return block;
   }
-  if (db.insert(block, blockName.c_str(), &source) != Acad::eOk) fail(L"\"" + file + L"\" cannot be inserted as block " + blockName);
+  if (db.insert(block, blockName.c_str(), &source, false) != Acad::eOk) fail(L"\"" + file + L"\" cannot be inserted as block " + blockName);
   return block;
 }
 

@@ -6,19 +6,24 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "autocad/branding/certbook.h"
 #include "autocad/branding/drawingchecksums.h"
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
+#include "autocad/branding/watermarkverify.h"
 #include "autocad/main/pluginstate.h"
 #include "kelnorlib/knmath.h"
+#include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbundo.h"
 #include "platform/cad/dbxref.h"
+#include "platform/cad/edinput.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -292,6 +297,71 @@ TEST_F(Watermarks, TheWatermarksFoundFollowAppendsErasesUndoAndTheLayouts) {
   ASSERT_EQ(untouched.readDwgFile(file.wstring().c_str()), Acad::eOk);
   EXPECT_EQ(CollectWatermarkIds().size(), 2u) << "a file read into a database whose watermarks were looked for";
   acdbHostApplicationServices()->setWorkingDatabase(drawing_);
+}
+
+// Every change to a drawing first asks whether the drawing is known to hold no watermark, and
+// if so marks none: that is said only inside a command, of a drawing looked at since it was read
+// that has gained no watermark since (an erased one still counts), so wherever it is said the
+// marking itself would find none and change nothing.
+TEST_F(Watermarks, ADrawingIsKnownToHoldNoWatermarkOnlyWhereMarkingWouldFindNone) {
+  static std::function<void()> step;
+  ASSERT_EQ(acedRegCmds->addCommand(L"WMTEST", L"WMSTEP", L"WMSTEP", ACRX_CMD::kMODAL, [] { step(); }), Acad::eOk);
+  struct Seen {
+    bool known = false, marked = false;
+    std::size_t found = 0;
+  };
+  const auto look = [&](bool inCommand) {
+    Seen seen;
+    step = [&] {
+      seen.known = NoWatermarksToMark(drawing_);
+      seen.found = CollectWatermarkIds(drawing_).size();
+      seen.marked = MarkWatermarksModified(drawing_);
+    };
+    if (inCommand) nw::ed::commandProcessor().execute(L"WMSTEP\n");
+    else step();
+    return seen;
+  };
+  const auto expect = [&](bool inCommand, bool known, std::size_t found, const char* what) {
+    const Seen seen = look(inCommand);
+    EXPECT_EQ(seen.known, known) << what;
+    EXPECT_EQ(seen.found, found) << what;
+    EXPECT_FALSE(seen.known && seen.marked) << what;
+  };
+  expect(true, false, 0, "a drawing not looked at yet");
+  expect(true, true, 0, "looked at, holding none");
+  expect(false, false, 0, "from application context the lock is still taken");
+  const AcDbObjectId placed = PlaceWatermark(CertifiedRecord(), 0, 0);
+  expect(true, false, 1, "a watermark appended since the last look");
+  AcDbBlockReference* reference = nullptr;
+  ASSERT_EQ(acdbOpenObject(reference, placed, AcDb::kForWrite), Acad::eOk);
+  static_cast<KnProtectedReference*>(reference)->setProtected(false);
+  EXPECT_EQ(reference->erase(), Acad::eOk);
+  reference->close();
+  expect(true, false, 0, "an erased watermark is still looked at");
+  acedRegCmds->removeGroup(L"WMTEST");
+}
+
+// A drawing read only to be inserted has its entities made ahead, up to the first of an
+// application class (a watermark): that one and those after it are made as they are copied.
+// The target gets what inserting the drawing kept afterwards gives.
+TEST_F(Watermarks, ADrawingWithAWatermarkInsertedAndThrownAwayGivesWhatAKeptOneGives) {
+  for (int i = 0; i < 6000; ++i) {
+    if (i == 3000) PlaceWatermark(CertifiedRecord(), 0, 0);
+    drawingfixture::Append(*drawing_, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+  }
+  const std::filesystem::path file = Save("many.dxf");
+  const auto inserted = [&](bool keepSource) {
+    AcDbDatabase target(true, true);
+    auto source = std::make_unique<AcDbDatabase>(false, true);
+    EXPECT_EQ(source->readDwgFile(file.wstring().c_str()), Acad::eOk);
+    AcDbObjectId block;
+    EXPECT_EQ(target.insert(block, L"PART", source.get(), keepSource), Acad::eOk);
+    source.reset();
+    return target.nwDxfText();
+  };
+  const std::string thrownAway = inserted(false);
+  EXPECT_NE(thrownAway.find("ZOROZARIDERADOR"), std::string::npos);
+  EXPECT_TRUE(thrownAway == inserted(true));
 }
 
 std::array<std::uint32_t, 5> Sha1(const char* text) {

@@ -55,6 +55,7 @@ class Reactors : public ::testing::Test {
         [this](AcDbDatabase*) { return ++invalidations_ == 1; },
         [this](AcDbDatabase*) { ++summaries_; },
         [this] { ++verifications_; },
+        [this](AcDbDatabase*) { return knownWithoutWatermarks_; },
     };
     RegisterEditorReactor();
     RegisterDatabaseReactor();
@@ -77,6 +78,7 @@ class Reactors : public ::testing::Test {
   AcDbHandle handle_;
   AcDbObjectId line_;
   int invalidations_ = 0, summaries_ = 0, verifications_ = 0;
+  bool knownWithoutWatermarks_ = false;
 };
 
 TEST_F(Reactors, RegisteredOnceAndNothingLeftAfterRemoval) {
@@ -197,6 +199,22 @@ TEST_F(Reactors, WithAutoUpdateACommandThatChangesAnEntityVerifiesWhenItEnds) {
   editor.commandCancelled(L"STRETCH");
   EXPECT_EQ(verifications_, 1) << "a cancelled command whose last entity stayed verifies nothing";
   EXPECT_EQ(invalidations_, 0);
+}
+
+// A drawing known to hold no watermark is not asked to invalidate any, but automatic
+// verification still follows its changes.
+TEST_F(Reactors, ADrawingKnownToHoldNoWatermarkIsLeftAloneUnlessChangesAreVerified) {
+  knownWithoutWatermarks_ = true;
+  MoveLine();
+  EXPECT_EQ(invalidations_, 0);
+  EXPECT_EQ(summaries_, 0);
+
+  Plugin().settings.watermarkAutoUpdate = true;
+  KnEditorReactor& editor = *EditorReactor();
+  editor.commandWillStart(L"MOVE");
+  MoveLine();
+  editor.commandEnded(L"MOVE");
+  EXPECT_EQ(verifications_, 1) << "a command that changed an entity verifies when it ends";
 }
 
 TEST_F(Reactors, ADrawingBecomingCurrentSwitchesToTheDataSourceOfItsBrand) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -399,6 +400,60 @@ TEST(CloneTags, CopiedValuesAreWhatTheirTypedFilingGivesBack) {
     if (g.code == 1070 || g.code == 1071) integers.push_back(std::string(g.value.view()));
   EXPECT_EQ(integers, (std::vector<std::string>{"7", "0", "5", "-32768", "-32768", "-42", "-2147483648", "-2147483648"}));
   copy->close();
+}
+
+// What an insert leaves in the target and in its undo journal, as drawing texts: after the
+// insert, after undoing it and after redoing it.
+struct InsertedTexts {
+  std::string inserted, undone, redone;
+  bool operator==(const InsertedTexts&) const = default;
+};
+
+// `file` read and inserted (as block PART) into a new drawing or into the same file read, the
+// source kept after the insert or thrown away.
+InsertedTexts insertFile(const std::filesystem::path& file, bool intoSame, bool keepSource) {
+  InsertedTexts texts;
+  AcDbDatabase target(!intoSame, true);
+  if (intoSame) {
+    EXPECT_EQ(target.readDwgFile(file.wstring().c_str()), Acad::eOk) << file;
+  }
+  auto source = std::make_unique<AcDbDatabase>(false, true);
+  EXPECT_EQ(source->readDwgFile(file.wstring().c_str()), Acad::eOk) << file;
+  nw::cad::UndoJournal& undo = target.nwUndo();
+  undo.beginGroup();
+  AcDbObjectId part;
+  EXPECT_EQ(target.insert(part, L"PART", source.get(), keepSource), Acad::eOk) << file;
+  undo.endGroup();
+  source.reset();
+  texts.inserted = target.nwDxfText();
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  texts.undone = target.nwDxfText();
+  EXPECT_TRUE(undo.redoGroup());
+  texts.redone = target.nwDxfText();
+  return texts;
+}
+
+// A drawing read only to be inserted has its objects' groups made ahead, on several threads:
+// the target gets what inserting a drawing kept afterwards gives, into a new drawing and into
+// the same drawing (every name taken, anonymous blocks renamed), with undo and redo; also for
+// a drawing whose xdata and application groups name an object copied later, and whose values
+// a copy writes in another form.
+TEST(CloneFiles, ADrawingThrownAwayAfterItsInsertGivesWhatAKeptOneGives) {
+  nwtest::TempDir dir;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(nwtest::corpusDir()))
+    if (entry.path().extension() == ".dxf") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  TaggedDrawing tagged;
+  ASSERT_NO_FATAL_FAILURE(readTaggedDrawing(tagged, dir / "tagged.dxf", "1040\n1.50\n1070\n007\n1004\n0aff\n1000\ncaf\\U+00E9 ^J\n"));
+  files.push_back(dir / "tagged.dxf");
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    for (const bool intoSame : {false, true}) {
+      EXPECT_TRUE(insertFile(file, intoSame, false) == insertFile(file, intoSame, true))
+          << (intoSame ? "into the same drawing" : "into a new drawing");
+    }
+  }
 }
 
 // A multileader style in the drawing's multileader style dictionary; a new dictionary when
