@@ -18,6 +18,7 @@
 #include "autocad/standards/standardsshared.h"
 #include "platform/cad/acdocman.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -86,11 +87,10 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone
   }
 
   CReportSpec spec = job;
-  // The specification's file map compares paths without case, as the file system does.
-  auto entry = spec.files.find(path);
+  auto entry = FindReportFile(spec.files, path);
   // A run over the current drawing names it "CURRENTDWG", not by its path.
   if (const AcApDocument* current = acDocManager->curDocument();
-      entry == spec.files.end() && current != nullptr && path.CompareNoCase(current->fileName()) == 0)
+      entry == spec.files.end() && current != nullptr && NameSameFile(path, current->fileName()))
     entry = spec.files.find(L"CURRENTDWG");
   if (entry == spec.files.end()) {
     MessageBoxW(nullptr, L"Error code 274.", L"Normwright", MB_OK);

@@ -234,7 +234,7 @@ AcApDocument* AcadGfxGetDocument(CString fileName) {
   try {
     if (fileName.CompareNoCase(L"CURRENTDWG") == 0) return acDocManager->curDocument();
     for (AcApDocument* document : OpenDocuments())
-      if (fileName.CompareNoCase(document->fileName()) == 0) return document;
+      if (NameSameFile(fileName, document->fileName())) return document;
   } catch (...) {
   }
   return nullptr;

@@ -32,7 +32,8 @@ struct DataListEntry {
 };
 
 // "CURRENTDWG" (any case) gives the current document; any other text the first open document
-// whose full file name equals it without case. Null when none.
+// whose full file name names the same drawing (NameSameFile: a spelling that differs only in
+// case and reaches a file of its own is another drawing). Null when none.
 AcApDocument* AcadGfxGetDocument(CString fileName);
 // The current document's file name, or without `fullPath` the part after the last separator.
 CString AcadGfxGetCurrentDocumentName(bool fullPath);

@@ -48,10 +48,8 @@ CReportSpec* CurrentSpec() {
   return entry != nullptr ? entry->spec.get() : nullptr;
 }
 
-bool ContainsNoCase(const std::vector<CString>& texts, const CString& text) {
-  for (const CString& item : texts)
-    if (item.CompareNoCase(text) == 0) return true;
-  return false;
+bool ListsSameFile(const std::vector<CString>& paths, const CString& path) {
+  return std::any_of(paths.begin(), paths.end(), [&path](const CString& listed) { return NameSameFile(listed, path); });
 }
 
 }  // namespace
@@ -187,7 +185,7 @@ void ReportFilesBase::OnAdd() {
   for (const CString& file : chosen) {
     const CString path = NormalisedPath(file);
     OnDrawingAdded(path);
-    if (!spec->files.emplace(path, std::vector<CString>{}).second) continue;
+    if (!AddReportFile(spec->files, path)) continue;
     InsertRow(index++, path, kDrawingRow);
     MarkModified();
     if (!spec->scanXrefs) continue;
@@ -227,7 +225,7 @@ void ReportFilesBase::OnRemove() {
   CString notice;
   for (const CString& xref : xrefPaths)
     for (int row = 0; row < list_.GetItemCount(); ++row)
-      if (xref.CompareNoCase(list_.GetItemText(row, 1).c_str()) == 0) {
+      if (NameSameFile(xref, CString(list_.GetItemText(row, 1).c_str()))) {
         notice += GetPathFileName(xref) + L"\r\n";
         break;
       }
@@ -323,7 +321,7 @@ void ReportFilesPlusDlg::AddToPlainList() {
   for (const CString& file : chosen) {
     const CString path = NormalisedPath(file);
     if (index == 0) LastPlainListFolder() = FolderOfFile(path);
-    if (ContainsNoCase(paths, path)) continue;
+    if (ListsSameFile(paths, path)) continue;
     paths.push_back(path);
     InsertRow(index++, path, kDrawingRow);
   }
@@ -335,7 +333,7 @@ void ReportFilesPlusDlg::RemoveFromPlainList() {
     if (list_.GetItemData(row) != kDrawingRow) continue;
     const CString path(list_.GetItemText(row, 1).c_str());
     for (auto at = paths.begin(); at != paths.end(); ++at)
-      if (at->CompareNoCase(path) == 0) {
+      if (*at == path) {
         paths.erase(at);
         removed = true;
         break;

@@ -6,8 +6,9 @@
 // plain list of paths its caller hands over instead (no registry, no xrefs).
 //
 // Promises:
-// - A path is added to the report only when the file map does not hold it yet (without case);
-//   only an added path adds a row and marks the report modified.
+// - A path is added to the report, or to the plain list, only when no entry names the same
+//   drawing yet (NameSameFile: a name that differs only in case and has a file of its own is
+//   another drawing); only an added path adds a row and marks the report modified.
 // - Xref rows cannot be removed on their own: removing one names it in a notice; removing its
 //   drawing removes both.
 // - The Plus dialog remembers the folder of the last added drawing in

@@ -2,12 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <iterator>
 #include <sstream>
 
 #include "autocad/common/scantypes.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -32,6 +34,22 @@ bool IsNamed(const pugi::xml_node& node, const wchar_t* name) { return Wide(node
 pugi::xml_node First(const pugi::xml_document& document, const char* path) { return document.select_node(path).node(); }
 
 }  // namespace
+
+ReportFileMap::iterator FindReportFile(ReportFileMap& files, const CString& path) {
+  if (auto exact = files.find(path); exact != files.end()) return exact;
+  // The spellings equal to `path` without case lie side by side around where it would go.
+  auto first = files.lower_bound(path);
+  while (first != files.begin() && std::prev(first)->first.CompareNoCase(path) == 0) --first;
+  for (auto at = first; at != files.end() && at->first.CompareNoCase(path) == 0; ++at)
+    if (NameSameFile(at->first, path)) return at;
+  return files.end();
+}
+
+bool AddReportFile(ReportFileMap& files, const CString& path) {
+  if (FindReportFile(files, path) != files.end()) return false;
+  files.emplace(path, std::vector<CString>());
+  return true;
+}
 
 CReportSpec::CReportSpec() : scanTypes(CheckedScanTypes()) {}
 
@@ -63,7 +81,7 @@ bool CReportSpec::LoadFromXml(const CString& path) {
     if (!IsNamed(file.node(), L"file")) continue;
     pugi::xml_attribute filePath = file.node().attribute("path");
     if (!filePath) return false;
-    files.emplace(NameText(filePath.value()), std::vector<CString>());
+    AddReportFile(files, NameText(filePath.value()));
   }
 
   if (pugi::xml_node summary = First(document, "//results/summaryfile")) summaryFile = NameText(summary.text().get());

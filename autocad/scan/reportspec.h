@@ -1,9 +1,11 @@
 // CReportSpec: one report definition (what to scan, against which standard, what to report)
 // and its report specification file (.rpt, XML).
 //
-// A value type: copies are deep. File entries are keyed by path, unique and ordered without
-// regard to case; the first spelling read is kept. Texts are UTF-16 and the file is UTF-8;
-// nothing is narrowed to an 8-bit code page. Main thread only.
+// A value type: copies are deep. File entries are keyed by path and ordered without regard to
+// case. Two spellings that differ only in case are two entries when each names a drawing of its
+// own (on this platform's file systems "a.dxf" and "A.dxf" can be two files); when they reach
+// one file, the first spelling added is kept. Texts are UTF-16 and the file is UTF-8; nothing
+// is narrowed to an 8-bit code page. Main thread only.
 #pragma once
 
 #include <map>
@@ -11,12 +13,23 @@
 
 #include "platform/mfc/afxstr.h"
 
-struct NoCaseLess {
-  bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+// Without regard to case first, so the list reads alphabetically; spellings that differ only
+// in case follow one another.
+struct ReportPathLess {
+  bool operator()(const CString& a, const CString& b) const {
+    const int noCase = a.CompareNoCase(b);
+    return noCase != 0 ? noCase < 0 : a.Compare(b) < 0;
+  }
 };
 
 // Path, wildcard pattern or "CURRENTDWG" to a list no reader uses (empty when read from a file).
-using ReportFileMap = std::map<CString, std::vector<CString>, NoCaseLess>;
+using ReportFileMap = std::map<CString, std::vector<CString>, ReportPathLess>;
+
+// The entry for `path`: the one in that spelling, else one that names the same drawing
+// (NameSameFile); end() when none.
+ReportFileMap::iterator FindReportFile(ReportFileMap& files, const CString& path);
+// Adds `path` unless an entry names the same drawing already. True when it was added.
+bool AddReportFile(ReportFileMap& files, const CString& path);
 
 class CReportSpec {
  public:

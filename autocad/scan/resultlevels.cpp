@@ -3,6 +3,7 @@
 #include <array>
 
 #include "autocad/scan/customcommands.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ std::vector<BatchCertifyFileResults> CollectBatchCertifyResults(const std::vecto
 
 int CountFileEntities(const std::vector<FileReportResult>& results, const CString& filePath, const CString& layoutName) {
   for (const FileReportResult& file : results) {
-    if (file.filePath.CompareNoCase(filePath) != 0) continue;
+    if (!NameSameFile(file.filePath, filePath)) continue;
     if (layoutName.IsEmpty()) return file.entityTotal;
     if (const LayoutResult* layout = file.FindLayout(layoutName)) return layout->entityCount;
   }

@@ -22,6 +22,6 @@ CertificationThresholds& GetCertificationThresholds();
 ReportTotals ComputeReportTotals(const std::vector<FileReportResult>& results);
 // One entry per file, in order, that has batch-certification results.
 std::vector<BatchCertifyFileResults> CollectBatchCertifyResults(const std::vector<FileReportResult>& results);
-// The entity total of the first file of that path (no case), or the entity count of its first
-// layout of that name; 0 when nothing matches.
+// The entity total of the first file naming that drawing (NameSameFile), or the entity count
+// of its first layout of that name; 0 when nothing matches.
 int CountFileEntities(const std::vector<FileReportResult>& results, const CString& filePath, const CString& layoutName);

@@ -563,3 +563,20 @@ TEST(BatchConformE2E, BrandingKeepsTheDrawingsScaleAndAllowedScales) {
     EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, scaleBefore);
   }
 }
+
+namespace {
+
+// A report listing two drawings whose names differ only in case conforms both: each is written
+// in the chosen format and keeps its own backup.
+TEST(BatchConformE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachProcessed) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<fs::path> drawings = {ConformingDrawing(setup, "plan.dxf"), ConformingDrawing(setup, "Plan.dxf")};
+  const auto run = BatchConformReport(setup, drawings, "check 5513\nselect 5514 \"2004 dwg format\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const fs::path& drawing : drawings) {
+    EXPECT_NE(nwtest::readText(drawing).find("$ACADVER\n  1\nAC1018\n"), std::string::npos) << drawing;
+    EXPECT_TRUE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
+  }
+}
+
+}  // namespace

@@ -172,3 +172,40 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two drawings whose names differ only in case are both added to a custom report and both
+// checked; a second spelling that has no file of its own adds nothing.
+TEST(CustomReportE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachChecked) {
+  struct Case {
+    const char* name;
+    bool secondFile;                // in/Colors.dxf is a drawing of its own
+    std::vector<std::string> rows;  // the drawings of the results grid
+    std::vector<std::string> absent;
+  };
+  const std::vector<Case> cases = {
+      {"two drawings", true, {"\"colors.dxf\" {", "\"Colors.dxf\" {"}, {}},
+      {"one drawing in two spellings", false, {"\"colors.dxf\" {"}, {"\"Colors.dxf\" {"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const auto colors = setup.corpusCopy("colors.dxf");
+    const auto second = setup / "in/Colors.dxf";
+    if (c.secondFile) std::filesystem::rename(setup.corpusCopy("text.dxf"), second);
+    const auto settings = setup / "out/demo.crs";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                runToResults(setup, colors, second, writeDemoChecks(setup), settings));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto shown = run.out.substr(run.out.find("window 5700 \"Custom report results\""));
+    for (const std::string& row : c.rows) EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
+    for (const std::string& row : c.absent) EXPECT_EQ(shown.find(row), std::string::npos) << row << "\n" << shown;
+    // The settings file (UTF-16) keeps the second drawing only when it is one of its own.
+    std::string listed;
+    for (char ch : second.string()) listed += std::string{ch, '\0'};
+    EXPECT_EQ(nwtest::readText(settings).find(listed) != std::string::npos, c.secondFile);
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/shellfolders.h"
 
 namespace {
@@ -106,6 +107,14 @@ CString ResolveRelativePath(CString relativePath, CString baseFolder) {
   if (baseFolder.IsEmpty()) return relativePath;
   if (IsSeparator(baseFolder[baseFolder.GetLength() - 1])) return baseFolder + relativePath;
   return baseFolder + separator + relativePath;
+}
+
+bool NameSameFile(const CString& a, const CString& b) {
+  if (a == b) return true;
+  if (a.CompareNoCase(b) != 0) return false;
+  const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
+  const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
+  return !first || !second || first.path == second.path;
 }
 
 bool CopyFolder(const CString& source, const CString& targetFolder, HWND owner) {

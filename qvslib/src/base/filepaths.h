@@ -37,6 +37,13 @@ CString GetPathExtension(CString path);
 // has none); an empty base gives the remainder alone.
 CString ResolveRelativePath(CString relativePath, CString baseFolder);
 
+// True when two path texts name one drawing: the same text, or texts that differ only in case
+// of which not both name an existing file of their own (a name missing in that spelling is
+// opened as the entry matching it without case, so both reach the same file or none). Texts
+// that differ otherwise, even in the separator, are two names. Reads the disk only for texts
+// that differ only in case.
+bool NameSameFile(const CString& a, const CString& b);
+
 // Copies `source` (a file, a folder, or a wildcard pattern) into `targetFolder`, which is
 // created (one level) when missing. False when either text has 1000 characters or more, or
 // when the copy fails.

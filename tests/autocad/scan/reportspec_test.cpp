@@ -48,6 +48,25 @@ TEST(ReportSpec, FileRoundTripKeepsEveryStoredField) {
   EXPECT_FALSE(loaded.LoadFromXml(PathText(dir / "missing.rpt")));
 }
 
+// Drawings whose names differ only in case are entries of their own when each has its file, and
+// the list reads without regard to case; a spelling without a file of its own and a repeated
+// path add nothing.
+TEST(ReportSpec, FilesDifferingOnlyInCaseAreEntriesWhenEachHasItsFile) {
+  nwtest::TempDir dir;
+  for (const char* name : {"a.dwg", "B.dwg", "b.dwg"}) nwtest::writeText(dir / name, "");
+  std::string files;
+  for (const char* name : {"b.dwg", "B.dwg", "a.dwg", "A.dwg", "b.dwg"})
+    files += "<file path=\"" + (dir / name).string() + "\"/>";
+  nwtest::writeText(dir / "c.rpt", "<r><standard><database type=\"name\">D</database><branding useForStandard=\"no\"/>"
+                                   "</standard><files>" + files + "</files></r>");
+  CReportSpec spec;
+  ASSERT_TRUE(spec.LoadFromXml(PathText(dir / "c.rpt")));
+  std::vector<CString> keys;
+  for (const auto& [key, unused] : spec.files) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<CString>{PathText(dir / "a.dwg"), PathText(dir / "B.dwg"), PathText(dir / "b.dwg")}));
+  EXPECT_EQ(FindReportFile(spec.files, PathText(dir / "A.dwg"))->first, PathText(dir / "a.dwg"));
+}
+
 TEST(ReportSpec, LoadingTheFileElements) {
   const std::string head =
       "<?xml version=\"1.0\"?><anyroot><standard><branding useForStandard=\"TRUE\"/>"
