@@ -22,9 +22,12 @@
 #include "autocad/scan/comcommand.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
+
+constexpr wchar_t kCannotImport[] = L"Can not import certification block.";
 
 constexpr wchar_t kReplaceQuestion[] =
     L"There is no marker cell in current space.\r\n"
@@ -56,7 +59,7 @@ std::optional<CString> ImportCertificationBlock(AcDbDatabase* database) {
   CString library, watermarkBlock, markerBlock;
   GetUserCertificationBlocks(library, watermarkBlock, markerBlock);
   if (AcadGfxImportBlockFromFile(library, watermarkBlock, database)) return watermarkBlock;
-  MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
+  MessageBoxW(nullptr, kCannotImport, nullptr, MB_OK);
   return std::nullopt;
 }
 
@@ -65,7 +68,7 @@ std::optional<CString> ImportCertificationBlock(AcDbDatabase* database) {
 bool NumberCertificationBlock(AcDbDatabase* database, const CString& block, watermarkDataContainer& record) {
   const auto numbered = NumberImportedCertificationBlock(database, block);
   if (!numbered) {
-    MessageBoxW(nullptr, L"Can not import certification block.", nullptr, MB_OK);
+    MessageBoxW(nullptr, kCannotImport, nullptr, MB_OK);
     return false;
   }
   record.blockname = *numbered;
@@ -75,9 +78,13 @@ bool NumberCertificationBlock(AcDbDatabase* database, const CString& block, wate
   return true;
 }
 
+// Imports and numbers the certification block; when it cannot, the command ends as failed, so a
+// script does not take the drawing for certified.
 bool PrepareCertificationBlock(AcDbDatabase* database, watermarkDataContainer& record) {
   const auto block = ImportCertificationBlock(database);
-  return block && NumberCertificationBlock(database, *block, record);
+  if (block && NumberCertificationBlock(database, *block, record)) return true;
+  nw::ed::commandProcessor().noteFailed(kCannotImport);
+  return false;
 }
 
 // The user's watermark at the id, open for read; null (closed) when it is none.
@@ -101,16 +108,18 @@ void ComputeRecordChecksums(watermarkDataContainer& record, AcDbObjectId spaceId
   record.checksumxrefinfo = record.currentXrefInfo;
 }
 
-// Asks the user to insert the numbered block; the insert watch turns it into the watermark.
+// Asks the user to insert the numbered block; the insert watch turns it into the watermark. An
+// insert that cannot start ends the command as failed.
 void LetUserInsert(const watermarkDataContainer& record) {
-  if (!IsInsertableBlockName(record.blockname)) {
-    acutPrintf(L"\nCertification block name can not be inserted.\n");
-    return;
-  }
+  const auto refuse = [](const wchar_t* why) {
+    acutPrintf(L"\n%ls\n", why);
+    nw::ed::commandProcessor().noteFailed(why);
+  };
+  if (!IsInsertableBlockName(record.blockname)) return refuse(L"Certification block name can not be inserted.");
   if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
-  if (send ? !send(line) : !SendComCommand(line)) acutPrintf(L"\nCan not start the watermark insert.\n");
+  if (send ? !send(line) : !SendComCommand(line)) refuse(L"Can not start the watermark insert.");
 }
 
 void CertifyCurrentSpace(AcDbDatabase* database) {

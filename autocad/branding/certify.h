@@ -35,7 +35,8 @@ struct CertifyServices {
 };
 CertifyServices& GetCertifyServices();
 
-// Interactive certification of the current space of the working drawing.
+// Interactive certification of the current space of the working drawing. A certification block
+// that cannot be imported, or a user insert that cannot start, ends the running command as failed.
 void CertifyDrawing(bool withQuickCheck);
 // Certification of the space of the database with the caller's scan results in `data` (no
 // questions); true when the watermark was placed.

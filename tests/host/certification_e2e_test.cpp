@@ -4,8 +4,8 @@
 // with the library's block, at a marker cell or where the administrator points; the saved
 // drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, an entity
 // moved in the plan or in Z does not; the certification history names the logged-in user and
-// nobody when nobody logged in; a certification that cannot import the block keeps the marker
-// cell. Saved drawings are read with ezdxf.
+// nobody when nobody logged in; a certification that cannot import the block fails and keeps the
+// marker cell. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -198,7 +198,8 @@ TEST(CertificationE2E, AMarkerCellGivesTheWatermarkItsPlaceScaleAndRotation) {
 }
 
 // Certifying by hand while the certification block library cannot be read: the command says it
-// cannot import the block, and the marker cell stays for a later certification.
+// cannot import the block and fails, so nothing is saved, and the drawing keeps its marker cell
+// for a later certification.
 TEST(CertificationE2E, ACertificationThatCannotImportTheBlockKeepsTheMarkerCell) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.newDrawing("sheet.dxf");
@@ -207,15 +208,18 @@ TEST(CertificationE2E, ACertificationThatCannotImportTheBlockKeepsTheMarkerCell)
                                   setup.loginAnswers("admin") + "prompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
   ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
   ASSERT_NE(nwtest::dxfEntities(drawing).out.find(" ZOVOZEDEDADA "), std::string::npos);
+  const std::string marked = nwtest::readText(drawing);
   fs::rename(setup / "server/blocks/Certification.dxf", setup / "server/Certification.dxf");
   const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
                                (setup / "out").string()},
                               setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok\n"
                                                             "msgbox ok \"Can not import certification block.\"\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(nwtest::dxfEntities(setup / "out/sheet.dxf").out.find(" ZOVOZEDEDADA "), std::string::npos)
-      << "the marker cell is kept";
-  EXPECT_EQ(Watermarks(setup / "out/sheet.dxf"), "");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in sheet.dxf: Can not import certification block."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(nwtest::readText(drawing), marked) << "the marker cell is kept";
+  EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
 }
 
 // Verification writes an entry into the history: the one a login precedes names the user, the

@@ -3,6 +3,7 @@
 // insert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@
 #include "autocad/common/scantypes.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
+#include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/scripteddriver.h"
 #include "tests/autocad/branding/certifieddrawing.h"
 #include "tests/autocad/common/drawingfixture.h"
@@ -425,6 +428,74 @@ TEST_F(PositioningInsert, CertificationWithoutAMarkerStartsTheInsert) {
   EXPECT_EQ(sent_, std::vector<std::wstring>{L"-insert CERT001 \n"});
   EXPECT_TRUE(AcadGfxBlockExists(drawing_, L"CERT001"));
   EXPECT_TRUE(CollectWatermarkIds().empty());
+}
+
+// A certification by hand that cannot place its watermark ends its command as failed, with the
+// reason, and leaves the marker cell; one that starts the insert succeeds.
+TEST_F(PositioningInsert, ACertificationThatCannotPlaceTheWatermarkFailsItsCommand) {
+  static bool insertAccepted = true;
+  ASSERT_EQ(acedRegCmds->addCommand(L"CERTTEST", L"CERTIFYNOW", L"CERTIFYNOW", ACRX_CMD::kMODAL,
+                                    [] { CertifyDrawing(true); }),
+            Acad::eOk);
+  GetCertifyServices().sendCommand = [this](const CString& line) {
+    sent_.push_back(line.GetString());
+    return insertAccepted;
+  };
+  AcDbDatabase oddLibrary(true, true);
+  drawingfixture::AddBlock(oddLibrary, L"C=RT");
+  const std::wstring oddLibraryPath = (dir_ / "odd.dxf").wstring();
+  ASSERT_EQ(oddLibrary.saveAs(oddLibraryPath.c_str()), Acad::eOk);
+  const std::wstring library = Plugin().profile.blockLibrary;
+  const std::string summary = "msgbox ok \"Entity conformance : 100.00%\"\n";
+  const std::string cannotImport = summary + "msgbox ok \"Can not import certification block.\"";
+
+  // The cases with a marker cell come last: the first of them places it, and it stays.
+  const struct {
+    const char* name;
+    bool marker;
+    std::wstring library;
+    const wchar_t* block;
+    bool insertAccepted;
+    std::string boxes;
+    std::wstring failure;  // empty: the command succeeds
+    std::size_t insertsSent;
+  } cases[] = {
+      {"the block name would change the command line", false, oddLibraryPath, L"C=RT", true, summary,
+       L"Certification block name can not be inserted.", 0},
+      {"the insert is not accepted", false, library, L"CERT", false, summary, L"Can not start the watermark insert.",
+       1},
+      {"the insert starts", false, library, L"CERT", true, summary, L"", 1},
+      {"the library cannot be read", true, (dir_ / "missing.dxf").wstring(), L"CERT", true, cannotImport,
+       L"Can not import certification block.", 0},
+      {"the block is not in the library", true, library, L"NOSUCH", true, cannotImport,
+       L"Can not import certification block.", 0},
+  };
+  AcDbObjectId markerId;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.marker && markerId.isNull()) markerId = PlaceMarkerAt(AcGePoint3d(12, 6, 0));
+    Plugin().profile.blockLibrary = c.library;
+    Plugin().profile.watermarkBlock = c.block;
+    insertAccepted = c.insertAccepted;
+    sent_.clear();
+    std::vector<nw::ed::CommandOutcome> outcomes;
+    testing::internal::CaptureStdout();
+    WithBoxes({c.boxes}, [&] { outcomes = nw::ed::commandProcessor().execute(L"CERTIFYNOW\n"); });
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    // Refused gates of earlier tests, noted outside a command, come out with it as "(idle)".
+    const auto outcome = std::find_if(outcomes.begin(), outcomes.end(),
+                                      [](const nw::ed::CommandOutcome& o) { return o.command == L"CERTIFYNOW"; });
+    ASSERT_NE(outcome, outcomes.end());
+    EXPECT_EQ(outcome->succeeded, c.failure.empty()) << printed;
+    EXPECT_EQ(outcome->message, c.failure);
+    EXPECT_EQ(sent_.size(), c.insertsSent);
+    EXPECT_TRUE(CollectWatermarkIds().empty());
+    if (c.marker) {
+      EXPECT_FALSE(IsErased(markerId)) << "the marker cell stays for a later certification";
+    }
+  }
+  acedRegCmds->removeGroup(L"CERTTEST");
 }
 
 TEST_F(PositioningInsert, RefusedOrCancelledInsertsPlaceNothing) {
