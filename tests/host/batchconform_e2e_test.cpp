@@ -439,13 +439,7 @@ TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
 // removed again; its scale object as saved.
 fs::path ScaledBrandedDrawing(const nwtest::DefaultSetup& setup, const std::string& name, std::string& scaleObject) {
   const fs::path drawing = ConformingDrawing(setup, name);
-  const auto branded = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
-                                   (setup / "in").string()},
-                                  setup.loginAnswers("admin") +
-                                      "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
-                                      "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
-                                      "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
-  EXPECT_EQ(branded.exitCode, 0) << branded.out << branded.err;
+  setup.giveDrawingScale(drawing);
   scaleObject = nwtest::dxfNamedObject(drawing, "KnDrawingScale").out;
   EXPECT_EQ(scaleObject.rfind("KnDrawingScale 40=50 ", 0), 0u) << scaleObject;
   EXPECT_NE(scaleObject.find("25"), std::string::npos) << scaleObject;

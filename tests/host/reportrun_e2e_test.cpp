@@ -115,13 +115,7 @@ TEST(ReportRunE2E, ADrawingWithoutADrawingScaleIsNotCheckedAtTheScaleOfTheOneBef
   const nwtest::DefaultSetup setup;
   const fs::path scaled = NoteDrawing(setup, "a-scaled.dxf", "62.5", "25"),
                  plain = NoteDrawing(setup, "b-plain.dxf", "2.5", "1");
-  const auto given = setup.host({scaled.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
-                                 (setup / "in").string()},
-                                setup.loginAnswers("admin") +
-                                    "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
-                                    "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
-                                    "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
-  ASSERT_EQ(given.exitCode, 0) << given.out << given.err;
+  setup.giveDrawingScale(scaled);
   ASSERT_EQ(nwtest::dxfNamedObject(scaled, "KnDrawingScale").out.rfind("KnDrawingScale 40=50 ", 0), 0u);
   ASSERT_EQ(demoreport::ReportOver(setup, {plain}).exitCode, 0);
 
@@ -145,13 +139,7 @@ TEST(ReportRunE2E, TheDrawingWorkedOnKeepsItsScaleAfterAReportOverAnother) {
   const nwtest::DefaultSetup setup;
   const fs::path scaled = NoteDrawing(setup, "a-scaled.dxf", "62.5", "25"),
                  plain = NoteDrawing(setup, "b-plain.dxf", "2.5", "1");
-  const auto given = setup.host({scaled.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
-                                 (setup / "in").string()},
-                                setup.loginAnswers("admin") +
-                                    "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
-                                    "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
-                                    "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
-  ASSERT_EQ(given.exitCode, 0) << given.out << given.err;
+  setup.giveDrawingScale(scaled);
   ASSERT_EQ(demoreport::ReportOver(setup, {scaled}).exitCode, 0);
   const auto checked = setup.host({plain.string(), "-c", "QVSDBCONNECT", "-c",
                                    "QVSREPORTEXECSILENT\n" + (setup / "out/report.rpt").string(), "-c", "QVSQUICKCHECK"},

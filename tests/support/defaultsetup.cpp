@@ -68,6 +68,16 @@ void DefaultSetup::allowRememberedPasswords(const std::string& user) const {
   EXPECT_EQ(granted.exitCode, 0) << granted.out << granted.err;
 }
 
+void DefaultSetup::giveDrawingScale(const std::filesystem::path& drawing) const {
+  const RunResult given = host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                drawing.parent_path().string()},
+                               loginAnswers("admin") +
+                                   "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"50\"\n"
+                                   "set 4197 \"25\"\nclick 4154\nclick 4179\nmsgbox yes \"Replace the brand\"\n"
+                                   "click 4191\nmsgbox yes \"remove the brand\"\nclick IDOK\n");
+  EXPECT_EQ(given.exitCode, 0) << given.out << given.err;
+}
+
 namespace {
 // Copies a drawing into the work folder's in/ as `name`, writable, and returns the copy's path.
 std::filesystem::path WritableCopy(const std::filesystem::path& work, const std::filesystem::path& drawing,

@@ -9,6 +9,7 @@
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
 //   allowRememberedPasswords(user)  the administrator lets the user remember the password
+//   giveDrawingScale(drawing)  the drawing scale 50, allowed 25, given through the brand window
 //   host(args, answers) writes the answers file (none when empty) and runs nwhost with args
 //   standardsSql(sql)   runs SQL on the set-up's standards database (server/standards.db)
 //   mainJob(args)       runs scripts/main-job.sh over this work folder with the build's binaries
@@ -61,6 +62,10 @@ class DefaultSetup {
   // Administration page; saving asks for the administrator's login again). A failure fails
   // the test.
   void allowRememberedPasswords(const std::string& user) const;
+  // Gives the drawing the drawing scale 50 and the allowed scale 25 through the Brand Drawing
+  // File window (Brand, the scales, Apply) and removes the brand again, so the drawing keeps its
+  // scale object unbranded; saved over itself. A failure fails the test.
+  void giveDrawingScale(const std::filesystem::path& drawing) const;
 
   // Copies a corpus drawing into in/ (writable) and returns the copy's path.
   std::filesystem::path corpusCopy(const std::string& name) const;
