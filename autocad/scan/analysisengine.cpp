@@ -23,7 +23,6 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/scan/blocklibrarycache.h"
-#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/perclass.h"
@@ -500,18 +499,17 @@ class SymbologyTexts {
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
 void SetErrorPoint(WalkedEntity& entity, SymbologyTexts& symbologyTexts, ElementError& error) {
-  std::optional<std::pair<std::string_view, std::string_view>> texts;
-  if (!entity.Stored()) {
-    texts = AcadGfxGetEntityPointTexts(entity.Opened());
-  } else if (const StoredPointTextsReader reader = symbologyTexts.PointTextsReader(entity.Class())) {
-    texts = reader(entity.Stored()->body);
+  StoredPoint fromTexts;
+  if (entity.PointRead()) {
+    fromTexts = *entity.PointRead();
+  } else if (entity.Stored()) {
+    fromTexts = PointFromGroups(symbologyTexts.PointTextsReader(entity.Class()), entity.Stored()->body);
+  } else if (const AcDbEntity* opened = entity.Opened()) {
+    fromTexts = PointFromGroups(symbologyTexts.PointTextsReader(entity.Class()), opened->nwGroupsView());
   }
-  if (texts) {
-    const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
-    if (x && y) {
-      error.SetPoint(*x, *y);
-      return;
-    }
+  if (fromTexts) {
+    error.SetPoint(fromTexts->first, fromTexts->second);
+    return;
   }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(entity.Opened(), &noPoint);
