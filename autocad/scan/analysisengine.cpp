@@ -97,6 +97,12 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 // The groups of one walk in creation order, found by record.
 class GroupIndex {
  public:
+  // Room for as many groups as a walk has entities, taken once: only the part used is ever
+  // touched, and a walk of many symbologies would otherwise move its groups at each doubling.
+  void MakeRoomFor(std::size_t entities) {
+    groups_.reserve(entities);
+    earlierOfKey_.reserve(entities);
+  }
   // The index of the group whose record equals the symbology's, or of a new one founded with it
   // (its record packed only then). `symbology` was read into a fresh one.
   std::size_t Join(const Symbology& symbology) {
@@ -869,6 +875,8 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
       // thread of their own: the system zeroes each one at its first touch.
       nw::PagesAhead errorPages(errors.data() + firstError, (errors.capacity() - firstError) * sizeof(ElementError),
                                 kErrorPagesAhead);
+      index.MakeRoomFor(entityIds.size());
+      outcomesOfGroups.reserve(entityIds.size());
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
       for (KeyedEntities walk(walked, key, outcomes); walk.Next();) {
         KeyedEntities::Entry& entry = walk.Current();
