@@ -49,7 +49,7 @@ class Marker : public AcDbBlockReference {
 };
 
 // A loaded drawing's model space of entities of every sort a walk meets, in mixed runs: keyed
-// from their stored groups (lines, circles, arcs, polylines, texts, references on many layers),
+// from their stored groups (lines, circles, arcs, polylines, texts, references, dimensions on many layers),
 // keyed only by opening them (closed curves), without a key (multiline text), made before the
 // walk (opened once, or added after loading: no stored groups) and not walked (a marker).
 class WalkedKeysTest : public ::testing::Test {
@@ -61,13 +61,13 @@ class WalkedKeysTest : public ::testing::Test {
       layers.push_back(drawingfixture::AddLayer(made, (L"Layer-" + std::to_wstring(i)).c_str(), i + 1));
     const AcDbObjectId block = drawingfixture::AddBlock(made, L"MARK");
     drawingfixture::Append(block, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 135; ++i) {
       // Coordinates of every sort the point texts give: whole, fractional, negative, and halves
       // of a thousandth (whose rounding only the entity's own reading tells).
       const double x = i * 10.0 + (i % 3 == 1 ? 0.0005 : i % 3 == 2 ? 0.125 : 0.0);
       const double y = -0.37 * i;
       AcDbEntity* entity = nullptr;
-      switch (i % 8) {
+      switch (i % 9) {
         case 0: entity = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 5, 5, 0)); break;
         case 1: entity = new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d::kZAxis, 2.5); break;
         case 2: entity = new AcDbArc(AcGePoint3d(x, y, 0), 3, 0.1, 2.0); break;
@@ -75,7 +75,7 @@ class WalkedKeysTest : public ::testing::Test {
           auto* polyline = new AcDbPolyline();
           polyline->addVertexAt(0, AcGePoint2d(x, y));
           polyline->addVertexAt(1, AcGePoint2d(x + 4, 0));
-          polyline->setClosed(i % 16 == 3);
+          polyline->setClosed((i / 9) % 2 == 0);
           entity = polyline;
           break;
         }
@@ -99,6 +99,13 @@ class WalkedKeysTest : public ::testing::Test {
           auto* reference = new AcDbBlockReference(AcGePoint3d(x, y, 0), block);
           reference->setScaleFactors(AcGeScale3d(1 + i % 2));
           entity = reference;
+          break;
+        }
+        case 8: {
+          // Its point is the text's position (11), not the centre (10) the other kinds give.
+          auto* dimension = new AcDbRadialDimension(AcGePoint3d(x, y, 0), AcGePoint3d(x + 2, y, 0), 1.0);
+          dimension->setTextPosition(AcGePoint3d(x + 1, y + 3, 0));
+          entity = dimension;
           break;
         }
       }
