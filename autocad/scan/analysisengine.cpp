@@ -23,7 +23,6 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/scan/blocklibrarycache.h"
-#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/scan/libraryblockindex.h"
 #include "autocad/scan/perclass.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/hugepages.h"
+#include "platform/win/pagesahead.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -48,6 +48,10 @@ namespace {
 
 // Nested references deeper than this are taken as a cycle and fail the content test.
 constexpr int kMaxBlockNesting = 64;
+
+// How far ahead of a walk's writes its error list's pages are made present: two huge pages, so
+// one is being made while the walk writes into the one before.
+constexpr std::size_t kErrorPagesAhead = 2 * nw::kHugePageBytes;
 
 bool Contains(const std::vector<int>& codes, int code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -93,6 +97,12 @@ std::size_t GroupKey(const SymbologyRecord& record) {
 // The groups of one walk in creation order, found by record.
 class GroupIndex {
  public:
+  // Room for as many groups as a walk has entities, taken once: only the part used is ever
+  // touched, and a walk of many symbologies would otherwise move its groups at each doubling.
+  void MakeRoomFor(std::size_t entities) {
+    groups_.reserve(entities);
+    earlierOfKey_.reserve(entities);
+  }
   // The index of the group whose record equals the symbology's, or of a new one founded with it
   // (its record packed only then). `symbology` was read into a fresh one.
   std::size_t Join(const Symbology& symbology) {
@@ -500,18 +510,17 @@ class SymbologyTexts {
 // The error shows its point's x and y in thousandths only: where the entity keeps their texts,
 // the rounding is mostly read off the digits.
 void SetErrorPoint(WalkedEntity& entity, SymbologyTexts& symbologyTexts, ElementError& error) {
-  std::optional<std::pair<std::string_view, std::string_view>> texts;
-  if (!entity.Stored()) {
-    texts = AcadGfxGetEntityPointTexts(entity.Opened());
-  } else if (const StoredPointTextsReader reader = symbologyTexts.PointTextsReader(entity.Class())) {
-    texts = reader(entity.Stored()->body);
+  StoredPoint fromTexts;
+  if (entity.PointRead()) {
+    fromTexts = *entity.PointRead();
+  } else if (entity.Stored()) {
+    fromTexts = PointFromGroups(symbologyTexts.PointTextsReader(entity.Class()), entity.Stored()->body);
+  } else if (const AcDbEntity* opened = entity.Opened()) {
+    fromTexts = PointFromGroups(symbologyTexts.PointTextsReader(entity.Class()), opened->nwGroupsView());
   }
-  if (texts) {
-    const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
-    if (x && y) {
-      error.SetPoint(*x, *y);
-      return;
-    }
+  if (fromTexts) {
+    error.SetPoint(fromTexts->first, fromTexts->second);
+    return;
   }
   bool noPoint = false;
   const AcGePoint3d point = AcadGfxGetEntityPoint(entity.Opened(), &noPoint);
@@ -862,6 +871,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         errors.reserve(std::max(needed, errors.capacity() * 2));
         nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
       }
+      // Its fresh pages are made present a few huge pages ahead of the walk's writes, on a
+      // thread of their own: the system zeroes each one at its first touch.
+      nw::PagesAhead errorPages(errors.data() + firstError, (errors.capacity() - firstError) * sizeof(ElementError),
+                                kErrorPagesAhead);
+      index.MakeRoomFor(entityIds.size());
+      outcomesOfGroups.reserve(entityIds.size());
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
       for (KeyedEntities walk(walked, key, outcomes); walk.Next();) {
         KeyedEntities::Entry& entry = walk.Current();
@@ -892,7 +907,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
+          if (groupOutcome.texts) {
+            addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
+            errorPages.Reached((errors.size() - firstError) * sizeof(ElementError));
+          }
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
           groupOfEntity[entry.position] = static_cast<std::uint32_t>(outcome.group);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/scan/coordinatetext.h"
 #include "autocad/scan/spaceentities.h"
 #include "platform/cad/dbents.h"
 
@@ -39,6 +40,15 @@ bool ReadKey(SymbologyKey& key, WalkedEntity& entity) {
   return key.Read(entity.Class(), *entity.Stored(), entity.Id().database(), [&entity] { return entity.Opened(); });
 }
 
+StoredPoint PointFromGroups(StoredPointTextsReader reader, const nw::cad::GroupsView& groups) {
+  if (!reader) return std::nullopt;
+  const std::optional<std::pair<std::string_view, std::string_view>> texts = reader(groups);
+  if (!texts) return std::nullopt;
+  const std::optional<double> x = CoordinateOfStoredText(texts->first), y = CoordinateOfStoredText(texts->second);
+  if (!x || !y) return std::nullopt;
+  return std::pair(*x, *y);
+}
+
 // The workers and the ring of chunks they fill: chunk c of the space's entities goes to slot
 // c % slots, which a worker fills once the walk is done with chunk c - slots. The lock guards the
 // counters, the slots' chunk numbers and the published numbers; a slot's reads belong to the
@@ -53,6 +63,7 @@ class WalkedKeys::Workers {
     bool keyed = false;
     std::optional<nw::cad::StoredGroups> stored;
     std::string key;
+    std::optional<StoredPoint> point;  // of an entity keyed here
   };
 
   Workers(const SpaceEntities& walked, SymbologyKey& key, const Plan& plan)
@@ -142,8 +153,7 @@ class WalkedKeys::Workers {
   }
 
   void Work() {
-    SymbologyKey follower;
-    PerClass<bool> walkedClasses;
+    Reader reader;
     std::unique_lock lock(mutex_);
     for (;;) {
       freed_.wait(lock, [&] {
@@ -154,7 +164,7 @@ class WalkedKeys::Workers {
       Slot& slot = slots_[chunk % slots_.size()];
       std::shared_ptr<const SymbologyKey::Numbering> numbering = numbering_;
       lock.unlock();
-      Fill(slot, chunk, follower, walkedClasses, std::move(numbering));
+      Fill(slot, chunk, reader, std::move(numbering));
       lock.lock();
       slot.chunk = chunk;
       filled_.notify_all();
@@ -166,10 +176,17 @@ class WalkedKeys::Workers {
     return numbering_;
   }
 
+  // A worker's own state: its key reader, its verdicts on which classes are walked and how each
+  // class keeps its point's texts.
+  struct Reader {
+    SymbologyKey follower;
+    PerClass<bool> walkedClasses;
+    PerClass<StoredPointTextsReader> pointTexts;
+  };
+
   // Reads the chunk's walked entities into the slot. A key read by numbers that lacked what it
   // needed is tried once more at the end with the numbers published meanwhile.
-  void Fill(Slot& slot, std::size_t chunk, SymbologyKey& follower, PerClass<bool>& walkedClasses,
-            std::shared_ptr<const SymbologyKey::Numbering> numbering) {
+  void Fill(Slot& slot, std::size_t chunk, Reader& reader, std::shared_ptr<const SymbologyKey::Numbering> numbering) {
     const std::vector<AcDbObjectId>& ids = walked_.Ids();
     const std::size_t begin = chunk * chunk_, end = std::min(begin + chunk_, ids.size());
     slot.count = 0;
@@ -181,19 +198,20 @@ class WalkedKeys::Workers {
         read.cls = nullptr;
         read.byWalk = true;
         read.stored.reset();
+        read.point.reset();
         const std::optional<const AcRxClass*> cls = walked_.ClassKnownAt(position);
-        if (cls && !walkedClasses.Of(*cls, IsWalkedClass)) continue;
+        if (cls && !reader.walkedClasses.Of(*cls, IsWalkedClass)) continue;
         ++slot.count;
         if (!cls) continue;
         read.cls = *cls;
         read.stored = nwStoredGroups(ids[position], *cls);
-        missed = !ReadFollowing(read, follower, numbering) || missed;
+        missed = !ReadFollowing(read, reader, numbering) || missed;
       }
       if (!missed) return;
       std::shared_ptr<const SymbologyKey::Numbering> later = Published();
       if (later == numbering) return;
       for (std::size_t i = 0; i < slot.count; ++i)
-        if (slot.reads[i].byWalk && slot.reads[i].cls) ReadFollowing(slot.reads[i], follower, later);
+        if (slot.reads[i].byWalk && slot.reads[i].cls) ReadFollowing(slot.reads[i], reader, later);
     } catch (...) {
       // Whatever failed, the walk's thread reads the rest of the chunk as it reads without workers.
       LeaveToWalk(slot, chunk, slot.count);
@@ -212,15 +230,16 @@ class WalkedKeys::Workers {
     }
   }
 
-  // The read's key by the numbers; false where it is left to the walk's thread.
-  bool ReadFollowing(Read& read, SymbologyKey& follower,
-                     const std::shared_ptr<const SymbologyKey::Numbering>& numbering) const {
+  // The read's key by the numbers, and its point while its groups are at hand; false where it
+  // is left to the walk's thread.
+  bool ReadFollowing(Read& read, Reader& reader, const std::shared_ptr<const SymbologyKey::Numbering>& numbering) const {
     if (!read.stored) return false;
     const std::optional<bool> keyed =
-        follower.ReadFollowing(read.cls, *read.stored, walked_.Ids()[read.position].database(), numbering);
+        reader.follower.ReadFollowing(read.cls, *read.stored, walked_.Ids()[read.position].database(), numbering);
     if (!keyed) return false;
     read.keyed = *keyed;
-    if (read.keyed) follower.SwapBytes(read.key);
+    if (read.keyed) reader.follower.SwapBytes(read.key);
+    read.point = PointFromGroups(reader.pointTexts.Of(read.cls, AcadGfxStoredPointTextsReader), read.stored->body);
     read.byWalk = false;
     return true;
   }
@@ -292,7 +311,7 @@ bool WalkedKeys::Next(Entry& entry) {
       continue;
     }
     entry.position = read->position;
-    entry.entity.emplace(walked_.Ids()[read->position], read->cls, read->stored);
+    entry.entity.emplace(walked_.Ids()[read->position], read->cls, read->stored, read->point);
     entry.keyed = read->keyed;
     if (read->keyed) entry.key.swap(read->key);
     return true;

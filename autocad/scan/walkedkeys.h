@@ -7,7 +7,9 @@
 //
 // Promises:
 // - Whatever the plan, the walk takes the same entities in the same order with the same keys,
-//   byte for byte, and a failed read at the same entity.
+//   byte for byte, and a failed read at the same entity. A worker also reads the point of each
+//   entity it keyed off its stored groups (PointFromGroups), as the walk's thread reads that of
+//   the others when it needs it.
 // - Workers only read: the stored groups of entities the walk has not taken yet, the class
 //   registry and a published copy of the numbers. Entities are opened, and classes asked of the
 //   database, on the walk's thread only.
@@ -19,7 +21,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "autocad/common/acadgfxdocs.h"
 #include "autocad/scan/perclass.h"
 #include "autocad/scan/readopened.h"
 #include "autocad/symbology/symbologykey.h"
@@ -31,15 +35,25 @@ class SpaceEntities;
 // entities, the plug-in's own (never grouped, never unsupported).
 bool IsWalkedClass(const AcRxClass* cls);
 
+// The x and y of an entity's point (AcadGfxGetEntityPoint's) as an error shows them, read off
+// the texts of its groups; none where the texts do not tell it (then the entity's own reading
+// does).
+using StoredPoint = std::optional<std::pair<double, double>>;
+// The point in the groups (stored or of the opened entity) of an entity whose class `reader`
+// reads (null: a class that keeps no such texts).
+StoredPoint PointFromGroups(StoredPointTextsReader reader, const nw::cad::GroupsView& groups);
+
 // An entity a walk reads: from the groups the file holds for it while it is not made, opened
 // (and made) only where a value must be read from the entity itself.
 class WalkedEntity {
  public:
   // `cls` is what nwClassOpenedForRead gave for the id: an open for read succeeds.
   WalkedEntity(AcDbObjectId id, const AcRxClass* cls) : id_(id), cls_(cls), stored_(nwStoredGroups(id, cls)) {}
-  // The same, with the groups nwStoredGroups gave for it.
-  WalkedEntity(AcDbObjectId id, const AcRxClass* cls, const std::optional<nw::cad::StoredGroups>& stored)
-      : id_(id), cls_(cls), stored_(stored) {}
+  // The same, with the groups nwStoredGroups gave for it and, where it was read already, the
+  // point PointFromGroups reads of them.
+  WalkedEntity(AcDbObjectId id, const AcRxClass* cls, const std::optional<nw::cad::StoredGroups>& stored,
+               const std::optional<StoredPoint>& pointRead)
+      : id_(id), cls_(cls), stored_(stored), pointRead_(pointRead) {}
   // An entity open already.
   explicit WalkedEntity(const AcDbEntity& entity) : id_(entity.objectId()), cls_(entity.isA()), entity_(&entity) {}
   WalkedEntity(const WalkedEntity&) = delete;
@@ -50,6 +64,8 @@ class WalkedEntity {
   // The groups the file holds for the entity, as it reads them once made; none for an entity
   // made already (or not read from a file).
   const std::optional<nw::cad::StoredGroups>& Stored() const { return stored_; }
+  // PointFromGroups of the stored groups where it was read already (by a worker).
+  const std::optional<StoredPoint>& PointRead() const { return pointRead_; }
   // The entity, opened for read until the walk is done with it.
   const AcDbEntity* Opened() {
     if (!entity_) entity_ = opened_.emplace(id_).get();
@@ -60,6 +76,7 @@ class WalkedEntity {
   AcDbObjectId id_;
   const AcRxClass* cls_;
   std::optional<nw::cad::StoredGroups> stored_;
+  std::optional<StoredPoint> pointRead_;
   std::optional<ReadOpened<AcDbEntity>> opened_;
   const AcDbEntity* entity_ = nullptr;
 };
