@@ -53,7 +53,7 @@ void opensslPbkdf2HmacSha256(const std::uint8_t* password, std::size_t passwordS
   std::uint8_t hmacKey[kBlockBytes] = {};
   if (passwordSize > kBlockBytes)
     SHA256(password, passwordSize, hmacKey);
-  else
+  else if (passwordSize > 0)  // an empty password may come without data
     std::memcpy(hmacKey, password, passwordSize);
   SHA256_CTX inner = padState(hmacKey, 0x36), outer = padState(hmacKey, 0x5c);
   ::explicit_bzero(hmacKey, sizeof hmacKey);
