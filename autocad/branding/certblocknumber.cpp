@@ -42,9 +42,3 @@ std::optional<CString> NumberImportedCertificationBlock(AcDbDatabase* database, 
   if (status != Acad::eOk) return std::nullopt;
   return numbered;
 }
-
-std::optional<CString> ImportNumberedCertificationBlock(AcDbDatabase* database, const CString& libraryPath,
-                                                        const CString& blockName) {
-  if (database == nullptr || !AcadGfxImportBlockFromFile(libraryPath, blockName, database)) return std::nullopt;
-  return NumberImportedCertificationBlock(database, blockName);
-}

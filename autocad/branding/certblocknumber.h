@@ -15,7 +15,3 @@ int CheckNameInList(const std::vector<CString>& names, const CString& name);
 // Renames the block of that name, as imported into the database, to its name followed by its
 // number ("%03d"); the new name, nothing when it could not be renamed.
 std::optional<CString> NumberImportedCertificationBlock(AcDbDatabase* database, const CString& blockName);
-// Imports the block from the library drawing into the database and numbers it as above; the
-// new name, nothing when the import failed.
-std::optional<CString> ImportNumberedCertificationBlock(AcDbDatabase* database, const CString& libraryPath,
-                                                        const CString& blockName);

@@ -37,6 +37,13 @@ namespace {
 
 using nw::plugin::Plugin;
 
+// The profile library's "CERT" block imported into the drawing and numbered, as certification
+// does it; the numbered name.
+std::optional<CString> ImportNumberedCertBlock(AcDbDatabase* drawing) {
+  if (!AcadGfxImportBlockFromFile(Plugin().profile.blockLibrary.c_str(), L"CERT", drawing)) return std::nullopt;
+  return NumberImportedCertificationBlock(drawing, L"CERT");
+}
+
 // A scripted driver that keeps the text of everything it answered.
 class RecordingDriver : public nw::ui::ScriptedDriver {
  public:
@@ -400,7 +407,7 @@ TEST_F(PositioningInsert, ExecutedInsertBecomesTheWatermark) {
   watermarkDataContainer record = ScanResult();
   record.layout = L"Model";
   record.blockname = L"CERT001";
-  const auto numbered = ImportNumberedCertificationBlock(drawing_, Plugin().profile.blockLibrary.c_str(), L"CERT");
+  const auto numbered = ImportNumberedCertBlock(drawing_);
   testing::internal::CaptureStdout();
   BuildCertificationBook(record, true);
   testing::internal::GetCapturedStdout();
@@ -499,7 +506,7 @@ TEST_F(PositioningInsert, ACertificationThatCannotPlaceTheWatermarkFailsItsComma
 }
 
 TEST_F(PositioningInsert, RefusedOrCancelledInsertsPlaceNothing) {
-  ASSERT_TRUE(ImportNumberedCertificationBlock(drawing_, Plugin().profile.blockLibrary.c_str(), L"CERT"));
+  ASSERT_TRUE(ImportNumberedCertBlock(drawing_));
   watermarkDataContainer record = ScanResult();
   record.blockname = L"CERT001";
   const struct {
@@ -547,7 +554,7 @@ TEST_F(PositioningInsert, RefusedOrCancelledInsertsPlaceNothing) {
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(AcadGfxBlockExists(drawing_, L"CERT001")) << "two references of the failed cases use it";
 
-  ASSERT_TRUE(ImportNumberedCertificationBlock(drawing_, Plugin().profile.blockLibrary.c_str(), L"CERT"));
+  ASSERT_TRUE(ImportNumberedCertBlock(drawing_));
   record.blockname = L"CERT002";
   testing::internal::CaptureStdout();
   BuildCertificationBook(record, false);
