@@ -29,6 +29,7 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/codepage.h"
 #include "tests/autocad/branding/certifieddrawing.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
@@ -231,6 +232,13 @@ TEST_F(Certification, GatesNeedALoginAndThePrivilege) {
       WithBoxes({"msgbox ok \"" + std::string(c.box) + "\""}, [&] { EXPECT_FALSE(gate(true)); });
     } else {
       EXPECT_TRUE(gate(true));
+    }
+    // A refusal shown to the user fails the command it stops, once; a silent one leaves that to the caller.
+    const auto outcomes = nw::ed::commandProcessor().runQueued();
+    ASSERT_EQ(outcomes.size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_FALSE(outcomes[0].succeeded);
+      EXPECT_NE(nw::toUtf8(outcomes[0].message).find(c.box), std::string::npos) << nw::toUtf8(outcomes[0].message);
     }
   }
 }

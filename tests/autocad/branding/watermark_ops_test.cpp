@@ -35,6 +35,8 @@ class WatermarkOperations : public ::testing::Test {
     drawing_ = acDocManager->curDocument()->database();
     acdbHostApplicationServices()->setWorkingDatabase(drawing_);
     nw::ed::commandProcessor().input().clear();
+    // Failures noted earlier in the process while no command ran are not this drawing's commands'.
+    nw::ed::commandProcessor().runQueued();
     // The certification block: a frame from (0,0) to (20,10).
     blockId_ = drawingfixture::AddBlock(*drawing_, L"NWX CERT001");
     const AcGePoint3d corners[] = {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}};
