@@ -7,6 +7,7 @@
 #include "autocad/main/session.h"
 #include "autocad/scan/brandinfo.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 
 namespace nw::plugin {
 
@@ -14,10 +15,17 @@ namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
 
+// The box of a gate that cannot give the tables; the command it stops could not do its work, so
+// it ends as failed with the box's text (a declined question is the user's choice and does not).
+void Refuse(const CString& message, UINT icon) {
+  MessageBox(nullptr, message.GetString(), kTitle, MB_OK | icon);
+  nw::ed::commandProcessor().noteFailed(message.GetString());
+}
+
 void Warn(const wchar_t* format, const CString& dataSource) {
   CString message;
   message.Format(format, dataSource.GetString());
-  MessageBox(nullptr, message.GetString(), kTitle, MB_OK | MB_ICONWARNING);
+  Refuse(message, MB_ICONWARNING);
 }
 
 // The brand's tables the user may not open: outside the locked list of a user held to it, or,
@@ -47,7 +55,7 @@ int SelectBrandTables(nw::conform::AcadFTMSelectTables& manager, const BrandInfo
     CString message;
     message.Format(L"The current drawing is branded with feature tables you are not allowed to open: %s",
                    refused.GetString());
-    MessageBox(nullptr, message.GetString(), kTitle, MB_OK | MB_ICONERROR);
+    Refuse(message, MB_ICONERROR);
     return kGateStop;
   }
   CStringList tables(10);

@@ -1,7 +1,9 @@
 // The table-selection gate: chooses the feature tables a command works on, from the current
 // drawing's brand, from the tables the user's profile locks him to, or through the Feature
 // Table Manager, in that order. The choice is left in the manager's selection and in the
-// session's table list. Main thread only.
+// session's table list. A brand whose tables the user may not open, or whose data source the
+// switch cannot reach, stops the gate with a box and ends the running command as failed; a
+// declined switch or a closed manager is the user's choice. Main thread only.
 #pragma once
 
 #include <vector>

@@ -1,8 +1,9 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
 // set-up: a command refused for a missing login or privilege, a command-line login that is
 // refused, a verification that finds the certified drawing changed, a report specification
-// that is missing or does not read, a tool command that cannot open its file, or a User Manager
-// save the users file cannot take, end the run with exit status 1 and one line naming the
+// that is missing or does not read, a tool command that cannot open its file, a User Manager
+// save the users file cannot take, or a command that cannot reach the data source the drawing is
+// branded with, end the run with exit status 1 and one line naming the
 // command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
@@ -160,6 +161,43 @@ TEST(ExitStatusE2E, AReportSpecificationThatDoesNotReadFailsTheRun) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     if (!c.box) {
       EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+  }
+}
+
+// A drawing branded with a data source that cannot be reached: each command that chooses its
+// feature tables from the brand asks to switch, says it failed to connect and fails the run
+// instead of ending as if the user had declined; the answer No is the user's choice and ends the
+// command as before.
+TEST(ExitStatusE2E, ACommandThatCannotReachTheBrandsDataSourceFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("elsewhere.dxf");
+  const auto branding = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                    drawing.parent_path().string()},
+                                   setup.loginAnswers("admin") + "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nclick IDOK\n");
+  ASSERT_EQ(branding.exitCode, 0) << branding.out << branding.err;
+  std::string text = nwtest::readText(drawing);
+  const std::string brand = "KnBrand\n  1\nStandards\n";
+  ASSERT_NE(text.find(brand), std::string::npos) << "the brand names the connected data source";
+  text.replace(text.find(brand), brand.size(), "KnBrand\n  1\nElsewhere\n");
+  nwtest::writeText(drawing, text);
+  const fs::path out = setup / "out";
+  const std::string failed = "Failed to connect to database 'Elsewhere'.";
+  for (const char* command : {"QVSQUICKCHECK", "QVSCONFORM", "QVSDRAFT", "_watermark Create"}) {
+    for (const bool switching : {true, false}) {
+      SCOPED_TRACE(std::string(command) + (switching ? " switching" : " declining"));
+      fs::remove_all(out);
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", command, "--save-as", out.string(), drawing.string()},
+                                  setup.loginAnswers("admin") + (switching ? "msgbox yes \"switch databases\"\nmsgbox ok \"" + failed + "\"\n"
+                                                                    : "msgbox no \"switch databases\"\n"));
+      const std::string name = std::string(command).substr(0, std::string(command).find(' '));
+      if (switching) {
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("command \"" + name + "\" in elsewhere.dxf: " + failed), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out / "elsewhere.dxf"));
+      } else {
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      }
     }
   }
 }
