@@ -133,6 +133,9 @@ void CertifyCurrentSpace(AcDbDatabase* database) {
   if (!passed) {
     MessageBoxW(nullptr, (summary + L"Certification process stopped.\r\n").GetString(), L"Normwright",
                 MB_OK | MB_ICONWARNING);
+    // A script that asked for a certificate must see that none was given.
+    nw::ed::commandProcessor().noteFailed(
+        L"Certification process stopped: the drawing does not meet the certification requirements.");
     return;
   }
   StampCertificationFigures(record);

@@ -5,7 +5,7 @@
 // drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, an entity
 // moved in the plan or in Z does not; the certification history names the logged-in user and
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
-// marker cell. Saved drawings are read with ezdxf.
+// marker cell, one refused for a drawing that does not conform fails. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -220,6 +220,26 @@ TEST(CertificationE2E, ACertificationThatCannotImportTheBlockKeepsTheMarkerCell)
       << run.err;
   EXPECT_EQ(nwtest::readText(drawing), marked) << "the marker cell is kept";
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
+}
+
+// Certifying by hand a drawing that does not conform: the summary box says the certification
+// stopped, and the command fails, so a script does not take the drawing for certified; nothing
+// is saved.
+TEST(CertificationE2E, ACertificationRefusedForANonConformingDrawingFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out").string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                                            "msgbox ok \"Certification requirements are not fullfilled.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in colors.dxf: Certification process stopped: the drawing does "
+                         "not meet the certification requirements."),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/colors.dxf"));
+  EXPECT_EQ(nwtest::readText(drawing), before);
 }
 
 // Verification writes an entry into the history: the one a login precedes names the user, the
