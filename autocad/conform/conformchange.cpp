@@ -255,6 +255,7 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
                              : (wholeGroup ? kConformChangeAll : kConformChange);
     // A failed write may have changed part of the element: the step stays undoable.
     StepToNextGroup(action);
+    m_lastActionFailed = !applied;
     if (applied)
       ShowActionResult(action, count, chosen);
     else
@@ -276,6 +277,7 @@ CString AcadConformDialog::FormatResultCounts() const {
   int ignored = 0;
   int deleted = 0;
   int added = 0;
+  int failed = 0;
   for (std::size_t index = 1; index < m_history.size(); ++index) {
     const int action = m_history[index].action;
     int count = 0;
@@ -294,14 +296,17 @@ CString AcadConformDialog::FormatResultCounts() const {
       default:
         break;
     }
-    if (action == kConformChange || action == kConformChangeAll) conformed += count;
-    if (action == kConformIgnore || action == kConformIgnoreAll) ignored += count;
-    if (action == kConformDelete || action == kConformDeleteAll) deleted += count;
-    if (action == kConformSuggest) added += count;
+    if (m_history[index].writeFailed) failed += count;
+    else if (action == kConformChange || action == kConformChangeAll) conformed += count;
+    else if (action == kConformIgnore || action == kConformIgnoreAll) ignored += count;
+    else if (action == kConformDelete || action == kConformDeleteAll) deleted += count;
+    else if (action == kConformSuggest) added += count;
   }
   CString text;
   text.Format(L"%d unmatched features\r\n\r\n%d were conformed\r\n%d were ignored\r\n%d were deleted\r\n%d were added",
-              conformed + ignored + deleted, conformed, ignored, deleted, added);
+              conformed + ignored + deleted + failed, conformed, ignored, deleted, added);
+  // A Change or Delete that could not be written is named apart, never as done.
+  if (failed > 0) text.AppendFormat(L"\r\n%d could not be fixed", failed);
   return text;
 }
 

@@ -112,6 +112,7 @@ bool ConformCursor::NextGroup(const ConformGroupMap& map) {
 
 bool ConformCursor::Step(int stepAction, const ConformGroupMap& layouts, const ConformGroupMap& xrefs) {
   action = stepAction;
+  writeFailed = false;
   if (stepAction == kConformStart) {
     if (!xrefs.empty() && FirstGroup(xrefs)) {
       AfxMessageBox(kFixingXrefsFirstText, MB_OK | MB_ICONINFORMATION);

@@ -47,6 +47,7 @@ struct ConformCursor {
   int elementIndex = -1;
   std::vector<std::uint32_t> checksum;
   int action = kConformNone;
+  bool writeFailed = false;  // the Change or Delete this step records could not be written
   bool atEnd = false;
 
   // Back to the state after an analysis: nowhere, no action, no checksum.

@@ -174,7 +174,8 @@ class AcadConformDialog : public CDialog {
   // Change (the chosen target) or erase the current element, or it and the rest of its group,
   // through a one-group batch job; records the action for the next Next. The cursor stays.
   void ApplyChange(bool wholeGroup, bool erase);
-  // "%d unmatched features ... %d were added" over the history.
+  // "%d unmatched features ... %d were added" over the history, and "%d could not be fixed" for
+  // the Changes and Deletes that could not be written (counted as unmatched only).
   CString FormatResultCounts() const;
   // History entries of that drawing followed by a change, deletion, ignore or suggestion.
   int CountUndoableActions(const CString& drawingPath) const;
@@ -205,6 +206,8 @@ class AcadConformDialog : public CDialog {
   // Enables the controls for the position the action reached, records it as m_lastAction, and
   // at the end shows the counts and makes the start layout current again.
   void StepToNextGroup(int action);
+  // Steps on from the element m_lastAction left and records the step in the history.
+  void RecordLastAction();
   // The message box text; the suggestions sorted and their first row selected.
   void SetMessage(const CString& text);
   // The text after a change or deletion ("Feature changed to …", "%d features deleted").
@@ -337,6 +340,7 @@ class AcadConformDialog : public CDialog {
   CString m_startLayout;
   CString m_drawingPath;
   int m_lastAction = kConformNone;
+  bool m_lastActionFailed = false;  // the Change or Delete of m_lastAction could not be written
   bool m_entitiesHidden = false;
   bool m_zoomedIn = false;
   bool m_noneIgnored = true;

@@ -111,6 +111,7 @@ void AcadConformDialog::StepToNextGroup(int action) {
            (atEnd && m_noneIgnored) || !nw::plugin::Plugin().settings.certificationLevels.empty());
   }
   m_lastAction = action;
+  m_lastActionFailed = false;
   if (atEnd) {
     SetMessage(L"End of Drawing File.\r\n\r\n" + FormatResultCounts());
     if (GetSafeHwnd() != nullptr)
@@ -323,11 +324,16 @@ void AcadConformDialog::OnClearChangeTo() {
     m_list.SetItemState(row, row == 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+void AcadConformDialog::RecordLastAction() {
+  m_cursor.StepAndRecord(m_lastAction, m_layoutGroups, m_xrefGroups);
+  m_cursor.writeFailed = m_lastActionFailed;
+  m_history.push_back(m_cursor);
+}
+
 void AcadConformDialog::OnNext() {
   AcadGfxClearImpliedSelection();
   if (m_entitiesHidden) ShowHiddenEntities();
-  m_cursor.StepAndRecord(m_lastAction, m_layoutGroups, m_xrefGroups);
-  m_history.push_back(m_cursor);
+  RecordLastAction();
   ShowCurrentElement();
   StepToNextGroup(kConformNext);
 }
@@ -425,8 +431,7 @@ void AcadConformDialog::OnUndo() {
     return;
   }
   if (IsUnrecordedChange(m_lastAction)) {
-    m_cursor.StepAndRecord(m_lastAction, m_layoutGroups, m_xrefGroups);
-    m_history.push_back(m_cursor);
+    RecordLastAction();
     m_lastAction = kConformNext;
   }
   acedUpdateDisplayPause(true);

@@ -200,7 +200,8 @@ TEST(ConformE2E, TheToolsDialogListsTheSessionTablesOfItsDraftingMenu) {
 
 // Change on a valve whose feature checks the block definition, while the feature's block library
 // cannot be read: the definition cannot be compared, so nothing is fixed. The window and the
-// failed command say why instead of "Feature changed", and the run saves nothing.
+// failed command say why instead of "Feature changed", the closing counts name it as not fixed,
+// and the run saves nothing.
 TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   const nwtest::DefaultSetup setup;
   const std::filesystem::path drawing = setup.newDrawing("valves.dxf");
@@ -220,11 +221,17 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                drawing.string()},
                               setup.loginAnswers("admin") +
-                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nmsgbox ok\nclick 7\nshow\nclose\n");
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nmsgbox ok\nclick 7\nshow\nclick 4\nshow\n"
+                                  "close\n");
   const std::string reason = "Can not execute writeToElement inDemo.Error code : 2.";
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in valves.dxf: Conform: " + reason), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("4042 Edit \"" + reason + "\\r\\n\\r\\nPress <Next> to continue\""), std::string::npos)
+      << run.out;
+  // The closing counts do not take the failed Change for a conformed feature.
+  EXPECT_NE(run.out.find("4042 Edit \"End of Drawing File.\\r\\n\\r\\n1 unmatched features\\r\\n\\r\\n0 were conformed\\r\\n"
+                         "0 were ignored\\r\\n0 were deleted\\r\\n0 were added\\r\\n1 could not be fixed\""),
+            std::string::npos)
       << run.out;
   EXPECT_EQ(run.out.find("Feature changed to"), std::string::npos) << run.out;
   EXPECT_FALSE(std::filesystem::exists(setup / "out/valves.dxf")) << "a failed run saves nothing";
