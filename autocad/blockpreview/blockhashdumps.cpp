@@ -58,8 +58,12 @@ void ReportFailure(const CString& line) {
   nw::ed::commandProcessor().noteFailed(line.GetString());
 }
 
-// Names a block library that could not be read on the command line and fails the dump.
+
+}  // namespace
+
 void ReportUnreadLibrary(const CString& libraryPath) { ReportFailure(L"Can not read the block library " + libraryPath); }
+
+namespace {
 
 // The library read for a dump; null, after its line, when it cannot be read.
 std::unique_ptr<AcDbDatabase> ReadLibrary(const CString& libraryPath) {

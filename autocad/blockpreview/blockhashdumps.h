@@ -28,6 +28,8 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
 // block stays in the drawing until the next block is dumped. A library that cannot be read
 // leaves the drawing and the results file as they were.
 void WriteLibraryBlockHashes(const CString& libraryPath);
+// Names a block library that could not be read on the command line and fails the running command.
+void ReportUnreadLibrary(const CString& libraryPath);
 
 // Writes one results line; false when the file refuses the write.
 bool WriteBlockHashLine(CStdioFile& file, const CString& blockName, const CString& libraryTitle,

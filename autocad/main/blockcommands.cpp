@@ -16,6 +16,7 @@
 #include "platform/cad/adscodes.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/leadingnumbers.h"
 
@@ -106,12 +107,19 @@ double LeadingNumber(const CString& text) { return LeadingReal(std::wstring_view
 
 // The resolved library path of the reply to "Enter block library name:"; none when the prompt
 // was cancelled or (after the error line) when the name cannot be resolved.
+// A name or block the command was given that is not there: the line says so and the command,
+// which could not do its work, fails.
+void RefuseReply(const wchar_t* line) {
+  acutPrintf(L"%ls", line);
+  nw::ed::commandProcessor().noteFailed(line);
+}
+
 std::optional<CString> AskResolvedLibrary() {
   const std::optional<CString> name = Ask(L"Enter block library name:", kNameReplyLength);
   if (!name) return std::nullopt;
   CString path;
   if (!ResolveBlockLibraryPath(*name, path)) {
-    acutPrintf(L"Error : Invalid library name");
+    RefuseReply(L"Error : Invalid library name");
     return std::nullopt;
   }
   return path;
@@ -228,12 +236,14 @@ void CmdBlockHash() {
   if (!blockName) return;
   Acad::ErrorStatus status = Acad::eOk;
   const auto library = acadgfx::ReadSideDatabase(*path, AcDbDatabase::kForReadAndWriteNoShare, status);
-  if (!library) return;
   acadgfx::Opened<AcDbBlockTable> table;
-  if (library->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk) return;
+  if (!library || library->getBlockTable(table.out(), AcDb::kForRead) != Acad::eOk) {
+    ReportUnreadLibrary(*path);
+    return;
+  }
   acadgfx::Opened<AcDbBlockTableRecord> block;
   if (table->getAt(*blockName, block.out(), AcDb::kForRead) != Acad::eOk) {
-    acutPrintf(L"Error : Invalid block name");
+    RefuseReply(L"Error : Invalid block name");
     return;
   }
   const BlockChecksum digest = ComputeBlockChecksum(block.get(), library.get());
@@ -248,13 +258,13 @@ void CmdFtBlockHash() {
   const std::optional<CString> tableName = Ask(L"Enter feature table name:", kNameReplyLength);
   if (!tableName) return;
   if (tableName->IsEmpty()) {
-    acutPrintf(L"Error : Invalid library name");
+    RefuseReply(L"Error : Invalid library name");
     return;
   }
   const std::optional<CString> resultsFile = Ask(L"Enter results file name:", kNameReplyLength);
   if (!resultsFile) return;
   if (resultsFile->IsEmpty()) {
-    acutPrintf(L"Error : Invalid file name");
+    RefuseReply(L"Error : Invalid file name");
     return;
   }
   WriteFeatureTableBlockHashes(*tableName, *resultsFile);

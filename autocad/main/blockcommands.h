@@ -4,7 +4,8 @@
 // QVSSETANGLE), the insertion itself (QVSINSERT, QVSINSERT2: a LISP "-insert" call queued on the
 // command line, the insertion point left to the user) and the lineweight of new objects
 // (QVSSETDEFAULTWEIGHT); and three diagnostics of block checksums (QVSBLOCKHASH,
-// QVSLIBBLOCKHASH, QVSFTBLOCKHASH).
+// QVSLIBBLOCKHASH, QVSFTBLOCKHASH), which fail their command when the library, the block or a
+// name they are given is not there or cannot be read.
 //
 // The inserted block is always the host's INSNAME. The pending name, the last library, the
 // scale and the angle are process-wide (not tied to a document); QVSINSERT uses a stored scale

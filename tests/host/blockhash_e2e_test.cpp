@@ -1,11 +1,13 @@
 // The block hash dumps driven from the default set-up: a block library that cannot be read is
 // named and fails the command. The one-library dump (QVSLIBBLOCKHASH) then leaves the drawing and
 // the results of the last dump as they were; the feature-table dump (QVSFTBLOCKHASH) leaves that
-// library out and still dumps the others and gives its totals.
+// library out and still dumps the others and gives its totals. A library, block or name that is
+// not there fails the one-block checksum and the dumps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
@@ -57,6 +59,44 @@ TEST(BlockHashE2E, ALibraryThatCannotBeReadIsNamedAndFailsTheDump) {
       EXPECT_EQ(nwtest::readText(results), "earlier results\r\n");
     } else {
       EXPECT_NE(run.out.find(c.totals), std::string::npos) << run.out;
+    }
+  }
+}
+
+// The one-block checksum and the dumps asked for what is not there: a library name that resolves
+// to no library, a library that cannot be read, a block the library does not hold, an empty
+// table or results file name. Each says so on the command line and fails the run; the checksum
+// of a block the library holds is printed and the run passes.
+TEST(BlockHashE2E, ALibraryOrBlockThatIsNotThereFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path broken = setup / "in/Broken.dxf";
+  nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  struct Case {
+    const char* name;
+    const char* command;
+    std::string replies;
+    std::string line;  // the failure named, or empty for a run that passes
+  };
+  const std::vector<Case> cases = {
+      {"no such library", "QVSBLOCKHASH", "NoSuchLibrary\n", "Error : Invalid library name"},
+      {"library not read", "QVSBLOCKHASH", broken.string() + "\nVALVE\n", "Can not read the block library " + broken.string()},
+      {"no such block", "QVSBLOCKHASH", "DemoBlocks\nNoSuchBlock\n", "Error : Invalid block name"},
+      {"the block's checksum", "QVSBLOCKHASH", "DemoBlocks\nVALVE\n", ""},
+      {"dump of no such library", "QVSLIBBLOCKHASH", "NoSuchLibrary\n", "Error : Invalid library name"},
+      {"no table name", "QVSFTBLOCKHASH", "\n", "Error : Invalid library name"},
+      {"no results file", "QVSFTBLOCKHASH", "Demo\n\n", "Error : Invalid file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({drawing.string(), "-c", std::string(c.command) + "\n" + c.replies});
+    if (c.line.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_NE(run.out.find("checksum(hash) = "), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("command \"" + std::string(c.command) + "\" in colors.dxf: " + c.line), std::string::npos)
+          << run.err;
     }
   }
 }
