@@ -11,6 +11,7 @@
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
@@ -311,8 +312,10 @@ void BlockAttReportSettingsDlg::OnSave() {
     ShowCurrentReport();
     StoreToCurrentReport();
     CString error;
-    if (!WriteBlockAttTextFile(report->settingsFileName, report->ToTaggedText(), error))
+    if (!WriteBlockAttTextFile(report->settingsFileName, report->ToTaggedText(), error)) {
       TellError(WithPath(L"File %s cannot be opened for writing.", report->settingsFileName));
+      nw::ed::commandProcessor().noteFailed(error.GetString());
+    }
   } catch (const std::exception&) {
     // Nothing was written.
   }
@@ -330,8 +333,10 @@ void BlockAttReportSettingsDlg::OnRun() {
     BlockAttReportRun run;
     RunBlockAttributeReport(run, report);
     CString error;
-    if (!WriteBlockAttTextFile(report.outputFileName, run.data.ToTaggedText(), error))
+    if (!WriteBlockAttTextFile(report.outputFileName, run.data.ToTaggedText(), error)) {
       AfxMessageBox(error.GetString(), MB_OK | MB_ICONEXCLAMATION);
+      nw::ed::commandProcessor().noteFailed(error.GetString());
+    }
     OpenBlockAttReportViewer(run.data);
   } catch (const std::exception&) {
     // The run ended without results to show.

@@ -17,6 +17,8 @@
 //   Run, the files and output choosers and the select buttons first load the current report.
 // - Folders chosen are remembered under the dialog's name ("BlockAttReportSettingsDlg.WorkPath"
 //   and "BlockAttReportViewerDlg.WorkPath"), each ending in a separator.
+// - A settings or output file that cannot be written keeps what the file held, says so in a box
+//   and fails the running command (or, from the open window, the host's next idle) with the cause.
 // Exceptions inside the handlers end the handler without a message. Enter does not close the
 // window. Main thread only.
 #pragma once

@@ -1,5 +1,5 @@
-// A report run whose results, and the report viewer whose exports, meet a full disk or a
-// file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// A report run whose results, the report viewer whose exports, and the block attribute report
+// whose settings or output meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
 // or temporary file is left in the output folder; a file written before stays as it was.
 #include <gtest/gtest.h>
@@ -170,6 +170,41 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
       else
         EXPECT_FALSE(fs::exists(target)) << "no empty or cut export";
       EXPECT_EQ(namesIn(folder).size(), existed ? 1u : 0u) << "nothing left beside it";
+    }
+  }
+}
+
+// The block attribute report's Save and Run meet a full disk or a file-size limit: each says so in
+// its box as before, the settings and output files are not left cut or empty, and the run fails
+// naming the file and the cause.
+TEST(ReportWritesE2E, ABlockAttributeReportThatCannotBeWrittenFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path folder = setup / "out/attributes", settings = folder / "doors.attrpt";
+  fs::create_directories(folder);
+  struct Step {
+    const char* name;
+    std::string steps;
+    fs::path file;
+  };
+  const std::vector<Step> steps = {
+      {"save", "click 4179\nmsgbox ok \"cannot be opened for writing\"\n", settings},
+      {"run", "click 4181\nmsgbox ok\n", folder / "doors.attout"},
+  };
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(c.name) + " " + step.name);
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                  setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" + settings.string() +
+                                      "\"\n" + step.steps + "close\n",
+                                  c.conditions);
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(step.file.string()), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+      EXPECT_TRUE(namesIn(folder).empty()) << "nothing cut or temporary is left";
     }
   }
 }
