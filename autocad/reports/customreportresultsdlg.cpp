@@ -10,6 +10,7 @@
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/scan/customreportfiles.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
@@ -411,6 +412,7 @@ void CCustomReportResultsDlg::OnSave() {
       results.outputresults.Empty();
       AfxMessageBox(error.GetString(), MB_OK | MB_ICONEXCLAMATION);
       MessageBoxW(adsw_acadMainWnd(), L"Cannot save file.", L"Normwright", MB_OK | MB_ICONERROR);
+      nw::ed::commandProcessor().noteFailed(error.GetString());
       return;
     }
     ShowResultsFile();

@@ -3,7 +3,8 @@
 // ("Error" for a check that could not run, a grey column for each section header) under a band
 // of section titles; the page "Details" lists the drawings and the checks of the one selected.
 // A double click on a result with details opens the inspect dialog; "Save" writes a results
-// file (offered only while the report is not saved), "Export To Excel" a workbook; the links
+// file (offered only while the report is not saved; one that cannot be written fails the run with
+// the cause, after its boxes), "Export To Excel" a workbook; the links
 // "Not loaded files" and "Not loaded modules" list what did not load and why.
 //
 // The window keeps its own copy of the results, assigned before it is made. Drawings that could

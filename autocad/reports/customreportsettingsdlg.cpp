@@ -9,6 +9,7 @@
 #include "autocad/scan/customreportfiles.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -157,6 +158,7 @@ bool CCustomReportSettingsDlg::WriteSettings(const CString& path) {
   if (WriteCustomReportFile(path, BuildSettingsText(), error)) return true;
   AfxMessageBox(error.GetString(), MB_OK | MB_ICONEXCLAMATION);
   Tell(L"Cannot save file.");
+  nw::ed::commandProcessor().noteFailed(error.GetString());
   return false;
 }
 

@@ -72,7 +72,8 @@ class CCustomReportSettingsDlg : public CDialog {
  private:
   // The two messages of Save, Save As and Run; false when one was shown.
   bool CheckComplete() const;
-  // Writes the settings to the path; false after the messages when it cannot.
+  // Writes the settings to the path; false after the messages when it cannot, and the running
+  // command fails with the cause.
   bool WriteSettings(const CString& path);
   void ShowFileCount();
   void ShowCheckCount(int count);

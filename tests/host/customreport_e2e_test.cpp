@@ -1,7 +1,8 @@
 // The custom report as the demo user runs it from the default set-up: drawings and a check
 // definition file chosen in the settings dialog, Run (which asks to save the settings first),
 // the results window, and its Excel export into a copy of the installed template (its sheets and
-// labels kept, the macro-enabled type too), read with openpyxl.
+// labels kept, the macro-enabled type too), read with openpyxl. Settings or results that cannot
+// be written fail the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -205,6 +206,45 @@ TEST(CustomReportE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachChecked) {
     std::string listed;
     for (char ch : second.string()) listed += std::string{ch, '\0'};
     EXPECT_EQ(nwtest::readText(settings).find(listed) != std::string::npos, c.secondFile);
+  }
+}
+
+// The custom report's settings (which Run saves first) and its results meet a full disk or a
+// file-size limit: the boxes say the file was not written as before, no cut or empty file is
+// left, and the run fails naming the file and the cause.
+TEST(CustomReportE2E, SettingsOrResultsThatCannotBeWrittenFailTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto definitions = writeDemoChecks(setup);
+  const auto folder = setup / "out/custom";
+  const auto settings = folder / "demo.crs", results = folder / "demo.crr";
+  const std::string refused = "msgbox ok \"cannot write\"\nmsgbox ok \"Cannot save file.\"\n";
+  struct Case {
+    std::string name;
+    nwtest::HostConditions conditions;
+    std::string cause;
+    std::string afterRun;  // the steps after Run's settings file was chosen
+    std::filesystem::path file;
+  };
+  std::vector<Case> cases;
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100))
+    cases.push_back({std::string(c.name) + " settings", c.conditions, c.cause, refused + "close\n", settings});
+  // The settings fit under the limit, the results of two drawings do not.
+  cases.push_back({"file-size limit results", {{}, 1000}, "File too large",
+                   "window 5700\nclick 5757\nfile \"" + results.string() + "\"\n" + refused + "close\n", results});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string answers = runToResults(setup, colors, text, definitions, settings);
+    answers = answers.substr(0, answers.rfind("window 5700\nshow\n")) + c.afterRun;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers, c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.file.string() + "\": " + c.cause), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(c.file));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path(), settings) << "only the settings written before are left";
   }
 }
 
