@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/reports/blockattexcel.h"
 #include "autocad/reports/customreportresultsdlg.h"
 #include "autocad/reports/customreportsettingsdlg.h"
@@ -11,10 +12,11 @@
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/textreport.h"
+#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/fileops.h"
+#include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -57,7 +59,11 @@ WorkbookTables BuildTables(const CustomReportResults& results) {
 
 std::wstring Cell(const CString& column, const wchar_t* row) { return (column + row).str(); }
 
-void Tell(const wchar_t* text) { AfxMessageBox(text, MB_OK); }
+// An export that cannot be made: the box says why, and the command fails with it.
+void Refuse(const wchar_t* text) {
+  AfxMessageBox(text, MB_OK);
+  nw::ed::commandProcessor().noteFailed(text);
+}
 
 }  // namespace
 
@@ -113,26 +119,29 @@ void CCustomReportResultsDlg::OnExportToXls() {
     nw::ui::StoreDialogData(CCustomReportSettingsDlg::kDialogName, kExportWorkPath, FolderOfFile(path).str());
     const CString templatePath = CustomReportExcelTemplatePath(GetReportCheckSettings().clientFolder);
     if (!nw::resolveExisting(std::wstring_view(templatePath.str()))) {
-      Tell(L"Missing template file.");
-      return;
-    }
-    // A copy that fails over a file that is there (open in Excel) goes on with that file.
-    if (!CopyFileW(templatePath.GetString(), path.GetString(), FALSE) && !nw::resolveExisting(std::wstring_view(path.str()))) {
-      Tell(L"Could not copy to roamable folder.");
+      Refuse(L"Missing template file.");
       return;
     }
     CloseOpenWorkbookWindow(path);
     const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
     if (!excel) {
-      Tell(L"Couldn't start Excel interface");
+      Refuse(L"Couldn't start Excel interface");
       return;
     }
-    // Excel's own refusals end the export quietly, as they leave a workbook the user sees.
-    nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(path.str());
-    if (!WriteCustomReportWorkbook(results, workbook) || !workbook.Worksheet(1).SaveAs(path.str())) return;
+    // The template itself is filled and saved as the chosen file, which is replaced whole: an
+    // earlier export there stays until the new one is written.
+    nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(templatePath.str());
+    if (!WriteCustomReportWorkbook(results, workbook)) {
+      nw::ed::commandProcessor().noteFailed((L"The workbook " + path + L" could not be filled.").GetString());
+      return;
+    }
+    if (!workbook.Worksheet(1).SaveAs(path.str())) {
+      nw::ed::commandProcessor().noteFailed(L"Can not save file: " + nw::fromAnsi(workbook.saveError()));
+      return;
+    }
     excel->SetVisible(true);
     excel->SetUserControl(true);
   } catch (const std::exception&) {
-    // The workbook stays as far as it was written.
+    NoteCommandException(L"The export to Excel");
   }
 }

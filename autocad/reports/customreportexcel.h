@@ -11,9 +11,10 @@
 // text. Every cell is literal text, never a formula. A section without checks has no column and
 // gets no title.
 //
-// The workbook is made new (the template "samples/customreporttemplate.xlsm" of the client
-// folder must be installed, but its macros and formats are not carried over) and written over
-// the chosen file; a window still showing that file is closed first.
+// The workbook is the template "samples/customreporttemplate.xlsm" of the client folder, filled
+// and saved as the chosen file, which is replaced whole (an earlier export there stays when the
+// save fails); a window still showing that file is closed first. An export that cannot be made
+// (no template, no Excel, a save that fails) fails the running command, naming why.
 #pragma once
 
 #include "autocad/scan/customchecks.h"

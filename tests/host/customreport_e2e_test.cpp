@@ -1,8 +1,8 @@
 // The custom report as the demo user runs it from the default set-up: drawings and a check
 // definition file chosen in the settings dialog, Run (which asks to save the settings first),
 // the results window, and its Excel export into a copy of the installed template (its sheets and
-// labels kept, the macro-enabled type too), read with openpyxl. Settings or results that cannot
-// be written fail the run.
+// labels kept, the macro-enabled type too), read with openpyxl. Settings, results or an export
+// that cannot be written fail the run; an earlier export is kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -246,6 +246,33 @@ TEST(CustomReportE2E, SettingsOrResultsThatCannotBeWrittenFailTheRun) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       EXPECT_EQ(entry.path(), settings) << "only the settings written before are left";
   }
+}
+
+// The Excel export over an earlier one meets a file-size limit that the template fits under but
+// the filled workbook does not: the earlier workbook stays byte for byte, and the run fails
+// naming the file.
+TEST(CustomReportE2E, AnExportThatCannotBeWrittenKeepsTheEarlierWorkbookAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto definitions = writeDemoChecks(setup);
+  const auto workbook = setup / "out/demo.xlsm";
+  const auto exportTo = [&](const std::string& settings, const std::string& replace,
+                            const nwtest::HostConditions& conditions) {
+    std::string answers = runToResults(setup, colors, text, definitions, setup / "out" / settings);
+    answers = answers.substr(0, answers.rfind("show\n")) + "click 5763\nfile \"" + workbook.string() + "\"\n" +
+              replace + "close\n";
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers, conditions);
+  };
+  const auto first = exportTo("first.crs", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(workbook);
+  ASSERT_GT(earlier.size(), 9000u) << "the filled workbook is larger than the limit below";
+  const auto run = exportTo("second.crs", "msgbox yes \"demo.xlsm already exists\"\n", {{}, 9000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Can not save file: cannot write \"" + workbook.string() + "\""), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(workbook) == earlier) << "the earlier export is kept";
+  EXPECT_EQ(nwtest::namesIn(setup / "out"), (std::vector<std::string>{"demo.xlsm", "first.crs", "second.crs"}));
 }
 
 }  // namespace
