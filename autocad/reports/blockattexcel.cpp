@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/textreport.h"
+#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 #include "platform/win/fileops.h"
 #include "platform/win/pathresolve.h"
 #include "platform/win/shellfolders.h"
@@ -40,7 +43,11 @@ void WriteReportCells(nw::com::ExcelWorksheet& sheet, const BlockAttReportViewer
   WriteTableToSheet({{viewer.FileFilterText()}}, sheet, L"B6");
 }
 
-void Tell(const wchar_t* text) { AfxMessageBox(text, MB_OK); }
+// An export that cannot be made: the box says why, and the command fails with it.
+void Refuse(const wchar_t* text) {
+  AfxMessageBox(text, MB_OK);
+  nw::ed::commandProcessor().noteFailed(text);
+}
 
 }  // namespace
 
@@ -77,12 +84,12 @@ void BlockAttReportViewerDlg::OnExportToExcel() {
   try {
     const std::wstring roamable = nw::roamableRootFolder();
     if (roamable.empty()) {
-      Tell(L"Could not find roamable folder.");
+      Refuse(L"Could not find roamable folder.");
       return;
     }
     const CString templatePath = BlockAttExcelTemplatePath(GetReportCheckSettings().clientFolder);
     if (!nw::resolveExisting(std::wstring_view(templatePath.str()))) {
-      Tell(L"Missing template file.");
+      Refuse(L"Missing template file.");
       return;
     }
     SHCreateDirectoryExW(nullptr, roamable.c_str(), nullptr);
@@ -90,12 +97,12 @@ void BlockAttReportViewerDlg::OnExportToExcel() {
     // A copy that fails over an older working copy (open in Excel) goes on with that one.
     if (!CopyFileW(templatePath.GetString(), workingCopy.c_str(), FALSE) &&
         !nw::resolveExisting(std::wstring_view(workingCopy))) {
-      Tell(L"Could not copy to roamable folder.");
+      Refuse(L"Could not copy to roamable folder.");
       return;
     }
     const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
     if (!excel) {
-      Tell(L"Couldn't start Excel interface");
+      Refuse(L"Couldn't start Excel interface");
       return;
     }
     nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(workingCopy);
@@ -108,10 +115,14 @@ void BlockAttReportViewerDlg::OnExportToExcel() {
     TextTable files;
     for (const CString& path : data.settings.filesToProcess) files.push_back({path});
     WriteTableToSheet(files, workbook.Worksheet(3), L"A1");
-    if (!attributes.SaveAs(workingCopy)) return;
+    if (!attributes.SaveAs(workingCopy)) {
+      nw::ed::commandProcessor().noteFailed(L"Can not save file: " + nw::fromAnsi(workbook.saveError()));
+      return;
+    }
     excel->SetVisible(true);
     excel->SetUserControl(true);
   } catch (const std::exception&) {
     MessageBoxW(nullptr, L"Error exporing data !!!", L"Normwright", MB_OK);
+    NoteCommandException(L"The export to Excel");
   }
 }

@@ -9,7 +9,8 @@
 // from A1 down column A. Every cell is text, so no drawing or attribute text becomes a formula;
 // lists of any length are written whole. The export needs the template
 // "samples/attributereporttemplate.xlsx" of the client folder to be installed; the workbook is
-// made new, so the template's formats are not carried over.
+// made new, so the template's formats are not carried over. An export that cannot be made (no
+// roamable folder, no template, a copy or save that fails, no Excel) fails the running command.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
 // A report run whose results, the report viewer whose exports, and the block attribute report
-// whose settings or output meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// whose settings, output or Excel export meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
 // or temporary file is left in the output folder; a file written before stays as it was.
 #include <gtest/gtest.h>
@@ -205,6 +205,48 @@ TEST(ReportWritesE2E, ABlockAttributeReportThatCannotBeWrittenFailsTheRun) {
       EXPECT_NE(run.err.find(step.file.string()), std::string::npos) << run.err;
       EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
       EXPECT_TRUE(namesIn(folder).empty()) << "nothing cut or temporary is left";
+    }
+  }
+}
+
+// The block attribute viewer's Excel export under a file-size limit: one the template cannot be
+// copied under, and one it can but the filled workbook cannot be saved under. Each fails the run
+// naming why; the export without a limit passes and is larger than both limits.
+TEST(ReportWritesE2E, ABlockAttributeExportThatCannotBeWrittenFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path folder = setup / "out/attributes";
+  const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
+  const auto templateSize = fs::file_size(setup / "client/samples/attributereporttemplate.xlsx");
+  struct Case {
+    const char* name;
+    std::uintmax_t limit;  // 0: none
+    std::string steps;     // after the export button
+    std::string line;      // the failure, or empty
+  };
+  const std::vector<Case> cases = {
+      {"no limit", 0, "", ""},
+      {"template not copied", templateSize - 1, "msgbox ok \"Could not copy to roamable folder.\"\n",
+       "Could not copy to roamable folder."},
+      {"workbook not saved", templateSize + 100, "", "Can not save file: cannot write \"" + workbook.string() + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::remove(workbook);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                                    (folder / "doors.attrpt").string() + "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" +
+                                    drawing.string() + "\"\nclose\nwindow 5488\nclick 5490\nclick 4181\nwindow 5492\n"
+                                    "click 5501\n" + c.steps,
+                                {{}, c.limit});
+    if (c.line.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_GT(fs::file_size(workbook), templateSize + 100) << "the filled workbook is above both limits";
+    } else {
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + c.line), std::string::npos) << run.err;
     }
   }
 }
