@@ -17,6 +17,7 @@
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/scan/sysvarcheckdialog.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -302,14 +303,23 @@ bool ReportSettingsBase::SaveCurrentReport() {
     MessageBoxW(GetSafeHwnd(), L"Save failed. No report specification is present.", kTitle, MB_OK);
     return false;
   }
-  entry->modified = false;
-  entry->spec->scanTypes = CheckedScanTypeCodes();
-  if (!entry->spec->SaveToXml(registry.GetName(entry->path))) {
+  if (!WriteReportFile(*entry)) return false;
+  Enable(kSave, false);
+  return true;
+}
+
+bool ReportSettingsBase::WriteReportFile(OpenReportEntry& entry) {
+  entry.spec->scanTypes = CheckedScanTypeCodes();
+  const CString path = GetOpenReportRegistry().GetName(entry.path);
+  if (!entry.spec->SaveToXml(path)) {
     MessageBoxW(GetSafeHwnd(), L"Failed to save report. Please make sure the file is not write protected.", kTitle,
                 MB_OK);
+    // The edits are not in the file: the report stays modified, so leaving it still asks.
+    nw::ed::commandProcessor().noteFailed(
+        (L"The report specification " + path + L" could not be written.").GetString());
     return false;
   }
-  Enable(kSave, false);
+  entry.modified = false;
   return true;
 }
 

@@ -7,7 +7,7 @@
 // Promises:
 // - The dialogs keep no report of their own: they always show and edit the current entry of the
 //   open-report registry (openreportregistry.h). Every edit of the specification marks the
-//   entry modified; only Save writes the .rpt file, and Save clears the flag.
+//   entry modified; only Save writes the .rpt file, and a Save that wrote it clears the flag.
 // - Without a current report every edit handler does nothing.
 // - The feature tables offered are the "Table_" tables (case-sensitive prefix) of the data
 //   source's database. Listing another data source's tables switches the connection for the
@@ -80,6 +80,10 @@ class ReportSettingsBase : public CDialog {
 
   // Save the current report (see the header comment); false when nothing was written.
   bool SaveCurrentReport();
+  // Writes the entry's specification, with the scan types the window shows, to its file and
+  // clears its modified flag; a file that cannot be written keeps the flag, says so in a box and
+  // fails the running command. False then.
+  bool WriteReportFile(OpenReportEntry& entry);
   // Fills every control from the current report; nothing when there is none.
   void ShowCurrentReport();
   // Sets the current entry's modified flag (and enables Save); nothing without a current report.

@@ -159,11 +159,7 @@ void ReportSettingsPlusDlg::OnChooseScanTypes() {
       MessageBoxW(GetSafeHwnd(), L"Run failed. No report file specification is present.", L"Normwright", MB_OK);
       return;
     }
-    entry->modified = false;
-    entry->spec->scanTypes = CheckedScanTypeCodes();
-    if (!entry->spec->SaveToXml(registry.GetName(entry->path)))
-      MessageBoxW(GetSafeHwnd(), L"Failed to save report. Please make sure the file is not write protected.",
-                  L"Normwright", MB_OK);
+    WriteReportFile(*entry);
   } catch (const std::exception&) {
     // The dialog stays as it was.
   }

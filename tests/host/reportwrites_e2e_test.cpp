@@ -1,5 +1,6 @@
-// A report run whose results, the report viewer whose exports, and the block attribute report
-// whose settings, output or Excel export meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// A report run whose results, a report specification saved, the report viewer whose exports, and
+// the block attribute report whose settings, output or Excel export meet a full disk or a
+// file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
 // or temporary file is left in the output folder; a file written before stays as it was.
 #include <gtest/gtest.h>
@@ -248,6 +249,39 @@ TEST(ReportWritesE2E, ABlockAttributeExportThatCannotBeWrittenFailsTheRun) {
       EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
       EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + c.line), std::string::npos) << run.err;
     }
+  }
+}
+
+// An edited report specification whose Save meets a full disk or a file-size limit: the file
+// stays byte for byte, the box says so as before, the edit stays unsaved (choosing another report
+// still asks to save it), and the run fails naming the file.
+TEST(ReportWritesE2E, AReportSpecificationThatCannotBeSavedStaysEditedAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/weekly.rpt";
+  const std::string written =
+      "<?xml version=\"1.0\"?>\n<normwright-report>\n\t<version>7.7</version>\n\t<standard>\n"
+      "\t\t<branding useForStandard=\"no\" skipIfNotPresent=\"no\"/>\n\t\t<database type=\"name\">Standards</database>\n"
+      "\t\t<feature-tables><table name=\"Demo\"/></feature-tables>\n\t</standard>\n\t<files>\n\t\t<file path=\"" +
+      drawing.string() + "\"/>\n\t</files>\n\t<results>\n\t\t<summaryfile>" + (setup / "out/weekly.ccr").string() +
+      "</summaryfile>\n\t</results>\n\t<ScanType codes=\"0,1\"/>\n</normwright-report>\n";
+  const fs::path other = setup / "out/daily.rpt";
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
+    SCOPED_TRACE(c.name);
+    nwtest::writeText(rpt, written);
+    nwtest::writeText(other, written);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    other.string() + "\"\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
+                                    "\"\ncheck 4148\nclick 4179\nmsgbox ok \"Failed to save report.\"\n"
+                                    "select 4162 \"" + other.string() + "\"\n"
+                                    "msgbox no \"save changes to the current report\"\nclose\n",
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("The report specification " + rpt.string() + " could not be written."), std::string::npos)
+        << run.err;
+    EXPECT_EQ(nwtest::readText(rpt), written);
+    EXPECT_EQ(namesIn(setup / "out"), (std::vector<std::string>{"daily.rpt", "weekly.rpt"}));
   }
 }
 
