@@ -1,6 +1,7 @@
 #include "autocad/scan/sysvarcheckdialog.h"
 
 #include "autocad/scan/sysvarchecklist.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/filedialog.h"
@@ -270,7 +271,9 @@ void AcadSystemVariableCheckDialog::OnSave() {
   path_ = CString(dialog.GetPathName());
   SetDlgItemText(kPathEdit, path_.GetString());
   if (!SaveCheckList()) {
-    MessageBox((L"Can not write the file \"" + path_ + L"\".").GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+    const CString refusal = L"Can not write the file \"" + path_ + L"\".";
+    MessageBox(refusal.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
     return;
   }
   EndDialog(IDOK);

@@ -5,7 +5,7 @@
 // The dialog is browsing (list, Add, Edit, Delete and Save enabled) or editing (the edit group
 // with Confirm and Discard enabled); the file is written only by Save, which ends the dialog
 // with IDOK once the file is written. A failed write is reported ("Can not write the file
-// …") and the dialog stays open. Confirm refuses a value longer than 254 bytes as stored.
+// …"), fails the running command with that line, and the dialog stays open. Confirm refuses a value longer than 254 bytes as stored.
 #pragma once
 
 #include "platform/ui/afxwin.h"

@@ -1,6 +1,6 @@
-// A report run whose results, a report specification saved, the report viewer whose exports, and
-// the block attribute report whose settings, output or Excel export meet a full disk or a
-// file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
+// A report run whose results, a report specification or its system-variable check list saved,
+// the report viewer whose exports, and the block attribute report whose settings, output or Excel
+// export meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
 // or temporary file is left in the output folder; a file written before stays as it was.
 #include <gtest/gtest.h>
@@ -252,6 +252,15 @@ TEST(ReportWritesE2E, ABlockAttributeExportThatCannotBeWrittenFailsTheRun) {
   }
 }
 
+// A report specification over the drawing, as its author wrote it (tabs, one element a line).
+std::string WeeklyReport(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  return "<?xml version=\"1.0\"?>\n<normwright-report>\n\t<version>7.7</version>\n\t<standard>\n"
+         "\t\t<branding useForStandard=\"no\" skipIfNotPresent=\"no\"/>\n\t\t<database type=\"name\">Standards</database>\n"
+         "\t\t<feature-tables><table name=\"Demo\"/></feature-tables>\n\t</standard>\n\t<files>\n\t\t<file path=\"" +
+         drawing.string() + "\"/>\n\t</files>\n\t<results>\n\t\t<summaryfile>" + (setup / "out/weekly.ccr").string() +
+         "</summaryfile>\n\t</results>\n\t<ScanType codes=\"0,1\"/>\n</normwright-report>\n";
+}
+
 // An edited report specification whose Save meets a full disk or a file-size limit: the file
 // stays byte for byte, the box says so as before, the edit stays unsaved (choosing another report
 // still asks to save it), and the run fails naming the file.
@@ -259,12 +268,7 @@ TEST(ReportWritesE2E, AReportSpecificationThatCannotBeSavedStaysEditedAndFailsTh
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const fs::path rpt = setup / "out/weekly.rpt";
-  const std::string written =
-      "<?xml version=\"1.0\"?>\n<normwright-report>\n\t<version>7.7</version>\n\t<standard>\n"
-      "\t\t<branding useForStandard=\"no\" skipIfNotPresent=\"no\"/>\n\t\t<database type=\"name\">Standards</database>\n"
-      "\t\t<feature-tables><table name=\"Demo\"/></feature-tables>\n\t</standard>\n\t<files>\n\t\t<file path=\"" +
-      drawing.string() + "\"/>\n\t</files>\n\t<results>\n\t\t<summaryfile>" + (setup / "out/weekly.ccr").string() +
-      "</summaryfile>\n\t</results>\n\t<ScanType codes=\"0,1\"/>\n</normwright-report>\n";
+  const std::string written = WeeklyReport(setup, drawing);
   const fs::path other = setup / "out/daily.rpt";
   for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
     SCOPED_TRACE(c.name);
@@ -282,6 +286,29 @@ TEST(ReportWritesE2E, AReportSpecificationThatCannotBeSavedStaysEditedAndFailsTh
         << run.err;
     EXPECT_EQ(nwtest::readText(rpt), written);
     EXPECT_EQ(namesIn(setup / "out"), (std::vector<std::string>{"daily.rpt", "weekly.rpt"}));
+  }
+}
+
+// The system-variable check list edited from the report settings and saved while the disk is
+// full or a file-size limit holds: the box says the file cannot be written as before, no file is
+// left, and the run fails naming it.
+TEST(ReportWritesE2E, ASystemVariableCheckListThatCannotBeSavedFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/weekly.rpt", list = setup / "out/checks.xml";
+  nwtest::writeText(rpt, WeeklyReport(setup, drawing));
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
+                                    "\"\nclick 5378\nwindow 5384\nclick 4208\nset 5391 \"DIMSCALE\"\nselect 5392 \"INT\"\n"
+                                    "set 5394 \"12\"\nselect 5393 \"<=\"\nselect 5395 \"Medium\"\nclick 5396\nclick IDOK\n"
+                                    "file \"" + list.string() + "\"\nmsgbox ok \"Can not write the file\"\nclose\n"
+                                    "window 5464\nclose\n",
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Can not write the file \"" + list.string() + "\"."), std::string::npos) << run.err;
+    EXPECT_EQ(namesIn(setup / "out"), std::vector<std::string>{"weekly.rpt"});
   }
 }
 
