@@ -14,7 +14,6 @@
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/fileops.h"
 #include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -116,20 +115,16 @@ void CCustomReportResultsDlg::OnExportToXls() {
       Tell(L"Missing template file.");
       return;
     }
-    // A copy that fails over a file that is there (open in Excel) goes on with that file.
-    if (!CopyFileW(templatePath.GetString(), path.GetString(), FALSE) && !nw::resolveExisting(std::wstring_view(path.str()))) {
-      Tell(L"Could not copy to roamable folder.");
-      return;
-    }
     CloseOpenWorkbookWindow(path);
     const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
     if (!excel) {
       Tell(L"Couldn't start Excel interface");
       return;
     }
-    // Excel's own refusals end the export quietly, as they leave a workbook the user sees.
-    nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(path.str());
-    if (!WriteCustomReportWorkbook(results, workbook) || !workbook.Worksheet(1).SaveAs(path.str())) return;
+    // The template is filled and saved as the chosen file, which is replaced only by a whole
+    // export: a file chosen again keeps the earlier export when this one cannot be written.
+    nw::com::ExcelWorkbook& workbook = excel->OpenWorkbook(templatePath.str());
+    if (!WriteCustomReportWorkbook(results, workbook) || !SaveWorkbookOrSay(workbook, workbook.Worksheet(1), path)) return;
     excel->SetVisible(true);
     excel->SetUserControl(true);
   } catch (const std::exception&) {
