@@ -97,9 +97,8 @@ TEST_F(CustomReportExcel, RefusalsEndTheExport) {
   Drive({"window 5700", "click 5763", "file cancel"});
   nw::com::setExcelAvailable(false);
   Drive({"window 5700", "click 5763", "file " + Quoted(target), "msgbox ok \"Couldn't start Excel interface\""});
-  // The template is copied before Excel starts; the copy stays unfilled.
-  EXPECT_EQ(Dump(target).find("1!A7"), std::string::npos);
-  fs::remove(target);
+  // Only a filled workbook is written: an export that cannot start Excel writes nothing.
+  EXPECT_FALSE(fs::exists(target));
   fs::remove(dir_ / "client" / "samples" / "customreporttemplate.xlsm");
   Drive({"window 5700", "click 5763", "file " + Quoted(target), "msgbox ok \"Missing template file.\""});
   EXPECT_FALSE(fs::exists(target));
