@@ -433,4 +433,39 @@ TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegative
   }
 }
 
+// The text styles of an interchange file replace the standard's as one step: a file whose
+// styles the database refuses part-way (a name given twice, which the style table's unique
+// index refuses) leaves the standard's text styles, and everything else, as they were, and the
+// import says so.
+TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheStandardAsItWas) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::filesystem::path exported = setup / "out/demo.csv", edited = setup / "out/styles.csv";
+  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n";
+  const auto exporting = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
+                                        "\"\nclick 4441\nwindow 4020\nclose\n");
+  ASSERT_EQ(exporting.exitCode, 0) << exporting.out << exporting.err;
+  // The standard's one text style, NOTES, given again after a new style and before another.
+  std::string text = nwtest::readText(exported);
+  const std::size_t notes = text.find("\nNOTES,", text.find("[TextStyles]"));
+  ASSERT_NE(notes, std::string::npos) << text;
+  const std::size_t end = text.find('\n', notes + 1);
+  const std::string row = text.substr(notes + 1, end - notes);  // with its line end
+  std::string added = row;
+  added.replace(0, 5, "A-TITLE");
+  std::string last = row;
+  last.replace(0, 5, "Z-LABEL");
+  text.replace(notes + 1, row.size(), added + row + row + last);
+  nwtest::writeText(edited, text);
+  const std::string before = setup.standardsSql(".dump");
+  const auto imported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   open + "command 40003\nwindow 4334\nclick 4442\nfile \"" + edited.string() +
+                                       "\"\nclick 4441\nmsgbox ok \"The database refused the TextStyles of the text; the "
+                                       "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
+                                       "msgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 }  // namespace
