@@ -1,6 +1,7 @@
 // The standards database as an unlucky user meets it, driven through nwhost from the default
-// set-up: a database file that is missing is refused by name and never made by the check, and a
-// database another program holds busy is waited for a few seconds only.
+// set-up: a database file that is missing is refused by name and never made by the check, a
+// database another program holds busy is waited for a few seconds only, and a feature table
+// renamed in the Feature Table Manager either moves whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -84,6 +85,23 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   // machine than the same part of this run, so only the upper bound is net of it.
   EXPECT_GT(whole, kWaitSeconds * 0.95) << "the check waited for the database";
   EXPECT_LT(waited, kWaitSeconds * 1.5) << "one wait in all";
+}
+
+// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
+// was left behind: moving the history fails, the manager says so, and the standard stays as it
+// was (the feature table under its own name with its history, index and styles), not the
+// features under the new name and their history under the old one.
+TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("CREATE TABLE iTable_Roads AS SELECT * FROM iTable_Demo WHERE 0;");
+  const std::string before = setup.standardsSql(".dump");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
+                                  "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
+                                  "window 4003\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
 }  // namespace
