@@ -1,6 +1,7 @@
 #include "autocad/reports/customreportexcel.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/scan/reportchecksettings.h"
 #include "autocad/scan/textreport.h"
+#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -113,6 +115,13 @@ void CCustomReportResultsDlg::OnExportToXls() {
     const CString templatePath = CustomReportExcelTemplatePath(GetReportCheckSettings().clientFolder);
     if (!nw::resolveExisting(std::wstring_view(templatePath.str()))) {
       Tell(L"Missing template file.");
+      return;
+    }
+    std::error_code unknown;
+    if (std::filesystem::equivalent(nw::pathFromWide(path.str()), nw::pathFromWide(templatePath.str()), unknown)) {
+      const CString refusal = L"The export cannot be saved over its template " + templatePath + L".";
+      Tell(refusal.GetString());
+      nw::ed::commandProcessor().noteFailed(refusal.str());
       return;
     }
     CloseOpenWorkbookWindow(path);

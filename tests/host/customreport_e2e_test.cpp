@@ -238,4 +238,21 @@ TEST(CustomReportE2E, AnExportOverAnEarlierWorkbookThatCannotBeWrittenKeepsIt) {
   EXPECT_TRUE(nwtest::readText(workbook) == earlier) << "the earlier workbook was changed";
 }
 
+// The Excel export chosen over the installed template it fills: refused, the template stays as
+// installed, and the command fails.
+TEST(CustomReportE2E, AnExportOverItsOwnTemplateIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const auto workbookTemplate = setup / "client/samples/customreporttemplate.xlsm";
+  const std::string installed = nwtest::readText(workbookTemplate);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              runToResults(setup, setup.corpusCopy("colors.dxf"), setup.corpusCopy("text.dxf"),
+                                           writeDemoChecks(setup), setup / "out/demo.crs") +
+                                  "click 5763\nfile \"" + workbookTemplate.string() + "\"\nmsgbox yes \"already exists\"\n"
+                                  "msgbox ok \"The export cannot be saved over its template\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("The export cannot be saved over its template " + workbookTemplate.string()), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(nwtest::readText(workbookTemplate) == installed) << "the template was changed";
+}
+
 }  // namespace
