@@ -468,4 +468,21 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// A save the standards database cannot take (a file-size limit below the database's size): the
+// database stays as it was, the box says which table could not be written and the database's
+// reason, and the edit is still there to save or give up when the editor closes.
+TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy) {
+  const nwtest::DefaultSetup setup;
+  const std::string before = setup.standardsSql(".dump");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                  "select 4064 \"3\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+                                  "msgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\\n[SQLite]\"\n"
+                                  "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
+                              {{}, 8192});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 }  // namespace
