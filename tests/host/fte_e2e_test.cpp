@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -481,6 +482,30 @@ TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy)
                                   "msgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\\n[SQLite]\"\n"
                                   "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
                               {{}, 8192});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A save while another program holds the standards database's write lock (past the data
+// source's wait): the box says which row could not be written and the database's reason, the
+// database stays as it was, and the edit is still there when the editor closes.
+TEST(FeatureTableEditorE2E, ASaveWhileAnotherProgramHoldsTheDatabaseLeavesItAsItWasAndSaysWhy) {
+  const nwtest::DefaultSetup setup;
+  {
+    std::ofstream dsn(setup / "server/dsn/Standards.dsn", std::ios::app);
+    dsn << "TIMEOUT=500\n";
+  }
+  const std::string before = setup.standardsSql(".dump");
+  nwtest::RunResult run;
+  {
+    const nwtest::StandardsWriteHolder holder(setup);
+    run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                     setup.loginAnswers("admin") +
+                         "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                         "select 4064 \"3\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+                         "msgbox ok \"ERROR: Couldn't export table 'Demo'\\na changed feature\\n[SQLite]\"\n"
+                         "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  }
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
