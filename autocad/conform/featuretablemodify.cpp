@@ -78,8 +78,11 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
     return false;
   }
   const bool renamed = newName != oldName;
-  int code = 0;
-  if (renamed) code = MoveTable(Name(ftdb::kTablePrefix, oldName), Name(ftdb::kTablePrefix, newName));
+  // The change is one step: a failure part-way leaves the table, its history and its styles as
+  // they were, instead of the table under the new name and its history under the old one.
+  ftdb::Transaction transaction;
+  int code = transaction.Start();
+  if (code == 0 && renamed) code = MoveTable(Name(ftdb::kTablePrefix, oldName), Name(ftdb::kTablePrefix, newName));
   if (code == 0)
     code = ftdb::Execute(L"UPDATE " + ftdb::FeatureTable(newName) + L" SET " + ftdb::Quoted(L"Feature") + L" = " +
                          ftdb::Literal(newName) + L", " + ftdb::Quoted(L"Description") + L" = " +
@@ -87,13 +90,18 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
   if (code == 0 && renamed)
     code = MoveTable(Name(ftdb::kHistoryPrefix, oldName), Name(ftdb::kHistoryPrefix, newName));
   if (code == 0) code = UpdateHistory(newName, description, user);
+  // Only the style tables there are: a statement the database refuses may end the whole
+  // transaction on some products.
+  if (code == 0 && renamed)
+    for (const wchar_t* prefix : kStylePrefixes)
+      if (ftdb::TableExists(Name(prefix, oldName)) && CopyTable(Name(prefix, oldName), Name(prefix, newName)) == 0)
+        DropTable(Name(prefix, oldName));
+  if (code == 0) code = transaction.Commit();
   if (code != 0) {
+    transaction.Rollback();
     ShowModifyError(code);
     return false;
   }
-  if (renamed)
-    for (const wchar_t* prefix : kStylePrefixes)
-      if (CopyTable(Name(prefix, oldName), Name(prefix, newName)) == 0) DropTable(Name(prefix, oldName));
   return true;
 }
 

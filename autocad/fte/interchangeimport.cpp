@@ -4,6 +4,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/fte/featureinterchangerow.h"
 #include "autocad/fte/featuretableinterchange.h"
+#include "autocad/standards/standardsreplacement.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
@@ -145,10 +146,13 @@ bool FeatureTableInterchange::importStyles(const wchar_t* section, const wchar_t
   if (good.empty()) return true;
   Store store;
   if (!store.Open(name)) return false;
-  const bool saved = store.SaveAll(good, true);
+  // The table is replaced as one step, so a row the database refuses part-way leaves the
+  // standard's styles as they were rather than half replaced.
+  StandardsReplacement replacement(name);
+  const bool saved = replacement.Started() && store.SaveAll(good, true) && replacement.Commit();
   store.Close();
   if (!saved) {
-    errorText += CString(L"The database refused the ") + section + L" of the text.\r\n";
+    errorText += CString(L"The database refused the ") + section + L" of the text; the standard keeps the ones it had.\r\n";
     ++errorCount;
   }
   return saved;

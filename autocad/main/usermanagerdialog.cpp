@@ -542,8 +542,10 @@ void AcadUserManagerDialog::OnExport() {
   if (ValidateUsers(state_.users) >= 0) return;
   CFileDialog dialog(FALSE, L"pwl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPwlFilter, this);
   if (dialog.DoModal() != IDOK) return;
-  if (WriteUsersFile(dialog.GetPathName(), state_.users) != kUsersFileOk)
+  if (WriteUsersFile(dialog.GetPathName(), state_.users) != kUsersFileOk) {
     MessageBoxW(nullptr, L"Error exporting password list!", kTitle, MB_OK);
+    nw::ed::commandProcessor().noteFailed(L"The password list " + dialog.GetPathName() + L" could not be written.");
+  }
 }
 
 // Lists the feature tables of the data source chosen on the Locking page for the user to lock

@@ -1,6 +1,7 @@
 #include "autocad/reports/customreportexcel.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,6 @@
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -122,6 +122,11 @@ void CCustomReportResultsDlg::OnExportToXls() {
       Refuse(L"Missing template file.");
       return;
     }
+    std::error_code unknown;
+    if (std::filesystem::equivalent(nw::pathFromWide(path.str()), nw::pathFromWide(templatePath.str()), unknown)) {
+      Refuse((L"The export cannot be saved over its template " + templatePath + L".").GetString());
+      return;
+    }
     CloseOpenWorkbookWindow(path);
     const std::unique_ptr<nw::com::ExcelApplication> excel = nw::com::CreateExcelApplication();
     if (!excel) {
@@ -135,10 +140,7 @@ void CCustomReportResultsDlg::OnExportToXls() {
       nw::ed::commandProcessor().noteFailed((L"The workbook " + path + L" could not be filled.").GetString());
       return;
     }
-    if (!workbook.Worksheet(1).SaveAs(path.str())) {
-      nw::ed::commandProcessor().noteFailed(L"Can not save file: " + nw::fromAnsi(workbook.saveError()));
-      return;
-    }
+    if (!SaveWorkbookOrSay(workbook, workbook.Worksheet(1), path)) return;
     excel->SetVisible(true);
     excel->SetUserControl(true);
   } catch (const std::exception&) {

@@ -9,10 +9,8 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/scan/textreport.h"
-#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -416,14 +414,8 @@ bool ExportResultsToExcel(const CReportSpec& spec, std::vector<FileReportResult>
       DrawingSheet(*lastWritten, results[i], options).Write();
     }
     excel->SetDisplayAlerts(false);
-    const bool saved = lastWritten->SaveAs(outputFile.GetString());
-    if (saved) {
-      book.SetSaved(true);
-    } else {
-      const std::wstring error = L"Can not save file: " + nw::fromAnsi(book.saveError());
-      MessageBoxW(nullptr, error.c_str(), L"Normwright", MB_OK | MB_ICONWARNING);
-      nw::ed::commandProcessor().noteFailed(error);
-    }
+    const bool saved = SaveWorkbookOrSay(book, *lastWritten, outputFile);
+    if (saved) book.SetSaved(true);
     excel->SetDisplayAlerts(true);
     excel->SetVisible(true);
     excel->SetUserControl(true);

@@ -5,7 +5,11 @@
 #include <functional>
 #include <map>
 
+#include "platform/cad/edinput.h"
+#include "platform/com/excelapp.h"
 #include "platform/ui/enumwindows.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 #include "platform/ui/wnd.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -41,6 +45,14 @@ HWND FindTopLevelWindow(const CString& first, const CString& second) {
 void CloseOpenWorkbookWindow(const CString& workbookPath) {
   if (HWND window = FindTopLevelWindow(GetPathTitle(workbookPath), L"Microsoft Excel"))
     SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+bool SaveWorkbookOrSay(nw::com::ExcelWorkbook& book, nw::com::ExcelWorksheet& sheet, const CString& path) {
+  if (sheet.SaveAs(path.str())) return true;
+  const std::wstring error = L"Can not save file: " + nw::fromAnsi(book.saveError());
+  MessageBoxW(nullptr, error.c_str(), L"Normwright", MB_OK | MB_ICONWARNING);
+  nw::ed::commandProcessor().noteFailed(error);
+  return false;
 }
 
 std::vector<ElementError> GetRepresentativeErrors(const std::vector<FileReportResult>& results, int file, int layout,

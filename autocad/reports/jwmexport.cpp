@@ -198,8 +198,9 @@ bool ExportFilesWithErrors(const CReportSpec& spec, std::vector<FileReportResult
     }
     sheet.AutoFitColumns();
     excel->SetDisplayAlerts(false);
-    if (!sheet.SaveAs(outputFile.GetString())) throw nw::com::ExcelError("SaveAs failed");
+    const bool saved = SaveWorkbookOrSay(book, sheet, outputFile);
     excel->SetDisplayAlerts(true);
+    if (!saved) return false;
     book.SetSaved(true);
     excel->SetVisible(true);
     excel->SetUserControl(true);

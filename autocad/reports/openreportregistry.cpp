@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "qvslib/src/base/filepaths.h"
+
 OpenReportEntry* OpenReportRegistry::Find(const CString& path) {
   for (OpenReportEntry& entry : entries_)
-    if (entry.path.CompareNoCase(path) == 0) return &entry;
+    if (NameSameFile(entry.path, path)) return &entry;
   return nullptr;
 }
 
 CString OpenReportRegistry::GetName(const CString& path) const {
   for (const OpenReportEntry& entry : entries_)
-    if (entry.path.CompareNoCase(path) == 0) return entry.name;
+    if (NameSameFile(entry.path, path)) return entry.name;
   return CString();
 }
 

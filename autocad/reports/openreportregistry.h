@@ -1,7 +1,9 @@
 // OpenReportRegistry: the one list of report specifications that the report settings dialogs
 // have open, and the path of the one that is current.
 //
-// Entries keep their order of registration; paths are keys compared without regard to case.
+// Entries keep their order of registration; paths are keys that name one report file as
+// NameSameFile says: two spellings that differ only in case are two reports when each is a file
+// of its own, else one.
 // The registry owns the specifications: Clear deletes them, so a dialog never keeps a pointer to
 // a specification past a Clear. It lives from the first GetOpenReportRegistry until the plug-in
 // unloads. Main thread only.
@@ -22,7 +24,7 @@ struct OpenReportEntry {
 
 class OpenReportRegistry {
  public:
-  // The first entry whose path equals `path` without regard to case; null when none.
+  // The first entry whose path names the same file as `path`; null when none.
   OpenReportEntry* Find(const CString& path);
   // A copy of the found entry's name; empty when no entry has the path.
   CString GetName(const CString& path) const;

@@ -92,6 +92,10 @@ int NcadGfxReadDwgDimStyles(AcDbDatabase* database, std::map<CString, DimStyleRe
       });
 }
 
+bool HoldsNoMLeaderStyleDictionary(AcDbDatabase* database) {
+  return database != nullptr && database->mleaderStyleDictionaryId().isNull();
+}
+
 int NcadGfxReadDwgMLeaderStyles(AcDbDatabase* database, std::map<CString, MLeaderStyleRecord>& styles, DwgIdNames* ids) {
   NcadGfxSetLastError(CString());
   if (!database) {

@@ -28,3 +28,6 @@ int NcadGfxReadDwgDimStyles(AcDbDatabase* database, std::map<CString, DimStyleRe
 // pointer.\r\n" for a null drawing, "Can not open mleader style dictionary.\r\n" when the
 // dictionary does not open.
 int NcadGfxReadDwgMLeaderStyles(AcDbDatabase* database, std::map<CString, MLeaderStyleRecord>& styles, DwgIdNames* ids);
+// Whether the drawing has no multileader style dictionary at all, as drawings from before
+// multileaders (such as the host's templates) have: it holds no multileader style to check or fix.
+bool HoldsNoMLeaderStyleDictionary(AcDbDatabase* database);

@@ -245,6 +245,10 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
     NcadGfxSetLastError(kNoDrawing);
     return false;
   }
+  if (HoldsNoMLeaderStyleDictionary(database)) {
+    if (fixedCount) *fixedCount = 0;
+    return true;
+  }
   try {
     acadgfx::DocumentLock lock(database);
     if (!lock.granted()) {

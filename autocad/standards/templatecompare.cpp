@@ -106,10 +106,15 @@ int NcadGfxCompareMLeaderStylesWithTemplate(AcDbDatabase* current, AcDbDatabase*
                                             std::vector<CString>& missing, std::vector<CString>& differing) {
   NcadGfxSetLastError(CString());
   try {
+    // A template without the dictionary (such as the host's own templates) holds no multileader
+    // style, so the drawing lacks none of them, with or without a dictionary of its own.
+    const bool templateHoldsNone = HoldsNoMLeaderStyleDictionary(templateDrawing);
     std::map<CString, MLeaderStyleRecord> currentStyles;
-    if (!readMLeaderDictionary(current, currentStyles, true)) return 0;
+    if (!(templateHoldsNone && HoldsNoMLeaderStyleDictionary(current)) &&
+        !readMLeaderDictionary(current, currentStyles, true))
+      return 0;
     std::map<CString, MLeaderStyleRecord> templateStyles;
-    if (!readMLeaderDictionary(templateDrawing, templateStyles, false)) return 0;
+    if (!templateHoldsNone && !readMLeaderDictionary(templateDrawing, templateStyles, false)) return 0;
     compareMaps(currentStyles, templateStyles, missing, differing,
                 [](const MLeaderStyleRecord& first, const MLeaderStyleRecord& second) { return first.Differs(second); });
     return 1;

@@ -269,6 +269,7 @@ int NcadGfxVerifyMleaderStylesInRespectToDb(AcDbDatabase* database, const CStrin
     NcadGfxSetLastError(kNoDrawing);
     return -1;
   }
+  if (HoldsNoMLeaderStyleDictionary(database)) return 0;
   try {
     std::map<CString, MLeaderStyleRecord> drawn;
     if (!NcadGfxReadDwgMLeaderStyles(database, drawn, nullptr)) return -1;

@@ -98,6 +98,23 @@ TEST(BatchConformE2E, ProcessRemapsALayerEverywhereAndFixesTheStandardLayers) {
   EXPECT_EQ(moved, 14);
 }
 
+// Fix Layers and Styles over a drawing from the host's metric template, which holds no
+// multileader style dictionary (it has no multileader styles), against the default standard,
+// which has no multileader style table yet: there is nothing to fix and nothing went wrong; the
+// run ends as done, with no error box, and the drawing is saved with its layer fixed.
+TEST(BatchConformE2E, FixingTheStylesOfADrawingWithoutMultileaderStylesIsNoError) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql(std::string(kLayerZeroStandard) + "DROP TABLE IF EXISTS Mleaderstyles_Demo;");
+  const auto drawing = setup.newDrawing("plan.dxf");
+  const auto result = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                                  "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 openBatchConform(setup) + "check 4721\nclick IDOK\nmsgbox ok \"Batch Conform : Done !!!\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  const Saved saved = readSaved(setup / "out/plan.dxf");
+  ASSERT_EQ(saved.layers.count("0"), 1u);
+  EXPECT_NE(saved.layers.at("0").find("description=Layer zero"), std::string::npos) << saved.layers.at("0");
+}
+
 // A remap into a layer the drawing has moves everything on the old layer: the references with
 // attributes in model space, paper space and a block definition take their attributes and
 // SEQENDs along, so the old layer goes.

@@ -221,7 +221,7 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                drawing.string()},
                               setup.loginAnswers("admin") +
-                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nmsgbox ok\nclick 7\nshow\nclick 4\nshow\n"
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nclick 7\nshow\nclick 4\nshow\n"
                                   "close\n");
   const std::string reason = "Can not execute writeToElement inDemo.Error code : 2.";
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;

@@ -276,3 +276,50 @@ TEST(CustomReportE2E, AnExportThatCannotBeWrittenKeepsTheEarlierWorkbookAndFails
 }
 
 }  // namespace
+
+namespace {
+
+// The Excel export chosen over an earlier export that the disk cannot take again: the earlier
+// workbook stays whole (not the empty template), the user is told, and the command fails.
+TEST(CustomReportE2E, AnExportOverAnEarlierWorkbookThatCannotBeWrittenKeepsIt) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto text = setup.corpusCopy("text.dxf");
+  const auto definitions = writeDemoChecks(setup);
+  const auto workbook = setup / "out/demo.xlsm";
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                runToResults(setup, colors, text, definitions, setup / "out/first.crs") + "click 5763\nfile \"" +
+                                    workbook.string() + "\"\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(workbook);
+  // The limit lets the settings file and the template (about 5 KB) through, but not the filled
+  // workbook (about 11 KB). (A full disk stops the run before, at its settings file.)
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              runToResults(setup, colors, text, definitions, setup / "out/second.crs") + "click 5763\nfile \"" +
+                                  workbook.string() + "\"\nmsgbox yes \"already exists\"\nmsgbox ok \"Can not save file\"\n",
+                              {{}, 8000});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Can not save file: cannot write \"" + workbook.string() + "\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(nwtest::readText(workbook) == earlier) << "the earlier workbook was changed";
+}
+
+// The Excel export chosen over the installed template it fills: refused, the template stays as
+// installed, and the command fails.
+TEST(CustomReportE2E, AnExportOverItsOwnTemplateIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const auto workbookTemplate = setup / "client/samples/customreporttemplate.xlsm";
+  const std::string installed = nwtest::readText(workbookTemplate);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              runToResults(setup, setup.corpusCopy("colors.dxf"), setup.corpusCopy("text.dxf"),
+                                           writeDemoChecks(setup), setup / "out/demo.crs") +
+                                  "click 5763\nfile \"" + workbookTemplate.string() + "\"\nmsgbox yes \"already exists\"\n"
+                                  "msgbox ok \"The export cannot be saved over its template\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("The export cannot be saved over its template " + workbookTemplate.string()), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(nwtest::readText(workbookTemplate) == installed) << "the template was changed";
+}
+
+}  // namespace

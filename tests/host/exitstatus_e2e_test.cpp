@@ -100,6 +100,31 @@ TEST(ExitStatusE2E, AUserManagerSaveTheUsersFileCannotTakeFailsTheRun) {
   }
 }
 
+// The User Manager's export of the password list over an earlier export meets a full disk or a
+// file-size limit: the earlier list stays byte for byte, the window says so, and the run fails
+// naming the file, also when the window is then closed.
+TEST(ExitStatusE2E, AUserManagerExportTheDiskCannotTakeFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path list = setup / "out/users.pwl";
+  const std::string exportList = "window 4002\ncommand 4756\nfile \"" + list.string() + "\"\n";
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") + exportList + "window 4002\nclick IDRETRY\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(list);
+  ASSERT_FALSE(earlier.empty());
+  for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") + exportList + "msgbox yes \"already exists\"\n"
+                                    "msgbox ok \"Error exporting password list!\"\nwindow 4002\nclick IDRETRY\n",
+                                c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("The password list " + list.string() + " could not be written."), std::string::npos)
+        << run.err;
+    EXPECT_EQ(nwtest::readText(list), earlier);
+  }
+}
+
 // The command-line login of a script refused: a wrong password, a data source that is not
 // there, no user name. The run stops there, saves nothing and names the login's failure.
 TEST(ExitStatusE2E, ARefusedCommandLineLoginFailsTheRunAndSavesNothing) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -431,6 +432,82 @@ TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegative
     EXPECT_NE(keyins.find(c.saved), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
   }
+}
+
+// The text styles of an interchange file replace the standard's as one step: a file whose
+// styles the database refuses part-way (a name given twice, which the style table's unique
+// index refuses) leaves the standard's text styles, and everything else, as they were, and the
+// import says so.
+TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheStandardAsItWas) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::filesystem::path exported = setup / "out/demo.csv", edited = setup / "out/styles.csv";
+  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n";
+  const auto exporting = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
+                                        "\"\nclick 4441\nwindow 4020\nclose\n");
+  ASSERT_EQ(exporting.exitCode, 0) << exporting.out << exporting.err;
+  // The standard's one text style, NOTES, given again after a new style and before another.
+  std::string text = nwtest::readText(exported);
+  const std::size_t notes = text.find("\nNOTES,", text.find("[TextStyles]"));
+  ASSERT_NE(notes, std::string::npos) << text;
+  const std::size_t end = text.find('\n', notes + 1);
+  const std::string row = text.substr(notes + 1, end - notes);  // with its line end
+  std::string added = row;
+  added.replace(0, 5, "A-TITLE");
+  std::string last = row;
+  last.replace(0, 5, "Z-LABEL");
+  text.replace(notes + 1, row.size(), added + row + row + last);
+  nwtest::writeText(edited, text);
+  const std::string before = setup.standardsSql(".dump");
+  const auto imported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   open + "command 40003\nwindow 4334\nclick 4442\nfile \"" + edited.string() +
+                                       "\"\nclick 4441\nmsgbox ok \"The database refused the TextStyles of the text; the "
+                                       "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
+                                       "msgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A save the standards database cannot take (a file-size limit below the database's size): the
+// database stays as it was, the box says which table could not be written and the database's
+// reason, and the edit is still there to save or give up when the editor closes.
+TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy) {
+  const nwtest::DefaultSetup setup;
+  const std::string before = setup.standardsSql(".dump");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                  "select 4064 \"3\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+                                  "msgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\\n[SQLite]\"\n"
+                                  "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
+                              {{}, 8192});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A save while another program holds the standards database's write lock (past the data
+// source's wait): the box says which row could not be written and the database's reason, the
+// database stays as it was, and the edit is still there when the editor closes.
+TEST(FeatureTableEditorE2E, ASaveWhileAnotherProgramHoldsTheDatabaseLeavesItAsItWasAndSaysWhy) {
+  const nwtest::DefaultSetup setup;
+  {
+    std::ofstream dsn(setup / "server/dsn/Standards.dsn", std::ios::app);
+    dsn << "TIMEOUT=500\n";
+  }
+  const std::string before = setup.standardsSql(".dump");
+  nwtest::RunResult run;
+  {
+    const nwtest::StandardsWriteHolder holder(setup);
+    run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                     setup.loginAnswers("admin") +
+                         "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                         "select 4064 \"3\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+                         "msgbox ok \"ERROR: Couldn't export table 'Demo'\\na changed feature\\n[SQLite]\"\n"
+                         "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
 }  // namespace

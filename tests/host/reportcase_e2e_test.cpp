@@ -181,4 +181,24 @@ TEST(ReportCaseE2E, SavingTheSettingsKeepsAndTheFilesDialogAddsEachDrawingOfItsO
   }
 }
 
+// Two report files whose names differ only in case, each listing its own drawing, are both
+// opened in the report settings window; the second one edited and saved takes the edit, and the
+// first stays byte for byte as it was.
+TEST(ReportCaseE2E, TwoReportFilesWhoseNamesDifferOnlyInCaseAreEachOpenAndSaved) {
+  const nwtest::DefaultSetup setup;
+  const Drawings drawings = Make(setup, true);
+  const fs::path lower = setup / "out/weekly.rpt", upper = setup / "out/Weekly.rpt";
+  WriteReport(setup, lower, {drawings.lower});
+  WriteReport(setup, upper, {drawings.upper});
+  const std::string before = Contents(lower);
+  const auto open = [](const fs::path& rpt) { return "select 4162 \"Open...\"\nfile \"" + rpt.string() + "\"\n"; };
+  const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                setup.loginAnswers("admin") + "window 5464\n" + open(lower) + open(upper) +
+                                    "check 4148\nclick 4179\nclose\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  EXPECT_EQ(ListedFiles(upper), std::vector<std::string>{drawings.upper.string()}) << Contents(upper);
+  EXPECT_NE(Contents(upper).find("useForStandard=\"yes\""), std::string::npos) << Contents(upper);
+  EXPECT_EQ(Contents(lower), before);
+}
+
 }  // namespace

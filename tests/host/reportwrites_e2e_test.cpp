@@ -135,6 +135,10 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
        [](const std::string& t, const std::string& replace, const std::string& refusal) {
          return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + refusal;
        }},
+      {"files with errors", "errors.xls",
+       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+         return "click 5380\nmenu \"Export(JWD)\"\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + refusal;
+       }},
       {"statistics", "statistics.xlsx",
        [](const std::string& t, const std::string& replace, const std::string& refusal) {
          return "click 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" + t + "\"\n" +

@@ -1,10 +1,8 @@
 // The standards database as an unlucky user meets it, driven through nwhost from the default
-// set-up: a database file that is missing is refused by name and never made by the check, and a
-// database another program holds busy is waited for a few seconds only.
+// set-up: a database file that is missing is refused by name and never made by the check, a
+// database another program holds busy is waited for a few seconds only, and a feature table
+// renamed in the Feature Table Manager either moves whole or not at all.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,7 +38,6 @@ TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
 // once in all (not once for each table it would make, nor twice for a statement).
 TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const nwtest::DefaultSetup setup;
-  const fs::path database = setup / "server/standards.db";
   setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
   constexpr double kWaitSeconds = 2;
   {
@@ -53,29 +50,13 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const auto login = setup.host({"-c", "QVSDBCONNECT", drawing.string()}, setup.loginAnswers());
   const double besidesTheCheck = SecondsSince(started);
   ASSERT_EQ(login.exitCode, 0) << login.out << login.err;
-  const fs::path held = setup / "held";
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    const std::string script =
-        "import sqlite3, sys, time\n"
-        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-        "c.execute('BEGIN IMMEDIATE'); c.execute('CREATE TABLE Holder (x)')\n"
-        "open(sys.argv[2], 'w').close()\n"
-        "time.sleep(300)\n";
-    ::execl("/usr/bin/python3", "python3", "-c", script.c_str(), database.c_str(), held.c_str(), nullptr);
-    ::_exit(127);
-  }
-  for (int i = 0; i < 600 && !fs::exists(held); ++i) ::usleep(10000);
-  ASSERT_TRUE(fs::exists(held)) << "the lock was not taken";
+  const nwtest::StandardsWriteHolder holder(setup);
   const auto checkStarted = Clock::now();
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                               setup.loginAnswers() + "msgbox ok \"The standards database 'Standards' is busy\"\n");
   const double whole = SecondsSince(checkStarted);
   const double waited = whole - besidesTheCheck;
-  int status = 0;
-  EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the check waited until the lock was given up";
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, &status, 0);
+  EXPECT_TRUE(holder.holding()) << "the check waited until the lock was given up";
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("command \"QVSQUICKCHECK\" in colors.dxf: The standards database 'Standards' is busy"),
             std::string::npos)
@@ -84,6 +65,23 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   // machine than the same part of this run, so only the upper bound is net of it.
   EXPECT_GT(whole, kWaitSeconds * 0.95) << "the check waited for the database";
   EXPECT_LT(waited, kWaitSeconds * 1.5) << "one wait in all";
+}
+
+// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
+// was left behind: moving the history fails, the manager says so, and the standard stays as it
+// was (the feature table under its own name with its history, index and styles), not the
+// features under the new name and their history under the old one.
+TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("CREATE TABLE iTable_Roads AS SELECT * FROM iTable_Demo WHERE 0;");
+  const std::string before = setup.standardsSql(".dump");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
+                                  "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
+                                  "window 4003\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
 }  // namespace

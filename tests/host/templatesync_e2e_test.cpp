@@ -1,11 +1,14 @@
 // Bringing a drawing in line with a template (QVSSYNCWITHFILE) from the default set-up: a kind
 // that cannot be compared is reported so in the comparison and fails the command, rather than
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
-// file; a template equal to the drawing passes.
+// file; a template equal to the drawing passes, and so does the host's own template, which has
+// no multileader styles.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
@@ -25,14 +28,15 @@ TEST(TemplateSyncE2E, AKindThatCannotBeComparedFailsTheCommand) {
   EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
   EXPECT_EQ(same.out.find("Not compared"), std::string::npos) << same.out;
 
-  // A template of no tables and no dictionaries: none of its kinds can be read.
+  // A template of no tables and no dictionaries: none of its tables can be read; it holds no
+  // multileader style, as a drawing without their dictionary holds none.
   const fs::path empty = setup / "in/empty.dxf";
   nwtest::writeText(empty, "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
   const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE"},
                               "file \"" + empty.string() + "\"\n" + kShowComparison);
   EXPECT_NE(run.exitCode, 0) << run.out << run.err;
   for (const char* shown : {"Linetypes\n\tNot compared : Can not get template dwg linetype definitions.",
-                            "MLeader styles\n\tNot compared : Can not open template dwg dictionary."})
+                            "MLeader styles\n\tMissing : \n"})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   EXPECT_NE(run.err.find("QVSSYNCWITHFILE"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Layers: Can not get template dwg layer definitions."), std::string::npos) << run.err;
@@ -53,6 +57,25 @@ TEST(TemplateSyncE2E, ATemplateThatCannotBeReadFailsTheCommandNamingIt) {
             std::string::npos)
       << run.err;
   EXPECT_FALSE(fs::exists(setup / "out/colors.dxf"));
+}
+
+// The host's metric template, which holds no multileader style dictionary (so no multileader
+// styles), as the template of a drawing that has multileader styles (and another Standard text
+// and dimension style, which the sync then takes from the template) and of one made from that
+// template: the multileader styles are compared (none missing) and the command succeeds.
+TEST(TemplateSyncE2E, TheHostsTemplateHasNoMultileaderStylesToBringIn) {
+  const nwtest::DefaultSetup setup;
+  const fs::path hostTemplate = nwtest::binDir() / "Template/acadiso.dxf";
+  const std::vector<std::pair<fs::path, std::string>> cases = {
+      {setup.corpusCopy("colors.dxf"), "msgbox ok \"Synchronization completed successfully.\"\n"},
+      {setup.newDrawing("plan.dxf"), ""}};
+  for (const auto& [drawing, outcome] : cases) {
+    SCOPED_TRACE(drawing.filename().string());
+    const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + hostTemplate.string() + "\"\n" + kShowComparison + outcome);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Not compared"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tests/support/defaultsetup.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -129,5 +132,35 @@ RunResult DefaultSetup::mainJob(const std::vector<std::string>& args) const {
 }
 
 RunResult DefaultSetup::prepareAgain() const { return prepare(work()); }
+
+StandardsWriteHolder::StandardsWriteHolder(const DefaultSetup& setup) {
+  const std::filesystem::path database = setup / "server/standards.db";
+  const std::filesystem::path held = setup / "held";
+  holder_ = ::fork();
+  if (holder_ == 0) {
+    const std::string script =
+        "import sqlite3, sys, time\n"
+        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+        "c.execute('BEGIN IMMEDIATE'); c.execute('CREATE TABLE Holder (x)')\n"
+        "open(sys.argv[2], 'w').close()\n"
+        "time.sleep(300)\n";
+    ::execl("/usr/bin/python3", "python3", "-c", script.c_str(), database.c_str(), held.c_str(), nullptr);
+    ::_exit(127);
+  }
+  for (int i = 0; i < 600 && !std::filesystem::exists(held); ++i) ::usleep(10000);
+  EXPECT_TRUE(std::filesystem::exists(held)) << "the lock was not taken";
+}
+
+StandardsWriteHolder::~StandardsWriteHolder() {
+  if (holder_ <= 0) return;
+  ::kill(holder_, SIGKILL);
+  int status = 0;
+  ::waitpid(holder_, &status, 0);
+}
+
+bool StandardsWriteHolder::holding() const {
+  int status = 0;
+  return holder_ > 0 && ::waitpid(holder_, &status, WNOHANG) == 0;
+}
 
 }  // namespace nwtest

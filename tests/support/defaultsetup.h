@@ -16,7 +16,10 @@
 //   host(args, answers, conditions) the same under harder conditions: extra environment entries
 //                       (such as the platform's fault injection) and a limit on file sizes
 //   writeFaults(limit)  those conditions for a write that fails: a full disk, a file-size limit
+//   StandardsWriteHolder  another program holding the standards database's write lock
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -87,6 +90,22 @@ class DefaultSetup {
 
  private:
   TempDir work_;
+};
+
+// Another program (python's sqlite3) holding the write lock of the set-up's standards database
+// in an open transaction (BEGIN IMMEDIATE) from construction until the object goes; readers
+// still read. A lock that was not taken fails the test.
+class StandardsWriteHolder {
+ public:
+  explicit StandardsWriteHolder(const DefaultSetup& setup);
+  ~StandardsWriteHolder();
+  StandardsWriteHolder(const StandardsWriteHolder&) = delete;
+  StandardsWriteHolder& operator=(const StandardsWriteHolder&) = delete;
+  // Whether the program still holds the lock (it has not ended).
+  bool holding() const;
+
+ private:
+  pid_t holder_ = -1;
 };
 
 }  // namespace nwtest

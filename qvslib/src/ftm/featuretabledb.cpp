@@ -122,7 +122,8 @@ int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t*
   if (result != 0) {
     CString text;
     text.Format(L"ERROR: Couldn't update Info table '%s'", (kHistoryPrefix + table.str()).c_str());
-    ShowError(text);
+    const CString reason = ErrorText(result);
+    ShowError(reason.IsEmpty() ? text : text + L"\n" + reason);
   }
   return result;
 }

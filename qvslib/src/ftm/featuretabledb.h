@@ -90,7 +90,7 @@ int CreateFeatureTable(const CString& name);
 int CreateHistoryTable(const CString& name);
 // Appends a history row numbered one above the highest so far (1 for the first); creates the
 // history table when it is missing. Null action, user or date: 0x8000. Failures are shown as
-// "ERROR: Couldn't update Info table '%s'".
+// "ERROR: Couldn't update Info table '%s'", with the database's text of the failure below.
 int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t* user, const wchar_t* date,
                      const CString& tableVersion, int featureCount);
 // Drops "Table_" + name; when that succeeds also its history and style tables (those that

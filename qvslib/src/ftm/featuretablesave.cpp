@@ -11,6 +11,7 @@
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretablename.h"
 
 namespace {
@@ -176,8 +177,10 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
     database.Abandon();
     return false;
   }
-  const auto abandon = [&](const CString& what) {
-    if (!what.IsEmpty()) ShowExportFailure(name_, what);
+  // `what` failed with the database's `code`; an empty `what` was shown by the writer already.
+  const auto abandon = [&](const CString& what, int code = 0) {
+    const CString reason = ftdb::ErrorText(code);
+    if (!what.IsEmpty()) ShowExportFailure(name_, reason.IsEmpty() ? what : what + L"\n" + reason);
     database.Abandon();
     AbandonAll(cache);
     return false;
@@ -208,19 +211,22 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
     if (!change.columns.empty()) updates.push_back(std::move(change));
   }
   for (int id : storedIds_)
-    if (!kept.contains(id) && database.DeleteRow(id) != 0) return abandon(L"a deleted feature");
+    if (!kept.contains(id))
+      if (const int code = database.DeleteRow(id); code != 0) return abandon(L"a deleted feature", code);
   // Rows whose Id changes first step aside below every stored Id, so no two rows share one on the way.
   int parked = std::min(0, storedIds_.empty() ? 0 : *storedIds_.begin());
   for (Change& change : updates) {
     if (!change.newId) continue;
-    if (database.UpdateRow(change.storedId, {{4, CString(std::to_wstring(--parked).c_str())}}) != 0)
-      return abandon(L"a renumbered feature");
+    if (const int code = database.UpdateRow(change.storedId, {{4, CString(std::to_wstring(--parked).c_str())}});
+        code != 0)
+      return abandon(L"a renumbered feature", code);
     change.storedId = parked;
   }
   for (const Change& change : updates)
-    if (database.UpdateRow(change.storedId, change.columns) != 0) return abandon(L"a changed feature");
+    if (const int code = database.UpdateRow(change.storedId, change.columns); code != 0)
+      return abandon(L"a changed feature", code);
   for (const auto& [feature, values] : inserts)
-    if (database.InsertRow(values) != 0) return abandon(feature->Name);
+    if (const int code = database.InsertRow(values); code != 0) return abandon(feature->Name, code);
   std::vector<IFeatureTable*> writers = {&database};
   writers.insert(writers.end(), cache.begin(), cache.end());
   return EndAll(writers);

@@ -507,11 +507,10 @@ class ConformWindowTest : public ConformDialogTest {
   static void Command(AcadConformDialog& dialog, int id) {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }
-  // The test drawing has no multileader-style dictionary: the first Start's settings checks
-  // report that and go on.
-  static constexpr const char* kNoMLeaderStyles = "msgbox ok \"Can not open mleader style dictionary.\"";
+  // The test drawing has no multileader-style dictionary, so no multileader styles: the first
+  // Start's settings checks find nothing to report.
   static void StartRun(AcadConformDialog& dialog, int id = AcadConformDialog::kStartButton) {
-    nw::ui::ScriptedDriver driver{kNoMLeaderStyles};
+    nw::ui::ScriptedDriver driver{};
     nw::ui::ScopedUiDriver installed(driver);
     Command(dialog, id);
     driver.finish();
@@ -655,7 +654,7 @@ TEST_F(ConformWindowTest, StartRefusesUntilItsChecksPass) {
     settings.conventionFileNameDescription = c.description;
     settings.errorOnNoBranding = c.demandBrand;
     AcadConformDialog& dialog = Open();
-    const char* box = c.analysed ? kNoMLeaderStyles : c.expectedBox;
+    const char* box = c.expectedBox;
     auto driver = box != nullptr ? std::make_unique<nw::ui::ScriptedDriver>(std::initializer_list<std::string>{box})
                                  : std::make_unique<nw::ui::ScriptedDriver>(std::initializer_list<std::string>{});
     {
