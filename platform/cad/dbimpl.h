@@ -228,7 +228,8 @@ Acad::ErrorStatus ensureRegApp(AcDbDatabase* database, std::wstring_view name);
 // While one is alive (and `active`), the platform's own classes' constructors leave out their
 // default groups: an object made to be read from a file gets all its groups right after, so
 // building defaults only to throw them away is skipped. Set only around `create()` of a
-// built-in class; application classes always construct in full.
+// built-in class; application classes always construct in full. It holds for the thread that
+// made it alone.
 class ReadConstruction {
  public:
   explicit ReadConstruction(bool active);
