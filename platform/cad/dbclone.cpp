@@ -763,12 +763,16 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
 }  // namespace
 
 // The whole of model space is copied: the source's objects bound what the map will hold and
-// how many objects the target gains, whose handles are then found without hashing. A source
-// thrown away after the insert has its objects made and their groups prepared ahead.
+// how many objects and records the target gains, whose handles are then found without hashing
+// and whose stubs and records are given room at once. A source thrown away after the insert has
+// its objects made and their groups prepared ahead.
 Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource) {
   map.nwReserve(source);
   AcDbDatabase& target = *owner.database();
   target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
+  target.nwImpl().reserveStubs(source.nwImpl().stubs.size());
+  for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
+    target.nwImpl().reserveRecords(static_cast<TableKind>(k), source.nwImpl().recordCount(static_cast<TableKind>(k)));
   const AcDbObjectIdArray primaries = modelSpaceEntities(source);
   DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
   if (!preserveSource) cloner.prepareGroupLists();
