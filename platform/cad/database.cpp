@@ -379,6 +379,18 @@ AcDbObjectId DatabaseImpl::findStoredRecord(TableKind kind, std::string_view sto
   return symbolTable->nameIndex_.findStored(symbolTable->records_, storedName);
 }
 
+void DatabaseImpl::reserveRecords(TableKind kind, std::size_t more) {
+  AcDbSymbolTable* symbolTable = madeTable(table(kind));
+  if (!symbolTable) return;
+  symbolTable->records_.reserve(symbolTable->records_.size() + more);
+  symbolTable->nameIndex_.reserve(symbolTable->records_.size() + more);
+}
+
+std::size_t DatabaseImpl::recordCount(TableKind kind) const {
+  const AcDbSymbolTable* symbolTable = madeTable(table(kind));
+  return symbolTable ? symbolTable->records_.size() : 0;
+}
+
 AcDbObjectId DatabaseImpl::dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const {
   AcDbDictionary* d = nullptr;
   if (acdbOpenObject(d, dictionary, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();

@@ -99,9 +99,9 @@ class DeepCloner {
   // Copies the source's model space entities (with what they need) into the owner, as insert does.
   static Acad::ErrorStatus cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource);
   // Makes ahead, on several threads, what filing each entity and symbol table record of the
-  // source for its copy keeps of its groups: for a copy of a whole drawing, which files nearly
-  // all of them. Each source object is made (opened) here; the source must not change until
-  // the copy is done.
+  // source for its copy keeps of its groups, and a blank for its copy: for a copy of a whole
+  // drawing, which files nearly all of them. Each source object is made (opened) here; the
+  // source must not change until the copy is done.
   void prepareGroupLists();
 
  private:
@@ -117,7 +117,12 @@ class DeepCloner {
     return stub->object.get();
   }
   // The copy gets every group from its source's filing: a built-in class leaves out its defaults.
+  // One made ahead is taken.
   std::unique_ptr<AcDbObject> blankLike(const AcDbObject& source) {
+    if (Prepared* prepared = preparedOf(source); prepared && prepared->blank) return std::move(prepared->blank);
+    return madeBlankLike(source);
+  }
+  static std::unique_ptr<AcDbObject> madeBlankLike(const AcDbObject& source) {
     std::unique_ptr<AcRxObject> made;
     {
       ReadConstruction filledByFiling(source.isA()->isBuiltIn());
@@ -194,17 +199,28 @@ class DeepCloner {
   // The destination's index of each of the source's DXF names, as far as met (kNoName: not yet).
   static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
   std::vector<std::uint32_t> destNames_;
-  // prepareGroupLists's lists: those of its i-th object are preparedLists_[i % n][i / n] (n
-  // lists made side by side), and preparedAt_[source handle] is i + 1 (0: none, or taken by the
-  // first filing of the object).
-  std::vector<std::vector<FiledGroupLists>> preparedLists_;
+  // What prepareGroupLists made of a source object: its lists and, where the workers made them,
+  // a blank of its class (a built-in one), whose memory is then first touched there.
+  struct Prepared {
+    FiledGroupLists lists;
+    std::unique_ptr<AcDbObject> blank;
+  };
+  // Those of its i-th object are prepared_[i % n][i / n] (n made side by side), and
+  // preparedAt_[source handle] is i + 1 (0: none, or taken by the first filing of the object).
+  std::vector<std::vector<Prepared>> prepared_;
   std::vector<std::uint32_t> preparedAt_;
-  // The lists prepared for a source object, taken; null when there are none.
-  FiledGroupLists* takePrepared(const AcDbObject& source) {
+  Prepared* preparedOf(const AcDbObject& source) {
     const std::uint64_t handle = source.objectId().handle().value();
     if (handle >= preparedAt_.size() || preparedAt_[handle] == 0) return nullptr;
-    const std::size_t i = std::exchange(preparedAt_[handle], 0) - 1;
-    return &preparedLists_[i % preparedLists_.size()][i / preparedLists_.size()];
+    const std::size_t i = preparedAt_[handle] - 1;
+    return &prepared_[i % prepared_.size()][i / prepared_.size()];
+  }
+  // The lists prepared for a source object, taken; null when there are none.
+  FiledGroupLists* takePrepared(const AcDbObject& source) {
+    Prepared* prepared = preparedOf(source);
+    if (!prepared) return nullptr;
+    preparedAt_[source.objectId().handle().value()] = 0;
+    return &prepared->lists;
   }
 };
 
@@ -287,10 +303,11 @@ void DeepCloner::prepareGroupLists() {
   constexpr std::size_t kPerThread = 4096;
   const std::size_t cores = std::max(1u, std::min(9u, std::thread::hardware_concurrency()));
   const std::size_t workers = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max<std::size_t>(1, cores - 1));
-  preparedLists_.assign(workers, {});
+  prepared_.clear();
+  prepared_.resize(workers);
   if (sources.size() < kPerThread) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-      preparedLists_[0].push_back(source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
+      prepared_[0].push_back({source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{}, nullptr});
       if (sources[i]->object) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
     }
     return;
@@ -322,13 +339,18 @@ void DeepCloner::prepareGroupLists() {
       stop();
       return;
     }
-    std::vector<FiledGroupLists>& lists = preparedLists_[piece - 1];
+    std::vector<Prepared>& lists = prepared_[piece - 1];
     lists.reserve(sources.size() / workers + 1);
     for (std::size_t i = piece - 1; i < sources.size(); i += workers) {
       while (made.load(std::memory_order_acquire) <= i)
         if (end.load(std::memory_order_acquire) <= i) return;
         else std::this_thread::yield();
-      lists.push_back(sources[i]->object ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{});
+      Prepared& prepared = lists.emplace_back();
+      const AcDbObject* object = sources[i]->object.get();
+      if (!object) continue;
+      prepared.lists = object->nwFiledGroupLists();
+      // An application class's constructor may do anything: its blanks are made as they are needed.
+      if (object->isA()->isBuiltIn()) prepared.blank = madeBlankLike(*object);
     }
   });
 }
@@ -741,12 +763,16 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase& db) {
 }  // namespace
 
 // The whole of model space is copied: the source's objects bound what the map will hold and
-// how many objects the target gains, whose handles are then found without hashing. A source
-// thrown away after the insert has its objects made and their groups prepared ahead.
+// how many objects and records the target gains, whose handles are then found without hashing
+// and whose stubs and records are given room at once. A source thrown away after the insert has
+// its objects made and their groups prepared ahead.
 Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId owner, AcDbIdMapping& map, bool preserveSource) {
   map.nwReserve(source);
   AcDbDatabase& target = *owner.database();
   target.nwImpl().byHandle.reserve(target.nwImpl().stubs.size() + source.nwImpl().stubs.size());
+  target.nwImpl().reserveStubs(source.nwImpl().stubs.size());
+  for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
+    target.nwImpl().reserveRecords(static_cast<TableKind>(k), source.nwImpl().recordCount(static_cast<TableKind>(k)));
   const AcDbObjectIdArray primaries = modelSpaceEntities(source);
   DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
   if (!preserveSource) cloner.prepareGroupLists();

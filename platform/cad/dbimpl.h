@@ -108,6 +108,11 @@ class DatabaseImpl {
   // The same for a name as a drawing stores it (UTF-8 with DXF escapes), not decoded to look a
   // plain one up.
   AcDbObjectId findStoredRecord(TableKind kind, std::string_view storedName) const;
+  // Room in the table of `kind` (when it is made) and its index for `more` records than it has,
+  // for a copy that adds them one by one.
+  void reserveRecords(TableKind kind, std::size_t more);
+  // How many records the table of `kind` lists (0 when it is not made).
+  std::size_t recordCount(TableKind kind) const;
   AcDbObjectId dictionaryEntry(AcDbObjectId dictionary, std::wstring_view key) const;
   void buildDefaultDrawing();
   // Gives model space and the current paper space a layout each where the loaded drawing has
@@ -228,7 +233,8 @@ Acad::ErrorStatus ensureRegApp(AcDbDatabase* database, std::wstring_view name);
 // While one is alive (and `active`), the platform's own classes' constructors leave out their
 // default groups: an object made to be read from a file gets all its groups right after, so
 // building defaults only to throw them away is skipped. Set only around `create()` of a
-// built-in class; application classes always construct in full.
+// built-in class; application classes always construct in full. It holds for the thread that
+// made it alone.
 class ReadConstruction {
  public:
   explicit ReadConstruction(bool active);

@@ -142,8 +142,10 @@ AcDb::DwgDataType acdbGroupCodeToType(int code) {
 
 namespace nw::cad {
 namespace {
-// Databases are used from the main thread only.
-int readConstructions = 0;
+// Each thread counts its own: the blanks of a copy are made ahead on worker threads while this
+// thread makes other objects in full. Asked by every constructor: kept in the static block of
+// thread storage (the library is loaded with the program), read without a call.
+[[gnu::tls_model("initial-exec")]] thread_local int readConstructions = 0;
 }  // namespace
 
 ReadConstruction::ReadConstruction(bool active) : active_(active) {

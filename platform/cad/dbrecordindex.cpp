@@ -187,11 +187,7 @@ void RecordNameIndex::report(std::size_t position) {
 
 void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
   if (records.size() < entries_.size()) reset();
-  if (records.size() > entries_.size() + 64) {
-    entries_.reserve(records.size());
-    reserveKeys(records.size());
-    if (positionsMade_) reservePositions(records.size());
-  }
+  if (records.size() > entries_.size() + 64) reserve(records.size());
   while (entries_.size() < records.size()) {
     const std::size_t position = entries_.size();
     AcDbStub* record = records[position].stub();
@@ -217,6 +213,12 @@ void RecordNameIndex::update(const std::vector<AcDbObjectId>& records) {
     if (entry.reported) written_[stillOpen++] = position;
   }
   written_.resize(stillOpen);
+}
+
+void RecordNameIndex::reserve(std::size_t records) {
+  entries_.reserve(records);
+  reserveKeys(records);
+  if (positionsMade_) reservePositions(records);
 }
 
 void RecordNameIndex::file(std::size_t position) {

@@ -44,6 +44,9 @@ class RecordNameIndex {
   // question does first; asked ahead, where the asker would otherwise wait, it spares the first
   // question the work.
   void update(const std::vector<AcDbObjectId>& records);
+  // Room for `records` records in all, so that a table growing by many takes them in without
+  // growing the index step by step.
+  void reserve(std::size_t records);
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -433,11 +434,38 @@ InsertedTexts insertFile(const std::filesystem::path& file, bool intoSame, bool 
   return texts;
 }
 
-// A drawing read only to be inserted has its objects' groups made ahead, on several threads:
-// the target gets what inserting a drawing kept afterwards gives, into a new drawing and into
-// the same drawing (every name taken, anonymous blocks renamed), with undo and redo; also for
-// a drawing whose xdata and application groups name an object copied later, and whose values
-// a copy writes in another form.
+// A drawing of many small blocks of a few kinds of entity, a reference to each and an anonymous
+// one: enough objects for an insert to prepare them on several threads.
+void writeManyBlocks(const std::filesystem::path& file) {
+  AcDbDatabase made(true, true);
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(made.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 1500; ++i) {
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(i == 700 ? L"*U3" : (L"B" + std::to_wstring(i)).c_str());
+    ids.emplace_back();
+    ASSERT_EQ(blocks->add(ids.back(), block), Acad::eOk);
+    const double at = i;
+    for (AcDbEntity* entity : std::initializer_list<AcDbEntity*>{
+             new AcDbLine(AcGePoint3d(at, 0, 0), AcGePoint3d(at, 1, 0)), new AcDbCircle(AcGePoint3d(at, 0, 0), AcGeVector3d(0, 0, 1), 0.5),
+             new AcDbText(AcGePoint3d(at, 2, 0), (L"T" + std::to_wstring(i)).c_str())}) {
+      AcDbObjectId id;
+      EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
+      entity->close();
+    }
+    block->close();
+  }
+  blocks->close();
+  for (std::size_t i = 0; i < ids.size(); ++i) addEntity(made, new AcDbBlockReference(AcGePoint3d(i, 5, 0), ids[i]), L"0");
+  std::ofstream(file, std::ios::binary) << made.nwDxfText();
+}
+
+// A drawing read only to be inserted has its objects' groups and their copies' blanks made
+// ahead, on several threads: the target gets what inserting a drawing kept afterwards gives,
+// into a new drawing and into the same drawing (every name taken, anonymous blocks renamed),
+// with undo and redo; also for a drawing whose xdata and application groups name an object
+// copied later, and whose values a copy writes in another form, and for one of many blocks.
 TEST(CloneFiles, ADrawingThrownAwayAfterItsInsertGivesWhatAKeptOneGives) {
   nwtest::TempDir dir;
   std::vector<std::filesystem::path> files;
@@ -447,6 +475,8 @@ TEST(CloneFiles, ADrawingThrownAwayAfterItsInsertGivesWhatAKeptOneGives) {
   TaggedDrawing tagged;
   ASSERT_NO_FATAL_FAILURE(readTaggedDrawing(tagged, dir / "tagged.dxf", "1040\n1.50\n1070\n007\n1004\n0aff\n1000\ncaf\\U+00E9 ^J\n"));
   files.push_back(dir / "tagged.dxf");
+  ASSERT_NO_FATAL_FAILURE(writeManyBlocks(dir / "blocks.dxf"));
+  files.push_back(dir / "blocks.dxf");
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     for (const bool intoSame : {false, true}) {
