@@ -248,37 +248,6 @@ TEST(CustomReportE2E, SettingsOrResultsThatCannotBeWrittenFailTheRun) {
   }
 }
 
-// The Excel export over an earlier one meets a file-size limit that the template fits under but
-// the filled workbook does not: the earlier workbook stays byte for byte, and the run fails
-// naming the file.
-TEST(CustomReportE2E, AnExportThatCannotBeWrittenKeepsTheEarlierWorkbookAndFailsTheRun) {
-  const nwtest::DefaultSetup setup;
-  const auto colors = setup.corpusCopy("colors.dxf");
-  const auto text = setup.corpusCopy("text.dxf");
-  const auto definitions = writeDemoChecks(setup);
-  const auto workbook = setup / "out/demo.xlsm";
-  const auto exportTo = [&](const std::string& settings, const std::string& replace,
-                            const nwtest::HostConditions& conditions) {
-    std::string answers = runToResults(setup, colors, text, definitions, setup / "out" / settings);
-    answers = answers.substr(0, answers.rfind("show\n")) + "click 5763\nfile \"" + workbook.string() + "\"\n" +
-              replace + "close\n";
-    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers, conditions);
-  };
-  const auto first = exportTo("first.crs", "", {});
-  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-  const std::string earlier = nwtest::readText(workbook);
-  ASSERT_GT(earlier.size(), 9000u) << "the filled workbook is larger than the limit below";
-  const auto run = exportTo("second.crs", "msgbox yes \"demo.xlsm already exists\"\n", {{}, 9000});
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("Can not save file: cannot write \"" + workbook.string() + "\""), std::string::npos) << run.err;
-  EXPECT_TRUE(nwtest::readText(workbook) == earlier) << "the earlier export is kept";
-  EXPECT_EQ(nwtest::namesIn(setup / "out"), (std::vector<std::string>{"demo.xlsm", "first.crs", "second.crs"}));
-}
-
-}  // namespace
-
-namespace {
-
 // The Excel export chosen over an earlier export that the disk cannot take again: the earlier
 // workbook stays whole (not the empty template), the user is told, and the command fails.
 TEST(CustomReportE2E, AnExportOverAnEarlierWorkbookThatCannotBeWrittenKeepsIt) {
@@ -303,6 +272,7 @@ TEST(CustomReportE2E, AnExportOverAnEarlierWorkbookThatCannotBeWrittenKeepsIt) {
             std::string::npos)
       << run.err;
   EXPECT_TRUE(nwtest::readText(workbook) == earlier) << "the earlier workbook was changed";
+  EXPECT_EQ(nwtest::namesIn(setup / "out"), (std::vector<std::string>{"demo.xlsm", "first.crs", "second.crs"}));
 }
 
 // The Excel export chosen over the installed template it fills: refused, the template stays as
