@@ -185,6 +185,24 @@ TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatc
   EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
 }
 
+// The dictionary export into a folder and a file named beyond ASCII writes that file, and the
+// import reads it back.
+TEST(FeatureTableEditorE2E, ADictionaryExportAndImportTakeAFileNamedBeyondAscii) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path folder = setup / "out/Zeichnungen für Jürgen 図面";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "Größe.dict").string();
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
+          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(nwtest::readText(file).find("\nWalls\n"), std::string::npos);
+}
+
 // Importing the table's own export: the user is asked about the features the table holds
 // already; No imports none of them again, and the standard stays as it was.
 TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut) {
