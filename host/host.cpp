@@ -212,13 +212,13 @@ int runHostSession(const HostOptions& options) {
   // The product values a CAD installer leaves in the registry, which the plug-in reads at load.
   // A machine registry the user may not write (the default /etc/normwright) keeps what the
   // installation wrote, so a failure here is only noted.
-  if (const long status = nw::cad::registerHostProduct(hostFolder().wstring()); status != ERROR_SUCCESS)
+  if (const long status = nw::cad::registerHostProduct(nw::wideFromPath(hostFolder())); status != ERROR_SUCCESS)
     std::printf("nwhost: note: the product key could not be written (error %ld)\n", status);
   nw::com::registerMenuCommands();
   std::optional<LoadedPlugin> plugin;
   plugin.emplace(options.plugin ? *options.plugin : defaultPluginPath());
   // ARX Unload ends the plug-in like the end of the run does; drawings then load without it.
-  const std::wstring pluginName = plugin->path().filename().wstring();
+  const std::wstring pluginName = nw::wideFromPath(plugin->path().filename());
   nw::cad::registerLoadedApp(pluginName, [&plugin] { plugin.reset(); });
   acDocManager->setDocumentListener([&plugin](AcApDocument&, bool loaded) {
     if (plugin) plugin->send(loaded ? AcRx::kLoadDwgMsg : AcRx::kUnloadDwgMsg);

@@ -26,6 +26,7 @@
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ BOOL CFeaturePreviewDlg::OnInitDialog() {
 
 AcApDocument* CFeaturePreviewDlg::OpenPreviewDocument() {
   if (document_) return document_;
-  if (!std::filesystem::exists(std::filesystem::path(temporaryDrawingPath.GetString()))) {
+  if (!std::filesystem::exists(nw::pathFromWide(temporaryDrawingPath.GetString()))) {
     AcDbDatabase drawing(true, true);
     drawing.setLineWeightDisplay(true);
     if (drawing.saveAs(temporaryDrawingPath, false, AcDb::kDHL_3200) != Acad::eOk) {

@@ -14,6 +14,7 @@
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
   if (!library) return;
   CStdioFile results;
-  if (!OpenResults(results, CString(nw::mapFixedWindowsPath(kLibraryHashResultsPath).wstring().c_str()))) {
+  if (!OpenResults(results, CString(nw::wideFromPath(nw::mapFixedWindowsPath(kLibraryHashResultsPath)).c_str()))) {
     ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/win/fileops.h"
 #include "platform/win/process.h"
 #include "platform/win/shellfolders.h"
+#include "platform/win/pathresolve.h"
 
 using acadgfx::Opened;
 
@@ -39,7 +40,7 @@ class ScratchDrawing {
   std::optional<std::int32_t> SavedSize(AcDbDatabase& database) const {
     if (path_.IsEmpty() || database.saveAs(path_, false) != Acad::eOk) return std::nullopt;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path_.GetString(), error);
+    const std::uintmax_t size = std::filesystem::file_size(nw::pathFromWide(path_.GetString()), error);
     if (error) return std::nullopt;
     return static_cast<std::int32_t>(size);
   }

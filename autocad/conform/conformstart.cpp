@@ -27,6 +27,7 @@
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void AcadConformDialog::RenameDrawing() {
   if (dialog.DoModal() != IDOK) return;
   // Joined with the separator the drawing's own path uses.
   const CString newPath = ResolveRelativePath(dialog.m_newName, GetPathFolder(m_drawingPath));
-  const std::filesystem::path target(newPath.GetString());
+  const std::filesystem::path target = nw::pathFromWide(newPath.GetString());
   std::error_code error;
   if (std::filesystem::exists(target, error)) {
     if (MessageBoxW(GetSafeHwnd(), L"File" + newPath + L"exists.\r\nDo you want to overwrite existing file ?", kTitle,

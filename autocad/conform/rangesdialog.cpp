@@ -28,6 +28,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -610,10 +611,10 @@ void CAcadRangesDialog::UpdateDraftCursor() {
     const CString stored = GetFeaturePreviewPath(working_.Id, nw::plugin::Plugin().connection.dataSourceName,
                                                  GlobalCommands.currentTableName);
     const CString folder = GetClientDataFolder(L"FeaturePreview", true);
-    if (!stored.IsEmpty() && std::filesystem::exists(stored.str()) && !folder.IsEmpty()) {
+    if (!stored.IsEmpty() && std::filesystem::exists(nw::pathFromWide(stored.str())) && !folder.IsEmpty()) {
       const CString rendered = folder + L"currentrngfeature.bmp";
       std::error_code ignored;
-      std::filesystem::remove(rendered.str(), ignored);
+      std::filesystem::remove(nw::pathFromWide(rendered.str()), ignored);
       if (RenderFeaturePreview(GlobalCommands.currentTableName, working_, rendered)) cursor = rendered;
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ void CDbExpImpPlusPreviewDlg::DryRun() {
 
 void CDbExpImpPlusPreviewDlg::OnImportExport() {
   std::error_code error;
-  if (mode == kExport && std::filesystem::exists(std::filesystem::path(path.GetString()), error)) {
+  if (mode == kExport && std::filesystem::exists(nw::pathFromWide(path.GetString()), error)) {
     CString question;
     question.Format(L"Output file '%s' already exists. Do you want to overwrite it?", path.GetString());
     if (MessageBoxW(GetSafeHwnd(), question.GetString(), L"Normwright", MB_YESNO) != IDYES) return;

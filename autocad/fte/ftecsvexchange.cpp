@@ -29,13 +29,13 @@ void ExpandAll(CTreeCtrl& tree, HTREEITEM first) {
 }  // namespace
 
 CString WorkbookCopyPath(const CString& csvPath) {
-  std::filesystem::path path(csvPath.GetString());
-  CString extension(path.extension().wstring().c_str());
+  std::filesystem::path path = nw::pathFromWide(csvPath.GetString());
+  CString extension(nw::wideFromPath(path.extension()).c_str());
   if (extension.CompareNoCase(L".csv") == 0)
-    path.replace_extension(L".xls");
+    path.replace_extension(".xls");
   else
-    path += L".xls";
-  return CString(path.wstring().c_str());
+    path += ".xls";
+  return CString(nw::wideFromPath(path).c_str());
 }
 
 Feature* AcadFTEDialog::GetSelectedItemGroup() const {
@@ -58,7 +58,7 @@ void AcadFTEDialog::OnExportToCsv() {
       nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);
   const CString copy = WorkbookCopyPath(dialog.path);
   std::error_code error;
-  std::filesystem::copy_file(folder / L"TemplateEng.xls", std::filesystem::path(copy.GetString()),
+  std::filesystem::copy_file(folder / "TemplateEng.xls", nw::pathFromWide(copy.GetString()),
                              std::filesystem::copy_options::overwrite_existing, error);
   const CString parameter = L"\"" + copy + L"\"";
   ShellExecuteW(adsw_acadMainWnd(), L"open", L"Excel.exe", parameter.GetString(), nullptr, SW_SHOWNORMAL);

@@ -9,6 +9,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/filedictionary.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const wchar_t* kTitle = L"Normwright";
 // Asks about replacing an existing file; true when the file may be written.
 bool MayWrite(const CString& path, CWnd* owner) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::path(path.GetString()), error)) return true;
+  if (!std::filesystem::exists(nw::pathFromWide(path.GetString()), error)) return true;
   CString question;
   question.Format(L"Output file '%s' already exists. Do you want to overwrite it?", path.GetString());
   return MessageBoxW(owner->GetSafeHwnd(), question.GetString(), kTitle, MB_YESNO) == IDYES;
@@ -25,7 +26,7 @@ bool MayWrite(const CString& path, CWnd* owner) {
 
 // The table's name from the chosen file: its name up to the first "."; "Temp" without one.
 CString TableNameOfFile(const CString& path) {
-  const CString file(std::filesystem::path(path.GetString()).filename().wstring().c_str());
+  const CString file(nw::wideFromPath(nw::pathFromWide(path.GetString()).filename()).c_str());
   const int point = file.Find(L'.');
   return point < 0 ? CString(L"Temp") : file.Left(point);
 }
@@ -41,7 +42,7 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   if (!MayWrite(chosen, this)) return false;
   if (GetCurrentTable() == nullptr) return false;
   const CString tableName = TableNameOfFile(chosen);
-  const CString folder(std::filesystem::path(chosen.GetString()).parent_path().wstring().c_str());
+  const CString folder(nw::wideFromPath(nw::pathFromWide(chosen.GetString()).parent_path()).c_str());
 
   FeatureTable exported(tableName);
   const auto addCopy = [&exported](const Feature& source, bool branchStart) {
@@ -71,7 +72,7 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   }
   FileDictionary dictionary;
   // The file written is the one chosen, its name's case kept.
-  const CString fileName(std::filesystem::path(chosen.GetString()).filename().wstring().c_str());
+  const CString fileName(nw::wideFromPath(nw::pathFromWide(chosen.GetString()).filename()).c_str());
   if (!dictionary.SetFolder(folder, L"") || !dictionary.SetFileName(fileName)) return false;
   const bool saved = exported.SaveTo(&dictionary);
   const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";

@@ -17,6 +17,7 @@
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/filedictionary.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ CString DocumentsFolder() {
 
 CString FullPath(const wchar_t* name) {
   std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(name), error);
-  return error ? CString(name) : CString(full.lexically_normal().wstring().c_str());
+  const std::filesystem::path full = std::filesystem::absolute(nw::pathFromWide(name), error);
+  return error ? CString(name) : CString(nw::wideFromPath(full.lexically_normal()).c_str());
 }
 
 CString PathLines(const std::vector<CString>& paths) {

@@ -59,7 +59,7 @@ bool MakeFolder(const std::filesystem::path& folder) {
   return std::filesystem::is_directory(folder, error) || std::filesystem::create_directory(folder, error);
 }
 
-CString PathText(const std::filesystem::path& path) { return CString(path.wstring().c_str()); }
+CString PathText(const std::filesystem::path& path) { return CString(nw::wideFromPath(path).c_str()); }
 
 bool WriteConfiguration(const CString& path, const CString& tableName, const CString& csvPath, const CString& htmlPath) {
   CString versionLine, entryLine;
@@ -90,10 +90,10 @@ CString GetExportCacheFolder() {
     return CString();
   std::filesystem::path folder = nw::fromWindowsPath(appData);
   for (const wchar_t* level : {L"Kelnor Software", L"Normwright Client"}) {
-    folder /= level;
+    folder /= nw::pathFromWide(level);
     if (!MakeFolder(folder)) return PathText(folder);
   }
-  folder /= L"Cache";
+  folder /= "Cache";
   MakeFolder(folder);
   return PathText(folder);
 }
@@ -155,13 +155,13 @@ void AcadFTEDialog::OnExportToHtml() {
       nw::ed::commandProcessor().noteFailed((L"The HTML report " + htmlPath + L" could not be written.").GetString());
     };
     const std::filesystem::path cache = nw::fromWindowsPath(GetExportCacheFolder().GetString());
-    CString csvPath = PathText(cache / L"temp.csv");
-    const CString configPath = PathText(cache / L"temp");
+    CString csvPath = PathText(cache / "temp.csv");
+    const CString configPath = PathText(cache / "temp");
     if (!WriteFeatureTableCsv(*this, csvPath) || !WriteConfiguration(configPath, tableName, csvPath, htmlPath))
       return failed();
     CString parameters;
     parameters.Format(L"\"%s\" \"%d\"", configPath.GetString(), 1);
-    const int printed = RunProgramAndWait(CString(printer.path.wstring().c_str()), parameters.GetString(), SW_HIDE);
+    const int printed = RunProgramAndWait(PathText(printer.path), parameters.GetString(), SW_HIDE);
     std::error_code error;
     if (printed != 0 || !std::filesystem::is_regular_file(nw::fromWindowsPath(htmlPath.GetString()), error)) {
       Tell(L"The HTML report could not be written.", MB_ICONERROR);

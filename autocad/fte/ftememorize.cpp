@@ -37,6 +37,7 @@
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ void AcadFTEDialog::OnShowSynchronizationData() {
     runs.push_back(MakeBoldTextRun(start, end, false));
     for (const SyncHistoryEntry& entry : history.GetSyncHistory(table)) {
       std::error_code error;
-      const bool exists = std::filesystem::exists(std::filesystem::path(entry.name.GetString()), error);
+      const bool exists = std::filesystem::exists(nw::pathFromWide(entry.name.GetString()), error);
       const CString when = exists ? L"(" + GetFileTimeText(entry.name) + L")" : CString(L"(not accessible)");
       text.Append(L"\t" + entry.name + L" " + when + L"\r\n");
     }

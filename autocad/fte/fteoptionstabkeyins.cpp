@@ -14,6 +14,7 @@
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/feature.h"
 #include "switchyard/cmhost.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void FTEOptionsTabKeyins::OnPickIcon() {
 
 void FTEOptionsTabKeyins::OnEditMappings() {
   const auto& settings = nw::plugin::Plugin().settings;
-  const std::filesystem::path library = std::filesystem::path(settings.executableLocation) / kMappingEditorLibrary;
+  const std::filesystem::path library = nw::pathFromWide(settings.executableLocation) / nw::pathFromWide(kMappingEditorLibrary);
   const CString mappingFile(settings.commandsMappingLocation.c_str());
   const std::string mappingPath = nw::toUtf8(mappingFile.GetString());  // the ANSI code page
   const nw::switchyard::MappingEditorRun run =
@@ -132,7 +133,7 @@ void FTEOptionsTabKeyins::OnEditMappings() {
     CString message;
     message.Format(L"ERROR: Missing a necessary application file:\n '%s'\n\nPlease ensure that Normwright has been "
                    L"installed correctly.",
-                   library.wstring().c_str());
+                   nw::wideFromPath(library).c_str());
     MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK);
     return;
   }

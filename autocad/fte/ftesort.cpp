@@ -11,10 +11,11 @@
 #include "autocad/fte/sortsettingsdlg.h"
 #include "platform/cad/acedads.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
-std::filesystem::path PathOf(const CString& text) { return std::filesystem::path(text.GetString()); }
+std::filesystem::path PathOf(const CString& text) { return nw::pathFromWide(text.GetString()); }
 
 // Moves a file over whatever is at the destination; a failure is told on the command line.
 bool MoveReplacing(const CString& from, const CString& to) {

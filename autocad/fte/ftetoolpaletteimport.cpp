@@ -28,6 +28,7 @@
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -409,7 +410,7 @@ class PaletteReader {
     if (content == L"1" && !block.IsEmpty()) {
       CString file = Text(FindXmlChildNode(mleader, "SourceBlockFile"));
       if (file.IsEmpty())
-        file = (std::filesystem::path(nw::plugin::Plugin().settings.sampleFileLocation) / L"TagBlocks.dwg").wstring().c_str();
+        file = nw::wideFromPath(nw::pathFromWide(nw::plugin::Plugin().settings.sampleFileLocation) / "TagBlocks.dwg").c_str();
       const std::optional<CString> quotedBlock = LispStringArgument(block);
       const std::optional<CString> quotedFile = LispStringArgument(file);
       if (quotedBlock && quotedFile) {
@@ -461,7 +462,7 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
       group = node->GetParent()->GetFeature();
     const int targetGroup = group->Id;
     std::error_code error;
-    const std::filesystem::path file(path.GetString());
+    const std::filesystem::path file = nw::pathFromWide(path.GetString());
     if (!std::filesystem::is_regular_file(file, error)) return 0;
 
     PaletteReader reader(*this, *table);

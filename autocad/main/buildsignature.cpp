@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/cryptomodule.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -33,7 +34,7 @@ std::optional<std::vector<unsigned char>> FromHex(const std::wstring& text) {
 }
 
 std::optional<std::vector<unsigned char>> ReadAll(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::ifstream in(nw::pathFromWide(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;

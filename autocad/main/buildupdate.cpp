@@ -12,13 +12,14 @@
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
 namespace {
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return (std::filesystem::path(folder) / name).wstring();
+  return nw::wideFromPath(nw::pathFromWide(folder) / nw::pathFromWide(name));
 }
 
 int CompareNoCase(const std::wstring& a, const std::wstring& b) {

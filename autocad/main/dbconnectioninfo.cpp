@@ -46,7 +46,7 @@ bool DbConnectionInfo::UsesFileDsn() const { return nw::equalsNoCase(connectionT
 
 bool RefreshDataSourceList(DbConnectionInfo& info) {
   std::error_code error;
-  if (info.fileDsnFolder.empty() || !std::filesystem::is_directory(info.fileDsnFolder, error)) return false;
+  if (info.fileDsnFolder.empty() || !std::filesystem::is_directory(nw::pathFromWide(info.fileDsnFolder), error)) return false;
   const std::wstring pattern = info.fileDsnFolder + L"/*.dsn";
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -73,7 +73,7 @@ bool SetDataSource(DbConnectionInfo& info, const std::wstring& name) {
     info.target.clear();
     return false;
   }
-  info.target = (std::filesystem::path(info.fileDsnFolder) / (name + L".dsn")).wstring();
+  info.target = nw::wideFromPath(nw::pathFromWide(info.fileDsnFolder) / nw::pathFromWide(name + L".dsn"));
   return true;
 }
 

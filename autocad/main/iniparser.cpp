@@ -5,6 +5,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ std::vector<std::wstring> TrimmedLines(const std::string& bytes) {
 
 int CIniParser::Load(const std::wstring& path) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::path(path), error)) return kMissing;
+  if (!std::filesystem::exists(nw::pathFromWide(path), error)) return kMissing;
   records_.clear();
   std::string bytes;
-  if (!nw::readFile(std::filesystem::path(path), bytes)) return kNoSection;
+  if (!nw::readFile(nw::pathFromWide(path), bytes)) return kNoSection;
   const std::vector<std::wstring> lines = TrimmedLines(bytes);
 
   std::optional<Record> current;

@@ -13,6 +13,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/filepaths.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -57,13 +58,13 @@ std::wstring StandardChangeExpression(const std::wstring& dataSourceName) {
 void CmdLoadAdminCui() {
   const std::wstring source = AdminMenuFilePath(Plugin().settings);
   std::error_code ec;
-  if (!Plugin().settings.menuLocation.empty() && std::filesystem::is_regular_file(source, ec)) {
+  if (!Plugin().settings.menuLocation.empty() && std::filesystem::is_regular_file(nw::pathFromWide(source), ec)) {
     const std::filesystem::path folder =
-        std::filesystem::path(GetPathFolder(GetClientCacheFolder()).GetString()) / L"menus";
+        nw::pathFromWide(GetPathFolder(GetClientCacheFolder()).GetString()) / "menus";
     std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path copy = folder / GetPathFileName(CString(source.c_str())).GetString();
-    if (std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
-      const std::wstring load = L"(command \"_cuiload\" " + nw::lisp::quoteString(copy.wstring()) + L" )";
+    const std::filesystem::path copy = folder / nw::pathFromWide(GetPathFileName(CString(source.c_str())).GetString());
+    if (std::filesystem::copy_file(nw::pathFromWide(source), copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+      const std::wstring load = L"(command \"_cuiload\" " + nw::lisp::quoteString(nw::wideFromPath(copy)) + L" )";
       ads_queueexpr(load.c_str());
       ads_queueexpr(L"(command \"_wscurrent\" \"\" )");
       return;

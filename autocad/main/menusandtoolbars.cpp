@@ -8,6 +8,7 @@
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/filedictionary.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ std::wstring StateFile(const std::wstring& toolbar) {
                              CString(state.connection.userName.c_str()),
                              CString(state.connection.dataSourceName.c_str())))
     return {};
-  return (std::filesystem::path(cache.GetFolder().GetString()) / (toolbar + L".xml")).wstring();
+  return nw::wideFromPath(nw::pathFromWide(cache.GetFolder().GetString()) / nw::pathFromWide(toolbar + L".xml"));
 }
 
 }  // namespace
@@ -316,7 +317,7 @@ bool RestoreToolbarState(const std::wstring& toolbarName) {
   if (toolbar == nullptr) return false;
   const std::wstring path = StateFile(toolbarName);
   std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  if (path.empty() || !std::filesystem::is_regular_file(nw::pathFromWide(path), ec)) return false;
   XmlDocument document(path);
   if (document.GetError() != XmlDocument::kLoaded) return false;
   XmlElement* root = document.GetRootElement();

@@ -309,7 +309,7 @@ void PluginSettings::ReadCustomSettings() {
   autoUpdate = false;
   const std::wstring path = CustomSettingsFile();
   if (path.empty()) return;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::ifstream in(nw::pathFromWide(path), std::ios::binary);
   char bytes[2] = {1, 0};
   if (!in || !in.read(bytes, 2)) return;
   checkForNewVersion = bytes[0] != 0;
@@ -320,7 +320,7 @@ void PluginSettings::SaveCustomSettings() const {
   const std::wstring path = CustomSettingsFile();
   if (path.empty()) return;
   const char bytes[2] = {static_cast<char>(checkForNewVersion ? 1 : 0), static_cast<char>(autoUpdate ? 1 : 0)};
-  nw::writeFileIfChanged(std::filesystem::path(path), std::string_view(bytes, 2));
+  nw::writeFileIfChanged(nw::pathFromWide(path), std::string_view(bytes, 2));
 }
 
 }  // namespace nw::plugin

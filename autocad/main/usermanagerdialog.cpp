@@ -16,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -166,7 +167,7 @@ UserManagerContext AcadUserManagerDialog::Context() const {
   UserManagerContext context;
   context.administrator = IsAdministrator();
   context.dataSources = state_.connection.dataSources;
-  context.serverConfigFolder = (std::filesystem::path(state_.settings.serverDir) / L"config").wstring();
+  context.serverConfigFolder = nw::wideFromPath(nw::pathFromWide(state_.settings.serverDir) / "config");
   context.dataSourceName = state_.connection.dataSourceName;
   if (!state_.settings.menuLocation.empty()) context.menuFilePath = GetMenuFilePath(state_.settings);
   context.fileDsnFolder = state_.settings.fileDsnDir;

@@ -12,6 +12,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "platform/win/process.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -176,9 +177,9 @@ std::uint32_t AlignPrivileges(std::uint32_t word) {
 
 std::wstring ConfigFileToEdit(const std::wstring& configFolder, const std::wstring& dataSourceName) {
   std::error_code ec;
-  const std::filesystem::path own = std::filesystem::path(configFolder) / (dataSourceName + L".cfg");
-  if (!dataSourceName.empty() && std::filesystem::exists(own, ec)) return own.wstring();
-  return (std::filesystem::path(configFolder) / L"AutoCAD.cfg").wstring();
+  const std::filesystem::path own = nw::pathFromWide(configFolder) / nw::pathFromWide(dataSourceName + L".cfg");
+  if (!dataSourceName.empty() && std::filesystem::exists(own, ec)) return nw::wideFromPath(own);
+  return nw::wideFromPath(nw::pathFromWide(configFolder) / "AutoCAD.cfg");
 }
 
 bool ReadLibraryBlockNames(const std::wstring& library, std::vector<std::wstring>& names) {
@@ -320,7 +321,7 @@ void UserManagerAdminTab::OnEditConfigFile() {
     return;
   const std::wstring path = ConfigFileToEdit(context_.serverConfigFolder, context_.dataSourceName);
   std::error_code ec;
-  if (std::filesystem::exists(path, ec))
+  if (std::filesystem::exists(nw::pathFromWide(path), ec))
     OpenInEditor(path);
   else
     MessageBoxW(nullptr, (L"No config file :" + path).c_str(), kTitle, MB_OK);
@@ -352,11 +353,11 @@ void UserManagerAdminTab::OnEditMenuFile() {
   std::wstring path = context_.menuFilePath;
   if (Holds(kPrivAdministrator)) path = Replaced(path, L".cui", L"admin.cui");
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  if (!std::filesystem::exists(nw::pathFromWide(path), ec)) {
     MessageBoxW(nullptr, (L"Normwright Menu file not found." + path).c_str(), kTitle, MB_OK);
     return;
   }
-  std::filesystem::remove(Replaced(path, L".cui", L".mnr"), ec);
+  std::filesystem::remove(nw::pathFromWide(Replaced(path, L".cui", L".mnr")), ec);
   OpenInEditor(path);
 }
 

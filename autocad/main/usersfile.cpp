@@ -165,10 +165,10 @@ std::wstring ScratchFilePath(const std::wstring& usersFile) { return Replaced(us
 bool IsLockFresh(long long lockAgeSeconds) { return lockAgeSeconds <= kLockFreshSeconds; }
 
 int CheckUsersFileLock(const std::wstring& usersFile) {
-  const std::wstring lock = LockFilePath(usersFile);
+  const fs::path lock = nw::pathFromWide(LockFilePath(usersFile));
   std::error_code ec;
   if (lock.empty() || !fs::exists(lock, ec)) return 0;
-  const std::wstring scratch = ScratchFilePath(usersFile);
+  const fs::path scratch = nw::pathFromWide(ScratchFilePath(usersFile));
   if (!nw::writeFileAtomic(scratch, "")) return 0;
   const auto now = fs::last_write_time(scratch, ec);
   const auto locked = fs::last_write_time(lock, ec);
@@ -181,7 +181,7 @@ int CheckUsersFileLock(const std::wstring& usersFile) {
 }
 
 void RemoveUsersFileLock(const std::wstring& usersFile) {
-  const std::wstring lock = LockFilePath(usersFile);
+  const fs::path lock = nw::pathFromWide(LockFilePath(usersFile));
   std::error_code ec;
   if (!lock.empty()) fs::remove(lock, ec);
 }
@@ -191,7 +191,7 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
   users.clear();
   if (rejectedLines) *rejectedLines = 0;
   std::error_code ec;
-  if (!fs::exists(path, ec)) return kUsersFileMissing;
+  if (!fs::exists(nw::pathFromWide(path), ec)) return kUsersFileMissing;
   std::string bytes;
   for (nw::FileStatus read = nw::readFile(nw::pathFromWide(path), bytes); !read; read = nw::readFile(nw::pathFromWide(path), bytes)) {
     // A folder or a FIFO will not become readable by waiting.
@@ -237,7 +237,7 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
 }
 
 int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
-  const fs::path target(path);
+  const fs::path target = nw::pathFromWide(path);
   std::error_code ec;
   if (!fs::exists(target, ec) && !fs::exists(target.parent_path(), ec) &&
       !fs::create_directory(target.parent_path(), ec)) {
@@ -248,7 +248,7 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
   const std::wstring lock = LockFilePath(path);
   while (!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked)
     if (!Ask(path)) return kUsersFileCancelled;
-  if (!lock.empty() && !nw::writeFileAtomic(lock, "")) return kUsersFileFailed;
+  if (!lock.empty() && !nw::writeFileAtomic(nw::pathFromWide(lock), "")) return kUsersFileFailed;
   std::wstring text;
   for (auto& user : users) {
     user.markerBlock = Upper(user.markerBlock);

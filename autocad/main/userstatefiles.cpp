@@ -35,13 +35,13 @@ int WriteLines(const std::wstring& name, const std::wstring& callerPath, const s
   if (!GetUserSettingsFolder(folder, callerPath)) return kNoFolder;
   std::string text;
   for (const auto& line : lines) text += nw::toUtf8(line) + "\n";
-  return nw::writeFileAtomic(fs::path(folder + name + L".set"), text) ? kDone : kNoFile;
+  return nw::writeFileAtomic(nw::pathFromWide(folder + name + L".set"), text) ? kDone : kNoFile;
 }
 
 // The file's lines; nothing when it cannot be read.
 std::optional<std::vector<std::wstring>> ReadLines(const std::wstring& folder, const std::wstring& name) {
   std::string bytes;
-  if (!nw::readFile(fs::path(folder + name + L".set"), bytes)) return std::nullopt;
+  if (!nw::readFile(nw::pathFromWide(folder + name + L".set"), bytes)) return std::nullopt;
   std::vector<std::wstring> lines;
   size_t start = 0;
   while (start < bytes.size()) {

@@ -8,6 +8,7 @@
 #include "platform/ui/templateregistry.h"
 #include "platform/win/casefold.h"
 #include "qvslib/src/base/filepaths.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::plugin {
 
@@ -52,7 +53,7 @@ bool ListBuilds(const std::wstring& folder, std::vector<std::wstring>& names) {
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return (std::filesystem::path(folder) / name).wstring();
+  return nw::wideFromPath(nw::pathFromWide(folder) / nw::pathFromWide(name));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
 #include "platform/win/shellfolders.h"
+#include "platform/win/pathresolve.h"
 
 std::vector<CString> AskReportFiles(const wchar_t* title, const CString& defaultName, const wchar_t* extension,
                                     const wchar_t* dialogName, int flags) {
@@ -19,7 +20,7 @@ std::vector<CString> AskReportFiles(const wchar_t* title, const CString& default
 }
 
 CString FolderWithSeparator(const std::filesystem::path& folder) {
-  CString text(folder.wstring().c_str());
+  CString text(nw::wideFromPath(folder).c_str());
   if (!text.IsEmpty() && text.Right(1) != L"/" && text.Right(1) != L"\\") text += L"/";
   return text;
 }
@@ -32,5 +33,5 @@ CString DocumentsFolderForPicker() {
 }
 
 CString FolderOfFile(const CString& path) {
-  return FolderWithSeparator(std::filesystem::path(path.GetString()).parent_path());
+  return FolderWithSeparator(nw::pathFromWide(path.GetString()).parent_path());
 }

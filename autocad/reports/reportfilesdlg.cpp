@@ -16,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr nw::ui::DialogTemplate kPlusTemplate{ReportFilesPlusDlg::kTemplateId, 
 NW_REGISTER_DIALOG_TEMPLATE(kPlusTemplate);
 
 CString NormalisedPath(const CString& path) {
-  return CString(std::filesystem::path(path.GetString()).lexically_normal().wstring().c_str());
+  return CString(nw::wideFromPath(nw::pathFromWide(path.GetString()).lexically_normal()).c_str());
 }
 
 CReportSpec* CurrentSpec() {
@@ -282,7 +283,7 @@ CString ReportFilesPlusDlg::AddStartFolder() const {
     CString folder;
     if (file.Open(FolderMemoryPath().GetString(), CFile::modeRead | CFile::typeText) && file.ReadString(folder) &&
         !folder.IsEmpty())
-      return FolderWithSeparator(std::filesystem::path(folder.GetString()));
+      return FolderWithSeparator(nw::pathFromWide(folder.GetString()));
   } catch (const std::exception&) {
     // An unreadable memory file falls back to the documents folder.
   }

@@ -81,7 +81,7 @@ void ReportSettingsBase::RunReport(bool certify) {
   std::error_code ignored;
   const CReportSpec& spec = *entry->spec;
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
-      std::filesystem::exists(std::filesystem::path(spec.summaryFile.GetString()), ignored)) {
+      std::filesystem::exists(nw::pathFromWide(spec.summaryFile.GetString()), ignored)) {
     CString question;
     question.Format(L"Output file '%s' already exists. Do you want to overwrite it?", spec.summaryFile.GetString());
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;

@@ -12,6 +12,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/ui/messageloop.h"
 #include "platform/win/shellfolders.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void CReportSettingsPaletteSet::SaveLayout() {
     if (!node) return;
     Save(node);
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(nw::roamableRootFolder()), ignored);
+    std::filesystem::create_directories(nw::pathFromWide(nw::roamableRootFolder()), ignored);
     document.save_file(LayoutPath().c_str());
   } catch (const std::exception&) {
     // The layout is kept as it was on disk.

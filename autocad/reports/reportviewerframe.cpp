@@ -11,6 +11,7 @@
 #include "platform/ui/dialogpalette.h"
 #include "platform/ui/messageloop.h"
 #include "platform/win/shellfolders.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void CReportViewerFrame::SaveLayoutTo(const wchar_t* fileName) {
   pugi::xml_node node = CreateXmlChildNode(document, "PS");
   if (!node) return;
   Save(node);
-  const std::filesystem::path path = LayoutPath(fileName);
+  const std::filesystem::path path = nw::pathFromWide(LayoutPath(fileName));
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   document.save_file(path.c_str());

@@ -16,6 +16,7 @@
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ bool FontFileExists(const CString& fontFileName) {
   if (endsWithNoCase(fontFileName, L".shx") && nw::ed::findSupportFile(fontFileName.str(), FindHint::CompiledShapeFile))
     return true;
   std::error_code error;
-  return std::filesystem::is_regular_file(nw::specialFolder(nw::SpecialFolder::Fonts) / fontFileName.str(), error);
+  return std::filesystem::is_regular_file(nw::specialFolder(nw::SpecialFolder::Fonts) / nw::pathFromWide(fontFileName.str()), error);
 }
 
 void InstallDrawingStandardsServices() {

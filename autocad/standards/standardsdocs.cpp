@@ -11,6 +11,7 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/win/fileops.h"
 #include "platform/win/shellfolders.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::vector<CString> ReadHatchPatternNames() {
     const auto found = nw::ed::findSupportFile(fileName, nw::ed::FindHint::PatternFile);
     if (!found) return names;
     CStdioFile file;
-    if (!file.Open(CString(found->wstring()), CFile::modeRead | CFile::typeText)) return names;
+    if (!file.Open(CString(nw::wideFromPath(*found).c_str()), CFile::modeRead | CFile::typeText)) return names;
     CString line;
     while (file.ReadString(line)) {
       const int star = line.Find(L'*');

@@ -15,6 +15,7 @@
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ CString GetBlockRecordName(AcDbObjectId id) {
 bool WriteIniValue(const CString& iniPath, const CString& first, const CString& second, std::map<int, CString> values) {
   try {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(iniPath.GetString()).parent_path();
+    const std::filesystem::path folder = nw::pathFromWide(iniPath.GetString()).parent_path();
     if (!std::filesystem::is_directory(folder, error) || values.empty()) return false;
     const CString section = first + L"_" + second;
     WritePrivateProfileStringW(section, nullptr, nullptr, iniPath);

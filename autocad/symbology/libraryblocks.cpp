@@ -18,12 +18,13 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/edprint.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
 using Digest = BlockChecksum;
 
-CString FileTitle(const CString& path) { return std::filesystem::path(std::wstring(path)).stem().wstring().c_str(); }
+CString FileTitle(const CString& path) { return nw::wideFromPath(nw::pathFromWide(path.GetString()).stem()).c_str(); }
 
 AcDbObjectId BlockId(AcDbDatabase& database, const CString& name) {
   acadgfx::Opened<AcDbBlockTable> table;
@@ -139,7 +140,7 @@ FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& b
     if (!working) return FeatureBlockDefinition::kFailed;
     const CString workingFile = AcadGfxGetWorkingDatabaseFileName();
     if (!workingFile.IsEmpty() &&
-        std::filesystem::path(std::wstring(workingFile)) == std::filesystem::path(std::wstring(path))) {
+        nw::pathFromWide(workingFile.GetString()) == nw::pathFromWide(path.GetString())) {
       const CString warning = L"You are drafting within current block library file !!!";
       if (IsUnattendedSymbologyRun())
         acutPrintf(L"\n%s", warning);

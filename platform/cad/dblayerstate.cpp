@@ -12,6 +12,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxftags.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ Acad::ErrorStatus AcDbLayerStateManager::importLayerState(const ACHAR* fileName)
 Acad::ErrorStatus AcDbLayerStateManager::importLayerState(const ACHAR* fileName, std::wstring& stateName) {
   if (database_ == nullptr) return Acad::eNullObjectId;
   if (fileName == nullptr) return Acad::eFileAccessErr;
-  std::ifstream file(std::filesystem::path(fileName), std::ios::binary);
+  std::ifstream file(nw::pathFromWide(fileName), std::ios::binary);
   if (!file) return Acad::eFileAccessErr;
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) return Acad::eFileAccessErr;

@@ -77,11 +77,11 @@ std::optional<std::filesystem::path> findSupportFile(std::wstring_view name, Fin
   if (given.is_absolute()) {
     // A full path that is not there: its file name may still be on the support path, as the
     // host looks for a moved xref or font.
-    return findSupportFile(given.filename().wstring(), hint);
+    return findSupportFile(wideFromPath(given.filename()), hint);
   }
   std::vector<std::filesystem::path> folders = supportFolders();
   if (AcApDocument* document = acDocManager->curDocument())
-    folders.push_back(std::filesystem::path(document->fileName()).parent_path());
+    folders.push_back(pathFromWide(document->fileName()).parent_path());
   if (hint == FindHint::FontFile || hint == FindHint::CompiledShapeFile || hint == FindHint::TrueTypeFontFile)
     for (const auto& fonts : nw::fontFolders()) folders.push_back(fonts);
   for (const auto& folder : folders)

@@ -779,13 +779,13 @@ AcDbObjectId blockForInsert(std::wstring name) {
   }
   if (!block.isNull()) return block;
   if (file.empty()) file = name;
-  if (std::filesystem::path(file).extension().empty()) file += L".dxf";
+  if (nw::pathFromWide(file).extension().empty()) file += L".dxf";
   const auto found = findSupportFile(file);
   if (!found) fail(L"Block \"" + name + L"\" not found.");
   AcDbDatabase source(false, true);
   if (source.readDwgFile(nw::wideFromPath(*found).c_str(), AcDbDatabase::kForReadAndAllShare) != Acad::eOk)
     fail(source.nwLastError());
-  const std::wstring blockName = std::filesystem::path(name).stem().wstring();
+  const std::wstring blockName = nw::wideFromPath(nw::pathFromWide(name).stem());
   if (db.getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
     table->getAt(blockName.c_str(), block);
     table->close();
@@ -1012,7 +1012,7 @@ void attachXref(bool overlay) {
   if (path.empty()) fail(L"no file name given");
   AcDbDatabase& db = currentDrawing();
   AcDbObjectId block;
-  const std::wstring name = nw::fromWindowsPath(path).stem().wstring();
+  const std::wstring name = nw::wideFromPath(nw::fromWindowsPath(path).stem());
   if (acdbAttachXref(&db, path.c_str(), name.c_str(), block) != Acad::eOk) fail(L"Xref \"" + name + L"\" cannot be attached");
   if (overlay) {
     AcDbBlockTableRecord* record = nullptr;

@@ -391,7 +391,7 @@ std::vector<Variable> makeVariables() {
   vars.push_back(computed({L"DWGPREFIX", VarScope::Document, RTSTR, true}, []() -> std::optional<VarValue> {
     AcApDocument* document = acDocManager->curDocument();
     if (!document) return VarValue(std::wstring());
-    std::wstring folder = std::filesystem::path(document->fileName()).parent_path().wstring();
+    std::wstring folder = nw::wideFromPath(nw::pathFromWide(document->fileName()).parent_path());
     return VarValue(folder.empty() ? folder : folder + L"/");
   }));
   // Document scope.
@@ -431,10 +431,10 @@ std::vector<Variable> makeVariables() {
   }
   vars.push_back(profileVar(
       L"LOGFILEPATH", RTSTR,
-      (nw::specialFolder(nw::SpecialFolder::LocalAppData) / L"Normwright" / L"Host" / L"Logs").wstring() + L"/"));
+      nw::wideFromPath(nw::specialFolder(nw::SpecialFolder::LocalAppData) / "Normwright" / "Host" / "Logs") + L"/"));
   vars.push_back(computed({L"LOGFILENAME", VarScope::Profile, RTSTR, true}, []() -> std::optional<VarValue> {
     AcApDocument* document = acDocManager->curDocument();
-    const std::wstring title = document ? std::filesystem::path(document->docTitle()).stem().wstring() : L"Drawing1";
+    const std::wstring title = document ? nw::wideFromPath(nw::pathFromWide(document->docTitle()).stem()) : L"Drawing1";
     return VarValue(sysVarText(L"LOGFILEPATH") + title + L".log");
   }));
   vars.push_back(profileVar(L"PROXYNOTICE", RTSHORT, 1));

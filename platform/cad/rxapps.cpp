@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win/casefold.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::cad {
 namespace {
@@ -21,7 +22,7 @@ std::vector<LoadedApp>& apps() {
 
 bool isNamed(const LoadedApp& app, std::wstring_view name) {
   return nw::equalsNoCase(app.fileName, name) ||
-         nw::equalsNoCase(std::filesystem::path(app.fileName).stem().wstring(), name);
+         nw::equalsNoCase(nw::wideFromPath(nw::pathFromWide(app.fileName).stem()), name);
 }
 
 }  // namespace

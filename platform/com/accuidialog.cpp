@@ -7,6 +7,7 @@
 #include "platform/com/acadapp.h"
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::com {
 namespace {
@@ -45,7 +46,7 @@ std::wstring fileLabel(IAcadMenuGroup& group) {
   std::wstring file, name;
   group.get_MenuFileName(&file);
   group.get_Name(&name);
-  return file.empty() ? name : std::filesystem::path(file).filename().wstring();
+  return file.empty() ? name : nw::wideFromPath(nw::pathFromWide(file).filename());
 }
 
 }  // namespace

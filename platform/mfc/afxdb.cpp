@@ -196,19 +196,33 @@ int CDatabase::OpenEx(const std::wstring& connect, std::uint32_t options) {
   if (options & openReadOnly)
     SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
 
-  auto in = toSqlW(given);
-  std::vector<char16_t> out(4096);
-  SQLSMALLINT outLength = 0;
-  rc = SQLDriverConnectW(m_hdbc, nullptr, sqlw(in.data()), static_cast<SQLSMALLINT>(in.size()), sqlw(out.data()),
-                         static_cast<SQLSMALLINT>(out.size() - 1), &outLength, SQL_DRIVER_NOPROMPT);
+  std::wstring completed;
+  if (sqlite) {
+    // The SQLite driver has no wide entry points, and the driver manager narrows a wide connect
+    // string to Latin-1 bytes before it loads the driver: a database file named beyond ASCII
+    // would not be the one opened. Its narrow entry point takes the UTF-8 bytes the file has.
+    std::string in = nw::toUtf8(given);
+    std::string out(4096, '\0');
+    SQLSMALLINT outLength = 0;
+    rc = SQLDriverConnectA(m_hdbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), static_cast<SQLSMALLINT>(in.size()),
+                           reinterpret_cast<SQLCHAR*>(out.data()), static_cast<SQLSMALLINT>(out.size() - 1), &outLength,
+                           SQL_DRIVER_NOPROMPT);
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(outLength, 0)), out.size() - 1));
+    completed = nw::fromAnsi(out);
+  } else {
+    auto in = toSqlW(given);
+    std::vector<char16_t> out(4096);
+    SQLSMALLINT outLength = 0;
+    rc = SQLDriverConnectW(m_hdbc, nullptr, sqlw(in.data()), static_cast<SQLSMALLINT>(in.size()), sqlw(out.data()),
+                           static_cast<SQLSMALLINT>(out.size() - 1), &outLength, SQL_DRIVER_NOPROMPT);
+    completed = fromSqlW(out.data(), std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(outLength, 0)),
+                                                           out.size() - 1));
+  }
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
     CDBException error = CDBException::fromHandle(rc, SQL_HANDLE_DBC, m_hdbc);
     Close();
     throw error;
   }
-  std::size_t units = std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(outLength, 0)),
-                                            out.size() - 1);
-  std::wstring completed = fromSqlW(out.data(), units);
   if (completed.empty()) completed = given;
   m_strConnect = L"ODBC;" + completed;
   narrowText_ = !wideTextIsLossless();

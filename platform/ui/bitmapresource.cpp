@@ -1,4 +1,5 @@
 #include "platform/ui/bitmapresource.h"
+#include "platform/win/pathresolve.h"
 
 #include <filesystem>
 #include <map>
@@ -36,9 +37,9 @@ HBITMAP namedBitmap(const std::wstring& name) {
   const std::lock_guard lock(mutex);
   const auto found = loaded.find(name);
   if (found != loaded.end()) return found->second;
-  const std::filesystem::path file = iconsFolder() / (name + L".bmp");
+  const std::filesystem::path file = iconsFolder() / nw::pathFromWide(name + L".bmp");
   HBITMAP bitmap = iconsFolder().empty() ? nullptr
-                                         : LoadImageW(nullptr, file.wstring().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+                                         : LoadImageW(nullptr, nw::wideFromPath(file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
   loaded.emplace(name, bitmap);
   return bitmap;
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::wstring withDefaultExtension(const std::wstring& path, const std::wstring& extension) {
   if (extension.empty()) return path;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p = pathFromWide(path);
   if (p.has_extension()) return path;
   return path + L"." + extension;
 }
@@ -49,9 +49,9 @@ std::vector<std::wstring> askFile(const FileDialogOptions& options) {
     UiDriver& driver = requireUiDriver(describeFileRequest(options.request));
     std::vector<std::wstring> paths = driver.answerFile(options.request);
     for (std::wstring& path : paths) path = fullPath(withDefaultExtension(path, options.request.defaultExtension));
-    if (paths.empty() || options.request.open || !options.overwritePrompt || !std::filesystem::exists(paths.front()))
+    if (paths.empty() || options.request.open || !options.overwritePrompt || !std::filesystem::exists(pathFromWide(paths.front())))
       return paths;
-    const std::wstring name = std::filesystem::path(paths.front()).filename().wstring();
+    const std::wstring name = wideFromPath(pathFromWide(paths.front()).filename());
     const std::wstring caption = options.request.title.empty() ? L"Save As" : options.request.title;
     const std::wstring question = name + L" already exists.\nDo you want to replace it?";
     if (MessageBoxW(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES) return paths;
@@ -94,18 +94,18 @@ INT_PTR CFileDialog::DoModal() {
 std::wstring CFileDialog::GetPathName() const { return chosen_.empty() ? std::wstring() : chosen_.front(); }
 
 std::wstring CFileDialog::GetFileName() const {
-  return std::filesystem::path(GetPathName()).filename().wstring();
+  return nw::wideFromPath(nw::pathFromWide(GetPathName()).filename());
 }
 
 std::wstring CFileDialog::GetFileExt() const {
-  const std::wstring ext = std::filesystem::path(GetPathName()).extension().wstring();
+  const std::wstring ext = nw::wideFromPath(nw::pathFromWide(GetPathName()).extension());
   return ext.empty() ? ext : ext.substr(1);
 }
 
-std::wstring CFileDialog::GetFileTitle() const { return std::filesystem::path(GetPathName()).stem().wstring(); }
+std::wstring CFileDialog::GetFileTitle() const { return nw::wideFromPath(nw::pathFromWide(GetPathName()).stem()); }
 
 std::wstring CFileDialog::GetFolderPath() const {
-  return std::filesystem::path(GetPathName()).parent_path().wstring();
+  return nw::wideFromPath(nw::pathFromWide(GetPathName()).parent_path());
 }
 
 POSITION CFileDialog::GetStartPosition() const {

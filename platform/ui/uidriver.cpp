@@ -15,6 +15,7 @@
 #include "platform/ui/wnd.h"
 #include "platform/win/clock.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::ui {
 namespace {
@@ -311,9 +312,9 @@ std::vector<std::wstring> UiDriver::answerFile(const FileRequest& request) {
     if (step.paths.size() > 1 && !request.multiSelect) mismatch(L"the file dialog takes one file");
     if (request.mustExist) {
       for (const std::wstring& path : step.paths) {
-        const bool found = std::filesystem::exists(path) ||
-                           (!request.defaultExtension.empty() && !std::filesystem::path(path).has_extension() &&
-                            std::filesystem::exists(path + L"." + request.defaultExtension));
+        const bool found = std::filesystem::exists(nw::pathFromWide(path)) ||
+                           (!request.defaultExtension.empty() && !nw::pathFromWide(path).has_extension() &&
+                            std::filesystem::exists(nw::pathFromWide(path + L"." + request.defaultExtension)));
         if (!found) mismatch(L"the file " + quoteText(path) + L" does not exist");
       }
     }

@@ -1,17 +1,25 @@
 // The feature table editor as the administrator drives it from the default set-up: a feature
 // saved without edits keeps every column the standards database stores for it; a save changes in
 // the standards database exactly what the user edited (compared as dumps before and after); a
-// changed element type shows the new type's option tabs at once (read from the window as shown).
+// changed element type shows the new type's option tabs at once (read from the window as shown);
+// two users saving the same table, on the default set-up's SQLite and on PostgreSQL.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgserver.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -176,6 +184,24 @@ TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatc
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (lines[i] == "Lines on 0" || lines[i] == "Walls" || lines[i] == "Boundaries") matchTypes.push_back(lines[i + 6]);
   EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
+}
+
+// The dictionary export into a folder and a file named beyond ASCII writes that file, and the
+// import reads it back.
+TEST(FeatureTableEditorE2E, ADictionaryExportAndImportTakeAFileNamedBeyondAscii) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path folder = setup / "out/Zeichnungen für Jürgen 図面";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "Größe.dict").string();
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
+          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(nwtest::readText(file).find("\nWalls\n"), std::string::npos);
 }
 
 // Importing the table's own export: the user is asked about the features the table holds
@@ -509,5 +535,180 @@ TEST(FeatureTableEditorE2E, ASaveWhileAnotherProgramHoldsTheDatabaseLeavesItAsIt
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
+
+}  // namespace
+
+namespace {
+
+// nwhost in --interactive, fed steps while it runs, so that another session can act in between:
+// send() types steps, waitFor() reads its output until a text shows, finish() ends the input and
+// waits for its end.
+class RunningHost {
+ public:
+  RunningHost(const nwtest::DefaultSetup& setup, const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    std::vector<std::string> argv{(nwtest::binDir() / "nwhost").string(), "--interactive"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = setup.environment();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(in[1]);
+      ::close(out[0]);
+      for (std::string& entry : env) ::putenv(entry.data());
+      if (::chdir(setup.work().c_str()) != 0) ::_exit(126);
+      std::vector<char*> pointers;
+      for (std::string& arg : argv) pointers.push_back(arg.data());
+      pointers.push_back(nullptr);
+      ::execv(pointers[0], pointers.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
+  ~RunningHost() { finish(); }
+  RunningHost(const RunningHost&) = delete;
+  RunningHost& operator=(const RunningHost&) = delete;
+
+  void send(const std::string& steps) {
+    for (std::size_t written = 0; written < steps.size();) {
+      const ssize_t n = ::write(input_, steps.data() + written, steps.size() - written);
+      if (n <= 0) return;
+      written += static_cast<std::size_t>(n);
+    }
+  }
+  // True once the output holds `text` after what earlier waits read; false after a minute.
+  bool waitFor(const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (out_.find(text, seen_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until || !readSome(1000)) return false;
+    }
+    seen_ = out_.find(text, seen_) + text.size();
+    return true;
+  }
+  nwtest::RunResult finish() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+    if (pid_ > 0) {
+      while (readSome(60000)) {
+      }
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      pid_ = -1;
+      ::close(output_);
+    }
+    return {exitCode_, out_, {}};
+  }
+
+ private:
+  bool readSome(int milliseconds) {
+    pollfd fd{output_, POLLIN, 0};
+    if (::poll(&fd, 1, milliseconds) < 0) return false;
+    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return true;
+    char buffer[4096];
+    const ssize_t n = ::read(output_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    out_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1;
+  int exitCode_ = -1;
+  std::string out_;
+  std::size_t seen_ = 0;
+};
+
+// The standard the set-up's data source "Standards" reaches: its own SQLite database, or the
+// demo standard loaded into a PostgreSQL database through the PostgreSQL ODBC driver.
+class StandardStore : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != "postgres") return;
+    if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+    postgres.emplace();
+    // The demo standard's statements in PostgreSQL's words: its table names quoted as created,
+    // DOUBLE spelled in full, SQLite's pragma and the transaction (psql runs them in one) left out.
+    std::istringstream statements(nwtest::readText(nwtest::sourceDir() / "data/demo/standard.sql"));
+    std::string sql;
+    for (std::string line; std::getline(statements, line);) {
+      if (line.starts_with("PRAGMA") || line.starts_with("BEGIN") || line.starts_with("COMMIT")) continue;
+      if (line.starts_with("INSERT INTO ")) {
+        const std::size_t name = std::string("INSERT INTO ").size(), end = line.find(' ', name);
+        line = line.substr(0, name) + "\"" + line.substr(name, end - name) + "\"" + line.substr(end);
+      }
+      for (std::size_t at = line.find(" DOUBLE"); at != std::string::npos; at = line.find(" DOUBLE", at + 1))
+        line.insert(at + 7, " PRECISION");
+      sql += line + "\n";
+    }
+    postgres->psql(sql);
+    nwtest::writeText(setup / "server/dsn/Standards.dsn",
+                      "[ODBC]\nDRIVER=PostgreSQL Unicode\nServername=" +
+                          nwtest::PostgresServer::shared().socketDir().string() + "\nPort=" +
+                          std::to_string(nwtest::PostgresServer::port()) + "\nDatabase=" + postgres->name() +
+                          "\nUID=" + nwtest::PostgresServer::user() + "\n");
+  }
+  // The feature table's rows and its history, one a line, in Id and report order.
+  std::string rows() const {
+    if (!postgres)
+      return setup.standardsSql("SELECT * FROM Table_Demo ORDER BY Id; SELECT * FROM iTable_Demo ORDER BY Report_Number;");
+    return postgres->psql("SELECT t::text FROM \"Table_Demo\" t ORDER BY \"Id\";"
+                          "SELECT h::text FROM \"iTable_Demo\" h ORDER BY \"Report_Number\";");
+  }
+  // The feature names in Id order, one a line.
+  std::string names() const {
+    return postgres ? postgres->psql("SELECT \"Feature\" FROM \"Table_Demo\" ORDER BY \"Id\";")
+                    : setup.standardsSql("SELECT Feature FROM Table_Demo ORDER BY Id;");
+  }
+  std::string keyins(const std::string& feature) const {
+    return postgres ? postgres->psql("SELECT \"UserKeyin1\" FROM \"Table_Demo\" WHERE \"Feature\" = '" + feature + "';")
+                    : setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = '" + feature + "';");
+  }
+
+  nwtest::DefaultSetup setup;
+  std::optional<nwtest::PostgresDatabase> postgres;
+};
+
+// Two administrators edit the table at once. The second opened it before the first saved a new
+// feature, which moves the Ids of the features after it; the second then changes the colour of
+// Valves, whose stored Id now names Concrete. That save is refused with a message and writes
+// nothing: the table stays as the first user saved it (Concrete keeps its colour). A later
+// session edits and saves the table as it now is.
+TEST_P(StandardStore, ASaveOverAnotherUsersSaveIsRefusedAndLosesNothing) {
+  const std::string login = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n";
+  RunningHost second(setup, {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"});
+  second.send(login + "select 4052 \"Demo\" \"Valves\"\nselect 4064 \"4\"\nshow\n");
+  ASSERT_TRUE(second.waitFor("4064 ComboBox \"4\"")) << second.finish().out;
+
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\ncommand 4053\n"));
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string saved = rows();
+  ASSERT_EQ(names(), "Demo\nLines on 0\nTexts on 0\nWalls\nWalls\nBoundaries\nNotes\nConcrete\nValves\n");
+
+  second.send("command 40022\nwindow 4090\nclick IDOK\n");
+  EXPECT_TRUE(second.waitFor("The table was changed in the standards database after it was opened here; nothing was "
+                             "saved. Open the table again to edit it as it now is."));
+  second.send("msgbox ok\n");
+  second.finish();
+  EXPECT_EQ(rows(), saved);
+  EXPECT_NE(keyins("Concrete").find("active color 8;"), std::string::npos) << keyins("Concrete");
+
+  const auto later = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nselect 4064 \"4\"\n"));
+  ASSERT_EQ(later.exitCode, 0) << later.out << later.err;
+  EXPECT_EQ(names(), "Demo\nLines on 0\nTexts on 0\nWalls\nWalls\nBoundaries\nNotes\nConcrete\nValves\n");
+  EXPECT_NE(keyins("Valves").find("active color 4;"), std::string::npos) << keyins("Valves");
+  EXPECT_NE(keyins("Concrete").find("active color 8;"), std::string::npos) << keyins("Concrete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StandardStore, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -189,3 +189,23 @@ TEST(MainJob, AStandardChangedOutsideTheEditorReachesTheNextRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up in a folder a user named, with letters beyond ASCII, quotes, spaces, '#', '%', '$'
+// and a leading dash: the server, the data source, the users, the caches and the outputs all
+// live in it. The main job reports and quick-checks a drawing there as in any other folder.
+TEST(MainJob, RunsInAFolderWhateverItsName) {
+  for (const char* folder : {"Zeichnungen für Jürgen Größe", "図面 日本", "-o 'q' \"dq\" #1 %20 %s $HOME"}) {
+    SCOPED_TRACE(folder);
+    const nwtest::DefaultSetup setup(folder);
+    const nwtest::RunResult run = setup.mainJob({(nwtest::corpusDir() / "colors.dxf").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "  " + (setup / "in/colors.dxf").string() + ": Ok, conformance 0.00%, 28 element errors"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "  colors.dxf:\n    QuickCheck to 'Demo':\n    0 of 28 conforming feature.\n")) << run.out;
+    EXPECT_TRUE(Has(CsvRows(setup / "out/report.csv").out, "6\t" + (setup / "in/colors.dxf").string() + "| 0| 28| 28|"));
+  }
+}
+
+}  // namespace

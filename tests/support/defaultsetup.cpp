@@ -19,7 +19,10 @@ RunResult prepare(const std::filesystem::path& work) {
 }
 }  // namespace
 
-DefaultSetup::DefaultSetup() {
+DefaultSetup::DefaultSetup() : DefaultSetup(std::string()) {}
+
+DefaultSetup::DefaultSetup(const std::string& folderName)
+    : path_(folderName.empty() ? work_.path() : work_.path() / folderName) {
   const RunResult prepared = prepare(work());
   EXPECT_EQ(prepared.exitCode, 0) << prepared.out << prepared.err;
   std::filesystem::create_directories(work() / "in");

@@ -48,9 +48,11 @@ std::vector<WriteFault> writeFaults(std::uintmax_t sizeLimit);
 class DefaultSetup {
  public:
   DefaultSetup();  // prepares the work folder; a failing set-up fails the test with its output
+  // The same in a work folder of that name (inside a temporary folder), as a user may name it.
+  explicit DefaultSetup(const std::string& folderName);
 
-  const std::filesystem::path& work() const { return work_.path(); }
-  std::filesystem::path operator/(const std::string& name) const { return work_.path() / name; }
+  const std::filesystem::path& work() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   // The environment entries nwhost runs with inside this set-up ("NAME=value", WORK/environment).
   std::vector<std::string> environment() const;
@@ -90,6 +92,7 @@ class DefaultSetup {
 
  private:
   TempDir work_;
+  std::filesystem::path path_;  // the work folder: work_ or a folder inside it
 };
 
 // Another program (python's sqlite3) holding the write lock of the set-up's standards database

@@ -8,6 +8,7 @@
 #include "platform/cad/edfindfile.h"
 #include "platform/cad/edinput.h"
 #include "platform/win/codepage.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::lisp {
 namespace {
@@ -273,7 +274,7 @@ Value Engine::loadFile(const std::wstring& fileName) {
   std::wstring wanted = fileName;
   std::replace(wanted.begin(), wanted.end(), L'\\', L'/');
   std::optional<std::filesystem::path> found = nw::ed::findSupportFile(wanted);
-  if (!found && !std::filesystem::path(wanted).has_extension()) found = nw::ed::findSupportFile(wanted + L".lsp");
+  if (!found && !nw::pathFromWide(wanted).has_extension()) found = nw::ed::findSupportFile(wanted + L".lsp");
   std::ifstream in;
   if (found) in.open(*found, std::ios::binary);
   if (!found || !in) throw LispError(L"LOAD failed: \"" + fileName + L"\"");

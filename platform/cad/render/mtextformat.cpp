@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/win/numtext.h"
+#include "platform/win/pathresolve.h"
 
 namespace nw::render {
 namespace {
@@ -73,7 +74,7 @@ std::vector<MTextParagraph> parseMText(const std::wstring& in, double baseHeight
       }
       case L'F': {
         const std::wstring value = codeValue(in, i);
-        style.typeface = std::filesystem::path(value.substr(0, value.find(L'|'))).stem().wstring();
+        style.typeface = nw::wideFromPath(nw::pathFromWide(value.substr(0, value.find(L'|'))).stem());
         break;
       }
       case L'C':

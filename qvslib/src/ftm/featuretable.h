@@ -156,7 +156,9 @@ class FeatureTable {
 
   // The connect string the database was attached with; `otherwise` when there is none.
   static CString ConnectionOr(const CString& otherwise);
-  bool CacheIsCurrent(const CString& name);
+  // Whether the cache holds the stored table as it now is; `fingerprint` is then the stored
+  // table's (StoredFingerprint).
+  bool CacheIsCurrent(const CString& name, CString& fingerprint);
   CString IconsFilePath() const;
   static CString IconsSection(const CString& dataSourceName, const CString& table);
   // The icon names the icons file gives the table's rows, by Id.
@@ -180,4 +182,7 @@ class FeatureTable {
   CString dataSourceName_;
   bool readFromDatabase_ = false;  // Load read the rows, whose stored Ids are storedIds_
   std::set<int> storedIds_;
+  // The stored table's fingerprint when its rows were read or last saved: a save in place
+  // over a table someone else has changed since would write to rows it does not know.
+  CString storedFingerprint_;
 };

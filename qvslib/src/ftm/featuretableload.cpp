@@ -105,13 +105,14 @@ bool FeatureTable::LoadFromDictionaryFile(const CString& text, bool isPath) {
   return ReadDictionaryFile(text, isPath, [this](std::unique_ptr<Feature> feature) { Keep(std::move(feature)); });
 }
 
-bool FeatureTable::CacheIsCurrent(const CString& name) {
+bool FeatureTable::CacheIsCurrent(const CString& name, CString& fingerprint) {
   if (!cache_->Open(name, false)) return false;
   const bool complete = cache_->IsComplete();
   const CString cacheDate = cache_->GetDateText();
   // The version row says nothing of changes made outside this system: the table itself must
   // still be the one the cache was written from.
-  const CString stamp = complete ? cache_->ContentStamp(StoredFingerprint(name)) : CString();
+  if (complete) fingerprint = StoredFingerprint(name);
+  const CString stamp = complete ? cache_->ContentStamp(fingerprint) : CString();
   cache_->Close();
   FeatureTableDB history;
   history.SetTableName(name);
@@ -163,14 +164,16 @@ bool FeatureTable::LoadPassingOn(const CString& name, const FeatureSink* passOn)
     if (passOn == nullptr) MarkStored(*feature);
     Keep(std::move(feature));
   };
-  if (cache_ && CacheIsCurrent(name) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) {
+  CString fingerprint;
+  if (cache_ && CacheIsCurrent(name, fingerprint) && ReadDictionaryFile(name, false, passOn ? *passOn : keep)) {
     readFromDatabase_ = passOn == nullptr;
+    storedFingerprint_ = fingerprint;
     return true;
   }
   // The cache is rewritten from the whole table.
-  CString fingerprint;
   if (!ReadDatabase(name, passOn && !cache_ ? *passOn : keep, fingerprint)) return false;
   readFromDatabase_ = passOn == nullptr;
+  storedFingerprint_ = fingerprint;
   if (!cache_) return true;
   const bool saved = SaveTo(cache_) && cache_->WriteStamp(name, fingerprint);
   if (passOn) {
@@ -189,6 +192,7 @@ bool FeatureTable::Reload() {
   features_.clear();
   storedIds_.clear();
   readFromDatabase_ = false;
+  storedFingerprint_.Empty();
   const CString name = name_;
   return Load(name);
 }

@@ -173,6 +173,14 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
   std::vector<IFeatureTable*> cache;
   if (cache_) cache.push_back(cache_);
   if (database.BeginInPlace(name_) != 0) return false;
+  // Rows are changed by their stored Ids: once another save has moved or replaced rows, those
+  // Ids name other features, so nothing is written over it.
+  if (StoredFingerprint(name_) != storedFingerprint_) {
+    ShowExportFailure(name_, L"The table was changed in the standards database after it was opened here; nothing was "
+                             L"saved. Open the table again to edit it as it now is.");
+    database.Abandon();
+    return false;
+  }
   if (cache_ && cache_->Begin(name_, WrittenRowCount()) != 0) {
     database.Abandon();
     return false;
@@ -256,8 +264,9 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
       else if (feature->Stored)
         storedIds_.insert(feature->Stored->id);
     readFromDatabase_ = true;
+    storedFingerprint_ = StoredFingerprint(name_);
     // The cache now holds the stored table: stamped, it is taken for current until the table changes.
-    if (cache_) cache_->WriteStamp(name_, StoredFingerprint(name_));
+    if (cache_) cache_->WriteStamp(name_, storedFingerprint_);
     WriteIcons();
   } else if (cache_) {
     // The database may have taken the rows while the cache did not: a cache file that may be
