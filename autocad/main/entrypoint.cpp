@@ -4,7 +4,6 @@
 // users or commands. Every drawing load gives the drawing the registered application
 // "Normwright" (once) unless the command line says "nonormwright".
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "autocad/batch/batchconformcommand.h"
@@ -48,7 +47,6 @@
 #include "platform/cad/rxdefs.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
-#include "platform/win/cryptomodule.h"
 #include "platform/win/faulthandler.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/serverfile.h"
@@ -58,10 +56,6 @@ namespace {
 using nw::plugin::Plugin;
 
 constexpr const ACHAR* kRegAppName = L"Normwright";
-
-// The crypto module, which hashes the login's password, loads on this thread while the plug-in
-// starts and the first drawing opens, so the login does not wait for it.
-std::jthread cryptoLoading;
 
 void EnsureRegisteredApplication(AcDbDatabase* database) {
   if (!database) return;
@@ -129,7 +123,6 @@ void InitializeApplication() {
 }
 
 void OnLoadApplication() {
-  cryptoLoading = nw::startLoadingCrypto();
   KnBrand::rxInit();
   KnDbWatermark::rxInit();
   KnDbMarker::rxInit();
@@ -173,7 +166,6 @@ void OnUnloadApplication() {
   KnDbWatermark::rxUninit();
   KnBrand::rxUninit();
   nw::setFaultDescriber(nullptr);  // the describer goes away with the plug-in
-  cryptoLoading = std::jthread();
 }
 
 // With _NORMWRIGHT_MARKERCELL on: a model space with neither a watermark nor a marker cell

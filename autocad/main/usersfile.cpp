@@ -2,7 +2,6 @@
 
 #include <nettle/hmac.h>
 #include <nettle/memops.h>
-#include <nettle/pbkdf2.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -15,10 +14,10 @@
 #include <cwctype>
 #include <filesystem>
 
+#include "autocad/main/passwordhash.h"
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
-#include "platform/win/cryptomodule.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
@@ -85,20 +84,13 @@ std::string Hex(const unsigned char* bytes, size_t count) {
   return text;
 }
 
-// The crypto module's PBKDF2 runs the rounds straight on SHA-256's compression, so a login pays
-// the full number of rounds in about three quarters of the time Nettle's takes; without the
-// module (an installation that lacks it) Nettle's gives the same key.
 std::string Pbkdf2(const std::wstring& password, const std::string& saltHex, int iterations) {
   if (iterations <= 0) return {};
   const std::string secret = nw::toUtf8(password);
-  const auto* secretBytes = reinterpret_cast<const std::uint8_t*>(secret.data());
-  const auto* saltBytes = reinterpret_cast<const std::uint8_t*>(saltHex.data());
-  std::uint8_t key[nw::Crypto::kPbkdf2BlockBytes];
-  if (nw::Crypto* module = nw::cryptoIfLoadable())
-    module->pbkdf2HmacSha256(secretBytes, secret.size(), saltBytes, saltHex.size(), static_cast<unsigned>(iterations), key);
-  else
-    pbkdf2_hmac_sha256(secret.size(), secretBytes, static_cast<unsigned>(iterations), saltHex.size(), saltBytes,
-                       sizeof key, key);
+  std::uint8_t key[kPasswordHashBytes];
+  Pbkdf2HmacSha256(reinterpret_cast<const std::uint8_t*>(secret.data()), secret.size(),
+                   reinterpret_cast<const std::uint8_t*>(saltHex.data()), saltHex.size(),
+                   static_cast<unsigned>(iterations), key);
   return Hex(key, sizeof key);
 }
 

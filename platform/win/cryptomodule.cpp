@@ -15,8 +15,4 @@ Crypto& crypto() {
   return module;
 }
 
-Crypto* cryptoIfLoadable() { return moduleInterfaceIfLoadable<Crypto>(kFile, kEntry, &kHere); }
-
-std::jthread startLoadingCrypto() { return startLoadingModule(kFile, kEntry, &kHere); }
-
 }  // namespace nw

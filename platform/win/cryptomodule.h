@@ -1,19 +1,16 @@
 // The crypto module (libnwcrypto.so): OpenSSL's AES and Ed25519 for the protected-data store,
-// the text cipher and the build signature check, and the login's password hash, loaded the first
-// time one of them is used (see ondemandmodule.h), so a run that seals, enciphers, checks and
-// hashes nothing never loads libcrypto.
+// the text cipher and the build signature check, loaded the first time one of them is used (see
+// ondemandmodule.h), so a run that seals, enciphers and checks nothing never loads libcrypto.
 //
 // The module offers only the operations those callers need; blob layouts, modes and messages
 // stay with the callers. crypto() throws nw::ModuleLoadError, naming the module and the cause,
-// when it cannot be loaded; cryptoIfLoadable() gives null instead, for a caller that has another
-// way. startLoadingCrypto() loads it on a thread of its own, for a process that will soon hash a
-// password. Safe to use from any thread; an AesBlocks object is used by one thread at a time.
+// when it cannot be loaded. Safe to use from any thread; an AesBlocks object is used by one
+// thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 namespace nw {
 
@@ -48,19 +45,11 @@ class Crypto {
   // kCannotCheck when the key is not one (such as 32 bytes that are not a point of the curve).
   virtual Signature verifyEd25519(const std::uint8_t* publicKey, const std::uint8_t* signature,
                                   const std::uint8_t* message, std::size_t size) = 0;
-  // PBKDF2 with HMAC-SHA-256 (RFC 8018): the first kPbkdf2BlockBytes of the key derived from the
-  // password and salt (any lengths) in `iterations` rounds (at least 1).
-  static constexpr std::size_t kPbkdf2BlockBytes = 32;
-  virtual void pbkdf2HmacSha256(const std::uint8_t* password, std::size_t passwordSize, const std::uint8_t* salt,
-                                std::size_t saltSize, unsigned iterations, std::uint8_t* key) = 0;
 
  protected:
   ~Crypto() = default;
 };
 
 Crypto& crypto();
-Crypto* cryptoIfLoadable();
-// Destroying the returned thread waits for the load.
-std::jthread startLoadingCrypto();
 
 }  // namespace nw

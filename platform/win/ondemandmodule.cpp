@@ -80,14 +80,4 @@ void* loadModuleEntry(const char* fileName, const char* entry, const void* ancho
   throw ModuleLoadError(failure);
 }
 
-void* moduleEntryIfLoadable(const char* fileName, const char* entry, const void* anchor) {
-  const auto& outcome = loadedEntry(fileName, entry, anchor);
-  void* const* address = std::get_if<void*>(&outcome);
-  return address != nullptr ? *address : nullptr;
-}
-
-std::jthread startLoadingModule(const char* fileName, const char* entry, const void* anchor) {
-  return std::jthread([=] { loadedEntry(fileName, entry, anchor); });
-}
-
 }  // namespace nw

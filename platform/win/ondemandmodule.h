@@ -10,17 +10,13 @@
 // naming the module's file and the cause; every later call throws the same error again. Each
 // such failure is also told to the failure listener, if one is set, before it is thrown: the
 // host's command processor sets one, so the command that needed the module fails with the
-// message whatever the command does with the error. A caller that can do without a module asks
-// with moduleEntryIfLoadable, which gives null instead and tells nobody. A module that will soon
-// be needed can be loaded on a thread of its own (startLoadingModule) while the process goes on;
-// whoever asks for it meanwhile waits for that load instead of starting another.
-// Safe to call from any thread.
+// message whatever the command does with the error. Safe to call from any thread: whoever asks
+// for a module while another thread loads it waits for that load instead of starting another.
 #pragma once
 
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace nw {
 
@@ -36,26 +32,11 @@ void setModuleFailureListener(std::function<void(const std::string& message)> li
 // object holding `anchor` (an address of code or data inside it).
 void* loadModuleEntry(const char* fileName, const char* entry, const void* anchor);
 
-// As loadModuleEntry, but null when the module cannot be loaded; the failure is told to nobody.
-void* moduleEntryIfLoadable(const char* fileName, const char* entry, const void* anchor);
-
-// Loads the module on a new thread; destroying the returned thread waits for the load. A failure
-// is kept for whoever asks for the module later, and told to nobody now.
-std::jthread startLoadingModule(const char* fileName, const char* entry, const void* anchor);
-
 // The interface a module's entry function returns: `Interface* entry()`.
 template <class Interface>
 Interface& moduleInterface(const char* fileName, const char* entry, const void* anchor) {
   using Entry = Interface* (*)();
   return *reinterpret_cast<Entry>(loadModuleEntry(fileName, entry, anchor))();
-}
-
-// As moduleInterface, but null when the module cannot be loaded (see moduleEntryIfLoadable).
-template <class Interface>
-Interface* moduleInterfaceIfLoadable(const char* fileName, const char* entry, const void* anchor) {
-  using Entry = Interface* (*)();
-  void* address = moduleEntryIfLoadable(fileName, entry, anchor);
-  return address != nullptr ? reinterpret_cast<Entry>(address)() : nullptr;
 }
 
 }  // namespace nw

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/win/cryptomodule.h"
-#include "platform/win/opensslpbkdf2.h"
 
 namespace nw {
 namespace {
@@ -82,11 +81,6 @@ class OpenSslCrypto final : public Crypto {
     return EVP_DigestVerify(context.get(), signature, kEd25519SignatureBytes, message, size) == 1
                ? Signature::kGenuine
                : Signature::kNotGenuine;
-  }
-
-  void pbkdf2HmacSha256(const std::uint8_t* password, std::size_t passwordSize, const std::uint8_t* salt,
-                        std::size_t saltSize, unsigned iterations, std::uint8_t* key) override {
-    opensslPbkdf2HmacSha256(password, passwordSize, salt, saltSize, iterations, key);
   }
 };
 

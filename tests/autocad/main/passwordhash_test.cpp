@@ -1,5 +1,5 @@
-// The crypto module's PBKDF2-HMAC-SHA-256 gives the keys of the published vectors and the same
-// keys as Nettle's, which a login uses without the module and which hashed the stored passwords.
+// The login's PBKDF2-HMAC-SHA-256 gives the keys of the published vectors and the same keys as
+// Nettle's own PBKDF2, which hashed the passwords stored before.
 #include <gtest/gtest.h>
 #include <nettle/pbkdf2.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/cryptomodule.h"
+#include "autocad/main/passwordhash.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ std::string hex(const Bytes& bytes) {
   return text;
 }
 
-Bytes moduleKey(const Bytes& password, const Bytes& salt, unsigned iterations) {
-  Bytes key(nw::Crypto::kPbkdf2BlockBytes);
-  nw::crypto().pbkdf2HmacSha256(password.data(), password.size(), salt.data(), salt.size(), iterations, key.data());
+Bytes loginKey(const Bytes& password, const Bytes& salt, unsigned iterations) {
+  Bytes key(nw::plugin::kPasswordHashBytes);
+  nw::plugin::Pbkdf2HmacSha256(password.data(), password.size(), salt.data(), salt.size(), iterations, key.data());
   return key;
 }
 
 Bytes nettleKey(const Bytes& password, const Bytes& salt, unsigned iterations) {
-  Bytes key(nw::Crypto::kPbkdf2BlockBytes);
+  Bytes key(nw::plugin::kPasswordHashBytes);
   pbkdf2_hmac_sha256(password.size(), password.data(), iterations, salt.size(), salt.data(), key.size(), key.data());
   return key;
 }
@@ -53,7 +53,7 @@ TEST(Pbkdf2, PublishedVectorsGiveTheirKeys) {
        "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1"},
   };
   for (const auto& vector : vectors)
-    EXPECT_EQ(hex(moduleKey(bytesOf(vector.password), bytesOf(vector.salt), vector.iterations)), vector.key)
+    EXPECT_EQ(hex(loginKey(bytesOf(vector.password), bytesOf(vector.salt), vector.iterations)), vector.key)
         << vector.password << " / " << vector.salt << " / " << vector.iterations;
 }
 
@@ -69,12 +69,12 @@ TEST(Pbkdf2, KeysMatchNettlesOverPasswordsSaltsAndRounds) {
   for (const auto& password : passwords)
     for (const auto& salt : salts)
       for (const unsigned iterations : {1U, 2U, 3U, 4096U})
-        EXPECT_EQ(hex(moduleKey(password, salt, iterations)), hex(nettleKey(password, salt, iterations)))
+        EXPECT_EQ(hex(loginKey(password, salt, iterations)), hex(nettleKey(password, salt, iterations)))
             << "password of " << password.size() << " bytes, salt of " << salt.size() << ", " << iterations
             << " rounds";
   for (const auto& password : {bytesOf("VbPZx0XaHd7bCk4cy95idUYi"), Bytes(65, 'a')}) {
     const Bytes salt = bytesOf("ea3bffbac145d05baa7c7c448823765c");
-    EXPECT_EQ(hex(moduleKey(password, salt, 200000)), hex(nettleKey(password, salt, 200000)))
+    EXPECT_EQ(hex(loginKey(password, salt, 200000)), hex(nettleKey(password, salt, 200000)))
         << "password of " << password.size() << " bytes";
   }
 }
