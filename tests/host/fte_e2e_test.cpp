@@ -1,7 +1,8 @@
 // The feature table editor as the administrator drives it from the default set-up: a feature
 // saved without edits keeps every column the standards database stores for it; a save changes in
 // the standards database exactly what the user edited (compared as dumps before and after); a
-// changed element type shows the new type's option tabs at once (read from the window as shown).
+// changed element type shows the new type's option tabs at once (read from the window as shown);
+// icons the server's icons file cannot take leave it as it was and fail the save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -431,6 +432,35 @@ TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegative
     EXPECT_NE(keyins.find(c.saved), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
   }
+}
+
+// An icon given to a feature is saved with the table into the server's icons file. A second
+// save whose icons file cannot be written (a file-size limit the longer icon name passes) keeps
+// the icons file as the first save left it, says so and fails the command.
+TEST(FeatureTableEditorE2E, IconsThatCannotBeWrittenKeepTheIconsFileAndFailTheSave) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path icons = setup / "server/config/FeatureIcons.ini";
+  // Other tables' icons, so the file is larger than what else the save writes.
+  nwtest::writeText(icons, "[Other_Table]\r\n1=" + std::string(4 << 20, 'x') + ".bmp\r\n");
+  // The icon typed on the User Commands tab of "Walls", the table saved; `boxes` answer the save.
+  const auto saveWithIcon = [&setup](const std::string& icon, const std::string& boxes,
+                                     const nwtest::HostConditions& conditions) {
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                      "window 4033\nselect 4113 1\nwindow 4035\nset 4852 \"" + icon + "\"\nwindow 4020\n"
+                      "command 40022\nwindow 4090\nclick IDOK\n" + boxes + "window 4020\nclose\n",
+                      conditions);
+  };
+  const auto first = saveWithIcon("wall.bmp", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string saved = nwtest::readText(icons);
+  ASSERT_NE(saved.find("[Standards_Demo]\r\n3=wall.bmp\r\n"), std::string::npos) << saved.substr(4 << 20);
+  const auto second = saveWithIcon("a-much-longer-icon-name-than-before.bmp", "msgbox ok \"The icons file\"\n",
+                                   {{}, saved.size()});
+  EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+  EXPECT_NE(second.err.find("Table 'Demo' could not be exported."), std::string::npos) << second.err;
+  const std::string after = nwtest::readText(icons);
+  EXPECT_TRUE(after == saved) << after.substr(std::min<std::size_t>(after.size(), 4 << 20));
 }
 
 }  // namespace
