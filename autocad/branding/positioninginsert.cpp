@@ -12,6 +12,7 @@
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ void EraseUnusedBlock(AcDbDatabase* database, const CString& blockName) {
 
 bool IsStatus(const CString& status, const wchar_t* name) { return status.CompareNoCase(name) == 0; }
 
+// The user's cancel of the insert a command sent at once (inside itself) cancels that command
+// too, as a cancel ends every command on the command line, so a script stops there. An insert
+// that ran on its own leaves nothing running to cancel.
+void CancelCommandOfTheInsert() { nw::ed::commandProcessor().noteCancelled(); }
+
 }  // namespace
 
 void MarkerInsertDone(CString blockName, CString status) {
@@ -86,6 +92,7 @@ void MarkerInsertDone(CString blockName, CString status) {
       CertEntityChangeScope change(database);
       if (IsStatus(status, L"CANCEL")) {
         EraseUnusedBlock(database, blockName);
+        CancelCommandOfTheInsert();
         return;
       }
       if (!IsStatus(status, L"EXECUTED")) return;
@@ -108,6 +115,7 @@ void WatermarkInsertDone(watermarkDataContainer data, CString status) {
       CertEntityChangeScope change(database);
       if (IsStatus(status, L"CANCEL")) {
         EraseUnusedBlock(database, data.blockname);
+        CancelCommandOfTheInsert();
         return;
       }
       if (!IsStatus(status, L"EXECUTED")) return;

@@ -1,7 +1,8 @@
 // Completing a positioning insert: the user placed the marker or certification block with
 // "-insert"; when that command ends, the plain block reference it made is replaced by a
 // protected marker or watermark at the same place, scale and rotation. A cancelled insert
-// takes the block definition loaded for it away again, unless references still use it.
+// takes the block definition loaded for it away again, unless references still use it, and
+// cancels the command the insert ran inside (the certification or marker command).
 // Statuses are the command tracker's ("EXECUTED", "CANCEL", without case); others do nothing.
 // Main thread only.
 #pragma once

@@ -1,8 +1,15 @@
 #include "autocad/fte/csvwriter.h"
 
+#include <cerrno>
+#include <string>
+#include <string_view>
+
 #include "autocad/reports/htmlreport.h"
 #include "platform/cad/acedads.h"
-#include "platform/mfc/afxstdio.h"
+#include "platform/mfc/afxexcept.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -145,18 +152,12 @@ bool CCSVWriter::WriteToFile(const CString& path) {
   path_ = path;
   std::vector<CString> lines;
   BuildLines(lines);
-  try {
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-      error.ReportError();
-      return false;
-    }
-    for (const CString& line : lines) file.WriteString((line + L"\n").GetString());
-    file.Close();
-  } catch (const CFileException& error) {
-    error.ReportError();
-    return false;
-  }
-  return true;
+  std::wstring text;
+  for (const CString& line : lines) text += line.str() + L"\r\n";
+  // Written whole: a disk that cannot take the file leaves the one written before.
+  const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
+  const int cause = !target ? ENOENT : nw::writeFileAtomic(target.path, nw::toUtf8(text)).error;
+  if (cause == 0) return true;
+  CFileException::fromErrno(cause, path).ReportError();
+  return false;
 }

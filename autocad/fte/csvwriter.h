@@ -37,8 +37,8 @@ class CCSVWriter {
   // Appends the row; false for none.
   bool AddRow(std::unique_ptr<CCSVDataRow> row);
   void DeleteAllRows() { rows_.clear(); }
-  // Writes the header and every row; false, after the framework's file-error report, when the
-  // file cannot be written. REQUIRES: a path.
+  // Writes the header and every row, the file whole; false, after the framework's file-error
+  // report, when the file cannot be written (it then holds what it held). REQUIRES: a path.
   bool WriteToFile(const CString& path);
   // The header line, then one line per row (no line ends).
   void BuildLines(std::vector<CString>& lines) const;

@@ -9,10 +9,10 @@
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/csvwriter.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/reporttextfile.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
-#include "platform/mfc/afxstdio.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/winuser.h"
@@ -69,17 +69,11 @@ bool WriteConfiguration(const CString& path, const CString& tableName, const CSt
   if (versionLine.IsEmpty()) versionLine = L",";
   if (entryLine.IsEmpty()) entryLine = tableName + L",,,,,";
   entryLine += L"," + csvPath;
-  try {
-    CStdioFile file;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return false;
-    for (const CString& line : {CString(L","), CString(L";"), CString(L"\""), versionLine, entryLine,
-                                L"out=" + htmlPath, CString(L"img=noimages")})
-      file.WriteString((line + L"\n").GetString());
-    file.Close();
-  } catch (const CFileException&) {
-    return false;
-  }
-  return true;
+  CString text, error;
+  for (const CString& line : {CString(L","), CString(L";"), CString(L"\""), versionLine, entryLine,
+                              L"out=" + htmlPath, CString(L"img=noimages")})
+    text += line + L"\n";
+  return WriteReportTextFile(path, text, L"report configuration", error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
@@ -37,7 +38,11 @@ void AcadFTEDialog::OnExportToDatabase() {
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
   RenumberFeatures(*table, true);
-  if (!table->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) return;
+  if (!table->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) {
+    // The box said why; the editor stays modified, so saving again can finish the job.
+    nw::ed::commandProcessor().noteFailed((L"Table '" + tableName + L"' could not be exported.").GetString());
+    return;
+  }
   acutPrintf(L"\n\nTable '%s' exported with SUCCESS.\n\n", tableName.GetString());
   SetModified(false);
   ReloadTree();

@@ -6,6 +6,7 @@
 
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/timedate.h"
 
@@ -44,6 +45,7 @@ void CmdSwitchDiscipline() {
   const std::optional<int> index = ParseDisciplineIndex(CString(reply));
   if (!index) {
     MessageBoxW(adsw_acadMainWnd(), L"Invalid index entry !!!", L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(L"Invalid index entry !!!");
     return;
   }
   SwitchRequestState& state = LastSwitchRequest();
@@ -51,7 +53,11 @@ void CmdSwitchDiscipline() {
   const long previous = state.lastRunMs;
   state.lastRunMs = now;
   if (*index == state.lastIndexPosted && now - previous <= kRepeatWindowMs) return;
-  if (GlobalLayerFilterPaletteSet == nullptr) return;
+  // The palette carries out the switch: without it the discipline asked for is not switched to.
+  if (GlobalLayerFilterPaletteSet == nullptr) {
+    nw::ed::commandProcessor().noteFailed(L"The discipline cannot be switched: the Layer Filter palette is not open.");
+    return;
+  }
   for (int i = 0; i < GlobalLayerFilterPaletteSet->GetPaletteCount(); ++i)
     GlobalLayerFilterPaletteSet->GetPalette(i)->PostMessage(kMsgSwitchDiscipline, static_cast<WPARAM>(*index), 0);
   state.lastIndexPosted = *index;

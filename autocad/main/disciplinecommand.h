@@ -1,6 +1,7 @@
 // QVSSWITCHDISCIPLINE, sent by the discipline menu: asks for a discipline index and posts the
 // switch to the palettes of the Layer Filter set, which carry it out once the command has
-// returned. The same index sent again within three seconds of the previous run is ignored.
+// returned. The same index sent again within three seconds of the previous run is ignored. A
+// reply that is no index, or no Layer Filter set to carry the switch out, fails the command.
 #pragma once
 
 #include <optional>

@@ -1,20 +1,26 @@
 #include "autocad/reports/reportfilesdlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/reports/openreportregistry.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportsettingsdlg.h"
+#include "platform/cad/acedads.h"
 #include "platform/cad/acdocman.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 #include "platform/win/pathresolve.h"
 
@@ -291,18 +297,14 @@ CString ReportFilesPlusDlg::AddStartFolder() const {
 }
 
 void ReportFilesPlusDlg::OnDrawingAdded(const CString& path) {
-  try {
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(FolderMemoryPath().GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-      error.ReportError();
-      return;
-    }
-    file.WriteString(GetPathFolder(path).GetString());
-    file.Close();
-  } catch (const std::exception&) {
-    // Adding goes on without the memory.
-  }
+  // Written whole, and only when changed: a disk that cannot take it keeps the folder
+  // remembered before; adding goes on.
+  const CString memory = FolderMemoryPath();
+  const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(memory.str()));
+  const nw::FileStatus status =
+      target ? nw::writeFileIfChanged(target.path, nw::toUtf8(GetPathFolder(path).str()))
+             : nw::FileStatus::failure(ENOENT, nw::fromWindowsPath(memory.str()), "cannot write");
+  if (!status) MessageBoxW(adsw_acadMainWnd(), nw::fromAnsi(status.message).c_str(), L"Normwright", MB_OK | MB_ICONERROR);
 }
 
 void ReportFilesPlusDlg::FillPlainList() {

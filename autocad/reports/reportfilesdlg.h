@@ -12,7 +12,9 @@
 // - Xref rows cannot be removed on their own: removing one names it in a notice; removing its
 //   drawing removes both.
 // - The Plus dialog remembers the folder of the last added drawing in
-//   "reportfilesplus_addfile.txt" of the client cache folder.
+//   "reportfilesplus_addfile.txt" of the client cache folder, written whole when it changes (a
+//   disk that cannot take it keeps the folder remembered before, and a box says so; adding
+//   goes on).
 // - Enter does nothing. Main thread only.
 #pragma once
 

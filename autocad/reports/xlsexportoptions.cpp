@@ -1,16 +1,19 @@
 #include "autocad/reports/xlsexportoptions.h"
 
-#include <exception>
+#include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "autocad/common/taggedtext.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acedads.h"
-#include "platform/mfc/afxstdio.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -78,28 +81,20 @@ void XlsExportOptions::Load() {
 
 bool XlsExportOptions::Save() const {
   const CString path = FilePath();
-  std::wstring flags = L"\n";
+  std::wstring flags = L"\r\n";
   auto* self = const_cast<XlsExportOptions*>(this);
   for (int i = 0; i < kFlagCount; ++i) flags += MakeTaggedValue(kTags[i], self->Flag(i) != 0 ? L"TRUE" : L"FALSE");
-  std::wstring content = MakeTaggedValue(L"Data", flags);
-  // Tagged values end in CR LF; the text-mode file adds the CR itself.
-  for (std::size_t at = content.find(L"\r\n"); at != std::wstring::npos; at = content.find(L"\r\n", at))
-    content.erase(at, 1);
-  CStdioFile file;
-  try {
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-      CString message;
-      message.Format(L"Can not open/create file %s !!!", path.GetString());
-      MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK);
-      return false;
-    }
-    file.WriteString(content.c_str());
-    file.Close();
-    return true;
-  } catch (const CFileException& error) {
-    error.ReportError();
-    return false;
-  }
+  const std::wstring content = MakeTaggedValue(L"Data", flags);
+  // Written whole, and only when changed: a disk that cannot take it keeps the options saved before.
+  const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
+  const nw::FileStatus status = target ? nw::writeFileIfChanged(target.path, nw::toUtf8(content))
+                                       : nw::FileStatus::failure(ENOENT, nw::fromWindowsPath(path.str()), "cannot write");
+  if (status) return true;
+  acutPrintf(L"\n%s\n", nw::fromAnsi(status.message).c_str());
+  CString message;
+  message.Format(L"Can not open/create file %s !!!", path.GetString());
+  MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK);
+  return false;
 }
 
 XlsExportOptions& CurrentXlsExportOptions() {

@@ -33,7 +33,8 @@ struct XlsExportOptions {
 
   // Reads the file once per process (see above).
   void Load();
-  // Writes the file; a file that cannot be created shows "Can not open/create file %s !!!"
+  // Writes the file whole (CR LF line ends); a file that cannot be written keeps what it held,
+  // prints the cause on the command line, shows "Can not open/create file %s !!!"
   // ("Normwright") and gives false.
   bool Save() const;
   // The options file's full path (its folder created when missing).

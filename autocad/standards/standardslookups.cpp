@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <filesystem>
+#include <string>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
@@ -178,14 +179,11 @@ bool WriteIniValue(const CString& iniPath, const CString& first, const CString& 
     std::error_code error;
     const std::filesystem::path folder = nw::pathFromWide(iniPath.GetString()).parent_path();
     if (!std::filesystem::is_directory(folder, error) || values.empty()) return false;
-    const CString section = first + L"_" + second;
-    WritePrivateProfileStringW(section, nullptr, nullptr, iniPath);
-    for (const auto& [key, value] : values) {
-      CString keyText;
-      keyText.Format(L"%d", key);
-      if (!WritePrivateProfileStringW(section, keyText, value, iniPath)) return false;
-    }
-    return true;
+    // The section goes in one write: a file that cannot take it keeps the entries it had.
+    std::wstring entries;
+    for (const auto& [key, value] : values) entries += std::to_wstring(key) + L"=" + value.GetString() + L'\0';
+    entries += L'\0';
+    return WritePrivateProfileSectionW(first + L"_" + second, entries.c_str(), iniPath) != FALSE;
   } catch (...) {
     return false;
   }

@@ -243,6 +243,22 @@ std::optional<std::wstring> lookup(const IniFile& ini, std::wstring_view section
   return std::nullopt;
 }
 
+// The file a write names, as it stands (empty for a new file); false, with the last error set,
+// when the name cannot be resolved or an existing file cannot be read.
+bool readForWrite(LPCWSTR fileName, fs::path& path, IniFile& ini) {
+  path = resolveIni(fileName, true);
+  if (path.empty()) return false;
+  std::error_code ec;
+  const bool fileExists = fs::exists(path, ec);
+  const std::shared_ptr<const IniFile> read = readIni(path);
+  if (fileExists && !read) {
+    SetLastError(ERROR_CANTREAD);
+    return false;
+  }
+  ini = read ? *read : IniFile{};
+  return true;
+}
+
 }  // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD bufferChars,
@@ -300,16 +316,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const fs::path path = resolveIni(fileName, true);
-  if (path.empty()) return FALSE;
-  std::error_code ec;
-  const bool fileExists = fs::exists(path, ec);
-  const std::shared_ptr<const IniFile> read = readIni(path);
-  if (fileExists && !read) {
-    SetLastError(ERROR_CANTREAD);
-    return FALSE;
-  }
-  IniFile ini = read ? *read : IniFile{};
+  fs::path path;
+  IniFile ini;
+  if (!readForWrite(fileName, path, ini)) return FALSE;
   const std::size_t header = ini.findSection(section);
   const bool haveSection = header < ini.lines.size();
   if (!key) {
@@ -342,5 +351,29 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     ini.lines.push_back(parseLine(L"[" + std::wstring(section) + L"]"));
     ini.lines.push_back(parseLine(std::wstring(key) + L"=" + value));
   }
+  return writeIni(path, ini) ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR entries, LPCWSTR fileName) {
+  if (!section || !entries) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  fs::path path;
+  IniFile ini;
+  if (!readForWrite(fileName, path, ini)) return FALSE;
+  std::vector<Line> lines;
+  for (const wchar_t* entry = entries; *entry; entry += std::wcslen(entry) + 1) lines.push_back(parseLine(entry));
+  std::size_t header = ini.findSection(section);
+  if (header == ini.lines.size()) {
+    ini.lines.push_back(parseLine(L"[" + std::wstring(section) + L"]"));
+  } else {
+    // The blank lines that separate the section from the next one stay.
+    std::size_t end = ini.sectionEnd(header);
+    while (end > header + 1 && trim(ini.lines[end - 1].text).empty()) --end;
+    ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(header + 1),
+                    ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(header + 1), lines.begin(), lines.end());
   return writeIni(path, ini) ? TRUE : FALSE;
 }

@@ -8,9 +8,10 @@
 // is then size − 1 (single text) or size − 2 (lists). Files are read as UTF-16LE when they
 // start with its byte-order mark, else as the ANSI code page (UTF-8, Windows-1252 fallback).
 // Writes keep every other line (comments included), the file's encoding and its line ends
-// (CR LF for a new file), and replace the file atomically, only when its content changes; WritePrivateProfileStringW with a
-// null key removes the section, with a null value the key. A file name is resolved like any
-// path (a bare name is taken in the current folder). A file is read once per change (its
+// (CR LF for a new file), and replace the file atomically, only when its content changes;
+// WritePrivateProfileStringW with a null key removes the section, with a null value the key;
+// WritePrivateProfileSectionW puts a whole section in one write. A file name is resolved like
+// any path (a bare name is taken in the current folder). A file is read once per change (its
 // identity, size and modification time), not on every call.
 #pragma once
 
@@ -25,3 +26,8 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName);
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD bufferChars, LPCWSTR fileName);
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
+// Replaces the section's lines (comments and blank lines inside it too) with `entries`:
+// "key=value" texts, each ended by a zero, the list by a second one. A missing section is added
+// at the end of the file. The file is replaced in one write, so it holds either the old section
+// or the whole new one.
+BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR entries, LPCWSTR fileName);

@@ -242,6 +242,33 @@ TEST(CertificationE2E, ACertificationRefusedForANonConformingDrawingFailsTheComm
   EXPECT_EQ(nwtest::readText(drawing), before);
 }
 
+// The certification block or the marker cell cancelled at its insertion point: the command it
+// was inserted for is cancelled with it, so the script stops there (the line after it is not
+// drawn) and nothing is saved.
+TEST(CertificationE2E, AnInsertCancelledAtItsPointCancelsTheCommandAndStopsTheScript) {
+  const nwtest::DefaultSetup setup;
+  struct Case {
+    const char* command;
+    std::string answers;  // up to the insertion point
+  };
+  const std::vector<Case> cases = {
+      {"_watermark Create",
+       "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance : 100.00% (required 100.00).\"\n"},
+      {"_watermark Add", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const fs::path drawing = setup.newDrawing("plan.dxf");
+    const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,0 10,0", "-c", c.command, "-c",
+                                 "LINE 0,5 10,5", "--save-as", (setup / "out").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\n" + c.answers + "prompt cancel\n"
+                                                              "prompt \"\"\n");  // would end the second line
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"_watermark\" in plan.dxf: cancelled"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(setup / "out/plan.dxf"));
+  }
+}
+
 // Verification writes an entry into the history: the one a login precedes names the user, the
 // one at loading (before any login) and every one of a run without a login names nobody.
 TEST(CertificationE2E, TheHistoryNamesTheLoggedInUserAndNobodyWithoutALogin) {

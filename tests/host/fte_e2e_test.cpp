@@ -4,6 +4,7 @@
 // changed element type shows the new type's option tabs at once (read from the window as shown);
 // two users saving the same table, on the default set-up's SQLite and on PostgreSQL.
 #include <fcntl.h>
+// icons the server's icons file cannot take leave it as it was and fail the save.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -710,5 +711,34 @@ TEST_P(StandardStore, ASaveOverAnotherUsersSaveIsRefusedAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StandardStore, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
+
+// An icon given to a feature is saved with the table into the server's icons file. A second
+// save whose icons file cannot be written (a file-size limit the longer icon name passes) keeps
+// the icons file as the first save left it, says so and fails the command.
+TEST(FeatureTableEditorE2E, IconsThatCannotBeWrittenKeepTheIconsFileAndFailTheSave) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path icons = setup / "server/config/FeatureIcons.ini";
+  // Other tables' icons, so the file is larger than what else the save writes.
+  nwtest::writeText(icons, "[Other_Table]\r\n1=" + std::string(4 << 20, 'x') + ".bmp\r\n");
+  // The icon typed on the User Commands tab of "Walls", the table saved; `boxes` answer the save.
+  const auto saveWithIcon = [&setup](const std::string& icon, const std::string& boxes,
+                                     const nwtest::HostConditions& conditions) {
+    return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                      "window 4033\nselect 4113 1\nwindow 4035\nset 4852 \"" + icon + "\"\nwindow 4020\n"
+                      "command 40022\nwindow 4090\nclick IDOK\n" + boxes + "window 4020\nclose\n",
+                      conditions);
+  };
+  const auto first = saveWithIcon("wall.bmp", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string saved = nwtest::readText(icons);
+  ASSERT_NE(saved.find("[Standards_Demo]\r\n3=wall.bmp\r\n"), std::string::npos) << saved.substr(4 << 20);
+  const auto second = saveWithIcon("a-much-longer-icon-name-than-before.bmp", "msgbox ok \"The icons file\"\n",
+                                   {{}, saved.size()});
+  EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+  EXPECT_NE(second.err.find("Table 'Demo' could not be exported."), std::string::npos) << second.err;
+  const std::string after = nwtest::readText(icons);
+  EXPECT_TRUE(after == saved) << after.substr(std::min<std::size_t>(after.size(), 4 << 20));
+}
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
 
 // The HTML export made again over the page of a first one, on a full disk (its CSV cannot be
 // written) or past a file-size limit (the report printer cannot write the page): the run fails
-// naming the page, which stays as the first export wrote it, with nothing beside it.
+// naming the page, which stays as the first export wrote it, with nothing beside it; the CSV
+// in the per-user cache stays as the first export wrote it too.
 TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path page = setup / "out/demo.html";
@@ -48,6 +49,13 @@ TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTh
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
   const std::string previous = nwtest::readText(page);
   const auto written = nwtest::namesIn(setup / "out");
+  // The table's CSV the printer read, in the per-user cache.
+  fs::path csv;
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    if (entry.path().filename() == "temp.csv") csv = entry.path();
+  ASSERT_FALSE(csv.empty());
+  const std::string previousCsv = nwtest::readText(csv);
+  ASSERT_FALSE(previousCsv.empty());
   struct Case {
     const char* name;
     nwtest::HostConditions conditions;
@@ -67,6 +75,7 @@ TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTh
     EXPECT_TRUE(Has(run.err, "The HTML report " + page.string() + " could not be written")) << run.err;
     EXPECT_EQ(nwtest::readText(page), previous);
     EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
+    EXPECT_EQ(nwtest::readText(csv), previousCsv);
   }
 }
 

@@ -2,10 +2,13 @@
 // the drafting palette's tool bar, it switches the drawing to a discipline of the site's
 // DisciplinePicker.cfg, which the default set-up ships (the template's layers and layer groups of
 // the discipline copied in), and
-// its filter tree makes a group the drawing's current layer filter; both read back with ezdxf.
+// its filter tree makes a group the drawing's current layer filter; both read back with ezdxf. A
+// switch that cannot be made fails the command.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 
@@ -71,6 +74,29 @@ TEST(LayerFilterE2E, TheDefaultSetUpSwitchesToStructureAndAReplayedRunDoesTheSam
     for (const char* line : {"layer S-BEAM\n", "filter Struct layers=S-BEAM\n"})
       EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     EXPECT_EQ(saved.find("layer A-DOOR"), std::string::npos) << saved;
+  }
+}
+
+// A switch that cannot be made fails the command and saves nothing: a reply that is no index
+// (after its box), and a valid index while no Layer Filter palette is open to carry it out.
+TEST(LayerFilterE2E, ASwitchThatCannotBeMadeFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  struct Case {
+    const char* command;
+    std::string answers;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"QVSSWITCHDISCIPLINE 1x", "msgbox ok \"Invalid index entry !!!\"\n", "Invalid index entry !!!"},
+      {"QVSSWITCHDISCIPLINE 0", "", "the Layer Filter palette is not open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", c.command, drawing.string()}, c.answers);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
   }
 }
 

@@ -2,7 +2,9 @@
 // the report viewer whose exports, and the block attribute report whose settings, output or Excel
 // export meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
-// or temporary file is left in the output folder; a file written before stays as it was.
+// or temporary file is left in the output folder; a file written before stays as it was. The
+// viewer's Excel options and the report files dialog's folder memory, which a full disk cannot
+// take, keep what they held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,7 +135,9 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
        }},
       {"Excel", "review.xlsx",
        [](const std::string& t, const std::string& replace, const std::string& refusal) {
-         return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + refusal;
+         // The options file cannot be written either (the disk, the limit): a box says so first.
+         return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace +
+                "click IDOK\nmsgbox ok \"XlsConfigDlg.xml\"\n" + refusal;
        }},
       {"files with errors", "errors.xls",
        [](const std::string& t, const std::string& replace, const std::string& refusal) {
@@ -177,6 +181,71 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
       EXPECT_EQ(namesIn(folder).size(), existed ? 1u : 0u) << "nothing left beside it";
     }
   }
+}
+
+// The viewer's Excel export with an option changed, on a full disk: the options file keeps the
+// options an earlier export saved (instead of being emptied, which turns every section off), a
+// box says it could not be written, and the export then fails as on any full disk.
+TEST(ReportWritesE2E, ExcelExportOptionsTheDiskCannotTakeKeepTheOptionsSavedBefore) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto report = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(report.exitCode, 0) << report.out << report.err;
+  const fs::path options = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/DialogData/XlsConfigDlg.xml";
+  const fs::path workbook = setup / "out/review.xlsx";
+  // The export with the options `unchecked` turned off.
+  const auto exportWithout = [&](const std::string& unchecked, const std::string& boxes,
+                                 const nwtest::HostConditions& conditions) {
+    return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                      setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                          (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5383\nwindow 238\n" + unchecked +
+                          "click 5173\nfile \"" + workbook.string() + "\"\n" +
+                          (fs::exists(workbook) ? "msgbox yes \"replace\"\n" : "") + "click IDOK\n" + boxes,
+                      conditions);
+  };
+  const auto first = exportWithout("uncheck 5276\n", "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string saved = nwtest::readText(options);
+  ASSERT_NE(saved.find("<bExportGlobSettError>FALSE</bExportGlobSettError>"), std::string::npos) << saved;
+  const auto full = exportWithout("uncheck 5276\nuncheck 5277\n",
+                                  "msgbox ok \"XlsConfigDlg.xml\"\nmsgbox ok \"" + workbook.string() + "\"\n",
+                                  {{"NW_TEST_DISK_FREE=0"}});
+  EXPECT_EQ(full.exitCode, 1) << full.out << full.err;
+  EXPECT_NE(full.out.find("XlsConfigDlg.xml\": No space left on device"), std::string::npos) << full.out;
+  EXPECT_EQ(nwtest::readText(options), saved);
+}
+
+// The report settings' files dialog remembers the folder of the drawing added last. Adding one from another folder
+// on a full disk keeps the folder remembered before (instead of an emptied memory), a box says the
+// memory was not written, and the drawing is added all the same.
+TEST(ReportWritesE2E, AFolderMemoryTheDiskCannotTakeKeepsTheFolderRememberedBefore) {
+  const nwtest::DefaultSetup setup;
+  const auto colors = setup.corpusCopy("colors.dxf");
+  const auto other = setup / "out/other/text.dxf";
+  fs::create_directories(other.parent_path());
+  fs::copy_file(setup.corpusCopy("text.dxf"), other);
+  // A new report `name` in out/, its files dialog adding `drawing`.
+  const auto add = [&](const std::string& name, const fs::path& drawing, const std::string& boxes,
+                       const nwtest::HostConditions& conditions) {
+    return setup.host({colors.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                      setup.loginAnswers() + "window 5464\nselect 4162 \"New...\"\nfile \"" + (setup / "out" / name).string() +
+                          "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" +
+                          drawing.string() + "\"\n" + boxes + "window 5481\nshow\nclose\n",
+                      conditions);
+  };
+  const auto first = add("first.rpt", colors, "", {});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  fs::path memory;
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    if (entry.path().filename() == "reportfilesplus_addfile.txt") memory = entry.path();
+  ASSERT_FALSE(memory.empty());
+  const std::string remembered = nwtest::readText(memory);
+  ASSERT_EQ(remembered, colors.parent_path().string());
+  const auto full = add("second.rpt", other, "msgbox ok \"No space left on device\"\n",
+                        {{"NW_TEST_DISK_FREE=0"}});
+  EXPECT_EQ(full.exitCode, 0) << full.out << full.err;
+  EXPECT_NE(full.out.find(other.string()), std::string::npos) << "the drawing is listed:\n" << full.out;
+  EXPECT_EQ(nwtest::readText(memory), remembered);
 }
 
 // The block attribute report's Save and Run meet a full disk or a file-size limit: each says so in

@@ -129,7 +129,8 @@ class FeatureTable {
   bool SaveToAll(std::vector<IFeatureTable*> writers);
   // Writes the table to the database (with an "Export" history row) and the cache together,
   // and on success its icon names to the icons file; on failure the table's cache file is
-  // deleted. showProgress shows the progress window.
+  // deleted. An icons file that cannot be written is shown and gives false, though the rows are
+  // stored (saving again writes it). showProgress shows the progress window.
   bool ExportToDatabase(const CString& user, const CString& tableVersion, bool showProgress);
   // A cheap fingerprint of the stored table `name` (its rows' values in Id order), which the
   // cache's stamp holds; empty when the table cannot be read.
@@ -163,7 +164,8 @@ class FeatureTable {
   static CString IconsSection(const CString& dataSourceName, const CString& table);
   // The icon names the icons file gives the table's rows, by Id.
   std::map<int, CString> ReadIcons(const CString& dataSourceName, const CString& table) const;
-  void WriteIcons() const;
+  // False when the icons file could not be written (it then holds what it held).
+  bool WriteIcons() const;
   // True when every writer took the row (or the row is not written at all); else false after
   // showing the failure.
   bool WriteRow(Feature& feature, const std::vector<IFeatureTable*>& writers);

@@ -3,6 +3,7 @@
 // "<Id>=<icon name>").
 #include <cwchar>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/win/fileops.h"
@@ -39,19 +40,17 @@ std::map<int, CString> FeatureTable::ReadIcons(const CString& dataSourceName, co
   return icons;
 }
 
-void FeatureTable::WriteIcons() const {
+bool FeatureTable::WriteIcons() const {
   std::map<int, CString> icons;
   for (const auto& row : features_)
     if (!row->IconName.IsEmpty()) icons[row->Id] = row->IconName;
   const CString file = IconsFilePath();
-  if (file.IsEmpty()) return;
+  if (file.IsEmpty()) return true;
   const DWORD folder = GetFileAttributesW(GetPathFolder(file));
-  if (icons.empty() || folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) return;
-  const CString section = IconsSection(dataSourceName_, name_);
-  WritePrivateProfileStringW(section, nullptr, nullptr, file);
-  for (const auto& [id, icon] : icons) {
-    CString key;
-    key.Format(L"%d", id);
-    WritePrivateProfileStringW(section, key, icon, file);
-  }
+  if (icons.empty() || folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  // The section goes in one write: a file that cannot take it keeps the icons it had.
+  std::wstring entries;
+  for (const auto& [id, icon] : icons) entries += std::to_wstring(id) + L"=" + icon.GetString() + L'\0';
+  entries += L'\0';
+  return WritePrivateProfileSectionW(IconsSection(dataSourceName_, name_), entries.c_str(), file) != FALSE;
 }

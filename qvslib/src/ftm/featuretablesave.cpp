@@ -267,7 +267,10 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
     storedFingerprint_ = StoredFingerprint(name_);
     // The cache now holds the stored table: stamped, it is taken for current until the table changes.
     if (cache_) cache_->WriteStamp(name_, storedFingerprint_);
-    WriteIcons();
+    if (!WriteIcons()) {
+      ShowExportFailure(name_, L"The icons file " + IconsFilePath() + L" could not be written.");
+      saved = false;
+    }
   } else if (cache_) {
     // The database may have taken the rows while the cache did not: a cache file that may be
     // behind the database must not be taken for current, so it goes (the next load rebuilds it).

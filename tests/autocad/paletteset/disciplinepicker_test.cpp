@@ -255,6 +255,7 @@ TEST_F(DisciplineFixture, SwitchCommandPostsToTheLayerFilterPaletteOncePerQuickR
   WriteConfig("<d><name>Architecture</name><layerkeywords>A-</layerkeywords></d>\n");
   OpenLayerFilterPaletteSet();
   ASSERT_NE(GlobalLayerFilterPaletteSet, nullptr);
+  nw::ed::commandProcessor().runQueued();  // failures an earlier test noted while no command ran
   {
     nw::ui::ScriptedDriver driver{"msgbox ok \"Invalid index entry !!!\""};
     nw::ui::ScopedUiDriver scoped(driver);
@@ -262,6 +263,10 @@ TEST_F(DisciplineFixture, SwitchCommandPostsToTheLayerFilterPaletteOncePerQuickR
     nw::plugin::CmdSwitchDiscipline();
     driver.finish();
   }
+  // The reply that is no index failed the command (noted while no command ran); the switches do not.
+  const auto refused = nw::ed::commandProcessor().runQueued();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_FALSE(refused[0].succeeded);
   testing::internal::CaptureStdout();
   for (int run = 0; run < 2; ++run) {
     nw::ed::commandProcessor().input().push(L"0\n");
@@ -274,6 +279,7 @@ TEST_F(DisciplineFixture, SwitchCommandPostsToTheLayerFilterPaletteOncePerQuickR
        at = printed.find("Switching to discipline", at + 1))
     ++switches;
   EXPECT_EQ(switches, 1u) << printed;
+  EXPECT_TRUE(nw::ed::commandProcessor().runQueued().empty());
 }
 
 }  // namespace

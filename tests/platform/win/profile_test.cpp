@@ -91,6 +91,26 @@ TEST_F(Profile, WritesKeepOtherLinesAndTheLineEnds) {
   EXPECT_EQ(get(L"New", L"k"), L"v");
 }
 
+// A whole section put in one write: the section's old lines go (the first "general" only, its
+// separating blank line stays), a missing section is added at the end.
+TEST_F(Profile, ASectionWriteReplacesTheWholeSection) {
+  ASSERT_TRUE(WritePrivateProfileSectionW(L"GENERAL", L"1=Door\0" L"3=Window\0", file.c_str()));
+  ASSERT_TRUE(WritePrivateProfileSectionW(L"New", L"k=v\0", file.c_str()));
+  EXPECT_EQ(nwtest::readText(dir / "AutoCAD.cfg"),
+            "; settings of the data source\r\n"
+            "[General]\r\n"
+            "1=Door\r\n"
+            "3=Window\r\n"
+            "\r\n"
+            "[Layers]\r\n"
+            "1=Walls\r\n"
+            "2=Doors\r\n"
+            "[general]\r\n"
+            "Standard=shadowed\r\n"
+            "[New]\r\n"
+            "k=v\r\n");
+}
+
 TEST_F(Profile, NewFilesAndUnicodeFiles) {
   const std::wstring fresh = nw::wideFromPath(dir / "fresh.ini");
   ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"name", L"\u00e9l\u00e8ve", fresh.c_str()));
