@@ -39,6 +39,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/hugepages.h"
+#include "platform/win/pagesahead.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -47,6 +48,10 @@ namespace {
 
 // Nested references deeper than this are taken as a cycle and fail the content test.
 constexpr int kMaxBlockNesting = 64;
+
+// How far ahead of a walk's writes its error list's pages are made present: two huge pages, so
+// one is being made while the walk writes into the one before.
+constexpr std::size_t kErrorPagesAhead = 2 * nw::kHugePageBytes;
 
 bool Contains(const std::vector<int>& codes, int code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -866,6 +871,12 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
         errors.reserve(std::max(needed, errors.capacity() * 2));
         nw::adviseHugePages(errors.data(), errors.capacity() * sizeof(ElementError));
       }
+      // Its fresh pages are made present a few huge pages ahead of the walk's writes, on a
+      // thread of their own: the system zeroes each one at its first touch, and where it must
+      // first get the page back (a virtual machine's host takes memory freed a while ago), that
+      // touch stops the walk for milliseconds.
+      nw::PagesAhead errorPages(errors.data() + firstError, (errors.capacity() - firstError) * sizeof(ElementError),
+                                kErrorPagesAhead);
       index.MakeRoomFor(entityIds.size());
       outcomesOfGroups.reserve(entityIds.size());
       std::vector<std::uint32_t> groupOfEntity(entityIds.size(), kNotGrouped);
@@ -898,7 +909,10 @@ bool AnalysisEngine::ScanBlockTableRecord(AcDbDatabase* database, AcDbObjectId s
           if (outcome.group == outcomesOfGroups.size())
             outcomesOfGroups.push_back(OutcomeOfNewGroup(*this, *symbology, *group.symbology));
           GroupOutcome& groupOutcome = outcomesOfGroups[outcome.group];
-          if (groupOutcome.texts) addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
+          if (groupOutcome.texts) {
+            addError(outcome.group, ErrorOf(entity, *groupOutcome.texts));
+            errorPages.Reached((errors.size() - firstError) * sizeof(ElementError));
+          }
           if (!groupOutcome.texts && !groupOutcome.feature) group.entityIds.append(id);
           groupOfEntity[entry.position] = static_cast<std::uint32_t>(outcome.group);
         }

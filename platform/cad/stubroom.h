@@ -6,11 +6,18 @@
 // touches cost a page fault per 2 MiB instead of one per 4 KiB; the room's pages the drawing
 // does not fill are never touched. Any other allocation comes from the allocator. Room cut out
 // goes back to the system with its whole room, when the database goes.
+//
+// While a load fills its room, the room's fresh pages can be made present a little ahead of the
+// blocks it takes, on a thread of its own (pagesahead.h): a huge page's first touch stops the
+// load for milliseconds where the system has to fetch it back (a virtual machine's host takes
+// memory freed a while ago).
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "platform/win/pagesahead.h"
 
 namespace nw::cad {
 
@@ -30,6 +37,20 @@ class StubRoom {
   // Whether `at` was cut from a room (and so goes back with it).
   bool holds(const void* at) const noexcept;
 
+  // The last room's pages made present `ahead` bytes ahead of the blocks taken from it, for the
+  // life of this object (a load's). When it ends, the pages past the blocks taken go back to the
+  // system: the room then holds what it would have held without it.
+  class FilledAhead {
+   public:
+    FilledAhead(StubRoom& room, std::size_t ahead);
+    ~FilledAhead();
+    FilledAhead(const FilledAhead&) = delete;
+    FilledAhead& operator=(const FilledAhead&) = delete;
+
+   private:
+    StubRoom& room_;
+  };
+
  private:
   struct Room {
     char* at;
@@ -39,6 +60,7 @@ class StubRoom {
   char* next_ = nullptr;  // the next block to cut, in the last room
   char* end_ = nullptr;
   std::size_t blockBytes_ = 0;
+  std::unique_ptr<nw::PagesAhead> ahead_;  // the last room's, while it is filled ahead
 };
 
 // The stub list's allocator: blocks from the database's StubRoom where it has them, else from

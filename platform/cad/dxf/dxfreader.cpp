@@ -808,6 +808,9 @@ bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string
   // stubs' room is made at once.
   impl.byHandle.reserve(split.room() / 8);
   impl.reserveStubs(split.room() / 8);
+  // The stubs fill their room from its start: its pages are made present two huge pages ahead of
+  // them, so that the load does not stop at each one's first touch.
+  const StubRoom::FilledAhead stubsAhead(impl.stubRoom, 2 * nw::kHugePageBytes);
   const bool built = Loader(impl, displayName, split).run();
   if (!split.finish()) {
     impl.lastError = wide(split.error());
