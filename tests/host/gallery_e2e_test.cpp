@@ -6,10 +6,6 @@
 // tests/host/gallery/.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -17,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/samepixels.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -129,33 +126,6 @@ std::vector<std::string> faultLines(const std::string& transcript) {
   return faults;
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-// Whether two PNG files hold the same pixels, outside the row ranges [top, bottom) of `skipped`
-// that show the run's own temporary paths and times.
-bool samePixels(const fs::path& a, const fs::path& b, const std::vector<std::pair<int, int>>& skipped) {
-  Surface first(cairo_image_surface_create_from_png(a.string().c_str()), &cairo_surface_destroy);
-  Surface second(cairo_image_surface_create_from_png(b.string().c_str()), &cairo_surface_destroy);
-  if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
-    return false;
-  const int width = cairo_image_surface_get_width(first.get()), height = cairo_image_surface_get_height(first.get());
-  if (width != cairo_image_surface_get_width(second.get()) || height != cairo_image_surface_get_height(second.get()))
-    return false;
-  const int stride = cairo_image_surface_get_stride(first.get());
-  const unsigned char* p = cairo_image_surface_get_data(first.get());
-  const unsigned char* q = cairo_image_surface_get_data(second.get());
-  for (int row = 0; row < height; ++row) {
-    if (std::ranges::any_of(skipped, [row](const auto& range) { return row >= range.first && row < range.second; })) continue;
-    for (int column = 0; column < width; ++column) {
-      std::uint32_t x = 0, y = 0;
-      std::memcpy(&x, p + row * stride + column * 4, 4);
-      std::memcpy(&y, q + row * stride + column * 4, 4);
-      if ((x & 0xFFFFFFu) != (y & 0xFFFFFFu)) return false;
-    }
-  }
-  return true;
-}
-
 // The second drawing of the compare: `drawing` with its first circle made green.
 void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
   const nwtest::RunResult made =
@@ -227,7 +197,7 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   for (const auto& [name, flow, file, skipped] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;
     const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (name + ".png");
-    EXPECT_TRUE(samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
+    EXPECT_TRUE(nwtest::samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
                                               << " (copy it there when the change is meant)";
   }
 }
