@@ -70,6 +70,7 @@ std::vector<Flow> flows(const fs::path& work) {
        "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nselect 4235 \"Open Pline\"\nclose\n",
        {"5464", "5481", "205"}},
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+      {"about", {"-c", "QVSDBCONNECT", "-c", "QVSABOUT"}, "colors.dxf", "window 4042\nclick IDOK\n", {"4042"}},
       {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
       {"brand",
        {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"}, "colors.dxf",
