@@ -40,8 +40,10 @@ std::vector<Flow> flows(const fs::path& work) {
       {"fte",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
-       "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
-       {"4003", "4020", "4090"},
+       "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\n"
+       // The table's export preview: its bold tabs over the rows of the features.
+       "command 40032\nwindow 4334\nshow\nclick IDCANCEL\nwindow 4020\nclose\n",
+       {"4003", "4020", "4090", "4334"},
        // The table selection's menu bar with its File menu.
        "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
        "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
@@ -172,6 +174,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
+      {"fte-export", "fte", "0018-4334-after.png", {{52, 124}}},  // the export's times
       // Its counts bold, the fixed one green.
       {"compare", "compare", "0011-5170-shown.png", {{40, 92}}},  // the drawings' paths
       // The merge list's rows under their group's header, and the zoom's link.
