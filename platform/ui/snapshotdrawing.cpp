@@ -77,16 +77,12 @@ std::pair<double, double> extent(CWnd& window) {
   return {width, height};
 }
 
-snapshot::Ink inkOf(COLORREF colour) {
-  return snapshot::Ink{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
-}
-
 void paint(Canvas& canvas, CWnd& control, const Box& box) {
   const bool enabled = control.IsWindowEnabled() != FALSE;
   using namespace snapshot;
   const ControlLook look = controlLook(control);
-  canvas.look(look.font, inkOf(look.textColor),
-              look.textBackground ? std::optional(inkOf(*look.textBackground)) : std::nullopt);
+  canvas.look(look.font, snapshot::inkOf(look.textColor),
+              look.textBackground ? std::optional(snapshot::inkOf(*look.textBackground)) : std::nullopt);
   if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
@@ -98,8 +94,8 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
   else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
   else if (dynamic_cast<CStatusBar*>(&control) != nullptr) drawStatusBar(canvas, control, box);
-  else if (dynamic_cast<CEdit*>(&control) != nullptr || dynamic_cast<CRichEditCtrl*>(&control) != nullptr)
-    drawEdit(canvas, control, box, enabled);
+  else if (dynamic_cast<CRichEditCtrl*>(&control) != nullptr) drawRichEdit(canvas, control, box, enabled);
+  else if (dynamic_cast<CEdit*>(&control) != nullptr) drawEdit(canvas, control, box, enabled);
   else if (dynamic_cast<CButton*>(&control) != nullptr || control.windowClass() == L"Button")
     drawButton(canvas, control, box, enabled);
   else if (dynamic_cast<CStatic*>(&control) != nullptr || control.windowClass() == L"Static")

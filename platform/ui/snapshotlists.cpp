@@ -46,10 +46,6 @@ void drawRows(Canvas& canvas, const Box& box, int count, Rows rowAt, bool enable
   }
 }
 
-Ink inkOf(COLORREF colour) {
-  return Ink{GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0};
-}
-
 void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
   const Box button{field.right() - kArrowWidth - 1, field.y + 1, kArrowWidth, field.h - 2};
   canvas.raised(button);

@@ -20,6 +20,11 @@ struct ItemPicture;
 
 namespace nw::ui::snapshot {
 
+// The ink of a Windows colour (0x00BBGGRR).
+inline Ink inkOf(COLORREF colour) {
+  return Ink{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
+}
+
 // The bitmap in the box: scaled down to fit (keeping its proportions) or at its own size, centred;
 // `whiteClear` leaves white pixels out, as bitmap buttons show their pictures; `greyed` draws the
 // others grey, as a disabled tool bar button shows its picture. False without pixels.
@@ -33,6 +38,8 @@ void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enable
 void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled);
 void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled);
 void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
+// A rich edit: its lines, each piece in the bold, colour and size its character formats give it.
+void drawRichEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
 void drawListBox(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
 void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);
 void drawListView(Canvas& canvas, CWnd& list, const Box& box, bool enabled);

@@ -182,8 +182,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"compare-merge", "compare", "0013-5170-after.png", {{40, 92}}},
       // The group view's colour swatches, each a bar of its colour.
       {"compare-colors", "compare", "0016-5240-shown.png"},
-      // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
-      {"report", "report", "0017-205-after.png", {{55, 145}}},  // the report's and the drawing's paths
+      // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows;
+      // the summaries in their rich text's bold, sizes and colours.
+      {"report", "report", "0017-205-after.png", {{71, 98}, {129, 145}}},  // the report's and the drawing's paths
       // The run's totals in a fixed-pitch face, lined up in their columns; the counts centred in
       // theirs.
       {"batch-results", "batch", "0020-5515-after.png", {{196, 214}}},  // the drawing's path
