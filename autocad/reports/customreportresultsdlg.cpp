@@ -100,8 +100,10 @@ int RowWithData(const CListCtrl& list, DWORD_PTR data) {
   return -1;
 }
 
-std::unique_ptr<CHeaderCtrlEx> MakeHeader(const CListCtrl& list) {
+// The list's header subclassed as an owner-drawn grey header with white bold Arial texts.
+std::unique_ptr<CHeaderCtrlEx> MakeHeader(CListCtrl& list) {
   auto header = std::make_unique<CHeaderCtrlEx>(list);
+  list.SetHeaderDrawer(header.get());
   header->horizontalFontSize = 80;
   header->fontWeight = 700;
   header->faceName = L"Arial";
