@@ -15,6 +15,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
@@ -103,8 +104,9 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else drawPlain(canvas, control, box, enabled);
 }
 
-// Tab controls lie under the pages they hold, so they are drawn first.
-// `client` is the window's client area at its place, `seen` the part of it its own holder shows.
+// Tab controls lie under the pages they hold, so they are drawn first; what the window paints
+// over its children comes last. `client` is the window's client area at its place, `seen` the
+// part of it its own holder shows.
 void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& seen) {
   for (const bool background : {true, false}) {
     for (CWnd* child : window.children()) {
@@ -122,6 +124,11 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
       paint(canvas, *child, box);
       canvas.endControl();
     }
+  }
+  if (const CDC* painting = window.paintingOverChildren(); painting != nullptr && !painting->ops().empty()) {
+    canvas.beginControl(window, seen, seen);
+    snapshot::drawPaintOps(canvas, painting->ops(), client.x, client.y);
+    canvas.endControl();
   }
 }
 
@@ -149,6 +156,8 @@ bool hasMenuBar(const CWnd& window) {
 }
 
 std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
+  // The window paints itself first, as it does before it is seen.
+  window.SendMessage(WM_PAINT, 0, 0);
   const auto [clientWidth, clientHeight] = extent(window);
   // A window with a menu shows its bar between its title and its client area.
   const double top = kTitleHeight + (hasMenuBar(window) ? kMenuBarHeight : 0);
