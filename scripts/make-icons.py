@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the plug-in's icons and button bitmaps as 16 x 16 24-bit BMP files.
+"""Draws the plug-in's icons and button bitmaps as 16 x 16 24-bit BMP files, and its logo.
 
 Icons are named by number ("4076.bmp"); the bitmaps buttons name in their captions by that name
 ("SAVEBMP.bmp").
@@ -486,15 +486,30 @@ NAMED_PICTURES.update({
 })
 
 
+# The product's logo of the About window, 48 x 48: a white "N" on a blue square with rounded
+# corners.
+def logo(r, c):
+    corner = min(r, 47 - r) < 6 and min(c, 47 - c) < 6 and math.hypot(min(r, 47 - r) - 6, min(c, 47 - c) - 6) > 6
+    if corner:
+        return "."
+    on_letter = 10 <= r <= 37 and (12 <= c <= 16 or 31 <= c <= 35 or (12 <= c <= 35 and abs((c - 12) - (r - 10) * 23 / 27) <= 3))
+    return "." if on_letter else "b"
+
+
+LARGE_PICTURES = {
+    "IDB_BITMAP_NORMWRIGHT": ["".join(logo(r, c) for c in range(48)) for r in range(48)],
+}
+
+
 def bmp_bytes(picture):
     """A bottom-up 24-bit BMP of the picture (rows padded to four bytes)."""
-    size = 16
+    width, height = len(picture[0]), len(picture)
     rows = []
     for line in reversed(picture):
         row = b"".join(bytes(reversed(PALETTE[c])) for c in line)
         rows.append(row + b"\0" * ((4 - len(row) % 4) % 4))
     pixels = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
     return header + info + pixels
 
@@ -505,6 +520,10 @@ def main():
     for name, picture in list(PICTURES.items()) + list(NAMED_PICTURES.items()):
         if len(picture) != 16 or any(len(line) != 16 or set(line) - set(PALETTE) for line in picture):
             sys.exit(f"picture {name} is not 16 x 16 in the palette's colours")
+        (folder / f"{name}.bmp").write_bytes(bmp_bytes(picture))
+    for name, picture in LARGE_PICTURES.items():
+        if len({len(line) for line in picture}) != 1 or any(set(line) - set(PALETTE) for line in picture):
+            sys.exit(f"picture {name} is not a rectangle in the palette's colours")
         (folder / f"{name}.bmp").write_bytes(bmp_bytes(picture))
 
 

@@ -18,7 +18,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CBrandInfoSumDlg::kTemplateId, L"Bran
                                            454,
                                            214,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CBrandInfoSumDlg>);
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/certhistory.h"
+#include "autocad/common/controlfont.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
@@ -41,14 +43,17 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {History::kConformanceGraph, L"Button", L"Conformance Graph", WS_TABSTOP, 92, 206, 80, 14},
     {IDCANCEL, L"Button", L"Cancel", WS_TABSTOP, 280, 206, 50, 14},
 };
-constexpr nw::ui::DialogTemplate kTemplate{History::kTemplateId, L"Dialog",
-                                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+constexpr nw::ui::DialogTemplate kTemplate{History::kTemplateId,
+                                           L"Dialog",
+                                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
                                            0,
                                            0,
                                            337,
                                            227,
-                                           kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+                                           kControls,
+                                           L"MS Shell Dlg",
+                                           8};
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<History>);
 
 struct Column {
   const wchar_t* title;
@@ -96,7 +101,8 @@ CString Lower(CString text) {
 
 CListCtrl* List(CWnd& dialog, int id) { return static_cast<CListCtrl*>(dialog.GetDlgItem(id)); }
 
-void AddColumns(CListCtrl& list, const Column* columns, std::size_t count, CImageList& images) {
+void AddColumns(CListCtrl& list, CFont& font, const Column* columns, std::size_t count, CImageList& images) {
+  SetFontHeight(list, font, -10, L"Sans Serif");
   list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   list.SetImageList(&images, LVSIL_SMALL);
   for (std::size_t i = 0; i < count; ++i)
@@ -139,14 +145,14 @@ BOOL CAcadWatermarkHistoryDlg::OnInitDialog() {
   SetPersistency(FALSE);
   CDialog::OnInitDialog();
   SetWindowText(title.GetString());
-  // The two states' images; their pictures are left blank.
+  // A matching checksum's conforming mark and a modified file's not-conforming one.
   images_.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 2);
-  images_.SetImageCount(2);
+  for (const int icon : {206, 209}) AddInstalledIcon(&images_, icon);
   CListCtrl* basic = List(*this, kBasicList);
   CListCtrl* checksums = List(*this, kChecksumList);
   if (basic == nullptr || checksums == nullptr) return TRUE;
-  AddColumns(*basic, kBasicColumns, std::size(kBasicColumns), images_);
-  AddColumns(*checksums, kChecksumColumns, std::size(kChecksumColumns), images_);
+  AddColumns(*basic, basicFont_, kBasicColumns, std::size(kBasicColumns), images_);
+  AddColumns(*checksums, checksumsFont_, kChecksumColumns, std::size(kChecksumColumns), images_);
   FillLists();
 
   for (int id : {kBasicList, kChecksumList}) layout_.AddControl(*this, id, 1 | 2 | 4 | 8);

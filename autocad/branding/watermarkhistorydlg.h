@@ -52,4 +52,7 @@ class CAcadWatermarkHistoryDlg : public CDialog {
 
   DialogLayout layout_;
   CImageList images_;
+  // The lists' smaller fonts, living as long as the window.
+  CFont basicFont_;
+  CFont checksumsFont_;
 };

@@ -29,8 +29,9 @@ void SetBoldFont(CWnd& control, CFont& font, const wchar_t* face, int grow) {
   SetCopy(control, font, look);
 }
 
-void SetFontHeight(CWnd& control, CFont& font, LONG height) {
+void SetFontHeight(CWnd& control, CFont& font, LONG height, const wchar_t* face) {
   LOGFONTW look = FontOf(control);
   look.lfHeight = height;
+  if (face != nullptr) std::wcsncpy(look.lfFaceName, face, LF_FACESIZE - 1);
   SetCopy(control, font, look);
 }

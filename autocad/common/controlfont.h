@@ -10,5 +10,6 @@
 // the face `face` when one is given, and the height value `grow` units larger, and sets it on
 // the control. `font` must live as long as the control; making it again replaces it.
 void SetBoldFont(CWnd& control, CFont& font, const wchar_t* face = nullptr, int grow = 0);
-// The same with the copy's height value set to `height` (negative: the characters' pixel height).
-void SetFontHeight(CWnd& control, CFont& font, LONG height);
+// The same with the copy's height value set to `height` (negative: the characters' pixel height),
+// in the face `face` when one is given.
+void SetFontHeight(CWnd& control, CFont& font, LONG height, const wchar_t* face = nullptr);

@@ -35,7 +35,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            300,
                                            250,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CAcadFTEAttributes>);
 
 constexpr const wchar_t* kActionTexts[] = {L"Do Nothing", L"Reset Toggle", L"Set Value"};
 // The last entry of the drafting command lists: the user types the command.

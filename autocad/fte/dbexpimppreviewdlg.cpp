@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "autocad/common/controlfont.h"
 #include "autocad/fte/featuretableinterchange.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/combobox.h"
@@ -20,6 +21,11 @@ using Dialog = CDbExpImpPlusPreviewDlg;
 constexpr DWORD kEditStyle = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER;
 constexpr const wchar_t* kFilter = L"CSV File [*.csv]|*.csv||";
 constexpr int kColumnWidth = 70;
+constexpr COLORREF kListText = RGB(0, 128, 128);
+constexpr COLORREF kMicroStationFeatureText = RGB(0, 50, 100);
+constexpr COLORREF kPathText = RGB(0, 50, 100);
+constexpr COLORREF kCleanStatusText = RGB(0, 100, 0);
+constexpr COLORREF kFaultyStatusText = RGB(200, 0, 0);
 
 constexpr nw::ui::ControlTemplate kControls[] = {
     {4451, WC_STATICW, L"Database name :", 0, 7, 7, 60, 8},
@@ -75,6 +81,7 @@ BEGIN_MESSAGE_MAP(CDbExpImpPlusPreviewDlg, CResizableDlg)
   ON_BN_CLICKED(CDbExpImpPlusPreviewDlg::kDetailsButton, &CDbExpImpPlusPreviewDlg::OnDetails)
   ON_CBN_SELCHANGE(CDbExpImpPlusPreviewDlg::kFormatList, &CDbExpImpPlusPreviewDlg::OnDataFormatChanged)
   ON_NOTIFY(TCN_SELCHANGE, CDbExpImpPlusPreviewDlg::kTabs, &CDbExpImpPlusPreviewDlg::OnTabChanged)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDbExpImpPlusPreviewDlg::CDbExpImpPlusPreviewDlg(int dialogMode, CWnd* parent)
@@ -114,6 +121,7 @@ void CDbExpImpPlusPreviewDlg::Show(int id, bool shown) {
 void CDbExpImpPlusPreviewDlg::InitialiseCommon() {
   CResizableDlg::OnInitDialog();
   tabs_.SubclassDlgItem(kTabs, this);
+  SetBoldFont(tabs_, tabsFont_);
   list_.SubclassDlgItem(kPreviewList, this);
   list_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const auto sections = Sections();
@@ -182,6 +190,9 @@ void CDbExpImpPlusPreviewDlg::FillPreviewList(bool keepColumns) {
   const int tab = tabs_.GetCurSel();
   if (tab < 0 || tab >= static_cast<int>(sections.size())) return;
   const InterchangeTable& section = *sections[static_cast<std::size_t>(tab)].second;
+  const auto* formats = dynamic_cast<const CComboBox*>(GetDlgItem(kFormatList));
+  const bool microStation = formats != nullptr && formats->GetCurSel() == kMicroStationFormat;
+  list_.textColor = microStation && &section == &interchange->features ? kMicroStationFeatureText : kListText;
   if (!keepColumns)
     for (std::size_t c = 0; c < section.columnNames.size(); ++c)
       list_.InsertColumn(static_cast<int>(c), section.columnNames[c].GetString(), LVCFMT_LEFT, kColumnWidth);
@@ -191,6 +202,17 @@ void CDbExpImpPlusPreviewDlg::FillPreviewList(bool keepColumns) {
     for (std::size_t c = 1; c < section.columnNames.size() && c < row.size(); ++c)
       list_.SetItemText(item, static_cast<int>(c), ShownCell(row[c]).GetString());
   }
+}
+
+HBRUSH CDbExpImpPlusPreviewDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+  const HBRUSH brush = CResizableDlg::OnCtlColor(dc, control, kind);
+  switch (control != nullptr ? control->GetDlgCtrlID() : 0) {
+    case kValidationStatus: dc->SetTextColor(report.IsEmpty() ? kCleanStatusText : kFaultyStatusText); break;
+    case kPathLabel:
+    case kPathEdit: dc->SetTextColor(kPathText); break;
+    default: break;
+  }
+  return brush;
 }
 
 void CDbExpImpPlusPreviewDlg::OnTabChanged(NMHDR*, LRESULT* result) {

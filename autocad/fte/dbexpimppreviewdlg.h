@@ -50,6 +50,9 @@ class CDbExpImpPlusPreviewDlg : public CResizableDlg {
   // Steps of the initialisation both dialogs share: tabs, the action button, the formats.
   void InitialiseCommon();
   afx_msg void OnTabChanged(NMHDR*, LRESULT* result);
+  // The validation status green while the dry run found no error, red after one; the file path
+  // and its label dark blue.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -59,6 +62,7 @@ class CDbExpImpPlusPreviewDlg : public CResizableDlg {
  protected:
   void Show(int id, bool shown);
   CTabCtrl tabs_;
+  CFont tabsFont_;  // the tab strip's bold font, living as long as the window
   CColoredListCtrl list_;
 };
 

@@ -14,7 +14,7 @@ namespace nw::plugin {
 namespace {
 
 constexpr nw::ui::ControlTemplate kControls[] = {
-    {AcadAboutStylewatchDialog::kPictureId, L"Static", L"", SS_LEFT, 7, 7, 60, 60},
+    {AcadAboutStylewatchDialog::kPictureId, L"Static", L"IDB_BITMAP_NORMWRIGHT", SS_BITMAP, 7, 7, 60, 60},
     {AcadAboutStylewatchDialog::kVersionId, L"Static", L"Version:", SS_LEFT, 75, 10, 160, 10},
     {AcadAboutStylewatchDialog::kReleaseNotesButton, L"Button", L"&Release Notes", BS_PUSHBUTTON | WS_TABSTOP, 75, 30,
      70, 14},

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "autocad/common/controlfont.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -47,7 +48,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"", WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 409, 298,
                                            kControls, L"MS Shell Dlg", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<BlockAttReportViewerDlg>);
 
 // The row the list reports as selected last; -1 when none.
 int LastSelectedRow(const CListCtrl& list) {
@@ -120,21 +121,23 @@ BOOL BlockAttReportViewerDlg::OnInitDialog() {
   tabs_.InsertItem(0, L"Attributes Overview");
   tabs_.InsertItem(1, L"Block Count Overview");
   tabs_.SetCurSel(0);
-  SetUpList(attributeList_,
+  SetUpList(attributeList_, attributeFont_,
             {{L"File name", 240}, {L"Layout name", 120}, {L"Block Name", 140}, {L"Attribute Name", 140},
              {L"Attribute Text", 140}, {L"Handle", 100}},
             2);
-  SetUpList(blockCountList_,
+  SetUpList(blockCountList_, blockCountFont_,
             {{L"File name", 240}, {L"Block Name", 140}, {L"Total Count", 140}, {L"Model Space Count", 140},
              {L"Paper Space Count", 140}},
             1);
+  if (CWnd* hint = GetDlgItem(kHint)) SetFontHeight(*hint, hintFont_, -11);
   ShowReport();
   return TRUE;
 }
 
-void BlockAttReportViewerDlg::SetUpList(CColoredListCtrl& list,
+void BlockAttReportViewerDlg::SetUpList(CColoredListCtrl& list, CFont& font,
                                          std::initializer_list<std::pair<const wchar_t*, int>> columns,
                                          int blockNameColumn) {
+  SetFontHeight(list, font, -10);
   list.DeleteAllItems();
   while (list.columnCount() > 0) list.DeleteColumn(0);
   int index = 0;

@@ -95,7 +95,7 @@ class BlockAttReportViewerDlg : public CDialog {
 
  private:
   void ShowSelectedList();
-  void SetUpList(CColoredListCtrl& list, std::initializer_list<std::pair<const wchar_t*, int>> columns,
+  void SetUpList(CColoredListCtrl& list, CFont& font, std::initializer_list<std::pair<const wchar_t*, int>> columns,
                  int blockNameColumn);
   int AddHeadingRow(CColoredListCtrl& list, const CString& path);
 
@@ -105,6 +105,10 @@ class BlockAttReportViewerDlg : public CDialog {
   CColoredListCtrl blockCountList_;
   CTabCtrl tabs_;
   CComboBox fileFilter_;
+  // The lists' and the hint's smaller fonts, living as long as the window.
+  CFont attributeFont_;
+  CFont blockCountFont_;
+  CFont hintFont_;
 };
 
 // Asks for an output file ("Select Report File"), starting in the folder `dialogName` keeps as

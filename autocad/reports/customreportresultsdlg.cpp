@@ -1,6 +1,7 @@
 #include "autocad/reports/customreportresultsdlg.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 
 #include "autocad/common/controlfont.h"
@@ -101,8 +102,10 @@ int RowWithData(const CListCtrl& list, DWORD_PTR data) {
   return -1;
 }
 
-std::unique_ptr<CHeaderCtrlEx> MakeHeader(const CListCtrl& list) {
+// The list's header subclassed as an owner-drawn grey header with white bold Arial texts.
+std::unique_ptr<CHeaderCtrlEx> MakeHeader(CListCtrl& list) {
   auto header = std::make_unique<CHeaderCtrlEx>(list);
+  list.SetHeaderDrawer(header.get());
   header->horizontalFontSize = 80;
   header->fontWeight = 700;
   header->faceName = L"Arial";
@@ -446,8 +449,13 @@ void CCustomReportResultsDlg::DrawSectionBand() {
                                                        : gridHeader_->backColours.front());
   CPen white(PS_SOLID, 1, kWhite);
   band_.SelectObject(&white);
+  // The grid header's own font: its height is in tenths of a point.
+  LOGFONTW look{};
+  look.lfHeight = gridHeader_->horizontalFontSize;
+  look.lfWeight = gridHeader_->fontWeight;
+  std::wcsncpy(look.lfFaceName, gridHeader_->faceName.c_str(), LF_FACESIZE - 1);
   CFont font;
-  font.CreateFontW(gridHeader_->horizontalFontSize, gridHeader_->faceName.c_str(), gridHeader_->fontWeight);
+  font.CreatePointFontIndirect(&look);
   band_.SelectObject(&font);
   band_.SetTextColor(kWhite);
   band_.SetBkMode(TRANSPARENT);

@@ -17,7 +17,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Batch Certify",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 700, 273,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CReportBatchCertifyResultDlg>);
 
 constexpr const wchar_t* kColumns[] = {L"File Name", L"Action Date", L"Username", L"Feature Tables",
                                        L"Layout", L"Watermark Status", L"Conformance Level", L"Certification Level"};

@@ -152,6 +152,11 @@ class CListCtrl : public CWnd {
   BOOL GetItemPosition(int index, LPPOINT point) const;
   CHeaderCtrl* GetHeaderCtrl() { return &header_; }
   const CHeaderCtrl* GetHeaderCtrl() const { return &header_; }
+  // An owner-drawn header subclassed over the list's header window: `drawer`'s DrawItem paints
+  // each column's item (HDF_OWNERDRAW), where the list's own header would draw its raised face
+  // and text. Null gives the list its own header back. The drawer must outlive its use.
+  void SetHeaderDrawer(CHeaderCtrl* drawer) { headerDrawer_ = drawer; }
+  CHeaderCtrl* headerDrawer() const { return headerDrawer_; }
   // The row at info->pt: LVHT_ONITEMSTATEICON or LVHT_ONITEMLABEL in column 0, LVHT_ONITEMLABEL
   // in other columns only with LVS_EX_FULLROWSELECT; LVHT_NOWHERE (-1) inside the client area
   // off the rows and columns or on the header; LVHT_ABOVE/BELOW/TOLEFT/TORIGHT (-1) outside.
@@ -288,5 +293,6 @@ class CListCtrl : public CWnd {
 
   State state_;
   CHeaderCtrl header_;
+  CHeaderCtrl* headerDrawer_ = nullptr;
   CToolTipCtrl ownToolTip_;
 };

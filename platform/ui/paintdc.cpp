@@ -249,6 +249,7 @@ int CDC::DrawText(const std::wstring& text, RECT* rect, UINT format) {
     op.color = textColor_;
     op.text = text;
     op.format = format;
+    if (font_ != nullptr) op.font = *font_;
     record(op);
     return textHeight;
   }
@@ -258,6 +259,7 @@ int CDC::DrawText(const std::wstring& text, RECT* rect, UINT format) {
   op.color = textColor_;
   op.text = text;
   op.format = format;
+  if (font_ != nullptr) op.font = *font_;
   record(op);
   return GetTextExtent(text).cy;
 }

@@ -8,6 +8,7 @@
 // owner-draw or custom-draw request made with recordingHandle() back into its CDC.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ struct PaintOp {
   COLORREF color = 0;    // fill, pen or text colour
   std::wstring text;     // Text
   UINT format = 0;       // Text: DT_ flags
+  std::optional<CFont> font;  // Text: the font selected; none for the device's own
 };
 
 class CDC {

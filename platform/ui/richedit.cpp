@@ -19,6 +19,11 @@ void applyFormat(CHARFORMAT& to, const CHARFORMAT& from) {
   to.dwMask |= from.dwMask;
 }
 
+bool sameFormat(const CHARFORMAT& a, const CHARFORMAT& b) {
+  return a.dwMask == b.dwMask && (a.dwEffects & CFE_BOLD) == (b.dwEffects & CFE_BOLD) && a.crTextColor == b.crTextColor &&
+         a.yHeight == b.yHeight;
+}
+
 }  // namespace
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -108,18 +113,36 @@ bool IsSkippedDestination(const std::string& word) {
 
 }  // namespace
 
-std::wstring RtfDocumentText(const std::string& rtf) {
+RtfDocument ReadRtfDocument(const std::string& rtf) {
   struct Group {
     bool skip = false;
+    bool colourTable = false;
     int fallbackChars = 1;
+    CHARFORMAT format;  // what the group's control words set (mask: bold, colour, size)
   };
   std::vector<Group> groups{Group{}};
-  std::wstring text;
+  RtfDocument document;
+  long position = 0;  // in the control's characters
+  std::vector<COLORREF> colours;  // the colour table; entry 0 is the automatic colour
+  COLORREF colour = 0;
   std::string plain;  // bytes of the current text run, decoded as UTF-8 when it ends
   int pendingFallback = 0;
+  const auto append = [&](const std::wstring& piece) {
+    document.text += piece;
+    const long end = position + static_cast<long>(CRichEditCtrl::controlLength(piece));
+    const CHARFORMAT& format = groups.back().format;
+    std::vector<CRichEditCtrl::Run>& runs = document.runs;
+    if (format.dwMask != 0 && end > position) {
+      if (!runs.empty() && runs.back().end == position && sameFormat(runs.back().format, format))
+        runs.back().end = end;
+      else
+        runs.push_back(CRichEditCtrl::Run{position, end, format});
+    }
+    position = end;
+  };
   const auto flush = [&] {
     if (plain.empty()) return;
-    text += nw::fromAnsi(plain);
+    append(nw::fromAnsi(plain));
     plain.clear();
   };
   const auto emit = [&](const std::wstring& piece) {
@@ -129,7 +152,7 @@ std::wstring RtfDocumentText(const std::string& rtf) {
       return;
     }
     flush();
-    text += piece;
+    append(piece);
   };
   for (std::size_t i = 0; i < rtf.size(); ++i) {
     const char c = rtf[i];
@@ -145,6 +168,10 @@ std::wstring RtfDocumentText(const std::string& rtf) {
     }
     if (c == '\r' || c == '\n' || c == '\0') continue;
     if (c != '\\') {
+      if (groups.back().colourTable && c == ';') {
+        colours.push_back(colour);
+        colour = 0;
+      }
       if (groups.back().skip) continue;
       if (pendingFallback > 0) {
         --pendingFallback;
@@ -193,8 +220,33 @@ std::wstring RtfDocumentText(const std::string& rtf) {
     } else {
       --i;
     }
+    // The text so far is in the format before this word.
+    flush();
+    CHARFORMAT& format = groups.back().format;
     if (IsSkippedDestination(word)) {
       groups.back().skip = true;
+      groups.back().colourTable = word == "colortbl";
+    } else if (groups.back().colourTable && (word == "red" || word == "green" || word == "blue")) {
+      const int shift = word == "red" ? 0 : word == "green" ? 8 : 16;
+      colour = (colour & ~(0xFFu << shift)) | (static_cast<COLORREF>(std::clamp(number, 0L, 255L)) << shift);
+    } else if (word == "b") {
+      format.dwMask |= CFM_BOLD;
+      format.dwEffects = hasNumber && number == 0 ? format.dwEffects & ~CFE_BOLD : format.dwEffects | CFE_BOLD;
+    } else if (word == "cf") {
+      // Entry 0 and entries past the table are the automatic colour: the control's own.
+      const auto index = static_cast<std::size_t>(std::max(number, 0L));
+      if (index == 0 || index >= colours.size()) {
+        format.dwMask &= ~CFM_COLOR;
+      } else {
+        format.dwMask |= CFM_COLOR;
+        format.crTextColor = colours[index];
+      }
+    } else if (word == "fs" && hasNumber) {
+      // Half points; the format's height is in twips.
+      format.dwMask |= CFM_SIZE;
+      format.yHeight = number * 10;
+    } else if (word == "plain") {
+      format = CHARFORMAT{};
     } else if (word == "par" || word == "line") {
       emit(L"\r\n");
     } else if (word == "tab") {
@@ -208,8 +260,10 @@ std::wstring RtfDocumentText(const std::string& rtf) {
     }
   }
   flush();
-  return text;
+  return document;
 }
+
+std::wstring RtfDocumentText(const std::string& rtf) { return ReadRtfDocument(rtf).text; }
 
 long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
   if (stream.pfnCallback == nullptr) return 0;
@@ -223,8 +277,8 @@ long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
   }
   const std::size_t zero = document.find('\0');
   if (zero != std::string::npos) document.resize(zero);
-  const std::wstring inserted =
-      (format & SF_RTF) != 0 ? RtfDocumentText(document) : nw::fromAnsi(document);
+  RtfDocument read = (format & SF_RTF) != 0 ? ReadRtfDocument(document) : RtfDocument{nw::fromAnsi(document), {}};
+  const std::wstring& inserted = read.text;
   // Control positions count CR LF as one character: find the raw indexes of the selection.
   const std::wstring& raw = windowText();
   const auto rawIndex = [&raw](long position) {
@@ -241,10 +295,16 @@ long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
     const std::size_t to = rawIndex(std::max(state_.selStart, state_.selEnd));
     replaced = raw.substr(0, from) + inserted + raw.substr(to);
     SetWindowText(replaced);
+    for (CRichEditCtrl::Run& run : read.runs) {
+      run.start += std::min(state_.selStart, state_.selEnd);
+      run.end += std::min(state_.selStart, state_.selEnd);
+      state_.runs.push_back(run);
+    }
     const long caret = std::min(state_.selStart, state_.selEnd) + static_cast<long>(CRichEditCtrl::controlLength(inserted));
     state_.selStart = state_.selEnd = caret;
   } else {
     SetWindowText(inserted);
+    state_.runs = std::move(read.runs);
     state_.selStart = state_.selEnd = GetTextLength();
   }
   return static_cast<long>(controlLength(inserted));

@@ -9,7 +9,8 @@
 //
 // EM_STREAMIN (StreamIn) reads a document through the caller's callback, chunk by chunk, until
 // the callback hands over 0 bytes or reports an error. SF_TEXT documents are UTF-8 text; SF_RTF
-// documents keep their text only: groups and control words are read, the destinations
+// documents keep their text and character formats (bold, colour, size; ReadRtfDocument): groups
+// and control words are read, the destinations
 // (\fonttbl, \colortbl, \stylesheet, \info and every \* group) skipped, \par and \line
 // become CR LF, \tab a tab, \'hh a Windows-1252 byte, \uN a UTF-16 unit (skipping \ucN
 // fallback characters), \\, \{ and \} themselves; other bytes are read as UTF-8. With
@@ -64,9 +65,6 @@ struct EDITSTREAM {
   EDITSTREAMCALLBACK pfnCallback = nullptr;
 };
 
-// The text of an RTF document as the control reads it (see the header comment).
-std::wstring RtfDocumentText(const std::string& rtf);
-
 class CRichEditCtrl : public CWnd {
  public:
   struct Run {
@@ -99,6 +97,8 @@ class CRichEditCtrl : public CWnd {
   CHARFORMAT formatAt(long position) const;
   // The characters of [start, end) as the control counts positions.
   std::wstring textRange(long start, long end) const;
+  // The count of `text`'s characters as the control counts them (CR LF as one).
+  static std::size_t controlLength(const std::wstring& text);
 
   std::wstring renderValue() override;
   void renderDetails(std::vector<std::wstring>& lines) override;
@@ -117,6 +117,16 @@ class CRichEditCtrl : public CWnd {
   };
   // The control's characters: the text with each CR LF pair as one CR.
   std::wstring controlText() const;
-  static std::size_t controlLength(const std::wstring& text);
   State state_;
 };
+
+// An RTF document as the control reads it (see the header comment): its text, and the runs of
+// the character formats its control words set (\b, \cf with the \colortbl, \fs; \plain ends
+// them), each with the fields set in its mask, positions counted as the control counts them.
+struct RtfDocument {
+  std::wstring text;
+  std::vector<CRichEditCtrl::Run> runs;
+};
+RtfDocument ReadRtfDocument(const std::string& rtf);
+// The text alone.
+std::wstring RtfDocumentText(const std::string& rtf);

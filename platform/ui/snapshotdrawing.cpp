@@ -15,6 +15,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
@@ -77,16 +78,12 @@ std::pair<double, double> extent(CWnd& window) {
   return {width, height};
 }
 
-snapshot::Ink inkOf(COLORREF colour) {
-  return snapshot::Ink{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
-}
-
 void paint(Canvas& canvas, CWnd& control, const Box& box) {
   const bool enabled = control.IsWindowEnabled() != FALSE;
   using namespace snapshot;
   const ControlLook look = controlLook(control);
-  canvas.look(look.font, inkOf(look.textColor),
-              look.textBackground ? std::optional(inkOf(*look.textBackground)) : std::nullopt);
+  canvas.look(look.font, snapshot::inkOf(look.textColor),
+              look.textBackground ? std::optional(snapshot::inkOf(*look.textBackground)) : std::nullopt);
   if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
@@ -98,8 +95,8 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
   else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
   else if (dynamic_cast<CStatusBar*>(&control) != nullptr) drawStatusBar(canvas, control, box);
-  else if (dynamic_cast<CEdit*>(&control) != nullptr || dynamic_cast<CRichEditCtrl*>(&control) != nullptr)
-    drawEdit(canvas, control, box, enabled);
+  else if (dynamic_cast<CRichEditCtrl*>(&control) != nullptr) drawRichEdit(canvas, control, box, enabled);
+  else if (dynamic_cast<CEdit*>(&control) != nullptr) drawEdit(canvas, control, box, enabled);
   else if (dynamic_cast<CButton*>(&control) != nullptr || control.windowClass() == L"Button")
     drawButton(canvas, control, box, enabled);
   else if (dynamic_cast<CStatic*>(&control) != nullptr || control.windowClass() == L"Static")
@@ -107,8 +104,9 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else drawPlain(canvas, control, box, enabled);
 }
 
-// Tab controls lie under the pages they hold, so they are drawn first.
-// `client` is the window's client area at its place, `seen` the part of it its own holder shows.
+// Tab controls lie under the pages they hold, so they are drawn first; what the window paints
+// over its children comes last. `client` is the window's client area at its place, `seen` the
+// part of it its own holder shows.
 void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& seen) {
   for (const bool background : {true, false}) {
     for (CWnd* child : window.children()) {
@@ -126,6 +124,11 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
       paint(canvas, *child, box);
       canvas.endControl();
     }
+  }
+  if (const CDC* painting = window.paintingOverChildren(); painting != nullptr && !painting->ops().empty()) {
+    canvas.beginControl(window, seen, seen);
+    snapshot::drawPaintOps(canvas, painting->ops(), client.x, client.y);
+    canvas.endControl();
   }
 }
 
@@ -153,6 +156,8 @@ bool hasMenuBar(const CWnd& window) {
 }
 
 std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
+  // The window paints itself first, as it does before it is seen.
+  window.SendMessage(WM_PAINT, 0, 0);
   const auto [clientWidth, clientHeight] = extent(window);
   // A window with a menu shows its bar between its title and its client area.
   const double top = kTitleHeight + (hasMenuBar(window) ? kMenuBarHeight : 0);

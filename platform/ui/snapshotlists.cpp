@@ -10,6 +10,7 @@
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/treectrl.h"
 #include "platform/ui/wingdi.h"
@@ -44,10 +45,6 @@ void drawRows(Canvas& canvas, const Box& box, int count, Rows rowAt, bool enable
     const auto [text, selected] = rowAt(row);
     drawRow(canvas, Box{box.x, y, box.w, kRowHeight}, text, selected, enabled);
   }
-}
-
-Ink inkOf(COLORREF colour) {
-  return Ink{GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0};
 }
 
 void dropArrow(Canvas& canvas, const Box& field, bool enabled) {
@@ -142,6 +139,17 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     for (int column = 0; column < list.columnCount(); ++column) {
       RECT rect{};
       if (!list.GetHeaderCtrl()->GetItemRect(column, &rect)) continue;
+      if (CHeaderCtrl* drawer = list.headerDrawer()) {
+        // An owner-drawn header paints each item itself.
+        CDC dc;
+        DRAWITEMSTRUCT item;
+        item.itemID = static_cast<UINT>(column);
+        item.hDC = dc.recordingHandle();
+        item.rcItem = rect;
+        drawer->DrawItem(&item);
+        drawPaintOps(canvas, dc.ops(), box.x, box.y);
+        continue;
+      }
       const Box cell = offset(box, rect);
       canvas.raised(cell);
       canvas.ink(canvas.textInk(enabled));

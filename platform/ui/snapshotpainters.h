@@ -1,5 +1,5 @@
 // The control painters of window snapshots (snapshot.h), one family per source file:
-//   snapshotpictures.cpp  bitmaps, item pictures, check and radio marks
+//   snapshotpictures.cpp  bitmaps, item pictures, check and radio marks, recorded paintings
 //   snapshotbuttons.cpp   push buttons (with their pictures), check boxes, radio buttons, group boxes
 //   snapshottexts.cpp     labels, picture statics, edits (password edits as bullets), rich edits
 //   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
@@ -9,16 +9,24 @@
 // Each draws the control into its box on the canvas, inside the control's scope.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/bitmap.h"
 #include "platform/ui/snapshotcanvas.h"
 
 class CWnd;
+struct PaintOp;
 
 namespace nw::ui {
 struct ItemPicture;
 }
 
 namespace nw::ui::snapshot {
+
+// The ink of a Windows colour (0x00BBGGRR).
+inline Ink inkOf(COLORREF colour) {
+  return Ink{(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
+}
 
 // The bitmap in the box: scaled down to fit (keeping its proportions) or at its own size, centred;
 // `whiteClear` leaves white pixels out, as bitmap buttons show their pictures; `greyed` draws the
@@ -27,12 +35,17 @@ bool drawBitmap(Canvas& canvas, const Box& box, HBITMAP bitmap, bool whiteClear,
 // A row's picture at its own size from x, centred in the row's height, noted on the canvas as the
 // row's part `name` (the checks find a picture that does not fit its row); the width it takes.
 double drawItemPicture(Canvas& canvas, const ItemPicture& picture, double x, const Box& row, const std::wstring& name);
+// A recorded painting (fills, lines, texts in their fonts and colours; focus marks left out)
+// with its origin at (x, y).
+void drawPaintOps(Canvas& canvas, const std::vector<PaintOp>& ops, double x, double y);
 void drawCheckMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
 void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enabled);
 
 void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled);
 void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled);
 void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
+// A rich edit: its lines, each piece in the bold, colour and size its character formats give it.
+void drawRichEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
 void drawListBox(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
 void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);
 void drawListView(Canvas& canvas, CWnd& list, const Box& box, bool enabled);

@@ -1,4 +1,5 @@
-// Bitmaps, item pictures and the marks of check boxes and radio buttons in snapshots.
+// Bitmaps, item pictures, the marks of check boxes and radio buttons, and recorded paintings in
+// snapshots.
 #include <cairo.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/imagelist.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/snapshotpainters.h"
 
 namespace nw::ui::snapshot {
@@ -105,6 +107,33 @@ void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enable
     cairo_fill(cr);
   }
   cairo_restore(cr);
+}
+
+void drawPaintOps(Canvas& canvas, const std::vector<PaintOp>& ops, double x, double y) {
+  for (const PaintOp& op : ops) {
+    const Box box{x + op.rect.left, y + op.rect.top, static_cast<double>(op.rect.right - op.rect.left),
+                  static_cast<double>(op.rect.bottom - op.rect.top)};
+    switch (op.kind) {
+      case PaintOp::Kind::FillRect:
+        canvas.ink(inkOf(op.color));
+        canvas.fill(box);
+        break;
+      case PaintOp::Kind::Line:
+        canvas.ink(inkOf(op.color));
+        canvas.line(x + op.from.x, y + op.from.y, x + op.to.x, y + op.to.y);
+        break;
+      case PaintOp::Kind::Text: {
+        if (box.w <= 0 || box.h <= 0) break;
+        canvas.look(op.font ? &*op.font : nullptr, inkOf(op.color));
+        canvas.ink(inkOf(op.color));
+        const Align align = (op.format & DT_CENTER) != 0 ? Align::centre : (op.format & DT_RIGHT) != 0 ? Align::right : Align::left;
+        const bool middle = (op.format & DT_VCENTER) != 0 && (op.format & DT_SINGLELINE) != 0;
+        canvas.text(box, op.text, TextStyle{align, (op.format & DT_WORDBREAK) != 0, middle, 0});
+        break;
+      }
+      case PaintOp::Kind::FocusRect: break;
+    }
+  }
 }
 
 }  // namespace nw::ui::snapshot

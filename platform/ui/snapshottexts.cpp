@@ -1,6 +1,14 @@
 // Texts in snapshots: labels (wrapped at word ends, as static texts wrap), picture statics,
-// edits with their text (a password edit's as bullets, whatever it holds) and rich edits.
+// edits with their text (a password edit's as bullets, whatever it holds) and rich edits with
+// their character formats.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include "platform/ui/paintdc.h"
+#include "platform/ui/richedit.h"
+#include "platform/ui/wingdi.h"
 
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/snapshotpainters.h"
@@ -39,6 +47,93 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
   const Align align = (style & ES_CENTER) != 0 ? Align::centre : Align::left;
   if (multiLine) canvas.text(inner, shown, TextStyle{align, (style & ES_AUTOHSCROLL) == 0, false});
   else canvas.text(inner, shown, TextStyle{align, false, true});
+}
+
+namespace {
+
+// The font a character format gives the control's font: its size (twips) and weight.
+CFont formattedFont(const CFont* base, const CHARFORMAT& format) {
+  CFont font = base != nullptr ? *base : CFont{};
+  if (base == nullptr) font.height = 0;
+  if ((format.dwMask & CFM_SIZE) != 0 && format.yHeight > 0)
+    font.height = -static_cast<int>(std::lround(format.yHeight / 20.0 * 96.0 / 72.0));
+  if ((format.dwMask & CFM_BOLD) != 0) font.weight = (format.dwEffects & CFE_BOLD) != 0 ? FW_BOLD : FW_NORMAL;
+  return font;
+}
+
+bool sameLook(const CHARFORMAT& a, const CHARFORMAT& b) {
+  return (a.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) == (b.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) &&
+         (a.dwEffects & CFE_BOLD) == (b.dwEffects & CFE_BOLD) && a.crTextColor == b.crTextColor && a.yHeight == b.yHeight;
+}
+
+}  // namespace
+
+void drawRichEdit(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
+  auto& edit = dynamic_cast<CRichEditCtrl&>(window);
+  canvas.field(box, enabled && (edit.GetStyle() & ES_READONLY) == 0);
+  const CFont* base = edit.GetFont();
+  const Ink plain = canvas.textInk(enabled);
+  const std::wstring text = edit.textRange(0, edit.GetTextLength());
+  const Box inner{box.x + 2, box.y + 2, std::max(box.w - 4, 0.0), std::max(box.h - 2, 0.0)};
+  const bool wraps = (edit.GetStyle() & ES_AUTOHSCROLL) == 0;
+  struct Piece {
+    std::wstring text;
+    CHARFORMAT format;
+  };
+  double top = inner.y;
+  long lineStart = 0;
+  while (lineStart <= static_cast<long>(text.size()) && top < inner.bottom()) {
+    const std::size_t breakAt = text.find(L'\r', static_cast<std::size_t>(lineStart));
+    const long lineEnd = breakAt == std::wstring::npos ? static_cast<long>(text.size()) : static_cast<long>(breakAt);
+    // The line's pieces of one format each, and the line's height: its tallest piece's.
+    std::vector<Piece> pieces;
+    for (long at = lineStart; at < lineEnd; ++at) {
+      const CHARFORMAT format = edit.formatAt(at);
+      if (pieces.empty() || !sameLook(pieces.back().format, format)) pieces.push_back(Piece{L"", format});
+      pieces.back().text.push_back(text[static_cast<std::size_t>(at)]);
+    }
+    canvas.look(base, plain);
+    double height = canvas.lineHeight();
+    for (const Piece& piece : pieces) {
+      const CFont font = formattedFont(base, piece.format);
+      canvas.look(&font, plain);
+      height = std::max(height, canvas.lineHeight());
+    }
+    double x = inner.x;
+    for (const Piece& piece : pieces) {
+      const CFont font = formattedFont(base, piece.format);
+      canvas.look(&font, plain);
+      canvas.ink(enabled && (piece.format.dwMask & CFM_COLOR) != 0 ? inkOf(piece.format.crTextColor) : plain);
+      // Word by word, a tab moving to the next stop from the line's start; without a horizontal
+      // scroll a word past the right edge goes to the next line, as the control wraps it.
+      std::size_t from = 0;
+      while (from < piece.text.size() && top < inner.bottom()) {
+        if (piece.text[from] == L'\t') {
+          x = inner.x + (std::floor((x - inner.x) / kTabStop) + 1) * kTabStop;
+          ++from;
+          continue;
+        }
+        std::size_t end = piece.text.find_first_of(L" \t", from);
+        end = end == std::wstring::npos ? piece.text.size() : piece.text[end] == L' ' ? end + 1 : end;
+        const std::wstring word = piece.text.substr(from, end - from);
+        const double width = canvas.textWidth(word);
+        if (wraps && x > inner.x && x + width > inner.right()) {
+          top += height;
+          x = inner.x;
+          if (top >= inner.bottom()) break;
+        }
+        const double below = top + height - canvas.lineHeight();
+        if (x < inner.right())
+          canvas.text(Box{x, below, inner.right() - x, std::min(canvas.lineHeight(), inner.bottom() - below)}, word,
+                      TextStyle{Align::left, false, false, 0});
+        x += width;
+        from = end;
+      }
+    }
+    top += height;
+    lineStart = lineEnd + 1;
+  }
+  canvas.look(base, plain);
 }
 
 void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {

@@ -6,10 +6,6 @@
 // tests/host/gallery/.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -17,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/samepixels.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -43,8 +40,10 @@ std::vector<Flow> flows(const fs::path& work) {
       {"fte",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
-       "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
-       {"4003", "4020", "4090"},
+       "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\n"
+       // The table's export preview: its bold tabs over the rows of the features.
+       "command 40032\nwindow 4334\nshow\nclick IDCANCEL\nwindow 4020\nclose\n",
+       {"4003", "4020", "4090", "4334"},
        // The table selection's menu bar with its File menu.
        "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
        "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
@@ -73,6 +72,7 @@ std::vector<Flow> flows(const fs::path& work) {
        "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nselect 4235 \"Open Pline\"\nclose\n",
        {"5464", "5481", "205"}},
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+      {"about", {"-c", "QVSDBCONNECT", "-c", "QVSABOUT"}, "colors.dxf", "window 4042\nclick IDOK\n", {"4042"}},
       {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
       {"brand",
        {"-c", "QVSDBCONNECT", "-c", "QVSBRAND"}, "colors.dxf",
@@ -129,33 +129,6 @@ std::vector<std::string> faultLines(const std::string& transcript) {
   return faults;
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-// Whether two PNG files hold the same pixels, outside the row ranges [top, bottom) of `skipped`
-// that show the run's own temporary paths and times.
-bool samePixels(const fs::path& a, const fs::path& b, const std::vector<std::pair<int, int>>& skipped) {
-  Surface first(cairo_image_surface_create_from_png(a.string().c_str()), &cairo_surface_destroy);
-  Surface second(cairo_image_surface_create_from_png(b.string().c_str()), &cairo_surface_destroy);
-  if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
-    return false;
-  const int width = cairo_image_surface_get_width(first.get()), height = cairo_image_surface_get_height(first.get());
-  if (width != cairo_image_surface_get_width(second.get()) || height != cairo_image_surface_get_height(second.get()))
-    return false;
-  const int stride = cairo_image_surface_get_stride(first.get());
-  const unsigned char* p = cairo_image_surface_get_data(first.get());
-  const unsigned char* q = cairo_image_surface_get_data(second.get());
-  for (int row = 0; row < height; ++row) {
-    if (std::ranges::any_of(skipped, [row](const auto& range) { return row >= range.first && row < range.second; })) continue;
-    for (int column = 0; column < width; ++column) {
-      std::uint32_t x = 0, y = 0;
-      std::memcpy(&x, p + row * stride + column * 4, 4);
-      std::memcpy(&y, q + row * stride + column * 4, 4);
-      if ((x & 0xFFFFFFu) != (y & 0xFFFFFFu)) return false;
-    }
-  }
-  return true;
-}
-
 // The second drawing of the compare: `drawing` with its first circle made green.
 void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
   const nwtest::RunResult made =
@@ -201,14 +174,17 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
+      {"fte-export", "fte", "0018-4334-after.png", {{52, 124}}},  // the export's times
       // Its counts bold, the fixed one green.
       {"compare", "compare", "0011-5170-shown.png", {{40, 92}}},  // the drawings' paths
       // The merge list's rows under their group's header, and the zoom's link.
       {"compare-merge", "compare", "0013-5170-after.png", {{40, 92}}},
       // The group view's colour swatches, each a bar of its colour.
       {"compare-colors", "compare", "0016-5240-shown.png"},
-      // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows.
-      {"report", "report", "0017-205-after.png", {{55, 145}}},  // the report's and the drawing's paths
+      // The viewer's last tab, past its tab control's end, brought into view under the scroll arrows;
+      // the summaries in their rich text's bold, sizes and colours.
+      {"report", "report", "0017-205-after.png", {{71, 98}, {129, 145}}},  // the report's and the drawing's paths
       // The run's totals in a fixed-pitch face, lined up in their columns; the counts centred in
       // theirs.
       {"batch-results", "batch", "0020-5515-after.png", {{196, 214}}},  // the drawing's path
@@ -227,7 +203,7 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   for (const auto& [name, flow, file, skipped] : pictures) {
     const fs::path drawn = galleryDir() / flow / file;
     const fs::path reference = nwtest::sourceDir() / "tests/host/gallery" / (name + ".png");
-    EXPECT_TRUE(samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
+    EXPECT_TRUE(nwtest::samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
                                               << " (copy it there when the change is meant)";
   }
 }

@@ -2,8 +2,8 @@
 // alone (the template's texts, the controls' default states) or, where the dialog registers one,
 // by its class in a typical state, drawn into
 // build/gallery/templates/<id>-<name>.png for a person to look at. Every picture passes the
-// snapshot's checks, and no template of the source tree is left out of the registry the
-// gallery walks.
+// snapshot's checks, a few match their references, and no template of the source tree is left
+// out of the registry the gallery walks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/templateregistry.h"
+#include "tests/host/samepixels.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -96,6 +97,23 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
     EXPECT_TRUE(fs::is_regular_file(picture));
   }
   EXPECT_EQ(faults, std::vector<std::string>{}) << galleryDir();
+
+  // The pictures that show a window's own fonts, pictures and list columns, compared pixel for
+  // pixel with the references in tests/host/gallery/templates/.
+  const std::vector<std::string> references = {
+      // The About window's logo in its picture static.
+      "4042-aboutdialog",
+      // The history lists' columns in their smaller face under the two pages' tabs.
+      "5315-watermarkhistorydlg",
+      // The block attribute viewer's lists in their smaller font under the two overviews' tabs.
+      "5492-blockattviewer",
+  };
+  for (const std::string& name : references) {
+    const fs::path drawn = galleryDir() / (name + ".png");
+    const fs::path reference = nwtest::sourceDir() / "tests/host/gallery/templates" / (name + ".png");
+    EXPECT_TRUE(nwtest::samePixels(drawn, reference)) << drawn << " differs from " << reference
+                                                      << " (copy it there when the change is meant)";
+  }
 }
 
 }  // namespace

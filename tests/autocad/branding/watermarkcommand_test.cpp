@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "autocad/branding/watermarkverify.h"
 #include "autocad/common/certhistory.h"
 #include "autocad/common/taggedtext.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/dbapserv.h"
 #include "platform/cad/edinput.h"
 #include "platform/cad/edsysvar.h"
 #include "platform/ui/afxcmn.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/scripteddriver.h"
 #include "platform/ui/windowtable.h"
 #include "tests/autocad/branding/certifieddrawing.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -369,6 +374,7 @@ class HistoryDialog : public CertifiedDrawing {
 };
 
 TEST_F(HistoryDialog, ListsEveryEntryAndMarksTheModifiedOnes) {
+  ASSERT_EQ(nw::cad::registerHostProduct(nwtest::binDir().wstring()), ERROR_SUCCESS);
   dialog_.entries = {Entry(L"1700000300", 50, 5, false), Entry(L"1700000200", 50, 5, true),
                      Entry(L"1700000100", 40, 0, false)};
   dialog_.record.checksum = {1, 2, 3, 4, 5};
@@ -398,6 +404,21 @@ TEST_F(HistoryDialog, ListsEveryEntryAndMarksTheModifiedOnes) {
     item.iItem = 0;
     ASSERT_TRUE(list->GetItem(&item));
     EXPECT_NE(item.iImage, 1);
+    // The modified entry's mark is the installed not-conforming icon, not a blank picture.
+    CImageList expected;
+    expected.Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 1);
+    ASSERT_EQ(AddInstalledIcon(&expected, 209), 0);
+    std::vector<std::optional<COLORREF>> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixels.push_back(expected.pixelAt(0, x, y));
+    EXPECT_TRUE(std::ranges::any_of(pixels, [](const auto& pixel) { return pixel.has_value(); }));
+    EXPECT_EQ(list->rowPicture(1).pixels, pixels);
+    // Both lists in the smaller "Sans Serif" face.
+    LOGFONTW font{};
+    ASSERT_NE(list->GetFont(), nullptr);
+    list->GetFont()->GetLogFont(&font);
+    EXPECT_EQ(font.lfHeight, -10);
+    EXPECT_STREQ(font.lfFaceName, L"Sans Serif");
   }
   EXPECT_EQ(dialog_.GetDlgItem(CAcadWatermarkHistoryDlg::kChecksumValue)->windowText(), L"1, 2, 3, 4, 5");
   EXPECT_TRUE(basic.IsWindowVisible());

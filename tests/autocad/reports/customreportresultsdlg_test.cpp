@@ -171,6 +171,14 @@ TEST_F(CustomReportResultsWindow, SectionBandFollowsTheGridsColumnsAndScrolling)
   drawn(lines, titles);
   EXPECT_EQ(lines, std::vector<int>{middle(2, 0)});
   EXPECT_EQ(titles, std::vector<std::wstring>{L"Walls"});
+  // The titles in the grid header's font: 8 points (80 tenths), bold Arial.
+  for (const PaintOp& op : dialog_->sectionBand().ops()) {
+    if (op.kind != PaintOp::Kind::Text) continue;
+    ASSERT_TRUE(op.font.has_value());
+    EXPECT_EQ(op.font->height, -10);
+    EXPECT_EQ(op.font->weight, 700);
+    EXPECT_EQ(op.font->faceName, L"Arial");
+  }
 
   list.Scroll(SIZE{400, 0});
   SCROLLINFO scroll{};

@@ -3,6 +3,8 @@
 // (read back through the rich edit control's RTF reader) and their chunked stream.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "autocad/reports/reportstatistics.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/reports/tooltiplistctrl.h"
@@ -238,6 +240,47 @@ TEST(ViewerSummaries, FileSummaryByStatusAndBranding) {
   FileReportResult educational = SummaryDrawing();
   educational.educationalVersion = true;
   EXPECT_NE(Shown(BuildFileSummaryRtf(educational, L"")).find(L"(educational)"), std::wstring::npos);
+}
+
+// The file summary as the rich edit shows it: the drawing's path bold and larger, a missing
+// file's status bold in red, the conformed count dark blue, the labels plain in the smaller size.
+TEST(ViewerSummaries, FileSummaryKeepsItsBoldSizesAndColours) {
+  FileReportResult notFound = SummaryDrawing();
+  notFound.status = 1;
+  const RtfDocument document = ReadRtfDocument(nw::toUtf8(BuildFileSummaryRtf(notFound, L"").str()));
+  // The format of the character `skip` characters into the first `piece`.
+  const auto formatOf = [&](const std::wstring& piece, std::size_t skip) {
+    const std::size_t at = document.text.find(piece);
+    EXPECT_NE(at, std::wstring::npos) << piece;
+    const long position = static_cast<long>(CRichEditCtrl::controlLength(document.text.substr(0, at + skip)));
+    CHARFORMAT format;
+    for (const CRichEditCtrl::Run& run : document.runs)
+      if (position >= run.start && position < run.end) format = run.format;
+    return format;
+  };
+  struct Case {
+    std::wstring piece;
+    std::size_t skip;
+    bool bold;
+    std::optional<COLORREF> colour;  // none: the control's own
+    LONG twips;
+  } cases[] = {
+      {L"C:\\jobs", 0, true, std::nullopt, 180},
+      {L"(file not found)", 0, true, RGB(255, 0, 0), 180},
+      {L"Features", 0, false, std::nullopt, 160},
+      {L"Conformed\t\t", 11, false, RGB(0, 77, 187), 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    const CHARFORMAT format = formatOf(c.piece, c.skip);
+    EXPECT_NE(format.dwMask & CFM_BOLD, 0u);
+    EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, c.bold);
+    EXPECT_EQ((format.dwMask & CFM_COLOR) != 0, c.colour.has_value());
+    if (c.colour) {
+      EXPECT_EQ(format.crTextColor, *c.colour);
+    }
+    EXPECT_EQ(format.yHeight, c.twips);
+  }
 }
 
 TEST(ViewerSummaries, FileListImagesAndBrandingMessages) {
