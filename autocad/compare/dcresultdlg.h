@@ -172,6 +172,7 @@ class CDcResultDlg : public CDialog {
   void FillLayoutList(const std::vector<CString>& names);
   void SaveDrawing(bool one, bool cancelCommand);
   void SaveDrawingAs(bool one);
+  void ReportFailedSave(const CString& why);
   // The drawing's document when it is open, after the history-clearing question; null when
   // it is closed or the user said No.
   AcApDocument* DocumentToSave(const CString& fileName);

@@ -7,9 +7,11 @@
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/compare/dcwindowlayout.h"
 #include "autocad/reports/dccomautomation.h"
+#include "autocad/scan/comcommand.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/popupmenu.h"
 #include "qvslib/src/base/progressdlg.h"
@@ -100,14 +102,24 @@ AcApDocument* CDcResultDlg::DocumentToSave(const CString& fileName) {
   return document;
 }
 
+// The merged drawing stays open with its changes; the box and the failed run say that the file
+// on disk does not hold them, and why (the host's reason names the file).
+void CDcResultDlg::ReportFailedSave(const CString& why) {
+  ::MessageBox(nullptr, L"Error during attempt to save file !!!\r\n" + why, kTitle, MB_OK | MB_ICONERROR);
+  nw::ed::commandProcessor().noteFailed((L"Error during attempt to save file: " + why).GetString());
+}
+
 void CDcResultDlg::SaveDrawing(bool one, bool cancelCommand) {
   if (!engine_) return;
   try {
     if (cancelCommand) acedCommandS(RTNONE);
-    AcApDocument* document = DocumentToSave(one ? engine_->drawingOne.fileName : engine_->drawingTwo.fileName);
+    const CString fileName = one ? engine_->drawingOne.fileName : engine_->drawingTwo.fileName;
+    AcApDocument* document = DocumentToSave(fileName);
     if (document == nullptr) return;
     ActivateWithDatabase(document);
-    SendComCommand(L"_QSAVE ");
+    CString failure;
+    if (!SendComCommand(L"_QSAVE ", &failure)) failure = fileName + L" is not the current drawing.";
+    if (!failure.IsEmpty()) ReportFailedSave(failure);
   } catch (...) {
   }
 }
@@ -128,7 +140,7 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
     acutRelRb(chosen);
     if (name.IsEmpty()) return;
     if (document->database()->saveAs(name, true, AcDb::kDHL_3200) != Acad::eOk) {
-      ::MessageBox(nullptr, L"Error during attempt to save file !!!", kTitle, MB_OK | MB_ICONERROR);
+      ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
     fileName = name;

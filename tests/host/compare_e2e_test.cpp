@@ -1,12 +1,15 @@
 // Drawing compare as the administrator runs it from the default set-up: two drawings made with
 // ezdxf, chosen in the file selection window, and the total the result window shows; a drawing
-// that cannot be read fails the compare, rather than showing no differences.
+// that cannot be read fails the compare, rather than showing no differences. Merges copy the
+// rows chosen on the Merge page and the Save menu writes them, read back with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -61,6 +64,89 @@ TEST(CompareE2E, ADrawingThatCannotBeReadFailsTheCompareNamingIt) {
     EXPECT_NE(run.err.find("nwhost: command \"QVSDWGCMP\" in good.dxf: " + line), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   }
+}
+
+// Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
+// a line on its own layer B and a circle elsewhere on its SHARED of another colour. The Merge
+// page lists layers A, SHARED, B (rows 0 to 2), then one's circle, two's circle and two's line
+// (rows 3 to 5).
+void WriteMergePair(const fs::path& one, const fs::path& two) {
+  const std::string script =
+      "import sys, ezdxf\n"
+      "def drawing(layers, entities, path):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    for name, colour in layers: doc.layers.add(name, color=colour)\n"
+      "    for add in entities: add(doc.modelspace())\n"
+      "    doc.saveas(path)\n"
+      "drawing([('A', 1), ('SHARED', 2)], [lambda m: m.add_line((0, 0), (10, 0), dxfattribs={'layer': 'A'}),\n"
+      "    lambda m: m.add_circle((5, 5), 3, dxfattribs={'layer': 'SHARED'})], sys.argv[1])\n"
+      "drawing([('B', 3), ('SHARED', 5)], [lambda m: m.add_line((0, 0), (10, 0), dxfattribs={'layer': 'A'}),\n"
+      "    lambda m: m.add_line((0, 10), (10, 10), dxfattribs={'layer': 'B'}),\n"
+      "    lambda m: m.add_circle((50, 5), 3, dxfattribs={'layer': 'SHARED'})], sys.argv[2])\n";
+  const auto written = nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+}
+
+// The answers up to the result window, then two's line and two's circle copied into drawing
+// one, then `save`: the Save menu's steps.
+std::string MergeAnswers(const nwtest::DefaultSetup& setup, const fs::path& one, const fs::path& two,
+                         const std::string& save) {
+  return setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+         two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+         "select 5217 4\nclick 5215\nclick 5230\n" + save + "window 5170\nclose\n";
+}
+
+// The saved drawing one holds the two copied entities and the layer B one of them needs, and
+// nothing else changed: its own SHARED keeps its colour, every other object its handle.
+TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path before = setup / "out/one-before.dxf";
+  WriteMergePair(one, two);
+  fs::copy_file(one, before);
+  const std::string twoText = nwtest::readText(two);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+                              MergeAnswers(setup, one, two, "menu \"Save File One\"\nmsgbox yes \"Saving file\"\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto changes = nwtest::dxfCompare(before, one);
+  EXPECT_EQ(changes.out,
+            "entity #37 (LINE in *Model_Space) is new in the saved file\n"
+            "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
+            "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+            "*Model_Space: LINE on layer B: 0 before, 1 after\n"
+            "appids record 'Normwright' is new in the saved file\n"
+            "layers record 'B' is new in the saved file\n");
+  EXPECT_EQ(nwtest::readText(two), twoText);
+}
+
+// A merged drawing that cannot be written, saved in place or under a new name: the box says the
+// save failed and why, the run fails naming the file, and the drawings on disk are as they were.
+TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path copy = setup / "out/merged.dxf";
+  WriteMergePair(one, two);
+  const std::string oneText = nwtest::readText(one);
+  const std::vector<std::pair<std::string, std::string>> saves = {
+      {"Save File One", "menu \"Save File One\"\nmsgbox yes \"Saving file\"\n"},
+      {"Save File One As", "menu \"Save File One As ...\"\nmsgbox yes \"Saving file\"\nfile \"" + copy.string() + "\"\n"},
+  };
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(12000))
+    for (const auto& [name, save] : saves) {
+      SCOPED_TRACE(std::string(fault.name) + ", " + name);
+      const fs::path target = name == "Save File One" ? one : copy;
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+                                  MergeAnswers(setup, one, two, save + "msgbox ok \"" + fault.cause + "\"\n"),
+                                  fault.conditions);
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      const std::string line = "Error during attempt to save file: cannot write \"" + target.string() + "\"";
+      EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(fault.cause), std::string::npos) << run.err;
+      EXPECT_EQ(nwtest::readText(one), oneText);
+      EXPECT_FALSE(fs::exists(copy));
+    }
 }
 
 }  // namespace
