@@ -498,7 +498,7 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
 
 // A save the standards database cannot take (a file-size limit below the database's size): the
 // database stays as it was, the box says which table could not be written and the database's
-// reason, and the edit is still there to save or give up when the editor closes.
+// reason, and the edit is still there to save or give up when the editor closes; the run fails.
 TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy) {
   const nwtest::DefaultSetup setup;
   const std::string before = setup.standardsSql(".dump");
@@ -509,7 +509,8 @@ TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy)
                                   "msgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\\n[SQLite]\"\n"
                                   "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
                               {{}, 8192});
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Table 'Demo' could not be exported."), std::string::npos) << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
@@ -533,7 +534,8 @@ TEST(FeatureTableEditorE2E, ASaveWhileAnotherProgramHoldsTheDatabaseLeavesItAsIt
                          "msgbox ok \"ERROR: Couldn't export table 'Demo'\\na changed feature\\n[SQLite]\"\n"
                          "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
   }
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Table 'Demo' could not be exported."), std::string::npos) << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
