@@ -516,7 +516,7 @@ TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy)
 
 // A save while another program holds the standards database's write lock (past the data
 // source's wait): the box says which row could not be written and the database's reason, the
-// database stays as it was, and the edit is still there when the editor closes.
+// database stays as it was, and the edit is still there when the editor closes; the run fails.
 TEST(FeatureTableEditorE2E, ASaveWhileAnotherProgramHoldsTheDatabaseLeavesItAsItWasAndSaysWhy) {
   const nwtest::DefaultSetup setup;
   {
