@@ -127,6 +127,70 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
 }
 
+// An edit of a feature whose key-ins hold numbers: the save writes what the user changed (a
+// colour, a hatch scale typed in, written with six decimals) and keeps every other number as it
+// was stored: "45" is not rewritten "45.000000" nor 2.123456789 rounded to 2.123457. For a hatch,
+// a polyline's linestyle scale, a multileader's sizes, a block's scale and angle, and a text
+// whose colour is changed and set back.
+TEST(FeatureTableEditorE2E, AnEditKeepsTheStoredTextOfTheNumbersTheUserDidNotChange) {
+  const nwtest::DefaultSetup setup;
+  struct Edited {
+    std::string feature, type, id, keyins;  // the key-ins stored in place of the demo's
+    std::string steps, saved;               // what the user does to the feature; its key-ins saved
+  };
+  const std::string hatch = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
+                            "scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale %;hatch_spacing 0.5;hatch_draftby "
+                            "1;place hatch";
+  const auto with = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::vector<Edited> edited = {
+      {"Concrete", "71", "6", with(hatch, "%", "2.123456789"), "select 4064 \"3\"\n",
+       with(with(hatch, "%", "2.123456789"), "color 8", "color 3")},
+      {"Lines on 0", "71", "1", with(hatch, "%", "2.123456789"),
+       "window 4033\nselect 4113 0\nwindow 4048\nset 4817 \"3\"\nwindow 4020\n", with(hatch, "%", "3.000000")},
+      {"Boundaries", "4", "4",
+       "active level BOUNDARY;active color 3;active style HIDDEN;active weight 35;linestyle scale 2.75000001;place "
+       "smartline", "select 4064 \"4\"\n",
+       "active level BOUNDARY;active color 4;active style HIDDEN;active weight 35;linestyle scale 2.75000001;place "
+       "smartline"},
+      {"Texts on 0", "72", "2",
+       "active level 0;active color 1;mlead_lead_arrowsize 0.18;mlead_lead_lenddist 8;mlead_txt_height 2.123456789;"
+       "mlead_txt_landgap 1.25;place multileader", "select 4064 \"2\"\n",
+       "active level 0;active color 2;mlead_lead_arrowsize 0.18;mlead_lead_lenddist 8;mlead_txt_height 2.123456789;"
+       "mlead_txt_landgap 1.25;place multileader"},
+      {"Valves", "2", "7",
+       "active level SYMBOLS;active color 2;active cell VALVE;attach library DemoBlocks;active pattern scale 2;"
+       "active angle 90.50;attribute dialog 0;place cell icon", "select 4064 \"5\"\n",
+       "active level SYMBOLS;active color 5;active cell VALVE;attach library DemoBlocks;active pattern scale 2;"
+       "active angle 90.50;attribute dialog 0;place cell icon"},
+      // A colour changed and set back: the row stays as it was.
+      {"Notes", "17", "5", "active level NOTES;active color 5;textstyle active NOTES;active txheight 2.50;wordprocessor "
+       "place text icon", "select 4064 \"3\"\nselect 4064 \"5\"\n", "active level NOTES;active color 5;textstyle "
+       "active NOTES;active txheight 2.50;wordprocessor place text icon"}};
+  const auto row = [](const Edited& e, const std::string& keyins) {
+    return "INSERT INTO Table_Demo VALUES('" + e.feature + "','',2," + e.type + "," + e.id + ",0,'" + e.type +
+           "',258,'','','" + keyins + "','','','','');";
+  };
+  std::string steps;
+  std::vector<std::string> lost, gained;
+  for (const Edited& e : edited) {
+    setup.standardsSql("UPDATE Table_Demo SET Type = " + e.type + ", Match_Types = '" + e.type + "', UserKeyin1 = '" +
+                       e.keyins + "' WHERE Feature = '" + e.feature + "';");
+    steps += "select 4052 \"Demo\" \"" + e.feature + "\"\n" + e.steps;
+    if (e.saved == e.keyins) continue;
+    lost.push_back("-" + row(e, e.keyins));
+    gained.push_back("+" + row(e, e.saved));
+  }
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, steps));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::sort(lost.begin(), lost.end());
+  std::sort(gained.begin(), gained.end());
+  lost.insert(lost.end(), gained.begin(), gained.end());
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
+}
+
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
 // change nothing else; the new row is the one added.
 TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
@@ -436,16 +500,14 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
 }
 
 // A block feature with a mirrored scale or a negative angle shown on its feature-type tab and then
-// edited elsewhere (its colour): the save keeps the scale and the angle as stored, since showing a
-// feature changes nothing in it.
+// edited elsewhere (its colour): the save keeps the scale and the angle as they were stored, since
+// showing a feature changes nothing in it.
 TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegativeAngle) {
   struct Case {
     const char* stored;  // the Valves key-in the case stores in place of the demo's
     const char* demo;
-    const char* saved;  // the key-in as the save writes it
   };
-  const Case cases[] = {{"active angle -45;", "active angle 90;", "active angle -45;"},
-                        {"active pattern scale -1;", "active pattern scale 2;", "active pattern scale -1.0000000000;"}};
+  const Case cases[] = {{"active angle -45;", "active angle 90;"}, {"active pattern scale -1;", "active pattern scale 2;"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const nwtest::DefaultSetup setup;
@@ -456,7 +518,7 @@ TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegative
                                                         "window 4020\nselect 4064 \"3\"\n"));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Valves';");
-    EXPECT_NE(keyins.find(c.saved), std::string::npos) << keyins;
+    EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
   }
 }

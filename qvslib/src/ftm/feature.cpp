@@ -221,6 +221,7 @@ Feature& Feature::operator=(const Feature& other) {
   IsBound = other.IsBound;
   Stored = other.Stored;
   storedKeyinsSymbology_ = other.storedKeyinsSymbology_;
+  storedKeyins_ = other.storedKeyins_;
   return *this;
 }
 

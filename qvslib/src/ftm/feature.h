@@ -125,12 +125,15 @@ class Feature : public CObject {
 
   // Writing the keyin text from the symbology (keyingeneration.cpp); nothing without Commands.
   // precision: the decimals of a uniform block scale. Text features drafted by ranges get their
-  // ranged size checks set, Leader features their element type and its two match flags.
+  // ranged size checks set, Leader features their element type and its two match flags. A number
+  // the replaced text states for the same keyword with the same value keeps that text ("45",
+  // 2.123456789), so only the values that changed take the generated form.
   void GenerateKeyins(int precision);
   // keepUserKeyins: the unmapped keyins of the old text stay beside the keyins they stood by.
-  // Nothing changes while the symbology is still the one the stored text was read for
-  // (MarkKeyinsStored): writing it again would only change the stored text's form. A text that
-  // replaces one ends as that one did (with or without its ";").
+  // While the symbology is the one the stored text was read for (MarkKeyinsStored), the text is
+  // the stored one, also after a value was changed and set back: writing it again would only
+  // change the stored text's form. A text that replaces one ends as that one did (with or without
+  // its ";").
   void UpdateKeyins(int precision, bool keepUserKeyins);
   void RegenerateKeyins();
   // The Keyins text, as read from the store, stands for the symbology as it is now.
@@ -189,4 +192,5 @@ class Feature : public CObject {
   void DescribeElement(const SymbologyRecord& record, int elementClass);
 
   std::size_t storedKeyinsSymbology_ = 0;  // fingerprint of the symbology the stored text stands for
+  CString storedKeyins_;                   // that stored text
 };

@@ -1,5 +1,5 @@
-// Writing a feature's keyin text from its symbology, keeping the user's own keyins, and turning
-// host command lines into keyins.
+// Writing a feature's keyin text from its symbology, keeping the user's own keyins and the
+// written form of the numbers that did not change, and turning host command lines into keyins.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/base/leadingnumber.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -60,10 +61,45 @@ CString MleaderLinetype(const CString& linetype) {
   return linetype;
 }
 
+// The numbers a keyin text states, keyword by keyword (a later keyin of a keyword wins, as in
+// reading). A regenerated number that reads back as the same value keeps the text it was stored
+// with, so a save rewrites only the values the user changed: "45" stays "45" and 2.123456789 is
+// not rounded to six decimals.
+class StoredNumbers {
+ public:
+  StoredNumbers(IFeatureCommands& commands, const CString& keyins) {
+    if (!commands.mapping) return;
+    KeyinWalk walk(commands, keyins);
+    CString keyin;
+    while (walk.Next(keyin)) {
+      CString command, keyword, arguments;
+      if (!commands.mapping->ParseKeyin(keyin, command, keyword, arguments)) continue;
+      std::erase_if(numbers_, [&keyword](const Stored& stored) { return IsKeyword(stored.keyword, keyword); });
+      // Only an argument that is one number whole ("2 3", two scales, is not the number 2), held
+      // as reading takes it, so an unchanged field compares equal to the bit.
+      if (ParseDouble(arguments, nullptr)) numbers_.push_back({keyword, arguments, LeadingNumber(arguments)});
+    }
+  }
+
+  // The stored text of the keyword's number when it is `value`, else `written`.
+  CString Kept(const wchar_t* keyword, double value, const CString& written) const {
+    for (const Stored& stored : numbers_)
+      if (IsKeyword(stored.keyword, keyword)) return stored.value == value ? stored.text : written;
+    return written;
+  }
+
+ private:
+  struct Stored {
+    CString keyword, text;
+    double value;
+  };
+  std::vector<Stored> numbers_;
+};
+
 // The text being built: keyins joined by ";".
 class KeyinText {
  public:
-  explicit KeyinText(const IFeatureCommands* commands) : commands_(commands) {}
+  KeyinText(const IFeatureCommands* commands, const StoredNumbers& stored) : commands_(commands), stored_(stored) {}
 
   // A ";" unless the text is empty or already ends with one.
   void EndItem() {
@@ -80,11 +116,19 @@ class KeyinText {
   void AddWhen(bool check, const wchar_t* keyword, const CString& value) {
     if (check) Add(keyword, value);
   }
+  // A number: the text it is stored with when it still has that value, else `written`.
+  void AddNumber(const wchar_t* keyword, double value, const CString& written) {
+    Add(keyword, stored_.Kept(keyword, value, written));
+  }
+  void AddNumberWhen(bool check, const wchar_t* keyword, double value, CString (*format)(double)) {
+    if (check) AddNumber(keyword, value, format(value));
+  }
   void Replace(const CString& text) { text_ = text; }
   const CString& text() const { return text_; }
 
  private:
   const IFeatureCommands* commands_;
+  const StoredNumbers& stored_;
   CString text_;
 };
 
@@ -133,12 +177,13 @@ CString Feature::BuildKeyins(int precision) {
   FeatureSymbology& s = Symbology;
   auto& elm = s.rec.elm;
   auto on = [&s](int slot) { return s.Check(slot) != 0; };
-  KeyinText out(Commands);
+  const StoredNumbers stored(*Commands, Keyins);
+  KeyinText out(Commands, stored);
   out.AddWhen(on(bCheckLevel), L"active level", TextOf(s.rec.cLevelNameA));
   out.AddWhen(on(bCheckColour), L"active color", Colour(s.rec.iColour));
   out.AddWhen(on(bCheckStyle), L"active style", LineStyle(TextOf(s.rec.cLineStyleNameA)));
   out.AddWhen(on(bCheckWeight), L"active weight", Weight(s.rec.iWeight));
-  out.AddWhen(on(bCheckLineStyleScale), L"linestyle scale", FixedValue(elm.props.dUDLScale));
+  out.AddNumberWhen(on(bCheckLineStyleScale), L"linestyle scale", elm.props.dUDLScale, FixedValue);
   const CString draftCommands = TextOf(s.cDraftCommandA);
   const CString draftKeyins = MapDraftCommandsToKeyins(s);
 
@@ -152,14 +197,14 @@ CString Feature::BuildKeyins(int precision) {
       }
       if (on(bCheckCellScale)) {
         if (cell.dCellScaleX == cell.dCellScaleY && cell.dCellScaleY == cell.dCellScaleZ) {
-          out.Add(L"active pattern scale", Decimals(cell.dCellScaleX, precision));
+          out.AddNumber(L"active pattern scale", cell.dCellScaleX, Decimals(cell.dCellScaleX, precision));
         } else {
-          out.Add(L"active pattern scalex", Compact(cell.dCellScaleX));
-          out.Add(L"active pattern scaley", Compact(cell.dCellScaleY));
-          out.Add(L"active pattern scalez", Compact(cell.dCellScaleZ));
+          out.AddNumber(L"active pattern scalex", cell.dCellScaleX, Compact(cell.dCellScaleX));
+          out.AddNumber(L"active pattern scaley", cell.dCellScaleY, Compact(cell.dCellScaleY));
+          out.AddNumber(L"active pattern scalez", cell.dCellScaleZ, Compact(cell.dCellScaleZ));
         }
       }
-      out.AddWhen(on(bCheckCellAngle), L"active angle", Compact(cell.dCellAngle));
+      out.AddNumberWhen(on(bCheckCellAngle), L"active angle", cell.dCellAngle, Compact);
       out.AddWhen(on(bCheckCellMaxSize), L"cell_maxsize",
                   Integer(cell.iMaxSize) + (cell.iMaxSizeInElements == 0 ? L" KB" : L""));
       out.Add(L"attribute dialog", on(bAttributeDialog) ? L"1" : L"0");
@@ -170,7 +215,7 @@ CString Feature::BuildKeyins(int precision) {
       if (draftCommands.CompareNoCase(L"_MLINE") == 0) {
         out.AddWhen(on(bCheckMlineStyle), L"mlinestyle edit style", TextOf(elm.linear.cMlineStyleNameA));
         out.AddWhen(on(bCheckMlineJustification), L"mlinestyle justify", Integer(elm.linear.iMlineJustification));
-        out.AddWhen(on(bCheckMlineScale), L"mlinestyle set lsscale", FixedValue(elm.linear.dMlineScale));
+        out.AddNumberWhen(on(bCheckMlineScale), L"mlinestyle set lsscale", elm.linear.dMlineScale, FixedValue);
       }
       out.Add(draftKeyins);
       break;
@@ -187,10 +232,10 @@ CString Feature::BuildKeyins(int precision) {
         if (on(bRangeTextWidth)) s.Check(bCheckTextWidth) = 1;
       }
       if (on(bCheckTextWidth) && on(bCheckTextHeight) && text.dFontSizeX == text.dFontSizeY) {
-        out.Add(L"active txsize", Compact(text.dFontSizeY));
+        out.AddNumber(L"active txsize", text.dFontSizeY, Compact(text.dFontSizeY));
       } else {
-        out.AddWhen(on(bCheckTextWidth), L"active txwidth", Compact(text.dFontSizeX));
-        out.AddWhen(on(bCheckTextHeight), L"active txheight", Compact(text.dFontSizeY));
+        out.AddNumberWhen(on(bCheckTextWidth), L"active txwidth", text.dFontSizeX, Compact);
+        out.AddNumberWhen(on(bCheckTextHeight), L"active txheight", text.dFontSizeY, Compact);
       }
       if (on(bCheckLineSpacing)) {
         const double h = on(bCheckTextHeight) && text.dFontSizeY > 0 ? text.dFontSizeY : 1.0;
@@ -215,13 +260,13 @@ CString Feature::BuildKeyins(int precision) {
       out.AddWhen(on(bCheckColour), L"dimension color", Colour(s.rec.iColour));
       out.AddWhen(on(bCheckWeight), L"dimension weight", Weight(s.rec.iWeight));
       if (on(bCheckLevel)) out.Add(L"dimension level " + TextOf(s.rec.cLevelNameA));
-      out.AddWhen(on(bCheckDimTextHeight), L"dimension text height", Compact(data.text.dHeight));
+      out.AddNumberWhen(on(bCheckDimTextHeight), L"dimension text height", data.text.dHeight, Compact);
       out.AddWhen(on(bCheckExtColour), L"dimension extension color", Colour(static_cast<int>(data.extension.uiColour)));
       out.AddWhen(on(bCheckExtWeight), L"dimension extension weight", Weight(static_cast<int>(data.extension.uiWeight)));
-      out.AddWhen(on(bCheckExtOffset), L"dimension extension offset", Compact(data.extension.dOffset));
-      out.AddWhen(on(bCheckExtExtension), L"dimension extension extent", Compact(data.extension.dExtension));
+      out.AddNumberWhen(on(bCheckExtOffset), L"dimension extension offset", data.extension.dOffset, Compact);
+      out.AddNumberWhen(on(bCheckExtExtension), L"dimension extension extent", data.extension.dExtension, Compact);
       out.AddWhen(on(bCheckDimTextOrientation), L"dimension text location", Integer(data.text.iOrientation));
-      out.AddWhen(on(bCheckDimTextMargin), L"dimension text margin", Compact(data.text.dMargin));
+      out.AddNumberWhen(on(bCheckDimTextMargin), L"dimension text margin", data.text.dMargin, Compact);
       out.AddWhen(on(bCheckDimFont), L"dimension font", TextOf(data.text.cFontNameA));
       out.AddWhen(on(bCheckDimTextColour), L"dimension text color", Colour(static_cast<int>(data.text.uiColour)));
       out.AddWhen(on(bCheckDimTextWeight), L"dimension text weight", Weight(static_cast<int>(data.text.uiWeight)));
@@ -240,12 +285,12 @@ CString Feature::BuildKeyins(int precision) {
         out.AddWhen(on(bCheckLeaderDimStyle), L"leader_dimstyle", TextOf(leader.cDimStyleNameA));
         out.AddWhen(on(bCheckLeaderType), L"leader_type", Integer(leader.iType));
         out.AddWhen(on(bCheckLeaderArrowType), L"leader_arrowtype", Integer(leader.iArrowType));
-        out.AddWhen(on(bCheckLeaderArrowSize), L"leader_arrowsize", FixedValue(leader.dArrowSize));
+        out.AddNumberWhen(on(bCheckLeaderArrowSize), L"leader_arrowsize", leader.dArrowSize, FixedValue);
         out.AddWhen(on(bCheckLeaderLineweight), L"leader_lineweight", Weight(static_cast<int>(leader.ulDimLineweight)));
         out.AddWhen(on(bCheckLeaderLineColour), L"leader_linecolor", Colour(static_cast<int>(leader.ulDimLineColor)));
-        out.AddWhen(on(bCheckLeaderTextOffset), L"leader_txtoffset", FixedValue(leader.dTxtOffset));
+        out.AddNumberWhen(on(bCheckLeaderTextOffset), L"leader_txtoffset", leader.dTxtOffset, FixedValue);
         out.AddWhen(on(bCheckLeaderTextPosition), L"leader_txtpos", Integer(leader.iTxtPosition));
-        out.AddWhen(on(bCheckLeaderTextSize), L"leader_txtsize", FixedValue(leader.dTxtSize));
+        out.AddNumberWhen(on(bCheckLeaderTextSize), L"leader_txtsize", leader.dTxtSize, FixedValue);
         if (DraftingAppliesDrawingScale()) out.Add(L"dimension scale", FixedValue(CurrentDrawingScale()));
       } else {
         const auto& m = elm.mleader;
@@ -255,10 +300,10 @@ CString Feature::BuildKeyins(int precision) {
         out.AddWhen(on(bCheckMleaderStyle), L"mlead_leadstyle", TextOf(m.cStyleNameA));
         out.AddWhen(on(bCheckMleaderLeaderType), L"mlead_lead_type", Integer(m.iLeaderType));
         out.AddWhen(on(bCheckMleaderArrow), L"mlead_lead_arrow", TextOf(m.cArrowNameA));
-        out.AddWhen(on(bCheckMleaderArrowSize), L"mlead_lead_arrowsize", FixedValue(m.dArrowSize));
+        out.AddNumberWhen(on(bCheckMleaderArrowSize), L"mlead_lead_arrowsize", m.dArrowSize, FixedValue);
         out.AddWhen(on(bCheckMleaderLeaderColour), L"mlead_lead_color", Colour(m.iLeaderColour));
         out.AddWhen(on(bCheckMleaderLineweight), L"mlead_lead_lineweight", Weight(m.iLeaderLineweight));
-        out.AddWhen(on(bCheckMleaderLandingDistance), L"mlead_lead_lenddist", FixedValue(m.dLandingDistance));
+        out.AddNumberWhen(on(bCheckMleaderLandingDistance), L"mlead_lead_lenddist", m.dLandingDistance, FixedValue);
         out.AddWhen(on(bCheckMleaderLineType), L"mlead_lead_linetype", MleaderLinetype(TextOf(m.cLeaderLineTypeA)));
         out.AddWhen(on(bCheckMleaderHorizLanding), L"mlead_lead_horlending", Integer(m.iHorizLanding));
         out.AddWhen(on(bCheckMleaderTextStyle), L"mlead_txt_style", TextOf(m.cTextStyleNameA));
@@ -266,12 +311,12 @@ CString Feature::BuildKeyins(int precision) {
         out.AddWhen(on(bCheckMleaderAttachType), L"mlead_txt_attachtype", Integer(m.iAttachType));
         out.AddWhen(on(bCheckMleaderLeftAttach), L"mlead_txt_leftattachtype", Integer(m.iLeftAttach));
         out.AddWhen(on(bCheckMleaderRightAttach), L"mlead_txt_rightattachtype", Integer(m.iRightAttach));
-        out.AddWhen(on(bCheckMleaderTextWidth), L"mlead_txt_width", FixedValue(m.dTextWidth));
-        out.AddWhen(on(bCheckMleaderTextHeight), L"mlead_txt_height", FixedValue(m.dTextHeight));
-        out.AddWhen(on(bCheckMleaderTextRotation), L"mlead_txt_rotation", FixedValue(m.dTextRotation));
-        out.AddWhen(on(bCheckMleaderLineSpacingFactor), L"mlead_txt_lnspcfactor", FixedValue(m.dLineSpacingFactor));
-        out.AddWhen(on(bCheckMleaderLineSpacingDist), L"mlead_txt_lnspcdist", FixedValue(m.dLineSpacingDist));
-        out.AddWhen(on(bCheckMleaderLandingGap), L"mlead_txt_landgap", FixedValue(m.dLandingGap));
+        out.AddNumberWhen(on(bCheckMleaderTextWidth), L"mlead_txt_width", m.dTextWidth, FixedValue);
+        out.AddNumberWhen(on(bCheckMleaderTextHeight), L"mlead_txt_height", m.dTextHeight, FixedValue);
+        out.AddNumberWhen(on(bCheckMleaderTextRotation), L"mlead_txt_rotation", m.dTextRotation, FixedValue);
+        out.AddNumberWhen(on(bCheckMleaderLineSpacingFactor), L"mlead_txt_lnspcfactor", m.dLineSpacingFactor, FixedValue);
+        out.AddNumberWhen(on(bCheckMleaderLineSpacingDist), L"mlead_txt_lnspcdist", m.dLineSpacingDist, FixedValue);
+        out.AddNumberWhen(on(bCheckMleaderLandingGap), L"mlead_txt_landgap", m.dLandingGap, FixedValue);
         out.AddWhen(on(bCheckMleaderTextDirection), L"mlead_txt_direction", Integer(m.iTextDirection));
         out.AddWhen(on(bCheckMleaderTextFrame), L"mlead_txt_textframe", Integer(m.iTextFrame));
         out.AddWhen(on(bCheckMleaderBackgroundMask), L"mlead_txt_backmask", Integer(m.iBackgroundMask));
@@ -283,9 +328,9 @@ CString Feature::BuildKeyins(int precision) {
       const auto& hatch = elm.hatch;
       out.AddWhen(on(bCheckHatchType), L"hatch_type", Integer(hatch.iType));
       out.AddWhen(on(bCheckHatchPattern), L"hatch_pattern", TextOf(hatch.cPatternNameA));
-      out.AddWhen(on(bCheckHatchAngle), L"hatch_angle", FixedValue(hatch.dAngle));
-      out.AddWhen(on(bCheckHatchScale), L"hatch_scale", FixedValue(hatch.dScale));
-      out.AddWhen(on(bCheckHatchSpacing), L"hatch_spacing", FixedValue(hatch.dSpacing));
+      out.AddNumberWhen(on(bCheckHatchAngle), L"hatch_angle", hatch.dAngle, FixedValue);
+      out.AddNumberWhen(on(bCheckHatchScale), L"hatch_scale", hatch.dScale, FixedValue);
+      out.AddNumberWhen(on(bCheckHatchSpacing), L"hatch_spacing", hatch.dSpacing, FixedValue);
       out.AddWhen(on(bCheckHatchDouble), L"hatch_double", L"1");
       out.Add(L"hatch_draftby", Integer(hatch.iDraftBy));
       out.Add(draftKeyins);
@@ -308,7 +353,10 @@ void Feature::GenerateKeyins(int precision) {
 
 void Feature::RegenerateKeyins() { UpdateKeyins(10, false); }
 
-void Feature::MarkKeyinsStored() { storedKeyinsSymbology_ = Fingerprint(Symbology); }
+void Feature::MarkKeyinsStored() {
+  storedKeyinsSymbology_ = Fingerprint(Symbology);
+  storedKeyins_ = Keyins;
+}
 
 namespace {
 
@@ -326,7 +374,12 @@ CString WithEndingOf(const CString& generated, const CString& replaced) {
 }  // namespace
 
 void Feature::UpdateKeyins(int precision, bool keepUserKeyins) {
-  if (storedKeyinsSymbology_ == Fingerprint(Symbology)) return;
+  // Back at the symbology the stored text was read for (a value changed and set back): the
+  // stored text again, not the one written for the value in between.
+  if (storedKeyinsSymbology_ == Fingerprint(Symbology)) {
+    Keyins = storedKeyins_;
+    return;
+  }
   const CString replaced = Keyins;
   MergeKeyins(precision, keepUserKeyins);
   Keyins = WithEndingOf(Keyins, replaced);
