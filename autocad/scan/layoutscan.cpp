@@ -113,9 +113,11 @@ bool CReportRunner::LoadTables(const CString& standard, const std::vector<CStrin
   CString failure;
   if (engine.LoadSessionFeatureTables(featureTables, &failure)) {
     keptStandard_ = standard;
+    if (!keptStandardReads_) keptStandardReads_.emplace();
     return true;
   }
   keptStandard_.reset();
+  keptStandardReads_.reset();
   if (std::find(tableFailures.begin(), tableFailures.end(), failure) == tableFailures.end())
     tableFailures.push_back(failure);
   return false;
@@ -176,6 +178,7 @@ void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database
 }
 
 void CReportRunner::ReleaseKeptTables() {
+  keptStandardReads_.reset();
   if (!keptStandard_) return;
   GetAnalysisEngine().EndRun();
   keptStandard_.reset();

@@ -9,7 +9,10 @@
 // runs the configured custom checks. A file that cannot be opened or scanned still gives a
 // result with its status. The feature tables loaded for one drawing stay loaded for the next
 // drawing checked against the same standard (data source and tables), and are unloaded when
-// another standard is asked for, before custom LISP commands run, and at the end of the run. Each
+// another standard is asked for, before custom LISP commands run, and at the end of the run; as
+// long, the standard's versions and the style standards the settings checks compare with are
+// read once (StandardVersionsReadOnce), so a standard edited after the run began is read by the
+// next run, or after any of those points. Each
 // drawing's drawing scale is read from the state the run began with, so a drawing without a scale
 // of its own is checked at the same scale wherever it stands in the run, and the end of the run
 // reads the working drawing's scale in the same way again. A
@@ -35,6 +38,7 @@
 #include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/mfc/afxstr.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 
 class AcDbDatabase;
 class AcDbObject;
@@ -145,6 +149,8 @@ class CReportRunner {
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.
   std::optional<CString> keptStandard_;
+  // Held as long as keptStandard_: the style standards read once for the drawings checked against it.
+  std::optional<StandardVersionsReadOnce> keptStandardReads_;
   // The drawing-scale state as Run began, from which each drawing's scale is read.
   std::optional<DrawingScaleState> scaleAtRunStart_;
 };

@@ -101,7 +101,8 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
   }
   FixTally tally;
   ForEachBoundStore<Store>(featureTables, [&](Store& store) {
-    const std::map<CString, Record> standard = LoadStandard<Record>(store);
+    const std::shared_ptr<const std::map<CString, Record>> standards = LoadStandard<Record>(store);
+    const std::map<CString, Record>& standard = *standards;
     for (AcDbObjectId id : table->nwRecordIds()) {
       acadgfx::Opened<TableRecord> style;
       if (style.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -264,7 +265,9 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
     }
     FixTally tally;
     ForEachBoundStore<CMLeaderStyleTableDbImpl>(featureTables, [&](CMLeaderStyleTableDbImpl& store) {
-      for (const auto& [name, standard] : LoadStandard<MLeaderStyleRecord>(store)) {
+      const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
+          LoadStandard<MLeaderStyleRecord>(store);
+      for (const auto& [name, standard] : *standards) {
         auto found = drawn.find(name);
         if (found == drawn.end() || !found->second.Differs(standard)) continue;
         acadgfx::Opened<AcDbMLeaderStyle> style;

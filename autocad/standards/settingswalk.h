@@ -1,10 +1,13 @@
 // The walks the verifications and fixes of drawing settings share: binding a feature table's style
-// store, loading its records, and visiting the records of a drawing's symbol table. Internal to
-// autocad/standards.
+// store, loading its records, and visiting the records of a drawing's symbol table. A store's
+// records are read once per table and version while a StandardVersionsReadOnce lives (a report
+// run reads them for its first drawing only), afresh otherwise. Internal to autocad/standards.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
@@ -30,25 +33,44 @@ void ForEachBoundStore(const CStringList& featureTables, Visit visit) {
   }
 }
 
+// The layer records of a bound store in store order, as stored (not translated).
+inline std::shared_ptr<const std::vector<LayerRecord>> StandardLayers(LayerTableDb& store) {
+  return ReadOnceInScope<std::vector<LayerRecord>>(store.standardTable(), [&store] {
+    std::vector<LayerRecord> layers;
+    std::unique_ptr<layerTableDbIterator> records = layerTableDbIterator::Create(store);
+    for (records->Start(); !records->IsDone(); records->Next()) records->GetRecord(layers.emplace_back());
+    return layers;
+  });
+}
+
 // Calls visit(linetype, description, definition) for every linetype of a bound store, in store
 // order, its line style translated to the drawing's linetype name.
 template <typename Visit>
 void ForEachStandardLinetype(LinetypeTableDb& store, Visit visit) {
-  std::unique_ptr<linetypeTableDbIterator> records = linetypeTableDbIterator::Create(store);
-  for (records->Start(); !records->IsDone(); records->Next()) {
-    CString name;
-    CString description;
-    CString definition;
-    records->GetRecord(name, description, definition);
+  // Name, description and definition as stored.
+  using Linetypes = std::vector<std::array<CString, 3>>;
+  const std::shared_ptr<const Linetypes> linetypes = ReadOnceInScope<Linetypes>(store.standardTable(), [&store] {
+    Linetypes read;
+    std::unique_ptr<linetypeTableDbIterator> records = linetypeTableDbIterator::Create(store);
+    for (records->Start(); !records->IsDone(); records->Next()) {
+      std::array<CString, 3>& linetype = read.emplace_back();
+      records->GetRecord(linetype[0], linetype[1], linetype[2]);
+    }
+    return read;
+  });
+  for (const auto& [name, description, definition] : *linetypes)
     visit(GlobalCommands.LineStyleToLinetype(name), description, definition);
-  }
 }
 
 // Every record of a bound style store keyed by its exact name; the store is unbound after.
 template <typename Record, typename Store>
-std::map<CString, Record> LoadStandard(Store& store) {
-  std::map<CString, Record> records;
-  store.LoadAll(records);
+std::shared_ptr<const std::map<CString, Record>> LoadStandard(Store& store) {
+  using Records = std::map<CString, Record>;
+  std::shared_ptr<const Records> records = ReadOnceInScope<Records>(store.standardTable(), [&store] {
+    Records read;
+    store.LoadAll(read);
+    return read;
+  });
   store.Close();
   return records;
 }

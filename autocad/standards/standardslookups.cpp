@@ -57,7 +57,8 @@ std::vector<CString> sortedStyleNames(const CString& featureTable) {
   try {
     Store store;
     if (!BindStore(store, featureTable)) return names;
-    for (const auto& entry : LoadStandard<Record>(store)) names.push_back(entry.first);
+    const auto standard = LoadStandard<Record>(store);
+    for (const auto& entry : *standard) names.push_back(entry.first);
     SortStringVector(names, true);
   } catch (...) {
   }

@@ -116,12 +116,12 @@ int verifyStyleTable(AcDbDatabase* database, const CStringList& featureTables, C
   }
   int faults = 0;
   ForEachBoundStore<Store>(featureTables, [&](Store& store) {
-    const std::map<CString, Record> standard = LoadStandard<Record>(store);
+    const std::shared_ptr<const std::map<CString, Record>> standard = LoadStandard<Record>(store);
     ForEachTableRecord<TableRecord>(*table.get(), AcDb::kForRead, [&](const TableRecord& style) {
       Record drawn;
       drawn.FromDwg(style);
-      const auto found = standard.find(drawn.NAME);
-      if (found == standard.end() || !found->second.Differs(drawn)) return;
+      const auto found = standard->find(drawn.NAME);
+      if (found == standard->end() || !found->second.Differs(drawn)) return;
       appendOnce(report, lineOf(drawn.NAME));
       ++faults;
     });
@@ -171,10 +171,8 @@ int NcadGfxVerifyLayersInRespectToDb(AcDbDatabase* database, const CStringList& 
     }
     int faults = 0;
     ForEachBoundStore<LayerTableDb>(featureTables, [&](LayerTableDb& store) {
-      std::unique_ptr<layerTableDbIterator> records = layerTableDbIterator::Create(store);
-      for (records->Start(); !records->IsDone(); records->Next()) {
-        LayerRecord standard;
-        records->GetRecord(standard);
+      const std::shared_ptr<const std::vector<LayerRecord>> standards = StandardLayers(store);
+      for (LayerRecord standard : *standards) {
         TranslateLayerRecord(standard);
         acadgfx::Opened<AcDbLayerTableRecord> layer;
         if (!OpenTableRecord(*table.get(), standard.Layer, AcDb::kForRead, layer)) continue;
@@ -275,7 +273,9 @@ int NcadGfxVerifyMleaderStylesInRespectToDb(AcDbDatabase* database, const CStrin
     if (!NcadGfxReadDwgMLeaderStyles(database, drawn, nullptr)) return -1;
     int faults = 0;
     ForEachBoundStore<CMLeaderStyleTableDbImpl>(featureTables, [&](CMLeaderStyleTableDbImpl& store) {
-      for (const auto& [name, standard] : LoadStandard<MLeaderStyleRecord>(store)) {
+      const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
+          LoadStandard<MLeaderStyleRecord>(store);
+      for (const auto& [name, standard] : *standards) {
         auto found = drawn.find(name);
         if (found == drawn.end() || !found->second.Differs(standard)) continue;
         appendOnce(report, formatted(L"MLeader style '%s' is incorrect.\r\n", name.GetString()));

@@ -59,6 +59,8 @@ class CachedStyleStore {
 
   const CString& cacheVersion() const { return table_.version(); }
   const CString& tableVersion() const { return table_.tableVersion(); }
+  // The bound standards table, as ReadOnceInScope keys what is read of it.
+  const StyleStandardTable& standardTable() const { return table_; }
 
  protected:
   // The child styles of `parent` in cache order; false (empty list) when `parent` is itself a

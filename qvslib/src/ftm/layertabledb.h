@@ -46,6 +46,8 @@ class LayerTableDb {
 
   const CString& version() const { return table_.version(); }
   const CString& tableName() const { return table_.featureTable(); }
+  // The bound standards table, as ReadOnceInScope keys what is read of it.
+  const StyleStandardTable& standardTable() const { return table_; }
 
  private:
   friend class layerTableDbIterator;

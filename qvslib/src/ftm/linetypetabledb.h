@@ -32,6 +32,8 @@ class LinetypeTableDb {
   int InsertRecord(const CString& name, const CString& description, const CString& definition);
 
   const CString& version() const { return table_.version(); }
+  // The bound standards table, as ReadOnceInScope keys what is read of it.
+  const StyleStandardTable& standardTable() const { return table_; }
 
  private:
   friend class linetypeTableDbIterator;

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "kelnorlib/qzdbwin.h"
@@ -80,20 +81,37 @@ AnsweringTables& Answering() {
   return tables;
 }
 
-// The versions read while a StandardVersionsReadOnce lives, by history table: Report_Number and
-// Table_Version.
+// What is read while a StandardVersionsReadOnce lives, for the connection's schema as it was
+// read: the versions by history table (Report_Number and Table_Version), and the readings by
+// kind, standards table and version.
 struct HeldVersions {
+  using ReadingKey = std::tuple<std::type_index, std::wstring, std::wstring>;
+
   int scopes = 0;
+  std::uint32_t serial = 0;
   std::map<std::wstring, std::pair<CString, CString>> byHistory;
+  std::map<ReadingKey, std::shared_ptr<const void>> readings;
 
   // The versions of the history table read in this scope, or null.
-  const std::pair<CString, CString>* Find(const std::wstring& history) const {
-    if (scopes == 0) return nullptr;
+  const std::pair<CString, CString>* Find(const std::wstring& history) {
+    if (!Current()) return nullptr;
     const auto found = byHistory.find(history);
     return found == byHistory.end() ? nullptr : &found->second;
   }
   void Keep(const std::wstring& history, const CString& version, const CString& tableVersion) {
-    if (scopes != 0) byHistory[history] = {version, tableVersion};
+    if (Current()) byHistory[history] = {version, tableVersion};
+  }
+  // True within a scope, once what was held for another schema serial is let go.
+  bool Current() {
+    if (scopes == 0) return false;
+    const std::uint32_t now = qzDBWin_getSchemaSerial();
+    if (now != serial) Clear(now);
+    return true;
+  }
+  void Clear(std::uint32_t now) {
+    serial = now;
+    byHistory.clear();
+    readings.clear();
   }
 };
 
@@ -202,7 +220,20 @@ StandardVersionsReadOnce::StandardVersionsReadOnce() { ++Held().scopes; }
 
 StandardVersionsReadOnce::~StandardVersionsReadOnce() {
   HeldVersions& held = Held();
-  if (--held.scopes == 0) held.byHistory.clear();
+  if (--held.scopes == 0) held.Clear(0);
+}
+
+std::shared_ptr<const void> HeldReading(const StyleStandardTable& table, std::type_index kind,
+                                        const std::function<std::shared_ptr<const void>()>& read) {
+  HeldVersions& held = Held();
+  if (!table.IsBound() || !held.Current()) return read();
+  const HeldVersions::ReadingKey key{kind, table.TableName().str(), table.version().str()};
+  const auto found = held.readings.find(key);
+  if (found != held.readings.end()) return found->second;
+  std::shared_ptr<const void> reading = read();
+  // The reading may have created a table, which lets go of what was held: keep it afresh.
+  if (held.Current()) held.readings[key] = reading;
+  return reading;
 }
 
 void StyleStandardTable::ReadTableVersion(const CString& featureTableName) {

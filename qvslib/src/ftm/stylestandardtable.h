@@ -16,6 +16,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -54,9 +56,12 @@ const CString& StandardsCell(const StandardsRow& row, std::size_t index);
 inline constexpr int kStandardsUnbound = 0x8000;
 
 // While one lives, each feature table's version is read from the database once and shared by
-// every store that reads it (the stores of all kinds read the one history table): for a run of
-// reads within which no one writes a standard's history or changes the connection, such as the
-// checks of a drawing's settings. A scope made inside another shares the outer one's versions.
+// every store that reads it (the stores of all kinds read the one history table), and what a
+// reader makes of a table at that version is made once (ReadOnceInScope): for a run of reads
+// within which no one writes a standard or its history, such as the checks of a drawing's
+// settings, or of every drawing of a report run against one standard. A scope made inside
+// another shares the outer one's. What a scope holds is dropped when the connection's schema
+// serial changes (another connection, a table created), and read again.
 class StandardVersionsReadOnce {
  public:
   StandardVersionsReadOnce();
@@ -64,6 +69,22 @@ class StandardVersionsReadOnce {
   StandardVersionsReadOnce(const StandardVersionsReadOnce&) = delete;
   StandardVersionsReadOnce& operator=(const StandardVersionsReadOnce&) = delete;
 };
+
+class StyleStandardTable;
+
+// The reading of `kind` that `read` makes of the bound table at its version: within a
+// StandardVersionsReadOnce made once per table, version and kind, then given to every later
+// reader; outside one, or for an unbound table, made afresh each time.
+std::shared_ptr<const void> HeldReading(const StyleStandardTable& table, std::type_index kind,
+                                        const std::function<std::shared_ptr<const void>()>& read);
+
+template <typename Value, typename Read>
+std::shared_ptr<const Value> ReadOnceInScope(const StyleStandardTable& table, Read read) {
+  return std::static_pointer_cast<const Value>(
+      HeldReading(table, typeid(Value), [&read]() -> std::shared_ptr<const void> {
+        return std::make_shared<const Value>(read());
+      }));
+}
 
 class StyleStandardTable {
  public:
