@@ -118,10 +118,12 @@ int verifyStyleTable(AcDbDatabase* database, const CStringList& featureTables, C
   ForEachBoundStore<Store>(featureTables, [&](Store& store) {
     const std::shared_ptr<const std::map<CString, Record>> standard = LoadStandard<Record>(store);
     ForEachTableRecord<TableRecord>(*table.get(), AcDb::kForRead, [&](const TableRecord& style) {
+      // A record's name is its style's: only the styles the standard names are read whole.
+      const auto found = standard->find(CString(style.name()));
+      if (found == standard->end()) return;
       Record drawn;
       drawn.FromDwg(style);
-      const auto found = standard->find(drawn.NAME);
-      if (found == standard->end() || !found->second.Differs(drawn)) return;
+      if (!found->second.Differs(drawn)) return;
       appendOnce(report, lineOf(drawn.NAME));
       ++faults;
     });
