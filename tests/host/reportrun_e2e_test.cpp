@@ -132,6 +132,52 @@ TEST(ReportRunE2E, ADrawingWithoutADrawingScaleIsNotCheckedAtTheScaleOfTheOneBef
   EXPECT_EQ(lines.at(scaled.string()), scaled.string() + lineAlone.substr(plain.string().size()));
 }
 
+// Writes in/<name> with ezdxf: the demo standard's layer NOTES as the standard has it but in the
+// given colour, holding a text.
+fs::path NotesLayerDrawing(const nwtest::DefaultSetup& setup, const std::string& name, int colour) {
+  const fs::path script = setup / "make_notes_layer.py", drawing = setup / "in" / name;
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                            "doc.layers.add('NOTES', color=int(sys.argv[2]), lineweight=25).description = 'Notes'\n"
+                            "doc.modelspace().add_text('Note', height=2.5, dxfattribs={'layer': 'NOTES'})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string(), std::to_string(colour)});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// The global settings errors of a drawing's line of the CSV summary (its second cell).
+int SettingsErrors(const std::string& line) {
+  const std::size_t first = line.find(',');
+  return first == std::string::npos ? -1 : std::stoi(line.substr(first + 1));
+}
+
+// A run reads the standard's layers once for all its drawings, yet checks each drawing's own
+// layers against them, and a run after the standard was changed (a save adds a history row)
+// checks every drawing against the changed standard: the drawing whose NOTES layer had the
+// standard's colour has one settings error more, the other one less.
+TEST(ReportRunE2E, EachRunChecksEveryDrawingsSettingsAgainstTheStandardAsItStandsThen) {
+  const nwtest::DefaultSetup setup;
+  const fs::path blue = NotesLayerDrawing(setup, "a-blue.dxf", 5), green = NotesLayerDrawing(setup, "b-green.dxf", 3);
+  ASSERT_EQ(setup.standardsSql("SELECT Color FROM Layers_Demo WHERE Layer = 'NOTES';"), "5\n");
+  const auto first = demoreport::ReportOver(setup, {blue, green});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::map<std::string, std::string> before = DrawingLines(setup);
+  ASSERT_EQ(before.size(), 2u);
+  const int blueBefore = SettingsErrors(before.at(blue.string())), greenBefore = SettingsErrors(before.at(green.string()));
+  EXPECT_EQ(greenBefore, blueBefore + 1) << before.at(blue.string()) << "\n" << before.at(green.string());
+
+  setup.standardsSql("UPDATE Layers_Demo SET Color = 3 WHERE Layer = 'NOTES';"
+                     "INSERT INTO iTable_Demo SELECT Report_Number + 1, 'admin', Action_Date, 'Save', Num_Features, "
+                     "Table_Version, Table_Info FROM iTable_Demo ORDER BY Report_Number DESC LIMIT 1;");
+  const auto second = demoreport::ReportOver(setup, {blue, green});
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  const std::map<std::string, std::string> after = DrawingLines(setup);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(SettingsErrors(after.at(blue.string())), blueBefore + 1) << after.at(blue.string());
+  EXPECT_EQ(SettingsErrors(after.at(green.string())), greenBefore - 1) << after.at(green.string());
+}
+
 // After a report over a drawing at the scale 50, the drawing the user works in, which has no
 // drawing scale of its own, is still checked at the scale it had: the quick check finds its text
 // of the standard's height conforming.

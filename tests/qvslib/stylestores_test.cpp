@@ -178,6 +178,34 @@ TEST_P(StyleStores, VersionsAreReadOncePerScope) {
   EXPECT_EQ(layers.version(), L"3");
 }
 
+// Within a read-once scope a reading is made once per standards table and version, whichever
+// store of the table asks; another kind's table is read apart; outside a scope every ask reads,
+// and the next scope reads the standard as it then stands.
+TEST_P(StyleStores, ReadingsAreMadeOncePerScopeTableAndVersion) {
+  int reads = 0;
+  const auto read = [&reads] { return ++reads; };
+  LayerTableDb layers;
+  {
+    const StandardVersionsReadOnce versions;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    EXPECT_EQ(*ReadOnceInScope<int>(layers.standardTable(), read), 1);
+    LayerTableDb again;
+    ASSERT_EQ(again.Open(L"Roads"), 0);
+    EXPECT_EQ(*ReadOnceInScope<int>(again.standardTable(), read), 1) << "another store of the same table";
+    LinetypeTableDb linetypes;
+    ASSERT_EQ(linetypes.Open(L"Roads"), 0);
+    EXPECT_EQ(*ReadOnceInScope<int>(linetypes.standardTable(), read), 2) << "another kind's table";
+  }
+  EXPECT_EQ(*ReadOnceInScope<int>(layers.standardTable(), read), 3) << "outside a scope";
+  EXPECT_EQ(*ReadOnceInScope<int>(layers.standardTable(), read), 4);
+  addHistory(2);
+  const StandardVersionsReadOnce versions;
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_EQ(layers.version(), L"2");
+  EXPECT_EQ(*ReadOnceInScope<int>(layers.standardTable(), read), 5);
+  EXPECT_EQ(*ReadOnceInScope<int>(layers.standardTable(), read), 5);
+}
+
 // A table that answered is not probed again on that connection: a drop the library does not see
 // (another connection's) goes unnoticed until a reconnect, while the library's own schema
 // statements make the next opening probe again; the stores' own creating of another table

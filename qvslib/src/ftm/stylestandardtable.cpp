@@ -81,37 +81,23 @@ AnsweringTables& Answering() {
   return tables;
 }
 
-// What is read while a StandardVersionsReadOnce lives, for the connection's schema as it was
-// read: the versions by history table (Report_Number and Table_Version), and the readings by
-// kind, standards table and version.
+// What is read while a StandardVersionsReadOnce lives: the versions by history table
+// (Report_Number and Table_Version), and the readings by kind, standards table and version.
 struct HeldVersions {
   using ReadingKey = std::tuple<std::type_index, std::wstring, std::wstring>;
 
   int scopes = 0;
-  std::uint32_t serial = 0;
   std::map<std::wstring, std::pair<CString, CString>> byHistory;
   std::map<ReadingKey, std::shared_ptr<const void>> readings;
 
   // The versions of the history table read in this scope, or null.
-  const std::pair<CString, CString>* Find(const std::wstring& history) {
-    if (!Current()) return nullptr;
+  const std::pair<CString, CString>* Find(const std::wstring& history) const {
+    if (scopes == 0) return nullptr;
     const auto found = byHistory.find(history);
     return found == byHistory.end() ? nullptr : &found->second;
   }
   void Keep(const std::wstring& history, const CString& version, const CString& tableVersion) {
-    if (Current()) byHistory[history] = {version, tableVersion};
-  }
-  // True within a scope, once what was held for another schema serial is let go.
-  bool Current() {
-    if (scopes == 0) return false;
-    const std::uint32_t now = qzDBWin_getSchemaSerial();
-    if (now != serial) Clear(now);
-    return true;
-  }
-  void Clear(std::uint32_t now) {
-    serial = now;
-    byHistory.clear();
-    readings.clear();
+    if (scopes != 0) byHistory[history] = {version, tableVersion};
   }
 };
 
@@ -220,20 +206,20 @@ StandardVersionsReadOnce::StandardVersionsReadOnce() { ++Held().scopes; }
 
 StandardVersionsReadOnce::~StandardVersionsReadOnce() {
   HeldVersions& held = Held();
-  if (--held.scopes == 0) held.Clear(0);
+  if (--held.scopes == 0) {
+    held.byHistory.clear();
+    held.readings.clear();
+  }
 }
 
 std::shared_ptr<const void> HeldReading(const StyleStandardTable& table, std::type_index kind,
                                         const std::function<std::shared_ptr<const void>()>& read) {
   HeldVersions& held = Held();
-  if (!table.IsBound() || !held.Current()) return read();
+  if (!table.IsBound() || held.scopes == 0) return read();
   const HeldVersions::ReadingKey key{kind, table.TableName().str(), table.version().str()};
   const auto found = held.readings.find(key);
   if (found != held.readings.end()) return found->second;
-  std::shared_ptr<const void> reading = read();
-  // The reading may have created a table, which lets go of what was held: keep it afresh.
-  if (held.Current()) held.readings[key] = reading;
-  return reading;
+  return held.readings[key] = read();
 }
 
 void StyleStandardTable::ReadTableVersion(const CString& featureTableName) {

@@ -58,10 +58,9 @@ inline constexpr int kStandardsUnbound = 0x8000;
 // While one lives, each feature table's version is read from the database once and shared by
 // every store that reads it (the stores of all kinds read the one history table), and what a
 // reader makes of a table at that version is made once (ReadOnceInScope): for a run of reads
-// within which no one writes a standard or its history, such as the checks of a drawing's
-// settings, or of every drawing of a report run against one standard. A scope made inside
-// another shares the outer one's. What a scope holds is dropped when the connection's schema
-// serial changes (another connection, a table created), and read again.
+// within which no one writes a standard or its history or changes the connection, such as the
+// checks of a drawing's settings, or of every drawing of a report run against one standard. A
+// scope made inside another shares the outer one's.
 class StandardVersionsReadOnce {
  public:
   StandardVersionsReadOnce();
