@@ -18,6 +18,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
+#include "autocad/main/commandchecks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/comcommand.h"
 #include "platform/cad/acedads.h"
@@ -183,9 +184,8 @@ void CertifyDrawing(bool withQuickCheck) {
       acutPrintf(L"Watermark placement without quick check is not supported any more.\n");
       return;
     }
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database == nullptr) return;
-    CertifyCurrentSpace(database);
+    if (!nw::plugin::RequireDrawing()) return;
+    CertifyCurrentSpace(acdbHostApplicationServices()->workingDatabase());
   } catch (...) {
     NoteCommandException(L"Certification");
   }
