@@ -120,7 +120,11 @@ void LetUserInsert(const watermarkDataContainer& record) {
   if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
-  if (send ? !send(line) : !SendComCommand(line)) refuse(L"Can not start the watermark insert.");
+  if (send ? !send(line) : !SendComCommand(line)) {
+    // The watch goes with the insert that did not start, or it would take the drafter's next one.
+    if (const auto& stop = GetCertifyServices().stopWatchingWatermarkInsert) stop();
+    refuse(L"Can not start the watermark insert.");
+  }
 }
 
 void CertifyCurrentSpace(AcDbDatabase* database) {

@@ -32,6 +32,8 @@ struct CertifyServices {
   std::function<void(const watermarkDataContainer& record,
                      std::function<void(watermarkDataContainer record, CString status)> done)>
       watchWatermarkInsert;
+  // Drops the watch of watchWatermarkInsert when its insert could not start.
+  std::function<void()> stopWatchingWatermarkInsert;
 };
 CertifyServices& GetCertifyServices();
 
