@@ -18,6 +18,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
+#include "autocad/main/commandchecks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/comcommand.h"
 #include "platform/cad/acedads.h"
@@ -119,7 +120,11 @@ void LetUserInsert(const watermarkDataContainer& record) {
   if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
-  if (send ? !send(line) : !SendComCommand(line)) refuse(L"Can not start the watermark insert.");
+  if (send ? !send(line) : !SendComCommand(line)) {
+    // The watch goes with the insert that did not start, or it would take the drafter's next one.
+    if (const auto& stop = GetCertifyServices().stopWatchingWatermarkInsert) stop();
+    refuse(L"Can not start the watermark insert.");
+  }
 }
 
 void CertifyCurrentSpace(AcDbDatabase* database) {
@@ -183,9 +188,8 @@ void CertifyDrawing(bool withQuickCheck) {
       acutPrintf(L"Watermark placement without quick check is not supported any more.\n");
       return;
     }
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database == nullptr) return;
-    CertifyCurrentSpace(database);
+    if (!nw::plugin::RequireDrawing()) return;
+    CertifyCurrentSpace(acdbHostApplicationServices()->workingDatabase());
   } catch (...) {
     NoteCommandException(L"Certification");
   }

@@ -32,13 +32,16 @@ struct CertifyServices {
   std::function<void(const watermarkDataContainer& record,
                      std::function<void(watermarkDataContainer record, CString status)> done)>
       watchWatermarkInsert;
+  // Drops the watch of watchWatermarkInsert when its insert could not start.
+  std::function<void()> stopWatchingWatermarkInsert;
 };
 CertifyServices& GetCertifyServices();
 
-// Interactive certification of the current space of the working drawing. A drawing that does
-// not meet the certification requirements, a certification block that cannot be imported, or a
-// user insert that cannot start, ends the running command as failed; the user's Cancel (of the
-// table choice or of the replace question) ends it as it is.
+// Interactive certification of the current space of the working drawing. No drawing, a quick
+// check that cannot check the drawing, a drawing that does not meet the certification
+// requirements, a certification block that cannot be imported, or a user insert that cannot
+// start, ends the running command as failed; the user's Cancel (of the table choice or of the
+// replace question) ends it as it is.
 void CertifyDrawing(bool withQuickCheck);
 // Certification of the space of the database with the caller's scan results in `data` (no
 // questions); true when the watermark was placed.

@@ -129,7 +129,7 @@ AcDbObjectId MakeSample(AcDbDatabase* database, const Feature& feature, std::vec
   if (LookupElementClass(feature.Symbology.rec.elm.iType) == FEATURETYPE_CELL && !blockName.IsEmpty()) {
     const CString library = TextOf(cell.cCellLibNameA);
     if (!InsertFeatureBlock(library, blockName))
-      acutPrintf(L"Can not load %s block from %s library.\r\n", blockName.GetString(), library.GetString());
+      acutPrintf(L"%s\r\n", FeatureBlockLoadFailure(library, blockName).GetString());
     return AppendBlockReference(database, blockName);
   }
   return BuildFeatureSampleGeometry(database, feature, &extras, false);

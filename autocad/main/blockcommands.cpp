@@ -105,8 +105,6 @@ void SetOneScaleFactor(const wchar_t* prompt, std::size_t axis) {
 
 double LeadingNumber(const CString& text) { return LeadingReal(std::wstring_view(text.GetString(), text.GetLength())); }
 
-// The resolved library path of the reply to "Enter block library name:"; none when the prompt
-// was cancelled or (after the error line) when the name cannot be resolved.
 // A name or block the command was given that is not there: the line says so and the command,
 // which could not do its work, fails.
 void RefuseReply(const wchar_t* line) {
@@ -114,6 +112,8 @@ void RefuseReply(const wchar_t* line) {
   nw::ed::commandProcessor().noteFailed(line);
 }
 
+// The resolved library path of the reply to "Enter block library name:"; none when the prompt
+// was cancelled or (after the error line) when the name cannot be resolved.
 std::optional<CString> AskResolvedLibrary() {
   const std::optional<CString> name = Ask(L"Enter block library name:", kNameReplyLength);
   if (!name) return std::nullopt;
@@ -143,8 +143,13 @@ void CmdLoadBlockFromLibrary() {
   BlockCommandState& state = GetBlockCommandState();
   const CString library = AskOrEmpty(L"Enter block library name:", kNameReplyLength);
   if (!state.pendingBlockName.IsEmpty()) {
-    // A block that cannot be loaded is reported by the loader; the insertion still runs.
-    InsertFeatureBlock(library, state.pendingBlockName);
+    // The user's No to replacing the drawing's own definition keeps it quietly; a block that
+    // could not be copied fails the command, so a script does not insert what was not loaded.
+    if (CopyFeatureBlock(library, state.pendingBlockName) == FeatureBlockDefinition::kFailed) {
+      const CString failure = FeatureBlockLoadFailure(library, state.pendingBlockName);
+      acutPrintf(L"\n%s\n", failure.GetString());
+      nw::ed::commandProcessor().noteFailed(failure.GetString());
+    }
     state.pendingBlockName.Empty();
   }
   state.lastLibrary = library;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "autocad/paletteset/disciplinepicker.h"
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
@@ -56,6 +57,16 @@ void CmdSwitchDiscipline() {
   // The palette carries out the switch: without it the discipline asked for is not switched to.
   if (GlobalLayerFilterPaletteSet == nullptr) {
     nw::ed::commandProcessor().noteFailed(L"The discipline cannot be switched: the Layer Filter palette is not open.");
+    return;
+  }
+  // The palette keeps the disciplines it read last; an index it holds none for would switch to
+  // nothing.
+  const int count = static_cast<int>(GlobalDisciplinePickerConfig.disciplines.size());
+  if (*index < 0 || *index >= count) {
+    CString refusal;
+    refusal.Format(L"The discipline cannot be switched: there is no discipline of index %d.", *index);
+    acutPrintf(L"\n%s\n", refusal.GetString());
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
     return;
   }
   for (int i = 0; i < GlobalLayerFilterPaletteSet->GetPaletteCount(); ++i)

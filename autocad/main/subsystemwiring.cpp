@@ -81,6 +81,7 @@ void ConnectCertification() {
                                                  DraftingCommandTracker::WatermarkCallback done) {
     GlobalDraftingTracker.WatchWatermarkInsert(record, std::move(done));
   };
+  GetCertifyServices().stopWatchingWatermarkInsert = [] { GlobalDraftingTracker.StopWatchingWatermarkInsert(); };
   GetLayoutCertifyServices().certifySpace = CertifyLayoutSpace;
 }
 
@@ -203,6 +204,7 @@ void DisconnectSubsystems() {
   GetCertifyServices().runQuickCheck = nullptr;
   GetCertifyServices().watchInsert = nullptr;
   GetCertifyServices().watchWatermarkInsert = nullptr;
+  GetCertifyServices().stopWatchingWatermarkInsert = nullptr;
   GetLayoutCertifyServices() = LayoutCertifyServices{};
   GetQuickCheckServices().showElementViewer = nullptr;
   GetSymbologyEnvironment() = SymbologyEnvironment{};

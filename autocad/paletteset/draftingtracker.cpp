@@ -111,6 +111,16 @@ bool DraftingCommandTracker::WatchWatermarkInsert(const watermarkDataContainer& 
   }
 }
 
+void DraftingCommandTracker::StopWatchingWatermarkInsert() {
+  if (!watermarkWatchPending_) return;
+  watermarkWatchPending_ = false;
+  watermarkCallback_ = nullptr;
+  watermarkData_.reset();
+  if (insertWatchPending_) return;
+  watchedCommand_.Empty();
+  state_ = State::Idle;
+}
+
 bool DraftingCommandTracker::OnCommandEvent(const CString& commandName, const CString& status) {
   if (state_ != State::Watching) return false;
   if (!watchedCommand_.IsEmpty() && commandName.CompareNoCase(watchedCommand_) == 0) {

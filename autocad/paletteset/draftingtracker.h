@@ -52,6 +52,9 @@ class DraftingCommandTracker {
   // Watches the next "-insert"; false when interrupted.
   bool WatchInsert(const CString& blockName, InsertCallback callback);
   bool WatchWatermarkInsert(const watermarkDataContainer& data, WatermarkCallback callback);
+  // Drops the watch of WatchWatermarkInsert before its insert ran (the insert could not start),
+  // so the drafter's next "-insert" is not taken for the watermark's.
+  void StopWatchingWatermarkInsert();
   // Shows the bitmap as the cursor over the drawing view (replacing one shown); nothing when the
   // setting is off or the bitmap makes no cursor.
   void SetFeatureCursor(const CString& bitmapPath);

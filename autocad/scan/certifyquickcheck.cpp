@@ -136,6 +136,8 @@ bool RunQuickCheck(watermarkDataContainer& record, double threshold, bool showRe
   LayoutResult model, paper;
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
   engine.EndRun();
+  // Figures without the style tables the check could not make would certify what was not checked.
+  if (RefusedForBusyStandards()) return false;
 
   record.errors = CountErrors(model, excludedLayers);
   record.checked = model.entityCount;

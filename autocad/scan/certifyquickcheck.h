@@ -28,8 +28,9 @@ struct PresetCheckSelection {
 PresetCheckSelection& GetPresetCheckSelection();
 
 // True when the check ran to its end and the record holds its figures; false after a refusal
-// (login, the 'QuickCheck' privilege, a drawing never saved, no tables chosen), each with its
-// message. The user name is written once the refusals are passed, the tables text and the
+// (login, the 'QuickCheck' privilege, a drawing never saved, no tables chosen, a table that does
+// not load, a standards database too busy for the check to make its style tables), each with
+// its message. The user name is written once the refusals are passed, the tables text and the
 // data source once the tables are chosen. With showResult and at least one error the figures
 // are shown in a box.
 bool RunQuickCheck(watermarkDataContainer& record, double threshold, bool showResult);

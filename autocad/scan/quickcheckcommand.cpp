@@ -7,6 +7,7 @@
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
+#include "autocad/main/commandchecks.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/brandinfo.h"
@@ -67,12 +68,7 @@ bool PrepareSessionTables() {
 }
 
 void RunQuickCheck() {
-  if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
-    constexpr const wchar_t* kNoDrawing = L"There is no active drawing.";
-    MessageBox(nullptr, kNoDrawing, L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(kNoDrawing);
-    return;
-  }
+  if (!RequireDrawing()) return;
   if (!PrepareSessionTables()) return;
   AnalysisEngine& engine = GetAnalysisEngine();
   const AcDbObjectId currentSpace = acdbHostApplicationServices()->workingDatabase()->currentSpaceId();
@@ -80,12 +76,8 @@ void RunQuickCheck() {
   // The check makes the tables' missing style tables, which another program's write can hold
   // up past the connection's busy timeout: the check is then refused, not shown without them.
   const bool paperCurrent = CheckCurrentLayouts(model, paper);
-  if (StandardsWereBusy()) {
+  if (RefusedForBusyStandards()) {
     engine.EndRun();
-    const std::wstring busy = L"The standards database '" + Plugin().connection.dataSourceName +
-                              L"' is busy: another program is writing to it. Please try again in a moment.";
-    MessageBox(nullptr, busy.c_str(), L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(busy);
     return;
   }
   const LayoutResult& shown = paperCurrent ? paper : model;
@@ -132,6 +124,15 @@ bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper) {
   }
   CProgressDlg::Close();
   return paperCurrent;
+}
+
+bool RefusedForBusyStandards() {
+  if (!StandardsWereBusy()) return false;
+  const std::wstring busy = L"The standards database '" + Plugin().connection.dataSourceName +
+                            L"' is busy: another program is writing to it. Please try again in a moment.";
+  MessageBox(nullptr, busy.c_str(), L"Normwright", MB_OK | MB_ICONERROR);
+  nw::ed::commandProcessor().noteFailed(busy);
+  return true;
 }
 
 bool LoadCheckTables(const std::vector<CString>& tables) {

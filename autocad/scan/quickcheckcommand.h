@@ -40,6 +40,12 @@ QuickCheckServices& GetQuickCheckServices();
 // window shows meanwhile. REQUIRES: the analysis engine holds its settings and tables.
 bool CheckCurrentLayouts(LayoutResult& model, LayoutResult& paper);
 
+// After CheckCurrentLayouts: true when the check could not make the tables' style tables because
+// another program held the standards database past the connection's wait. The user is told (a
+// message box naming the database as busy) and the running command fails; the figures are not
+// to be used.
+bool RefusedForBusyStandards();
+
 // Loads the tables into the analysis engine for a check of the working drawing; when one does
 // not load, the user is told which (a message box) and the running command fails with that
 // message, so no figure is ever shown for a standard that is not there.

@@ -167,7 +167,7 @@ FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& b
             L"is different from the "
             L"feature chosen.  Overwrite the current block definition?",
             blockName);
-        if (Ask(question, MB_YESNO) != IDYES) return FeatureBlockDefinition::kFailed;
+        if (Ask(question, MB_YESNO) != IDYES) return FeatureBlockDefinition::kDeclined;
       }
       const auto libraryDb = acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
       if (!libraryDb) return FeatureBlockDefinition::kFailed;
@@ -189,5 +189,12 @@ FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& b
 }
 
 bool InsertFeatureBlock(const CString& library, const CString& blockName) {
-  return CopyFeatureBlock(library, blockName) != FeatureBlockDefinition::kFailed;
+  const FeatureBlockDefinition copied = CopyFeatureBlock(library, blockName);
+  return copied == FeatureBlockDefinition::kLibrarys || copied == FeatureBlockDefinition::kUncompared;
+}
+
+CString FeatureBlockLoadFailure(const CString& library, const CString& blockName) {
+  CString text;
+  text.Format(L"Can not load %s block from %s library.", blockName.GetString(), library.GetString());
+  return text;
 }

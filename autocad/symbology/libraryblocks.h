@@ -20,8 +20,11 @@ bool InsertFeatureBlock(const CString& library, const CString& blockName);
 // The same copy, telling apart a definition that is the library's (copied, replaced, equal, or
 // the library is the drawing) from one kept because the library could not be read or lacks the
 // block, which InsertFeatureBlock counts as equal: a caller that must be sure of the definition
-// takes only the first.
-enum class FeatureBlockDefinition { kLibrarys, kUncompared, kFailed };
+// takes only the first. The user's No to the replacement (kDeclined) is told apart from a copy
+// that could not be made (kFailed: the library not found or unreadable, the block not in it).
+enum class FeatureBlockDefinition { kLibrarys, kUncompared, kDeclined, kFailed };
 FeatureBlockDefinition CopyFeatureBlock(const CString& library, const CString& blockName);
+// "Can not load BLOCK block from LIBRARY library.": what a block that could not be copied is told by.
+CString FeatureBlockLoadFailure(const CString& library, const CString& blockName);
 // The process-wide ask-before-replace flag (initially set; batch conform clears it).
 bool& AskBeforeReplacingLibraryBlocks();

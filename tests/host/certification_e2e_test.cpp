@@ -5,10 +5,13 @@
 // drawing verifies after a reload, another program's re-save (ezdxf) keeps it valid, an entity
 // moved in the plan or in Z does not; the certification history names the logged-in user and
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
-// marker cell, one refused for a drawing that does not conform fails. Saved drawings are read with ezdxf.
+// marker cell, one refused for a drawing that does not conform fails, one whose quick check
+// cannot run fails, and the user's Cancel ends one quietly. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,6 +243,77 @@ TEST(CertificationE2E, ACertificationRefusedForANonConformingDrawingFailsTheComm
       << run.err;
   EXPECT_FALSE(fs::exists(setup / "out/colors.dxf"));
   EXPECT_EQ(nwtest::readText(drawing), before);
+}
+
+// Certifying by hand where the quick check cannot check the drawing: no drawing is open, or
+// another program holds the standards database past the data source's wait, so the check cannot
+// make the table's style tables (which a new set-up has yet to make) and its figures would leave
+// them out. The command says so and fails; nothing is saved.
+TEST(CertificationE2E, ACertificationWhoseCheckCannotRunFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  {
+    std::ofstream dsn(setup / "server/dsn/Standards.dsn", std::ios::app);
+    dsn << "TIMEOUT=1000\n";
+  }
+  setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
+  const fs::path drawing = setup.newDrawing("plan.dxf"), out = setup / "out";
+  struct Case {
+    const char* name;
+    bool withDrawing, busy;
+    std::string answers;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"no drawing", false, false, "msgbox ok \"There is no active drawing.\"\n",
+       "command \"_watermark\": There is no active drawing."},
+      {"busy standards", true, true,
+       "prompt \"\"\nwindow 4003\nclick IDOK\nmsgbox ok \"The standards database 'Standards' is busy\"\n",
+       "command \"_watermark\" in plan.dxf: The standards database 'Standards' is busy: another program is writing "
+       "to it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    std::vector<std::string> args = {"-c", "QVSDBCONNECT"};
+    if (c.withDrawing) args.insert(args.end(), {"-c", "LINE 0,0 10,0", drawing.string()});
+    args.insert(args.end(), {"-c", "_watermark Create", "--save-as", out.string()});
+    std::optional<nwtest::StandardsWriteHolder> holder;
+    if (c.busy) holder.emplace(setup);
+    const auto run = setup.host(args, setup.loginAnswers("admin") + c.answers);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+  }
+}
+
+// The user's Cancel of a certification by hand, of the table choice or of the question whether
+// to replace the drawing's watermark, is the user's choice: the run passes and the watermark
+// stays as it was.
+TEST(CertificationE2E, ACertificationTheUserCancelsEndsQuietlyAndKeepsTheWatermark) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/again";
+  const std::string before = Watermarks(certified);
+  const std::string watermark = before.substr(0, before.find('\n'));
+  ASSERT_NE(watermark.find("watermark block=CERTIFIED001 "), std::string::npos) << before;
+  struct Case {
+    const char* name;
+    std::string answers;
+  };
+  const std::vector<Case> cases = {
+      {"the table choice", "window 4003\nclick IDCANCEL\n"},
+      {"the replace question", "window 4003\nclick IDOK\nmsgbox cancel \"Choosing Cancel will not insert watermark.\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                                 out.string()},
+                                setup.loginAnswers("admin") + c.answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string after = Watermarks(out / "plan.dxf");
+    EXPECT_EQ(after.substr(0, after.find('\n')), watermark) << after;
+    EXPECT_EQ(after.find("watermark ", 1), std::string::npos) << "one watermark\n" << after;
+  }
 }
 
 // The certification block or the marker cell cancelled at its insertion point: the command it

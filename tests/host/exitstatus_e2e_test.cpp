@@ -1,10 +1,10 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
 // set-up: a command refused for a missing login or privilege, a command-line login that is
 // refused, a verification that finds the certified drawing changed, a report specification
-// that is missing or does not read, a tool command that cannot open its file, a User Manager
-// save the users file cannot take, or a command that cannot reach the data source the drawing is
-// branded with, end the run with exit status 1 and one line naming the
-// command and why, and the run saves nothing.
+// that is missing or does not read, a tool command that cannot open its file, a block that
+// cannot be loaded from its library, a User Manager save the users file cannot take, or a command
+// that cannot reach the data source the drawing is branded with, end the run with exit status 1
+// and one line naming the command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -75,6 +76,67 @@ TEST(ExitStatusE2E, AToolCommandThatCannotOpenItsFileFailsTheRun) {
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command, drawing.string()}, setup.loginAnswers() + c.answers);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+  }
+}
+
+// A block feature's block loaded from its library (QVSINSNAME, then QVSLOADBLOCKFROMLIBRARY):
+// a library that is not there, or one that does not hold the block, says so and fails the run,
+// saving nothing. The drawing's own different definition of the block is replaced after a Yes
+// and kept after a No, the user's choice, which ends the command quietly. The block named as its
+// library file is the library's whole model space, so two libraries of that name from different
+// drawings give two definitions.
+TEST(ExitStatusE2E, ABlockThatCannotBeLoadedFromItsLibraryFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path own = setup / "in/own/sample.dxf", library = setup / "in/library/sample.dxf";
+  for (const auto& [copy, from] : {std::pair{own, "colors.dxf"}, std::pair{library, "visibility.dxf"}}) {
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(setup.corpusCopy(from), copy);
+  }
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  const auto load = [](const std::string& block, const fs::path& from) {
+    return std::vector<std::string>{"-c", "QVSINSNAME\n" + block + "\n", "-c",
+                                    "QVSLOADBLOCKFROMLIBRARY\n" + from.string() + "\n"};
+  };
+  std::vector<std::string> first = load("sample", own);
+  first.insert(first.end(), {"--save-as", drawing.parent_path().string(), drawing.string()});
+  const auto loaded = setup.host(first);
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.out << loaded.err;
+
+  const fs::path missing = setup / "in/missing.dxf", out = setup / "out";
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+    std::string answers;
+    std::string failure;  // empty: the run passes
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"no library", load("sample", missing), "", "Can not load sample block from " + missing.string() + " library.",
+       false},
+      {"not in the library", load("NOSUCH", library), "",
+       "Can not load NOSUCH block from " + library.string() + " library.", false},
+      {"No to the replacement", load("sample", library), "msgbox no \"The block named sample is already defined\"\n",
+       "", false},
+      {"Yes to the replacement", load("sample", library), "msgbox yes \"The block named sample is already defined\"\n",
+       "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    std::vector<std::string> args = c.commands;
+    args.insert(args.end(), {"--save-as", out.string(), drawing.string()});
+    const auto run = setup.host(args, c.answers);
+    if (!c.failure.empty()) {
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("command \"QVSLOADBLOCKFROMLIBRARY\" in plan.dxf: " + c.failure), std::string::npos)
+          << run.err;
+      EXPECT_NE(run.out.find(c.failure), std::string::npos) << run.out;
+      EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+      continue;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto compared = nwtest::dxfCompare(drawing, out / "plan.dxf");
+    EXPECT_EQ(compared.exitCode, c.replaced ? 1 : 0) << compared.out << compared.err;
   }
 }
 

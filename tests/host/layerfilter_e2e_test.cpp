@@ -78,24 +78,36 @@ TEST(LayerFilterE2E, TheDefaultSetUpSwitchesToStructureAndAReplayedRunDoesTheSam
 }
 
 // A switch that cannot be made fails the command and saves nothing: a reply that is no index
-// (after its box), and a valid index while no Layer Filter palette is open to carry it out.
+// (after its box), a valid index while no Layer Filter palette is open to carry it out, and, with
+// the palette open, an index of no discipline the set-up lists (it lists two).
 TEST(LayerFilterE2E, ASwitchThatCannotBeMadeFailsTheCommand) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::vector<std::string> openPalette = {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+  const std::string draft = setup.loginAnswers("admin") + "window 4003\nclick IDOK\n";
+  // The palette opened from the tool bar once comes back with the drafting palettes after.
+  const std::string paletteAnswers = draft + "window \"Normwright Draft\"\nclick 59392 \"Layer Filter\"\n";
   struct Case {
     const char* command;
+    bool paletteOpen;
     std::string answers;
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"QVSSWITCHDISCIPLINE 1x", "msgbox ok \"Invalid index entry !!!\"\n", "Invalid index entry !!!"},
-      {"QVSSWITCHDISCIPLINE 0", "", "the Layer Filter palette is not open"},
+      {"QVSSWITCHDISCIPLINE 1x", false, "msgbox ok \"Invalid index entry !!!\"\n", "Invalid index entry !!!"},
+      {"QVSSWITCHDISCIPLINE 0", false, "", "the Layer Filter palette is not open"},
+      {"QVSSWITCHDISCIPLINE 2", true, paletteAnswers, "there is no discipline of index 2."},
+      {"QVSSWITCHDISCIPLINE -1", true, draft, "there is no discipline of index -1."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", c.command, drawing.string()}, c.answers);
+    std::vector<std::string> args = c.paletteOpen ? openPalette : std::vector<std::string>{};
+    args.insert(args.end(), {"--save-as", (setup / "out").string(), "-c", c.command, drawing.string()});
+    const auto run = setup.host(args, c.answers);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QVSSWITCHDISCIPLINE\" in colors.dxf: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Switching to discipline"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/edinput.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/support/testenv.h"
 
@@ -27,6 +28,7 @@ class CertifiedDrawing : public ::testing::Test {
   void SetUp() override {
     KnDbWatermark::rxInit();
     KnDbMarker::rxInit();
+    ForgetIdleFailures();
     WriteLibrary();
     ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
     drawing_ = acDocManager->curDocument()->database();
@@ -56,8 +58,17 @@ class CertifiedDrawing : public ::testing::Test {
     nw::plugin::Plugin().settings = nw::plugin::PluginSettings{};
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     acDocManager->closeAll();
+    ForgetIdleFailures();
     KnDbMarker::rxUninit();
     KnDbWatermark::rxUninit();
+  }
+
+  // Refusals a test shows outside a command wait in the process's command processor as failures
+  // of its next run; they are no other test's. Drained with no drawing open, so no queued input
+  // runs.
+  static void ForgetIdleFailures() {
+    nw::ed::commandProcessor().input().clear();
+    nw::ed::commandProcessor().runQueued();
   }
 
   void WriteLibrary() {

@@ -23,6 +23,8 @@
 #include "autocad/common/scantypes.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
+#include "autocad/main/reactors.h"
+#include "autocad/main/subsystemwiring.h"
 #include "platform/cad/accmd.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
@@ -511,6 +513,46 @@ TEST_F(PositioningInsert, ACertificationThatCannotPlaceTheWatermarkFailsItsComma
     }
   }
   acedRegCmds->removeGroup(L"CERTTEST");
+}
+
+// A watermark insert that cannot start leaves no watch behind: the drafter's own insert of the
+// block afterwards stays a block reference instead of becoming the watermark. The insert is
+// watched as the plug-in watches it.
+TEST_F(PositioningInsert, AnInsertThatCannotStartLeavesTheDraftersNextInsertAlone) {
+  const auto quickCheck = GetCertifyServices().runQuickCheck;
+  nw::plugin::ConnectSubsystems(Plugin().settings);
+  nw::plugin::RegisterEditorReactor();
+  GetCertifyServices().runQuickCheck = quickCheck;
+  GetCertifyServices().sendCommand = [](const CString&) { return false; };
+  ASSERT_EQ(acedRegCmds->addCommand(L"CERTTEST", L"CERTIFYNOW", L"CERTIFYNOW", ACRX_CMD::kMODAL,
+                                    [] { CertifyDrawing(true); }),
+            Acad::eOk);
+  std::vector<nw::ed::CommandOutcome> certifying, inserting;
+  testing::internal::CaptureStdout();
+  WithBoxes({"msgbox ok \"Entity conformance : 100.00%\""},
+            [&] { certifying = nw::ed::commandProcessor().execute(L"CERTIFYNOW\n"); });
+  inserting = nw::ed::commandProcessor().execute(L"-insert\nCERT001\n40,20\n\n\n\n");
+  testing::internal::GetCapturedStdout();
+  acedRegCmds->removeGroup(L"CERTTEST");
+  nw::plugin::RemoveReactors();
+  nw::plugin::DisconnectSubsystems();
+
+  ASSERT_EQ(certifying.size(), 1u);
+  EXPECT_EQ(certifying.front().message, L"Can not start the watermark insert.");
+  ASSERT_EQ(inserting.size(), 1u);
+  EXPECT_TRUE(inserting.front().succeeded) << nw::toUtf8(inserting.front().message);
+  EXPECT_TRUE(CollectWatermarkIds().empty());
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, drawing_->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  int references = 0;
+  for (AcDbObjectId id : space->nwEntityIds()) {
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;
+    references += KnDbWatermark::cast(reference) == nullptr ? 1 : 0;
+    reference->close();
+  }
+  space->close();
+  EXPECT_EQ(references, 1) << "the drafter's insert";
 }
 
 TEST_F(PositioningInsert, RefusedOrCancelledInsertsPlaceNothing) {
