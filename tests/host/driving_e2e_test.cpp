@@ -35,20 +35,9 @@ using nwtest::RunResult;
 // Runs nwhost in the set-up's work folder on a pseudo-terminal: `input` is typed, then the end of
 // input (Ctrl-D). The terminal's output (with the typed lines echoed) is `out`.
 RunResult hostOnTerminal(const DefaultSetup& setup, const std::vector<std::string>& args, const std::string& input) {
-  std::vector<std::string> argv{(nwtest::binDir() / "nwhost").string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> env = setup.environment();
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    for (std::string& entry : env) ::putenv(entry.data());
-    if (::chdir(setup.work().c_str()) != 0) ::_exit(126);
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    ::execv(pointers[0], pointers.data());
-    ::_exit(127);
-  }
+  if (pid == 0) setup.execHost(args);
   RunResult result;
   if (pid < 0) return result;
   const std::string typed = input + "\x04";

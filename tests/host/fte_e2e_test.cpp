@@ -251,6 +251,18 @@ TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatc
   EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
 }
 
+// Exports the Demo table's Walls feature as a dictionary into `file` and imports that file back,
+// answering No when asked about the features the table holds already.
+nwtest::RunResult exportAndImportWalls(const nwtest::DefaultSetup& setup, const std::string& file) {
+  return setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
+          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\nclose\n");
+}
+
 // The dictionary export into a folder and a file named beyond ASCII writes that file, and the
 // import reads it back.
 TEST(FeatureTableEditorE2E, ADictionaryExportAndImportTakeAFileNamedBeyondAscii) {
@@ -258,13 +270,7 @@ TEST(FeatureTableEditorE2E, ADictionaryExportAndImportTakeAFileNamedBeyondAscii)
   const std::filesystem::path folder = setup / "out/Zeichnungen für Jürgen 図面";
   std::filesystem::create_directories(folder);
   const std::string file = (folder / "Größe.dict").string();
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
-          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
-          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
-          "window 4020\nclose\n");
+  const auto result = exportAndImportWalls(setup, file);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_NE(nwtest::readText(file).find("\nWalls\n"), std::string::npos);
 }
@@ -276,13 +282,7 @@ TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut
   std::filesystem::create_directories(setup / "out");
   const std::string file = (setup / "out/orig.dict").string();
   const std::vector<std::string> before = dumpLines(setup);
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
-          "window 4020\ncommand 4058\nfile \"" + file + "\"\n"
-          "msgbox no \"already holds 7 feature(s)\"\nmsgbox ok \"imported successfully\"\n"
-          "window 4020\nclose\n");
+  const auto result = exportAndImportWalls(setup, file);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(dumpLines(setup), before);
 }
@@ -613,9 +613,8 @@ class RunningHost {
   RunningHost(const nwtest::DefaultSetup& setup, const std::vector<std::string>& args) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    std::vector<std::string> argv{(nwtest::binDir() / "nwhost").string(), "--interactive"};
+    std::vector<std::string> argv{"--interactive"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = setup.environment();
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(in[0], 0);
@@ -623,13 +622,7 @@ class RunningHost {
       ::dup2(out[1], 2);
       ::close(in[1]);
       ::close(out[0]);
-      for (std::string& entry : env) ::putenv(entry.data());
-      if (::chdir(setup.work().c_str()) != 0) ::_exit(126);
-      std::vector<char*> pointers;
-      for (std::string& arg : argv) pointers.push_back(arg.data());
-      pointers.push_back(nullptr);
-      ::execv(pointers[0], pointers.data());
-      ::_exit(127);
+      setup.execHost(argv);
     }
     ::close(in[0]);
     ::close(out[1]);

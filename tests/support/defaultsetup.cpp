@@ -122,6 +122,19 @@ RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& a
   return runProgram("/bin/bash", args, env);
 }
 
+void DefaultSetup::execHost(const std::vector<std::string>& args) const {
+  std::vector<std::string> env = environment();
+  for (std::string& entry : env) ::putenv(entry.data());
+  if (::chdir(work().c_str()) != 0) ::_exit(126);
+  std::vector<std::string> argv{(binDir() / "nwhost").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  ::execv(pointers[0], pointers.data());
+  ::_exit(127);
+}
+
 std::string DefaultSetup::standardsSql(const std::string& sql) const {
   const RunResult run = runProgram("/usr/bin/sqlite3", {(work() / "server/standards.db").string(), sql});
   EXPECT_EQ(run.exitCode, 0) << sql << "\n" << run.err;

@@ -80,6 +80,10 @@ class DefaultSetup {
   // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
   RunResult host(std::vector<std::string> args, const std::string& answers = {},
                  const HostConditions& conditions = {}) const;
+  // In a child process that is to become nwhost (as host() runs it, on pipes or a terminal the
+  // caller set up): takes the set-up's environment and work folder and executes nwhost with
+  // args; exits 126 or 127 when it cannot.
+  [[noreturn]] void execHost(const std::vector<std::string>& args) const;
 
   // Runs statements on the standards database with sqlite3 (a failure fails the test); the
   // output of the statements.
