@@ -340,6 +340,9 @@ class AcDbHatch : public AcDbEntity {
   // Sets a pattern group (52, 41, 77) where readers look for it: after the pattern type (76),
   // in that order, before the definition lines and seed points.
   Acad::ErrorStatus writePatternGroup(int code, std::string value);
+  // Writes the pattern's definition lines (78 and a line family after it) at the hatch's angle
+  // and scale: other programs keep the angle, scale and double flag of a hatch only with them.
+  void writePatternDefinition();
 };
 
 class AcDbText : public AcDbEntity {

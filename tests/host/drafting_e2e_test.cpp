@@ -62,6 +62,60 @@ TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
     EXPECT_NE(entities.out.find(expected), std::string::npos) << expected << "in:\n" << entities.out;
 }
 
+// The boundary feature's closed polyline, then the hatch feature ("Concrete") inside it.
+const std::vector<std::string> kHatchedBoundary = {
+    "click IDOK 3\nprompt \"0,0\"\nprompt \"20,0\"\nprompt \"20,10\"\nprompt \"0,10\"\nprompt \"C\"\n",
+    "click IDOK 5\nprompt \"5,5\"\nprompt \"\"\n",
+};
+
+// What the demo user's quick check of a drawing shows: "N of M conforming feature."
+std::string QuickCheckFigures(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()}, setup.loginAnswers());
+  const std::size_t end = check.out.find(" conforming feature.");
+  if (end == std::string::npos) return check.out + check.err;
+  return check.out.substr(check.out.rfind('\n', end) + 1, end - check.out.rfind('\n', end) - 1);
+}
+
+// Another program that reads the drawing and saves it again (ezdxf keeps a hatch's pattern
+// angle, scale and double flag only when the hatch holds its pattern's definition lines).
+void ResaveWithEzdxf(const fs::path& from, const fs::path& to) {
+  const auto saved = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])", from.string(), to.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+}
+
+// A drafted hatch is the same hatch after another program re-saves the drawing: its pattern,
+// angle and scale read back as drafted and both quick checks find every feature conforming;
+// its definition lines are those of the host's metric pattern file at that angle and scale.
+TEST(Drafting, ADraftedHatchReadsBackTheSameAfterAnotherProgramSavesTheDrawing) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("hatched.dxf");
+  const auto saved = setup / "out/drafted";
+  const auto result =
+      setup.host(draftingArguments(drawing, kHatchedBoundary.size(), saved), draftingAnswers(setup, kHatchedBoundary));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto drafted = saved / "hatched.dxf";
+  const auto resaved = setup / "out/resaved.dxf";
+  ResaveWithEzdxf(drafted, resaved);
+
+  const std::string hatch = "HATCH layer=HATCH color=8 linetype=BYLAYER ltscale=1 lineweight=-1 pattern=ANSI31 angle=45 scale=2\n";
+  for (const fs::path& file : {drafted, resaved}) {
+    SCOPED_TRACE(file.string());
+    const auto entities = nwtest::dxfEntities(file);
+    EXPECT_NE(entities.out.find(hatch), std::string::npos) << entities.out << entities.err;
+    EXPECT_EQ(QuickCheckFigures(setup, file), "2 of 2");
+  }
+  // ANSI31 of acadiso.pat ("45, 0,0, 0,3.175") turned by 45 degrees and scaled by 2.
+  const auto lines = nwtest::runProgram(
+      "/usr/bin/python3", {"-c",
+                           "import sys, ezdxf\n"
+                           "h = ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0]\n"
+                           "print([(round(l.angle, 6), round(l.offset.x, 6) + 0, round(l.offset.y, 6) + 0, l.dash_length_items)"
+                           " for l in h.pattern.lines] if h.pattern else None)",
+                           resaved.string()});
+  EXPECT_EQ(lines.out, "[(90.0, -6.35, 0.0, [])]\n") << lines.err;
+}
+
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("drafted.dxf");
