@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
@@ -114,6 +115,30 @@ TEST(Drafting, ADraftedHatchReadsBackTheSameAfterAnotherProgramSavesTheDrawing) 
                            " for l in h.pattern.lines] if h.pattern else None)",
                            resaved.string()});
   EXPECT_EQ(lines.out, "[(90.0, -6.35, 0.0, [])]\n") << lines.err;
+}
+
+// The hatch scale a standard stores is the drafted hatch's scale, however many decimals it has
+// and however small it is, and the quick check finds the drafted hatch conforming.
+TEST(Drafting, TheDraftedHatchHasTheScaleTheStandardStores) {
+  // Each stored text, and the scale as Python writes it back.
+  const std::vector<std::pair<std::string, std::string>> scales = {{"0.0000004", "4e-07"}, {"2.123456789", "2.123456789"}};
+  for (const auto& [scale, written] : scales) {
+    SCOPED_TRACE(scale);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale " + scale +
+                       ";') WHERE Feature = 'Concrete';");
+    const auto drawing = setup.newDrawing("hatched.dxf");
+    const auto saved = setup / "out/drafted";
+    const auto result =
+        setup.host(draftingArguments(drawing, kHatchedBoundary.size(), saved), draftingAnswers(setup, kHatchedBoundary));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto read = nwtest::runProgram(
+        "/usr/bin/python3",
+        {"-c", "import sys, ezdxf; print(repr(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0].dxf.pattern_scale))",
+         (saved / "hatched.dxf").string()});
+    EXPECT_EQ(read.out, written + "\n") << read.err;
+    EXPECT_EQ(QuickCheckFigures(setup, saved / "hatched.dxf"), "2 of 2");
+  }
 }
 
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
