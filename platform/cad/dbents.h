@@ -326,7 +326,7 @@ class AcDbHatch : public AcDbEntity {
   // polyline flag is added to loopType. eInvalidInput for fewer than two vertices or a
   // bulge count other than the vertex count.
   Acad::ErrorStatus appendLoop(int loopType, const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges);
-  // The pattern is drawn from its name by readers; nothing is kept to evaluate here.
+  // The setters keep the pattern's definition lines in step; nothing is left to evaluate here.
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false) { return Acad::eOk; }
   int numPatternDefinitions() const;
   double elevation() const;

@@ -1,5 +1,6 @@
 #include "platform/cad/hatchpatterns.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
