@@ -62,7 +62,9 @@ bool Feature::GetKeyinValueText(const CString& keyword, CString& text) const {
   } else if (is(L"hatch_spacing")) {
     text = FixedValue(elm.hatch.dSpacing * whenEnabled);
   } else if (is(L"hatch_scale")) {
-    text = FixedValue(elm.hatch.dScale * whenEnabled);
+    // Every digit the standard stores: six decimals made a small scale 0, which the hatch
+    // command refuses, so the hatch came out at scale 1.
+    text = CString(nw::formatDoubleShortest(elm.hatch.dScale * whenEnabled).c_str());
   } else if (is(L"mlinestyle set lsscale")) {
     text = FixedValue(elm.linear.dMlineScale * whenEnabled);
   } else if (is(L"active txheight") || is(L"active txsize")) {

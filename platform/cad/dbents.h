@@ -326,7 +326,7 @@ class AcDbHatch : public AcDbEntity {
   // polyline flag is added to loopType. eInvalidInput for fewer than two vertices or a
   // bulge count other than the vertex count.
   Acad::ErrorStatus appendLoop(int loopType, const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges);
-  // The pattern is drawn from its name by readers; nothing is kept to evaluate here.
+  // The setters keep the pattern's definition lines in step; nothing is left to evaluate here.
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false) { return Acad::eOk; }
   int numPatternDefinitions() const;
   double elevation() const;
@@ -340,6 +340,9 @@ class AcDbHatch : public AcDbEntity {
   // Sets a pattern group (52, 41, 77) where readers look for it: after the pattern type (76),
   // in that order, before the definition lines and seed points.
   Acad::ErrorStatus writePatternGroup(int code, std::string value);
+  // Writes the pattern's definition lines (78 and a line family after it) at the hatch's angle
+  // and scale: other programs keep the angle, scale and double flag of a hatch only with them.
+  void writePatternDefinition();
 };
 
 class AcDbText : public AcDbEntity {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbdynblk.h"
 #include "platform/cad/dbentsimpl.h"
@@ -14,6 +15,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dbtransform.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/cad/hatchpatterns.h"
 #include "platform/cad/render/textlayout.h"
 #include "platform/cad/rxbuiltins.h"
 #include "platform/win/numtext.h"
@@ -53,6 +55,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
   setText("AcDbHatch", 2, name);
   setInt("AcDbHatch", 76, type);
   setInt("AcDbHatch", 70, nw::cad::sameName(std::wstring_view(name), L"SOLID") ? 1 : 0);
+  writePatternDefinition();
   return Acad::eOk;
 }
 double AcDbHatch::patternScale() const { return realOf("AcDbHatch", 41, 1); }
@@ -82,7 +85,52 @@ Acad::ErrorStatus AcDbHatch::writePatternGroup(int code, std::string value) {
   if (at != groups.end() && at->code == code) at->value = std::move(value);
   else groups.insert(at, {code, std::move(value)});
   replaceSection("AcDbHatch", groups);
+  writePatternDefinition();
   return Acad::eOk;
+}
+void AcDbHatch::writePatternDefinition() {
+  if (isSolidFill()) return;
+  std::vector<nw::cad::PatternFamily> families;
+  if (patternType() == kUserDefined) {
+    families.push_back({0, 0, 0, 0, 1, {}});
+    if (patternDouble()) families.push_back({90, 0, 0, 0, 1, {}});
+  } else {
+    const AcDbDatabase* drawing = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+    auto found = nw::cad::findHatchPattern(patternName(), drawing && drawing->measurement());
+    // A pattern the host's files do not hold keeps the lines it came with.
+    if (!found) return;
+    families = std::move(*found);
+  }
+  GroupList groups = sectionGroups("AcDbHatch");
+  auto at = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 76; });
+  if (at == groups.end()) return;
+  ++at;
+  while (at != groups.end() && (at->code == 52 || at->code == 41 || at->code == 77)) ++at;
+  if (at != groups.end() && at->code == 78) {
+    static constexpr int kLineCodes[] = {53, 43, 44, 45, 46, 79, 49};
+    auto end = std::next(at);
+    while (end != groups.end() && std::find(std::begin(kLineCodes), std::end(kLineCodes), end->code) != std::end(kLineCodes)) ++end;
+    at = groups.erase(at, end);
+  }
+  // The lines as DXF keeps them: turned by the hatch's angle and scaled by its scale (the
+  // spacing of a user-defined pattern), each step turned with its own lines.
+  const double scale = patternScale(), angle = patternAngle();
+  const auto turned = [](double x, double y, double by) {
+    return std::pair{x * std::cos(by) - y * std::sin(by), x * std::sin(by) + y * std::cos(by)};
+  };
+  GroupList lines = {{78, std::to_string(families.size())}};
+  for (const nw::cad::PatternFamily& family : families) {
+    const double lineAngle = family.angle * kDegree + angle;
+    const auto [baseX, baseY] = turned(family.originX * scale, family.originY * scale, angle);
+    const auto [stepX, stepY] = turned(family.deltaX * scale, family.deltaY * scale, lineAngle);
+    lines.insert(lines.end(), {{53, nw::cad::realText(nw::cad::normalizedAngle(lineAngle) / kDegree)},
+                               {43, nw::cad::realText(baseX)}, {44, nw::cad::realText(baseY)},
+                               {45, nw::cad::realText(stepX)}, {46, nw::cad::realText(stepY)},
+                               {79, std::to_string(family.dashes.size())}});
+    for (double dash : family.dashes) lines.push_back({49, nw::cad::realText(dash * scale)});
+  }
+  groups.insert(at, lines.begin(), lines.end());
+  replaceSection("AcDbHatch", groups);
 }
 bool AcDbHatch::isSolidFill() const { return intOf("AcDbHatch", 70, 0) == 1; }
 bool AcDbHatch::associative() const { return intOf("AcDbHatch", 71, 0) == 1; }

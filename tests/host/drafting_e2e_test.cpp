@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
@@ -60,6 +61,84 @@ TEST(Drafting, EveryDemoFeatureKindDrawsWithItsSymbology) {
            "INSERT layer=SYMBOLS color=2 linetype=BYLAYER ltscale=1 lineweight=-1 block=VALVE xscale=2 rotation=90\n",
        })
     EXPECT_NE(entities.out.find(expected), std::string::npos) << expected << "in:\n" << entities.out;
+}
+
+// The boundary feature's closed polyline, then the hatch feature ("Concrete") inside it.
+const std::vector<std::string> kHatchedBoundary = {
+    "click IDOK 3\nprompt \"0,0\"\nprompt \"20,0\"\nprompt \"20,10\"\nprompt \"0,10\"\nprompt \"C\"\n",
+    "click IDOK 5\nprompt \"5,5\"\nprompt \"\"\n",
+};
+
+// What the demo user's quick check of a drawing shows: "N of M conforming feature."
+std::string QuickCheckFigures(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()}, setup.loginAnswers());
+  const std::size_t end = check.out.find(" conforming feature.");
+  if (end == std::string::npos) return check.out + check.err;
+  return check.out.substr(check.out.rfind('\n', end) + 1, end - check.out.rfind('\n', end) - 1);
+}
+
+// Another program that reads the drawing and saves it again (ezdxf keeps a hatch's pattern
+// angle, scale and double flag only when the hatch holds its pattern's definition lines).
+void ResaveWithEzdxf(const fs::path& from, const fs::path& to) {
+  const auto saved = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])", from.string(), to.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+}
+
+// A drafted hatch is the same hatch after another program re-saves the drawing: its pattern,
+// angle and scale read back as drafted and both quick checks find every feature conforming;
+// its definition lines are those of the host's metric pattern file at that angle and scale.
+TEST(Drafting, ADraftedHatchReadsBackTheSameAfterAnotherProgramSavesTheDrawing) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("hatched.dxf");
+  const auto saved = setup / "out/drafted";
+  const auto result =
+      setup.host(draftingArguments(drawing, kHatchedBoundary.size(), saved), draftingAnswers(setup, kHatchedBoundary));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto drafted = saved / "hatched.dxf";
+  const auto resaved = setup / "out/resaved.dxf";
+  ResaveWithEzdxf(drafted, resaved);
+
+  const std::string hatch = "HATCH layer=HATCH color=8 linetype=BYLAYER ltscale=1 lineweight=-1 pattern=ANSI31 angle=45 scale=2\n";
+  for (const fs::path& file : {drafted, resaved}) {
+    SCOPED_TRACE(file.string());
+    const auto entities = nwtest::dxfEntities(file);
+    EXPECT_NE(entities.out.find(hatch), std::string::npos) << entities.out << entities.err;
+    EXPECT_EQ(QuickCheckFigures(setup, file), "2 of 2");
+  }
+  // ANSI31 of acadiso.pat ("45, 0,0, 0,3.175") turned by 45 degrees and scaled by 2.
+  const auto lines = nwtest::runProgram(
+      "/usr/bin/python3", {"-c",
+                           "import sys, ezdxf\n"
+                           "h = ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0]\n"
+                           "print([(round(l.angle, 6), round(l.offset.x, 6) + 0, round(l.offset.y, 6) + 0, l.dash_length_items)"
+                           " for l in h.pattern.lines] if h.pattern else None)",
+                           resaved.string()});
+  EXPECT_EQ(lines.out, "[(90.0, -6.35, 0.0, [])]\n") << lines.err;
+}
+
+// The hatch scale a standard stores is the drafted hatch's scale, however many decimals it has
+// and however small it is, and the quick check finds the drafted hatch conforming.
+TEST(Drafting, TheDraftedHatchHasTheScaleTheStandardStores) {
+  // Each stored text, and the scale as Python writes it back.
+  const std::vector<std::pair<std::string, std::string>> scales = {{"0.0000004", "4e-07"}, {"2.123456789", "2.123456789"}};
+  for (const auto& [scale, written] : scales) {
+    SCOPED_TRACE(scale);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale " + scale +
+                       ";') WHERE Feature = 'Concrete';");
+    const auto drawing = setup.newDrawing("hatched.dxf");
+    const auto saved = setup / "out/drafted";
+    const auto result =
+        setup.host(draftingArguments(drawing, kHatchedBoundary.size(), saved), draftingAnswers(setup, kHatchedBoundary));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto read = nwtest::runProgram(
+        "/usr/bin/python3",
+        {"-c", "import sys, ezdxf; print(repr(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0].dxf.pattern_scale))",
+         (saved / "hatched.dxf").string()});
+    EXPECT_EQ(read.out, written + "\n") << read.err;
+    EXPECT_EQ(QuickCheckFigures(setup, saved / "hatched.dxf"), "2 of 2");
+  }
 }
 
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {

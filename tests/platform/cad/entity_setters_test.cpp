@@ -131,8 +131,12 @@ TEST(EntitySetters, HatchPatternGroupsReadBackHereAndInEzdxf) {
   };
   std::unique_ptr<AcDbDatabase> reloaded;
   const auto file = roundTrip(db, std::move(hatch), cases, dir, reloaded);
-  EXPECT_EQ(ezdxfValues(dir, file, "print(e.dxf.pattern_angle, e.dxf.pattern_scale, e.dxf.pattern_double)\n"),
-            "45.0 3.0 1\n");
+  // The definition lines go with them (ezdxf keeps the pattern groups on a save only then): the
+  // user pattern's lines and the crossing ones, turned by the angle and spaced by the spacing.
+  EXPECT_EQ(ezdxfValues(dir, file,
+                        "print(e.dxf.pattern_angle, e.dxf.pattern_scale, e.dxf.pattern_double)\n"
+                        "print([(round(l.angle, 6), round(l.offset.x, 6) + 0, round(l.offset.y, 6) + 0) for l in e.pattern.lines])\n"),
+            "45.0 3.0 1\n[(45.0, -2.12132, 2.12132), (135.0, -2.12132, -2.12132)]\n");
 
   AcDbHatch h;
   EXPECT_EQ(h.setPatternScale(0), Acad::eInvalidInput);
