@@ -6,7 +6,8 @@
 // template converted to pixels and as its rectangle, and grown to hold every visible control, so
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
-// as bullets), closed combo boxes as one line with the drop arrow, lists, list views and trees row
+// as bullets; multi-line ones with a scroll bar show it, as list boxes do while their rows
+// overflow), closed combo boxes as one line with the drop arrow, lists, list views and trees row
 // by row (list views' cells in the colours and weight their custom drawing chooses, each column
 // aligned as it asks), tab controls as tabs over their page, sliders, progress bars, tool bars
 // and status bars; disabled controls greyed. Texts take the font their window gives the control

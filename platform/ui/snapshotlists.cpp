@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kRowHeight = 13;
 constexpr double kArrowWidth = 17;
+constexpr DWORD kDisableNoScroll = 0x1000;  // LBS_DISABLENOSCROLL
 
 Box offset(const Box& box, const RECT& rect) {
   return Box{box.x + rect.left, box.y + rect.top, static_cast<double>(rect.right - rect.left),
@@ -85,7 +86,13 @@ void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enab
 void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
   auto& list = dynamic_cast<CListBox&>(window);
-  drawRows(canvas, box.inset(1), list.GetCount(), [&](int row) {
+  Box rows = box.inset(1);
+  // A list box with a scroll bar (WS_VSCROLL) shows it while it holds more rows than it shows,
+  // or greyed at all times with LBS_DISABLENOSCROLL.
+  const double fit = std::floor(rows.h / kRowHeight);
+  if ((list.GetStyle() & WS_VSCROLL) != 0 && (list.GetCount() > fit || (list.GetStyle() & kDisableNoScroll) != 0))
+    rows = drawVerticalScrollBar(canvas, rows, list.GetCount() > fit ? fit / list.GetCount() : 1.0, enabled);
+  drawRows(canvas, rows, list.GetCount(), [&](int row) {
     std::wstring text;
     list.GetText(row, text);
     return std::pair{text, list.GetSel(row) > 0};

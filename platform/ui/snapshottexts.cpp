@@ -19,6 +19,19 @@ namespace {
 
 constexpr DWORD kStaticKind = 0x001F;  // SS_TYPEMASK
 
+// The room for a multi-line edit's text, `inner`, beside the vertical scroll bar the edit shows
+// at all times when it has one (WS_VSCROLL), its thumb as long as the share of `lines(room)` the
+// edit shows.
+template <class Lines>
+Box besideScrollBar(Canvas& canvas, CWnd& edit, const Box& box, const Box& inner, Lines lines, bool enabled) {
+  if ((edit.GetStyle() & WS_VSCROLL) == 0) return inner;
+  const Box room{inner.x, inner.y, std::max(inner.w - kScrollBarWidth, 0.0), inner.h};
+  const int count = lines(room);
+  const double fit = std::floor(inner.h / canvas.lineHeight());
+  drawVerticalScrollBar(canvas, box.inset(1), count > fit ? fit / count : 1.0, enabled);
+  return room;
+}
+
 }  // namespace
 
 void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled) {
@@ -41,11 +54,15 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
   canvas.field(box, enabled && !readOnly);
   std::wstring shown = edit.windowText();
   if ((style & ES_PASSWORD) != 0) shown = std::wstring(shown.size(), L'\u25CF');
-  canvas.ink(canvas.textInk(enabled));
   const bool multiLine = (style & ES_MULTILINE) != 0;
-  const Box inner{box.x + 2, box.y + (multiLine ? 2 : 0), box.w - 4, box.h - (multiLine ? 2 : 0)};
   const Align align = (style & ES_CENTER) != 0 ? Align::centre : Align::left;
-  if (multiLine) canvas.text(inner, shown, TextStyle{align, (style & ES_AUTOHSCROLL) == 0, false});
+  const TextStyle lines{align, (style & ES_AUTOHSCROLL) == 0, false};
+  Box inner{box.x + 2, box.y + (multiLine ? 2 : 0), box.w - 4, box.h - (multiLine ? 2 : 0)};
+  if (multiLine) inner = besideScrollBar(canvas, edit, box, inner, [&](const Box& room) {
+    return canvas.lineCount(room, shown, lines);
+  }, enabled);
+  canvas.ink(canvas.textInk(enabled));
+  if (multiLine) canvas.text(inner, shown, lines);
   else canvas.text(inner, shown, TextStyle{align, false, true});
 }
 
@@ -74,7 +91,10 @@ void drawRichEdit(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   const CFont* base = edit.GetFont();
   const Ink plain = canvas.textInk(enabled);
   const std::wstring text = edit.textRange(0, edit.GetTextLength());
-  const Box inner{box.x + 2, box.y + 2, std::max(box.w - 4, 0.0), std::max(box.h - 2, 0.0)};
+  canvas.look(base, plain);
+  // Its paragraphs stand for its lines in the thumb's length.
+  const Box inner = besideScrollBar(canvas, edit, box, Box{box.x + 2, box.y + 2, std::max(box.w - 4, 0.0), std::max(box.h - 2, 0.0)},
+                                    [&](const Box&) { return static_cast<int>(std::ranges::count(text, L'\r')) + 1; }, enabled);
   const bool wraps = (edit.GetStyle() & ES_AUTOHSCROLL) == 0;
   struct Piece {
     std::wstring text;

@@ -197,6 +197,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
+      // The conform's question: its lines in an edit with its vertical scroll bar.
+      {"settings", "settings", "0012-4088-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},
   };

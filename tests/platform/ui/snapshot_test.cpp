@@ -207,15 +207,15 @@ END_MESSAGE_MAP()
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 // The pixels of the control's rectangle in the picture (below the title bar) that pass `test`
-// (red, green, blue).
-int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test) {
+// (red, green, blue); only those of its `rightmost` columns when it names some.
+int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test, int rightmost = 0) {
   RECT rect{};
   control.GetWindowRect(&rect);
   const int stride = cairo_image_surface_get_stride(picture);
   const unsigned char* data = cairo_image_surface_get_data(picture);
   int count = 0;
   for (int y = 22 + rect.top; y < 22 + rect.bottom; ++y)
-    for (int x = 1 + rect.left; x < 1 + rect.right; ++x) {
+    for (int x = 1 + (rightmost > 0 ? rect.right - rightmost : rect.left); x < 1 + rect.right; ++x) {
       std::uint32_t pixel = 0;
       std::memcpy(&pixel, data + y * stride + x * 4, 4);
       if (test(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)))
@@ -251,6 +251,48 @@ TEST(SnapshotTest, ControlsShowTheFontTextColourAndPictureTheirDialogGivesThem) 
   EXPECT_GT(countPixels(picture.get(), run, dark), 20);
   // A bar the line's height, not a line of underscores.
   EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1105), green), 250);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kScrollControls[] = {
+    {1201, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, 5, 5, 80, 30},
+    {1202, L"Edit", L"", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 5, 40, 80, 30},
+    {1203, L"ListBox", L"", WS_VSCROLL | WS_BORDER, 90, 5, 60, 30},
+    {1204, L"ListBox", L"", WS_BORDER, 90, 40, 60, 30},
+    {1205, L"ListBox", L"", WS_VSCROLL | WS_BORDER, 155, 5, 60, 30},
+};
+inline constexpr nw::ui::DialogTemplate kScrollTemplate{4323, L"Scrolling", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 220, 75,
+                                                         kScrollControls};
+
+TEST(SnapshotTest, EditsAndListBoxesShowTheirScrollBars) {
+  CDialog dialog(kScrollTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.SetDlgItemText(1201, L"One line");
+  dialog.SetDlgItemText(1202, L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+  for (const int id : {1203, 1204})
+    for (int row = 0; row < 10; ++row) static_cast<CListBox*>(dialog.GetDlgItem(id))->AddString(std::to_wstring(row).c_str());
+  static_cast<CListBox*>(dialog.GetDlgItem(1205))->AddString(L"Only row");
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "scrolling.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
+  const auto greyedArrow = [](int r, int g, int b) { return r == 191 && g == 191 && b == 191; };
+  const auto arrow = [](int r, int g, int b) { return r == 97 && g == 97 && b == 97; };
+  // An edit shows its bar whatever it holds: greyed without a thumb while its text fits.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1201), greyedArrow), 10);
+  EXPECT_EQ(countPixels(picture.get(), *dialog.GetDlgItem(1201), thumb), 0);
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1202), arrow), 10);
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1202), thumb), 100);
+  // A list box only while its rows overflow, and only with the style.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1203), thumb), 100);
+  const auto barPixels = [&](int id) {
+    const auto any = [&](int r, int g, int b) { return thumb(r, g, b) || arrow(r, g, b) || greyedArrow(r, g, b); };
+    return countPixels(picture.get(), *dialog.GetDlgItem(id), any, 18);
+  };
+  EXPECT_EQ(barPixels(1204), 0);
+  EXPECT_EQ(barPixels(1205), 0);
   dialog.DestroyWindow();
 }
 
