@@ -3,7 +3,9 @@
 // their character formats.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/paintdc.h"
@@ -68,19 +70,30 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
 
 namespace {
 
-// The font a character format gives the control's font: its size (twips) and weight.
+// The face a character format names (its field need not end in a null).
+std::wstring_view faceOf(const CHARFORMAT& format) {
+  const std::wstring_view field(format.szFaceName, std::size(format.szFaceName));
+  return field.substr(0, field.find(L'\0'));
+}
+
+// The font a character format gives the control's font: its face, size (twips), weight and
+// underline.
 CFont formattedFont(const CFont* base, const CHARFORMAT& format) {
   CFont font = base != nullptr ? *base : CFont{};
   if (base == nullptr) font.height = 0;
+  if ((format.dwMask & CFM_FACE) != 0 && !faceOf(format).empty()) font.faceName = faceOf(format);
   if ((format.dwMask & CFM_SIZE) != 0 && format.yHeight > 0)
     font.height = -static_cast<int>(std::lround(format.yHeight / 20.0 * 96.0 / 72.0));
   if ((format.dwMask & CFM_BOLD) != 0) font.weight = (format.dwEffects & CFE_BOLD) != 0 ? FW_BOLD : FW_NORMAL;
+  if ((format.dwMask & CFM_UNDERLINE) != 0) font.underline = (format.dwEffects & CFE_UNDERLINE) != 0;
   return font;
 }
 
 bool sameLook(const CHARFORMAT& a, const CHARFORMAT& b) {
-  return (a.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) == (b.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) &&
-         (a.dwEffects & CFE_BOLD) == (b.dwEffects & CFE_BOLD) && a.crTextColor == b.crTextColor && a.yHeight == b.yHeight;
+  constexpr DWORD kLook = CFM_BOLD | CFM_UNDERLINE | CFM_COLOR | CFM_SIZE | CFM_FACE;
+  constexpr DWORD kEffects = CFE_BOLD | CFE_UNDERLINE;
+  return (a.dwMask & kLook) == (b.dwMask & kLook) && (a.dwEffects & kEffects) == (b.dwEffects & kEffects) &&
+         a.crTextColor == b.crTextColor && a.yHeight == b.yHeight && faceOf(a) == faceOf(b);
 }
 
 }  // namespace

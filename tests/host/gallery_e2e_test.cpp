@@ -47,6 +47,11 @@ std::vector<Flow> flows(const fs::path& work) {
        // The table selection's menu bar with its File menu.
        "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
        "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
+      // The table's synchronisation report: its heading bold and underlined over lines in Courier.
+      {"sync",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick 4993\nwindow 4940\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
+       {"4003", "4940"}},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
@@ -197,6 +202,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
+      // A rich text's report: its default face Courier, its heading bold and underlined.
+      {"sync", "sync", "0010-4940-after.png"},
       // The conform's question: its lines in an edit with its vertical scroll bar.
       {"settings", "settings", "0012-4088-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.

@@ -5,17 +5,21 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/paintdc.h"
+#include "platform/ui/richedit.h"
 #include "platform/ui/wingdi.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/snapshotchecks.h"
@@ -293,6 +297,65 @@ TEST(SnapshotTest, EditsAndListBoxesShowTheirScrollBars) {
   };
   EXPECT_EQ(barPixels(1204), 0);
   EXPECT_EQ(barPixels(1205), 0);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kRichControls[] = {
+    {1301, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 5, 120, 12},
+    {1302, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 20, 120, 12},
+};
+inline constexpr nw::ui::DialogTemplate kRichTemplate{4324, L"Rich", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 130, 40,
+                                                       kRichControls};
+
+// The columns and the longest run along one row of the control's pixels that pass `test`.
+std::pair<int, int> inkedSpan(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test) {
+  RECT rect{};
+  control.GetWindowRect(&rect);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  int left = rect.right, right = rect.left, longest = 0;
+  for (int y = 22 + rect.top + 1; y < 22 + rect.bottom - 1; ++y) {
+    int run = 0;
+    for (int x = 1 + rect.left + 1; x < rect.right; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      const bool inked = test(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF));
+      run = inked ? run + 1 : 0;
+      longest = std::max(longest, run);
+      if (inked) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  return {right - left, longest};
+}
+
+TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
+  CDialog dialog(kRichTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& plain = *static_cast<CRichEditCtrl*>(dialog.GetDlgItem(1301));
+  auto& courier = *static_cast<CRichEditCtrl*>(dialog.GetDlgItem(1302));
+  CHARFORMAT face;
+  face.dwMask = CFM_FACE;
+  std::wcscpy(face.szFaceName, L"Courier New");
+  courier.SetDefaultCharFormat(face);
+  for (CRichEditCtrl* edit : {&plain, &courier}) edit->SetWindowText(L"illicit lilt");
+  CHARFORMAT underline;
+  underline.dwMask = CFM_UNDERLINE;
+  underline.dwEffects = CFE_UNDERLINE;
+  courier.SetSel(0, 7);
+  courier.SetSelectionCharFormat(underline);
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "rich.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto dark = [](int r, int g, int b) { return r + g + b < 300; };
+  const auto [plainWidth, plainRun] = inkedSpan(picture.get(), plain, dark);
+  const auto [courierWidth, courierRun] = inkedSpan(picture.get(), courier, dark);
+  // Narrow letters take a fixed pitch's full width in Courier.
+  EXPECT_GT(courierWidth, plainWidth * 3 / 2);
+  // The underlined word: a line under its seven letters, longer than any stroke of a letter.
+  EXPECT_GT(courierRun, 30);
+  EXPECT_LT(plainRun, 10);
   dialog.DestroyWindow();
 }
 
