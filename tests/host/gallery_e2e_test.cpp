@@ -89,7 +89,10 @@ std::vector<Flow> flows(const fs::path& work) {
        "rows.dxf",
        "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\nclose\n",
        {"4088"}},
-      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
+      // The User Manager with its File menu of the password lists.
+      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"},
+       "window 4002 \"User Manager\"\n  menu:\n    \"File\"\n      \"Import Password List\" 4754\n      ----\n"
+       "      \"Export Password List\" 4756\n"},
       {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
       // The custom report over one drawing with one section of two checks (in/checks.ini), up to
       // its results.
@@ -202,6 +205,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
+      // The User Manager's menu bar over its list, boxes and privilege pages.
+      {"users", "users", "0008-4002-after.png"},
       // A rich text's report: its default face Courier, its heading bold and underlined.
       {"sync", "sync", "0010-4940-after.png"},
       // The conform's question: its lines in an edit with its vertical scroll bar.
