@@ -1,7 +1,7 @@
 // The control painters of window snapshots (snapshot.h), one family per source file:
 //   snapshotpictures.cpp  bitmaps, item pictures, check and radio marks, recorded paintings
 //   snapshotbuttons.cpp   push buttons (with their pictures), check boxes, radio buttons, group boxes
-//   snapshottexts.cpp     labels, picture statics, edits (password edits as bullets), rich edits
+//   snapshottexts.cpp     labels, picture statics, edits (password edits as their password character), rich edits
 //   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
 //   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), palette
 //                         sets' tab strips, scroll bars, sliders,

@@ -1,5 +1,5 @@
 // Texts in snapshots: labels (wrapped at word ends, as static texts wrap), picture statics,
-// edits with their text (a password edit's as bullets, whatever it holds) and rich edits with
+// edits with their text (a password edit's as its password character, whatever it holds) and rich edits with
 // their character formats.
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "platform/ui/wingdi.h"
 
 #include "platform/ui/bitmapresource.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/wnd.h"
 
@@ -55,7 +56,9 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
   const bool readOnly = (style & ES_READONLY) != 0;
   canvas.field(box, enabled && !readOnly);
   std::wstring shown = edit.windowText();
-  if ((style & ES_PASSWORD) != 0) shown = std::wstring(shown.size(), L'\u25CF');
+  // A password edit shows its password character for each of its own, whatever it holds.
+  if (const auto* password = dynamic_cast<const CEdit*>(&edit); password != nullptr && (style & ES_PASSWORD) != 0)
+    shown = std::wstring(shown.size(), password->GetPasswordChar());
   const bool multiLine = (style & ES_MULTILINE) != 0;
   const Align align = (style & ES_CENTER) != 0 ? Align::centre : Align::left;
   const TextStyle lines{align, (style & ES_AUTOHSCROLL) == 0, false};

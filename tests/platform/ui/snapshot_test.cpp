@@ -359,4 +359,33 @@ TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
   dialog.DestroyWindow();
 }
 
+inline constexpr nw::ui::ControlTemplate kPasswordControls[] = {
+    {1401, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
+    {1402, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 20, 80, 12},
+};
+inline constexpr nw::ui::DialogTemplate kPasswordTemplate{4325, L"Passwords", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 36,
+                                                           kPasswordControls};
+
+TEST(SnapshotTest, PasswordEditsShowTheirPasswordCharacter) {
+  CDialog dialog(kPasswordTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& stars = *static_cast<CEdit*>(dialog.GetDlgItem(1401));
+  auto& bullets = *static_cast<CEdit*>(dialog.GetDlgItem(1402));
+  stars.SetPasswordChar(L'*');
+  bullets.SetPasswordChar(L'\u25CF');
+  for (CEdit* edit : {&stars, &bullets}) edit->SetWindowText(L"secret");
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "passwords.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  // Inked by the text: darker than the white field, other than the grey of its border.
+  const auto inked = [](int r, int g, int b) { return r < 200 && r != 161 && g != 161 && b != 161; };
+  // Six thin stars take far less ink than six round bullets.
+  const int starInk = countPixels(picture.get(), stars, inked);
+  EXPECT_GT(starInk, 10);
+  EXPECT_LT(starInk * 2, countPixels(picture.get(), bullets, inked));
+  dialog.DestroyWindow();
+}
+
 }  // namespace
