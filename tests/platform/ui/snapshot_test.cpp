@@ -388,4 +388,32 @@ TEST(SnapshotTest, PasswordEditsShowTheirPasswordCharacter) {
   dialog.DestroyWindow();
 }
 
+inline constexpr nw::ui::ControlTemplate kTreeControls[] = {
+    {1501, L"SysTreeView32", L"", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER, 5, 5, 80, 50},
+    {1502, L"SysTreeView32", L"", TVS_HASBUTTONS | WS_BORDER, 90, 5, 80, 50},
+};
+inline constexpr nw::ui::DialogTemplate kTreeTemplate{4326, L"Trees", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 175, 60,
+                                                       kTreeControls};
+
+TEST(SnapshotTest, TreesWithLinesShowThem) {
+  CDialog dialog(kTreeTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  for (const int id : {1501, 1502}) {
+    auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(id));
+    const HTREEITEM root = tree.InsertItem(L"Demo");
+    for (const wchar_t* name : {L"Walls", L"Notes", L"Valves"}) tree.InsertItem(name, root);
+    tree.Expand(root, TVE_EXPAND);
+    tree.InsertItem(L"Other");
+  }
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "trees.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  // The lines' dots are in the grey of the border, which both trees have alike.
+  const auto grey = [](int r, int g, int b) { return r == 161 && g == 161 && b == 161; };
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1501), grey), countPixels(picture.get(), *dialog.GetDlgItem(1502), grey) + 40);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
