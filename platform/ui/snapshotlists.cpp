@@ -1,6 +1,8 @@
 // Lists in snapshots: list boxes row by row, combo boxes closed (one line with the current text
 // and the drop arrow; a simple combo with its list below), list views with their headings, rows,
-// check boxes and pictures (grouped rows under their group headers), trees with their expand marks, dotted lines, check boxes and pictures.
+// check boxes and pictures (grouped rows under their group headers), trees with their expand
+// marks, dotted lines, check boxes and pictures; list views and trees whose rows run past their
+// bottom with their vertical scroll bar.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -79,6 +81,22 @@ void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enab
     canvas.ink(enabled ? kShadow : kFace);
     canvas.line(ruleFrom, ruleY, box.inset(1).right(), ruleY);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr DWORD kNoScroll = 0x2000;      // LVS_NOSCROLL
+constexpr DWORD kTreeNoScroll = 0x2000;  // TVS_NOSCROLL
+
+// A list view's or tree's vertical scroll bar, drawn over the right of its rows and header
+// while its rows (from `top` to `bottom`, in its client coordinates) run past its bottom.
+void scrollBarOverRows(Canvas& canvas, const Box& box, double top, double bottom, bool enabled) {
+  const Box inner = box.inset(1);
+  const double seen = inner.h - top;
+  if (bottom <= inner.h + 1 || seen <= 0) return;
+  drawVerticalScrollBar(canvas, inner, seen / std::max(bottom - top, 1.0), enabled);
 }
 
 }  // namespace
@@ -204,6 +222,11 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     }
   }
   canvas.look(font, plain);
+  RECT last{};
+  if ((list.GetStyle() & kNoScroll) == 0 && list.GetItemCount() > 0 && list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS)) {
+    const double top = (list.GetStyle() & LVS_NOCOLUMNHEADER) == 0 ? list.headerHeight() : 0;
+    scrollBarOverRows(canvas, box, top, last.bottom, enabled);
+  }
 }
 
 namespace {
@@ -277,6 +300,10 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
+  const auto items = tree.shownItems();
+  RECT last{};
+  if ((tree.GetStyle() & kTreeNoScroll) == 0 && !items.empty() && tree.GetItemRect(items.back().first, &last, FALSE))
+    scrollBarOverRows(canvas, box, 0, last.bottom, enabled);
 }
 
 }  // namespace nw::ui::snapshot

@@ -47,11 +47,14 @@ std::vector<Flow> flows(const fs::path& work) {
        // The table selection's menu bar with its File menu.
        "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
        "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
-      // The table's synchronisation report: its heading bold and underlined over lines in Courier.
+      // The table selection's reports: the synchronisation report, its heading bold and underlined
+      // over lines in Courier, and the program settings.
       {"sync",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
-       "window 4003\nclick 4993\nwindow 4940\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
-       {"4003", "4940"}},
+       "window 4003\nclick 4993\nwindow 4940\nshow\nclick IDOK\n"
+       // The program settings viewer: its rows in their colours under their grey headings.
+       "window 4003\nclick 4662\nwindow 216\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
+       {"4003", "4940", "216"}},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",

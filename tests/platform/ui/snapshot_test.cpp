@@ -416,4 +416,34 @@ TEST(SnapshotTest, TreesWithLinesShowThem) {
   dialog.DestroyWindow();
 }
 
+inline constexpr nw::ui::ControlTemplate kOverflowControls[] = {
+    {1601, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 5, 5, 80, 50},
+    {1602, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 90, 5, 80, 50},
+    {1603, L"SysTreeView32", L"", TVS_HASBUTTONS | WS_BORDER, 175, 5, 80, 50},
+};
+inline constexpr nw::ui::DialogTemplate kOverflowTemplate{4327, L"Overflow", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 260, 60,
+                                                           kOverflowControls};
+
+TEST(SnapshotTest, ListViewsAndTreesWhoseRowsOverflowShowTheirScrollBar) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& many = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& few = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  for (CListCtrl* list : {&many, &few}) list->InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+  for (int row = 0; row < 20; ++row) many.InsertItem(row, std::to_wstring(row).c_str());
+  few.InsertItem(0, L"Only row");
+  auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(1603));
+  for (int item = 0; item < 20; ++item) tree.InsertItem(std::to_wstring(item).c_str());
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "overflow.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
+  EXPECT_GT(countPixels(picture.get(), many, thumb, 18), 100);
+  EXPECT_EQ(countPixels(picture.get(), few, thumb, 18), 0);
+  EXPECT_GT(countPixels(picture.get(), tree, thumb, 18), 100);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
