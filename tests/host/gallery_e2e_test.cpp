@@ -204,6 +204,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The report's and results file's names bold in dark blue, the hint bold, the tabs bold and
       // taller, the selected drawing's label in dark blue, the links underlined in blue.
       {"customreport", "customreport", "0018-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},  // the date, paths
+      // The settings: the report's title bold over its folder.
+      {"customreport-settings", "customreport", "0016-5735-after.png", {{43, 57}, {148, 168}}},  // the paths
       // The details page: the check list's rows on pale grey, its section's row bold.
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
