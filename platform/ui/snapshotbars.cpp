@@ -1,7 +1,7 @@
 // Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
 // are the dialog's own children, drawn over it) and its scroll arrows when the tabs overflow, a
 // palette set's tab strip with a tab per palette (the active one white), the vertical scroll bars
-// of edits and lists,
+// of edits and lists, spin buttons with their two arrows,
 // sliders with their track and thumb, progress bars filled to their position, tool bars with a
 // flat button per command showing its picture (its text where it has none, greyed when
 // disabled) and status bars with their panes.
@@ -17,6 +17,7 @@
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/spinbuttonctrl.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabctrl.h"
@@ -145,6 +146,27 @@ void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.fill(thumb);
   canvas.ink(kDarkShadow);
   canvas.frame(thumb);
+}
+
+void drawSpin(Canvas& canvas, CWnd& spin, const Box& box, bool enabled) {
+  const bool across = (spin.GetStyle() & UDS_HORZ) != 0;
+  const Box first = across ? Box{box.x, box.y, std::floor(box.w / 2), box.h} : Box{box.x, box.y, box.w, std::floor(box.h / 2)};
+  const Box second = across ? Box{first.right(), box.y, box.w - first.w, box.h} : Box{box.x, first.bottom(), box.w, box.h - first.h};
+  // Up (or left) first, down (or right) second: a small triangle centred in each.
+  for (const auto& [button, forward] : {std::pair{first, false}, std::pair{second, true}}) {
+    canvas.raised(button);
+    canvas.ink(canvas.textInk(enabled));
+    const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2);
+    for (int i = 0; i < 3; ++i) {
+      if (across) {
+        const double column = forward ? cx - 1 + i : cx + 1 - i;
+        canvas.line(column, cy - 2 + i, column, cy + 2 - i);
+      } else {
+        const double row = forward ? cy - 1 + i : cy + 1 - i;
+        canvas.line(cx - 2 + i, row, cx + 2 - i, row);
+      }
+    }
+  }
 }
 
 void drawProgress(Canvas& canvas, CWnd& window, const Box& box) {

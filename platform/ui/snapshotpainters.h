@@ -4,7 +4,7 @@
 //   snapshottexts.cpp     labels, picture statics, edits (password edits as their password character), rich edits
 //   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
 //   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), palette
-//                         sets' tab strips, scroll bars, sliders,
+//                         sets' tab strips, scroll bars, sliders, spin buttons,
 //                         progress bars, tool bars, status bars
 // Each draws the control into its box on the canvas, inside the control's scope.
 #pragma once
@@ -60,6 +60,8 @@ void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box);
 // box left for the control's content.
 Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled);
 void drawSlider(Canvas& canvas, CWnd& slider, const Box& box, bool enabled);
+// A spin button: its two arrow buttons, one over the other (side by side with UDS_HORZ).
+void drawSpin(Canvas& canvas, CWnd& spin, const Box& box, bool enabled);
 void drawProgress(Canvas& canvas, CWnd& progress, const Box& box);
 void drawToolBar(Canvas& canvas, CWnd& bar, const Box& box);
 void drawStatusBar(Canvas& canvas, CWnd& bar, const Box& box);

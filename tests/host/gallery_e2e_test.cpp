@@ -185,6 +185,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // The version to export under: each number with its spin button.
+      {"fte-version", "fte", "0014-4090-after.png"},
       // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
       {"fte-export", "fte", "0018-4334-after.png", {{52, 124}}},  // the export's times
       // Its counts bold, the fixed one green.
