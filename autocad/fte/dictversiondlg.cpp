@@ -1,7 +1,10 @@
 #include "autocad/fte/dictversiondlg.h"
 
+#include <tuple>
+
 #include "platform/ui/acui.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/spinbuttonctrl.h"
 #include "platform/ui/templateregistry.h"
 
 namespace {
@@ -9,11 +12,14 @@ namespace {
 using Dialog = AcadDictVersionDlg;
 
 constexpr DWORD kNumberEdit = ES_NUMBER | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kSpin = UDS_WRAP | UDS_SETBUDDYINT | UDS_ARROWKEYS;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {-1, WC_STATICW, L"Please confirm dictionary version:", 0, 7, 7, 108, 8},
     {Dialog::kMajorEdit, WC_EDITW, L"", kNumberEdit, 29, 21, 23, 13},
+    {Dialog::kMajorSpin, UPDOWN_CLASSW, L"", kSpin, 53, 21, 11, 13},
     {-1, WC_STATICW, L".", SS_CENTER, 65, 26, 8, 8},
     {Dialog::kMinorEdit, WC_EDITW, L"", kNumberEdit, 74, 21, 23, 13},
+    {Dialog::kMinorSpin, UPDOWN_CLASSW, L"", kSpin, 98, 21, 11, 13},
     {IDOK, WC_BUTTONW, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 32, 41, 50, 14},
     {IDCANCEL, WC_BUTTONW, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 88, 41, 50, 14},
 };
@@ -45,6 +51,13 @@ BOOL AcadDictVersionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (int id : {kMajorEdit, kMinorEdit})
     if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) edit->SetLimitText(3);
+  for (const auto& [spinId, editId, number] : {std::tuple{kMajorSpin, kMajorEdit, major}, std::tuple{kMinorSpin, kMinorEdit, minor}}) {
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spinId));
+    if (spin == nullptr) continue;
+    spin->SetBuddy(GetDlgItem(editId));
+    spin->SetRange32(0, kMaxNumber);
+    spin->SetPos32(number);
+  }
   SetDlgItemInt(kMajorEdit, static_cast<UINT>(major), FALSE);
   SetDlgItemInt(kMinorEdit, static_cast<UINT>(minor), FALSE);
   return TRUE;

@@ -50,8 +50,19 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kCancel, L"Button", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 287, 255, 50, 14},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"User Manager",
-                                           WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 344, 276, kControls};
+                                           WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 344, 276, kControls,
+                                           L"MS Shell Dlg", 8, Dialog::kMenuId};
 NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+
+// The window's menu bar, from which the password lists are imported and exported.
+void BuildUserManagerMenu(CMenu& bar) {
+  CMenu file;
+  file.CreatePopupMenu();
+  file.AppendMenu(MF_STRING, Dialog::kImportCommand, L"Import Password List");
+  file.AppendMenu(MF_SEPARATOR);
+  file.AppendMenu(MF_STRING, Dialog::kExportCommand, L"Export Password List");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), L"File");
+}
 
 constexpr const wchar_t* kPageNames[] = {L"&Tools", L"&Administration", L"&Locking", L"Certifying"};
 
@@ -100,7 +111,9 @@ BEGIN_MESSAGE_MAP(AcadUserManagerDialog, CDialog)
 END_MESSAGE_MAP()
 
 AcadUserManagerDialog::AcadUserManagerDialog(PluginState& state, CWnd* parent)
-    : CDialog(kTemplate, parent), state_(state) {}
+    : CDialog(kTemplate, parent), state_(state) {
+  nw::ui::registerMenuResource(kMenuId, &BuildUserManagerMenu);
+}
 
 AcadUserManagerDialog::~AcadUserManagerDialog() {
   for (auto& page : pages_)

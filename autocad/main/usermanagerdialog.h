@@ -35,6 +35,7 @@ struct PluginState;
 class AcadUserManagerDialog : public CDialog {
  public:
   static constexpr UINT kTemplateId = 4002;
+  static constexpr UINT kMenuId = 4757;
   static constexpr int kUserList = 4014, kNew = 4010, kDelete = 4011, kLogin = 4087, kFullName = 4088,
                        kPassword = 4089, kConfirm = 4090, kPages = 4091, kSave = 4008, kCancel = 4;
   static constexpr UINT kImportCommand = 4754, kExportCommand = 4756;

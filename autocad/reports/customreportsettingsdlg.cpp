@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "autocad/common/controlfont.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/scan/customchecks.h"
@@ -96,6 +97,9 @@ void CCustomReportSettingsDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CCustomReportSettingsDlg::OnInitDialog() {
   SetDialogName(kDialogName);
   CDialog::OnInitDialog();
+  // The report title is bold, in a font kept while the plug-in is loaded.
+  static CFont titleFont;
+  if (CWnd* title = GetDlgItem(kTitle)) SetBoldFont(*title, titleFont);
   link_.SetNotifyParent(true);
   ShowFileCount();
   UpdateReportTitle();

@@ -8,6 +8,7 @@
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/spinbuttonctrl.h"
 #include "platform/ui/static.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
@@ -28,6 +29,7 @@ std::unique_ptr<CWnd> makeControl(std::wstring_view className) {
   if (is(PROGRESS_CLASSW)) return std::make_unique<CProgressCtrl>();
   if (is(RICHEDIT_CLASSW)) return std::make_unique<CRichEditCtrl>();
   if (is(TRACKBAR_CLASSW)) return std::make_unique<CSliderCtrl>();
+  if (is(UPDOWN_CLASSW)) return std::make_unique<CSpinButtonCtrl>();
   return std::make_unique<CWnd>();
 }
 

@@ -12,7 +12,8 @@
 // converts them: each edge on its own, rounded to the nearest pixel. Controls are created in
 // template order (which is the tab and group order) as children with WS_CHILD and, unless
 // `hidden`, WS_VISIBLE. The class name picks the control model: Button, Edit, Static, ListBox,
-// ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32;
+// ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32,
+// msctls_updown32;
 // any other class is a plain window that keeps its text. A template may name a menu resource
 // (popupmenu.h): the dialog's menu bar, whose commands reach it as WM_COMMAND.
 #pragma once

@@ -6,9 +6,10 @@
 // template converted to pixels and as its rectangle, and grown to hold every visible control, so
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
-// as bullets), closed combo boxes as one line with the drop arrow, lists, list views and trees row
+// as their password character; multi-line ones with a scroll bar show it, as list boxes do while their rows
+// overflow), closed combo boxes as one line with the drop arrow, lists, list views and trees row
 // by row (list views' cells in the colours and weight their custom drawing chooses, each column
-// aligned as it asks), tab controls as tabs over their page, sliders, progress bars, tool bars
+// aligned as it asks), tab controls as tabs over their page, sliders, spin buttons, progress bars, tool bars
 // and status bars; disabled controls greyed. Texts take the font their window gives the control
 // and the text colour (and background) its parent's WM_CTLCOLOR* handler sets (controllook.h);
 // a push button with a picture handed to it shows the picture beside its text. Child dialogs (tab pages, panes) are drawn at their place.
@@ -19,7 +20,7 @@
 //     picture outside its row;
 //   - a caption's picture name shown as text; a push button's caption cut by its edges;
 //   - a closed combo box or a tab control showing its items as lines;
-//   - a password edit showing anything but bullets.
+//   - a password edit showing anything but its password character.
 // The drawing is done by the snapshot module (snapshotmodule.h), loaded with the first snapshot.
 #pragma once
 

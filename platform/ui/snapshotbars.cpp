@@ -1,6 +1,7 @@
 // Bars in snapshots: a tab control as its row of tabs over the page's frame (the page's controls
 // are the dialog's own children, drawn over it) and its scroll arrows when the tabs overflow, a
-// palette set's tab strip with a tab per palette (the active one white),
+// palette set's tab strip with a tab per palette (the active one white), the vertical scroll bars
+// of edits and lists, spin buttons with their two arrows,
 // sliders with their track and thumb, progress bars filled to their position, tool bars with a
 // flat button per command showing its picture (its text where it has none, greyed when
 // disabled) and status bars with their panes.
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/aduipalette.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/spinbuttonctrl.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabctrl.h"
@@ -101,6 +104,30 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }
 }
 
+Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled) {
+  const double width = std::min(kScrollBarWidth, inner.w);
+  const Box bar{inner.right() - width, inner.y, width, inner.h};
+  canvas.ink(kFace);
+  canvas.fill(bar);
+  const bool scrolls = enabled && shown < 1;
+  const double arrow = std::min(width, std::floor(bar.h / 2));
+  // The arrows, each a small triangle centred in its square, dark while there is more to see.
+  canvas.ink(scrolls ? Ink{0.38, 0.38, 0.38} : Ink{0.75, 0.75, 0.75});
+  const double cx = std::floor(bar.x + bar.w / 2);
+  for (const auto& [top, up] : {std::pair{bar.y, true}, std::pair{bar.bottom() - arrow, false}}) {
+    const double cy = std::floor(top + arrow / 2);
+    for (int i = 0; i < 4; ++i) {
+      const double y = up ? cy - 2 + i : cy + 1 - i;
+      canvas.line(cx - i, y, cx + i, y);
+    }
+  }
+  const double track = bar.h - 2 * arrow;
+  if (!scrolls || track <= 0) return Box{inner.x, inner.y, std::max(inner.w - width, 0.0), inner.h};
+  canvas.ink(Ink{0.8, 0.8, 0.8});
+  canvas.fill(Box{bar.x + 1, bar.y + arrow, bar.w - 2, std::max(std::floor(track * shown), std::min(8.0, track))});
+  return Box{inner.x, inner.y, std::max(inner.w - width, 0.0), inner.h};
+}
+
 void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& slider = dynamic_cast<CSliderCtrl&>(window);
   const bool vertical = (slider.GetStyle() & kVerticalTrack) != 0;
@@ -119,6 +146,27 @@ void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.fill(thumb);
   canvas.ink(kDarkShadow);
   canvas.frame(thumb);
+}
+
+void drawSpin(Canvas& canvas, CWnd& spin, const Box& box, bool enabled) {
+  const bool across = (spin.GetStyle() & UDS_HORZ) != 0;
+  const Box first = across ? Box{box.x, box.y, std::floor(box.w / 2), box.h} : Box{box.x, box.y, box.w, std::floor(box.h / 2)};
+  const Box second = across ? Box{first.right(), box.y, box.w - first.w, box.h} : Box{box.x, first.bottom(), box.w, box.h - first.h};
+  // Up (or left) first, down (or right) second: a small triangle centred in each.
+  for (const auto& [button, forward] : {std::pair{first, false}, std::pair{second, true}}) {
+    canvas.raised(button);
+    canvas.ink(canvas.textInk(enabled));
+    const double cx = std::floor(button.x + button.w / 2), cy = std::floor(button.y + button.h / 2);
+    for (int i = 0; i < 3; ++i) {
+      if (across) {
+        const double column = forward ? cx - 1 + i : cx + 1 - i;
+        canvas.line(column, cy - 2 + i, column, cy + 2 - i);
+      } else {
+        const double row = forward ? cy - 1 + i : cy + 1 - i;
+        canvas.line(cx - 2 + i, row, cx + 2 - i, row);
+      }
+    }
+  }
 }
 
 void drawProgress(Canvas& canvas, CWnd& window, const Box& box) {

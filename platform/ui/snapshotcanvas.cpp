@@ -173,6 +173,10 @@ std::vector<std::wstring> Canvas::layout(const std::wstring& text, double width,
   return lines;
 }
 
+int Canvas::lineCount(const Box& box, const std::wstring& value, const TextStyle& style) {
+  return static_cast<int>(layout(withoutMnemonics(value), std::max(box.w - 2 * style.margin, 0.0), style.wrap).size());
+}
+
 int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& style) {
   const Box inner{box.x + style.margin, box.y, std::max(box.w - 2 * style.margin, 0.0), box.h};
   const std::vector<std::wstring> lines = layout(withoutMnemonics(value), inner.w, style.wrap);

@@ -104,6 +104,8 @@ class Canvas {
   // Draws the text in the box in the current ink (mnemonic marks removed, line breaks kept, tabs
   // as columns), cut at the box's edges; the lines drawn.
   int text(const Box& box, const std::wstring& text, const TextStyle& style = {});
+  // The lines the text takes in the box's width, also those below the box's bottom.
+  int lineCount(const Box& box, const std::wstring& text, const TextStyle& style = {});
   double textWidth(const std::wstring& line);
   // Notes an item the open control laid out (wherever it lies, also where it is not seen).
   void item(const std::wstring& name, const Box& box);

@@ -22,8 +22,10 @@ std::string describe(const CWnd& control) {
          ")";
 }
 
-bool isPassword(const CWnd& control) {
-  return dynamic_cast<const CEdit*>(&control) != nullptr && (control.GetStyle() & ES_PASSWORD) != 0;
+// The character a password edit shows for each of its own; 0 for any other control.
+wchar_t passwordCharacter(const CWnd& control) {
+  const auto* edit = dynamic_cast<const CEdit*>(&control);
+  return edit != nullptr && (control.GetStyle() & ES_PASSWORD) != 0 ? edit->GetPasswordChar() : L'\0';
 }
 
 // A push button draws its caption on one line over its face.
@@ -77,7 +79,7 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
       if (!named.name.empty() && (text.find(named.name) != std::wstring::npos))
         found.push_back(name + " shows the picture name \"" + toUtf8(named.name) + "\"");
       if (push && box.w > record.box.w - 2) found.push_back(name + " shows its caption cut");
-      if (isPassword(control) && text.find_first_not_of(L'\u25CF') != std::wstring::npos)
+      if (const wchar_t shown = passwordCharacter(control); shown != L'\0' && text.find_first_not_of(shown) != std::wstring::npos)
         found.push_back(name + " shows a password in clear");
     }
   }

@@ -15,7 +15,7 @@
 //                                   picture is missing, or a button too small for its text)
 //   "shows its items while closed"  a closed combo box with lines below its edit field
 //   "shows its items as lines"      a tab control with lines below its row of tabs
-//   "shows a password in clear"     a password edit with anything but bullets
+//   "shows a password in clear"     a password edit with anything but its password character
 #pragma once
 
 #include <string>

@@ -20,6 +20,7 @@
 #include "platform/ui/progressctrl.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/sliderctrl.h"
+#include "platform/ui/spinbuttonctrl.h"
 #include "platform/ui/snapshotchecks.h"
 #include "platform/ui/snapshotmodule.h"
 #include "platform/ui/snapshotpainters.h"
@@ -92,6 +93,7 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else if (control.GetDlgCtrlID() == ADUI_IDC_PALETTE_TABS && dynamic_cast<CAdUiPaletteSet*>(control.GetParent()) != nullptr)
     drawPaletteTabs(canvas, control, box);
   else if (dynamic_cast<CSliderCtrl*>(&control) != nullptr) drawSlider(canvas, control, box, enabled);
+  else if (dynamic_cast<CSpinButtonCtrl*>(&control) != nullptr) drawSpin(canvas, control, box, enabled);
   else if (dynamic_cast<CProgressCtrl*>(&control) != nullptr) drawProgress(canvas, control, box);
   else if (dynamic_cast<CToolBar*>(&control) != nullptr) drawToolBar(canvas, control, box);
   else if (dynamic_cast<CStatusBar*>(&control) != nullptr) drawStatusBar(canvas, control, box);

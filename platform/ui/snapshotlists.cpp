@@ -1,6 +1,8 @@
 // Lists in snapshots: list boxes row by row, combo boxes closed (one line with the current text
 // and the drop arrow; a simple combo with its list below), list views with their headings, rows,
-// check boxes and pictures (grouped rows under their group headers), trees with their expand marks, check boxes and pictures.
+// check boxes and pictures (grouped rows under their group headers), trees with their expand
+// marks, dotted lines, check boxes and pictures; list views and trees whose rows run past their
+// bottom with their vertical scroll bar.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr double kRowHeight = 13;
 constexpr double kArrowWidth = 17;
+constexpr DWORD kDisableNoScroll = 0x1000;  // LBS_DISABLENOSCROLL
 
 Box offset(const Box& box, const RECT& rect) {
   return Box{box.x + rect.left, box.y + rect.top, static_cast<double>(rect.right - rect.left),
@@ -82,10 +85,32 @@ void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enab
 
 }  // namespace
 
+namespace {
+
+constexpr DWORD kNoScroll = 0x2000;      // LVS_NOSCROLL
+constexpr DWORD kTreeNoScroll = 0x2000;  // TVS_NOSCROLL
+
+// A list view's or tree's vertical scroll bar, drawn over the right of its rows and header
+// while its rows (from `top` to `bottom`, in its client coordinates) run past its bottom.
+void scrollBarOverRows(Canvas& canvas, const Box& box, double top, double bottom, bool enabled) {
+  const Box inner = box.inset(1);
+  const double seen = inner.h - top;
+  if (bottom <= inner.h + 1 || seen <= 0) return;
+  drawVerticalScrollBar(canvas, inner, seen / std::max(bottom - top, 1.0), enabled);
+}
+
+}  // namespace
+
 void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
   auto& list = dynamic_cast<CListBox&>(window);
-  drawRows(canvas, box.inset(1), list.GetCount(), [&](int row) {
+  Box rows = box.inset(1);
+  // A list box with a scroll bar (WS_VSCROLL) shows it while it holds more rows than it shows,
+  // or greyed at all times with LBS_DISABLENOSCROLL.
+  const double fit = std::floor(rows.h / kRowHeight);
+  if ((list.GetStyle() & WS_VSCROLL) != 0 && (list.GetCount() > fit || (list.GetStyle() & kDisableNoScroll) != 0))
+    rows = drawVerticalScrollBar(canvas, rows, list.GetCount() > fit ? fit / list.GetCount() : 1.0, enabled);
+  drawRows(canvas, rows, list.GetCount(), [&](int row) {
     std::wstring text;
     list.GetText(row, text);
     return std::pair{text, list.GetSel(row) > 0};
@@ -197,21 +222,63 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     }
   }
   canvas.look(font, plain);
+  RECT last{};
+  if ((list.GetStyle() & kNoScroll) == 0 && list.GetItemCount() > 0 && list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS)) {
+    const double top = (list.GetStyle() & LVS_NOCOLUMNHEADER) == 0 ? list.headerHeight() : 0;
+    scrollBarOverRows(canvas, box, top, last.bottom, enabled);
+  }
 }
+
+namespace {
+
+constexpr double kTreeIndent = 16;
+
+// A dotted line of every other pixel from (x, y), `length` pixels across or down.
+void dotted(Canvas& canvas, double x, double y, double length, bool across) {
+  for (double step = 0; step < length; step += 2) canvas.fill(across ? Box{x + step, y, 1, 1} : Box{x, y + step, 1, 1});
+}
+
+// The dotted lines of a tree with lines (TVS_HASLINES) in the item's row: from its expand box's
+// column across to its text, up to the item before it, down to its next sibling, and down the
+// whole row at the column of each ancestor that has a sibling below; the root items' lines only
+// with lines at the root (TVS_LINESATROOT).
+void drawTreeLines(Canvas& canvas, CTreeCtrl& tree, HTREEITEM item, int depth, const Box& line, bool enabled) {
+  const bool atRoot = (tree.GetStyle() & TVS_LINESATROOT) != 0;
+  if (depth == 0 && !atRoot) return;
+  const auto column = [&](int level) { return std::floor(line.x + 2 + level * kTreeIndent + 4); };
+  const double middle = std::floor(line.y + line.h / 2);
+  canvas.ink(enabled ? kShadow : kFace);
+  const double x = column(depth);
+  dotted(canvas, x, middle, 10, true);
+  // A root item has nothing above it but the root before it.
+  const bool above = depth > 0 || tree.GetPrevSiblingItem(item) != nullptr;
+  if (above) dotted(canvas, x, line.y, middle - line.y, false);
+  if (tree.GetNextSiblingItem(item) != nullptr) dotted(canvas, x, middle, line.bottom() - middle, false);
+  HTREEITEM ancestor = tree.GetParentItem(item);
+  for (int level = depth - 1; level >= 0 && ancestor != nullptr; --level, ancestor = tree.GetParentItem(ancestor))
+    if ((level > 0 || atRoot) && tree.GetNextSiblingItem(ancestor) != nullptr) dotted(canvas, column(level), line.y, line.h, false);
+}
+
+}  // namespace
 
 void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& tree = dynamic_cast<CTreeCtrl&>(window);
   canvas.field(box, enabled);
   const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
+  const bool lines = (tree.GetStyle() & TVS_HASLINES) != 0;
   for (const auto& [item, depth] : tree.shownItems()) {
     RECT bounds{};
     if (!tree.GetItemRect(item, &bounds, FALSE) || bounds.top >= static_cast<LONG>(box.h)) break;
     const Box line = offset(box, bounds);
-    double x = line.x + 2 + depth * 16.0;
+    double x = line.x + 2 + depth * kTreeIndent;
+    if (lines) drawTreeLines(canvas, tree, item, depth, line, enabled);
     canvas.ink(enabled ? kDarkShadow : kShadow);
     if (tree.ItemHasChildren(item)) {
-      // The expand box: a minus while open, a plus while closed.
+      // The expand box, over the lines: a minus while open, a plus while closed.
       const Box mark{x, std::floor(line.y + (line.h - 9) / 2), 9, 9};
+      canvas.ink(enabled ? kWhite : kFace);
+      canvas.fill(mark);
+      canvas.ink(enabled ? kDarkShadow : kShadow);
       canvas.frame(mark);
       canvas.line(mark.x + 2, mark.y + 4, mark.x + 6, mark.y + 4);
       if ((tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) canvas.line(mark.x + 4, mark.y + 2, mark.x + 4, mark.y + 6);
@@ -233,6 +300,10 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
+  const auto items = tree.shownItems();
+  RECT last{};
+  if ((tree.GetStyle() & kTreeNoScroll) == 0 && !items.empty() && tree.GetItemRect(items.back().first, &last, FALSE))
+    scrollBarOverRows(canvas, box, 0, last.bottom, enabled);
 }
 
 }  // namespace nw::ui::snapshot

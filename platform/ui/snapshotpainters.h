@@ -1,10 +1,10 @@
 // The control painters of window snapshots (snapshot.h), one family per source file:
 //   snapshotpictures.cpp  bitmaps, item pictures, check and radio marks, recorded paintings
 //   snapshotbuttons.cpp   push buttons (with their pictures), check boxes, radio buttons, group boxes
-//   snapshottexts.cpp     labels, picture statics, edits (password edits as bullets), rich edits
+//   snapshottexts.cpp     labels, picture statics, edits (password edits as their password character), rich edits
 //   snapshotlists.cpp     list boxes, combo boxes (closed: one line and the drop arrow), list views, trees
 //   snapshotbars.cpp      tab controls (the tabs; the pages are the dialog's children), palette
-//                         sets' tab strips, sliders,
+//                         sets' tab strips, scroll bars, sliders, spin buttons,
 //                         progress bars, tool bars, status bars
 // Each draws the control into its box on the canvas, inside the control's scope.
 #pragma once
@@ -44,7 +44,8 @@ void drawRadioMark(Canvas& canvas, double x, double y, bool checked, bool enable
 void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled);
 void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled);
 void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
-// A rich edit: its lines, each piece in the bold, colour and size its character formats give it.
+// A rich edit: its lines, each piece in the face (a fixed-pitch one or the dialog's), bold,
+// underline, colour and size its character formats give it.
 void drawRichEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
 void drawListBox(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
 void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);
@@ -53,7 +54,14 @@ void drawTree(Canvas& canvas, CWnd& tree, const Box& box, bool enabled);
 void drawTabs(Canvas& canvas, CWnd& tabs, const Box& box, bool enabled);
 // The tab strip of a palette set (ADUI_IDC_PALETTE_TABS): a tab per palette with its name.
 void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box);
+// The vertical scroll bar of a control along the right edge of `inner` (the control inside its
+// border): its arrows and, when the control shows `shown` (a share below 1) of what it holds, a
+// thumb at the top as long as that share; greyed without a thumb when everything is in view. The
+// box left for the control's content.
+Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled);
 void drawSlider(Canvas& canvas, CWnd& slider, const Box& box, bool enabled);
+// A spin button: its two arrow buttons, one over the other (side by side with UDS_HORZ).
+void drawSpin(Canvas& canvas, CWnd& spin, const Box& box, bool enabled);
 void drawProgress(Canvas& canvas, CWnd& progress, const Box& box);
 void drawToolBar(Canvas& canvas, CWnd& bar, const Box& box);
 void drawStatusBar(Canvas& canvas, CWnd& bar, const Box& box);
@@ -62,6 +70,8 @@ void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled);
 
 // The height of a closed combo box, whatever its template gives for the dropped list.
 inline constexpr double kComboHeight = 21;
+// The width of a vertical scroll bar (SM_CXVSCROLL).
+inline constexpr double kScrollBarWidth = 17;
 // The height of a tab control's row of tabs.
 inline constexpr double kTabRowHeight = 20;
 

@@ -1,9 +1,11 @@
 // Texts in snapshots: labels (wrapped at word ends, as static texts wrap), picture statics,
-// edits with their text (a password edit's as bullets, whatever it holds) and rich edits with
+// edits with their text (a password edit's as its password character, whatever it holds) and rich edits with
 // their character formats.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/paintdc.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/wingdi.h"
 
 #include "platform/ui/bitmapresource.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/wnd.h"
 
@@ -18,6 +21,19 @@ namespace nw::ui::snapshot {
 namespace {
 
 constexpr DWORD kStaticKind = 0x001F;  // SS_TYPEMASK
+
+// The room for a multi-line edit's text, `inner`, beside the vertical scroll bar the edit shows
+// at all times when it has one (WS_VSCROLL), its thumb as long as the share of `lines(room)` the
+// edit shows.
+template <class Lines>
+Box besideScrollBar(Canvas& canvas, CWnd& edit, const Box& box, const Box& inner, Lines lines, bool enabled) {
+  if ((edit.GetStyle() & WS_VSCROLL) == 0) return inner;
+  const Box room{inner.x, inner.y, std::max(inner.w - kScrollBarWidth, 0.0), inner.h};
+  const int count = lines(room);
+  const double fit = std::floor(inner.h / canvas.lineHeight());
+  drawVerticalScrollBar(canvas, box.inset(1), count > fit ? fit / count : 1.0, enabled);
+  return room;
+}
 
 }  // namespace
 
@@ -40,30 +56,47 @@ void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled) {
   const bool readOnly = (style & ES_READONLY) != 0;
   canvas.field(box, enabled && !readOnly);
   std::wstring shown = edit.windowText();
-  if ((style & ES_PASSWORD) != 0) shown = std::wstring(shown.size(), L'\u25CF');
-  canvas.ink(canvas.textInk(enabled));
+  // A password edit shows its password character for each of its own, whatever it holds.
+  if (const auto* password = dynamic_cast<const CEdit*>(&edit); password != nullptr && (style & ES_PASSWORD) != 0)
+    shown = std::wstring(shown.size(), password->GetPasswordChar());
   const bool multiLine = (style & ES_MULTILINE) != 0;
-  const Box inner{box.x + 2, box.y + (multiLine ? 2 : 0), box.w - 4, box.h - (multiLine ? 2 : 0)};
   const Align align = (style & ES_CENTER) != 0 ? Align::centre : Align::left;
-  if (multiLine) canvas.text(inner, shown, TextStyle{align, (style & ES_AUTOHSCROLL) == 0, false});
+  const TextStyle lines{align, (style & ES_AUTOHSCROLL) == 0, false};
+  Box inner{box.x + 2, box.y + (multiLine ? 2 : 0), box.w - 4, box.h - (multiLine ? 2 : 0)};
+  if (multiLine) inner = besideScrollBar(canvas, edit, box, inner, [&](const Box& room) {
+    return canvas.lineCount(room, shown, lines);
+  }, enabled);
+  canvas.ink(canvas.textInk(enabled));
+  if (multiLine) canvas.text(inner, shown, lines);
   else canvas.text(inner, shown, TextStyle{align, false, true});
 }
 
 namespace {
 
-// The font a character format gives the control's font: its size (twips) and weight.
+// The face a character format names (its field need not end in a null).
+std::wstring_view faceOf(const CHARFORMAT& format) {
+  const std::wstring_view field(format.szFaceName, std::size(format.szFaceName));
+  return field.substr(0, field.find(L'\0'));
+}
+
+// The font a character format gives the control's font: its face, size (twips), weight and
+// underline.
 CFont formattedFont(const CFont* base, const CHARFORMAT& format) {
   CFont font = base != nullptr ? *base : CFont{};
   if (base == nullptr) font.height = 0;
+  if ((format.dwMask & CFM_FACE) != 0 && !faceOf(format).empty()) font.faceName = faceOf(format);
   if ((format.dwMask & CFM_SIZE) != 0 && format.yHeight > 0)
     font.height = -static_cast<int>(std::lround(format.yHeight / 20.0 * 96.0 / 72.0));
   if ((format.dwMask & CFM_BOLD) != 0) font.weight = (format.dwEffects & CFE_BOLD) != 0 ? FW_BOLD : FW_NORMAL;
+  if ((format.dwMask & CFM_UNDERLINE) != 0) font.underline = (format.dwEffects & CFE_UNDERLINE) != 0;
   return font;
 }
 
 bool sameLook(const CHARFORMAT& a, const CHARFORMAT& b) {
-  return (a.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) == (b.dwMask & (CFM_BOLD | CFM_COLOR | CFM_SIZE)) &&
-         (a.dwEffects & CFE_BOLD) == (b.dwEffects & CFE_BOLD) && a.crTextColor == b.crTextColor && a.yHeight == b.yHeight;
+  constexpr DWORD kLook = CFM_BOLD | CFM_UNDERLINE | CFM_COLOR | CFM_SIZE | CFM_FACE;
+  constexpr DWORD kEffects = CFE_BOLD | CFE_UNDERLINE;
+  return (a.dwMask & kLook) == (b.dwMask & kLook) && (a.dwEffects & kEffects) == (b.dwEffects & kEffects) &&
+         a.crTextColor == b.crTextColor && a.yHeight == b.yHeight && faceOf(a) == faceOf(b);
 }
 
 }  // namespace
@@ -74,7 +107,10 @@ void drawRichEdit(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   const CFont* base = edit.GetFont();
   const Ink plain = canvas.textInk(enabled);
   const std::wstring text = edit.textRange(0, edit.GetTextLength());
-  const Box inner{box.x + 2, box.y + 2, std::max(box.w - 4, 0.0), std::max(box.h - 2, 0.0)};
+  canvas.look(base, plain);
+  // Its paragraphs stand for its lines in the thumb's length.
+  const Box inner = besideScrollBar(canvas, edit, box, Box{box.x + 2, box.y + 2, std::max(box.w - 4, 0.0), std::max(box.h - 2, 0.0)},
+                                    [&](const Box&) { return static_cast<int>(std::ranges::count(text, L'\r')) + 1; }, enabled);
   const bool wraps = (edit.GetStyle() & ES_AUTOHSCROLL) == 0;
   struct Piece {
     std::wstring text;

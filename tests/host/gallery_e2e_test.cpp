@@ -47,6 +47,14 @@ std::vector<Flow> flows(const fs::path& work) {
        // The table selection's menu bar with its File menu.
        "window 4003 \"Feature Table Manager: Select Tables\" (modal)\n  menu:\n    \"&File\"\n"
        "      \"Layers, Linetypes && Styles\"\n        \"Memorize Layers, Linetypes && Styles\" 4946\n"},
+      // The table selection's reports: the synchronisation report, its heading bold and underlined
+      // over lines in Courier, and the program settings.
+      {"sync",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick 4993\nwindow 4940\nshow\nclick IDOK\n"
+       // The program settings viewer: its rows in their colours under their grey headings.
+       "window 4003\nclick 4662\nwindow 216\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
+       {"4003", "4940", "216"}},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
@@ -84,7 +92,10 @@ std::vector<Flow> flows(const fs::path& work) {
        "rows.dxf",
        "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\nclose\n",
        {"4088"}},
-      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"}},
+      // The User Manager with its File menu of the password lists.
+      {"users", {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, "colors.dxf", "window 4002\nselect 4014 \"admin\"\nclick IDRETRY\n", {"4002"},
+       "window 4002 \"User Manager\"\n  menu:\n    \"File\"\n      \"Import Password List\" 4754\n      ----\n"
+       "      \"Export Password List\" 4756\n"},
       {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
       // The custom report over one drawing with one section of two checks (in/checks.ini), up to
       // its results.
@@ -174,6 +185,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // The version to export under: each number with its spin button.
+      {"fte-version", "fte", "0014-4090-after.png"},
       // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
       {"fte-export", "fte", "0018-4334-after.png", {{52, 124}}},  // the export's times
       // Its counts bold, the fixed one green.
@@ -193,10 +206,18 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The report's and results file's names bold in dark blue, the hint bold, the tabs bold and
       // taller, the selected drawing's label in dark blue, the links underlined in blue.
       {"customreport", "customreport", "0018-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},  // the date, paths
+      // The settings: the report's title bold over its folder.
+      {"customreport-settings", "customreport", "0016-5735-after.png", {{43, 57}, {148, 168}}},  // the paths
       // The details page: the check list's rows on pale grey, its section's row bold.
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
+      // The User Manager's menu bar over its list, boxes and privilege pages.
+      {"users", "users", "0008-4002-after.png"},
+      // A rich text's report: its default face Courier, its heading bold and underlined.
+      {"sync", "sync", "0010-4940-after.png"},
+      // The conform's question: its lines in an edit with its vertical scroll bar.
+      {"settings", "settings", "0012-4088-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},
   };

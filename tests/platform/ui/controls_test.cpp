@@ -1,5 +1,5 @@
 // Gestures on the richer controls reach the parent's handlers, and DDX reads them back; a tab
-// row wider than its control scrolls to the selected tab.
+// row wider than its control scrolls to the selected tab; spin buttons step their buddy's number.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -165,6 +165,53 @@ TEST(ControlsTest, AnOverflowingTabRowScrollsToTheSelectedTab) {
   // A tab wider than the room is shown from its own start.
   tabs.SetCurSel(1);
   EXPECT_EQ(tabs.layOutRow({40, 200, 40, 40, 40}, 120, 30).first, 1);
+}
+
+inline constexpr nw::ui::ControlTemplate kSpinControls[] = {
+    {2101, L"Edit", L"", ES_NUMBER | WS_BORDER, 0, 0, 30, 12},
+    {2102, L"msctls_updown32", L"", UDS_WRAP | UDS_SETBUDDYINT | UDS_ARROWKEYS, 31, 0, 11, 12},
+    {2103, L"msctls_updown32", L"", UDS_ARROWKEYS, 45, 0, 11, 12},
+};
+inline constexpr nw::ui::DialogTemplate kSpinTemplate{236, L"Version", WS_POPUP | WS_CAPTION, 0, 0, 60, 20, kSpinControls};
+
+// A spin button steps its buddy's number, round the range with UDS_WRAP; without a buddy number
+// it keeps its own position, held at the range's ends.
+TEST(ControlsTest, SpinButtonsStepTheirBuddysNumber) {
+  CDialog dialog(kSpinTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(2102));
+  auto* held = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(2103));
+  ASSERT_NE(spin, nullptr);
+  ASSERT_NE(held, nullptr);
+  spin->SetBuddy(dialog.GetDlgItem(2101));
+  spin->SetRange32(0, 999);
+  spin->SetPos32(5);
+  EXPECT_EQ(dialog.GetDlgItemInt(2101), 5u);
+  struct Case {
+    const wchar_t* typed;  // the buddy's text before the step; null: as the last step left it
+    UINT key;
+    int position;
+  };
+  const Case cases[] = {
+      {nullptr, VK_UP, 6},
+      {L"998", VK_UP, 999},
+      {nullptr, VK_UP, 0},      // past the top: round to the bottom
+      {nullptr, VK_DOWN, 999},  // and back
+      {L"12", VK_DOWN, 11},
+      {L"x", VK_UP, 12},        // no number: from the position
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    if (c.typed != nullptr) dialog.SetDlgItemText(2101, c.typed);
+    spin->userKey(c.key, {});
+    EXPECT_EQ(spin->GetPos32(), c.position);
+    EXPECT_EQ(dialog.GetDlgItemInt(2101), static_cast<UINT>(c.position));
+  }
+  held->SetRange32(0, 2);
+  held->SetPos32(1);
+  for (int press = 0; press < 3; ++press) held->userKey(VK_UP, {});
+  EXPECT_EQ(held->GetPos32(), 2);
+  dialog.DestroyWindow();
 }
 
 }  // namespace

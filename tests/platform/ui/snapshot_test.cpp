@@ -5,17 +5,21 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/paintdc.h"
+#include "platform/ui/richedit.h"
 #include "platform/ui/wingdi.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/snapshotchecks.h"
@@ -207,15 +211,15 @@ END_MESSAGE_MAP()
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 // The pixels of the control's rectangle in the picture (below the title bar) that pass `test`
-// (red, green, blue).
-int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test) {
+// (red, green, blue); only those of its `rightmost` columns when it names some.
+int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test, int rightmost = 0) {
   RECT rect{};
   control.GetWindowRect(&rect);
   const int stride = cairo_image_surface_get_stride(picture);
   const unsigned char* data = cairo_image_surface_get_data(picture);
   int count = 0;
   for (int y = 22 + rect.top; y < 22 + rect.bottom; ++y)
-    for (int x = 1 + rect.left; x < 1 + rect.right; ++x) {
+    for (int x = 1 + (rightmost > 0 ? rect.right - rightmost : rect.left); x < 1 + rect.right; ++x) {
       std::uint32_t pixel = 0;
       std::memcpy(&pixel, data + y * stride + x * 4, 4);
       if (test(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)))
@@ -251,6 +255,194 @@ TEST(SnapshotTest, ControlsShowTheFontTextColourAndPictureTheirDialogGivesThem) 
   EXPECT_GT(countPixels(picture.get(), run, dark), 20);
   // A bar the line's height, not a line of underscores.
   EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1105), green), 250);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kScrollControls[] = {
+    {1201, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, 5, 5, 80, 30},
+    {1202, L"Edit", L"", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 5, 40, 80, 30},
+    {1203, L"ListBox", L"", WS_VSCROLL | WS_BORDER, 90, 5, 60, 30},
+    {1204, L"ListBox", L"", WS_BORDER, 90, 40, 60, 30},
+    {1205, L"ListBox", L"", WS_VSCROLL | WS_BORDER, 155, 5, 60, 30},
+};
+inline constexpr nw::ui::DialogTemplate kScrollTemplate{4323, L"Scrolling", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 220, 75,
+                                                         kScrollControls};
+
+TEST(SnapshotTest, EditsAndListBoxesShowTheirScrollBars) {
+  CDialog dialog(kScrollTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.SetDlgItemText(1201, L"One line");
+  dialog.SetDlgItemText(1202, L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+  for (const int id : {1203, 1204})
+    for (int row = 0; row < 10; ++row) static_cast<CListBox*>(dialog.GetDlgItem(id))->AddString(std::to_wstring(row).c_str());
+  static_cast<CListBox*>(dialog.GetDlgItem(1205))->AddString(L"Only row");
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "scrolling.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
+  const auto greyedArrow = [](int r, int g, int b) { return r == 191 && g == 191 && b == 191; };
+  const auto arrow = [](int r, int g, int b) { return r == 97 && g == 97 && b == 97; };
+  // An edit shows its bar whatever it holds: greyed without a thumb while its text fits.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1201), greyedArrow), 10);
+  EXPECT_EQ(countPixels(picture.get(), *dialog.GetDlgItem(1201), thumb), 0);
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1202), arrow), 10);
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1202), thumb), 100);
+  // A list box only while its rows overflow, and only with the style.
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1203), thumb), 100);
+  const auto barPixels = [&](int id) {
+    const auto any = [&](int r, int g, int b) { return thumb(r, g, b) || arrow(r, g, b) || greyedArrow(r, g, b); };
+    return countPixels(picture.get(), *dialog.GetDlgItem(id), any, 18);
+  };
+  EXPECT_EQ(barPixels(1204), 0);
+  EXPECT_EQ(barPixels(1205), 0);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kRichControls[] = {
+    {1301, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 5, 120, 12},
+    {1302, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 20, 120, 12},
+};
+inline constexpr nw::ui::DialogTemplate kRichTemplate{4324, L"Rich", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 130, 40,
+                                                       kRichControls};
+
+// The columns and the longest run along one row of the control's pixels that pass `test`.
+std::pair<int, int> inkedSpan(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test) {
+  RECT rect{};
+  control.GetWindowRect(&rect);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  int left = rect.right, right = rect.left, longest = 0;
+  for (int y = 22 + rect.top + 1; y < 22 + rect.bottom - 1; ++y) {
+    int run = 0;
+    for (int x = 1 + rect.left + 1; x < rect.right; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      const bool inked = test(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF));
+      run = inked ? run + 1 : 0;
+      longest = std::max(longest, run);
+      if (inked) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  return {right - left, longest};
+}
+
+TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
+  CDialog dialog(kRichTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& plain = *static_cast<CRichEditCtrl*>(dialog.GetDlgItem(1301));
+  auto& courier = *static_cast<CRichEditCtrl*>(dialog.GetDlgItem(1302));
+  CHARFORMAT face;
+  face.dwMask = CFM_FACE;
+  std::wcscpy(face.szFaceName, L"Courier New");
+  courier.SetDefaultCharFormat(face);
+  for (CRichEditCtrl* edit : {&plain, &courier}) edit->SetWindowText(L"illicit lilt");
+  CHARFORMAT underline;
+  underline.dwMask = CFM_UNDERLINE;
+  underline.dwEffects = CFE_UNDERLINE;
+  courier.SetSel(0, 7);
+  courier.SetSelectionCharFormat(underline);
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "rich.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto dark = [](int r, int g, int b) { return r + g + b < 300; };
+  const auto [plainWidth, plainRun] = inkedSpan(picture.get(), plain, dark);
+  const auto [courierWidth, courierRun] = inkedSpan(picture.get(), courier, dark);
+  // Narrow letters take a fixed pitch's full width in Courier.
+  EXPECT_GT(courierWidth, plainWidth * 3 / 2);
+  // The underlined word: a line under its seven letters, longer than any stroke of a letter.
+  EXPECT_GT(courierRun, 30);
+  EXPECT_LT(plainRun, 10);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kPasswordControls[] = {
+    {1401, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
+    {1402, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 20, 80, 12},
+};
+inline constexpr nw::ui::DialogTemplate kPasswordTemplate{4325, L"Passwords", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 36,
+                                                           kPasswordControls};
+
+TEST(SnapshotTest, PasswordEditsShowTheirPasswordCharacter) {
+  CDialog dialog(kPasswordTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& stars = *static_cast<CEdit*>(dialog.GetDlgItem(1401));
+  auto& bullets = *static_cast<CEdit*>(dialog.GetDlgItem(1402));
+  stars.SetPasswordChar(L'*');
+  bullets.SetPasswordChar(L'\u25CF');
+  for (CEdit* edit : {&stars, &bullets}) edit->SetWindowText(L"secret");
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "passwords.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  // Inked by the text: darker than the white field, other than the grey of its border.
+  const auto inked = [](int r, int g, int b) { return r < 200 && r != 161 && g != 161 && b != 161; };
+  // Six thin stars take far less ink than six round bullets.
+  const int starInk = countPixels(picture.get(), stars, inked);
+  EXPECT_GT(starInk, 10);
+  EXPECT_LT(starInk * 2, countPixels(picture.get(), bullets, inked));
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kTreeControls[] = {
+    {1501, L"SysTreeView32", L"", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER, 5, 5, 80, 50},
+    {1502, L"SysTreeView32", L"", TVS_HASBUTTONS | WS_BORDER, 90, 5, 80, 50},
+};
+inline constexpr nw::ui::DialogTemplate kTreeTemplate{4326, L"Trees", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 175, 60,
+                                                       kTreeControls};
+
+TEST(SnapshotTest, TreesWithLinesShowThem) {
+  CDialog dialog(kTreeTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  for (const int id : {1501, 1502}) {
+    auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(id));
+    const HTREEITEM root = tree.InsertItem(L"Demo");
+    for (const wchar_t* name : {L"Walls", L"Notes", L"Valves"}) tree.InsertItem(name, root);
+    tree.Expand(root, TVE_EXPAND);
+    tree.InsertItem(L"Other");
+  }
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "trees.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  // The lines' dots are in the grey of the border, which both trees have alike.
+  const auto grey = [](int r, int g, int b) { return r == 161 && g == 161 && b == 161; };
+  EXPECT_GT(countPixels(picture.get(), *dialog.GetDlgItem(1501), grey), countPixels(picture.get(), *dialog.GetDlgItem(1502), grey) + 40);
+  dialog.DestroyWindow();
+}
+
+inline constexpr nw::ui::ControlTemplate kOverflowControls[] = {
+    {1601, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 5, 5, 80, 50},
+    {1602, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 90, 5, 80, 50},
+    {1603, L"SysTreeView32", L"", TVS_HASBUTTONS | WS_BORDER, 175, 5, 80, 50},
+};
+inline constexpr nw::ui::DialogTemplate kOverflowTemplate{4327, L"Overflow", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 260, 60,
+                                                           kOverflowControls};
+
+TEST(SnapshotTest, ListViewsAndTreesWhoseRowsOverflowShowTheirScrollBar) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& many = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& few = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  for (CListCtrl* list : {&many, &few}) list->InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+  for (int row = 0; row < 20; ++row) many.InsertItem(row, std::to_wstring(row).c_str());
+  few.InsertItem(0, L"Only row");
+  auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(1603));
+  for (int item = 0; item < 20; ++item) tree.InsertItem(std::to_wstring(item).c_str());
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "overflow.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
+  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
+  EXPECT_GT(countPixels(picture.get(), many, thumb, 18), 100);
+  EXPECT_EQ(countPixels(picture.get(), few, thumb, 18), 0);
+  EXPECT_GT(countPixels(picture.get(), tree, thumb, 18), 100);
   dialog.DestroyWindow();
 }
 
