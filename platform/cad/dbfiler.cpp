@@ -6,6 +6,7 @@
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
 
 Acad::ErrorStatus AcDbDwgFiler::dwgVersion(AcDb::AcDbDwgVersion& version, AcDb::MaintenanceReleaseVersion& maintenance) const {
@@ -18,10 +19,12 @@ Acad::ErrorStatus AcDbDwgFiler::nwWriteValueText(std::string_view value) {
   return writeString(nw::cad::wide(value).c_str());
 }
 
+// A string read back is a value again, encoded as nwWriteValueText decoded it: a line break or
+// caret of the string stays an escape ("^J", "^ ") rather than a raw byte the writer cannot hold.
 Acad::ErrorStatus AcDbDwgFiler::nwReadValueText(std::string& value) {
   AcString text;
   const Acad::ErrorStatus status = readString(text);
-  value = nw::cad::utf8(text.str());
+  value = nw::dxf::encodeValue(text.str());
   return status;
 }
 
@@ -30,7 +33,7 @@ namespace nw::cad {
 GroupValue convertedValueText(std::string_view value) {
   // The string it stands for, as its text units, and read back as the general reader does.
   const AcString back(nw::fromUtf16(nw::toUtf16(wide(value).c_str())));
-  return utf8(back.str());
+  return nw::dxf::encodeValue(back.str());
 }
 
 Acad::ErrorStatus NwBufferFiler::writeId(const AcDbObjectId& id) { return writeAcDbHandle(id.handle()); }
@@ -103,8 +106,10 @@ Acad::ErrorStatus NwBufferFiler::nwReadValueText(std::string& value) {
   value.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     const char low = units[2 * i];
-    // Plain ASCII as the writer's shortcut leaves it; anything else is decoded in full.
-    if (units[2 * i + 1] != '\0' || low == '\0' || static_cast<unsigned char>(low) >= 0x80) {
+    // Printable ASCII but the caret stands for itself in a value; anything else (a control
+    // character or caret to escape, a byte beyond ASCII) is read in full.
+    const auto byte = static_cast<unsigned char>(low);
+    if (units[2 * i + 1] != '\0' || byte < 0x20 || byte >= 0x80 || low == '^') {
       position_ = start;
       return AcDbDwgFiler::nwReadValueText(value);
     }

@@ -25,6 +25,11 @@ RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& k
   return runPython(checkScript("dxf_named_object.py"), {file.string(), key});
 }
 
+RunResult dxfTexts(const std::filesystem::path& file, const std::string& block) {
+  if (block.empty()) return runPython(checkScript("dxf_texts.py"), {file.string()});
+  return runPython(checkScript("dxf_texts.py"), {file.string(), block});
+}
+
 RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   if (styles) return runPython(checkScript("xlsx_dump.py"), {"--styles", file.string()});
   return runPython(checkScript("xlsx_dump.py"), {file.string()});

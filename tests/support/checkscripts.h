@@ -16,6 +16,9 @@
 //               when that block is missing
 //   dxfNamedObject: dxf_named_object.py FILE KEY — the plug-in object under KEY of the
 //               named-objects dictionary, one line a subclass: "SUBCLASS code=value …"
+//   dxfTexts:   dxf_texts.py FILE [BLOCK] — the texts of a block (default: the model space) in
+//               drawing order, "TYPE TEXT" a line, TEXT as a JSON string as stored; fails (1)
+//               when the block is missing
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
 #pragma once
 
@@ -33,6 +36,7 @@ RunResult dxfCompare(const std::filesystem::path& original, const std::filesyste
 RunResult dxfEntities(const std::filesystem::path& file);
 RunResult dxfWatermarks(const std::filesystem::path& file);
 RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& key);
+RunResult dxfTexts(const std::filesystem::path& file, const std::string& block = {});
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
 
 }  // namespace nwtest

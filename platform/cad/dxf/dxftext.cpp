@@ -1,6 +1,7 @@
 #include "platform/cad/dxf/dxftext.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win/codepage.h"
 
@@ -97,6 +98,21 @@ std::string encodeValue(std::wstring_view text) {
     }
   }
   return nw::toUtf8(escaped);
+}
+
+void appendOneLine(std::string& out, std::string_view value) {
+  if (!std::memchr(value.data(), '\n', value.size()) && !std::memchr(value.data(), '\r', value.size())) {
+    out += value;
+    return;
+  }
+  for (char c : value) {
+    if (c == '\n' || c == '\r') {
+      out += '^';
+      out += static_cast<char>(c + '@');
+    } else {
+      out += c;
+    }
+  }
 }
 
 std::string toCodePageOutput(std::string_view utf8) {

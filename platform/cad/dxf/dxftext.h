@@ -25,6 +25,10 @@ std::wstring decodeValue(std::string_view utf8);
 // Text as a value: UTF-8 bytes, control characters and carets caret-escaped (a value is one line).
 std::string encodeValue(std::wstring_view text);
 
+// Appends a value as one line of a file: a raw line feed or carriage return in it, which a value
+// should not hold, caret-escaped ("^J", "^M") as readers take it back, so the file stays readable.
+void appendOneLine(std::string& out, std::string_view value);
+
 // A whole UTF-8 output in Windows-1252 with "\U+XXXX" for characters outside the code page.
 std::string toCodePageOutput(std::string_view utf8);
 

@@ -50,7 +50,7 @@ class TagText {
     if (precision_ < 16 && dxf::valueKind(code) == dxf::ValueKind::Real)
       out_ += roundedReal(value);
     else
-      out_ += value;
+      dxf::appendOneLine(out_, value);
     out_ += '\n';
   }
 

@@ -13,6 +13,7 @@
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registry.h"
 #include "tests/support/checkscripts.h"
@@ -210,6 +211,24 @@ TEST(Database, SaveCountsTableRecordsAndDxfOutRoundsToItsPrecision) {
   EXPECT_EQ(std::wstring(name), saved.wstring());
   EXPECT_EQ(db.nwModificationCount(), modified);
   EXPECT_EQ(db.dxfOut(exported.wstring().c_str(), 17), Acad::eInvalidInput);
+}
+
+// A value that holds a raw line break (which a value should not) is still written as one line,
+// the break caret-escaped: the saved file reads back, here and with ezdxf, with the same text.
+TEST(Database, SaveWritesAValueWithALineBreakAsOneLine) {
+  const nwtest::TempDir dir;
+  AcDbDatabase db(true, true);
+  db.nwSetHeaderVar(L"$PROJECTNAME", {{1, "line one\r\nline two\n"}});
+  const auto saved = dir / "saved.dxf";
+  ASSERT_EQ(db.saveAs(saved.wstring().c_str()), Acad::eOk);
+  EXPECT_NE(nwtest::readText(saved).find("\nline one^M^Jline two^J\n"), std::string::npos);
+  EXPECT_EQ(nwtest::dxfAudit(saved).exitCode, 0) << nwtest::dxfAudit(saved).out;
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.readDwgFile(saved.wstring().c_str()), Acad::eOk);
+  nw::cad::GroupList name;
+  ASSERT_TRUE(back.nwHeaderVar(L"$PROJECTNAME", name));
+  ASSERT_EQ(name.size(), 1u);
+  EXPECT_EQ(nw::dxf::decodeValue(name.front().value), L"line one\r\nline two\n");
 }
 
 // The product values the plug-in reads from the host's machine product key (ProductName and

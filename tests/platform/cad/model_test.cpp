@@ -662,9 +662,9 @@ TEST_F(Model, TextExtentsFollowTheFontMetrics) {
 }
 
 // A group value filed the short way gives the very bytes and value of the long way: its text
-// decoded, filed as a string, read back and encoded again.
+// decoded, filed as a string, read back and encoded again, standing for the same string.
 TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
-  for (const char* text : {"", "LINE", "Layer 1", "a^Jb", "x\\U+00E9y", "\\P", "%%c10", "\xC3\x84rger", "Ma\xC3\x9F 2", "\xE2\x82\xAC 5"}) {
+  for (const char* text : {"", "LINE", "Layer 1", "a^Jb", "1^ 2", "x\\U+00E9y", "\\P", "%%c10", "\xC3\x84rger", "Ma\xC3\x9F 2", "\xE2\x82\xAC 5"}) {
     SCOPED_TRACE(text);
     nw::cad::NwBufferFiler shortWay;
     shortWay.nwWriteValueText(text);
@@ -677,7 +677,10 @@ TEST_F(Model, GroupValueTextFilesAsItsDecodedString) {
     EXPECT_EQ(shortWay.nwReadValueText(back), Acad::eOk);
     AcString expected;
     longWay.readString(expected);
-    EXPECT_EQ(back, nw::toUtf8(expected.str()));
+    EXPECT_EQ(back, nw::dxf::encodeValue(expected.str()));
+    // The same string, still one line: "^J" stays an escape rather than becoming a line break.
+    EXPECT_EQ(nw::dxf::decodeValue(back), nw::dxf::decodeValue(text));
+    EXPECT_EQ(back.find('\n'), std::string::npos);
     EXPECT_TRUE(shortWay.atEnd());
   }
 }
