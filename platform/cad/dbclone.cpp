@@ -469,6 +469,9 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   map_.assign(AcDbIdPair(id, clone, true, primary, true));
   // The stand-ins for a block's begin and end give way to the source's.
   fileInto(record, clone.stub());
+  // Filed, the copy's owner is the source's table translated, which is not in the map: the copy
+  // is the target table's, or the next copy out of this drawing finds no table for it.
+  clone.stub()->ownerHandle = table.handle().value();
   auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
   // A copy that stores the source's name has its name: only a renamed or re-encoded one is decoded.
   const bool sameStoredName = !renamed && copied.nwStoredName() == static_cast<AcDbSymbolTableRecord&>(record).nwStoredName();

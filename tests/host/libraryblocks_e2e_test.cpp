@@ -1,7 +1,7 @@
 // A feature's block loaded from its block library (QVSINSNAME, then QVSLOADBLOCKFROMLIBRARY),
 // driven through nwhost from the default set-up: the block copied into the drawing keeps the
-// library's texts as they are stored, and the saved drawing reads back, with ezdxf and with
-// nwhost.
+// library's texts as they are stored, brings the records its entities name (text styles, blocks
+// of its inserts), and the saved drawing reads back, with ezdxf and with nwhost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +30,12 @@ TEST(LibraryBlocksE2E, ABlockLoadedFromItsLibraryKeepsTheLibrarysTexts) {
   const auto libraryTexts = nwtest::dxfTexts(library);
   ASSERT_EQ(libraryTexts.exitCode, 0) << libraryTexts.err;
   ASSERT_NE(libraryTexts.out.find("MTEXT \"Xxp^JXxp^JXxp\""), std::string::npos) << libraryTexts.out;
+  // The library audits clean, so the drawing it was copied into must too: a style or block
+  // definition left behind shows as an undefined record.
+  const auto libraryAudit = nwtest::dxfAudit(library);
+  ASSERT_EQ(libraryAudit.exitCode, 0) << libraryAudit.out << libraryAudit.err;
+  const auto savedAudit = nwtest::dxfAudit(out / "plan.dxf");
+  EXPECT_EQ(savedAudit.exitCode, 0) << savedAudit.out << savedAudit.err;
   const auto blockTexts = nwtest::dxfTexts(out / "plan.dxf", "text");
   ASSERT_EQ(blockTexts.exitCode, 0) << blockTexts.out << blockTexts.err;
   EXPECT_EQ(blockTexts.out, libraryTexts.out);

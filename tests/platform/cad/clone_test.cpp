@@ -149,6 +149,28 @@ TEST_F(Clone, EntitiesBringTheRecordsTheyUse) {
   EXPECT_EQ(twin.database(), &source);
 }
 
+// A record a copy brought along belongs to the target's table, so that a copy made from the
+// target in turn (a block library's model space held as a block, then copied into a drawing)
+// brings it along again.
+TEST_F(Clone, RecordsACopyBroughtComeAlongWithTheNextCopy) {
+  AcDbIdMapping first;
+  ASSERT_EQ(source.wblockCloneObjects({circle}, target.modelSpaceId(), first, AcDb::kDrcIgnore), Acad::eOk);
+  AcDbLayerTableRecord* only = nullptr;
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(target.getLayerTable(layers), Acad::eOk);
+  ASSERT_EQ(layers->getAt(L"ONLY", only, AcDb::kForRead), Acad::eOk);
+  layers->close();
+  EXPECT_EQ(only->ownerId(), target.layerTableId());
+  only->close();
+
+  AcDbDatabase third(true, true);
+  AcDbIdMapping second;
+  ASSERT_EQ(target.wblockCloneObjects({cloneOf(first, circle)}, third.modelSpaceId(), second, AcDb::kDrcIgnore), Acad::eOk);
+  ASSERT_EQ(third.getLayerTable(layers), Acad::eOk);
+  EXPECT_TRUE(layers->has(L"ONLY"));
+  layers->close();
+}
+
 TEST_F(Clone, WblockOfIdsAuditsCleanAndInsertMakesABlock) {
   nwtest::TempDir dir;
   const AcDbObjectId reference = addMarkBlockAndReference(source);
