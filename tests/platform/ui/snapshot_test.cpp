@@ -210,6 +210,14 @@ END_MESSAGE_MAP()
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
+// The window's snapshot, which its checks pass, read back as a picture (check its status).
+Surface pictureOf(CWnd& window) {
+  const nwtest::TempDir folder;
+  const auto png = folder.path() / "picture.png";
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(window, png), std::vector<std::string>{});
+  return Surface(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+}
+
 // The pixels of the control's rectangle in the picture (below the title bar) that pass `test`
 // (red, green, blue); only those of its `rightmost` columns when it names some.
 int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<bool(int, int, int)>& test, int rightmost = 0) {
@@ -231,10 +239,7 @@ int countPixels(cairo_surface_t* picture, CWnd& control, const std::function<boo
 TEST(SnapshotTest, ControlsShowTheFontTextColourAndPictureTheirDialogGivesThem) {
   LooksDialog dialog;
   ASSERT_TRUE(dialog.CreateModeless());
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "looks.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   const auto dark = [](int r, int g, int b) { return r + g + b < 300; };
   const auto inked = [](int r, int g, int b) { return r < 200 || g < 200 || b < 200; };
@@ -276,10 +281,7 @@ TEST(SnapshotTest, EditsAndListBoxesShowTheirScrollBars) {
   for (const int id : {1203, 1204})
     for (int row = 0; row < 10; ++row) static_cast<CListBox*>(dialog.GetDlgItem(id))->AddString(std::to_wstring(row).c_str());
   static_cast<CListBox*>(dialog.GetDlgItem(1205))->AddString(L"Only row");
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "scrolling.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
   const auto greyedArrow = [](int r, int g, int b) { return r == 191 && g == 191 && b == 191; };
@@ -343,10 +345,7 @@ TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
   underline.dwEffects = CFE_UNDERLINE;
   courier.SetSel(0, 7);
   courier.SetSelectionCharFormat(underline);
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "rich.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   const auto dark = [](int r, int g, int b) { return r + g + b < 300; };
   const auto [plainWidth, plainRun] = inkedSpan(picture.get(), plain, dark);
@@ -374,10 +373,7 @@ TEST(SnapshotTest, PasswordEditsShowTheirPasswordCharacter) {
   stars.SetPasswordChar(L'*');
   bullets.SetPasswordChar(L'\u25CF');
   for (CEdit* edit : {&stars, &bullets}) edit->SetWindowText(L"secret");
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "passwords.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   // Inked by the text: darker than the white field, other than the grey of its border.
   const auto inked = [](int r, int g, int b) { return r < 200 && r != 161 && g != 161 && b != 161; };
@@ -405,10 +401,7 @@ TEST(SnapshotTest, TreesWithLinesShowThem) {
     tree.Expand(root, TVE_EXPAND);
     tree.InsertItem(L"Other");
   }
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "trees.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   // The lines' dots are in the grey of the border, which both trees have alike.
   const auto grey = [](int r, int g, int b) { return r == 161 && g == 161 && b == 161; };
@@ -434,10 +427,7 @@ TEST(SnapshotTest, ListViewsAndTreesWhoseRowsOverflowShowTheirScrollBar) {
   few.InsertItem(0, L"Only row");
   auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(1603));
   for (int item = 0; item < 20; ++item) tree.InsertItem(std::to_wstring(item).c_str());
-  const nwtest::TempDir folder;
-  const auto png = folder.path() / "overflow.png";
-  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, png), std::vector<std::string>{});
-  const Surface picture(cairo_image_surface_create_from_png(png.string().c_str()), &cairo_surface_destroy);
+  const Surface picture = pictureOf(dialog);
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   const auto thumb = [](int r, int g, int b) { return r == 204 && g == 204 && b == 204; };
   EXPECT_GT(countPixels(picture.get(), many, thumb, 18), 100);
