@@ -22,6 +22,10 @@ CString Weight(int weight) {
   return CString(nw::formatDoubleW(weight / 100.0, 'f', 2).c_str());
 }
 
+// A hatch's scale or spacing with every digit the standard stores: six decimals made a small
+// one 0, which the hatch command refuses, so the hatch came out with the default.
+CString EveryDigit(double value) { return CString(nw::formatDoubleShortest(value).c_str()); }
+
 }  // namespace
 
 bool ResolvedKeyin::SendsCommand() const { return !IsKeyword(command, L"internal") && !IsKeyword(command, L"not used"); }
@@ -60,11 +64,9 @@ bool Feature::GetKeyinValueText(const CString& keyword, CString& text) const {
   } else if (is(L"linestyle scale")) {
     text = FixedValue(elm.props.dUDLScale * whenEnabled);
   } else if (is(L"hatch_spacing")) {
-    text = FixedValue(elm.hatch.dSpacing * whenEnabled);
+    text = EveryDigit(elm.hatch.dSpacing * whenEnabled);
   } else if (is(L"hatch_scale")) {
-    // Every digit the standard stores: six decimals made a small scale 0, which the hatch
-    // command refuses, so the hatch came out at scale 1.
-    text = CString(nw::formatDoubleShortest(elm.hatch.dScale * whenEnabled).c_str());
+    text = EveryDigit(elm.hatch.dScale * whenEnabled);
   } else if (is(L"mlinestyle set lsscale")) {
     text = FixedValue(elm.linear.dMlineScale * whenEnabled);
   } else if (is(L"active txheight") || is(L"active txsize")) {

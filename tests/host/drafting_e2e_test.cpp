@@ -117,25 +117,36 @@ TEST(Drafting, ADraftedHatchReadsBackTheSameAfterAnotherProgramSavesTheDrawing) 
   EXPECT_EQ(lines.out, "[(90.0, -6.35, 0.0, [])]\n") << lines.err;
 }
 
-// The hatch scale a standard stores is the drafted hatch's scale, however many decimals it has
-// and however small it is, and the quick check finds the drafted hatch conforming.
-TEST(Drafting, TheDraftedHatchHasTheScaleTheStandardStores) {
-  // Each stored text, and the scale as Python writes it back.
-  const std::vector<std::pair<std::string, std::string>> scales = {{"0.0000004", "4e-07"}, {"2.123456789", "2.123456789"}};
-  for (const auto& [scale, written] : scales) {
-    SCOPED_TRACE(scale);
+// The hatch scale a standard stores, or the spacing of a user-defined hatch, is the drafted
+// hatch's, however many decimals it has and however small it is, and the quick check finds the
+// drafted hatch conforming.
+TEST(Drafting, TheDraftedHatchHasTheScaleOrSpacingTheStandardStores) {
+  struct Case {
+    std::string keyins;   // in place of the demo hatch's pattern, angle and scale
+    std::string written;  // pattern type, scale (a user-defined pattern's spacing) and line family distance, by Python
+  };
+  const std::vector<Case> cases = {
+      {"hatch_pattern ANSI31;hatch_angle 45;hatch_scale 0.0000004;", "1 4e-07 1.27e-06"},
+      {"hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2.123456789;", "1 2.123456789 6.74197530507"},
+      {"hatch_type 0;hatch_angle 45;hatch_spacing 0.0000004;", "0 4e-07 4e-07"},
+      {"hatch_type 0;hatch_angle 45;hatch_spacing 2.123456789;", "0 2.123456789 2.123456789"},
+  };
+  for (const auto& [keyins, written] : cases) {
+    SCOPED_TRACE(keyins);
     const nwtest::DefaultSetup setup;
-    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale " + scale +
-                       ";') WHERE Feature = 'Concrete';");
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;', '" +
+                       keyins + "') WHERE Feature = 'Concrete';");
     const auto drawing = setup.newDrawing("hatched.dxf");
     const auto saved = setup / "out/drafted";
     const auto result =
         setup.host(draftingArguments(drawing, kHatchedBoundary.size(), saved), draftingAnswers(setup, kHatchedBoundary));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     const auto read = nwtest::runProgram(
-        "/usr/bin/python3",
-        {"-c", "import sys, ezdxf; print(repr(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0].dxf.pattern_scale))",
-         (saved / "hatched.dxf").string()});
+        "/usr/bin/python3", {"-c",
+                             "import sys, ezdxf\n"
+                             "h = ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0]\n"
+                             "print(h.dxf.pattern_type, repr(h.dxf.pattern_scale), float('%.12g' % h.pattern.lines[0].offset.magnitude))",
+                             (saved / "hatched.dxf").string()});
     EXPECT_EQ(read.out, written + "\n") << read.err;
     EXPECT_EQ(QuickCheckFigures(setup, saved / "hatched.dxf"), "2 of 2");
   }

@@ -180,7 +180,7 @@ TEST_F(KeyinRunning, ValueTextsFollowTheDrawingScale) {
       {L"active txwidth", 1, [](FeatureSymbology& s) { s.rec.elm.text.dFontSizeX = 1.5; }, L"1.500000"},
       {L"linestyle scale", 1, [](FeatureSymbology& s) { s.rec.elm.props.dUDLScale = 0.5; }, L"1.000000"},
       {L"linestyle scale", 0, [](FeatureSymbology& s) { s.rec.elm.props.dUDLScale = 0.5; }, L"0.500000"},
-      {L"hatch_spacing", 1, [](FeatureSymbology& s) { s.rec.elm.hatch.dSpacing = 3; }, L"6.000000"},
+      {L"hatch_spacing", 1, [](FeatureSymbology& s) { s.rec.elm.hatch.dSpacing = 3; }, L"6"},
       {L"active pattern scale", 1,
        [](FeatureSymbology& s) {
          auto& cell = s.rec.elm.cell;
