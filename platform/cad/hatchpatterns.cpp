@@ -1,8 +1,12 @@
 #include "platform/cad/hatchpatterns.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/edfindfile.h"
@@ -33,27 +37,47 @@ std::optional<PatternFamily> familyOf(std::string_view line) {
   return PatternFamily{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], {numbers.begin() + 5, numbers.end()}};
 }
 
-}  // namespace
+// The patterns of one file in its order: each name with its families.
+using PatternFile = std::vector<std::pair<std::wstring, std::vector<PatternFamily>>>;
 
-std::optional<std::vector<PatternFamily>> findHatchPattern(std::wstring_view name, bool metric) {
-  const auto file = nw::ed::findSupportFile(metric ? L"acadiso.pat" : L"acad.pat", nw::ed::FindHint::PatternFile);
-  if (!file) return std::nullopt;
-  std::ifstream in(*file);
-  std::optional<std::vector<PatternFamily>> found;
+PatternFile readPatternFile(const std::filesystem::path& file) {
+  PatternFile patterns;
+  std::ifstream in(file);
   std::string text;
   while (std::getline(in, text)) {
     std::string_view line = trimmed(text);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '*') {
-      if (found) break;
       const std::string_view header = trimmed(line.substr(1, line.find(',') - 1));
-      if (sameName(std::wstring(header.begin(), header.end()), name)) found.emplace();
-    } else if (found) {
-      if (auto family = familyOf(line)) found->push_back(std::move(*family));
+      patterns.emplace_back(std::wstring(header.begin(), header.end()), std::vector<PatternFamily>{});
+    } else if (!patterns.empty()) {
+      if (auto family = familyOf(line)) patterns.back().second.push_back(std::move(*family));
     }
   }
-  if (found && found->empty()) return std::nullopt;
-  return found;
+  return patterns;
+}
+
+// Each file is read once: a hatch asks for its pattern at every change of pattern, angle, scale
+// or spacing, and conform changes many hatches.
+const PatternFile& patternFile(const std::filesystem::path& file) {
+  static std::mutex guard;
+  static std::map<std::filesystem::path, PatternFile> read;  // nodes stay where they are
+  const std::lock_guard lock(guard);
+  const auto [at, added] = read.try_emplace(file);
+  if (added) at->second = readPatternFile(file);
+  return at->second;
+}
+
+}  // namespace
+
+std::optional<std::vector<PatternFamily>> findHatchPattern(std::wstring_view name, bool metric) {
+  const auto file = nw::ed::findSupportFile(metric ? L"acadiso.pat" : L"acad.pat", nw::ed::FindHint::PatternFile);
+  if (!file) return std::nullopt;
+  const PatternFile& patterns = patternFile(*file);
+  const auto found = std::find_if(patterns.begin(), patterns.end(),
+                                  [&](const auto& pattern) { return sameName(std::wstring_view(pattern.first), name); });
+  if (found == patterns.end() || found->second.empty()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace nw::cad

@@ -1,6 +1,7 @@
 // The hatch patterns of the host's pattern files (acadiso.pat for metric drawings, acad.pat for
 // imperial ones), found on the support path: each pattern's line families as the file gives
-// them, at scale 1 and angle 0. A hatch writes its definition lines from them.
+// them, at scale 1 and angle 0; each file is read once in a process. A hatch writes its
+// definition lines from them.
 #pragma once
 
 #include <optional>
