@@ -196,7 +196,8 @@ void AcadConformDialog::EndConform() {
       if (m_entitiesHidden) ShowHiddenEntities();
     }
     if (m_offLayerIds) {
-      if (m_hiddenLayersShown) SetHiddenLayersVisible(false);
+      // The remembered layers belong to the conformed drawing: once it is gone they are no more.
+      if (m_hiddenLayersShown && !DrawingGoneFlag()) SetHiddenLayersVisible(false);
       m_hiddenLayersShown = false;
       m_offLayerIds.reset();
     }

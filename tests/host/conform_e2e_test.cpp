@@ -158,6 +158,29 @@ TEST(ConformE2E, RenamingKeepsTheDrawingInItsFolder) {
     EXPECT_FALSE(std::filesystem::exists(setup / "PLAN-1.dxf"));
   }
 }
+
+// Start shows the OFF and frozen layers that hold unmatched elements. A run that ends with the
+// window still open closes the drawing first: the window, closed after it, leaves the layers of
+// the drawing that is gone alone, and the run ends as it went, with exit status 0.
+TEST(ConformE2E, AWindowLeftOpenOverShownHiddenLayersClosesAfterItsDrawing) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_hidden.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "d = ezdxf.new('R2018')\nd.layers.add('HIDDEN', color=3).off()\n"
+                            "d.layers.add('FROZEN', color=4).freeze()\n"
+                            "for y, layer in ((0, 'HIDDEN'), (5, 'FROZEN')):\n"
+                            "    d.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
+                            "d.saveas(sys.argv[1])\n");
+  const auto drawing = setup / "in/hidden.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nshow\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Layer: HIDDEN"), std::string::npos) << "the OFF layer's line is conformed\n" << run.out;
+  EXPECT_EQ(run.out.find("ACCESS_VIOLATION"), std::string::npos) << run.out;
+}
 }  // namespace
 
 // The windows of higher subsystems that interactive conform opens through the services the
