@@ -45,10 +45,11 @@ CString Percent(double fraction) {
   return text;
 }
 
-CString Replacement(const CString& key, const CString& placeholder, const watermarkDataContainer& record,
-                    bool refresh) {
+CString Replacement(const CString& key, const CString& placeholder, const watermarkDataContainer& record) {
   const nw::plugin::PluginSettings& settings = Settings();
-  if (key == kUserNameKey) return refresh ? record.username : ConfigVariable(record.username);
+  // The name the configuration shows for the login, whenever the texts are written: a rewrite
+  // (a lock change, a re-certification) keeps the name the certification showed.
+  if (key == kUserNameKey) return ConfigVariable(record.username);
   if (key == kDateKey) return FormatConfigDateTime(settings.replaceTextDateFormat.c_str());
   if (key == kDictVersionKey) {
     if (!settings.replaceTextUserDefinedString.empty()) return settings.replaceTextUserDefinedString.c_str();
@@ -86,14 +87,14 @@ ReplaceTextMap BuildReplaceTextMap(const watermarkDataContainer& record) {
     ReplaceTextEntry entry;
     entry.configName = key;
     entry.toBeReplaced = value->c_str();
-    entry.replacement = Replacement(entry.configName, entry.toBeReplaced, record, false);
+    entry.replacement = Replacement(entry.configName, entry.toBeReplaced, record);
     texts[entry.configName] = entry;
   }
   return texts;
 }
 
 void RefreshReplacementTexts(const watermarkDataContainer& record, ReplaceTextMap& texts) {
-  for (auto& [key, entry] : texts) entry.replacement = Replacement(key, entry.toBeReplaced, record, true);
+  for (auto& [key, entry] : texts) entry.replacement = Replacement(key, entry.toBeReplaced, record);
 }
 
 bool ReplaceBlockCertificationTexts(AcDbDatabase* database, const CString& blockName, ReplaceTextMap& texts) {

@@ -16,8 +16,7 @@
 
 // A new map for a certification, with each entry's replacement computed from the record.
 ReplaceTextMap BuildReplaceTextMap(const watermarkDataContainer& record);
-// Recomputes every entry's replacement from the record; the user-name entry takes the record's
-// user name itself.
+// Recomputes every entry's replacement from the record, as BuildReplaceTextMap computes it.
 void RefreshReplacementTexts(const watermarkDataContainer& record, ReplaceTextMap& texts);
 
 // Replaces every placeholder in the texts and multiline texts of the named block definition

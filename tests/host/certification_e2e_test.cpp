@@ -145,7 +145,8 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
 // Unlock and Lock in the Watermark Status window, and a re-certification of the unlocked
 // watermark after a change, rewrite the certification block's texts from their originals with
 // every placeholder replaced (the user and the date share one text, the achieved and the
-// required level another), and the certificate still verifies after a reload.
+// required level another; the user by the name the configuration shows for the login, as the
+// certification wrote it), and the certificate still verifies after a reload.
 TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVerify) {
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup);
@@ -169,7 +170,7 @@ TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVeri
                                           std::pair{recertified, "text \n"}}) {
     SCOPED_TRACE(drawing.string());
     const std::string watermarks = Watermarks(drawing);
-    for (const char* expected : {lockText, "text By admin on 20", "text Conformance 100.00% (required 100.00%)\n",
+    for (const char* expected : {lockText, "text By Administrator on 20", "text Conformance 100.00% (required 100.00%)\n",
                                  "text Feature tables:\\PDemo v1.0\n"})
       EXPECT_NE(watermarks.find(expected), std::string::npos) << expected << "in:\n" << watermarks;
     EXPECT_EQ(watermarks.find('#'), std::string::npos) << "a placeholder is left:\n" << watermarks;

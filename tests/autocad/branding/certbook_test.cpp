@@ -284,12 +284,12 @@ TEST_F(CertificationBlockTexts, PlaceholdersAreReplacedInTheBlockAndRewrittenFro
       << "a placeholder found nowhere records nothing";
   EXPECT_EQ(TextOf(lockedId), L"");
 
-  // A lock change and a refresh: the lock text shows again, the user text is the name itself.
+  // A lock change and a refresh: the lock text shows again, the user text keeps the shown name.
   record.watermarklocked = 1;
   RefreshReplacementTexts(record, texts);
   ASSERT_TRUE(ReplaceEntityTexts(&drawing_, L"", texts, true));
   EXPECT_EQ(TextOf(lockedId), L"LOCKED");
-  EXPECT_EQ(TextOf(bothId), L"By ana at 50.00%") << "every entry of an entity is replaced in its one original";
+  EXPECT_EQ(TextOf(bothId), L"By Ana Silva at 50.00%") << "every entry of an entity is replaced in its one original";
   AcDbEntity* entity = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(entity, bothId, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(entity->colorIndex(), 10) << "below the threshold";
