@@ -374,7 +374,9 @@ void CAcadWatermarkInfo::OnVerify() {
       watermarkDataContainer recomputed;
       recomputed.watermarkversion = stored.watermarkversion;
       if (stored.watermarkversion == 2) recomputed.checksumxrefinfo = stored.checksumxrefinfo;
-      ComputeChecksums(recomputed, database->currentSpaceId());
+      // The space the watermark certifies, as verification takes it: the window is modeless,
+      // so the current space may have changed since it listed the watermark.
+      ComputeChecksums(recomputed, watermark->ownerId());
       stored.filechecksum = recomputed.filechecksum;
       if (stored.watermarkversion == 2) excluded = recomputed.checksumexcludecount;
     }

@@ -386,4 +386,38 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
   EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
 }
 
+// The Watermark Status window is modeless, so the user may go to another space while it is open:
+// its Verify Status checks the shown watermark's own layout, so a paper layout's certificate
+// reads unmodified (and stays valid) after a switch to the model space, whose entities it does
+// not certify.
+TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsCurrent) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_sheet.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                            "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                            "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = 0\n"
+                            "d.saveas(sys.argv[1])\n");
+  const fs::path drawing = setup / "in/sheet.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto certify = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                                   (setup / "out/sheet").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                  "msgbox ok \"Settings conformance : 100.00%\"\n"
+                                  "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(certify.exitCode, 0) << certify.out << certify.err;
+  const fs::path certified = setup / "out/sheet/sheet.dxf";
+
+  const auto status = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "-c", "SETVAR"},
+                                 setup.loginAnswers("admin") + "pick " + WatermarkHandle(certified) +
+                                 "\nwindow 221\nshow\nprompt \"TILEMODE\"\nprompt \"1\"\n"
+                                 "window 221\nclick 5311\nmsgbox ok \"File is unmodified since last certification\"\n"
+                                 "show\nclose\n");
+  EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+  EXPECT_NE(status.out.find("5299 Static \"sheet.dxf(Layout1)\""), std::string::npos) << status.out;
+  EXPECT_EQ(status.out.find("5306 Static \"File modified\""), std::string::npos) << status.out;
+}
+
 }  // namespace
