@@ -14,6 +14,7 @@
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ void AddMarkerCell() {
     CString library, watermarkBlock, blockName;
     GetUserCertificationBlocks(library, watermarkBlock, blockName);
     if (!ImportMarkerBlock(database, library, blockName)) {
+      // No cell is placed: the command fails, so a script does not go on as if it were.
       acutPrintf(L"Can not import marker block!\n");
+      nw::ed::commandProcessor().noteFailed(L"Can not import marker block!");
       return;
     }
     if (const auto& watch = GetCertifyServices().watchInsert) watch(blockName, &MarkerInsertDone);

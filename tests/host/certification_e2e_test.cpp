@@ -226,6 +226,22 @@ TEST(CertificationE2E, ACertificationThatCannotImportTheBlockKeepsTheMarkerCell)
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
 }
 
+// Adding a marker cell while the block library cannot be read: the command says it cannot import
+// the marker block and fails, so a script does not go on as if the cell were placed, and nothing
+// is saved.
+TEST(CertificationE2E, AMarkerCellWhoseBlockCannotBeImportedFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("sheet.dxf");
+  fs::rename(setup / "server/blocks/Certification.dxf", setup / "server/Certification.dxf");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Add", "--save-as",
+                               (setup / "out").string()},
+                              setup.loginAnswers("admin"));
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in sheet.dxf: Can not import marker block!"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
+}
+
 // Certifying by hand a drawing that does not conform: the summary box says the certification
 // stopped, and the command fails, so a script does not take the drawing for certified; nothing
 // is saved.
