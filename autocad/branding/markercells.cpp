@@ -10,6 +10,7 @@
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -66,14 +67,25 @@ AcDbObjectId PickedMarker(const ads_name picked, const ads_point point) {
   return marker;
 }
 
+// A pick that names no free marker certifies nothing: the command says why and fails, so a
+// script does not take the drawing for certified.
+MarkerCell RefusedPick(const wchar_t* why) {
+  acutPrintf(L"\n%ls\n", why);
+  nw::ed::commandProcessor().noteFailed(why);
+  return ErrorCell(why);
+}
+
 MarkerCell PickFreeMarker(const std::vector<MarkerCell>& free) {
   ads_name picked;
   ads_point point;
-  if (acedEntSel(L"Select marker:", picked, point) != RTNORM) return ErrorCell(L"Marker not selected.");
+  const int status = acedEntSel(L"Select marker:", picked, point);
+  // The user's cancel ends the certification as any cancel ends a command.
+  if (status == RTCAN) return ErrorCell(L"Marker not selected.");
+  if (status != RTNORM) return RefusedPick(L"Marker not selected.");
   const AcDbObjectId marker = PickedMarker(picked, point);
-  if (marker.isNull()) return ErrorCell(L"Marker not selected.");
+  if (marker.isNull()) return RefusedPick(L"Marker not selected.");
   const auto match = std::find_if(free.begin(), free.end(), [&](const MarkerCell& c) { return c.entityId == marker; });
-  if (match == free.end()) return ErrorCell(L"Selected Marker can not be found in list of available markers.");
+  if (match == free.end()) return RefusedPick(L"Selected Marker can not be found in list of available markers.");
   return *match;
 }
 

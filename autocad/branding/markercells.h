@@ -14,7 +14,7 @@ inline constexpr wchar_t kExistingWatermarkStatus[] = L"Existing KnDbWatermark";
 inline constexpr wchar_t kNoMarkerAndWatermarkStatus[] = L"NOMARKERANDWATERMARK";
 
 // The current space of the working drawing; several free markers are picked from with
-// "Select marker:".
+// "Select marker:", where a pick of anything else says why and fails the command.
 MarkerCell ChooseMarkerCell();
 // The given space of the working drawing, without prompts: the first free marker, else the
 // user's first watermark, else the error "Marker not selected.".

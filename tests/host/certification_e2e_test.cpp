@@ -242,6 +242,27 @@ TEST(CertificationE2E, AMarkerCellWhoseBlockCannotBeImportedFailsTheCommand) {
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
 }
 
+// Certifying by hand a drawing with two free marker cells asks which one; a pick of something
+// else (the drawing's line) certifies nothing: the command says why and fails, so a script does
+// not take the drawing for certified, and nothing is saved.
+TEST(CertificationE2E, APickOfNoMarkerCellFailsTheCertification) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("sheet.dxf");
+  const auto marking = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,0 10,0", "-c",
+                                   "_watermark Add", "-c", "_watermark Add", "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "prompt \"\"\n" +
+                                      "prompt \"100,100\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n"
+                                      "prompt \"200,100\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out").string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\npick " +
+                                  FirstLineHandle(drawing) + "\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in sheet.dxf: Marker not selected."), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
+}
+
 // Certifying by hand a drawing that does not conform: the summary box says the certification
 // stopped, and the command fails, so a script does not take the drawing for certified; nothing
 // is saved.
