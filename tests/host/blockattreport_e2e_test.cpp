@@ -1,0 +1,58 @@
+// The block attribute report driven through nwhost from the default set-up: the demo user makes
+// a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
+// every block and attribute and runs it; the output file is read back as text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes in/NAME with the block, tag and one reference per value; its path.
+fs::path AttributedDrawing(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& block,
+                           const std::string& tag, const std::vector<std::string>& values) {
+  const fs::path drawing = setup / ("in/" + name);
+  std::vector<std::string> args = {drawing.string(), block, tag};
+  args.insert(args.end(), values.begin(), values.end());
+  const auto written = nwtest::runPython(nwtest::sourceDir() / "tests/checks/attributed_blocks_dxf.py", args);
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  return drawing;
+}
+
+// The report out/attributes/doors.attrpt over the drawings with every pair selected, run; then
+// the viewer's steps.
+nwtest::RunResult RunReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                            const std::string& viewerSteps) {
+  fs::create_directories(setup / "out/attributes");
+  std::string files;
+  for (const fs::path& drawing : drawings) files += " \"" + drawing.string() + "\"";
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                    setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                        (setup / "out/attributes/doors.attrpt").string() +
+                        "\"\nclick 5480\nwindow 5481\nclick 4208\nfile" + files +
+                        "\nclose\nwindow 5488\nclick 5490\nclick 4181\nwindow 5492\n" + viewerSteps);
+}
+
+// Block names and attribute tags are one name whatever their letter case, in a drawing as in the
+// report's list of blocks, which takes the second drawing's DOOR NUM as the first's Door num:
+// the run gives the second drawing's references their rows too, instead of none.
+TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
+  const nwtest::DefaultSetup setup;
+  const fs::path first = AttributedDrawing(setup, "first.dxf", "Door", "num", {"D1"});
+  const fs::path second = AttributedDrawing(setup, "second.dxf", "DOOR", "NUM", {"D2", "D3"});
+  const auto run = RunReport(setup, {first, second}, "close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string output = nwtest::readText(setup / "out/attributes/doors.attout");
+  for (const char* value : {"D1", "D2", "D3"})
+    EXPECT_NE(output.find(std::string("<AttributeValue>") + value + "</AttributeValue>"), std::string::npos)
+        << value << " in\n" << output;
+  EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
+}
+
+}  // namespace
