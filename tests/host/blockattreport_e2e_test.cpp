@@ -1,6 +1,7 @@
 // The block attribute report driven through nwhost from the default set-up: the demo user makes
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
-// every block and attribute and runs it; the output file is read back as text.
+// every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
+// read back as text and the workbook with openpyxl.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,25 @@ TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
     EXPECT_NE(output.find(std::string("<AttributeValue>") + value + "</AttributeValue>"), std::string::npos)
         << value << " in\n" << output;
   EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
+}
+
+// Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
+// value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
+// holds them, never with an apostrophe before them: the workbook keeps every text as text.
+TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsThem) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "D1"};
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", values);
+  const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
+  const auto run = RunReport(setup, {drawing}, "click 5501\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto dump =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/xlsx_dump.py", {"--formulas", workbook.string()});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  for (const std::string& value : values)
+    EXPECT_NE(dump.out.find(": \"" + value + "\""), std::string::npos) << value << " in\n" << dump.out;
+  EXPECT_EQ(dump.out.find(": \"'"), std::string::npos) << dump.out;
+  EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
 
 }  // namespace
