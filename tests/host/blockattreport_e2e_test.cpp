@@ -75,4 +75,29 @@ TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsTh
   EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
 
+// A report file whose output file is the report file itself (as a report named with the extension
+// in capitals got it from the earlier extension swap): Run refuses to write the output over the
+// report, which stays byte for byte, and fails the run, instead of replacing the report's settings
+// with its results.
+TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/DOORS.ATTRPT").string(), file = drawing.string();
+  const std::string text = "<BlockAttReportSetting><SettingsFileName>" + report +
+                           "</SettingsFileName>\r\n<FilesToProcess><File>" + file +
+                           "</File>\r\n</FilesToProcess>\r\n<BlockAttributes><BlockAttDef><BlockName>DOOR</BlockName>\r\n"
+                           "<AttributeName>NUM</AttributeName>\r\n<DoProcess>1</DoProcess>\r\n<AttributeFiles><AttFile>" +
+                           file + "</AttFile>\r\n</AttributeFiles>\r\n</BlockAttDef>\r\n</BlockAttributes>\r\n"
+                           "<OutputFileName>" + report + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n";
+  nwtest::writeText(report, text);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
+                                  "\"\nclick 4181\nmsgbox ok \"Cannot create the report file '" + report +
+                                  "' is already exists.\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
+  EXPECT_EQ(nwtest::readText(report), text);
+}
+
 }  // namespace
