@@ -263,4 +263,26 @@ TEST(ReportRunE2E, RunningAnOpenedReportRewritesItsFileOnlyWhenSomethingWasEdite
   }
 }
 
+// A report whose output file is the report file itself, as a report named "WEEKLY.RPT" got it
+// from the earlier case-sensitive extension swap: Run refuses, naming the file, and the run
+// fails, instead of asking to overwrite the "output file" and writing the results over the
+// report.
+TEST(ReportRunE2E, RunNeverWritesTheResultsOverTheReportFile) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/WEEKLY.RPT";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), rpt.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string written = Contents(rpt);
+  const std::string refusal = "Output file '" + rpt.string() + "' is the report file itself.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + refusal), std::string::npos) << run.err;
+  EXPECT_EQ(Contents(rpt), written);
+  EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"WEEKLY.RPT"});
+}
+
 }  // namespace
