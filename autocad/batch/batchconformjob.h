@@ -106,7 +106,7 @@ class BatchConformJob : public CReportSpec {
   FileErrorSummaryMap fileErrorSummary;  // carried for the batch dialog
   std::vector<BatchFileResult> results;
   std::set<CString> backedUpFiles;  // the drawings this run has saved, and so backed up, once
-  unsigned char errorFlag = 0;  // a layer remap failed or the layer table did not open
+  unsigned char errorFlag = 0;  // a layer remap failed, the layer table did not open or a drawing was not saved
   bool stopAtFirstFailure = false;
 };
 

@@ -93,7 +93,9 @@ bool BlockAttReportRun::CollectLayoutBlockAttributes(AcDbDatabase*, const CStrin
           row.handle = handle;
           row.blockName = name;
           row.attributeName = attributeName;
-          const auto tag = tags.find(attributeName);
+          const auto tag = std::find_if(tags.begin(), tags.end(), [&](const auto& entry) {
+            return entry.first.CompareNoCase(attributeName) == 0;
+          });
           row.isMissing = tag == tags.end();
           if (!row.isMissing) row.attributeValue = tag->second;
           rows.push_back(std::move(row));
@@ -112,8 +114,14 @@ void RunBlockAttributeReport(BlockAttReportRun& run, const BlockAttReportSetting
   run.data.settings = settings;
   run.blockMap.clear();
   run.cancelRequested = false;
-  for (const BlockAttDef& definition : settings.definitions)
-    if (definition.doProcess) run.blockMap[definition.blockName].push_back(definition.attributeName);
+  for (const BlockAttDef& definition : settings.definitions) {
+    if (!definition.doProcess) continue;
+    std::vector<CString>& names = run.blockMap[definition.blockName];
+    const bool known = std::any_of(names.begin(), names.end(), [&](const CString& name) {
+      return name.CompareNoCase(definition.attributeName) == 0;
+    });
+    if (!known) names.push_back(definition.attributeName);
+  }
   try {
     const ProgressScope progress;
     for (const CString& path : settings.filesToProcess) {

@@ -5,7 +5,8 @@
 // Drawings open as documents are read through their document's database, with their unsaved
 // changes; the others are read from disk (others may go on reading them) into side databases
 // deleted again after the scan. The working database is the host's again after every drawing.
-// A drawing that cannot be read, or whose layouts cannot be listed, is reported in a message
+// Block names and attribute tags match ignoring case, as a drawing and the report's list of
+// blocks take them. A drawing that cannot be read, or whose layouts cannot be listed, is reported in a message
 // box and listed once among the error files; a layout whose block cannot be opened lists the
 // drawing among the error files once more. The progress window's Cancel stops the run before
 // the next drawing. Main thread only; nothing else may change the working database meanwhile.
@@ -17,10 +18,16 @@
 #include "autocad/reports/blockattrecords.h"
 #include "platform/cad/dbmain.h"
 
+// Orders block names ignoring case.
+struct BlockNameLess {
+  bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+};
+
 struct BlockAttReportRun {
   BlockAttReportData data;
-  // Block name (exact) to the attribute names asked for, in definition order.
-  std::map<CString, std::vector<CString>> blockMap;
+  // Block name (any case) to the attribute names asked for, in definition order, each once
+  // ignoring case.
+  std::map<CString, std::vector<CString>, BlockNameLess> blockMap;
   // Set when the progress window was cancelled; each layout's new range clears the window's own
   // flag, so the run keeps it here until the next drawing would start.
   bool cancelRequested = false;

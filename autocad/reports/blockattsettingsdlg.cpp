@@ -330,6 +330,13 @@ void BlockAttReportSettingsDlg::OnRun() {
     ShowCurrentReport();
     StoreToCurrentReport();
     const BlockAttReportSetting& report = *GetCurrentBlockAttReport();
+    // A report file whose output is itself (the earlier extension swap left some so) keeps its
+    // settings: the output is never written over a report file.
+    if (RefuseOpenReportPath(report.outputFileName)) {
+      nw::ed::commandProcessor().noteFailed(
+          WithPath(L"Cannot create the report file '%s' is already exists.", report.outputFileName).GetString());
+      return;
+    }
     BlockAttReportRun run;
     RunBlockAttributeReport(run, report);
     CString error;

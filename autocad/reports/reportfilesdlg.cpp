@@ -50,6 +50,16 @@ CString NormalisedPath(const CString& path) {
   return CString(nw::wideFromPath(nw::pathFromWide(path.GetString()).lexically_normal()).c_str());
 }
 
+// Removes the entry the list shows as `path` (the list shows each entry's path in normal form,
+// so "in//a.dxf" is shown as "in/a.dxf"); false when no entry is shown so.
+bool EraseShownFile(ReportFileMap& files, const CString& path) {
+  const auto shown = std::find_if(files.begin(), files.end(),
+                                  [&path](const auto& entry) { return NormalisedPath(entry.first) == path; });
+  if (shown == files.end()) return false;
+  files.erase(shown);
+  return true;
+}
+
 CReportSpec* CurrentSpec() {
   OpenReportEntry* entry = GetOpenReportRegistry().Current();
   return entry != nullptr ? entry->spec.get() : nullptr;
@@ -211,7 +221,7 @@ void ReportFilesBase::OnRemove() {
   if (spec == nullptr) return;
   if (!spec->scanXrefs) {
     for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list_.GetNextItem(-1, LVNI_SELECTED)) {
-      if (spec->files.erase(CString(list_.GetItemText(row, 1).c_str())) == 0) break;
+      if (!EraseShownFile(spec->files, CString(list_.GetItemText(row, 1).c_str()))) break;
       list_.DeleteItem(row);
       MarkModified();
     }
@@ -223,7 +233,7 @@ void ReportFilesBase::OnRemove() {
     const CString path(list_.GetItemText(row, 1).c_str());
     if (list_.GetItemData(row) == kXrefRow) {
       xrefPaths.push_back(path);
-    } else if (spec->files.erase(path) > 0) {
+    } else if (EraseShownFile(spec->files, path)) {
       removed = true;
       MarkModified();
     }

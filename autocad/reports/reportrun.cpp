@@ -21,6 +21,7 @@
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
@@ -80,6 +81,17 @@ void ReportSettingsBase::RunReport(bool certify) {
     SaveCurrentReport();
   std::error_code ignored;
   const CReportSpec& spec = *entry->spec;
+  // A report may name itself as its output (one made as "PLAN.RPT" by a version that swapped
+  // ".rpt" for ".ccr" only in small letters): the results never replace the report.
+  const CString& reportFile = entry->name;
+  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
+      (NameSameFile(spec.summaryFile, reportFile) || NameSameFile(ReportRunResultPath(spec.summaryFile), reportFile))) {
+    CString refusal;
+    refusal.Format(L"Output file '%s' is the report file itself.", spec.summaryFile.GetString());
+    MessageBoxW(GetSafeHwnd(), refusal + L" Please choose another output file.", kTitle, MB_OK);
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    return;
+  }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
       std::filesystem::exists(nw::pathFromWide(spec.summaryFile.GetString()), ignored)) {
     CString question;

@@ -75,7 +75,8 @@ struct CustomReportResults {
   // The results file's text (customreportfiles.h): header texts, drawings, checks, results.
   std::wstring ToTaggedText() const;
   // Clear, then everything the text holds; false, after the message "Error reading result
-  // file", when it holds no results (the header texts, drawings and checks stay).
+  // file", when it holds no results list (the header texts, drawings and checks stay). An empty
+  // list (a run in which no drawing opened) reads as such.
   bool LoadFromXml(const std::wstring& text);
   // The "batchresults" element's value: the results, the drawings and modules not loaded.
   std::wstring BatchResultsToText() const;

@@ -81,7 +81,9 @@ std::wstring CustomReportResults::BatchResultsToText() const {
 bool CustomReportResults::BatchResultsFromText(const std::wstring& text) {
   ClearBatchResults();
   const std::wstring results = GetTaggedValue(text, L"mapresult");
-  if (results.empty()) {
+  // An empty list is the results of a run in which no drawing opened; only a text without the
+  // list holds no results.
+  if (text.find(L"<mapresult>") == std::wstring::npos) {
     MessageBoxW(adsw_acadMainWnd(), L"Error reading result file", L"Normwright", MB_OK | MB_ICONERROR);
     return false;
   }

@@ -64,8 +64,10 @@ void RunIniCustomChecks(std::vector<FileReportResult>& results) {
   }
   for (FileReportResult& result : results) {
     if (record.notloadedfile.count(result.filePath)) {
+      // One result per check as for a drawing that opened, column groups too, so each result
+      // stays under its check's heading.
       for (const CheckDefinition& check : record.checks)
-        if (!check.sectionheader) result.customCommands.push_back(CustomCommandResult{check.title, L"File load error"});
+        result.customCommands.push_back(CustomCommandResult{check.title, L"File load error"});
       continue;
     }
     const auto rows = record.mapresult.find(result.filePath);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Print a spreadsheet's sheets and cell values as JSON, for tests to compare.
 
-Usage: xlsx_dump.py [--styles] FILE
+Usage: xlsx_dump.py [--styles] [--formulas] FILE
 
 Reads FILE (.xlsx or .xlsm) with openpyxl and prints one JSON object:
   {"sheets": [{"name": ..., "cells": {"A1": value, ...}, "merged": ["A1:B2", ...],
@@ -9,7 +9,8 @@ Reads FILE (.xlsx or .xlsm) with openpyxl and prints one JSON object:
 in sheet order. Values are numbers, texts, booleans or ISO dates; formulas appear as their
 text ("=SUM(A1:A3)"). Empty cells are left out. With --styles each sheet also has "styles":
 {"A1": {"bold": …, "italic": …, "size": …, "color": "FFRRGGBB", "fill": "FFRRGGBB"}} for cells
-whose style is not the default. Exits 2 when the file cannot be read.
+whose style is not the default. With --formulas each sheet also has "formulas": the cells that
+hold a formula ("A1", ...), not a text. Exits 2 when the file cannot be read.
 Run it with Debian's /usr/bin/python3, which has openpyxl.
 """
 import argparse
@@ -52,6 +53,7 @@ def main():
     parser = argparse.ArgumentParser(description="Dump a spreadsheet as JSON.")
     parser.add_argument("file")
     parser.add_argument("--styles", action="store_true")
+    parser.add_argument("--formulas", action="store_true")
     args = parser.parse_args()
     try:
         workbook = openpyxl.load_workbook(args.file, keep_vba=args.file.lower().endswith(".xlsm"))
@@ -62,10 +64,13 @@ def main():
     for sheet in workbook.worksheets:
         cells = {}
         styles = {}
+        formulas = []
         for row in sheet.iter_rows():
             for cell in row:
                 if cell.value is not None:
                     cells[cell.coordinate] = value_of(cell)
+                if cell.data_type == "f":
+                    formulas.append(cell.coordinate)
                 if args.styles:
                     style = style_of(cell)
                     if style:
@@ -78,6 +83,8 @@ def main():
         }
         if args.styles:
             entry["styles"] = styles
+        if args.formulas:
+            entry["formulas"] = formulas
         sheets.append(entry)
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False, indent=1, sort_keys=False)
     sys.stdout.write("\n")

@@ -188,10 +188,12 @@ fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string&
 // Batch conform over the drawings of a report (in/batch.rpt, written here) with the options
 // given as steps of the Batch Conform dialog; the run's output, with the results window shown.
 // When elements are left to conform the dialog stays open and says nothing at the end.
-// `afterRun` answers what the run shows before its results; the host runs under `conditions`.
+// `afterRun` answers what the run shows before its results, `afterResults` what follows them; the
+// host runs under `conditions`.
 nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
                                      const std::string& options, bool allConformed = true,
-                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {}) {
+                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {},
+                                     const std::string& afterResults = "") {
   std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
                                     "Standards", "Demo"};
   for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
@@ -203,7 +205,7 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
                               "\"\nclick 4181\n"
                               "window 218\n" + options + "click IDOK\n" + afterRun +
                               (allConformed ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
-                              "window 5515\nshow\nclick IDCANCEL\n";
+                              "window 5515\nshow\nclick IDCANCEL\n" + afterResults;
   // The reports need an open drawing; it is not one of the report's.
   return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()}, answers,
                     conditions);
@@ -417,6 +419,32 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+}
+
+// A run that remaps a layer and fixes the styles of a drawing it then cannot save (past a
+// file-size limit): the results count no remapped layer for it, since none reached the file, and
+// the dialog keeps the layer mapping and shows the drawing's layer under its own name, so the
+// next Process remaps it again, instead of taking the layer for renamed.
+TEST(BatchConformE2E, ADrawingTheRunCannotSaveKeepsItsLayerMappingAndCountsNoRemap) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  ASSERT_GT(before.size(), 100000u);
+  const std::string line = "Can not save file :" + drawing.string() + ".";
+  const auto run = BatchConformReport(setup, {drawing}, std::string(kRemapRedToWalls) + "check 4721\n", false,
+                                      "msgbox ok \"" + line + "\"\n", {{}, 100000}, "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+  const std::size_t results = run.out.find("window 5515");
+  const std::size_t dialog = run.out.find("window 218", results);
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  const std::string shown = run.out.substr(results, dialog - results), after = run.out.substr(dialog);
+  EXPECT_NE(shown.find("0   remapped layers"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("colors.dxf\" | \"\" | \"\" | \"\" | "), std::string::npos) << shown;
+  EXPECT_NE(after.find("\"RED (14)\""), std::string::npos) << after;
+  EXPECT_EQ(after.find("\"WALLS (14)\""), std::string::npos) << after;
+  EXPECT_NE(after.find("4743 Edit \"1\""), std::string::npos) << "the remapped layers counter\n" << after;
 }
 
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size

@@ -172,6 +172,32 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
       << grid(run.out);
 }
 
+// A run in which no drawing opens (settings naming a drawing that is gone) saves its results,
+// and those results open again: no row, and the drawing among the files not loaded with why,
+// instead of "Error reading result file" for a file the system wrote itself.
+TEST(CustomReportE2E, ResultsOfARunThatOpenedNoDrawingOpenAgain) {
+  const nwtest::DefaultSetup setup;
+  const auto gone = setup / "in/gone.dxf", settings = setup / "out/gone.crs", results = setup / "out/gone.crr";
+  const std::string text = "<customreportsettings><dwgfiles><file>" + gone.string() +
+                           "</file>\r\n</dwgfiles>\r\n<checkdefinitionfile>" + writeDemoChecks(setup).string() +
+                           "</checkdefinitionfile>\r\n</customreportsettings>\r\n";
+  std::string utf16 = "\xff\xfe";  // the paths are ASCII
+  for (const char c : text) utf16 += std::string{c, '\0'};
+  nwtest::writeText(settings, utf16);
+  const std::string open = setup.loginAnswers() + "window 5735\nclick 5748\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              open + "menu \"Open Custom Report Settings File\"\nfile \"" + settings.string() +
+                                  "\"\nclick 5736\nwindow 5700\nclick 5757\nfile \"" + results.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto reopened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                   open + "menu \"Open Existing Report Results\"\nfile \"" + results.string() +
+                                       "\"\nwindow 5700\nshow\nclick 5705\nshow\nclose\n");
+  EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+  EXPECT_EQ(reopened.out.find("Error reading result file"), std::string::npos) << reopened.out;
+  EXPECT_NE(reopened.out.find("5701 SysListView32 0 rows"), std::string::npos) << reopened.out;
+  EXPECT_NE(reopened.out.find(gone.string() + " : Cannot open file"), std::string::npos) << reopened.out;
+}
+
 }  // namespace
 
 namespace {

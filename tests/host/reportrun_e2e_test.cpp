@@ -263,4 +263,49 @@ TEST(ReportRunE2E, RunningAnOpenedReportRewritesItsFileOnlyWhenSomethingWasEdite
   }
 }
 
+// A report whose output file is the report file itself, as a report named "WEEKLY.RPT" got it
+// from the earlier case-sensitive extension swap: Run refuses, naming the file, and the run
+// fails, instead of asking to overwrite the "output file" and writing the results over the
+// report.
+TEST(ReportRunE2E, RunNeverWritesTheResultsOverTheReportFile) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/WEEKLY.RPT";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), rpt.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string written = Contents(rpt);
+  const std::string refusal = "Output file '" + rpt.string() + "' is the report file itself.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + refusal), std::string::npos) << run.err;
+  EXPECT_EQ(Contents(rpt), written);
+  EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"WEEKLY.RPT"});
+}
+
+// A report listing a drawing in a spelling other than the one the files dialog shows (a folder
+// written with "//", as a script joining paths gives it): Remove takes the drawing out of the
+// list and the saved report, instead of leaving both as they were.
+TEST(ReportRunE2E, RemovingADrawingListedInAnotherSpellingTakesItOutOfTheReport) {
+  const nwtest::DefaultSetup setup;
+  const fs::path colors = setup.corpusCopy("colors.dxf"), text = setup.corpusCopy("text.dxf");
+  const fs::path rpt = setup / "out/site.rpt";
+  const std::string doubled = (setup / "in").string() + "//colors.dxf";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "Demo", doubled,
+                                       text.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", colors.string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 5480\nwindow 5481\nselect 4176 0\nclick 4154\nshow\n"
+                                  "close\nwindow 5464\nclick 4179\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("4176 SysListView32 1 rows"), std::string::npos) << run.out;
+  const std::string saved = Contents(rpt);
+  EXPECT_EQ(saved.find("colors.dxf"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(text.string()), std::string::npos) << saved;
+}
+
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(BlockAttRun, CollectsAskedAttributesOfEveryDrawing) {
   RunBlockAttributeReport(run, settings);
   driver.finish();
 
-  EXPECT_EQ(run.blockMap, (std::map<CString, std::vector<CString>>{{L"DOOR", {L"NUMBER", L"WIDTH"}},
-                                                                    {L"door", {L"NUMBER"}}}));
+  // "door" NUMBER is DOOR's NUMBER again: block names and tags are one whatever their case.
+  EXPECT_EQ(run.blockMap, (decltype(run.blockMap){{L"DOOR", {L"NUMBER", L"WIDTH"}}}));
   EXPECT_EQ(run.data.settings.ToTaggedText(), settings.ToTaggedText());
   ASSERT_EQ(run.data.rowsPerFile.size(), 2u);
   EXPECT_TRUE(run.data.rowsPerFile.at(b_).empty());

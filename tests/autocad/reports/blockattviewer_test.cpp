@@ -199,7 +199,7 @@ TEST_F(BlockAttViewer, ExcelExportWritesTheShownRowsAndTheReportCells) {
   const std::string sheet1 = json.substr(0, second), sheet2 = json.substr(second, third - second),
                     sheet3 = json.substr(third);
   for (const char* cell : {"\"A8\": \"File name\"", "\"F8\": \"Handle\"", "\"A9\": \"/d/a.dxf\"", "\"B10\": \"Model\"",
-                           "\"E12\": \"***MISSING***\"", "\"E15\": \"'=1+1\"", "\"B2\": \"/r/doors.attrpt\"",
+                           "\"E12\": \"***MISSING***\"", "\"E15\": \"=1+1\"", "\"B2\": \"/r/doors.attrpt\"",
                            "\"B3\": \"/r/doors.attout\"", "\"B6\": \"All files in project\""})
     EXPECT_NE(sheet1.find(cell), std::string::npos) << cell << "\n" << sheet1;
   // Only the rows shown (no b.dxf heading).

@@ -74,7 +74,7 @@ TEST_F(CustomReportExcel, WorkbookHoldsSectionsResultsAndDetails) {
       "border\t1!E1024\tthin",   "cell\t1!A7\ts\tFile name", "cell\t1!B7\ts\tUnits",
       "cell\t1!E7\ts\tFonts",    "cell\t1!A8\ts\ta.dwg",     "cell\t1!B8\ts\tinch",
       "cell\t1!C8\ts\tError",    "cell\t1!E8\ts\tbad",       "cell\t1!A9\ts\tb.dwg",
-      "cell\t1!C9\ts\t'=1+1",     "comment\t1!A8\t/d/a.dwg",  "comment\t1!A9\t/d/b.dwg",
+      "cell\t1!C9\ts\t=1+1",     "comment\t1!A8\t/d/a.dwg",  "comment\t1!A9\t/d/b.dwg",
       "cell\t1!D1\ts\tWeekly",   "cell\t1!D2\ts\t05/04/2026 09:30",
       "cell\t1!D4\ts\t/s/weekly.crs", "cell\t2!A8\ts\t/d/a.dwg", "cell\t2!C8\ts\t<x>1</x>",
       "cell\t2!A9\ts\t/d/b.dwg",

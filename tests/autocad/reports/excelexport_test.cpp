@@ -106,7 +106,7 @@ TEST_F(ExcelExport, OnlyAuxOptionLeavesTheAlwaysSections) {
   std::vector<FileReportResult> results = {result};
   const std::vector<std::string> dump = Export(results, Spec(), OnlyAuxCommands());
   for (const auto& [cell, value] : std::vector<std::pair<std::string, std::string>>{
-           {"A1", "plan"}, {"A3", "File name"}, {"A6", "XVT Checks"}, {"A7", "Border"}, {"B7", "'=1+2"},
+           {"A1", "plan"}, {"A3", "File name"}, {"A6", "XVT Checks"}, {"A7", "Border"}, {"B7", "=1+2"},
            {"A10", "Block Statistics"}, {"A12", "Door"}, {"B12", "2"}, {"A14", "AutoCAD System Variable Checking"},
            {"A16", "ANGBASE"}, {"F16", "Error"}, {"A17", "LTSCALE"}, {"F17", "Ok"}})
     EXPECT_TRUE(Has(dump, TextCell("plan!" + cell, value))) << cell << " " << value;
@@ -117,8 +117,9 @@ TEST_F(ExcelExport, OnlyAuxOptionLeavesTheAlwaysSections) {
   }
 }
 
-// Names from a drawing that a spreadsheet would take for formulas reach no cell as they are.
-TEST_F(ExcelExport, TextsFromTheDrawingNeverStartAFormula) {
+// Names from a drawing that a spreadsheet would take for formulas are the cells' texts as they
+// are, with no apostrophe before them, and no cell holds a formula.
+TEST_F(ExcelExport, TextsFromTheDrawingAreTextsNeverFormulas) {
   FileReportResult result = Drawing(L"/d/plan.dwg");
   LayoutResult layout = exportfixture::Layout(L"=1+1", 3, 1);
   layout.faultyLayers = {L"+SUM(2)"};
@@ -129,11 +130,11 @@ TEST_F(ExcelExport, TextsFromTheDrawingNeverStartAFormula) {
   result.customCommands = {{L"@cmd", L"=HYPERLINK(\"x\")"}};
   std::vector<FileReportResult> results = {result};
   const std::vector<std::string> dump = Export(results);
-  EXPECT_TRUE(Has(dump, TextCell("plan!A21", "'=1+1"))) << "the layout's row";
+  EXPECT_TRUE(Has(dump, TextCell("plan!A21", "=1+1"))) << "the layout's row";
   for (const std::string& line : dump) {
-    const auto text = line.find("\ts\t");
-    if (line.rfind("cell\t", 0) != 0 || text == std::string::npos || text + 3 >= line.size()) continue;
-    EXPECT_EQ(std::string("=+-@").find(line[text + 3]), std::string::npos) << line;
+    if (line.rfind("cell\t", 0) != 0) continue;
+    EXPECT_EQ(line.find("\tf\t"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\ts\t'"), std::string::npos) << line;
   }
 }
 

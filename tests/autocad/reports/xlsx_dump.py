@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints a workbook as openpyxl reads it, one item a line: "sheet<TAB>name" for each sheet in
 order, "cell<TAB>sheet!A1<TAB>value" for each cell holding a value (with its type: s text, n
-number), "merge<TAB>sheet!A1:B2" for each merged range and "font<TAB>sheet!A1<TAB>bold size rgb"
+number, f formula), "merge<TAB>sheet!A1:B2" for each merged range and "font<TAB>sheet!A1<TAB>bold size rgb"
 for each cell with a value whose font is bold."""
 import sys
 import openpyxl
@@ -17,7 +17,7 @@ for sheet in book.worksheets:
         for cell in row:
             if cell.value is None:
                 continue
-            kind = "s" if isinstance(cell.value, str) else "n"
+            kind = "f" if cell.data_type == "f" else ("s" if isinstance(cell.value, str) else "n")
             print(f"cell\t{sheet.title}!{cell.coordinate}\t{kind}\t{cell.value}")
             if cell.font is not None and cell.font.b:
                 colour = cell.font.color.rgb if cell.font.color is not None else "none"

@@ -1,0 +1,103 @@
+// The block attribute report driven through nwhost from the default set-up: the demo user makes
+// a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
+// every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
+// read back as text and the workbook with openpyxl.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes in/NAME with the block, tag and one reference per value; its path.
+fs::path AttributedDrawing(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& block,
+                           const std::string& tag, const std::vector<std::string>& values) {
+  const fs::path drawing = setup / ("in/" + name);
+  std::vector<std::string> args = {drawing.string(), block, tag};
+  args.insert(args.end(), values.begin(), values.end());
+  const auto written = nwtest::runPython(nwtest::sourceDir() / "tests/checks/attributed_blocks_dxf.py", args);
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  return drawing;
+}
+
+// The report out/attributes/doors.attrpt over the drawings with every pair selected, run; then
+// the viewer's steps.
+nwtest::RunResult RunReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                            const std::string& viewerSteps) {
+  fs::create_directories(setup / "out/attributes");
+  std::string files;
+  for (const fs::path& drawing : drawings) files += " \"" + drawing.string() + "\"";
+  return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                    setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                        (setup / "out/attributes/doors.attrpt").string() +
+                        "\"\nclick 5480\nwindow 5481\nclick 4208\nfile" + files +
+                        "\nclose\nwindow 5488\nclick 5490\nclick 4181\nwindow 5492\n" + viewerSteps);
+}
+
+// Block names and attribute tags are one name whatever their letter case, in a drawing as in the
+// report's list of blocks, which takes the second drawing's DOOR NUM as the first's Door num:
+// the run gives the second drawing's references their rows too, instead of none.
+TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
+  const nwtest::DefaultSetup setup;
+  const fs::path first = AttributedDrawing(setup, "first.dxf", "Door", "num", {"D1"});
+  const fs::path second = AttributedDrawing(setup, "second.dxf", "DOOR", "NUM", {"D2", "D3"});
+  const auto run = RunReport(setup, {first, second}, "close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string output = nwtest::readText(setup / "out/attributes/doors.attout");
+  for (const char* value : {"D1", "D2", "D3"})
+    EXPECT_NE(output.find(std::string("<AttributeValue>") + value + "</AttributeValue>"), std::string::npos)
+        << value << " in\n" << output;
+  EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
+}
+
+// Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
+// value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
+// holds them, never with an apostrophe before them: the workbook keeps every text as text.
+TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsThem) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "D1"};
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", values);
+  const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
+  const auto run = RunReport(setup, {drawing}, "click 5501\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto dump =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/xlsx_dump.py", {"--formulas", workbook.string()});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  for (const std::string& value : values)
+    EXPECT_NE(dump.out.find(": \"" + value + "\""), std::string::npos) << value << " in\n" << dump.out;
+  EXPECT_EQ(dump.out.find(": \"'"), std::string::npos) << dump.out;
+  EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
+}
+
+// A report file whose output file is the report file itself (as a report named with the extension
+// in capitals got it from the earlier extension swap): Run refuses to write the output over the
+// report, which stays byte for byte, and fails the run, instead of replacing the report's settings
+// with its results.
+TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/DOORS.ATTRPT").string(), file = drawing.string();
+  const std::string text = "<BlockAttReportSetting><SettingsFileName>" + report +
+                           "</SettingsFileName>\r\n<FilesToProcess><File>" + file +
+                           "</File>\r\n</FilesToProcess>\r\n<BlockAttributes><BlockAttDef><BlockName>DOOR</BlockName>\r\n"
+                           "<AttributeName>NUM</AttributeName>\r\n<DoProcess>1</DoProcess>\r\n<AttributeFiles><AttFile>" +
+                           file + "</AttFile>\r\n</AttributeFiles>\r\n</BlockAttDef>\r\n</BlockAttributes>\r\n"
+                           "<OutputFileName>" + report + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n";
+  nwtest::writeText(report, text);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
+                                  "\"\nclick 4181\nmsgbox ok \"Cannot create the report file '" + report +
+                                  "' is already exists.\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
+  EXPECT_EQ(nwtest::readText(report), text);
+}
+
+}  // namespace
