@@ -191,6 +191,59 @@ TEST(FeatureTableEditorE2E, AnEditKeepsTheStoredTextOfTheNumbersTheUserDidNotCha
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
 }
 
+// A hatch scale and spacing the user types are stored as typed: a small scale (0.0001234) or one
+// with many digits (2.123456789) is not cut to six decimals (0.000123, 2.123457), which would make
+// the standard hold another hatch than the one typed; a whole number keeps its six decimals.
+TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
+  const nwtest::DefaultSetup setup;
+  const std::string stored = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
+                             "scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch";
+  ASSERT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete';"), stored + "\n");
+  struct Typed {
+    std::string scale, spacing, saved;  // the texts typed; the key-ins' numbers saved
+  };
+  for (const Typed& typed : std::vector<Typed>{{"0.0001234", "2.123456789", "hatch_scale 0.0001234;hatch_spacing 2.123456789"},
+                                               {"3", "0.5", "hatch_scale 3.000000;hatch_spacing 0.500000"}}) {
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + stored + "' WHERE Feature = 'Concrete';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\nwindow 4033\nselect 4113 0\n"
+                                                        "window 4048\nset 4817 \"" + typed.scale + "\"\ncheck 4818\n"
+                                                        "set 4819 \"" + typed.spacing + "\"\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    std::string saved = stored;
+    saved.replace(saved.find("hatch_scale 2"), 13, typed.saved);
+    EXPECT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete';"), saved + "\n")
+        << typed.scale;
+  }
+}
+
+// The sectioned CSV export of a hatch feature whose scale and spacing hold more than two decimals,
+// imported back into the table and saved: the imported feature has the same scale and spacing,
+// not the export's two decimals (a scale of 0.0001234 written " 0.00" came back as a hatch of
+// scale 0, which no hatch command takes).
+TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbers) {
+  const nwtest::DefaultSetup setup;
+  const std::string keyins = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
+                             "scale 1;hatch_pattern ANSI31;hatch_angle 22.5;hatch_scale 0.0001234;hatch_spacing "
+                             "2.123456789;hatch_draftby 1;place hatch";
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + keyins + "' WHERE Feature = 'Concrete';");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file +
+                               "\"\nclick 4441\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40003\nwindow 4334\n"
+                               "click 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::istringstream rows(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete' ORDER BY Id;"));
+  std::vector<std::string> concrete;
+  for (std::string row; std::getline(rows, row);) concrete.push_back(row);
+  ASSERT_EQ(concrete.size(), 2u) << joined(concrete);
+  EXPECT_EQ(concrete[0], keyins);
+  for (const char* number : {"hatch_angle 22.5", "hatch_scale 0.0001234;", "hatch_spacing 2.123456789;"})
+    EXPECT_NE(concrete[1].find(number), std::string::npos) << number << " in " << concrete[1];
+}
+
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
 // change nothing else; the new row is the one added.
 TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
