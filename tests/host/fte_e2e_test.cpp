@@ -194,6 +194,7 @@ TEST(FeatureTableEditorE2E, AnEditKeepsTheStoredTextOfTheNumbersTheUserDidNotCha
 // A hatch scale and spacing the user types are stored as typed: a small scale (0.0001234) or one
 // with many digits (2.123456789) is not cut to six decimals (0.000123, 2.123457), which would make
 // the standard hold another hatch than the one typed; a whole number keeps its six decimals.
+// Opened again, the editor shows them as stored.
 TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
   const nwtest::DefaultSetup setup;
   const std::string stored = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
@@ -215,6 +216,16 @@ TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
     EXPECT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete';"), saved + "\n")
         << typed.scale;
   }
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + stored + "' WHERE Feature = 'Concrete';");
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_scale 2', "
+                     "'hatch_scale 0.0001234;hatch_spacing 2.123456789') WHERE Feature = 'Concrete';");
+  const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Concrete\"\nwindow 4033\nselect 4113 0\nwindow 4048\nshow\n"
+                                    "window 4020\nclose\n");
+  ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  for (const char* edit : {"4815 Edit \"45.000000\"", "4817 Edit \"0.0001234\"", "4819 Edit \"2.123456789\""})
+    EXPECT_NE(shown.out.find(edit), std::string::npos) << edit;
 }
 
 // The sectioned CSV export of a hatch feature whose scale and spacing hold more than two decimals,
