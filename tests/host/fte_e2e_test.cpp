@@ -622,6 +622,35 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// A drawing imported into the editor replaces the table's layers, linetypes and styles with the
+// drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
+// name another table holds) leaves every definition of the standard as it was, the text styles
+// replaced before it included, and the user is told instead of "imported successfully".
+TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStandardAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("plan.dxf");
+  setup.standardsSql("DROP INDEX IF EXISTS \"Dimstyles_Demo_idIndex\"; DROP TABLE IF EXISTS \"Dimstyles_Demo\";"
+                     "CREATE TABLE \"Dimstyles_Demo_idIndex\" (\"Unrelated\" INT);");
+  // The rows: a store missing is made (empty) whenever a session reads the standard.
+  const auto rows = [&setup] {
+    std::vector<std::string> inserts;
+    for (const std::string& line : dumpLines(setup))
+      if (line.starts_with("INSERT INTO ")) inserts.push_back(line);
+    return joined(inserts);
+  };
+  const std::string before = rows();
+  ASSERT_NE(before.find("INSERT INTO Txtstyles_Demo VALUES('NOTES'"), std::string::npos) << before;
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+          "window 5550\nclick 5562\nfile \"" + drawing.string() + "\"\nclick IDOK\n"
+          "msgbox ok \"Import of MLeader styles failed: Cannot get MLeader Style dictionary.\"\n"
+          "msgbox ok \"definitions of feature table Demo could not all be replaced; they were left as they were.\"\n"
+          "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(rows(), before);
+}
+
 // A save the standards database cannot take (a file-size limit below the database's size): the
 // database stays as it was, the box says which table could not be written and the database's
 // reason, and the edit is still there to save or give up when the editor closes; the run fails.
