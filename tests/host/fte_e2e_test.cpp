@@ -622,6 +622,30 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// The tree leaves out the same features after a save as when the editor opened: the groups named
+// "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
+// save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
+TEST(FeatureTableEditorE2E, AfterASaveTheTreeShowsTheFeaturesItShowedAtOpen) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Tear off 1','',2,3,8,0,'3',258,'','','active level WALLS;place "
+                     "line','','','','');INSERT INTO Table_Demo VALUES('TearOffValve','',2,3,9,0,'3',258,'','','active "
+                     "level WALLS;place line','','','','');");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "show\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
+                                                      "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nshow\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // The tree's rows as each show lists them, up to the next control.
+  std::vector<std::string> trees;
+  for (std::size_t at = result.out.find("4052 SysTreeView32"); at != std::string::npos;
+       at = result.out.find("4052 SysTreeView32", at + 1))
+    trees.push_back(result.out.substr(at, result.out.find("\n  4244 ", at) - at));
+  ASSERT_EQ(trees.size(), 2u) << result.out;
+  for (const std::string& tree : trees) {
+    EXPECT_NE(tree.find("\"TearOffValve\""), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("\"Tear off 1\""), std::string::npos) << tree;
+  }
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
