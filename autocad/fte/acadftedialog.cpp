@@ -25,7 +25,6 @@ namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
 constexpr const wchar_t* kSaveQuestion = L"Save changes to Feature Table:\n'%s'";
-constexpr const wchar_t* kReloadExclusion = L"TearOff";
 
 using Dialog = AcadFTEDialog;
 
@@ -401,7 +400,8 @@ int AcadFTEDialog::UpdateMenus() {
 void AcadFTEDialog::ReloadTree(int) {
   UpdateMenus();
   tree_.DeleteAllTreeItems();
-  tree_.LoadFeatureTree(model_, kReloadExclusion);
+  // The same groups stay hidden as at open, so a reload neither shows them nor hides a feature.
+  tree_.LoadFeatureTree(model_, kTreeExclusion);
 }
 
 void AcadFTEDialog::SetModified(bool modified) {

@@ -6,6 +6,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/fte/interchangetable.h"
+#include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/feature.h"
@@ -79,6 +80,12 @@ CString formatted(const wchar_t* format, double value) {
   CString text;
   text.Format(format, value);
   return text;
+}
+
+// A number cell: `decimals` decimals padded to `width` as the columns are written, or every digit
+// when those decimals would give another value, so an import of the export reads the same value.
+CString numberCell(double value, int width, int decimals) {
+  return CString(nw::formatDoubleExact(value, decimals, width).c_str());
 }
 
 CString decimal(int value) { return IntToString(value); }
@@ -156,15 +163,15 @@ void writeCells(const Feature& feature, const FeatureSymbology& s, bool ms, std:
                   w.lineStyleRange(TextOf(s.cStyleRangeA)));
   w.addValueRange(w.isOne(bCheckWeight), w.weight(r.iWeight, true), bRangeWeight,
                   w.weightRange(TextOf(s.cWeightRangeA)));
-  w.addIf(w.isOne(bCheckLineStyleScale), formatted(L"%.3f", e.props.dUDLScale));
+  w.addIf(w.isOne(bCheckLineStyleScale), numberCell(e.props.dUDLScale, 0, 3));
   w.addValueRange(w.isOne(bCheckTextStyle), TextOf(e.text.cTextStyleNameA), bRangeTextStyle,
                   TextOf(s.cTextStyleRangeA));
   w.addValueRange(w.isOne(bCheckFont), TextOf(e.text.cFontNameA), bRangeFont, TextOf(s.cFontRangeA));
-  w.addIf(w.isOne(bCheckTextHeight), formatted(L"%.3f", e.text.dFontSizeY));
+  w.addIf(w.isOne(bCheckTextHeight), numberCell(e.text.dFontSizeY, 0, 3));
   // Files give the spacing as a distance: a spacing held as a factor of the height is multiplied.
   const bool spacingIsFactor = e.text.iLSOption == 0 && w.isSet(bCheckTextHeight);
   w.addIf(w.isOne(bCheckLineSpacing) && e.text.dLineSpacing > 0,
-          formatted(L"%.3f", spacingIsFactor ? e.text.dLineSpacing * e.text.dFontSizeY : e.text.dLineSpacing));
+          numberCell(spacingIsFactor ? e.text.dLineSpacing * e.text.dFontSizeY : e.text.dLineSpacing, 0, 3));
   const CString dimStyle = TextOf(e.dim.cDimStyleNameA);
   w.addValueRange(w.isOne(bCheckDimStyle), dimStyle.IsEmpty() ? CString(L"Standard") : dimStyle, bRangeDimStyle,
                   TextOf(s.cDimStyleRangeA));
@@ -172,43 +179,43 @@ void writeCells(const Feature& feature, const FeatureSymbology& s, bool ms, std:
   const auto& dimText = e.dim.data.text;
   w.addIf(w.isSet(bCheckExtColour), w.color(static_cast<int>(ext.uiColour)));
   w.addIf(w.isSet(bCheckExtWeight), w.weight(static_cast<int>(ext.uiWeight), false));
-  w.addIf(w.isSet(bCheckExtOffset), formatted(L"%5.2f", ext.dOffset));
-  w.addIf(w.isSet(bCheckExtExtension), formatted(L"%5.2f", ext.dExtension));
+  w.addIf(w.isSet(bCheckExtOffset), numberCell(ext.dOffset, 5, 2));
+  w.addIf(w.isSet(bCheckExtExtension), numberCell(ext.dExtension, 5, 2));
   w.addIf(w.isSet(bCheckDimTextColour), w.color(static_cast<int>(dimText.uiColour)));
   w.addIf(w.isSet(bCheckDimTextWeight), w.weight(static_cast<int>(dimText.uiWeight), false));
-  w.addIf(w.isSet(bCheckDimTextHeight), formatted(L"%5.2f", dimText.dHeight));
-  w.addIf(w.isSet(bCheckDimTextMargin), formatted(L"%5.2f", dimText.dMargin));
+  w.addIf(w.isSet(bCheckDimTextHeight), numberCell(dimText.dHeight, 5, 2));
+  w.addIf(w.isSet(bCheckDimTextMargin), numberCell(dimText.dMargin, 5, 2));
   w.addIf(w.isSet(bCheckDimTextOrientation), decimal(dimText.iOrientation));
   const auto& cell = e.cell;
   w.addIf(w.isOne(bCheckCellName), EncodeTextCell(TextOf(cell.cCellNameA)));
   w.addIf(w.isOne(bCheckCellName), EncodeTextCell(TextOf(cell.cCellLibNameA)));
   w.addIf(w.isSet(iCheckCellDefinition), L"Yes");
   w.addIf(w.isSet(bAttributeDialog), L"Yes");
-  w.addIf(w.isOne(bCheckCellAngle), formatted(L"%5.2f", cell.dCellAngle));
-  w.addIf(w.isOne(bCheckCellScale), formatted(L"%5.2f", cell.dCellScaleX));
-  w.addIf(w.isOne(bCheckCellScale), formatted(L"%5.2f", cell.dCellScaleY));
-  w.addIf(w.isOne(bCheckCellScale), formatted(L"%5.2f", cell.dCellScaleZ));
+  w.addIf(w.isOne(bCheckCellAngle), numberCell(cell.dCellAngle, 5, 2));
+  w.addIf(w.isOne(bCheckCellScale), numberCell(cell.dCellScaleX, 5, 2));
+  w.addIf(w.isOne(bCheckCellScale), numberCell(cell.dCellScaleY, 5, 2));
+  w.addIf(w.isOne(bCheckCellScale), numberCell(cell.dCellScaleZ, 5, 2));
   w.addIf(w.isSet(bCheckMlineStyle), EncodeTextCell(TextOf(e.linear.cMlineStyleNameA)));
   w.addIf(w.isSet(bCheckMlineJustification), decimal(e.linear.iMlineJustification));
-  w.addIf(w.isSet(bCheckMlineScale), formatted(L"%5.2f", e.linear.dMlineScale));
+  w.addIf(w.isSet(bCheckMlineScale), numberCell(e.linear.dMlineScale, 5, 2));
   const auto& hatch = e.hatch;
   w.addIf(w.isSet(bCheckHatchType), decimal(hatch.iType));
   w.addIf(w.isSet(bCheckHatchPattern), EncodeTextCell(TextOf(hatch.cPatternNameA)));
-  w.addIf(w.isSet(bCheckHatchAngle), formatted(L"%5.2f", hatch.dAngle));
-  w.addIf(w.isSet(bCheckHatchScale), formatted(L"%5.2f", hatch.dScale));
-  w.addIf(w.isSet(bCheckHatchSpacing), formatted(L"%5.2f", hatch.dSpacing));
+  w.addIf(w.isSet(bCheckHatchAngle), numberCell(hatch.dAngle, 5, 2));
+  w.addIf(w.isSet(bCheckHatchScale), numberCell(hatch.dScale, 5, 2));
+  w.addIf(w.isSet(bCheckHatchSpacing), numberCell(hatch.dSpacing, 5, 2));
   w.addIf(w.isSet(bCheckHatchDouble), decimal(hatch.iDouble));
   w.addIf(e.iType == kHatchDraftByType, decimal(hatch.iDraftBy));
   const auto& leader = e.leader;
   w.addIf(w.isSet(bCheckLeaderDimStyle), EncodeTextCell(TextOf(leader.cDimStyleNameA)));
   w.addIf(w.isSet(bCheckLeaderType), decimal(leader.iType));
   w.addIf(w.isSet(bCheckLeaderArrowType), decimal(leader.iArrowType));
-  w.addIf(w.isSet(bCheckLeaderArrowSize), formatted(L"%5.2f", leader.dArrowSize));
+  w.addIf(w.isSet(bCheckLeaderArrowSize), numberCell(leader.dArrowSize, 5, 2));
   w.addIf(w.isSet(bCheckLeaderLineColour), w.color(static_cast<int>(leader.ulDimLineColor)));
   w.addIf(w.isSet(bCheckLeaderLineweight), w.weight(static_cast<int>(leader.ulDimLineweight), false));
-  w.addIf(w.isSet(bCheckLeaderTextOffset), formatted(L"%5.2f", leader.dTxtOffset));
+  w.addIf(w.isSet(bCheckLeaderTextOffset), numberCell(leader.dTxtOffset, 5, 2));
   w.addIf(w.isSet(bCheckLeaderTextPosition), decimal(leader.iTxtPosition));
-  w.addIf(w.isSet(bCheckLeaderTextSize), formatted(L"%5.2f", leader.dTxtSize));
+  w.addIf(w.isSet(bCheckLeaderTextSize), numberCell(leader.dTxtSize, 5, 2));
   // The feature's own description: the symbology block carries none once a table is loaded.
   w.add(EncodeTextCell(feature.Description));
 }

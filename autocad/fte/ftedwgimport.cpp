@@ -2,10 +2,11 @@
 // gives one feature per symbology that no feature of the table accepts yet (model space and
 // paper layouts, into the selected group), one "All Type" feature per layer (at the root), and
 // the table's standards of styles, layers and linetypes made anew from it. The features wait in
-// memory like every import's; the standards are written at once, so a read-only or logged-out
-// session imports nothing.
+// memory like every import's; the standards are written at once, all of them or none, so a
+// read-only or logged-out session imports nothing.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "autocad/branding/kndbmarker.h"
@@ -15,6 +16,7 @@
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importdwgfileoptionsdlg.h"
 #include "autocad/scan/layoutscan.h"
+#include "autocad/standards/standardsreplacement.h"
 #include "autocad/symbology/stylelookups.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/featuretools.h"
@@ -211,10 +213,21 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
   const CString name = table->GetName();
   int textStyles = 0, dimStyles = 0, mleaderStyles = 0, layers = 0, linetypes = 0;
   CString names, layerNames, linetypeNames;
-  MemorizeTextStyles(name, drawing.get(), textStyles, names, true);
-  MemorizeDimStyles(name, drawing.get(), dimStyles, names, true);
-  MemorizeMLeaderStyles(name, drawing.get(), mleaderStyles, names, true);
-  if (MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true)) {
+  // The drawing's definitions replace the standard's in one transaction: a store the database
+  // refuses part-way leaves all of the standard as it was, not some kinds already replaced.
+  std::optional<StandardsReplacement> replacement(std::in_place, name);
+  bool storeRefused = !replacement->Started();
+  bool layersDone = false;
+  if (!storeRefused) {
+    MemorizeTextStyles(name, drawing.get(), textStyles, names, true, &storeRefused);
+    MemorizeDimStyles(name, drawing.get(), dimStyles, names, true, &storeRefused);
+    MemorizeMLeaderStyles(name, drawing.get(), mleaderStyles, names, true, &storeRefused);
+    layersDone = MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true);
+  }
+  if (storeRefused || !layersDone || !replacement->Commit()) {
+    replacement.reset();
+    MessageBoxW(adsw_acadMainWnd(), StandardsKeptText(name).GetString(), kTitle, MB_OK | MB_ICONINFORMATION);
+  } else {
     SetModified(true);
     CString report, line;
     report.Format(L"File(s) %s imported successfully.\r\n", options.path.GetString());
@@ -231,8 +244,6 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
       report += line;
     }
     MessageBoxW(GetSafeHwnd(), report.GetString(), kTitle, MB_OK | MB_ICONINFORMATION);
-  } else {
-    MessageBoxW(adsw_acadMainWnd(), L"Import of layers and linetypes failed", kTitle, MB_OK | MB_ICONINFORMATION);
   }
   return true;
 }

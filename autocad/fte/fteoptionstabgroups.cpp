@@ -332,9 +332,7 @@ bool FTEOptionsTabSpec::CommitHatchAngle(int editId, double& field) {
     }
   }
   field = value;
-  CString shown;
-  shown.Format(L"%f", value);
   const UserEditMarks::Quiet quiet(marks_);
-  edit.SetWindowText(shown.GetString());
+  edit.SetWindowText(ShownNumber(value).GetString());
   return true;
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "platform/ui/windowscroll.h"
+#include "platform/win/numtext.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 
@@ -290,6 +291,8 @@ bool HasDraftingCommand(int elementClass) {
 
 std::span<const Option> FrameOptions() { return kFrameOptions; }
 
+CString ShownNumber(double value) { return CString(nw::formatDoubleExact(value, 6).c_str()); }
+
 CString FieldText(TextField field, SymbologyRecord& record) {
   const std::span<wchar_t> text = field(record);
   std::size_t length = 0;
@@ -458,9 +461,7 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
       break;
     case OptionValue::kNumber:
     case OptionValue::kPlainNumber: {
-      CString text;
-      text.Format(L"%f", std::get<DoubleField>(option.field)(record));
-      control->SetWindowText(text.GetString());
+      control->SetWindowText(ShownNumber(std::get<DoubleField>(option.field)(record)).GetString());
       break;
     }
     case OptionValue::kStyleCombo:
@@ -582,9 +583,7 @@ void FTEOptionsTabSpec::LoadBlockGroup() {
     for (int i = 0; i < 3; ++i) {
       // A scale of 0 draws nothing and reads as 1; a negative one mirrors the block and stays.
       if (*scales[i] == 0) *scales[i] = 1;
-      CString text;
-      text.Format(L"%f", *scales[i]);
-      Edit(edits[i])->SetWindowText(text.GetString());
+      Edit(edits[i])->SetWindowText(ShownNumber(*scales[i]).GetString());
       Show(edits[i], true);
     }
     for (int id : {kScaleXLabel, kScaleYLabel, kScaleZLabel, kUniformScaleCheck}) Show(id, true);
@@ -596,9 +595,7 @@ void FTEOptionsTabSpec::LoadBlockGroup() {
   Show(kBlockAngleCheck, true);
   SetChecked(kBlockAngleCheck, angled);
   if (angled) {
-    CString text;
-    text.Format(L"%f", cell.dCellAngle);
-    Edit(kBlockAngle)->SetWindowText(text.GetString());
+    Edit(kBlockAngle)->SetWindowText(ShownNumber(cell.dCellAngle).GetString());
     Show(kBlockAngle, true);
   }
 }

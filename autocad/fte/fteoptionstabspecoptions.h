@@ -59,3 +59,5 @@ void SetFieldText(TextField field, SymbologyRecord& record, const CString& text)
 // The integer of an int or unsigned field; storing one.
 int FieldInteger(const OptionField& field, SymbologyRecord& record);
 void SetFieldInteger(const OptionField& field, SymbologyRecord& record, int value);
+// A number as the pages show it: "%f", with more decimals when six would show another value.
+CString ShownNumber(double value);

@@ -81,6 +81,17 @@ std::string formatDoubleShortest(double value) {
   return s;
 }
 
+std::string formatDoubleExact(double value, int precision, int width) {
+  std::string s = formatDouble(value, 'f', precision);
+  if (std::isfinite(value) && parseDouble(s) != value) {
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    s = result.ec == std::errc() ? std::string(buffer, result.ptr) : formatDoubleShortest(value);
+  }
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
 std::optional<double> parseDouble(std::string_view text) {
   text = trimBlanks(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -19,6 +19,11 @@ std::wstring formatDoubleW(double value, char conversion = 'f', int precision = 
 // Shortest text that reads back as the same double (round-trip), e.g. "0.1", "1e+300".
 std::string formatDoubleShortest(double value);
 
+// printf's "%*.*f" of the value (blank-padded to `width`) when its text reads back as the same
+// double; else the fewest decimals that do, so a written number never stands for another value
+// (0.0001234 with 6 decimals is "0.0001234", not "0.000123"). Never an exponent.
+std::string formatDoubleExact(double value, int precision, int width = 0);
+
 // Whole-text parses; leading and trailing blanks are allowed, anything else fails.
 std::optional<double> parseDouble(std::string_view text);
 std::optional<double> parseDouble(std::wstring_view text);

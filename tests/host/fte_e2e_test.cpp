@@ -191,6 +191,70 @@ TEST(FeatureTableEditorE2E, AnEditKeepsTheStoredTextOfTheNumbersTheUserDidNotCha
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
 }
 
+// A hatch scale and spacing the user types are stored as typed: a small scale (0.0001234) or one
+// with many digits (2.123456789) is not cut to six decimals (0.000123, 2.123457), which would make
+// the standard hold another hatch than the one typed; a whole number keeps its six decimals.
+// Opened again, the editor shows them as stored.
+TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
+  const nwtest::DefaultSetup setup;
+  const std::string stored = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
+                             "scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale 2;hatch_draftby 1;place hatch";
+  ASSERT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete';"), stored + "\n");
+  struct Typed {
+    std::string scale, spacing, saved;  // the texts typed; the key-ins' numbers saved
+  };
+  for (const Typed& typed : std::vector<Typed>{{"0.0001234", "2.123456789", "hatch_scale 0.0001234;hatch_spacing 2.123456789"},
+                                               {"3", "0.5", "hatch_scale 3.000000;hatch_spacing 0.500000"}}) {
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + stored + "' WHERE Feature = 'Concrete';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\nwindow 4033\nselect 4113 0\n"
+                                                        "window 4048\nset 4817 \"" + typed.scale + "\"\ncheck 4818\n"
+                                                        "set 4819 \"" + typed.spacing + "\"\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    std::string saved = stored;
+    saved.replace(saved.find("hatch_scale 2"), 13, typed.saved);
+    EXPECT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete';"), saved + "\n")
+        << typed.scale;
+  }
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + stored + "' WHERE Feature = 'Concrete';");
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'hatch_scale 2', "
+                     "'hatch_scale 0.0001234;hatch_spacing 2.123456789') WHERE Feature = 'Concrete';");
+  const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Concrete\"\nwindow 4033\nselect 4113 0\nwindow 4048\nshow\n"
+                                    "window 4020\nclose\n");
+  ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  for (const char* edit : {"4815 Edit \"45.000000\"", "4817 Edit \"0.0001234\"", "4819 Edit \"2.123456789\""})
+    EXPECT_NE(shown.out.find(edit), std::string::npos) << edit;
+}
+
+// The sectioned CSV export of a hatch feature whose scale and spacing hold more than two decimals,
+// imported back into the table and saved: the imported feature has the same scale and spacing,
+// not the export's two decimals (a scale of 0.0001234 written " 0.00" came back as a hatch of
+// scale 0, which no hatch command takes).
+TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbers) {
+  const nwtest::DefaultSetup setup;
+  const std::string keyins = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
+                             "scale 1;hatch_pattern ANSI31;hatch_angle 22.5;hatch_scale 0.0001234;hatch_spacing "
+                             "2.123456789;hatch_draftby 1;place hatch";
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = '" + keyins + "' WHERE Feature = 'Concrete';");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file +
+                               "\"\nclick 4441\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40003\nwindow 4334\n"
+                               "click 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::istringstream rows(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete' ORDER BY Id;"));
+  std::vector<std::string> concrete;
+  for (std::string row; std::getline(rows, row);) concrete.push_back(row);
+  ASSERT_EQ(concrete.size(), 2u) << joined(concrete);
+  EXPECT_EQ(concrete[0], keyins);
+  for (const char* number : {"hatch_angle 22.5", "hatch_scale 0.0001234;", "hatch_spacing 2.123456789;"})
+    EXPECT_NE(concrete[1].find(number), std::string::npos) << number << " in " << concrete[1];
+}
+
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
 // change nothing else; the new row is the one added.
 TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
@@ -556,6 +620,59 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
                                        "msgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The tree leaves out the same features after a save as when the editor opened: the groups named
+// "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
+// save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
+TEST(FeatureTableEditorE2E, AfterASaveTheTreeShowsTheFeaturesItShowedAtOpen) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Tear off 1','',2,3,8,0,'3',258,'','','active level WALLS;place "
+                     "line','','','','');INSERT INTO Table_Demo VALUES('TearOffValve','',2,3,9,0,'3',258,'','','active "
+                     "level WALLS;place line','','','','');");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "show\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"
+                                                      "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nshow\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // The tree's rows as each show lists them, up to the next control.
+  std::vector<std::string> trees;
+  for (std::size_t at = result.out.find("4052 SysTreeView32"); at != std::string::npos;
+       at = result.out.find("4052 SysTreeView32", at + 1))
+    trees.push_back(result.out.substr(at, result.out.find("\n  4244 ", at) - at));
+  ASSERT_EQ(trees.size(), 2u) << result.out;
+  for (const std::string& tree : trees) {
+    EXPECT_NE(tree.find("\"TearOffValve\""), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("\"Tear off 1\""), std::string::npos) << tree;
+  }
+}
+
+// A drawing imported into the editor replaces the table's layers, linetypes and styles with the
+// drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
+// name another table holds) leaves every definition of the standard as it was, the text styles
+// replaced before it included, and the user is told instead of "imported successfully".
+TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStandardAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("plan.dxf");
+  setup.standardsSql("DROP INDEX IF EXISTS \"Dimstyles_Demo_idIndex\"; DROP TABLE IF EXISTS \"Dimstyles_Demo\";"
+                     "CREATE TABLE \"Dimstyles_Demo_idIndex\" (\"Unrelated\" INT);");
+  // The rows: a store missing is made (empty) whenever a session reads the standard.
+  const auto rows = [&setup] {
+    std::vector<std::string> inserts;
+    for (const std::string& line : dumpLines(setup))
+      if (line.starts_with("INSERT INTO ")) inserts.push_back(line);
+    return joined(inserts);
+  };
+  const std::string before = rows();
+  ASSERT_NE(before.find("INSERT INTO Txtstyles_Demo VALUES('NOTES'"), std::string::npos) << before;
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+          "window 5550\nclick 5562\nfile \"" + drawing.string() + "\"\nclick IDOK\n"
+          "msgbox ok \"Import of MLeader styles failed: Cannot get MLeader Style dictionary.\"\n"
+          "msgbox ok \"definitions of feature table Demo could not all be replaced; they were left as they were.\"\n"
+          "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(rows(), before);
 }
 
 // A save the standards database cannot take (a file-size limit below the database's size): the

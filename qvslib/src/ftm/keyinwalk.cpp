@@ -24,4 +24,4 @@ CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword) {
 
 bool IsKeyword(const CString& text, const wchar_t* keyword) { return text.CompareNoCase(keyword) == 0; }
 
-CString FixedValue(double value) { return CString(nw::formatDoubleW(value, 'f', 6).c_str()); }
+CString FixedValue(double value) { return CString(nw::formatDoubleExact(value, 6).c_str()); }

@@ -34,5 +34,6 @@ CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword);
 
 // Keywords compare without case.
 bool IsKeyword(const CString& text, const wchar_t* keyword);
-// "%f": a number with six decimals, without the locale.
+// "%f": a number with six decimals, without the locale; more when six would write another value
+// (a hatch scale of 0.0001234 is not stored or sent as 0.000123).
 CString FixedValue(double value);

@@ -111,6 +111,21 @@ TEST(NumText, FormatsLikePrintfInTheCLocale) {
   }
 }
 
+// printf's decimals while they give the value back, every digit (never an exponent) when not.
+TEST(NumText, ExactFormattingKeepsTheDecimalsOnlyWhileTheyHoldTheValue) {
+  struct Case {
+    double value;
+    int precision, width;
+    const char* expected;
+  } cases[] = {{3, 6, 0, "3.000000"},          {0.5, 2, 5, " 0.50"},        {0.0001234, 6, 0, "0.0001234"},
+               {2.123456789, 6, 0, "2.123456789"}, {0.0001234, 2, 5, "0.0001234"}, {-0.125, 2, 0, "-0.125"},
+               {1e-7, 6, 0, "0.0000001"},       {22.5, 2, 5, "22.50"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(nw::formatDoubleExact(c.value, c.precision, c.width), c.expected) << c.value;
+    EXPECT_EQ(nw::parseDouble(nw::formatDoubleExact(c.value, c.precision, c.width)), c.value) << c.value;
+  }
+}
+
 TEST(NumText, ParsesWholeTextsOnly) {
   EXPECT_EQ(nw::parseDouble(" 2.5 "), 2.5);
   EXPECT_EQ(nw::parseDouble("+1e3"), 1000.0);
