@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
@@ -563,27 +565,69 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
   }
 }
 
-// A block feature with a mirrored scale or a negative angle shown on its feature-type tab and then
-// edited elsewhere (its colour): the save keeps the scale and the angle as they were stored, since
-// showing a feature changes nothing in it.
-TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegativeAngle) {
+// A feature shown on its feature-type tab and then edited elsewhere (its colour): the save keeps
+// what the feature stored, since showing a feature changes nothing in it: a block feature's
+// mirrored scale or negative angle, a multiline feature's empty multiline style (the tab shows
+// STANDARD for it).
+TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
   struct Case {
-    const char* stored;  // the Valves key-in the case stores in place of the demo's
+    const char* feature;
+    const char* stored;  // the key-in the case stores in place of the demo's
     const char* demo;
   };
-  const Case cases[] = {{"active angle -45;", "active angle 90;"}, {"active pattern scale -1;", "active pattern scale 2;"}};
+  const Case cases[] = {{"Valves", "active angle -45;", "active angle 90;"},
+                        {"Valves", "active pattern scale -1;", "active pattern scale 2;"},
+                        {"Walls", "mlinestyle edit style ;place mline", "place line"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const nwtest::DefaultSetup setup;
     setup.standardsSql(std::string("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, '") + c.demo + "', '" +
-                       c.stored + "') WHERE Feature = 'Valves';");
+                       c.stored + "') WHERE Feature = '" + c.feature + "';");
     const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                   editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nwindow 4033\nselect 4113 0\n"
-                                                        "window 4020\nselect 4064 \"3\"\n"));
+                                   editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature +
+                                                            "\"\nwindow 4033\nselect 4113 0\nwindow 4020\nselect 4064 \"3\"\n"));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Valves';");
+    const std::string keyins =
+        setup.standardsSql(std::string("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = '") + c.feature + "';");
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
+  }
+}
+
+// The User Commands tab's key-in text is the user's edit: a line taken out of it no longer sets
+// its value when the table is saved (Walls without its colour), and an edit of it alone is asked
+// about when the editor closes, and saved on Yes (Walls in colour 3).
+TEST(FeatureTableEditorE2E, TheKeyinTextTypedIsWhatTheSaveOrTheCloseKeeps) {
+  // The lines as the tab shows them, in the step language's quoting.
+  const std::string layer = R"((command \"-layer\" \"s\" \"WALLS\" \"\")\r\n)";
+  const std::string rest = R"((command \"-linetype\" \"s\" \"DASHED\" \"\")\r\n-lweight 0.50\r\n_line\r\n)";
+  struct Case {
+    std::string typed;   // the key-in text typed in place of the shown one
+    std::string ending;  // the steps after it
+    const char* keyins;  // Walls' key-ins stored then
+  };
+  const Case cases[] = {
+      {layer + rest, "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
+       "active level WALLS;active style DASHED;active weight 50;place line;"},
+      {layer + R"(-color 3\r\n)" + rest,
+       "close\nmsgbox yes \"Save changes to Feature Table:\"\nwindow 4090\nclick IDOK\n",
+       "active level WALLS;active color 3;active style DASHED;active weight 50;place line;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyins);
+    const nwtest::DefaultSetup setup;
+    std::string expected = storedRow(setup, "Walls");
+    const std::size_t keyins = expected.find("UserKeyin1='");
+    ASSERT_NE(keyins, std::string::npos) << expected;
+    const std::size_t end = expected.find('\'', keyins + 12);
+    expected.replace(keyins + 12, end - keyins - 12, c.keyins);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                       "window 4033\nselect 4113 1\nset 4119 \"" + c.typed +
+                                       "\"\nselect 4113 0\nwindow 4020\n" + c.ending);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(storedRow(setup, "Walls"), expected);
   }
 }
 
@@ -673,6 +717,53 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
           "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(rows(), before);
+}
+
+// The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
+// one (so "2" and "2.000000" are one value) and the last word of a key-in without a number kept
+// as its value ("place line").
+std::vector<std::pair<std::string, std::variant<double, std::string>>> keyinValues(const std::string& keyins) {
+  std::vector<std::pair<std::string, std::variant<double, std::string>>> values;
+  std::istringstream items(keyins);
+  for (std::string item; std::getline(items, item, ';');) {
+    if (item.empty()) continue;
+    const std::size_t blank = item.rfind(' ');
+    const std::string keyword = item.substr(0, blank), value = blank == std::string::npos ? "" : item.substr(blank + 1);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (!value.empty() && *end == '\0') values.emplace_back(keyword, number);
+    else values.emplace_back(keyword, value);
+  }
+  return values;
+}
+
+// The demo table exported to an interchange file and imported back into itself: each feature's
+// copy has the feature's key-ins and values, the drafting command of the polyline feature
+// (element type 4, a line string, which is no command feature) and numbers the file's fixed
+// decimals would round (a hatch scale of 0.125, a text height of 0.09375) included.
+TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyinsAgain) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale "
+                     "0.125;'), 'active txheight 2.5;', 'active txheight 0.09375;');");
+  std::filesystem::create_directories(setup / "out");
+  const std::filesystem::path exported = setup / "out/demo.csv";
+  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
+                                     "\"\nclick 4441\nwindow 4020\ncommand 40003\nwindow 4334\nclick 4442\nfile \"" +
+                                     exported.string() + "\"\nclick 4441\nwindow 4020\ncommand 40022\nwindow 4090\n"
+                                     "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::istringstream pairs(setup.standardsSql(
+      "SELECT a.Feature || char(9) || a.UserKeyin1 || char(9) || b.UserKeyin1 FROM Table_Demo a JOIN Table_Demo b "
+      "ON a.Feature = b.Feature AND a.Id < b.Id WHERE a.Type IS NOT NULL ORDER BY a.Id;"));
+  int compared = 0;
+  for (std::string line; std::getline(pairs, line); ++compared) {
+    const std::size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    ASSERT_NE(second, std::string::npos) << line;
+    EXPECT_EQ(keyinValues(line.substr(second + 1)), keyinValues(line.substr(first + 1, second - first - 1))) << line;
+  }
+  EXPECT_EQ(compared, 7);
 }
 
 // A save the standards database cannot take (a file-size limit below the database's size): the
