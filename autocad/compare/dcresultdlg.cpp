@@ -438,8 +438,8 @@ void CDcResultDlg::OnXrefDetails() { if (engine_) ShowDetails(engine_->xrefs); }
 void CDcResultDlg::OnBlockScan() {
   if (!engine_) return;
   try {
-    // Stays on for every later compare while the plug-in is loaded.
-    GetDcScanSettings().CalcBlockCrc = true;
+    // For this compare only: the settings, which later compares and certification's records
+    // follow, stay as they are.
     engine_->RescanBlocks();
     FillBlockSummary();
     // The block issues are part of the total, which would otherwise show the old count.

@@ -62,6 +62,8 @@ void CDcResultDlg::OnRescan() {
     engine->progressWindow = progress;
     // A failed run shows what the new engine holds.
     engine->Run(engine_->drawingOne.fileName, engine_->drawingTwo.fileName);
+    // Block checksums asked for in this compare are kept.
+    if (engine_->IsBlockCrcComputed() && !engine->IsBlockCrcComputed()) engine->RescanBlocks();
     engine->progressWindow = nullptr;
     GetDcCompareOptions().progressWindow = nullptr;
     CProgressDlg::Close();

@@ -66,6 +66,37 @@ TEST(CompareE2E, ADrawingThatCannotBeReadFailsTheCompareNamingIt) {
   }
 }
 
+// Block checksums the user asks for on the Blocks page (Scan) count in that compare, also after
+// its Rescan; the next compare of the same drawings follows the settings again, which leave
+// them out.
+TEST(CompareE2E, BlockChecksumsAskedForInOneCompareStayInIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.blocks.new('Door').add_line((0, 0), (end, 0))\n"
+      "    doc.modelspace().add_blockref('Door', (5, 5))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Blocks\"\nclick 5206\nclick 5200\nshow\n" +
+                              "close\nclick IDOK\nwindow 5170\nselect 5201 \"Blocks\"\nshow\nclose\n";
+  const auto run =
+      setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "QVSDWGCMP", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t second = run.out.find("window 5170", run.out.find("window 5170") + 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::string scanned = run.out.substr(0, second);
+  const std::string next = run.out.substr(second);
+  EXPECT_NE(scanned.find("TOTAL ISSUES : 1\""), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find("\"Block checksum calculated\""), std::string::npos) << scanned;
+  EXPECT_NE(next.find("TOTAL ISSUES : 0\""), std::string::npos) << next;
+  EXPECT_NE(next.find("\"Block checksum not calculated\""), std::string::npos) << next;
+}
+
 // Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
 // a line on its own layer B and a circle elsewhere on its SHARED of another colour. The Merge
 // page lists layers A, SHARED, B (rows 0 to 2), then one's circle, two's circle and two's line
