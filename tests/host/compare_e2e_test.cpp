@@ -97,6 +97,35 @@ TEST(CompareE2E, BlockChecksumsAskedForInOneCompareStayInIt) {
   EXPECT_NE(next.find("\"Block checksum not calculated\""), std::string::npos) << next;
 }
 
+// The system variables the settings name (CalcSysVar) are each drawing's own, also for a
+// drawing read from its file while another is the current one.
+TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path current = setup / "in/current.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, scale in zip(sys.argv[1:], (2, 5, 1)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.header['$LTSCALE'] = scale\n"
+      "    doc.header['$TEXTSIZE'] = scale * 2\n"
+      "    doc.modelspace().add_line((0, 0), (scale, 0))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string(), current.string()}).exitCode, 0);
+  const fs::path settings = setup / "server/config/DcCompare.cfg";
+  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE,TEXTSIZE\n");
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nshow\nclose\n";
+  for (const fs::path& opened : {current, one}) {
+    SCOPED_TRACE(opened.filename().string() + " current");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", opened.string()}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("\"LTSCALE\" | \"2.000000\" | \"5.000000\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"TEXTSIZE\" | \"4.000000\" | \"10.000000\"\n"), std::string::npos) << run.out;
+  }
+}
+
 // Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
 // a line on its own layer B and a circle elsewhere on its SHARED of another colour. The Merge
 // page lists layers A, SHARED, B (rows 0 to 2), then one's circle, two's circle and two's line
