@@ -329,9 +329,9 @@ LRESULT CDcResultDlg::OnArrange(WPARAM, LPARAM) {
 void CDcResultDlg::FillResults() {
   if (!engine_) return;
   try {
-    editOne_.SetWindowText(engine_->drawingOne.fileName);
+    editOne_.SetWindowText(dcresult::SavedFileName(engine_->drawingOne.fileName));
     editOne_.EnableWindow(FALSE);
-    editTwo_.SetWindowText(engine_->drawingTwo.fileName);
+    editTwo_.SetWindowText(dcresult::SavedFileName(engine_->drawingTwo.fileName));
     editTwo_.EnableWindow(FALSE);
     CString total;
     total.Format(L"TOTAL ISSUES : %d", engine_->GetTotalIssueCount());

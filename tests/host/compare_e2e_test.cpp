@@ -180,6 +180,36 @@ TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
   EXPECT_EQ(nwtest::readText(two), twoText);
 }
 
+// Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
+// One writes the new file, which then holds both copies; the original file is as it was.
+TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path copy = setup / "out/merged.dxf";
+  WriteMergePair(one, two);
+  const std::string oneText = nwtest::readText(one);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+                              "click 5230\nmenu \"Save File One As ...\"\nmsgbox yes \"Saving file\"\nfile \"" + copy.string() +
+                              "\"\nwindow 5170\nselect 5217 4\nclick 5215\nclick 5230\nmenu \"Save File One\"\n" +
+                              "msgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("5171 Edit \"" + copy.string() + "\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 2\""), std::string::npos) << run.out;
+  fs::path original = setup / "out/one-before.dxf";
+  nwtest::writeText(original, oneText);
+  EXPECT_EQ(nwtest::dxfCompare(original, copy).out,
+            "entity #37 (LINE in *Model_Space) is new in the saved file\n"
+            "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
+            "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+            "*Model_Space: LINE on layer B: 0 before, 1 after\n"
+            "appids record 'Normwright' is new in the saved file\n"
+            "layers record 'B' is new in the saved file\n");
+  EXPECT_EQ(nwtest::readText(one), oneText);
+}
+
 // A merged drawing that cannot be written, saved in place or under a new name: the box says the
 // save failed and why, the run fails naming the file, and the drawings on disk are as they were.
 TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
