@@ -5,6 +5,7 @@
 
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edsysvar.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/lisp/lispquote.h"
 #include "platform/win/fileops.h"
@@ -72,10 +73,10 @@ CString ProductValue(const wchar_t* name) {
 
 }  // namespace
 
-CString AcadGfxGetSysVarText(AcDbDatabase*, CString name) {
+CString AcadGfxGetSysVarText(AcDbDatabase* database, CString name) {
   try {
     SysVar var;
-    if (!ReadVar(name, var)) return CString();
+    if (nw::ed::getVarOf(database, name, &var.value) != RTNORM) return CString();
     CString text;
     switch (var.value.restype) {
       case RTREAL: text.Format(L"%f", var.value.resval.rreal); break;

@@ -12,7 +12,8 @@
 #include "platform/mfc/afx.h"
 
 // A real "%f", a 16- or 32-bit integer "%d", a text unchanged, any other kind "Not supported
-// type"; empty when the variable cannot be read. The database is not used.
+// type"; empty when the variable cannot be read. A drawing variable is the database's (a
+// drawing read from its file too), or the current drawing's for a null database.
 CString AcadGfxGetSysVarText(AcDbDatabase* database, CString name);
 bool AcadGfxSetSysVarInt(CString name, int value);
 // False when the host refuses the text.

@@ -76,7 +76,7 @@ bool DcDrawingData::GatherDrawing(const CString& path) {
         {L"text style data", [&] { return NcadGfxReadDwgTextStyles(database, textStyles, nullptr) != 0; }},
         {L"dim style data", [&] { return NcadGfxReadDwgDimStyles(database, dimStyles, nullptr) != 0; }},
         {L"mleader style data", [&] { return NcadGfxReadDwgMLeaderStyles(database, mleaderStyles, nullptr) != 0; }},
-        {L"block data", [&] { return GatherBlocks(database); }},
+        {L"block data", [&] { return GatherBlocks(database, GetDcScanSettings().CalcBlockCrc); }},
         {L"basic data", [&] { return GatherBasicData(database); }},
         {L"system variables", [&] { return GatherSysVars(database); }},
     };
@@ -124,17 +124,17 @@ bool DcDrawingData::RescanBlocks() {
     AcDbDatabase* database = OpenDatabase(side);
     if (database == nullptr) return false;
     const acadgfx::WorkingDatabaseSwitch working(database);
-    GatherBlocks(database);
+    GatherBlocks(database, true);
     return true;
   } catch (...) {
     return false;
   }
 }
 
-bool DcDrawingData::GatherBlocks(AcDbDatabase* database) {
+bool DcDrawingData::GatherBlocks(AcDbDatabase* database, bool withCrc) {
   blocks.clear();
   xrefs.clear();
-  blockCrcComputed = GetDcScanSettings().CalcBlockCrc;
+  blockCrcComputed = withCrc;
   AcDbBlockTable* table = nullptr;
   if (database == nullptr || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return false;
   std::vector<CString> names;

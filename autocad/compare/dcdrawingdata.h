@@ -70,10 +70,12 @@ struct DcDrawingData {
   // read status) or has no layouts (1, "Can not get layout data for file …."); a table that
   // cannot be read leaves its part empty with a code-2 warning and the gathering goes on.
   bool GatherDrawing(const CString& path);
-  // Collects blocks and external references again; false when the drawing does not open.
+  // Collects blocks (with their checksums) and external references again; false when the
+  // drawing does not open.
   bool RescanBlocks();
 
-  bool GatherBlocks(AcDbDatabase* database);
+  // Blocks with their checksums when `withCrc` (else 0), and external references.
+  bool GatherBlocks(AcDbDatabase* database, bool withCrc);
   bool GatherBlock(AcDbDatabase* database, const CString& name);
   bool GatherBasicData(AcDbDatabase* database);
   bool GatherSysVars(AcDbDatabase* database);

@@ -51,8 +51,9 @@ class DcEngine final : public ComparedDrawingFiles {
   // last error (1, "Can not process file <path>.") when a drawing cannot be gathered (drawing
   // two is then not read), and on any exception; gathering warnings leave it true.
   bool Run(const CString& pathOne, const CString& pathTwo);
-  // Gathers both drawings' blocks again and recomputes the block and external-reference lists
-  // and comparisons; false (earlier results kept) when a drawing does not open.
+  // Gathers both drawings' blocks again with their checksums, whatever the settings say, and
+  // recomputes the block and external-reference lists and comparisons; false (earlier results
+  // kept) when a drawing does not open.
   bool RescanBlocks();
 
   CString FileOne() const override { return drawingOne.fileName; }

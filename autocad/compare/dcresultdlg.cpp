@@ -329,9 +329,9 @@ LRESULT CDcResultDlg::OnArrange(WPARAM, LPARAM) {
 void CDcResultDlg::FillResults() {
   if (!engine_) return;
   try {
-    editOne_.SetWindowText(engine_->drawingOne.fileName);
+    editOne_.SetWindowText(dcresult::SavedFileName(engine_->drawingOne.fileName));
     editOne_.EnableWindow(FALSE);
-    editTwo_.SetWindowText(engine_->drawingTwo.fileName);
+    editTwo_.SetWindowText(dcresult::SavedFileName(engine_->drawingTwo.fileName));
     editTwo_.EnableWindow(FALSE);
     CString total;
     total.Format(L"TOTAL ISSUES : %d", engine_->GetTotalIssueCount());
@@ -438,8 +438,8 @@ void CDcResultDlg::OnXrefDetails() { if (engine_) ShowDetails(engine_->xrefs); }
 void CDcResultDlg::OnBlockScan() {
   if (!engine_) return;
   try {
-    // Stays on for every later compare while the plug-in is loaded.
-    GetDcScanSettings().CalcBlockCrc = true;
+    // For this compare only: the settings, which later compares and certification's records
+    // follow, stay as they are.
     engine_->RescanBlocks();
     FillBlockSummary();
     // The block issues are part of the total, which would otherwise show the old count.

@@ -18,6 +18,7 @@
 
 using dcresult::ActivateWithDatabase;
 using dcresult::kTitle;
+using dcresult::SavedFileName;
 
 // Drawing windows, rescan and saving.
 
@@ -62,6 +63,8 @@ void CDcResultDlg::OnRescan() {
     engine->progressWindow = progress;
     // A failed run shows what the new engine holds.
     engine->Run(engine_->drawingOne.fileName, engine_->drawingTwo.fileName);
+    // Block checksums asked for in this compare are kept.
+    if (engine_->IsBlockCrcComputed() && !engine->IsBlockCrcComputed()) engine->RescanBlocks();
     engine->progressWindow = nullptr;
     GetDcCompareOptions().progressWindow = nullptr;
     CProgressDlg::Close();
@@ -127,13 +130,13 @@ void CDcResultDlg::SaveDrawing(bool one, bool cancelCommand) {
 void CDcResultDlg::SaveDrawingAs(bool one) {
   if (!engine_) return;
   try {
-    CString& fileName = one ? engine_->drawingOne.fileName : engine_->drawingTwo.fileName;
+    const CString& fileName = one ? engine_->drawingOne.fileName : engine_->drawingTwo.fileName;
     AcApDocument* document = DocumentToSave(fileName);
     if (document == nullptr) return;
     ActivateWithDatabase(document);
     resbuf* chosen = nullptr;
-    const int answer =
-        acedGetFileNavDialog(L"Select file name", fileName.GetString(), L"dwg", L"DcEngine::FileSaveAs", 1, &chosen);
+    const int answer = acedGetFileNavDialog(L"Select file name", SavedFileName(fileName).GetString(), L"dwg",
+                                            L"DcEngine::FileSaveAs", 1, &chosen);
     const CString name = answer == RTNORM && chosen != nullptr && chosen->restype == RTSTR && chosen->resval.rstring
                              ? CString(chosen->resval.rstring)
                              : CString();
@@ -143,7 +146,8 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
       ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
-    fileName = name;
+    // The compare goes on finding the drawing by its document's name; the field shows the file
+    // it now saves to.
     (one ? editOne_ : editTwo_).SetWindowText(name);
   } catch (...) {
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/acdocman.h"
@@ -55,7 +56,11 @@ struct Variable {
   std::function<bool(const VarValue&)> valid;    // range check
 };
 
+// The drawing a read of another drawing's variables looks at in place of the current one.
+AcDbDatabase* readDrawing = nullptr;
+
 AcDbDatabase* drawing() {
+  if (readDrawing) return readDrawing;
   if (AcApDocument* document = acDocManager->curDocument()) return document->database();
   return acdbHostApplicationServices()->workingDatabase();
 }
@@ -581,6 +586,13 @@ std::optional<VarValue> getSysVar(std::wstring_view name) {
   return std::nullopt;
 }
 
+std::optional<VarValue> getSysVar(std::wstring_view name, AcDbDatabase& database) {
+  AcDbDatabase* const previous = std::exchange(readDrawing, &database);
+  auto value = getSysVar(name);
+  readDrawing = previous;
+  return value;
+}
+
 int setSysVar(std::wstring_view name, const VarValue& given) {
   const Variable* v = findVariable(name);
   const std::wstring key = upper(name);
@@ -662,9 +674,11 @@ std::optional<VarValue> fromResbuf(const VarInfo&, const resbuf& value) {
 
 }  // namespace nw::ed
 
-int acedGetVar(const ACHAR* name, resbuf* result) {
+namespace {
+
+int getVar(const ACHAR* name, AcDbDatabase* database, resbuf* result) {
   if (!name || !result) return RTERROR;
-  auto value = nw::ed::getSysVar(name);
+  auto value = database ? nw::ed::getSysVar(name, *database) : nw::ed::getSysVar(name);
   if (!value) return RTERROR;
   const nw::ed::VarInfo* info = nw::ed::findSysVar(name);
   nw::ed::VarInfo loose{name, nw::ed::VarScope::Drawing, RTSTR, false};
@@ -675,6 +689,14 @@ int acedGetVar(const ACHAR* name, resbuf* result) {
     info = &loose;
   }
   return nw::ed::toResbuf(*info, *value, *result) ? RTNORM : RTERROR;
+}
+
+}  // namespace
+
+int acedGetVar(const ACHAR* name, resbuf* result) { return getVar(name, nullptr, result); }
+
+int nw::ed::getVarOf(AcDbDatabase* database, const ACHAR* name, resbuf* result) {
+  return getVar(name, database, result);
 }
 
 int acedSetVar(const ACHAR* name, const resbuf* value) {

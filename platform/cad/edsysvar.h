@@ -35,6 +35,12 @@ struct VarInfo {
 
 const VarInfo* findSysVar(std::wstring_view name);
 std::optional<VarValue> getSysVar(std::wstring_view name);
+// The same with `database` as the drawing: its drawing variables, whether or not a document
+// shows it; document and profile variables as above.
+std::optional<VarValue> getSysVar(std::wstring_view name, AcDbDatabase& database);
+// acedGetVar with the drawing variables read from `database` (a drawing no document shows
+// too) instead of the current document's; null: acedGetVar.
+int getVarOf(AcDbDatabase* database, const ACHAR* name, resbuf* result);
 // RTNORM, or RTERROR (unknown, read-only, wrong type, out of range).
 int setSysVar(std::wstring_view name, const VarValue& value);
 // Sets a read-only variable's value where the host keeps it (document and profile scopes).

@@ -66,6 +66,66 @@ TEST(CompareE2E, ADrawingThatCannotBeReadFailsTheCompareNamingIt) {
   }
 }
 
+// Block checksums the user asks for on the Blocks page (Scan) count in that compare, also after
+// its Rescan; the next compare of the same drawings follows the settings again, which leave
+// them out.
+TEST(CompareE2E, BlockChecksumsAskedForInOneCompareStayInIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.blocks.new('Door').add_line((0, 0), (end, 0))\n"
+      "    doc.modelspace().add_blockref('Door', (5, 5))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Blocks\"\nclick 5206\nclick 5200\nshow\n" +
+                              "close\nclick IDOK\nwindow 5170\nselect 5201 \"Blocks\"\nshow\nclose\n";
+  const auto run =
+      setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "QVSDWGCMP", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t second = run.out.find("window 5170", run.out.find("window 5170") + 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::string scanned = run.out.substr(0, second);
+  const std::string next = run.out.substr(second);
+  EXPECT_NE(scanned.find("TOTAL ISSUES : 1\""), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find("\"Block checksum calculated\""), std::string::npos) << scanned;
+  EXPECT_NE(next.find("TOTAL ISSUES : 0\""), std::string::npos) << next;
+  EXPECT_NE(next.find("\"Block checksum not calculated\""), std::string::npos) << next;
+}
+
+// The system variables the settings name (CalcSysVar) are each drawing's own, also for a
+// drawing read from its file while another is the current one.
+TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path current = setup / "in/current.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, scale in zip(sys.argv[1:], (2, 5, 1)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.header['$LTSCALE'] = scale\n"
+      "    doc.header['$TEXTSIZE'] = scale * 2\n"
+      "    doc.modelspace().add_line((0, 0), (scale, 0))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string(), current.string()}).exitCode, 0);
+  const fs::path settings = setup / "server/config/DcCompare.cfg";
+  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE,TEXTSIZE\n");
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nshow\nclose\n";
+  for (const fs::path& opened : {current, one}) {
+    SCOPED_TRACE(opened.filename().string() + " current");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", opened.string()}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("\"LTSCALE\" | \"2.000000\" | \"5.000000\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"TEXTSIZE\" | \"4.000000\" | \"10.000000\"\n"), std::string::npos) << run.out;
+  }
+}
+
 // Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
 // a line on its own layer B and a circle elsewhere on its SHARED of another colour. The Merge
 // page lists layers A, SHARED, B (rows 0 to 2), then one's circle, two's circle and two's line
@@ -118,6 +178,36 @@ TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
             "appids record 'Normwright' is new in the saved file\n"
             "layers record 'B' is new in the saved file\n");
   EXPECT_EQ(nwtest::readText(two), twoText);
+}
+
+// Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
+// One writes the new file, which then holds both copies; the original file is as it was.
+TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path copy = setup / "out/merged.dxf";
+  WriteMergePair(one, two);
+  const std::string oneText = nwtest::readText(one);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+                              "click 5230\nmenu \"Save File One As ...\"\nmsgbox yes \"Saving file\"\nfile \"" + copy.string() +
+                              "\"\nwindow 5170\nselect 5217 4\nclick 5215\nclick 5230\nmenu \"Save File One\"\n" +
+                              "msgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("5171 Edit \"" + copy.string() + "\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 2\""), std::string::npos) << run.out;
+  fs::path original = setup / "out/one-before.dxf";
+  nwtest::writeText(original, oneText);
+  EXPECT_EQ(nwtest::dxfCompare(original, copy).out,
+            "entity #37 (LINE in *Model_Space) is new in the saved file\n"
+            "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
+            "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+            "*Model_Space: LINE on layer B: 0 before, 1 after\n"
+            "appids record 'Normwright' is new in the saved file\n"
+            "layers record 'B' is new in the saved file\n");
+  EXPECT_EQ(nwtest::readText(one), oneText);
 }
 
 // A merged drawing that cannot be written, saved in place or under a new name: the box says the

@@ -1,9 +1,12 @@
 #include "tools/sheetpull/conversion.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "platform/win/filewrite.h"
 #include "tools/dictfile/dictionaryfile.h"
 #include "tools/sheetpull/featurerows.h"
 
@@ -17,12 +20,28 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Text lines of the dictionary and the log end in CR LF.
+void AppendLines(std::string& out, const std::string& text) {
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+}
+
 void WriteLines(std::FILE* file, const std::string& text) {
   if (!file) return;
-  for (char c : text) {
-    if (c == '\n') std::fputc('\r', file);
-    std::fputc(c, file);
-  }
+  std::string lines;
+  AppendLines(lines, text);
+  std::fwrite(lines.data(), 1, lines.size(), file);
+}
+
+// Whether the output can be made, asked before any work; a file the question made is removed
+// again, so a run that fails later leaves no empty dictionary.
+bool CanCreate(const std::string& path) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error);
+  if (!File(std::fopen(path.c_str(), "ab"))) return false;
+  if (!existed) std::filesystem::remove(path, error);
+  return true;
 }
 
 bool IsHeadingRow(const SheetRow& row) {
@@ -112,7 +131,7 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
-  if (!File(std::fopen(output.c_str(), "ab"))) return kOutputNotCreated;
+  if (!CanCreate(output)) return kOutputNotCreated;
   const std::string base = WithoutExtension(output);
   if (Extension(output).find("log") != std::string::npos) {
     const auto slash = base.find_last_of("/\\");
@@ -135,28 +154,26 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   }
   for (auto& table : tables) PrepareTable(table);
 
-  File dictionary(std::fopen(output.c_str(), "wb"));
-  touched();
-  if (!dictionary) {
-    std::fprintf(messages, "Could not create %s. Exit...\n", output.c_str());
-    return kOutputNotCreated;
-  }
+  // The dictionary is put in place whole, so a write that fails (a full disk, a file-size
+  // limit) leaves the one that was there instead of a cut one.
+  std::string dictionary;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const SheetTable& table = tables[i];
     touched();
-    if (i == 0) WriteLines(dictionary.get(), "# Feature,Type of Feature,Keyin,\n");
+    if (i == 0) AppendLines(dictionary, "# Feature,Type of Feature,Keyin,\n");
     std::fprintf(messages, "feature %s\n", table.name.c_str());
     WriteLines(log.get(), "feature " + table.name + "\n");
-    WriteLines(dictionary.get(), QuoteForOutput(table.name) + ",,,\n");
+    AppendLines(dictionary, QuoteForOutput(table.name) + ",,,\n");
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       std::string messagesOfRow;
       for (const auto& line : ConvertFeatureRow(table, r, messagesOfRow))
-        WriteLines(dictionary.get(), DictionaryLineText(line) + "\n");
+        AppendLines(dictionary, DictionaryLineText(line) + "\n");
       WriteLines(log.get(), messagesOfRow);
     }
   }
-  if (std::fflush(dictionary.get()) != 0) {
-    std::fprintf(messages, "Could not create %s. Exit...\n", output.c_str());
+  touched();
+  if (const nw::FileStatus written = nw::writeFileAtomic(output, dictionary); !written) {
+    std::fprintf(messages, "Could not create %s: %s. Exit...\n", output.c_str(), std::strerror(written.error));
     return kOutputNotCreated;
   }
   return kConverted;

@@ -1,5 +1,8 @@
 #include "tools/sheetpull/sheetpullrun.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -23,6 +26,17 @@ void RemoveQuietly(const std::string& path) {
   std::filesystem::remove(path, ignored);
 }
 
+// A new file for the workbook's text copy beside the output ("<output>_tmpXXXXXX.csv"), made
+// under a name no file has, so the copy never takes the place of a file of the user's; empty
+// when it cannot be made.
+std::string NewCopyFile(const std::string& output) {
+  std::string name = WithoutExtension(output) + "_tmpXXXXXX.csv";
+  const int descriptor = ::mkstemps(name.data(), 4);
+  if (descriptor < 0) return {};
+  ::close(descriptor);
+  return name;
+}
+
 // The main thread is done with the window: the close request that follows is not a Cancel.
 void CloseWindow(RunState& state, std::uint32_t lingerMs) {
   CProgressDialog* window = state.ProgressWindow;
@@ -33,13 +47,15 @@ void CloseWindow(RunState& state, std::uint32_t lingerMs) {
 
 }  // namespace
 
-int ConvertXlsToCsv(const std::string& input, const std::string& output, RunState& state) {
+int ConvertXlsToCsv(const std::string& input, std::string output, RunState& state) {
   std::string table = input;
   std::string copy;
   if (const WorkbookKind kind = WorkbookKindOf(input); kind != WorkbookKind::kNone) {
-    // The text copy lies beside the output ("_tmp.csv" in the current folder for an empty one).
-    copy = WithoutExtension(output) + "_tmp.csv";
-    RemoveQuietly(copy);
+    // The default output is named after the workbook, not after its text copy.
+    if (output.empty()) output = WithoutExtension(input) + "_out.csv";
+    // The text copy lies beside the output.
+    copy = NewCopyFile(output);
+    if (copy.empty()) return kCopyNotSaved;
     if (const int result = SaveSheetAsCsv(input, kind, copy); result != kSheetCopied) {
       RemoveQuietly(copy);
       return result;

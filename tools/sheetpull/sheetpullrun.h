@@ -32,10 +32,11 @@ struct RunOptions {
   Conversion convert;
 };
 
-// ".xls" and ".xlsx" inputs are first copied as comma-separated text to the output's path
-// without extension + "_tmp.csv" (deleted afterwards); then ConvertTableToDictionary runs,
+// ".xls" and ".xlsx" inputs are first copied as comma-separated text to a new file beside the
+// output, its path without extension + "_tmp" + six characters + ".csv" (deleted afterwards; an
+// empty output is the workbook's name + "_out.csv"); then ConvertTableToDictionary runs,
 // advancing the progress at every file. The run's exit code.
-int ConvertXlsToCsv(const std::string& input, const std::string& output, RunState& state);
+int ConvertXlsToCsv(const std::string& input, std::string output, RunState& state);
 
 // The conversion thread: converts arguments[0] into arguments[1] (later arguments ignored;
 // fewer than two: nothing), records the result in ConversionResult, hands a failure to

@@ -8,7 +8,6 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/compare/dcengine.h"
 #include "autocad/branding/dclasterror.h"
-#include "autocad/branding/dcscansettings.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
@@ -146,7 +145,6 @@ TEST_F(CompareRun, ABlockRescanReplacesTheBlockResults) {
   ASSERT_TRUE(engine.Run(pathOne, pathTwo));
   EXPECT_EQ(engine.blocks.identical, (std::set<CString>{L"Door"})) << "without block checksums blocks compare by name";
   EXPECT_FALSE(engine.IsBlockCrcComputed());
-  GetDcScanSettings().CalcBlockCrc = true;
   ASSERT_TRUE(engine.RescanBlocks());
   EXPECT_TRUE(engine.IsBlockCrcComputed());
   EXPECT_EQ(engine.blocks.different, (std::set<CString>{L"Door"}));

@@ -128,14 +128,14 @@ TEST_F(ResultDialog, HiddenMergeButtonsStayHiddenOnTheMergePage) {
   EXPECT_FALSE(Get<CListCtrl>(CDcResultDlg::kSettingsList).IsWindowVisible());
 }
 
-TEST_F(ResultDialog, BlockScanTurnsBlockChecksumsOnForLaterCompares) {
+TEST_F(ResultDialog, BlockScanComputesBlockChecksumsForThisCompareOnly) {
   Open();
   Click(CDcResultDlg::kBlockScan);
   EXPECT_EQ(Text(CDcResultDlg::kBlockCrcState), L"Block checksum calculated");
   EXPECT_FALSE(dialog_.GetDlgItem(CDcResultDlg::kBlockScan)->IsWindowEnabled());
   DcEngine later;
   ASSERT_TRUE(later.Run(pathOne_, pathTwo_));
-  EXPECT_TRUE(later.IsBlockCrcComputed());
+  EXPECT_FALSE(later.IsBlockCrcComputed());
 }
 
 TEST_F(ResultDialog, StepsThroughTheDifferingElementsOfACommonLayout) {

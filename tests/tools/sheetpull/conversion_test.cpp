@@ -82,47 +82,92 @@ TEST_F(ConversionTest, OutputNamesAndExitCodes) {
   }
 }
 
-TEST_F(ConversionTest, ProgramConvertsWorkbooks) {
-  const auto script = path("make.py");
-  nwtest::writeText(script,
-                    "import sys, openpyxl\n"
-                    "wb = openpyxl.Workbook()\n"
-                    "wb.active.title = 'Notes'\n"
-                    "ws = wb.create_sheet('Features')\n"
-                    "for row in [['Title'], ['Feature', 'Type of Feature', 'Level Name', 'Color', 'Weight', 'Style (LC)'],\n"
-                    "            ['Roads'], ['Main, road', 'Linear', 'Roads', 3, 2, 0], ['Side', None, None, None, 1.5]]:\n"
-                    "    ws.append(row)\n"
-                    "wb.active = 1\n"
-                    "wb.save(sys.argv[1])\n");
-  ASSERT_EQ(nwtest::runPython(script, {path("Sheet.XLSX").string()}).exitCode, 0);
-  const auto program = nwtest::binDir() / "sheetpull";
-  const auto run = nwtest::runProgram(program, {path("Sheet.XLSX").string(), path("dict.csv").string()});
+// The dictionary of the workbook ProgramTest::makeWorkbook writes.
+const char kWorkbookDictionary[] =
+    "# Feature,Type of Feature,Keyin,\r\n"
+    "Roads,,,\r\n"
+    "\"Main, road\",3,lv=Roads;co=3;wt=2;lc=0;place smartline;,\r\n"
+    "Side,3,lv=Roads;co=3;wt=1.5;lc=0;place smartline;,\r\n";
+
+class ProgramTest : public ConversionTest {
+ protected:
+  // A workbook whose active sheet (the second) holds one feature table, made with openpyxl.
+  void makeWorkbook(const fs::path& workbook) {
+    const auto script = path("make.py");
+    nwtest::writeText(script,
+                      "import sys, openpyxl\n"
+                      "wb = openpyxl.Workbook()\n"
+                      "wb.active.title = 'Notes'\n"
+                      "ws = wb.create_sheet('Features')\n"
+                      "for row in [['Title'], ['Feature', 'Type of Feature', 'Level Name', 'Color', 'Weight', 'Style (LC)'],\n"
+                      "            ['Roads'], ['Main, road', 'Linear', 'Roads', 3, 2, 0], ['Side', None, None, None, 1.5]]:\n"
+                      "    ws.append(row)\n"
+                      "wb.active = 1\n"
+                      "wb.save(sys.argv[1])\n");
+    ASSERT_EQ(nwtest::runPython(script, {workbook.string()}).exitCode, 0);
+  }
+  const fs::path program_ = nwtest::binDir() / "sheetpull";
+};
+
+TEST_F(ProgramTest, ProgramConvertsWorkbooks) {
+  makeWorkbook(path("Sheet.XLSX"));
+  const auto run = nwtest::runProgram(program_, {path("Sheet.XLSX").string(), path("dict.csv").string()});
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(nwtest::readText(path("dict.csv")),
-            "# Feature,Type of Feature,Keyin,\r\n"
-            "Roads,,,\r\n"
-            "\"Main, road\",3,lv=Roads;co=3;wt=2;lc=0;place smartline;,\r\n"
-            "Side,3,lv=Roads;co=3;wt=1.5;lc=0;place smartline;,\r\n");
-  EXPECT_FALSE(fs::exists(path("dict_tmp.csv")));
+  EXPECT_EQ(nwtest::readText(path("dict.csv")), kWorkbookDictionary);
+  EXPECT_EQ(nwtest::namesIn(folder_.path()), (std::vector<std::string>{"Sheet.XLSX", "dict.csv", "dict.log", "make.py"}));
 
   nwtest::writeText(path("broken.xls"), "not a workbook");
-  EXPECT_EQ(nwtest::runProgram(program, {path("broken.xls").string(), path("out.csv").string()}).exitCode, 3);
+  EXPECT_EQ(nwtest::runProgram(program_, {path("broken.xls").string(), path("out.csv").string()}).exitCode, 3);
   EXPECT_FALSE(fs::exists(path("out.csv")));
   const struct {
     std::vector<std::string> args;
     int exitCode;
   } calls[] = {{{}, 0}, {{"--help"}, 0}, {{"-h"}, 0}, {{path("Sheet.XLSX").string()}, 2}, {{"-o", "x", "y"}, 2}};
   for (const auto& call : calls) {
-    const auto result = nwtest::runProgram(program, call.args);
+    const auto result = nwtest::runProgram(program_, call.args);
     EXPECT_EQ(result.exitCode, call.exitCode) << call.args.size();
     EXPECT_NE((call.exitCode == 0 ? result.out : result.err).find("usage: sheetpull INPUT OUTPUT"), std::string::npos);
   }
   // A workbook without the rows a feature sheet holds: the run says which, and fails.
+  const auto script = path("make.py");
   nwtest::writeText(script, "import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active.append(['Just', 'values'])\nwb.save(sys.argv[1])\n");
   ASSERT_EQ(nwtest::runPython(script, {path("Plain.xlsx").string()}).exitCode, 0);
-  const auto plain = nwtest::runProgram(program, {path("Plain.xlsx").string(), path("plain.csv").string()});
+  const auto plain = nwtest::runProgram(program_, {path("Plain.xlsx").string(), path("plain.csv").string()});
   EXPECT_EQ(plain.exitCode, 5);
   EXPECT_NE(plain.out.find("The sheet holds no feature table: a sheet starts with a title row"), std::string::npos) << plain.out;
+  // A failed run makes no dictionary, not even an empty one.
+  EXPECT_FALSE(fs::exists(path("plain.csv")));
+}
+
+// A workbook's text copy never takes the place of a file of the user's, and a workbook
+// converted without an output name gives the dictionary named after the workbook.
+TEST_F(ProgramTest, TheWorkbooksTextCopyLeavesTheUsersFiles) {
+  makeWorkbook(path("Sheet.xlsx"));
+  for (const char* name : {"dict_tmp.csv", "Sheet_tmp.csv", "_tmp.csv", "_tmp_out.csv"}) nwtest::writeText(path(name), "mine");
+  ASSERT_EQ(nwtest::runProgram(program_, {path("Sheet.xlsx").string(), path("dict.csv").string()}).exitCode, 0);
+  EXPECT_EQ(nwtest::readText(path("dict.csv")), kWorkbookDictionary);
+  const auto unnamed = nwtest::runProgram(program_, {path("Sheet.xlsx").string(), ""});
+  ASSERT_EQ(unnamed.exitCode, 0) << unnamed.out;
+  EXPECT_EQ(nwtest::readText(path("Sheet_out.csv")), kWorkbookDictionary);
+  for (const char* name : {"dict_tmp.csv", "Sheet_tmp.csv", "_tmp.csv", "_tmp_out.csv"})
+    EXPECT_EQ(nwtest::readText(path(name)), "mine") << name;
+  EXPECT_EQ(nwtest::namesIn(folder_.path()),
+            (std::vector<std::string>{"Sheet.xlsx", "Sheet_out.csv", "Sheet_out.log", "Sheet_tmp.csv", "_tmp.csv",
+                                      "_tmp_out.csv", "dict.csv", "dict.log", "dict_tmp.csv", "make.py"}));
+}
+
+// A dictionary that cannot be written whole (a file-size limit cuts it) leaves the dictionary
+// that was there, and the run fails.
+TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {
+  const std::string old = "# Feature,Type of Feature,Keyin,\r\nOld,,,\r\n";
+  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("dict.csv"), old);
+  // SIGXFSZ is ignored (an ignored signal stays ignored across exec), so the write fails.
+  const auto run = nwtest::runProgram("/bin/bash", {"-c", "trap '' XFSZ; exec prlimit --fsize=100 \"$0\" \"$@\"",
+                                                    program_.string(), path("sheet.csv").string(), path("dict.csv").string()});
+  EXPECT_EQ(run.exitCode, 4) << run.out;
+  EXPECT_NE(run.out.find("Could not create " + path("dict.csv").string() + ": File too large"), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(path("dict.csv")), old);
 }
 
 }  // namespace
