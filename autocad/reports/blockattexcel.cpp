@@ -7,6 +7,7 @@
 #include "autocad/common/commandfailure.h"
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/scan/reportchecksettings.h"
+#include "autocad/scan/textreport.h"
 #include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/afxcmn.h"
@@ -23,7 +24,7 @@ using nw::com::ExcelValueBlock;
 
 constexpr const wchar_t* kWorkingCopyName = L"temp.xlsx";
 
-ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{text.str()}; }
+ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{SpreadsheetSafeText(text).str()}; }
 
 // The list's rows as it shows them, one text per column.
 TextTable ListRows(const CListCtrl& list) {

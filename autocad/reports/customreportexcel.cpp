@@ -12,6 +12,7 @@
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/scan/reportchecksettings.h"
+#include "autocad/scan/textreport.h"
 #include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/dialogdata.h"
@@ -89,7 +90,7 @@ bool WriteCustomReportWorkbook(const CustomReportResults& results, nw::com::Exce
           .SetBorder(nw::com::xlEdgeRight, nw::com::xlContinuous, nw::com::xlThin);
       nw::com::ExcelRange title = sheet.Range(Cell(first, kBandTop), Cell(last, kBandTop));
       title.Merge();
-      title.SetValue({{section->title.str()}});
+      title.SetValue({{SpreadsheetSafeText(section->title).str()}});
     }
     WriteTableToSheet(tables.headings, sheet, L"A7");
     WriteTableToSheet(tables.results, sheet, L"A8");

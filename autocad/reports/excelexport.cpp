@@ -8,6 +8,7 @@
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
+#include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
@@ -42,7 +43,7 @@ class SheetValues {
   void Set(int row, int column, const CString& text) {
     auto& cells = rows_[row];
     cells.resize(static_cast<std::size_t>(columns_));
-    cells[static_cast<std::size_t>(column)] = std::wstring(text.GetString());
+    cells[static_cast<std::size_t>(column)] = std::wstring(SpreadsheetSafeText(text).GetString());
   }
   // Sets the row's cells from column A on.
   void SetRow(int row, std::initializer_list<CString> texts) {

@@ -7,6 +7,7 @@
 #include "autocad/reports/excelsupport.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
+#include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
@@ -36,7 +37,7 @@ NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 constexpr long kRed = 255;
 constexpr int kExamples = 5;
 
-std::wstring Text(const CString& text) { return std::wstring(text.GetString()); }
+std::wstring Text(const CString& text) { return std::wstring(SpreadsheetSafeText(text).GetString()); }
 
 // Row r, columns A to `last` (0 for A).
 ExcelRange Cells(ExcelWorksheet& sheet, int row, int first, int last) {

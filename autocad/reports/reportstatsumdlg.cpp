@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
@@ -66,7 +67,7 @@ struct StatisticsSheet {
 
 StatisticsSheet BuildSheet(const ReportStatistics& statistics) {
   StatisticsSheet sheet;
-  const auto label = [&sheet](int row, const CString& text) { sheet.labels[row] = SheetCell{text.str()}; };
+  const auto label = [&sheet](int row, const CString& text) { sheet.labels[row] = SheetCell{SpreadsheetSafeText(text).str()}; };
   const auto count = [&sheet](int row, long long value) {
     sheet.values[row] = SheetCell{{}, true, static_cast<int>(value)};
   };

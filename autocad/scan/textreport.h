@@ -27,8 +27,8 @@ CString BrandingSummaryText(const FileReportResult& result);
 CString LayoutWatermarkStatusText(const std::vector<WatermarkRecord>& watermarks);
 // The text with a leading apostrophe when a spreadsheet would read it as a formula (it begins
 // with "=", "+", "-", "@", a tab or a carriage return), so that opening a report never runs a
-// formula from a drawing or a standard. Every CSV field takes it; workbooks need none, as they
-// keep every text as text (platform/com/excelapp.h), where the apostrophe would show.
+// formula from a drawing or a standard. Every report cell that holds such a text takes it; a
+// workbook keeps the apostrophe as the cell's prefix, not as part of its text, as Excel does.
 CString SpreadsheetSafeText(const CString& text);
 // A CSV field: the spreadsheet-safe text, or it in double quotes (quotes doubled) when it needs
 // them.

@@ -83,10 +83,18 @@ void ExcelRange::SetValue(const ExcelValueBlock& block) {
       const std::pair<int, int> cell{area_.row + k, area_.column + c};
       const bool given = k < static_cast<int>(block.size()) && c < static_cast<int>(block[k].size()) &&
                          !std::holds_alternative<std::monostate>(block[k][c]);
-      if (given)
-        sheet_->values_[cell] = block[k][c];
-      else
+      sheet_->quoted_.erase(cell);
+      if (!given) {
         sheet_->values_.erase(cell);
+        continue;
+      }
+      const auto* text = std::get_if<std::wstring>(&block[k][c]);
+      if (text != nullptr && text->starts_with(L'\'')) {
+        sheet_->quoted_.insert(cell);
+        sheet_->values_[cell] = text->substr(1);
+      } else {
+        sheet_->values_[cell] = block[k][c];
+      }
     }
 }
 

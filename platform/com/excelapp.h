@@ -9,6 +9,9 @@
 //   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Either way the
 //   file is replaced whole or not at all; a failed save says why (saveError). Texts are stored as literal text, never as
 //   formulas: a value that begins with "=" stays that text (as if every cell had the text format).
+//   A text value that begins with an apostrophe is, as in Excel, the text after it with the
+//   apostrophe as the cell's prefix: the cell gets the text number format, so it stays text when
+//   the user edits it.
 // - A range call outside the sheet (bad cell name, beyond Excel's grid) throws ExcelError, as an
 //   automation call answers with an error; so does a Name that Excel refuses (SetName gives false
 //   instead, for the callers that go on).
@@ -23,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -129,6 +133,8 @@ class ExcelWorksheet {
   // The model, read by the writer.
   const std::map<std::pair<int, int>, ExcelValue>& values() const { return values_; }
   const std::map<std::pair<int, int>, ExcelCellFormat>& formats() const { return formats_; }
+  // The cells whose text was given with an apostrophe before it.
+  const std::set<std::pair<int, int>>& quotedTexts() const { return quoted_; }
   const std::vector<ExcelArea>& merges() const { return merges_; }
   const std::map<int, double>& columnWidths() const { return widths_; }
   const std::map<std::pair<int, int>, std::wstring>& comments() const { return comments_; }
@@ -139,6 +145,7 @@ class ExcelWorksheet {
   std::wstring name_;
   std::map<std::pair<int, int>, ExcelValue> values_;
   std::map<std::pair<int, int>, ExcelCellFormat> formats_;
+  std::set<std::pair<int, int>> quoted_;
   std::vector<ExcelArea> merges_;
   std::map<int, double> widths_;
   std::map<std::pair<int, int>, std::wstring> comments_;

@@ -38,11 +38,14 @@ class WorkbookWriter {
  public:
   explicit WorkbookWriter(lxw_workbook* book) : book_(book) {}
 
-  lxw_format* formatFor(const ExcelCellFormat& cell) {
-    if (cell == ExcelCellFormat{}) return nullptr;
-    auto found = formats_.find(cell);
+  // The format of a cell; `quoted` gives it the text number format, so that its text stays text
+  // when the user edits it, as one typed with an apostrophe before it does in Excel.
+  lxw_format* formatFor(const ExcelCellFormat& cell, bool quoted = false) {
+    if (cell == ExcelCellFormat{} && !quoted) return nullptr;
+    auto found = formats_.find({cell, quoted});
     if (found != formats_.end()) return found->second;
     lxw_format* format = workbook_add_format(book_);
+    if (quoted) format_set_num_format(format, "@");
     if (cell.bold == 1) format_set_bold(format);
     if (cell.italic == 1) format_set_italic(format);
     if (cell.size > 0) format_set_font_size(format, cell.size);
@@ -54,7 +57,7 @@ class WorkbookWriter {
     if (const uint8_t h = alignmentOf(cell.horizontal, true); h != LXW_ALIGN_NONE) format_set_align(format, h);
     if (const uint8_t v = alignmentOf(cell.vertical, false); v != LXW_ALIGN_NONE) format_set_align(format, v);
     if (cell.rightBorder != 0) format_set_right(format, borderOf(cell.rightBorder));
-    formats_.emplace(cell, format);
+    formats_.emplace(std::pair{cell, quoted}, format);
     return format;
   }
 
@@ -68,7 +71,7 @@ class WorkbookWriter {
     std::map<std::pair<int, int>, ExcelCellFormat> cells = sheet.formats();
     for (const auto& [cell, value] : sheet.values()) cells.try_emplace(cell);
     for (const auto& [cell, cellFormat] : cells) {
-      lxw_format* format = formatFor(cellFormat);
+      lxw_format* format = formatFor(cellFormat, sheet.quotedTexts().contains(cell));
       const auto value = sheet.values().find(cell);
       if (!writeCell(target, cell.first, cell.second, value == sheet.values().end() ? ExcelValue{} : value->second,
                      format))
@@ -77,7 +80,8 @@ class WorkbookWriter {
     for (const ExcelArea& area : sheet.merges()) {
       const std::pair<int, int> first{area.row, area.column};
       const auto format = sheet.formats().find(first);
-      lxw_format* mergeFormat = formatFor(format == sheet.formats().end() ? ExcelCellFormat{} : format->second);
+      lxw_format* mergeFormat = formatFor(format == sheet.formats().end() ? ExcelCellFormat{} : format->second,
+                                          sheet.quotedTexts().contains(first));
       if (worksheet_merge_range(target, static_cast<lxw_row_t>(area.row), static_cast<lxw_col_t>(area.column),
                                 static_cast<lxw_row_t>(area.row + area.rows - 1),
                                 static_cast<lxw_col_t>(area.column + area.columns - 1), "",
@@ -119,7 +123,7 @@ class WorkbookWriter {
   }
 
   lxw_workbook* book_;
-  std::map<ExcelCellFormat, lxw_format*> formats_;
+  std::map<std::pair<ExcelCellFormat, bool>, lxw_format*> formats_;
 };
 
 class XlsxWorkbooks final : public WorkbookModule {

@@ -173,6 +173,23 @@ class Styles {
     return index;
   }
 
+  // The index of a cell style like `style` with the text number format ("@"), made on first use:
+  // a cell whose text was given with an apostrophe before it stays text when it is edited.
+  unsigned textFormOf(unsigned style) {
+    const auto found = asText_.find(style);
+    if (found != asText_.end()) return found->second;
+    pugi::xml_node styles = list(document_.child("styleSheet"), "cellXfs");
+    pugi::xml_node source = styles.first_child();
+    for (unsigned i = 0; i < style && source; ++i) source = source.next_sibling();
+    pugi::xml_node xf = source ? styles.append_copy(source) : styles.append_child("xf");
+    for (const char* name : {"numFmtId", "applyNumberFormat"}) xf.remove_attribute(name);
+    xf.prepend_attribute("numFmtId") = kTextNumberFormat;
+    xf.append_attribute("applyNumberFormat") = 1;
+    const unsigned index = recount(styles) - 1;
+    asText_.emplace(style, index);
+    return index;
+  }
+
  private:
   // A list element of the style sheet (created when missing), e.g. <fonts>.
   static pugi::xml_node list(pugi::xml_node sheet, const char* name) {
@@ -226,6 +243,9 @@ class Styles {
 
   pugi::xml_document document_;
   std::map<ExcelCellFormat, unsigned> made_;
+  std::map<unsigned, unsigned> asText_;
+  // The built-in number format "@".
+  static constexpr unsigned kTextNumberFormat = 49;
 };
 
 // The first child of `parent` among `names`, or an empty node.
@@ -432,6 +452,12 @@ bool fillSheet(Package& package, const std::string& part, const ExcelWorksheet& 
     pugi::xml_node cell = cells.cell(at.first, at.second);
     cell.remove_attribute("s");
     cell.append_attribute("s") = styles.indexOf(format);
+  }
+  for (const auto& at : model.quotedTexts()) {
+    pugi::xml_node cell = cells.cell(at.first, at.second);
+    const unsigned style = styles.textFormOf(cell.attribute("s").as_uint());
+    cell.remove_attribute("s");
+    cell.append_attribute("s") = style;
   }
   // The template's dimension no longer says what the sheet holds; readers work it out.
   worksheet.remove_child("dimension");

@@ -10,7 +10,8 @@ in sheet order. Values are numbers, texts, booleans or ISO dates; formulas appea
 text ("=SUM(A1:A3)"). Empty cells are left out. With --styles each sheet also has "styles":
 {"A1": {"bold": …, "italic": …, "size": …, "color": "FFRRGGBB", "fill": "FFRRGGBB"}} for cells
 whose style is not the default. With --formulas each sheet also has "formulas": the cells that
-hold a formula ("A1", ...), not a text. Exits 2 when the file cannot be read.
+hold a formula ("A1", ...), not a text, and "quoted": the cells with a value whose number format
+is text ("@"), which keeps it text when it is edited. Exits 2 when the file cannot be read.
 Run it with Debian's /usr/bin/python3, which has openpyxl.
 """
 import argparse
@@ -65,12 +66,15 @@ def main():
         cells = {}
         styles = {}
         formulas = []
+        quoted = []
         for row in sheet.iter_rows():
             for cell in row:
                 if cell.value is not None:
                     cells[cell.coordinate] = value_of(cell)
                 if cell.data_type == "f":
                     formulas.append(cell.coordinate)
+                if cell.value is not None and cell.number_format == "@":
+                    quoted.append(cell.coordinate)
                 if args.styles:
                     style = style_of(cell)
                     if style:
@@ -85,6 +89,7 @@ def main():
             entry["styles"] = styles
         if args.formulas:
             entry["formulas"] = formulas
+            entry["quoted"] = quoted
         sheets.append(entry)
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False, indent=1, sort_keys=False)
     sys.stdout.write("\n")

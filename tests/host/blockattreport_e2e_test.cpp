@@ -58,7 +58,8 @@ TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
 
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
 // value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
-// holds them, never with an apostrophe before them: the workbook keeps every text as text.
+// holds them, with no apostrophe in them: the apostrophe the export puts before them is the
+// cells' prefix, which keeps them text when the user edits them, as in Excel.
 TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsThem) {
   const nwtest::DefaultSetup setup;
   const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "D1"};
@@ -69,8 +70,16 @@ TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsTh
   const auto dump =
       nwtest::runPython(nwtest::sourceDir() / "tests/checks/xlsx_dump.py", {"--formulas", workbook.string()});
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
-  for (const std::string& value : values)
-    EXPECT_NE(dump.out.find(": \"" + value + "\""), std::string::npos) << value << " in\n" << dump.out;
+  const std::size_t quotedAt = dump.out.find("\"quoted\": [");
+  ASSERT_NE(quotedAt, std::string::npos) << dump.out;
+  const std::string quoted = dump.out.substr(quotedAt, dump.out.find(']', quotedAt) - quotedAt);
+  for (const std::string& value : values) {
+    const std::size_t at = dump.out.find(": \"" + value + "\"");
+    ASSERT_NE(at, std::string::npos) << value << " in\n" << dump.out;
+    const std::size_t keyStart = dump.out.rfind('"', dump.out.rfind('"', at - 1) - 1);
+    const std::string cell = dump.out.substr(keyStart, at - keyStart);
+    EXPECT_EQ(quoted.find(cell) != std::string::npos, value != "D1") << value << " at " << cell << "\n" << dump.out;
+  }
   EXPECT_EQ(dump.out.find(": \"'"), std::string::npos) << dump.out;
   EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
