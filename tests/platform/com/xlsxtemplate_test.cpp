@@ -72,6 +72,43 @@ TEST(XlsxTemplate, TheModelFillsTheTemplatesSheetsAndKeepsWhatItHeld) {
   EXPECT_NE(original.out.find("B2 'old'"), std::string::npos) << original.out;
 }
 
+// A text given with an apostrophe before it is, as in Excel, the text after it, in a cell with the
+// text number format so that an edit keeps it text; the cell keeps its other styling, and a later
+// value without the apostrophe is an ordinary cell again. Alike in a new workbook and a template.
+TEST(XlsxTemplate, ATextGivenWithAnApostropheIsTheTextAfterItAndStaysText) {
+  const nwtest::TempDir dir;
+  const fs::path source = dir / "template.xlsx", filled = dir / "filled.xlsx", fresh = dir / "new.xlsx";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", kMakeTemplate, source.string()}).exitCode, 0);
+  const auto fill = [](nw::com::ExcelWorksheet& sheet) {
+    sheet.Range(L"A1").SetValue({{std::wstring(L"'=1+1")}});
+    sheet.Range(L"B2").SetValue({{std::wstring(L"'-")}});
+    sheet.Range(L"B2").SetValue({{std::wstring(L"plain")}});
+    sheet.Range(L"C3").SetValue({{std::wstring(L"'-")}});
+  };
+  nw::com::ExcelApplication excel;
+  nw::com::ExcelWorksheet& front = excel.OpenWorkbook(source.wstring()).Worksheet(1);
+  fill(front);
+  ASSERT_TRUE(front.SaveAs(filled.wstring()));
+  nw::com::ExcelWorksheet& sheet = excel.AddWorkbook().Worksheet(1);
+  sheet.Range(L"A1").SetFontBold(true);
+  fill(sheet);
+  ASSERT_TRUE(sheet.SaveAs(fresh.wstring()));
+  constexpr const char* kReadTexts =
+      "import sys, openpyxl\n"
+      "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "for ref in ('A1', 'B2', 'C3'): print(ref, repr(sheet[ref].value), sheet[ref].data_type, sheet[ref].number_format,"
+      " sheet[ref].font.b)\n";
+  for (const fs::path& file : {filled, fresh}) {
+    const nwtest::RunResult read = nwtest::runProgram("/usr/bin/python3", {"-c", kReadTexts, file.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out,
+              "A1 '=1+1' s @ True\n"
+              "B2 'plain' s General False\n"
+              "C3 '-' s @ False\n")
+        << file;
+  }
+}
+
 TEST(XlsxTemplate, AFileThatIsNoWorkbookDoesNotOpenAndWritesNothing) {
   const nwtest::TempDir dir;
   nwtest::writeText(dir / "template.xlsm", "not a package");
