@@ -423,6 +423,34 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
   EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
 }
 
+// The certificate of a drawing with an xref covers the xref's file, whether or not that drawing is
+// open in the editor: certified while the xref is open, the drawing verifies once it is closed.
+TEST(CertificationE2E, AnXrefOpenWhileItsHostIsCertifiedIsCoveredAsWhenClosed) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_xref.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "part = ezdxf.new('R2018')\npart.modelspace().add_line((0, 0), (10, 0))\n"
+                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1] + '/part.dxf', 'PART')\n"
+                            "host.modelspace().add_blockref('PART', (0, 0))\n"
+                            "host.modelspace().add_line((0, 5), (10, 5))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
+  const fs::path in = setup / "in";
+  fs::create_directories(in);
+  const auto made = nwtest::runPython(script, {in.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  // The drawing opened last is the current one.
+  const auto certify = setup.host({(in / "part.dxf").string(), (in / "host.dxf").string(), "-c", "QVSDBCONNECT", "-c",
+                                   "_watermark Create", "--save-as", (setup / "out").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                  "msgbox ok \"Settings conformance : 100.00%\"\n"
+                                  "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(certify.exitCode, 0) << certify.out << certify.err;
+  const auto verified = setup.host({(setup / "out/host.dxf").string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
+}
+
 // The Watermark Status window is modeless, so the user may go to another space while it is open:
 // its Verify Status checks the shown watermark's own layout, so a paper layout's certificate
 // reads unmodified (and stays valid) after a switch to the model space, whose entities it does
