@@ -54,8 +54,9 @@ std::vector<CString> DrawingsBelow(const CString& folder) {
 
 CBrandInfoSumDlg::Row BrandSummaryRow(const CString& path) {
   Acad::ErrorStatus status = Acad::eOk;
+  // The listing only reads: a drawing open in the editor (or in another program) is read too.
   const std::unique_ptr<AcDbDatabase> drawing =
-      acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
+      acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndAllShare, status);
   if (!drawing) return {path, L"Error accessing file.", CString()};
   if (!IsDrawingBranded(drawing.get())) return {path, CString(), CString()};
   const BrandInfo brand(drawing.get());

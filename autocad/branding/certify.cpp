@@ -161,6 +161,9 @@ void CertifyCurrentSpace(AcDbDatabase* database) {
     }
     if (!PrepareCertificationBlock(database, record)) return;
     TakeMarkerCell(cell);
+    // The watermark replaced shows the new block from here on, so the checksums below are
+    // those of the drawing without its earlier certificate block.
+    if (replacing && !userPlaces) MoveWatermarkToBlock(cell.entityId, record.blockname, database);
     StampOrigin(record);
     record.layout = AcadGfxGetLayoutNameOfBlock(database, database->currentSpaceId());
     ComputeRecordChecksums(record, database->currentSpaceId());

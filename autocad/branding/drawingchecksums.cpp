@@ -466,7 +466,9 @@ void DrawingChecksumData::ReadXrefChecksums(AcDbDatabase* database, const CStrin
       info.lastModTime = known->second.lastModTime;
     } else {
       Acad::ErrorStatus status = Acad::eOk;
-      std::unique_ptr<AcDbDatabase> side = acadgfx::ReadSideDatabase(info.fullPath, AcDbDatabase::kForReadAndReadShare, status);
+      // Only read, so also while the xref is open in the editor: its file is checksummed then too.
+      std::unique_ptr<AcDbDatabase> side =
+          acadgfx::ReadSideDatabase(info.fullPath, AcDbDatabase::kForReadAndAllShare, status);
       if (!side) continue;
       DrawingChecksumData xref;
       xref.SetExclusions(layerPattern, blockPattern, xrefPattern);

@@ -111,6 +111,32 @@ bool AppendNew(AcDbDatabase* database, AcDbObjectId blockId, const watermarkData
 
 AcDbObjectId LastPlacedWatermarkId() { return LastPlaced(); }
 
+bool MoveWatermarkToBlock(AcDbObjectId watermarkId, const CString& blockName, AcDbDatabase* database) {
+  try {
+    CertEntityChangeScope change(database);
+    AcDbBlockTableRecord* block = AcadGfxOpenBlockRecord(database, blockName);
+    if (block == nullptr) return false;
+    const AcDbObjectId blockId = block->objectId();
+    block->close();
+    AcDbObjectId previous;
+    {
+      acadgfx::Opened<KnDbWatermark> watermark;
+      if (watermark.open(watermarkId, AcDb::kForWrite) != Acad::eOk) return false;
+      previous = watermark->blockTableRecord();
+      watermark->setProtected(false);
+      watermark->setBlockTableRecord(blockId);
+      watermark->setProtected(true);
+    }
+    if (previous != blockId && !previous.isNull() && AcadGfxGetBlockReferenceIds(previous).empty()) {
+      acadgfx::Opened<AcDbBlockTableRecord> unused;
+      if (unused.open(previous, AcDb::kForWrite) == Acad::eOk) unused->erase();
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool PlaceWatermark(watermarkDataContainer record, const AcGeScale3d& scale, const AcGePoint3d& position,
                     double rotation, AcDbObjectId existingWatermark, bool regen, AcDbDatabase* database) {
   LastPlaced() = AcDbObjectId();

@@ -15,6 +15,11 @@
 // carries the record.
 bool PlaceWatermark(watermarkDataContainer record, const AcGeScale3d& scale, const AcGePoint3d& position,
                     double rotation, AcDbObjectId existingWatermark, bool regen, AcDbDatabase* database = nullptr);
+// Points the existing watermark at the block of the name and erases the block it showed before
+// once nothing refers to it any more, so that a replacement leaves no earlier certificate; run
+// before the replacement's checksums are taken, which cover every block. False when the
+// watermark or the block cannot be opened.
+bool MoveWatermarkToBlock(AcDbObjectId watermarkId, const CString& blockName, AcDbDatabase* database);
 // The watermark the last successful placement wrote; null after a failed one.
 AcDbObjectId LastPlacedWatermarkId();
 // Erases the watermark (open for read; closed by this call) and, when asked, its block

@@ -24,12 +24,27 @@ std::optional<CString> FeatureTableOfDatabaseTable(const CString& databaseTable)
   return databaseTable.Mid(kPrefixLength);
 }
 
+namespace {
+
+// The characters that part the names of a list setting.
+bool IsListSeparator(wchar_t c) {
+  return c == L',' || c == L';' || c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+}  // namespace
+
 bool IsTableDisallowed(const CString& table, const CString& disallowedSetting) {
   CString needle = L"TABLE_" + table;
   needle.MakeUpper();
   CString haystack = disallowedSetting;
   haystack.MakeUpper();
-  return haystack.Find(needle) >= 0;
+  // A whole name of the list: Table_Roads there does not hide Road.
+  for (int at = haystack.Find(needle); at >= 0; at = haystack.Find(needle, at + 1)) {
+    const int end = at + needle.GetLength();
+    const bool starts = at == 0 || IsListSeparator(haystack[at - 1]);
+    if (starts && (end == haystack.GetLength() || IsListSeparator(haystack[end]))) return true;
+  }
+  return false;
 }
 
 bool ContainsExactly(const std::vector<CString>& names, const CString& name) {

@@ -17,8 +17,8 @@ std::vector<CString> SplitTableNames(const CString& text);
 // "Table_" (any case); nullopt for any other table.
 std::optional<CString> FeatureTableOfDatabaseTable(const CString& databaseTable);
 
-// True when "TABLE_" + the name, in upper case, occurs anywhere in the upper-cased setting.
-// It is a substring test by design: "Table_Roads" in the setting hides Road as well.
+// True when "TABLE_" + the name is one of the names of the setting (parted by commas,
+// semicolons or blanks), without regard to case: "Table_Roads" there hides Roads, not Road.
 bool IsTableDisallowed(const CString& table, const CString& disallowedSetting);
 
 bool ContainsExactly(const std::vector<CString>& names, const CString& name);

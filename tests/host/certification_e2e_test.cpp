@@ -354,6 +354,31 @@ TEST(CertificationE2E, ACertificationTheUserCancelsEndsQuietlyAndKeepsTheWaterma
   }
 }
 
+// Certifying again by hand over the user's own watermark (Yes to the replace question) rewrites
+// that watermark with a newly numbered certification block; the block it showed before, which
+// nothing shows any more, goes with its old texts, and the drawing verifies after a reload.
+TEST(CertificationE2E, ACertificationReplacingTheWatermarkLeavesNoEarlierBlock) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out/again").string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                                            "msgbox yes \"Choosing Yes will replace existing watermark.\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path again = setup / "out/again/plan.dxf";
+  const std::string watermarks = Watermarks(again);
+  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 insert=150,10 "), std::string::npos) << watermarks;
+  EXPECT_EQ(watermarks.find("watermark ", 1), std::string::npos) << "one watermark\n" << watermarks;
+  nwtest::writeText(setup / "blocks.py", "import sys, ezdxf\n"
+                                         "print(' '.join(b.name for b in ezdxf.readfile(sys.argv[1]).blocks "
+                                         "if b.name.startswith('CERTIFIED')))\n");
+  const auto listed = nwtest::runPython(setup / "blocks.py", {again.string()});
+  EXPECT_EQ(listed.out, "CERTIFIED002\n") << listed.out << listed.err;
+  const auto verified = setup.host({again.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+}
+
 // The certification block or the marker cell cancelled at its insertion point: the command it
 // was inserted for is cancelled with it, so the script stops there (the line after it is not
 // drawn) and nothing is saved.
@@ -418,6 +443,34 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
             std::string::npos);
 
   const auto verified = setup.host({resaved.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
+}
+
+// The certificate of a drawing with an xref covers the xref's file, whether or not that drawing is
+// open in the editor: certified while the xref is open, the drawing verifies once it is closed.
+TEST(CertificationE2E, AnXrefOpenWhileItsHostIsCertifiedIsCoveredAsWhenClosed) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_xref.py";
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "part = ezdxf.new('R2018')\npart.modelspace().add_line((0, 0), (10, 0))\n"
+                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1] + '/part.dxf', 'PART')\n"
+                            "host.modelspace().add_blockref('PART', (0, 0))\n"
+                            "host.modelspace().add_line((0, 5), (10, 5))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
+  const fs::path in = setup / "in";
+  fs::create_directories(in);
+  const auto made = nwtest::runPython(script, {in.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  // The drawing opened last is the current one.
+  const auto certify = setup.host({(in / "part.dxf").string(), (in / "host.dxf").string(), "-c", "QVSDBCONNECT", "-c",
+                                   "_watermark Create", "--save-as", (setup / "out").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                  "msgbox ok \"Settings conformance : 100.00%\"\n"
+                                  "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(certify.exitCode, 0) << certify.out << certify.err;
+  const auto verified = setup.host({(setup / "out/host.dxf").string(), "-c", "_watermark VErify"});
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
   EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;

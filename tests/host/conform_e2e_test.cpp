@@ -159,6 +159,24 @@ TEST(ConformE2E, RenamingKeepsTheDrawingInItsFolder) {
   }
 }
 
+// The table selection hides the tables the configuration disallows by their whole names: a
+// disallowed Table_Demos leaves the table Demo listed, a disallowed Table_Demo hides it.
+TEST(ConformE2E, TheTableSelectionHidesOnlyTheTablesDisallowedByName) {
+  for (const auto& [disallowed, listed] : {std::pair{"Table_Demos, Table_Roads", true}, std::pair{"table_demo", false}}) {
+    SCOPED_TRACE(disallowed);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config,
+                      nwtest::readText(config) + "_NORMWRIGHT_DISALLOWED_TABLE_NAMES=" + disallowed + "\n");
+    const auto drawing = setup.corpusCopy("colors.dxf");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                setup.loginAnswers("admin") + "window 4003\nshow\nclick IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(listed ? "4015 SysListView32 1 rows" : "4015 SysListView32 0 rows"), std::string::npos)
+        << run.out;
+  }
+}
+
 // Start shows the OFF and frozen layers that hold unmatched elements. A run that ends with the
 // window still open closes the drawing first: the window, closed after it, leaves the layers of
 // the drawing that is gone alone, and the run ends as it went, with exit status 0.

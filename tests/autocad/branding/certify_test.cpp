@@ -669,7 +669,7 @@ TEST_F(PositioningInsert, InteractiveCertificationUsesTheOneMarkerThenReplacesTh
   EXPECT_EQ(RecordOf(watermarkId, &position, &scale).blockname, L"CERT002");
   EXPECT_EQ(position, AcGePoint3d(12, 6, 0));
   EXPECT_EQ(scale, AcGeScale3d(2));
-  EXPECT_TRUE(AcadGfxBlockExists(drawing_, L"CERT001")) << "the old numbered block stays unreferenced";
+  EXPECT_FALSE(AcadGfxBlockExists(drawing_, L"CERT001")) << "the old numbered block, shown no more, goes";
   EXPECT_EQ(CollectWatermarkIds().size(), 1u);
 }
 

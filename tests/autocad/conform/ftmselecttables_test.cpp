@@ -69,13 +69,13 @@ TEST(TableNames, SplittingKeepsBlanksAndDropsEmptyParts) {
   for (const Case& c : cases) EXPECT_EQ(nw::conform::SplitTableNames(c.text), c.parts) << c.text;
 }
 
-// A substring test: the setting's Table_Rivers2 hides Rivers too.
-TEST(TableNames, DisallowedIsASubstringTestWithoutCase) {
+// Whole names without case: the setting's Table_Rivers2 does not hide Rivers.
+TEST(TableNames, DisallowedNamesAreWholeNamesWithoutCase) {
   struct Case {
     const wchar_t* table;
     bool hidden;
-  } cases[] = {{L"Roads", true},   {L"Road", true},   {L"roads", true},
-               {L"Roads2", false}, {L"Rivers", true}, {L"Canals", false}};
+  } cases[] = {{L"Roads", true},   {L"Road", false},   {L"roads", true}, {L"Roads2", false},
+               {L"Rivers", false}, {L"Rivers2", true}, {L"Canals", false}};
   for (const Case& c : cases)
     EXPECT_EQ(nw::conform::IsTableDisallowed(c.table, L"Table_Rivers2, table_roads"), c.hidden) << c.table;
 }
