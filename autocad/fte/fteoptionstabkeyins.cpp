@@ -90,12 +90,17 @@ void FTEOptionsTabKeyins::OnKillFocusKeyins() {
   std::wstring text;
   keyinsEdit_.GetWindowText(text);
   if (keyins_ == text.c_str()) return;
+  const CString shown = keyins_;
   keyins_ = text.c_str();
   if (feature_ == nullptr) return;
   feature_->AddDraftCommand(CString(), false);
+  // A line taken out of the text takes its setting with it; parsing alone would keep it set.
+  feature_->DropSettingsOfRemovedLines(shown, keyins_);
   feature_->MapCommandKeyins(keyins_);
   feature_->ParseKeyins(true);
   feature_->UpdateKeyins(kKeyinPrecision, false);
+  // The table now holds an edit: the editor asks about it at its close like any other.
+  if (CWnd* parent = GetParent()) parent->PostMessage(AcadFTEOptionsDialog::kFeatureChanged, 1, 0);
 }
 
 void FTEOptionsTabKeyins::OnKeyinsChanged() {

@@ -4,9 +4,10 @@
 //
 // Promises:
 // - Leaving the key-in edit (and typing, once the line being typed holds four characters)
-//   stores the text as the feature's key-ins through the command mapping and regenerates them;
-//   the same text again changes nothing. A read-only user's typing is replaced by the stored
-//   key-ins.
+//   stores the text as the feature's key-ins through the command mapping and regenerates them
+//   (a line taken out takes its setting with it), and tells the options dialog of the change
+//   (WM_USER+10, 1); the same text again changes nothing. A read-only user's typing is replaced
+//   by the stored key-ins.
 // - The icon name is stored when its text differs without regard to case (WM_USER+10, 1).
 // - "&Edit Command Mappings" runs the editor library of the program folder; a library that
 //   does not load is named in a message; once the library made its interface object the

@@ -523,6 +523,43 @@ TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegative
   }
 }
 
+// The User Commands tab's key-in text is the user's edit: a line taken out of it no longer sets
+// its value when the table is saved (Walls without its colour), and an edit of it alone is asked
+// about when the editor closes, and saved on Yes (Walls in colour 3).
+TEST(FeatureTableEditorE2E, TheKeyinTextTypedIsWhatTheSaveOrTheCloseKeeps) {
+  // The lines as the tab shows them, in the step language's quoting.
+  const std::string layer = R"((command \"-layer\" \"s\" \"WALLS\" \"\")\r\n)";
+  const std::string rest = R"((command \"-linetype\" \"s\" \"DASHED\" \"\")\r\n-lweight 0.50\r\n_line\r\n)";
+  struct Case {
+    std::string typed;   // the key-in text typed in place of the shown one
+    std::string ending;  // the steps after it
+    const char* keyins;  // Walls' key-ins stored then
+  };
+  const Case cases[] = {
+      {layer + rest, "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
+       "active level WALLS;active style DASHED;active weight 50;place line;"},
+      {layer + R"(-color 3\r\n)" + rest,
+       "close\nmsgbox yes \"Save changes to Feature Table:\"\nwindow 4090\nclick IDOK\n",
+       "active level WALLS;active color 3;active style DASHED;active weight 50;place line;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyins);
+    const nwtest::DefaultSetup setup;
+    std::string expected = storedRow(setup, "Walls");
+    const std::size_t keyins = expected.find("UserKeyin1='");
+    ASSERT_NE(keyins, std::string::npos) << expected;
+    const std::size_t end = expected.find('\'', keyins + 12);
+    expected.replace(keyins + 12, end - keyins - 12, c.keyins);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                       "window 4033\nselect 4113 1\nset 4119 \"" + c.typed +
+                                       "\"\nselect 4113 0\nwindow 4020\n" + c.ending);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(storedRow(setup, "Walls"), expected);
+  }
+}
+
 // The text styles of an interchange file replace the standard's as one step: a file whose
 // styles the database refuses part-way (a name given twice, which the style table's unique
 // index refuses) leaves the standard's text styles, and everything else, as they were, and the

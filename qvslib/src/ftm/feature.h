@@ -115,6 +115,8 @@ class Feature : public CObject {
   void ParseKeyins(bool viaMapping);
   // One keyword (any case) and its value into the symbology; an unknown keyword changes nothing.
   void ApplyKeyinSetting(const CString& keyword, const CString& value, bool viaMapping);
+  // The setting of one keyword (any case) no longer applies: its check slot is cleared.
+  void ClearKeyinSetting(const CString& keyword);
   // append: adds a command not yet listed (without case) while the list stays under 1024
   // characters; else replaces the list with a text shorter than 1024 characters. True when taken.
   bool AddDraftCommand(const CString& text, bool append);
@@ -140,6 +142,9 @@ class Feature : public CObject {
   void MarkKeyinsStored();
   // Host command lines (CR LF separated) into the keyin text; false without Commands.
   bool MapCommandKeyins(const CString& text);
+  // Host command lines typed in place of the ones shown (both CR LF separated): the setting of
+  // each mapped line taken out no longer applies, so the typed lines alone decide what is set.
+  void DropSettingsOfRemovedLines(const CString& shownLines, const CString& typedLines);
   // The drafting-command list of `symbology` as keyins, each followed by ";".
   CString MapDraftCommandsToKeyins(const FeatureSymbology& symbology) const;
   // One host value of a keyword into the standard's term; values that have none are listed in

@@ -256,6 +256,11 @@ void Feature::ApplyKeyinSetting(const CString& keyword, const CString& value, bo
   setting->apply(Symbology, KeyinValue(value, Commands, viaMapping));
 }
 
+void Feature::ClearKeyinSetting(const CString& keyword) {
+  const KeyinSetting* setting = FindSetting(keyword);
+  if (setting != nullptr && setting->slot != kNoSlot) Symbology.Check(setting->slot) = 0;
+}
+
 bool Feature::AddDraftCommand(const CString& text, bool append) {
   const CString list = TextOf(Symbology.cDraftCommandA);
   if (!append) {

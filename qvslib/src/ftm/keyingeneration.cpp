@@ -22,6 +22,28 @@
 
 namespace {
 
+// Calls visit(line, mapped, keyword, captured) for each CR LF-separated host command line of the
+// text (up to the first one shorter than two characters), with the keyin the mapping gives it.
+template <class Visit>
+void ForEachCommandLine(IFeatureCommands& commands, const CString& text, Visit visit) {
+  commands.lineText = text;
+  commands.pendingLines = text;
+  for (CString line = commands.PopNextLine(); line.GetLength() >= 2; line = commands.PopNextLine()) {
+    CString keyword, captured;
+    const bool mapped = commands.mapping && commands.mapping->FindKeyinForCommand(line, keyword, captured);
+    visit(line, mapped, keyword, captured);
+  }
+  commands.pendingLines.Empty();
+}
+
+// The keywords of the mapped lines of a host command text.
+std::vector<CString> CommandLineKeywords(IFeatureCommands& commands, const CString& text) {
+  std::vector<CString> keywords;
+  ForEachCommandLine(commands, text, [&](const CString&, bool mapped, const CString& keyword, const CString&) {
+    if (mapped) keywords.push_back(keyword);
+  });
+  return keywords;
+}
 
 CString Decimals(double value, int decimals) { return CString(nw::formatDoubleW(value, 'f', decimals).c_str()); }
 
@@ -451,12 +473,9 @@ bool Feature::AutocadValueToKeyinValue(const CString& keyword, const CString& va
 
 bool Feature::MapCommandKeyins(const CString& text) {
   if (!Commands) return false;
-  Commands->lineText = text;
-  Commands->pendingLines = text;
   CString keyins, unmapped;
-  for (CString line = Commands->PopNextLine(); line.GetLength() >= 2; line = Commands->PopNextLine()) {
-    CString keyword, captured;
-    if (Commands->mapping && Commands->mapping->FindKeyinForCommand(line, keyword, captured)) {
+  ForEachCommandLine(*Commands, text, [&](const CString& line, bool mapped, CString keyword, const CString& captured) {
+    if (mapped) {
       CString value = captured;
       AutocadValueToKeyinValue(keyword, captured, value, unmapped);
       if (std::iswalpha(static_cast<wint_t>(keyword[keyword.GetLength() - 1]))) keyword += L" ";
@@ -464,11 +483,20 @@ bool Feature::MapCommandKeyins(const CString& text) {
     } else {
       keyins += (line[0] == L';' ? line.Mid(1) : line) + L";";
     }
-  }
-  Commands->pendingLines.Empty();
+  });
   if (!unmapped.IsEmpty() && Commands->UserIsAdministrator())
     MessageBoxW(nullptr, CString(L"WARNING: The following values could not be mapped:\n") + unmapped, L"Normwright", MB_OK);
   Keyins = keyins;
   storedKeyinsSymbology_ = 0;  // the text is the user's now, no longer the stored one
   return true;
+}
+
+void Feature::DropSettingsOfRemovedLines(const CString& shownLines, const CString& typedLines) {
+  if (!Commands) return;
+  const std::vector<CString> typed = CommandLineKeywords(*Commands, typedLines);
+  for (const CString& keyword : CommandLineKeywords(*Commands, shownLines)) {
+    const bool kept = std::any_of(typed.begin(), typed.end(),
+                                  [&keyword](const CString& each) { return each.CompareNoCase(keyword) == 0; });
+    if (!kept) ClearKeyinSetting(keyword);
+  }
 }
