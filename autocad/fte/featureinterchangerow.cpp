@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/fte/interchangetable.h"
+#include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/feature.h"
@@ -75,10 +77,14 @@ constexpr ColumnSpec kColumns[] = {
 };
 static_assert(std::size(kColumns) == kFolderEndColumnCount);
 
+// The number in its column's fixed form (" 2.00"), or with every digit it needs when that form
+// reads back as another number (0.125 as " 0.12"), so an exported text imported again gives the
+// standard its numbers back.
 CString formatted(const wchar_t* format, double value) {
   CString text;
   text.Format(format, value);
-  return text;
+  if (nw::parseDouble(std::wstring_view(text.GetString())) == value) return text;
+  return CString(nw::formatDoubleShortest(value).c_str());
 }
 
 CString decimal(int value) { return IntToString(value); }

@@ -6,7 +6,8 @@
 // drafting commands are written in the standard's terms (through GlobalCommands and its
 // mapping); in AutoCAD format as the feature holds them. Free texts that would not stay one
 // cell (a comma outside brackets, a double quote) are written with each double quote as two
-// single quotes and enclosed in double quotes; DecodeTextCell undoes that.
+// single quotes and enclosed in double quotes; DecodeTextCell undoes that. Numbers take their
+// column's fixed decimals, or every digit they need when those would round them.
 //
 // ReadFeatureInterchangeRow reads the cells other than Type, Id and Parent Id into a new
 // feature: each field and its check flag (and range) is cleared, then set from a non-empty

@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/layertabledb.h"
 #include "qvslib/src/ftm/leadingnumbers.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-bool isCommandType(int type) { return type == -4 || type == 4; }
+// The raw types of a command feature; 4 is a line string, whose feature drafts its own command.
+bool isCommandType(int type) { return type == kRawTypeCommand || type == kRawTypeCommandAlt; }
 
 CString trimmed(CString text) { return text.Trim(); }
 

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
@@ -593,6 +595,53 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
                                        "msgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
+// one (so "2" and "2.000000" are one value) and the last word of a key-in without a number kept
+// as its value ("place line").
+std::vector<std::pair<std::string, std::variant<double, std::string>>> keyinValues(const std::string& keyins) {
+  std::vector<std::pair<std::string, std::variant<double, std::string>>> values;
+  std::istringstream items(keyins);
+  for (std::string item; std::getline(items, item, ';');) {
+    if (item.empty()) continue;
+    const std::size_t blank = item.rfind(' ');
+    const std::string keyword = item.substr(0, blank), value = blank == std::string::npos ? "" : item.substr(blank + 1);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (!value.empty() && *end == '\0') values.emplace_back(keyword, number);
+    else values.emplace_back(keyword, value);
+  }
+  return values;
+}
+
+// The demo table exported to an interchange file and imported back into itself: each feature's
+// copy has the feature's key-ins and values, the drafting command of the polyline feature
+// (element type 4, a line string, which is no command feature) and numbers the file's fixed
+// decimals would round (a hatch scale of 0.125, a text height of 0.09375) included.
+TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyinsAgain) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale "
+                     "0.125;'), 'active txheight 2.5;', 'active txheight 0.09375;');");
+  std::filesystem::create_directories(setup / "out");
+  const std::filesystem::path exported = setup / "out/demo.csv";
+  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
+                                     "\"\nclick 4441\nwindow 4020\ncommand 40003\nwindow 4334\nclick 4442\nfile \"" +
+                                     exported.string() + "\"\nclick 4441\nwindow 4020\ncommand 40022\nwindow 4090\n"
+                                     "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::istringstream pairs(setup.standardsSql(
+      "SELECT a.Feature || char(9) || a.UserKeyin1 || char(9) || b.UserKeyin1 FROM Table_Demo a JOIN Table_Demo b "
+      "ON a.Feature = b.Feature AND a.Id < b.Id WHERE a.Type IS NOT NULL ORDER BY a.Id;"));
+  int compared = 0;
+  for (std::string line; std::getline(pairs, line); ++compared) {
+    const std::size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    ASSERT_NE(second, std::string::npos) << line;
+    EXPECT_EQ(keyinValues(line.substr(second + 1)), keyinValues(line.substr(first + 1, second - first - 1))) << line;
+  }
+  EXPECT_EQ(compared, 7);
 }
 
 // A save the standards database cannot take (a file-size limit below the database's size): the
