@@ -483,11 +483,9 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
       const int prefix = list->FindString(-1, name.GetString());
       int found = exact;
       switch (option.value) {
+        // An empty style shows the style the command takes then; showing stores nothing.
         case kMlineStyleCombo:
-          if (found == CB_ERR && name.IsEmpty()) {
-            found = list->FindString(-1, L"STANDARD");
-            SetFieldText(field, record, L"STANDARD");
-          }
+          if (found == CB_ERR && name.IsEmpty()) found = list->FindString(-1, L"STANDARD");
           break;
         case kLeaderDimStyleCombo:
         case kMLeaderTextStyleCombo:

@@ -8,8 +8,8 @@
 // Promises:
 // - LoadFeature shows only the group of the feature's class (nothing for commands, separators
 //   and folders) and disables every input control while feature tables are read-only. Showing
-//   a feature never changes it, except that a used block scale of 0 is shown and stored as 1
-//   and a used empty multiline style as "STANDARD" (a mirrored scale and a negative angle stay).
+//   a feature never changes it, except that a used block scale of 0 is shown and stored as 1 (a
+//   mirrored scale and a negative angle stay); a used empty multiline style shows "STANDARD".
 // - Each change is stored in the current feature at once, the key-ins regenerated where the
 //   option asks, and WM_USER+10 posted to the parent (wParam 0: show the feature in every tab
 //   again; 1: this tab shows the change already). A number that does not read is refused with

@@ -501,25 +501,30 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
   }
 }
 
-// A block feature with a mirrored scale or a negative angle shown on its feature-type tab and then
-// edited elsewhere (its colour): the save keeps the scale and the angle as they were stored, since
-// showing a feature changes nothing in it.
-TEST(FeatureTableEditorE2E, ShowingABlockFeatureKeepsItsMirroredScaleAndNegativeAngle) {
+// A feature shown on its feature-type tab and then edited elsewhere (its colour): the save keeps
+// what the feature stored, since showing a feature changes nothing in it: a block feature's
+// mirrored scale or negative angle, a multiline feature's empty multiline style (the tab shows
+// STANDARD for it).
+TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
   struct Case {
-    const char* stored;  // the Valves key-in the case stores in place of the demo's
+    const char* feature;
+    const char* stored;  // the key-in the case stores in place of the demo's
     const char* demo;
   };
-  const Case cases[] = {{"active angle -45;", "active angle 90;"}, {"active pattern scale -1;", "active pattern scale 2;"}};
+  const Case cases[] = {{"Valves", "active angle -45;", "active angle 90;"},
+                        {"Valves", "active pattern scale -1;", "active pattern scale 2;"},
+                        {"Walls", "mlinestyle edit style ;place mline", "place line"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const nwtest::DefaultSetup setup;
     setup.standardsSql(std::string("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, '") + c.demo + "', '" +
-                       c.stored + "') WHERE Feature = 'Valves';");
+                       c.stored + "') WHERE Feature = '" + c.feature + "';");
     const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                   editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nwindow 4033\nselect 4113 0\n"
-                                                        "window 4020\nselect 4064 \"3\"\n"));
+                                   editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature +
+                                                            "\"\nwindow 4033\nselect 4113 0\nwindow 4020\nselect 4064 \"3\"\n"));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Valves';");
+    const std::string keyins =
+        setup.standardsSql(std::string("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = '") + c.feature + "';");
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
   }

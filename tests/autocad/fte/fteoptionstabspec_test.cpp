@@ -144,11 +144,11 @@ TEST_F(SpecPage, AReadOnlyTableDisablesEveryInput) {
   }
 }
 
-TEST_F(SpecPage, AnEmptyMultilineStyleBecomesStandard) {
+TEST_F(SpecPage, AnEmptyMultilineStyleShowsStandardAndStaysEmpty) {
   auto linear = MakeFeature(FEATURETYPE_LINEAR, L"_MLINE");
   linear->Symbology.Check(bCheckMlineStyle) = 1;
   Show(*linear);
-  EXPECT_EQ(TextOf(linear->Symbology.rec.elm.linear.cMlineStyleNameA), L"STANDARD");
+  EXPECT_EQ(TextOf(linear->Symbology.rec.elm.linear.cMlineStyleNameA), L"") << "showing stores nothing";
   EXPECT_EQ(SelectedText(Spec(), Spec::kMlineStyleCombo), L"Standard");
 }
 
