@@ -8,7 +8,9 @@
 // there is no path: reads give the defaults (no entries, open state 0, the default layout) and
 // nothing is written. Text files are CR LF text; the one-byte files are binary. A file that
 // cannot be read is skipped; each file is written whole or not at all, so one that cannot be
-// written (a full disk) keeps what the user had. Main thread only.
+// written (a full disk) keeps what the user had. The history and favorites lines of feature
+// tables that are not loaded are kept and written again after the loaded ones, so a session
+// with other tables takes nothing from them. Main thread only.
 #pragma once
 
 #include <string_view>
