@@ -193,14 +193,18 @@ void SavePaletteLists(CMyPaletteSet& draft) {
   WritePaletteLines(GetPaletteFilePath(L"history"), lines(draft.history, draft.otherTablesHistory));
 }
 
-std::vector<std::pair<int, int>> ReadTornOffFolders() {
+std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherTableLines) {
   std::vector<std::pair<int, int>> folders;
   int table = -1;
+  bool otherTable = false;
   for (const CString& line : ReadLines(GetPaletteFilePath(L"features.tof"))) {
     if (line.Left(13) == L"featuretable=") {
       table = FindPaletteTableIndex(line.Mid(13));
-    } else if (line.Left(8) == L"feature=" && table >= 0) {
-      folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      otherTable = table < 0 && line.GetLength() > 13;
+      if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
+    } else if (line.Left(8) == L"feature=") {
+      if (table >= 0) folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      else if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     }
   }
   return folders;
@@ -208,7 +212,8 @@ std::vector<std::pair<int, int>> ReadTornOffFolders() {
 
 void LoadTearOffFeatures(CMyPaletteSet& draft) {
   std::vector<std::pair<int, int>> done;
-  for (const auto& [table, id] : ReadTornOffFolders()) {
+  draft.otherTablesTornOff.clear();
+  for (const auto& [table, id] : ReadTornOffFolders(&draft.otherTablesTornOff)) {
     // A folder listed twice is torn off once, so its flag and its set agree.
     if (std::find(done.begin(), done.end(), std::pair(table, id)) != done.end()) continue;
     done.emplace_back(table, id);
@@ -228,5 +233,7 @@ void SaveTearOffFeatures(CMyPaletteSet& draft) {
       lines.push_back(line);
     }
   }
+  // The tables not loaded now follow with their folders, as they were read.
+  lines.insert(lines.end(), draft.otherTablesTornOff.begin(), draft.otherTablesTornOff.end());
   WritePaletteLines(GetPaletteFilePath(L"features.tof"), lines);
 }
