@@ -127,6 +127,8 @@ class CMyPaletteSet : public CAdUiPaletteSet {
   int currentTableIndex = 0;
   std::vector<PaletteFeatureRef> history;    // oldest first, at most 10
   std::vector<PaletteFeatureRef> favorites;  // in the order of adding
+  // The files' entry lines of feature tables not loaded now, kept to be written again.
+  std::vector<CString> otherTablesHistory, otherTablesFavorites, otherTablesTornOff;
   std::vector<PaletteFeatureItem> allFeatures;
   std::vector<int> backList;
   std::vector<int> forwardList;

@@ -1,6 +1,7 @@
 #include "autocad/paletteset/palettestatefiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <sstream>
@@ -50,19 +51,40 @@ int LeadingNumber(const CString& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-// "featuretable=%s,feature=%d": the table index of a loaded table and the feature id.
-bool ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
+enum class EntryLine { kLoadedTable, kOtherTable, kNone };
+
+// "featuretable=%s,feature=%d": the table index of a loaded table and the feature id; the line of
+// a table that is not loaded is told apart, so that it can be kept.
+EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
   CString text = line;
   const int feature = text.Find(L",feature=");
-  if (feature < 0) return false;
+  if (feature < 0) return EntryLine::kNone;
   const int id = LeadingNumber(text.Mid(feature + 9));
   text = text.Left(feature);
   const int table = text.Find(L"featuretable=");
-  if (table < 0) return false;
-  const int index = FindPaletteTableIndex(text.Mid(table + 13));
-  if (index < 0) return false;
+  if (table < 0) return EntryLine::kNone;
+  const CString name = text.Mid(table + 13);
+  const int index = FindPaletteTableIndex(name);
+  if (index < 0) return name.IsEmpty() ? EntryLine::kNone : EntryLine::kOtherTable;
   ref = PaletteFeatureRef{index, id};
-  return true;
+  return EntryLine::kLoadedTable;
+}
+
+// The entries of loaded tables (at most `limit`) into `entries`, the lines of other tables into
+// `others`.
+void LoadEntryLines(const CString& fileName, std::size_t limit, std::vector<PaletteFeatureRef>& entries,
+                    std::vector<CString>& others) {
+  others.clear();
+  for (const CString& line : ReadLines(GetPaletteFilePath(fileName))) {
+    PaletteFeatureRef ref;
+    switch (ParseEntryLine(line, ref)) {
+      case EntryLine::kLoadedTable:
+        if (entries.size() < limit) entries.push_back(ref);
+        break;
+      case EntryLine::kOtherTable: others.push_back(line); break;
+      case EntryLine::kNone: break;
+    }
+  }
 }
 
 std::vector<CString> EntryLines(const std::vector<PaletteFeatureRef>& entries) {
@@ -156,29 +178,33 @@ void WriteOpenStateFile(const CString& fileName, BYTE value) {
 }
 
 void LoadPaletteLists(CMyPaletteSet& draft) {
-  for (const CString& line : ReadLines(GetPaletteFilePath(L"history"))) {
-    PaletteFeatureRef ref;
-    if (ParseEntryLine(line, ref) && draft.history.size() < 10) draft.history.push_back(ref);
-  }
-  for (const CString& line : ReadLines(GetPaletteFilePath(L"favorites"))) {
-    PaletteFeatureRef ref;
-    if (ParseEntryLine(line, ref)) draft.favorites.push_back(ref);
-  }
+  LoadEntryLines(L"history", 10, draft.history, draft.otherTablesHistory);
+  LoadEntryLines(L"favorites", SIZE_MAX, draft.favorites, draft.otherTablesFavorites);
 }
 
 void SavePaletteLists(CMyPaletteSet& draft) {
-  WritePaletteLines(GetPaletteFilePath(L"favorites"), EntryLines(draft.favorites));
-  WritePaletteLines(GetPaletteFilePath(L"history"), EntryLines(draft.history));
+  // The entries of the tables not loaded now follow, as they were read.
+  auto lines = [](const std::vector<PaletteFeatureRef>& entries, const std::vector<CString>& others) {
+    std::vector<CString> all = EntryLines(entries);
+    all.insert(all.end(), others.begin(), others.end());
+    return all;
+  };
+  WritePaletteLines(GetPaletteFilePath(L"favorites"), lines(draft.favorites, draft.otherTablesFavorites));
+  WritePaletteLines(GetPaletteFilePath(L"history"), lines(draft.history, draft.otherTablesHistory));
 }
 
-std::vector<std::pair<int, int>> ReadTornOffFolders() {
+std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherTableLines) {
   std::vector<std::pair<int, int>> folders;
   int table = -1;
+  bool otherTable = false;
   for (const CString& line : ReadLines(GetPaletteFilePath(L"features.tof"))) {
     if (line.Left(13) == L"featuretable=") {
       table = FindPaletteTableIndex(line.Mid(13));
-    } else if (line.Left(8) == L"feature=" && table >= 0) {
-      folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      otherTable = table < 0 && line.GetLength() > 13;
+      if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
+    } else if (line.Left(8) == L"feature=") {
+      if (table >= 0) folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      else if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     }
   }
   return folders;
@@ -186,7 +212,8 @@ std::vector<std::pair<int, int>> ReadTornOffFolders() {
 
 void LoadTearOffFeatures(CMyPaletteSet& draft) {
   std::vector<std::pair<int, int>> done;
-  for (const auto& [table, id] : ReadTornOffFolders()) {
+  draft.otherTablesTornOff.clear();
+  for (const auto& [table, id] : ReadTornOffFolders(&draft.otherTablesTornOff)) {
     // A folder listed twice is torn off once, so its flag and its set agree.
     if (std::find(done.begin(), done.end(), std::pair(table, id)) != done.end()) continue;
     done.emplace_back(table, id);
@@ -206,5 +233,7 @@ void SaveTearOffFeatures(CMyPaletteSet& draft) {
       lines.push_back(line);
     }
   }
+  // The tables not loaded now follow with their folders, as they were read.
+  lines.insert(lines.end(), draft.otherTablesTornOff.begin(), draft.otherTablesTornOff.end());
   WritePaletteLines(GetPaletteFilePath(L"features.tof"), lines);
 }

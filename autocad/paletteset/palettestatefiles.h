@@ -8,7 +8,9 @@
 // there is no path: reads give the defaults (no entries, open state 0, the default layout) and
 // nothing is written. Text files are CR LF text; the one-byte files are binary. A file that
 // cannot be read is skipped; each file is written whole or not at all, so one that cannot be
-// written (a full disk) keeps what the user had. Main thread only.
+// written (a full disk) keeps what the user had. The history, favorites and torn-off folder
+// lines of feature tables that are not loaded are kept and written again after the loaded ones,
+// so a session with other tables takes nothing from them. Main thread only.
 #pragma once
 
 #include <string_view>
@@ -45,5 +47,6 @@ void SavePaletteLists(CMyPaletteSet& draft);
 void LoadTearOffFeatures(CMyPaletteSet& draft);
 void SaveTearOffFeatures(CMyPaletteSet& draft);
 
-// The torn-off folders file's lines as (table index, folder id) of loaded tables, in order.
-std::vector<std::pair<int, int>> ReadTornOffFolders();
+// The torn-off folders file's lines as (table index, folder id) of loaded tables, in order;
+// with otherTableLines, the lines of the tables not loaded are added there.
+std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherTableLines = nullptr);

@@ -197,4 +197,29 @@ TEST(Drafting, PaletteListsThatCannotBeWrittenKeepTheEarlierOnes) {
   }
 }
 
+// The favorites, the history and the torn-off folders hold features of every table the user
+// drafts from; a session that opens another table (the standard's second table "Site" stays
+// closed here) keeps the closed table's lines when it writes the lists again, at a feature
+// drafted and at its end.
+TEST(Drafting, TheListsOfATableNotOpenedStayWhenAnotherIsDraftedFrom) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("CREATE TABLE Table_Site AS SELECT * FROM Table_Demo; UPDATE Table_Site SET Feature = 'Site' "
+                     "WHERE Id = 0; CREATE TABLE iTable_Site AS SELECT * FROM iTable_Demo;");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const std::string line = "click IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n";
+  const std::vector<std::string> args{drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+  // A first session makes the user's cache folder, as for any user who drafted before.
+  const auto first = setup.host(args, draftingAnswers(setup, {line}));
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=5\r\nfeaturetable=Site,feature=6\r\n");
+  nwtest::writeText(cache / "history", "featuretable=Site,feature=4\r\n");
+  nwtest::writeText(cache / "features.tof", "featuretable=Demo\r\nfeaturetable=Site\r\nfeature=4\r\n");
+  const auto result = setup.host(args, draftingAnswers(setup, {line}));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\nfeaturetable=Site,feature=6\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=3\r\nfeaturetable=Site,feature=4\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "features.tof"), "featuretable=Demo\r\nfeaturetable=Site\r\nfeature=4\r\n");
+}
+
 }  // namespace

@@ -45,7 +45,6 @@ std::vector<CString> CommandLineKeywords(IFeatureCommands& commands, const CStri
   return keywords;
 }
 
-
 CString Decimals(double value, int decimals) { return CString(nw::formatDoubleW(value, 'f', decimals).c_str()); }
 
 // At most 13 decimals, trailing zeros and a trailing point removed: 2.5, 3, 0.3333333333333.

@@ -68,7 +68,9 @@ TEST_F(PaletteStateFiles, EntryLinesLoadTenHistoryEntriesAndMissingIdsAsZero) {
   ASSERT_EQ(Draft().history.size(), 10u);
   EXPECT_EQ(Draft().history.back(), (PaletteFeatureRef{0, 10}));
   EXPECT_EQ(Draft().favorites, (std::vector<PaletteFeatureRef>{{1, 0}, {1, 2}}))
-      << "no id reads 0; lines without a table or of a table not loaded are dropped";
+      << "no id reads 0; lines without a table or of a table not loaded are left out";
+  EXPECT_EQ(Draft().otherTablesFavorites, (std::vector<CString>{L"featuretable=Gone,feature=1"}))
+      << "the line of a table not loaded is kept for the next save";
 }
 
 TEST_F(PaletteStateFiles, AFolderListedTwiceIsTornOffOnceAndStaysTornOff) {
