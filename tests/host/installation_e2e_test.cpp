@@ -37,6 +37,22 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
 }
 
+// A folder that holds a style.css of its own (a web site's, say): the export keeps it as it
+// was, and the page carries the report's style sheet in its head instead of linking that file.
+TEST(Installation, AnHtmlExportKeepsTheFoldersOwnStyleSheet) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  const fs::path own = setup / "out/style.css";
+  nwtest::writeText(own, "body { color: teal }\n");
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(own), "body { color: teal }\n");
+  const std::string text = nwtest::readText(page);
+  EXPECT_EQ(text.find("<link"), std::string::npos) << text;
+  EXPECT_NE(text.find("<HEAD><TITLE>Normwright File</TITLE>\r\n<style>\r\n@page jpage"), std::string::npos) << text;
+  EXPECT_NE(text.find("</style>\r\n</HEAD>"), std::string::npos) << text;
+}
+
 // The HTML export made again over the page of a first one, on a full disk (its CSV cannot be
 // written) or past a file-size limit (the report printer cannot write the page): the run fails
 // naming the page, which stays as the first export wrote it, with nothing beside it; the CSV
