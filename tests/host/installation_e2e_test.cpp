@@ -182,6 +182,21 @@ TEST(Installation, TheMappingEditorOpensFromTheFeatureTableEditorAndImportsARema
   EXPECT_TRUE(Has(nwtest::readText(setup / "server/config/commands.mapping"), "\n12 = DOORS\n"));
 }
 
+// Rules imported into pages not looked at yet are changes like typed ones: Cancel asks before it
+// drops them, and No keeps the editor open, whose Save then writes them.
+TEST(Installation, TheMappingEditorAsksBeforeCancelDropsAnImport) {
+  const nwtest::DefaultSetup setup;
+  const fs::path remap = setup / "in/remap.csv";
+  nwtest::writeText(remap, "%section,Levels\nLevel,DWGOutputLayer\n12,DOORS\n");
+  const fs::path mapping = setup / "server/config/commands.mapping";
+  const auto run = InTheEditor(setup, "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\nwindow 4035\n"
+                                      "click 40031\nwindow 107\ncommand \"MicroStation v8 Mapping Table\"\nfile \"" +
+                                          remap.string() + "\"\nclick IDCANCEL\nmsgbox no \"Your changes will be lost\"\n"
+                                          "click IDOK\nwindow 4020\ncommand 4710\nwindow 4090\nclick IDOK\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(nwtest::readText(mapping), "\n12 = DOORS\n"));
+}
+
 TEST(Installation, TheHatchPatternListHoldsThePatternsOfTheShippedFile) {
   const nwtest::DefaultSetup setup;
   // The demo standard's hatch feature: its pattern list is read from the host's acad.pat.
