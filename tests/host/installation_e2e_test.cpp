@@ -37,6 +37,25 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
 }
 
+// The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5
+// shows that colour's blue swatch in the Leaders table, not the violet of MicroStation's colour
+// table.
+TEST(Installation, AnHtmlExportShowsALeadersColourInAutocadColours) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("insert into Table_Demo (Feature, Description, Flags, Type, Id, ParentId, Match_Types, "
+                     "Special_Flags, UserKeyin1) values ('Callouts', '', 2, 47, 8, 0, '47', 258, "
+                     "'active level NOTES;active color 1;leader_linecolor 5;place leader')");
+  const fs::path page = setup / "out/demo.html";
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string text = nwtest::readText(page);
+  const std::size_t leaders = text.find(">Leaders</TD></TR></TABLE>");
+  ASSERT_NE(leaders, std::string::npos) << text;
+  const std::string table = text.substr(leaders);
+  EXPECT_NE(table.find("bgcolor='#0000ff'"), std::string::npos) << table;
+  EXPECT_EQ(table.find("bgcolor='#ff00ff'"), std::string::npos) << table;
+}
+
 // A folder that holds a style.css of its own (a web site's, say): the export keeps it as it
 // was, and the page carries the report's style sheet in its head instead of linking that file.
 TEST(Installation, AnHtmlExportKeepsTheFoldersOwnStyleSheet) {
