@@ -101,8 +101,10 @@ bool MappingTextLess(const CString& a, const CString& b) {
   return std::wstring_view(static_cast<LPCTSTR>(a)) < std::wstring_view(static_cast<LPCTSTR>(b));
 }
 
+// Every page's change counts, also one an import made on a page not looked at yet, so Cancel
+// asks before it drops it (the sheet clears the flags once it has loaded the file).
 void CBasePage::markChanged() {
-  if (shown_ && changeFlags_ != nullptr) *changeFlags_ |= 1;
+  if (changeFlags_ != nullptr) *changeFlags_ |= 1;
 }
 
 void CBasePage::SetValue(const CString& key, const CString& value) {

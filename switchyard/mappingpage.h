@@ -2,8 +2,9 @@
 // fixed properties (section, caption, inputs, headings, help texts, choice lists).
 //
 // A page keeps its entries in an ordered map for the sheet's whole life, one entry per key
-// compared without case (a new spelling replaces the old); the list shows them. Changes made once the page has
-// been shown set bit 0 of the sheet's change flags; loading and import of unshown pages don't.
+// compared without case (a new spelling replaces the old); the list shows them. Every change (an
+// edit, an import, also into a page not shown yet) sets bit 0 of the sheet's change flags;
+// loading the file fills the maps without changes.
 #pragma once
 
 #include <array>
@@ -58,16 +59,12 @@ class CBasePage {
   // The rows the list shows, sorted by the key column ascending.
   std::vector<std::pair<CString, CString>> ListRows() const;
 
-  bool shown() const { return shown_; }
-  void setShown() { shown_ = true; }
-
  private:
   void markChanged();
 
   const PageSpec& spec_;
   int* changeFlags_;
   MappingMap m_map;
-  bool shown_ = false;
 };
 
 }  // namespace nw::switchyard

@@ -120,7 +120,6 @@ BOOL CCMSheet::OnInitDialog() {
 void CCMSheet::showPage(int tab) {
   currentTab_ = tab;
   CBasePage& page = current();
-  page.setShown();
   const PageSpec& spec = page.spec();
   SetDlgItemText(kLabel, spec.label);
   auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));

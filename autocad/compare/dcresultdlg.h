@@ -177,6 +177,7 @@ class CDcResultDlg : public CDialog {
   // it is closed or the user said No.
   AcApDocument* DocumentToSave(const CString& fileName);
   void MergeAction(std::uint32_t operation);
+  void ReportFailedMerge(const DcMergeItem& item, std::uint32_t operation);
   void SetSlidersFromZoomFactor();
 
   int keepFocus_ = 0;

@@ -7,6 +7,7 @@
 #include "autocad/reports/dccomautomation.h"
 #include "autocad/reports/dcdocumentview.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -94,7 +95,10 @@ void CDcResultDlg::MergeAction(std::uint32_t operation) {
     }
     if (!mergeHistory_.BothDrawingsOpen()) return;
     mergeHistory_.Perform({{item, operation}});
-    if (!item->fixed) return;
+    if (!item->fixed) {
+      ReportFailedMerge(*item, operation);
+      return;
+    }
     UpdateFixedCount();
     const int row = FindMergeItemRow(item);
     if (row < 0) return;
@@ -102,6 +106,20 @@ void CDcResultDlg::MergeAction(std::uint32_t operation) {
     mergeList_.SetRowTextColor(row, operation == 1 ? kCopiedToTwo : kCopiedToOne);
   } catch (...) {
   }
+}
+
+// A copy or deletion that changed nothing says which item it could not handle, and the run
+// fails with it.
+void CDcResultDlg::ReportFailedMerge(const DcMergeItem& item, std::uint32_t operation) {
+  const CString what = item.kind == L"DCENTDATA" ? CString(L"element")
+                       : item.kind == L"LAYER"   ? CString(L"layer")
+                                                 : CString(L"layout");
+  CString name = item.name;
+  if (item.kind == L"DCENTDATA") name.MakeLower();
+  const CString text = (operation == 3 ? L"Can not delete " : L"Can not copy ") + what + L" '" + name + L"'" +
+                       (operation == 1 ? L" to file two." : operation == 2 ? L" to file one." : L".");
+  MainFrameMessage(text.GetString(), MB_OK | MB_ICONERROR);
+  nw::ed::commandProcessor().noteFailed(text.GetString());
 }
 
 void CDcResultDlg::OnCopyOneToTwo() { MergeAction(1); }

@@ -587,10 +587,12 @@ std::optional<VarValue> getSysVar(std::wstring_view name) {
 }
 
 std::optional<VarValue> getSysVar(std::wstring_view name, AcDbDatabase& database) {
-  AcDbDatabase* const previous = std::exchange(readDrawing, &database);
-  auto value = getSysVar(name);
-  readDrawing = previous;
-  return value;
+  // Set back however the read ends.
+  struct Reading {
+    AcDbDatabase* previous;
+    ~Reading() { readDrawing = previous; }
+  } reading{std::exchange(readDrawing, &database)};
+  return getSysVar(name);
 }
 
 int setSysVar(std::wstring_view name, const VarValue& given) {

@@ -126,6 +126,31 @@ TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
   }
 }
 
+// A copy that cannot be made says so and fails the run: drawing two already has a layout of
+// the name of drawing one's "Sheet1" in other letters ("SHEET1"), which layout names do not tell
+// apart, so Sheet1 cannot be copied there.
+TEST(CompareE2E, AMergeThatCannotBeMadeSaysSoAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, layout in ((sys.argv[1], 'Sheet1'), (sys.argv[2], 'SHEET1')):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.layouts.new(layout).add_line((0, 0), (5, 5))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const std::string line = "Can not copy layout 'Sheet1' to file two.";
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\n" +
+                              "click 5214\nmsgbox ok \"" + line + "\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(".dxf: " + line), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+}
+
 // Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
 // a line on its own layer B and a circle elsewhere on its SHARED of another colour. The Merge
 // page lists layers A, SHARED, B (rows 0 to 2), then one's circle, two's circle and two's line

@@ -37,6 +37,41 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
 }
 
+// The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5
+// shows that colour's blue swatch in the Leaders table, not the violet of MicroStation's colour
+// table.
+TEST(Installation, AnHtmlExportShowsALeadersColourInAutocadColours) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("insert into Table_Demo (Feature, Description, Flags, Type, Id, ParentId, Match_Types, "
+                     "Special_Flags, UserKeyin1) values ('Callouts', '', 2, 47, 8, 0, '47', 258, "
+                     "'active level NOTES;active color 1;leader_linecolor 5;place leader')");
+  const fs::path page = setup / "out/demo.html";
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string text = nwtest::readText(page);
+  const std::size_t leaders = text.find(">Leaders</TD></TR></TABLE>");
+  ASSERT_NE(leaders, std::string::npos) << text;
+  const std::string table = text.substr(leaders);
+  EXPECT_NE(table.find("bgcolor='#0000ff'"), std::string::npos) << table;
+  EXPECT_EQ(table.find("bgcolor='#ff00ff'"), std::string::npos) << table;
+}
+
+// A folder that holds a style.css of its own (a web site's, say): the export keeps it as it
+// was, and the page carries the report's style sheet in its head instead of linking that file.
+TEST(Installation, AnHtmlExportKeepsTheFoldersOwnStyleSheet) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  const fs::path own = setup / "out/style.css";
+  nwtest::writeText(own, "body { color: teal }\n");
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(own), "body { color: teal }\n");
+  const std::string text = nwtest::readText(page);
+  EXPECT_EQ(text.find("<link"), std::string::npos) << text;
+  EXPECT_NE(text.find("<HEAD><TITLE>Normwright File</TITLE>\r\n<style>\r\n@page jpage"), std::string::npos) << text;
+  EXPECT_NE(text.find("</style>\r\n</HEAD>"), std::string::npos) << text;
+}
+
 // The HTML export made again over the page of a first one, on a full disk (its CSV cannot be
 // written) or past a file-size limit (the report printer cannot write the page): the run fails
 // naming the page, which stays as the first export wrote it, with nothing beside it; the CSV
@@ -164,6 +199,21 @@ TEST(Installation, TheMappingEditorOpensFromTheFeatureTableEditorAndImportsARema
                                       "window 4020\ncommand 4710\nwindow 4090\nclick IDOK\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(Has(nwtest::readText(setup / "server/config/commands.mapping"), "\n12 = DOORS\n"));
+}
+
+// Rules imported into pages not looked at yet are changes like typed ones: Cancel asks before it
+// drops them, and No keeps the editor open, whose Save then writes them.
+TEST(Installation, TheMappingEditorAsksBeforeCancelDropsAnImport) {
+  const nwtest::DefaultSetup setup;
+  const fs::path remap = setup / "in/remap.csv";
+  nwtest::writeText(remap, "%section,Levels\nLevel,DWGOutputLayer\n12,DOORS\n");
+  const fs::path mapping = setup / "server/config/commands.mapping";
+  const auto run = InTheEditor(setup, "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\nwindow 4035\n"
+                                      "click 40031\nwindow 107\ncommand \"MicroStation v8 Mapping Table\"\nfile \"" +
+                                          remap.string() + "\"\nclick IDCANCEL\nmsgbox no \"Your changes will be lost\"\n"
+                                          "click IDOK\nwindow 4020\ncommand 4710\nwindow 4090\nclick IDOK\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(nwtest::readText(mapping), "\n12 = DOORS\n"));
 }
 
 TEST(Installation, TheHatchPatternListHoldsThePatternsOfTheShippedFile) {

@@ -43,12 +43,12 @@ TEST(ListOrder, ChoiceListsOfTheComboPages) {
   EXPECT_EQ(acWeights.back(), CString(L"Default"));
 }
 
-TEST(ListOrder, ChangesCountOnlyOnShownPages) {
+TEST(ListOrder, ChangesCountOnEveryPage) {
   int flags = 0;
   CBasePage page(PageSpecs()[0], &flags);
   page.SetValue(L"a", L"1");
-  EXPECT_EQ(flags, 0);
-  page.setShown();
+  EXPECT_EQ(flags, 1);
+  flags = 0;
   page.SetValue(L"a", L"1");
   EXPECT_EQ(flags, 0);  // same value
   page.SetValue(L"a", L"2");

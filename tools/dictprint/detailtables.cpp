@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/cad/dbcolor.h"
 #include "tools/dictprint/cellformat.h"
 
 namespace nw::dictprint {
@@ -148,7 +149,12 @@ std::string WeightText(const std::string& index) {
   }
 }
 
-std::string PaletteColour(int number) {
+std::string PaletteColour(int number, const Vocabulary& vocabulary) {
+  if (vocabulary.autocad) {
+    if (number < 1 || number > 255) return {};
+    const std::uint32_t rgb = AcCmColor::rgbOfIndex(number);
+    return Format("%02x%02x%02x", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
   struct Rgb {
     int r, g, b;
   };
@@ -176,7 +182,7 @@ std::string ColourCell(const DictionaryEntry& entry, std::size_t row, const std:
     split.main = by->word;
     swatch = by->swatch;
   }
-  if (!swatch.empty()) swatch = PaletteColour(std::atoi(colour.c_str()));
+  if (!swatch.empty()) swatch = PaletteColour(std::atoi(colour.c_str()), vocabulary);
   return ColourTable(swatch.empty() ? split.main : std::string(), split.bracket, swatch);
 }
 

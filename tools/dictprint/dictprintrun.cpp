@@ -26,6 +26,11 @@ class WholeFile {
   WholeFile& operator=(const WholeFile&) = delete;
 
   std::FILE* stream() const { return stream_; }
+  // What was written; empty when it could not be gathered.
+  std::string_view text() {
+    if (!stream_ || std::fflush(stream_) != 0) return {};
+    return std::string_view(data_, size_);
+  }
   // Puts what was written in place of the file at `path`; false when it could not be written.
   bool commit(const std::string& path) {
     if (!stream_ || std::fflush(stream_) != 0) return false;
@@ -109,9 +114,17 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   } else if (WholeFile css; css.stream()) {
     PageWriter sheet(css.stream());
     WriteStyleSheet(sheet, known, previews.on);
-    // The link names the file as written, so it also resolves on case-sensitive file systems.
-    if (css.commit(LocalPath(FolderPart(config.outputPath) + "style.css")))
+    const std::string cssPath = LocalPath(FolderPart(config.outputPath) + "style.css");
+    std::string existing;
+    if (nw::readFile(cssPath, existing) && existing != css.text()) {
+      // A style.css of other rules beside the page (the folder's own, another report's) is kept
+      // as it is: the page carries the style sheet, itself a <style> block, in its head.
+      const std::string_view rules = css.text();
+      std::fwrite(rules.data(), 1, rules.size(), report.stream());
+    } else if (css.commit(cssPath)) {
+      // The link names the file as written, so it also resolves on case-sensitive file systems.
       out.write("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\" />");
+    }
   }
   out.write("</HEAD>\n");
   out.write("<BODY>\n");

@@ -92,7 +92,6 @@ void ConvertTextRow(RowConverter& r, std::vector<DictionaryLine>& out) {
     items = NameItems(r, style, "text feature with multiple textstyle names",
                       "text feature with multiple textstyle names (some are blank)");
   } else {
-    if (style.empty()) r.message("text feature with no linestyle name");
     items = {style};
   }
   const bool mixed = r.mixed("Text");

@@ -18,11 +18,16 @@ TEST(DetailTables, WeightsAndPalette) {
   } cases[] = {{"-3", "Default"}, {"-2", "ByBlock"}, {"-1", "ByLayer"}, {"0", "0.00"},
                {"1", "0.05"},     {"23", "2.11"},    {"24", "24"},      {"-4", "-4"}};
   for (const auto& c : cases) EXPECT_EQ(WeightText(c.index), c.shown) << c.index;
-  EXPECT_EQ(PaletteColour(3), "ff0000");
-  EXPECT_EQ(PaletteColour(1), "0000ff");
-  EXPECT_EQ(PaletteColour(6), "ff3f00");
-  EXPECT_EQ(PaletteColour(255), "000000");
-  EXPECT_EQ(PaletteColour(256), "");
+  const Vocabulary microstation{false}, autocad{true};
+  EXPECT_EQ(PaletteColour(3, microstation), "ff0000");
+  EXPECT_EQ(PaletteColour(1, microstation), "0000ff");
+  EXPECT_EQ(PaletteColour(6, microstation), "ff3f00");
+  EXPECT_EQ(PaletteColour(255, microstation), "000000");
+  EXPECT_EQ(PaletteColour(256, microstation), "");
+  EXPECT_EQ(PaletteColour(1, autocad), "ff0000");
+  EXPECT_EQ(PaletteColour(3, autocad), "00ff00");
+  EXPECT_EQ(PaletteColour(5, autocad), "0000ff");
+  EXPECT_EQ(PaletteColour(0, autocad), "");
 }
 
 // Writes one detail table of a dictionary made from `rows` and returns the page text.

@@ -156,6 +156,17 @@ TEST_F(ProgramTest, TheWorkbooksTextCopyLeavesTheUsersFiles) {
                                       "_tmp_out.csv", "dict.csv", "dict.log", "dict_tmp.csv", "make.py"}));
 }
 
+// The log names what a row lacks: a text feature without a text style is logged as such, once,
+// and not as a feature without a line style name.
+TEST_F(ProgramTest, TheLogNamesWhatATextFeatureLacks) {
+  nwtest::writeText(path("sheet.csv"), "Title\r\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC),Textstyle Name\r\n"
+                                       "Labels\r\nLabel,Text,Txt,2,0,0,\r\n");
+  ASSERT_EQ(nwtest::runProgram(program_, {path("sheet.csv").string(), path("dict.csv").string()}).exitCode, 0);
+  const std::string log = nwtest::readText(path("dict.log"));
+  EXPECT_NE(log.find("!!! Line Label,Text,Txt,2,0,0,, -> text feature with no textstyle\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("linestyle"), std::string::npos) << log;
+}
+
 // A dictionary that cannot be written whole (a file-size limit cuts it) leaves the dictionary
 // that was there, and the run fails.
 TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {

@@ -59,7 +59,7 @@ TEST(FeatureRows, KindsNamesAndKeyIns) {
 TEST(FeatureRows, LogMessages) {
   const auto emptyStyle = Convert({"N", "Text", "L1", "2", "0", "0", "", ""}).log;
   EXPECT_EQ(Count(emptyStyle, "-> text feature with no textstyle\n"), 1);
-  EXPECT_EQ(Count(emptyStyle, "-> text feature with no linestyle name\n"), 1);
+  EXPECT_EQ(Count(emptyStyle, "linestyle"), 0);
   EXPECT_EQ(emptyStyle.rfind("!!! Line N,Text,L1,2,0,0,,, -> ", 0), 0u);
 
   const auto mixedCell = Convert({"N", "Cell Symbol", "", "1", "", "0", "C1", ""}).log;
