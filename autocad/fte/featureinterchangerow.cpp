@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <string_view>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/namepatterns.h"
@@ -77,14 +76,10 @@ constexpr ColumnSpec kColumns[] = {
 };
 static_assert(std::size(kColumns) == kFolderEndColumnCount);
 
-// The number in its column's fixed form (" 2.00"), or with every digit it needs when that form
-// reads back as another number (0.125 as " 0.12"), so an exported text imported again gives the
-// standard its numbers back.
 CString formatted(const wchar_t* format, double value) {
   CString text;
   text.Format(format, value);
-  if (nw::parseDouble(std::wstring_view(text.GetString())) == value) return text;
-  return CString(nw::formatDoubleShortest(value).c_str());
+  return text;
 }
 
 // A number cell: `decimals` decimals padded to `width` as the columns are written, or every digit
