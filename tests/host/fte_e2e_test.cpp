@@ -622,6 +622,28 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// The sectioned CSV export puts a copy of the workbook template beside the file, named as the file
+// with ".xls": a workbook of that name already there (the user's own, or one filled since) is
+// kept, not replaced by the empty template without a word; where there is none the copy is made.
+TEST(FeatureTableEditorE2E, ACsvExportKeepsAWorkbookOfItsNameAndCopiesTheTemplateWhereThereIsNone) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "client/Samples");
+  nwtest::writeText(setup / "client/Samples/TemplateEng.xls", "the template");
+  std::filesystem::create_directories(setup / "out");
+  nwtest::writeText(setup / "out/demo.xls", "the user's workbook");
+  std::string steps;
+  for (const char* name : {"demo", "other"})
+    steps += "command 40032\nwindow 4334\nclick 4442\nfile \"" + (setup / "out").string() + "/" + name +
+             ".csv\"\nclick 4441\nwindow 4020\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\n" + steps + "close\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(nwtest::readText(setup / "out/demo.csv").find("[Features]"), std::string::npos);
+  EXPECT_EQ(nwtest::readText(setup / "out/demo.xls"), "the user's workbook");
+  EXPECT_EQ(nwtest::readText(setup / "out/other.xls"), "the template");
+}
+
 // The tree leaves out the same features after a save as when the editor opened: the groups named
 // "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
 // save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
