@@ -668,6 +668,25 @@ TEST(FeatureTableEditorE2E, AfterASaveTheTreeShowsTheFeaturesItShowedAtOpen) {
   }
 }
 
+// A drawing import of a file that holds no drawing says it cannot read the file and fails the
+// run, instead of ending as if it had imported; the standard is left as it was.
+TEST(FeatureTableEditorE2E, ADrawingImportOfAFileThatIsNoDrawingSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/notes.dxf";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "These are notes, not a drawing.\n");
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+          "window 5550\nclick 5562\nfile \"" + file.string() + "\"\nclick IDOK\n"
+          "msgbox ok \"Can not read the drawing file " + file.string() + ".\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("\": Can not read the drawing file " + file.string() + ".\n"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
