@@ -687,6 +687,34 @@ TEST(FeatureTableEditorE2E, ADrawingImportOfAFileThatIsNoDrawingSaysSoAndFails) 
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// A tool palette or layer state import of a file that does not read says so and fails the run,
+// instead of ending as if it had imported (the palette import even marked the table changed, so
+// closing asked to save an edit no one made); the standard is left as it was.
+TEST(FeatureTableEditorE2E, APaletteOrLayerStateImportOfAFileThatDoesNotReadSaysSoAndFails) {
+  struct Import {
+    std::string command, file, message;
+  };
+  for (const Import& import : std::vector<Import>{{"40076", "tools.xtp", "Can not read the tool palette file "},
+                                                  {"4062", "states.las", "Can not read the layer state file "}}) {
+    SCOPED_TRACE(import.file);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup.newDrawing("plan.dxf");
+    const auto file = setup / "in" / import.file;
+    nwtest::writeText(file, "These are notes, not an export.\n");
+    const std::string before = setup.standardsSql(".dump");
+    const std::string message = import.message + file.string() + ".";
+    const auto result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                       "select 4052 \"Demo\"\ncommand " + import.command + "\nfile \"" + file.string() +
+                                       "\"\nmsgbox ok \"" + message + "\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(": " + message + "\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("no step left"), std::string::npos) << result.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
