@@ -351,6 +351,26 @@ TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut
   EXPECT_EQ(dumpLines(setup), before);
 }
 
+// A dictionary import of a file that is no dictionary says so and fails the run, instead of ending
+// as if it had imported; the standard is left as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/notes.dict";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "These are notes, not a dictionary.\n");
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4058\n"
+          "file \"" + file.string() + "\"\nmsgbox ok \"is not a valid dictionary file.\"\n"
+          "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find(": The dictionary file " + file.string() + " could not be imported.\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // The rows of one feature table as the dump holds them, each with the table's name left out.
 std::vector<std::string> tableRows(const std::vector<std::string>& dump, const std::string& table) {
   const std::string start = "INSERT INTO " + table + " VALUES(";
