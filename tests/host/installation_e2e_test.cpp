@@ -79,6 +79,23 @@ TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTh
   }
 }
 
+// The HTML export with the report printer missing where the configuration names it says so and
+// fails the run, instead of ending as done with no page.
+TEST(Installation, AnHtmlExportWithoutItsReportPrinterFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path config = setup / "client/config/AutoCAD_Client.cfg";
+  std::string text = nwtest::readText(config);
+  const std::size_t line = text.find("HTMLReportEXE=");
+  ASSERT_NE(line, std::string::npos) << text;
+  text.replace(line, text.find('\n', line) - line, "HTMLReportEXE=" + (setup / "missing/dictprint").string());
+  nwtest::writeText(config, text);
+  const std::string message = "ERROR: Executable file not found at Executable Location defined in config.";
+  const auto run = InTheEditor(setup, "command 4052\nmsgbox ok \"" + message + "\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, ": " + message + "\n")) << run.err;
+  EXPECT_FALSE(Has(run.err, "left unused")) << run.err;
+}
+
 // The editor's dictionary export and its sectioned CSV export made again over a first one on a
 // full disk: the run fails naming the file, which stays as the first export wrote it, with
 // nothing beside it.
