@@ -1,9 +1,9 @@
 // The default set-up as a whole installation, tried as its administrator through nwhost: the
 // feature table editor's HTML export runs the build's report printer (an export that cannot be
-// written keeps the page exported before and fails the run), the command-mapping editor
-// is found in the build's folder and imports a remap file from its File menu, the hatch pattern
-// list shows the shipped patterns only, and the shipped LISP file defines the functions the
-// plug-in calls.
+// written keeps the page exported before and fails the run, as one without the printer fails it),
+// the command-mapping editor is found in the build's folder and imports a remap file from its
+// File menu, the hatch pattern list shows the shipped patterns only, and the shipped LISP file
+// defines the functions the plug-in calls.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
