@@ -57,9 +57,11 @@ void AcadFTEDialog::OnExportToCsv() {
   const std::filesystem::path folder =
       nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);
   const CString copy = WorkbookCopyPath(dialog.path);
+  // A workbook already there is the user's (or one filled since): it is opened, not replaced by
+  // the empty template, as no one was asked about it.
   std::error_code error;
   std::filesystem::copy_file(folder / "TemplateEng.xls", nw::pathFromWide(copy.GetString()),
-                             std::filesystem::copy_options::overwrite_existing, error);
+                             std::filesystem::copy_options::skip_existing, error);
   const CString parameter = L"\"" + copy + L"\"";
   ShellExecuteW(adsw_acadMainWnd(), L"open", L"Excel.exe", parameter.GetString(), nullptr, SW_SHOWNORMAL);
 }

@@ -13,6 +13,7 @@
 #include "autocad/fte/importfilechoice.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/acutads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -150,6 +151,10 @@ void AcadFTEDialog::OnImportDictionary() {
     if (!result.imported.empty()) message.Format(L"File(s) %s imported successfully.", PathLines(result.imported).GetString());
     if (!result.skipped.empty()) message += L"File(s) not imported:" + PathLines(result.skipped);
     MessageBoxW(GetSafeHwnd(), message.GetString(), kTitle, MB_OK);
+    // A file left out fails the command, whatever the others gave.
+    if (!result.skipped.empty())
+      nw::ed::commandProcessor().noteFailed(
+          (L"The dictionary file " + result.skipped.front() + L" could not be imported.").GetString());
   } catch (const std::exception&) {
     MessageBoxW(nullptr, L"Unknow error during import from dict file!!!", kTitle, MB_OK | MB_ICONERROR);
   }

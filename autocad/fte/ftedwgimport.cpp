@@ -25,6 +25,7 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -135,8 +136,12 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
   const std::unique_ptr<AcDbDatabase> drawing =
       acadgfx::ReadSideDatabase(options.path, AcDbDatabase::kForReadAndReadShare, status);
   if (drawing == nullptr) {
-    if (status == Acad::eFileSharingViolation)
-      MessageBoxW(GetSafeHwnd(), L"Can not import Drawing File while AutoCAD has it open", kTitle, MB_OK | MB_ICONERROR);
+    // Any drawing that does not read is told and fails the command, not only one held open.
+    const CString message = status == Acad::eFileSharingViolation
+                                ? CString(L"Can not import Drawing File while AutoCAD has it open")
+                                : L"Can not read the drawing file " + options.path + L".";
+    MessageBoxW(GetSafeHwnd(), message.GetString(), kTitle, MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(message.GetString());
     return false;
   }
   const acadgfx::DocumentLock lock(drawing.get());

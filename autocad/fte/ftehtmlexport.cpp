@@ -135,7 +135,10 @@ void AcadFTEDialog::OnExportToHtml() {
     const CString tableName = table->GetName();
     const nw::ResolvedPath printer = nw::resolveExisting(std::wstring_view(nw::plugin::Plugin().settings.htmlReportExe));
     if (!printer || !std::filesystem::is_regular_file(printer.path)) {
-      Tell(L"ERROR: Executable file not found at Executable Location defined in config.", MB_ICONERROR);
+      constexpr const wchar_t* kNoPrinter = L"ERROR: Executable file not found at Executable Location defined in config.";
+      Tell(kNoPrinter, MB_ICONERROR);
+      // No page can be made: the command fails as well as saying so.
+      nw::ed::commandProcessor().noteFailed(kNoPrinter);
       return;
     }
     CFileDialog dialog(FALSE, L"html", tableName.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

@@ -11,6 +11,8 @@
 #include "platform/cad/dblayerstate.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/edinput.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/progressctrl.h"
 #include "qvslib/src/ftm/featuretable.h"
 
@@ -94,6 +96,10 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
   if (!IsAccepted(manager.importLayerState(path.GetString()))) {
     FillLayerList();
     FillLinetypeList();
+    // A file the manager cannot take is told and fails the command; the table is unchanged.
+    const CString message = L"Can not read the layer state file " + path + L".";
+    MessageBoxW(GetSafeHwnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+    nw::ed::commandProcessor().noteFailed(message.GetString());
     return 0;
   }
 

@@ -24,6 +24,7 @@
 #include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbcolor.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -463,16 +464,21 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
     const int targetGroup = group->Id;
     std::error_code error;
     const std::filesystem::path file = nw::pathFromWide(path.GetString());
-    if (!std::filesystem::is_regular_file(file, error)) return 0;
-
-    PaletteReader reader(*this, *table);
     pugi::xml_document document;
-    if (document.load_file(file.c_str())) {
-      const pugi::xml_node palettes = Path(document.document_element(), {"ToolPaletteExport", "PaletteSets",
-                                                                          "PaletteSetData", "PaletteSetContent",
-                                                                          "Palettes"});
-      if (palettes) reader.ReadPalettes(palettes, targetGroup);
+    const pugi::xml_node palettes =
+        std::filesystem::is_regular_file(file, error) && document.load_file(file.c_str())
+            ? Path(document.document_element(),
+                   {"ToolPaletteExport", "PaletteSets", "PaletteSetData", "PaletteSetContent", "Palettes"})
+            : pugi::xml_node();
+    // A file that is no tool palette export is told and fails the command; the table is unchanged.
+    if (!palettes) {
+      const CString message = L"Can not read the tool palette file " + path + L".";
+      MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+      nw::ed::commandProcessor().noteFailed(message.GetString());
+      return 0;
     }
+    PaletteReader reader(*this, *table);
+    reader.ReadPalettes(palettes, targetGroup);
     ReloadTree();
     if (const Feature* last = reader.lastMadeId >= 0 ? table->FindById(reader.lastMadeId) : nullptr) {
       if (const HTREEITEM item = FindTreeItem(*last)) {

@@ -11,6 +11,7 @@
 #include "autocad/scan/resultlevels.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -145,6 +146,8 @@ bool CReportViewer::LoadResults(const CString& path, bool refresh) {
   if (!ReadReportResultFile(path, spec, results, error)) {
     loadSucceeded_ = false;
     ::MessageBox(GetSafeHwnd() != nullptr ? GetSafeHwnd() : nullptr, error, kTitle, MB_OK | MB_ICONERROR);
+    // Results that were not read fail the command, whatever the viewer still shows.
+    nw::ed::commandProcessor().noteFailed(error.GetString());
     return false;
   }
   resultFilePath_ = path;

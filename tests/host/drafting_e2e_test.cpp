@@ -152,6 +152,23 @@ TEST(Drafting, TheDraftedHatchHasTheScaleOrSpacingTheStandardStores) {
   }
 }
 
+// The linetype scale a standard stores is the drafted polyline's, however small it is (six
+// decimals sent 0.000123 for 0.0001234), and the quick check finds the polyline conforming.
+TEST(Drafting, TheDraftedPolylineHasTheLinetypeScaleTheStandardStores) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'linestyle scale 2', 'linestyle scale "
+                     "0.0001234') WHERE Feature = 'Boundaries';");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto saved = setup / "out/drafted";
+  const auto result = setup.host(draftingArguments(drawing, 1, saved), draftingAnswers(setup, {kHatchedBoundary[0]}));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto read = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf\nprint(repr(ezdxf.readfile(sys.argv[1]).modelspace().query('LWPOLYLINE')[0].dxf.ltscale))",
+                           (saved / "drafted.dxf").string()});
+  EXPECT_EQ(read.out, "0.0001234\n") << read.err;
+  EXPECT_EQ(QuickCheckFigures(setup, saved / "drafted.dxf"), "1 of 1");
+}
+
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("drafted.dxf");

@@ -353,6 +353,26 @@ TEST(FeatureTableEditorE2E, ImportingFeaturesTheTableHoldsAsksAndNoLeavesThemOut
   EXPECT_EQ(dumpLines(setup), before);
 }
 
+// A dictionary import of a file that is no dictionary says so and fails the run, instead of ending
+// as if it had imported; the standard is left as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/notes.dict";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "These are notes, not a dictionary.\n");
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4058\n"
+          "file \"" + file.string() + "\"\nmsgbox ok \"is not a valid dictionary file.\"\n"
+          "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find(": The dictionary file " + file.string() + " could not be imported.\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // The rows of one feature table as the dump holds them, each with the table's name left out.
 std::vector<std::string> tableRows(const std::vector<std::string>& dump, const std::string& table) {
   const std::string start = "INSERT INTO " + table + " VALUES(";
@@ -666,6 +686,28 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// The sectioned CSV export puts a copy of the workbook template beside the file, named as the file
+// with ".xls": a workbook of that name already there (the user's own, or one filled since) is
+// kept, not replaced by the empty template without a word; where there is none the copy is made.
+TEST(FeatureTableEditorE2E, ACsvExportKeepsAWorkbookOfItsNameAndCopiesTheTemplateWhereThereIsNone) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "client/Samples");
+  nwtest::writeText(setup / "client/Samples/TemplateEng.xls", "the template");
+  std::filesystem::create_directories(setup / "out");
+  nwtest::writeText(setup / "out/demo.xls", "the user's workbook");
+  std::string steps;
+  for (const char* name : {"demo", "other"})
+    steps += "command 40032\nwindow 4334\nclick 4442\nfile \"" + (setup / "out").string() + "/" + name +
+             ".csv\"\nclick 4441\nwindow 4020\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\n" + steps + "close\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(nwtest::readText(setup / "out/demo.csv").find("[Features]"), std::string::npos);
+  EXPECT_EQ(nwtest::readText(setup / "out/demo.xls"), "the user's workbook");
+  EXPECT_EQ(nwtest::readText(setup / "out/other.xls"), "the template");
+}
+
 // The tree leaves out the same features after a save as when the editor opened: the groups named
 // "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
 // save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
@@ -687,6 +729,53 @@ TEST(FeatureTableEditorE2E, AfterASaveTheTreeShowsTheFeaturesItShowedAtOpen) {
   for (const std::string& tree : trees) {
     EXPECT_NE(tree.find("\"TearOffValve\""), std::string::npos) << tree;
     EXPECT_EQ(tree.find("\"Tear off 1\""), std::string::npos) << tree;
+  }
+}
+
+// A drawing import of a file that holds no drawing says it cannot read the file and fails the
+// run, instead of ending as if it had imported; the standard is left as it was.
+TEST(FeatureTableEditorE2E, ADrawingImportOfAFileThatIsNoDrawingSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/notes.dxf";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "These are notes, not a drawing.\n");
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+          "window 5550\nclick 5562\nfile \"" + file.string() + "\"\nclick IDOK\n"
+          "msgbox ok \"Can not read the drawing file " + file.string() + ".\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("\": Can not read the drawing file " + file.string() + ".\n"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A tool palette or layer state import of a file that does not read says so and fails the run,
+// instead of ending as if it had imported (the palette import even marked the table changed, so
+// closing asked to save an edit no one made); the standard is left as it was.
+TEST(FeatureTableEditorE2E, APaletteOrLayerStateImportOfAFileThatDoesNotReadSaysSoAndFails) {
+  struct Import {
+    std::string command, file, message;
+  };
+  for (const Import& import : std::vector<Import>{{"40076", "tools.xtp", "Can not read the tool palette file "},
+                                                  {"4062", "states.las", "Can not read the layer state file "}}) {
+    SCOPED_TRACE(import.file);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup.newDrawing("plan.dxf");
+    const auto file = setup / "in" / import.file;
+    nwtest::writeText(file, "These are notes, not an export.\n");
+    const std::string before = setup.standardsSql(".dump");
+    const std::string message = import.message + file.string() + ".";
+    const auto result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                       "select 4052 \"Demo\"\ncommand " + import.command + "\nfile \"" + file.string() +
+                                       "\"\nmsgbox ok \"" + message + "\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(": " + message + "\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("no step left"), std::string::npos) << result.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
 }
 

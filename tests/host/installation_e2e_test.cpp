@@ -1,9 +1,9 @@
 // The default set-up as a whole installation, tried as its administrator through nwhost: the
 // feature table editor's HTML export runs the build's report printer (an export that cannot be
-// written keeps the page exported before and fails the run), the command-mapping editor
-// is found in the build's folder and imports a remap file from its File menu, the hatch pattern
-// list shows the shipped patterns only, and the shipped LISP file defines the functions the
-// plug-in calls.
+// written keeps the page exported before and fails the run, as one without the printer fails it),
+// the command-mapping editor is found in the build's folder and imports a remap file from its
+// File menu, the hatch pattern list shows the shipped patterns only, and the shipped LISP file
+// defines the functions the plug-in calls.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +112,23 @@ TEST(Installation, AnHtmlExportThatCannotBeWrittenKeepsThePreviousPageAndFailsTh
     EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
     EXPECT_EQ(nwtest::readText(csv), previousCsv);
   }
+}
+
+// The HTML export with the report printer missing where the configuration names it says so and
+// fails the run, instead of ending as done with no page.
+TEST(Installation, AnHtmlExportWithoutItsReportPrinterFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path config = setup / "client/config/AutoCAD_Client.cfg";
+  std::string text = nwtest::readText(config);
+  const std::size_t line = text.find("HTMLReportEXE=");
+  ASSERT_NE(line, std::string::npos) << text;
+  text.replace(line, text.find('\n', line) - line, "HTMLReportEXE=" + (setup / "missing/dictprint").string());
+  nwtest::writeText(config, text);
+  const std::string message = "ERROR: Executable file not found at Executable Location defined in config.";
+  const auto run = InTheEditor(setup, "command 4052\nmsgbox ok \"" + message + "\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, ": " + message + "\n")) << run.err;
+  EXPECT_FALSE(Has(run.err, "left unused")) << run.err;
 }
 
 // The editor's dictionary export and its sectioned CSV export made again over a first one on a

@@ -168,6 +168,30 @@ TEST(ReportViewerE2E, ANameThatIsNotUtf8IsShownEscapedInTheCsvAndHtml) {
 }
 
 
+// A result file cut short, opened from the report settings or from the viewer's own Options, is
+// refused with the box naming it and the cause, and the run fails: a viewer left showing the
+// results before (or none) is not a result read.
+TEST(ReportViewerE2E, AResultFileCutShortIsRefusedAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto run = demoreport::ReportOver(setup, {setup.corpusCopy("colors.dxf")});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string whole = nwtest::readText(setup / "out/report.ccr");
+  const fs::path cut = setup / "out/cut.ccr";
+  nwtest::writeText(cut, whole.substr(0, whole.size() / 2));
+  const std::string refused = "Cannot read the report results " + cut.string() + ": ";
+  const std::string open = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+  for (const std::string& steps :
+       {open + cut.string() + "\"\nmsgbox ok \"" + refused + "\"\n",
+        open + (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5380\nmenu \"Open new report...\"\nfile \"" +
+            cut.string() + "\"\nmsgbox ok \"" + refused + "\"\nwindow 205\nclose\n"}) {
+    const auto viewed =
+        setup.host({setup.corpusCopy("colors.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, steps);
+    EXPECT_EQ(viewed.exitCode, 1) << viewed.out << viewed.err;
+    EXPECT_NE(viewed.err.find(": " + refused), std::string::npos) << viewed.err;
+    EXPECT_EQ(viewed.err.find("left unused"), std::string::npos) << viewed.err;
+  }
+}
+
 // A layout named like one of the viewer's own tabs (any case) is a layout all the same: its tab
 // lists the layout's faulty element, not the statistics of that name.
 TEST(ReportViewerE2E, ALayoutNamedLikeAFixedTabListsItsOwnFaultyElements) {

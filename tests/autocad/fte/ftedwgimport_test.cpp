@@ -137,7 +137,12 @@ TEST_F(DrawingImport, NothingIsImportedWithoutASelectionAFileOrTheRightToWrite) 
   const fs::path path = WriteDrawing();
   const std::size_t before = Table().Features().size();
   DrawingImportOptions options{CString((dir_.path() / "missing.dwg").wstring().c_str()), false, false, false};
-  EXPECT_FALSE(Editor().ImportDrawingFile(options)) << "an unreadable drawing";
+  {
+    nw::ui::ScriptedDriver driver({"msgbox ok \"Can not read the drawing file \""});
+    nw::ui::ScopedUiDriver installed(driver);
+    EXPECT_FALSE(Editor().ImportDrawingFile(options)) << "an unreadable drawing";
+    driver.finish();
+  }
   options.path = path.wstring().c_str();
   GlobalCommands.state.loggedIn = 0;
   EXPECT_FALSE(Editor().ImportDrawingFile(options)) << "the standards would be written without a login";

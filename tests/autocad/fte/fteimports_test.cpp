@@ -214,7 +214,10 @@ TEST_F(EditorImports, ALayerStateBecomesOneGroupWithAFeaturePerLayer) {
 TEST_F(EditorImports, AFileThatIsNoLayerStateMakesNoGroup) {
   for (const char* text : {"", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", "not tags at all"}) {
     SCOPED_TRACE(text);
+    nw::ui::ScriptedDriver driver({"msgbox ok \"Can not read the layer state file\""});
+    nw::ui::ScopedUiDriver installed(driver);
     EXPECT_EQ(Editor().ImportLayerStateFile(WriteText("bad.las", text)), 0);
+    driver.finish();
     EXPECT_EQ(Shape(), L"Streets[Lanes[Bus lane,Cycle lane],Kerb]");
     EXPECT_FALSE(Editor().IsModified());
     EXPECT_EQ(Tree().GetItemText(Tree().GetSelectedItem()), L"Streets") << "the root stays selected";
