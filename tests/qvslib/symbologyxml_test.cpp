@@ -58,6 +58,7 @@ TEST(SymbologyXml, RoundTripsEveryClassWithNonAsciiTexts) {
     record.elm.props.dUDLScale = 1;
     record.elm.linear.dMlineScale = 20;
     SetText(record.elm.hatch.cPatternNameA, L"ANSI31");
+    record.elm.hatch.dScale = 0.0001234;  // more decimals than six hold
     record.elm.leader.iArrowType = 3;
     SetText(record.elm.mleader.cStyleNameA, L"Callouts");
     record.elm.mleader.dTextHeight = 3.5;
@@ -91,9 +92,11 @@ TEST(SymbologyXml, RoundTripsEveryClassWithNonAsciiTexts) {
     }
     if (rawType == 3) {
       EXPECT_DOUBLE_EQ(back.elm.linear.dMlineScale, 20);
+      EXPECT_NE(xml.Find(L"20.000000"), -1) << "a whole number keeps its six decimals";
     }
     if (rawType == 71) {
       EXPECT_EQ(TextOf(back.elm.hatch.cPatternNameA), CString(L"ANSI31"));
+      EXPECT_EQ(back.elm.hatch.dScale, 0.0001234);
     }
     if (rawType == 47 || rawType == 72) {
       EXPECT_EQ(back.elm.leader.iArrowType, 3);

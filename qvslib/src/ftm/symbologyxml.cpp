@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/win/codepage.h"
+#include "platform/win/numtext.h"
 #include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/elementclass.h"
 
@@ -27,11 +28,8 @@ class XmlFieldWriter {
   void Int(const char* name, const T& value) {
     Value(name, std::to_string(static_cast<long long>(static_cast<std::int32_t>(value))));
   }
-  void Real(const char* name, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    Value(name, text);
-  }
+  // Six decimals while they give the value back, every digit it needs otherwise.
+  void Real(const char* name, double value) { Value(name, nw::formatDoubleExact(value, 6)); }
   template <std::size_t N>
   void Text(const char* name, const wchar_t (&field)[N]) {
     Value(name, nw::toUtf8(TextOf(field).str()));
