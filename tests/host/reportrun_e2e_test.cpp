@@ -287,25 +287,42 @@ TEST(ReportRunE2E, RunNeverWritesTheResultsOverTheReportFile) {
 
 // A report listing a drawing in a spelling other than the one the files dialog shows (a folder
 // written with "//", as a script joining paths gives it): Remove takes the drawing out of the
-// list and the saved report, instead of leaving both as they were.
-TEST(ReportRunE2E, RemovingADrawingListedInAnotherSpellingTakesItOutOfTheReport) {
+// list and the saved report, instead of leaving both as they were, and Add File(s) of the
+// drawing adds nothing, instead of a second entry the run scans again.
+TEST(ReportRunE2E, ADrawingListedInAnotherSpellingIsOneEntryOfTheFilesDialog) {
   const nwtest::DefaultSetup setup;
   const fs::path colors = setup.corpusCopy("colors.dxf"), text = setup.corpusCopy("text.dxf");
   const fs::path rpt = setup / "out/site.rpt";
   const std::string doubled = (setup / "in").string() + "//colors.dxf";
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "Demo", doubled,
-                                       text.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", colors.string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  rpt.string() + "\"\nclick 5480\nwindow 5481\nselect 4176 0\nclick 4154\nshow\n"
-                                  "close\nwindow 5464\nclick 4179\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("4176 SysListView32 1 rows"), std::string::npos) << run.out;
-  const std::string saved = Contents(rpt);
-  EXPECT_EQ(saved.find("colors.dxf"), std::string::npos) << saved;
-  EXPECT_NE(saved.find(text.string()), std::string::npos) << saved;
+  struct Case {
+    const char* name;
+    std::string steps;  // in the files dialog
+    const char* rows;   // the dialog's list after them
+    int listed;         // times the saved report names colors.dxf
+  };
+  const std::vector<Case> cases = {
+      {"remove", "select 4176 0\nclick 4154\n", "4176 SysListView32 1 rows", 0},
+      {"add", "click 4208\nfile \"" + colors.string() + "\"\n", "4176 SysListView32 2 rows", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "Demo", doubled,
+                                         text.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", colors.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 5480\nwindow 5481\n" + c.steps +
+                                    "show\nclose\nwindow 5464\nclick 4179\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.rows), std::string::npos) << run.out;
+    const std::string saved = Contents(rpt);
+    int listed = 0;
+    for (std::size_t at = saved.find("colors.dxf"); at != std::string::npos; at = saved.find("colors.dxf", at + 1))
+      ++listed;
+    EXPECT_EQ(listed, c.listed) << saved;
+    EXPECT_NE(saved.find(text.string()), std::string::npos) << saved;
+  }
 }
 
 }  // namespace
