@@ -171,7 +171,10 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
 void ReportSettingsBase::RunBatchConformMode(OpenReportEntry& entry) {
   CReportSpec& spec = *entry.spec;
   if (nw::plugin::SwitchDataSource(spec.database.GetString()) != nw::plugin::kSwitchDone) {
-    MessageBoxW(nullptr, L"Can not switch to standard :" + spec.database, L"", MB_OK);
+    const CString refusal = L"Can not switch to standard :" + spec.database;
+    MessageBoxW(nullptr, refusal, L"", MB_OK);
+    // Batch Conform does not open: the run did not do what was asked.
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
     return;
   }
   CReportRunner runner;

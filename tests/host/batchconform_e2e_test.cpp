@@ -447,6 +447,26 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveKeepsItsLayerMappingAndCountsNoRem
   EXPECT_NE(after.find("4743 Edit \"1\""), std::string::npos) << "the remapped layers counter\n" << after;
 }
 
+// Batch conform over a report whose standard names a data source that is not there: the box
+// says it cannot switch to it, Batch Conform does not open, and the run fails naming it, instead
+// of ending as a finished run.
+TEST(BatchConformE2E, AReportWhoseStandardCannotBeReachedFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/nowhere.rpt";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/nowhere.csv").string(), "Nowhere", "Demo",
+                                       drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"Can not switch to standard :Nowhere\"\n"
+                                  "close\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not switch to standard :Nowhere"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("window 218"), std::string::npos) << run.out;
+}
+
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
 // limit: a box and the run's failure name the file and the cause, and the earlier mappings stay
 // byte for byte, with nothing beside them.
