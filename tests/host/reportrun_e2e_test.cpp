@@ -325,4 +325,44 @@ TEST(ReportRunE2E, ADrawingListedInAnotherSpellingIsOneEntryOfTheFilesDialog) {
   }
 }
 
+// Run refused in the report settings, for no report, a report without drawings or no drawing
+// open (reports read the drawings through an open one): the box says why, as before, and the run
+// fails with it, instead of ending as a finished run that wrote nothing.
+TEST(ReportRunE2E, ARefusedRunFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/site.rpt", empty = setup / "out/empty.rpt";
+  for (const auto& [path, files] : {std::pair{rpt, std::vector<std::string>{drawing.string()}},
+                                    std::pair{empty, std::vector<std::string>{}}}) {
+    std::vector<std::string> args = {path.string(), (setup / "out/site.ccr").string(), "Standards", "Demo"};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", args);
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> drawings;  // opened in the host
+    std::string open;                   // steps choosing the report
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"no report", {drawing.string()}, "", "Run failed. No report file specification is present."},
+      {"no drawings", {drawing.string()}, "select 4162 \"Open...\"\nfile \"" + empty.string() + "\"\n",
+       "Your file list is empty. You need to include at least one file."},
+      {"no drawing open", {}, "select 4162 \"Open...\"\nfile \"" + rpt.string() + "\"\n",
+       "There is no active drawing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"};
+    args.insert(args.end(), c.drawings.begin(), c.drawings.end());
+    const auto run = setup.host(args, setup.loginAnswers("admin") + "window 5464\n" + c.open + "click 4181\nmsgbox ok \"" +
+                                          c.refusal + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(setup / "out/site.ccr"));
+  }
+}
+
 }  // namespace
