@@ -100,4 +100,15 @@ TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
   EXPECT_EQ(nwtest::readText(report), text);
 }
 
+// Run before any report is opened or made: the box says there is none, as before, and the run
+// fails with it, instead of ending as a finished run.
+TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() +
+                                  "window 5488\nclick 4181\nmsgbox ok \"Active report settings not defined.\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
+}
+
 }  // namespace
