@@ -467,6 +467,24 @@ TEST(BatchConformE2E, AReportWhoseStandardCannotBeReachedFailsTheRun) {
   EXPECT_EQ(run.out.find("window 218"), std::string::npos) << run.out;
 }
 
+// A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
+// invalid, as before, and the command fails naming it, instead of ending as a finished run that
+// conformed nothing.
+TEST(BatchConformE2E, AReportThatDoesNotReadFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path missing = setup / "in/missing.rpt", damaged = setup / "in/damaged.rpt";
+  nwtest::writeText(damaged, "<normwright-report><files>\n");
+  for (const fs::path& rpt : {missing, damaged}) {
+    SCOPED_TRACE(rpt.filename().string());
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\n" + rpt.string(),
+                                 setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "msgbox ok \"Invalid report file.\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"QVSBATCHCONFORM"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Invalid report file. " + rpt.string()), std::string::npos) << run.err;
+  }
+}
+
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
 // limit: a box and the run's failure name the file and the cause, and the earlier mappings stay
 // byte for byte, with nothing beside them.
