@@ -123,8 +123,8 @@ bool LoadCustomCheckDefinitions(const CString& path, CustomReportResults& result
     if (const auto name = general.find(L"ReportName"); name != general.end()) results.reportname = name->second;
     // Longer markers first, so a marker that starts another (DIR, DIR2) leaves the longer one
     // its own folder.
-    std::vector<std::pair<CString, CString>> shortcuts;
-    for (const auto& pair : SectionPairs(SectionLines(lines, L"foldershortcuts"))) shortcuts.push_back(pair);
+    const KeyValues pairs = SectionPairs(SectionLines(lines, L"foldershortcuts"));
+    std::vector<std::pair<CString, CString>> shortcuts(pairs.begin(), pairs.end());
     std::stable_sort(shortcuts.begin(), shortcuts.end(),
                      [](const auto& a, const auto& b) { return a.first.GetLength() > b.first.GetLength(); });
     for (CString line : SectionLines(lines, L"customcheckdef")) {
