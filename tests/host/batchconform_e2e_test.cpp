@@ -485,6 +485,29 @@ TEST(BatchConformE2E, AReportThatDoesNotReadFailsTheCommand) {
   }
 }
 
+// In the report settings' batch conform mode, a mappings file chosen that names no standard (an
+// empty file): the box says so and the report keeps its standard and tables, its file byte for
+// byte, instead of being saved at once with no standard and no tables.
+TEST(BatchConformE2E, AMappingsFileThatNamesNoStandardLeavesTheReportAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt", mappings = setup / "in/empty.nwxmap";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/site.csv").string(), "Standards", "Demo",
+                                       drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  nwtest::writeText(mappings, "");
+  const std::string written = nwtest::readText(rpt);
+  const std::string refusal = "The mappings file " + mappings.string() + " names no standard.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\ncheck 4310\nclick 4147\nfile \"" + mappings.string() +
+                                  "\"\nmsgbox ok \"" + refusal + "\"\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(rpt) == written) << nwtest::readText(rpt);
+  EXPECT_NE(run.out.find("4173 ListBox 1 rows"), std::string::npos) << run.out;
+}
+
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size
 // limit: a box and the run's failure name the file and the cause, and the earlier mappings stay
 // byte for byte, with nothing beside them.
