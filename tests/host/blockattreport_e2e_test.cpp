@@ -1,7 +1,8 @@
 // The block attribute report driven through nwhost from the default set-up: the demo user makes
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
 // every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
-// read back as text and the workbook with openpyxl.
+// read back as text and the workbook with openpyxl. A Run without a report, or whose output would
+// replace its report file, fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
