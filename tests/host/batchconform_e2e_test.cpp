@@ -4,7 +4,10 @@
 // report's drawings saves them where they are, certifies them and keeps each one's backup; one it
 // certified but cannot save fails the run and stays as it was; one certified while the
 // certification block library cannot be read keeps its marker cell or its certificate. The
-// mappings saved in a file again over an earlier one stay as they were when the write fails.
+// mappings saved in a file again over an earlier one stay as they were when the write fails. A
+// drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
+// does not read, names a standard that cannot be reached or a mappings file without a standard
+// fails the run and stays as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>

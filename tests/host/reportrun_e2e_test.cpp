@@ -1,7 +1,9 @@
 // A report run over several drawings, driven through nwhost from the default set-up. The run keeps
 // the standard's tables from one drawing to the next, yet reports each drawing as a run over it
 // alone does: its line of the CSV summary, and its symbology groups in the result archive with
-// their element counts, handles and matches, none carried into another drawing's.
+// their element counts, handles and matches, none carried into another drawing's. The report
+// settings' Run refuses, and fails the run, when it cannot run or would write over the report;
+// the files dialog takes a drawing listed in another spelling as one entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
