@@ -325,6 +325,7 @@ void BlockAttReportSettingsDlg::OnRun() {
   try {
     if (GetCurrentBlockAttReport() == nullptr) {
       TellError(L"Active report settings not defined.");
+      nw::ed::commandProcessor().noteFailed(L"Active report settings not defined.");
       return;
     }
     ShowCurrentReport();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -198,11 +199,15 @@ void ReportFilesBase::OnAdd() {
   if (spec == nullptr) return;
   const std::vector<CString> chosen =
       AskReportFiles(L"Select Files", AddStartFolder(), L"dwg", L"ReportSettings::ReportFileBrowse", kAddFlags);
+  // An entry in another spelling ("in//a.dxf") is the drawing the list shows it as.
+  std::set<CString> shown;
+  for (const auto& [key, unused] : spec->files) shown.insert(NormalisedPath(key));
   int index = 0;
   for (const CString& file : chosen) {
     const CString path = NormalisedPath(file);
     OnDrawingAdded(path);
-    if (!AddReportFile(spec->files, path)) continue;
+    if (shown.contains(path) || !AddReportFile(spec->files, path)) continue;
+    shown.insert(path);
     InsertRow(index++, path, kDrawingRow);
     MarkModified();
     if (!spec->scanXrefs) continue;

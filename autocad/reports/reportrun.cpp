@@ -21,8 +21,8 @@
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/fileops.h"
@@ -68,8 +68,13 @@ void ReportSettingsBase::RunReport(bool certify) {
   const RunningScope running(running_);
   batchCertify = certify;
   OpenReportRegistry& registry = GetOpenReportRegistry();
+  // A refused run says why in its box and fails the command with it.
+  const auto refuse = [](HWND owner, const CString& text) {
+    MessageBoxW(owner, text, kTitle, MB_OK);
+    nw::ed::commandProcessor().noteFailed(text.GetString());
+  };
   if (registry.current.IsEmpty()) {
-    MessageBoxW(GetSafeHwnd(), L"Run failed. No report file specification is present.", kTitle, MB_OK);
+    refuse(GetSafeHwnd(), L"Run failed. No report file specification is present.");
     return;
   }
   OpenReportEntry* entry = registry.Find(registry.current);
@@ -87,9 +92,9 @@ void ReportSettingsBase::RunReport(bool certify) {
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
       (NameSameFile(spec.summaryFile, reportFile) || NameSameFile(ReportRunResultPath(spec.summaryFile), reportFile))) {
     CString refusal;
-    refusal.Format(L"Output file '%s' is the report file itself.", spec.summaryFile.GetString());
-    MessageBoxW(GetSafeHwnd(), refusal + L" Please choose another output file.", kTitle, MB_OK);
-    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    refusal.Format(L"Output file '%s' is the report file itself. Please choose another output file.",
+                   spec.summaryFile.GetString());
+    refuse(GetSafeHwnd(), refusal);
     return;
   }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
@@ -99,13 +104,11 @@ void ReportSettingsBase::RunReport(bool certify) {
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
   }
   if (spec.files.empty()) {
-    MessageBoxW(nullptr, L"Your file list is empty. You need to include at least one file.", kTitle, MB_OK);
+    refuse(nullptr, L"Your file list is empty. You need to include at least one file.");
     return;
   }
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
-    MessageBoxW(GetSafeHwnd(),
-                L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.",
-                kTitle, MB_OK);
+    refuse(GetSafeHwnd(), L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.");
     return;
   }
   if (mode == kReportModeValue)
@@ -171,7 +174,10 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
 void ReportSettingsBase::RunBatchConformMode(OpenReportEntry& entry) {
   CReportSpec& spec = *entry.spec;
   if (nw::plugin::SwitchDataSource(spec.database.GetString()) != nw::plugin::kSwitchDone) {
-    MessageBoxW(nullptr, L"Can not switch to standard :" + spec.database, L"", MB_OK);
+    const CString refusal = L"Can not switch to standard :" + spec.database;
+    MessageBoxW(nullptr, refusal, L"", MB_OK);
+    // Batch Conform does not open: the run did not do what was asked.
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
     return;
   }
   CReportRunner runner;

@@ -262,6 +262,9 @@ bool ReportSettingsBase::OpenReport(const CString& given) {
   auto spec = std::make_unique<CReportSpec>();
   if (!spec->LoadFromXml(path)) {
     MessageBoxW(GetSafeHwnd(), L"Invalid report file.", L"Normwright Load", MB_OK);
+    // A report a command was given to run fails that command; one chosen here leaves the window
+    // as it was.
+    if (!given.IsEmpty()) nw::ed::commandProcessor().noteFailed((L"Invalid report file. " + path).GetString());
     return false;
   }
   spec->reportName = path;
@@ -395,9 +398,8 @@ void ReportSettingsBase::OnChooseOutput() {
   if (mode == kBatchConformModeValue) {
     const std::vector<CString> chosen =
         AskReportFiles(L"Select Mappings File", shown, L"nwxmap", L"ReportSettings::OutputFileBrowse", 0);
-    if (chosen.empty()) return;
+    if (chosen.empty() || !ReadMappingFile(chosen.front(), *entry->spec)) return;
     SetDlgItemText(kOutputEdit, chosen.front().GetString());
-    ReadMappingFile(chosen.front(), *entry->spec);
     MarkModified();
     SaveCurrentReport();
     return;
@@ -411,11 +413,18 @@ void ReportSettingsBase::OnChooseOutput() {
   MarkModified();
 }
 
-void ReportSettingsBase::ReadMappingFile(const CString& path, CReportSpec& spec) {
+bool ReportSettingsBase::ReadMappingFile(const CString& path, CReportSpec& spec) {
   CString text;
-  if (!ReadTextFile(path, text)) return;
+  const bool read = ReadTextFile(path, text);
   const std::wstring whole = text.GetString();
   const std::wstring dataSource = GetTaggedValue(whole, L"DataSource");
+  // A file that does not read or names no standard would leave the report without one.
+  if (!read || dataSource.empty()) {
+    const CString refusal = read ? L"The mappings file " + path + L" names no standard." : L"Can not open file :" + path;
+    MessageBoxW(GetSafeHwnd(), refusal, kTitle, MB_OK);
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    return false;
+  }
   if (auto* standards = dynamic_cast<CComboBox*>(GetDlgItem(kStandardCombo))) {
     standards->ResetContent();
     standards->SetCurSel(standards->AddString(dataSource.c_str()));
@@ -428,6 +437,7 @@ void ReportSettingsBase::ReadMappingFile(const CString& path, CReportSpec& spec)
     spec.featureTables.push_back(name);
     tableList_.AddString(name.GetString());
   }
+  return true;
 }
 
 void ReportSettingsBase::OnUseMappingFile() {

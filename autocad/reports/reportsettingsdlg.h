@@ -140,7 +140,10 @@ class ReportSettingsBase : public CDialog {
 
  private:
   void FillTableList(const std::vector<CString>& tables);
-  void ReadMappingFile(const CString& path, CReportSpec& spec);
+  // The standard and feature tables of a batch conform mappings file into the specification;
+  // false, after a box saying why (the run fails), when the file does not read or names no
+  // standard, the specification then as it was.
+  bool ReadMappingFile(const CString& path, CReportSpec& spec);
   void SelectCurrentInCombo();
   // The parts of a run (reportrun.cpp).
   void RunReportMode(OpenReportEntry& entry);

@@ -1,6 +1,9 @@
 #include "autocad/scan/customchecks.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "autocad/common/taggedtext.h"
 #include "qvslib/src/base/filepaths.h"
@@ -118,7 +121,12 @@ bool LoadCustomCheckDefinitions(const CString& path, CustomReportResults& result
     const std::vector<CString> lines = TrimmedLines(text);
     const KeyValues general = SectionPairs(SectionLines(lines, L"general"));
     if (const auto name = general.find(L"ReportName"); name != general.end()) results.reportname = name->second;
-    const KeyValues shortcuts = SectionPairs(SectionLines(lines, L"foldershortcuts"));
+    // Longer markers first, so a marker that starts another (DIR, DIR2) leaves the longer one
+    // its own folder.
+    const KeyValues pairs = SectionPairs(SectionLines(lines, L"foldershortcuts"));
+    std::vector<std::pair<CString, CString>> shortcuts(pairs.begin(), pairs.end());
+    std::stable_sort(shortcuts.begin(), shortcuts.end(),
+                     [](const auto& a, const auto& b) { return a.first.GetLength() > b.first.GetLength(); });
     for (CString line : SectionLines(lines, L"customcheckdef")) {
       for (const auto& [marker, folder] : shortcuts) line.Replace(marker, folder);
       CheckDefinition check;

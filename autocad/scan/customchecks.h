@@ -3,10 +3,11 @@
 // drawings and what each check reported for each drawing.
 //
 // The check-definition file is 8-bit INI-style text with the sections "general" (the key
-// ReportName), "foldershortcuts" (marker texts replaced in every check line, in ascending key
-// order) and "customcheckdef": each line "title;module;function;arguments[;...]" is a check
-// (fields trimmed; the type from the module's extension: DVB "VBA", LSP "LSP", DLL "NET", else
-// empty), and "title;SECTION_HEADER" (marker without case, fields untrimmed) a section header.
+// ReportName), "foldershortcuts" (marker texts replaced in every check line, longer markers
+// first, so DIR2 is not read as DIR and "2") and "customcheckdef": each line
+// "title;module;function;arguments[;...]" is a check (fields trimmed; the type from the
+// module's extension: DVB "VBA", LSP "LSP", DLL "NET", else empty), and "title;SECTION_HEADER"
+// (marker without case, fields untrimmed) a section header.
 // Section names match without case and the first section of a name counts.
 //
 // All records are value types; their maps order by plain code-unit comparison.

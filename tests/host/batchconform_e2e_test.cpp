@@ -4,7 +4,10 @@
 // report's drawings saves them where they are, certifies them and keeps each one's backup; one it
 // certified but cannot save fails the run and stays as it was; one certified while the
 // certification block library cannot be read keeps its marker cell or its certificate. The
-// mappings saved in a file again over an earlier one stay as they were when the write fails.
+// mappings saved in a file again over an earlier one stay as they were when the write fails. A
+// drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
+// does not read, names a standard that cannot be reached or a mappings file without a standard
+// fails the run and stays as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -445,6 +448,67 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveKeepsItsLayerMappingAndCountsNoRem
   EXPECT_NE(after.find("\"RED (14)\""), std::string::npos) << after;
   EXPECT_EQ(after.find("\"WALLS (14)\""), std::string::npos) << after;
   EXPECT_NE(after.find("4743 Edit \"1\""), std::string::npos) << "the remapped layers counter\n" << after;
+}
+
+// Batch conform over a report whose standard names a data source that is not there: the box
+// says it cannot switch to it, Batch Conform does not open, and the run fails naming it, instead
+// of ending as a finished run.
+TEST(BatchConformE2E, AReportWhoseStandardCannotBeReachedFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/nowhere.rpt";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/nowhere.csv").string(), "Nowhere", "Demo",
+                                       drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"Can not switch to standard :Nowhere\"\n"
+                                  "close\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not switch to standard :Nowhere"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("window 218"), std::string::npos) << run.out;
+}
+
+// A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
+// invalid, as before, and the command fails naming it, instead of ending as a finished run that
+// conformed nothing.
+TEST(BatchConformE2E, AReportThatDoesNotReadFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path missing = setup / "in/missing.rpt", damaged = setup / "in/damaged.rpt";
+  nwtest::writeText(damaged, "<normwright-report><files>\n");
+  for (const fs::path& rpt : {missing, damaged}) {
+    SCOPED_TRACE(rpt.filename().string());
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\n" + rpt.string(),
+                                 setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "msgbox ok \"Invalid report file.\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"QVSBATCHCONFORM"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Invalid report file. " + rpt.string()), std::string::npos) << run.err;
+  }
+}
+
+// In the report settings' batch conform mode, a mappings file chosen that names no standard (an
+// empty file): the box says so and the report keeps its standard and tables, its file byte for
+// byte, instead of being saved at once with no standard and no tables.
+TEST(BatchConformE2E, AMappingsFileThatNamesNoStandardLeavesTheReportAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt", mappings = setup / "in/empty.nwxmap";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/site.csv").string(), "Standards", "Demo",
+                                       drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  nwtest::writeText(mappings, "");
+  const std::string written = nwtest::readText(rpt);
+  const std::string refusal = "The mappings file " + mappings.string() + " names no standard.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\ncheck 4310\nclick 4147\nfile \"" + mappings.string() +
+                                  "\"\nmsgbox ok \"" + refusal + "\"\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(rpt) == written) << nwtest::readText(rpt);
+  EXPECT_NE(run.out.find("4173 ListBox 1 rows"), std::string::npos) << run.out;
 }
 
 // Save Mappings In File over the file of an earlier save, on a full disk or past a file-size

@@ -1,7 +1,8 @@
 // The block attribute report driven through nwhost from the default set-up: the demo user makes
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
 // every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
-// read back as text and the workbook with openpyxl.
+// read back as text and the workbook with openpyxl. A Run without a report, or whose output would
+// replace its report file, fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,17 @@ TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
   EXPECT_EQ(nwtest::readText(report), text);
+}
+
+// Run before any report is opened or made: the box says there is none, as before, and the run
+// fails with it, instead of ending as a finished run.
+TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() +
+                                  "window 5488\nclick 4181\nmsgbox ok \"Active report settings not defined.\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -172,6 +172,25 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
       << grid(run.out);
 }
 
+// Folder shortcuts of which one is the start of another (DIR and DIR2): a check line naming DIR2
+// takes DIR2's folder, so its module loads and the check runs, instead of DIR's folder followed
+// by "2", where no module is.
+TEST(CustomReportE2E, AFolderShortcutThatStartsAnotherLeavesTheLongerOneItsFolder) {
+  const nwtest::DefaultSetup setup;
+  writeDemoChecks(setup);
+  const auto definitions = setup / "in/shortcuts.ini";
+  nwtest::writeText(definitions, "[general]\nReportName=Shortcuts\n[foldershortcuts]\nDIR=" + (setup / "nowhere").string() +
+                                     "\nDIR2=" + (setup / "in").string() +
+                                     "\n[customcheckdef]\nEcho;DIR2/checks.lsp;nwecho;\"x\"\n");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              runToResults(setup, setup.corpusCopy("colors.dxf"), setup.corpusCopy("text.dxf"),
+                                           definitions, setup / "out/shortcuts.crs"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto shown = run.out.substr(run.out.find("window 5700 \"Custom report results\""));
+  EXPECT_NE(shown.find("\"Echo x\" {"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\"Error\" {"), std::string::npos) << shown;
+}
+
 // A run in which no drawing opens (settings naming a drawing that is gone) saves its results,
 // and those results open again: no row, and the drawing among the files not loaded with why,
 // instead of "Error reading result file" for a file the system wrote itself.

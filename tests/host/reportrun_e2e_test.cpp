@@ -1,7 +1,9 @@
 // A report run over several drawings, driven through nwhost from the default set-up. The run keeps
 // the standard's tables from one drawing to the next, yet reports each drawing as a run over it
 // alone does: its line of the CSV summary, and its symbology groups in the result archive with
-// their element counts, handles and matches, none carried into another drawing's.
+// their element counts, handles and matches, none carried into another drawing's. The report
+// settings' Run refuses, and fails the run, when it cannot run or would write over the report;
+// the files dialog takes a drawing listed in another spelling as one entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -287,25 +289,82 @@ TEST(ReportRunE2E, RunNeverWritesTheResultsOverTheReportFile) {
 
 // A report listing a drawing in a spelling other than the one the files dialog shows (a folder
 // written with "//", as a script joining paths gives it): Remove takes the drawing out of the
-// list and the saved report, instead of leaving both as they were.
-TEST(ReportRunE2E, RemovingADrawingListedInAnotherSpellingTakesItOutOfTheReport) {
+// list and the saved report, instead of leaving both as they were, and Add File(s) of the
+// drawing adds nothing, instead of a second entry the run scans again.
+TEST(ReportRunE2E, ADrawingListedInAnotherSpellingIsOneEntryOfTheFilesDialog) {
   const nwtest::DefaultSetup setup;
   const fs::path colors = setup.corpusCopy("colors.dxf"), text = setup.corpusCopy("text.dxf");
   const fs::path rpt = setup / "out/site.rpt";
   const std::string doubled = (setup / "in").string() + "//colors.dxf";
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "Demo", doubled,
-                                       text.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", colors.string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  rpt.string() + "\"\nclick 5480\nwindow 5481\nselect 4176 0\nclick 4154\nshow\n"
-                                  "close\nwindow 5464\nclick 4179\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("4176 SysListView32 1 rows"), std::string::npos) << run.out;
-  const std::string saved = Contents(rpt);
-  EXPECT_EQ(saved.find("colors.dxf"), std::string::npos) << saved;
-  EXPECT_NE(saved.find(text.string()), std::string::npos) << saved;
+  struct Case {
+    const char* name;
+    std::string steps;  // in the files dialog
+    const char* rows;   // the dialog's list after them
+    int listed;         // times the saved report names colors.dxf
+  };
+  const std::vector<Case> cases = {
+      {"remove", "select 4176 0\nclick 4154\n", "4176 SysListView32 1 rows", 0},
+      {"add", "click 4208\nfile \"" + colors.string() + "\"\n", "4176 SysListView32 2 rows", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "Demo", doubled,
+                                         text.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", colors.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 5480\nwindow 5481\n" + c.steps +
+                                    "show\nclose\nwindow 5464\nclick 4179\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.rows), std::string::npos) << run.out;
+    const std::string saved = Contents(rpt);
+    int listed = 0;
+    for (std::size_t at = saved.find("colors.dxf"); at != std::string::npos; at = saved.find("colors.dxf", at + 1))
+      ++listed;
+    EXPECT_EQ(listed, c.listed) << saved;
+    EXPECT_NE(saved.find(text.string()), std::string::npos) << saved;
+  }
+}
+
+// Run refused in the report settings, for no report, a report without drawings or no drawing
+// open (reports read the drawings through an open one): the box says why, as before, and the run
+// fails with it, instead of ending as a finished run that wrote nothing.
+TEST(ReportRunE2E, ARefusedRunFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/site.rpt", empty = setup / "out/empty.rpt";
+  for (const auto& [path, files] : {std::pair{rpt, std::vector<std::string>{drawing.string()}},
+                                    std::pair{empty, std::vector<std::string>{}}}) {
+    std::vector<std::string> args = {path.string(), (setup / "out/site.ccr").string(), "Standards", "Demo"};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", args);
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> drawings;  // opened in the host
+    std::string open;                   // steps choosing the report
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"no report", {drawing.string()}, "", "Run failed. No report file specification is present."},
+      {"no drawings", {drawing.string()}, "select 4162 \"Open...\"\nfile \"" + empty.string() + "\"\n",
+       "Your file list is empty. You need to include at least one file."},
+      {"no drawing open", {}, "select 4162 \"Open...\"\nfile \"" + rpt.string() + "\"\n",
+       "There is no active drawing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"};
+    args.insert(args.end(), c.drawings.begin(), c.drawings.end());
+    const auto run = setup.host(args, setup.loginAnswers("admin") + "window 5464\n" + c.open + "click 4181\nmsgbox ok \"" +
+                                          c.refusal + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(setup / "out/site.ccr"));
+  }
 }
 
 }  // namespace

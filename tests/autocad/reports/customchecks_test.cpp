@@ -43,8 +43,8 @@ TEST(CheckDefinitionFile, Lines) {
   } expected[] = {
       {L"Walls", L"/srv/checks/walls.lsp", L"chkwalls", L"3 \"x\"", L"LSP", false},
       {L"Empty args", L"/srv/checks/a.LSP", L"g", L"", L"LSP", false},
-      // DIR is applied first, so DIR2 reads as DIR's value and "2".
-      {L"Five", L"/srv/checks2/b.Dvb", L"macro", L"arg", L"VBA", false},
+      // DIR2 is applied before DIR, which starts it, so DIR2 keeps its own folder.
+      {L"Five", L"/other/b.Dvb", L"macro", L"arg", L"VBA", false},
       {L"Other", L"/srv/checks/c.txt", L"h", L"", L"", false},
       {L"Net", L"/srv/checks/d.dll", L"cmd", L"x", L"NET", false},
       {L"Layers", L"", L"", L"", L"", true},

@@ -160,12 +160,13 @@ TEST_F(ReportSettingsDialogTest, MappingFileSetsTheStandardAndSavesAtOnce) {
   EXPECT_EQ(saved.featureTables, (std::vector<CString>{L"Roads", L"Site"}));
   EXPECT_FALSE(GetOpenReportRegistry().Current()->modified);
 
-  // A file that cannot be read changes nothing but is still saved.
+  // A file that cannot be read says so and changes nothing: no save, the earlier file shown.
   std::filesystem::remove(rpt.GetString());
   std::filesystem::create_directory(dir_ / "folder.nwxmap");
-  Drive({"window 5464", "click 4147", "file " + Quoted(dir_ / "folder.nwxmap")});
-  ASSERT_TRUE(saved.LoadFromXml(rpt));
-  EXPECT_EQ(saved.database, CString(L"Archive"));
+  Drive({"window 5464", "click 4147", "file " + Quoted(dir_ / "folder.nwxmap"),
+         "msgbox ok \"Can not open file :" + (dir_ / "folder.nwxmap").string() + "\""});
+  EXPECT_FALSE(std::filesystem::exists(rpt.GetString()));
+  EXPECT_EQ(dialog.GetDlgItem(ReportSettingsBase::kOutputEdit)->windowText(), (dir_ / "map.nwxmap").wstring());
 }
 
 TEST_F(ReportSettingsDialogTest, ScanTypesChosenAreWrittenAtOnce) {
