@@ -88,7 +88,7 @@ bool AcDbIdMapping::del(AcDbObjectId key) {
 namespace nw::cad {
 
 // One cloning run from a source database into a destination (maybe the same database).
-class DeepCloner {
+class DeepCloner : private CopyIdTranslator {
  public:
   DeepCloner(AcDbDatabase& source, AcDbDatabase& dest, AcDbIdMapping& map, AcDb::DuplicateRecordCloning drc)
       : source_(source.nwImpl()), dest_(dest.nwImpl()), map_(map), drc_(drc) {
@@ -135,8 +135,11 @@ class DeepCloner {
   Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner);
   Acad::ErrorStatus cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary, AcDbObjectId& clone);
   AcDbObjectId cloneOwned(AcDbObjectId id);
-  enum class Reference { Ownership, Soft, Hard };
+  using Reference = CopyReference;
   AcDbObjectId translate(AcDbObjectId id, Reference reference);
+  // The copy's id for a handle the source's filing names, read back as `reference`: a reference
+  // to an object not copied (yet) is noted for the copy being filed, to be filed again.
+  AcDbObjectId translated(std::uint64_t sourceHandle, Reference reference) override;
   // The same for an id not in the map.
   AcDbObjectId translateUnmapped(AcDbObjectId id, Reference reference);
   AcDbObjectId recordInDestination(AcDbObjectId record);
@@ -239,12 +242,7 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
     AcDbHandle handle;
     if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
-    const AcDbObjectId source = cloner_.source_.idOf(handle.value());
-    *id = source.isNull() ? source : cloner_.mapped(source);
-    if (!id->isNull() || source.isNull()) return Acad::eOk;
-    *id = cloner_.translateUnmapped(source, reference);
-    if (reference != Reference::Ownership && cloner_.mapped(source).isNull() && !cloner_.filing_.empty())
-      cloner_.lateReferences_.push_back({cloner_.filing_.back(), cloner_.filingSources_.back()->objectId(), source});
+    *id = cloner_.translated(handle.value(), reference);
     return Acad::eOk;
   }
   DeepCloner& cloner_;
@@ -505,6 +503,16 @@ AcDbObjectId DeepCloner::translate(AcDbObjectId id, Reference reference) {
   return translateUnmapped(id, reference);
 }
 
+AcDbObjectId DeepCloner::translated(std::uint64_t sourceHandle, Reference reference) {
+  const AcDbObjectId source = source_.idOf(sourceHandle);
+  if (source.isNull()) return source;
+  if (AcDbObjectId done = mapped(source); !done.isNull()) return done;
+  const AcDbObjectId id = translateUnmapped(source, reference);
+  if (reference != Reference::Ownership && mapped(source).isNull() && !filing_.empty())
+    lateReferences_.push_back({filing_.back(), filingSources_.back()->objectId(), source});
+  return id;
+}
+
 AcDbObjectId DeepCloner::translateUnmapped(AcDbObjectId id, Reference reference) {
   if (reference == Reference::Ownership) return cloneOwned(id);
   if (!crossDatabase()) return id;
@@ -578,22 +586,33 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  Filer filer(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
-  if (!spareBuffers_.empty()) {
-    filer.setBytes(std::move(spareBuffers_.back()));
-    spareBuffers_.pop_back();
-  }
+  AcDbObject& object = *clone->object;
+  // The platform's own classes (but the tables) are filed in without the stream, which gives
+  // the same; an application's class files itself.
+  const bool streamed = !source.isA()->isBuiltIn() || object.isA() != source.isA() || AcDbSymbolTable::cast(&source);
   // Taken: a later filing of the object (a late reference's) makes its lists anew.
-  filer.nwKeptGroupLists()->prepared = takePrepared(source);
-  source.dwgOutFields(&filer);
-  filer.nwKeptGroupLists()->prepared = nullptr;
-  filer.rewind();
+  FiledGroupLists* prepared = takePrepared(source);
+  std::optional<Filer> filer;
+  if (streamed) {
+    filer.emplace(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+    if (!spareBuffers_.empty()) {
+      filer->setBytes(std::move(spareBuffers_.back()));
+      spareBuffers_.pop_back();
+    }
+    filer->nwKeptGroupLists()->prepared = prepared;
+    source.dwgOutFields(&*filer);
+    filer->nwKeptGroupLists()->prepared = nullptr;
+    filer->rewind();
+  }
   bool writer = clone->writer;
   clone->writer = true;
-  AcDbObject& object = *clone->object;
   filing_.push_back(clone);
   filingSources_.push_back(&source);
-  object.dwgInFields(&filer);
+  if (filer) {
+    object.dwgInFields(&*filer);
+  } else {
+    object.nwFileInCopy(source, prepared, *this);
+  }
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = destNameOf(source.objectId().stub());
@@ -604,8 +623,10 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   cloneSubentities(source.objectId().stub(), clone);
   filingSources_.pop_back();
   filing_.pop_back();
-  spareBuffers_.push_back(filer.takeBytes());
-  spareBuffers_.back().clear();
+  if (filer) {
+    spareBuffers_.push_back(filer->takeBytes());
+    spareBuffers_.back().clear();
+  }
 }
 
 DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
