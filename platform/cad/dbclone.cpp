@@ -2,8 +2,8 @@
 #include "platform/cad/dbclone.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <array>
 #include <boost/container/static_vector.hpp>
 #include <optional>
 #include <set>
@@ -103,6 +103,10 @@ class DeepCloner : private CopyIdTranslator {
   // drawing, which files nearly all of them. Each source object is made (opened) here; the
   // source must not change until the copy is done.
   void prepareGroupLists();
+  // Unmakes again the objects prepareGroupLists made of the source's tags and nothing holds open,
+  // each on the thread that made it (its memory is that thread's, freed side by side): the source
+  // is as it was read, and its end has little left to free on this thread.
+  void unmakePrepared();
 
  private:
   class Filer;
@@ -208,15 +212,17 @@ class DeepCloner : private CopyIdTranslator {
     FiledGroupLists lists;
     std::unique_ptr<AcDbObject> blank;
   };
-  // Those of its i-th object are prepared_[i % n][i / n] (n made side by side), and
-  // preparedAt_[source handle] is i + 1 (0: none, or taken by the first filing of the object).
-  std::vector<std::vector<Prepared>> prepared_;
+  // Those of its i-th object are prepared_[i], and preparedAt_[source handle] is i + 1 (0: none,
+  // or taken by the first filing of the object).
+  std::vector<Prepared> prepared_;
   std::vector<std::uint32_t> preparedAt_;
+  // The stubs whose objects prepareGroupLists made of their tags, those thread i made in madeAhead_[i].
+  std::vector<std::vector<AcDbStub*>> madeAhead_;
   Prepared* preparedOf(const AcDbObject& source) {
     const std::uint64_t handle = source.objectId().handle().value();
     if (handle >= preparedAt_.size() || preparedAt_[handle] == 0) return nullptr;
     const std::size_t i = preparedAt_[handle] - 1;
-    return &prepared_[i % prepared_.size()][i / prepared_.size()];
+    return &prepared_[i];
   }
   // The lists prepared for a source object, taken; null when there are none.
   FiledGroupLists* takePrepared(const AcDbObject& source) {
@@ -302,55 +308,71 @@ void DeepCloner::prepareGroupLists() {
   const std::size_t cores = std::max(1u, std::min(9u, std::thread::hardware_concurrency()));
   const std::size_t workers = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max<std::size_t>(1, cores - 1));
   prepared_.clear();
-  prepared_.resize(workers);
   if (sources.size() < kPerThread) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-      prepared_[0].push_back({source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{}, nullptr});
+      prepared_.push_back({source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{}, nullptr});
       if (sources[i]->object) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
     }
     return;
   }
-  // This thread makes the objects, which touches the source's shared state, in order; the
-  // workers make the lists of those made so far, each every workers-th object. An object of an
-  // application class, whose reading may open others, ends the preparation there: the objects
-  // from it on are made as they are filed.
-  std::atomic<std::size_t> made{0}, end{sources.size()};
-  nw::dxf::sideBySide(workers + 1, [&](std::size_t piece) {
-    if (piece == 0) {
-      std::size_t i = 0;
-      // However the making ends (all made, an application class met, a failure), the workers
-      // stop where it did.
-      const auto stop = [&] {
-        end.store(i, std::memory_order_release);
-        made.store(i, std::memory_order_release);
-      };
-      try {
-        for (; i < sources.size(); ++i) {
-          if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) break;
-          if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
-          if (i % 64 == 63) made.store(i + 1, std::memory_order_release);
-        }
-      } catch (...) {
-        stop();
-        throw;
-      }
-      stop();
-      return;
+  // The threads make the objects and their lists, a run of them at a time, each taking the next
+  // run when done (a thread the machine gives less time takes fewer); the classes are asked here first,
+  // and what may touch the source's shared state is made here, in order: an object whose head
+  // names others by handle (finding them may add stubs). An object of an application class,
+  // whose reading may open others, ends the preparation there: the objects from it on are made
+  // as they are filed.
+  std::vector<AcRxClass*> classes(sources.size(), nullptr);  // of those the threads make
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    AcDbStub* stub = sources[i];
+    if (stub->object || stub->tagBegin == 0) continue;
+    AcRxClass* cls = source_.builtInClassToMake(stub);
+    if (!cls) {
+      sources.resize(i);
+      break;
     }
-    std::vector<Prepared>& lists = prepared_[piece - 1];
-    lists.reserve(sources.size() / workers + 1);
-    for (std::size_t i = piece - 1; i < sources.size(); i += workers) {
-      while (made.load(std::memory_order_acquire) <= i)
-        if (end.load(std::memory_order_acquire) <= i) return;
-        else std::this_thread::yield();
-      Prepared& prepared = lists.emplace_back();
-      const AcDbObject* object = sources[i]->object.get();
-      if (!object) continue;
-      prepared.lists = object->nwFiledGroupLists();
-      // An application class's constructor may do anything: its blanks are made as they are needed.
-      if (object->isA()->isBuiltIn()) prepared.blank = madeBlankLike(*object);
+    const dxf::RawTag* tags = source_.tags.data() + stub->tagBegin;
+    std::uint32_t k = 0;
+    while (k < stub->tagCount && (tags[k].code == 5 || tags[k].code == 105)) ++k;
+    if (k < stub->tagCount && tags[k].code == 102) {
+      source_.makeBuiltIn(stub, cls);
+    } else {
+      classes[i] = cls;
+    }
+  }
+  const std::size_t pieces = workers + 1;
+  prepared_.resize(sources.size());
+  madeAhead_.assign(pieces, {});
+  constexpr std::size_t kRun = 64;
+  std::atomic<std::size_t> next{0};
+  nw::dxf::sideBySide(pieces, [&](std::size_t piece) {
+    for (std::size_t from = next.fetch_add(kRun); from < sources.size(); from = next.fetch_add(kRun)) {
+      for (std::size_t i = from; i < std::min(from + kRun, sources.size()); ++i) {
+        if (classes[i]) {
+          source_.makeBuiltIn(sources[i], classes[i]);
+          madeAhead_[piece].push_back(sources[i]);
+        }
+        const AcDbObject* object = sources[i]->object.get();
+        if (!object) continue;
+        prepared_[i].lists = object->nwFiledGroupLists();
+        // An application class's constructor may do anything: its blanks are made as they are needed.
+        if (object->isA()->isBuiltIn()) prepared_[i].blank = madeBlankLike(*object);
+        preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+      }
     }
   });
+}
+
+void DeepCloner::unmakePrepared() {
+  prepared_.clear();
+  nw::dxf::sideBySide(madeAhead_.size(), [&](std::size_t piece) {
+    for (AcDbStub* stub : madeAhead_[piece]) {
+      const AcDbObject* object = stub->object.get();
+      // One with transient reactors stays, to be told of its end with the source's.
+      const bool told = object && object->links_ && !object->links_->transientReactors.empty();
+      if (object && !told && stub->readers == 0 && !stub->writer && !stub->notifying) stub->object.reset();
+    }
+  });
+  madeAhead_.clear();
 }
 
 void DeepCloner::translateLateReferences() {
@@ -799,8 +821,11 @@ Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId
     target.nwImpl().reserveRecords(static_cast<TableKind>(k), source.nwImpl().recordCount(static_cast<TableKind>(k)));
   const AcDbObjectIdArray primaries = modelSpaceEntities(source);
   DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
-  if (!preserveSource) cloner.prepareGroupLists();
-  return cloner.clonePrimaries(primaries, owner);
+  if (preserveSource) return cloner.clonePrimaries(primaries, owner);
+  cloner.prepareGroupLists();
+  const Acad::ErrorStatus status = cloner.clonePrimaries(primaries, owner);
+  cloner.unmakePrepared();
+  return status;
 }
 
 Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source,
