@@ -1166,9 +1166,10 @@ Acad::ErrorStatus AcDbObject::nwFileInCopy(const AcDbObject& source, nw::cad::Fi
         if (isHandleGroup(true, g.code)) handles.push_back(filedHandle(db, g));
       });
   };
-  fileHandles({nw::cad::GroupsView(source.appData()), source.nwGroupsView()});
+  // As the filer, a part none of whose groups names an object is not walked again.
+  if (lists.groupHandles != 0) fileHandles({nw::cad::GroupsView(source.appData()), source.nwGroupsView()});
   const std::size_t groupHandles = handles.size();
-  fileHandles({nw::cad::GroupsView(source.nwXdataGroups())});
+  if (lists.xdataHandles != 0) fileHandles({nw::cad::GroupsView(source.nwXdataGroups())});
 
   // Read back as dwgInFields reads them.
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
