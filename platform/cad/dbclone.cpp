@@ -2,8 +2,8 @@
 #include "platform/cad/dbclone.h"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <boost/container/static_vector.hpp>
 #include <optional>
 #include <set>

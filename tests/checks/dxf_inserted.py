@@ -40,12 +40,11 @@ def is_handle(entity, key):
 
 
 def same_value(a, b):
-    if isinstance(a, float) or isinstance(b, float):
-        try:
-            return math.isclose(float(a), float(b), rel_tol=1e-9, abs_tol=1e-12)
-        except (TypeError, ValueError):
-            return False
-    if isinstance(a, (tuple, list)) or hasattr(a, "__iter__") and not isinstance(a, str):
+    if a is None or b is None or isinstance(a, str) or isinstance(b, str):
+        return a == b
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-12)
+    if hasattr(a, "__iter__") and hasattr(b, "__iter__"):
         a, b = list(a), list(b)
         return len(a) == len(b) and all(same_value(x, y) for x, y in zip(a, b))
     return a == b

@@ -175,7 +175,7 @@ TEST(DefaultSetup, AnInsertedDrawingSavesItsModelSpaceAsTheSourceHasIt) {
 // data, attributes and vertices, each block it names with its entities compared the same way,
 // and the layers, linetypes and styles they name as the target had them, or as the source has
 // them where the target had none (read with ezdxf, tests/checks/dxf_inserted.py); the audit
-// finds no error. For a drawing of many blocks (enough that the insert prepares its copies on
+// finds no error, and the inserted drawing's file is as it was. For a drawing of many blocks (enough that the insert prepares its copies on
 // several threads) into another drawing and into itself, and for corpus drawings of block
 // references with attributes, dimensions, hatches, xdata, fonts and uncommon entities inserted
 // into copies of themselves (every name taken, anonymous blocks renamed).
@@ -198,10 +198,12 @@ TEST(DefaultSetup, AnInsertedDrawingKeepsEveryValueOfItsEntitiesBlocksAndRecords
     const auto target = folder / "target.dxf";
     fs::copy_file(c.into.empty() ? c.source : nwtest::corpusDir() / c.into, target);
     const auto saved = folder / "out";
+    const std::string sourceText = nwtest::readText(c.source);
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + c.source.string() + " 0,0 1  0", "--save-as",
                                  saved.string(), target.string()},
                                 setup.loginAnswers());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(nwtest::readText(c.source) == sourceText) << "the inserted drawing's file changed";
     const auto compared = nwtest::dxfInserted(c.source, saved / "target.dxf", "SITE", target);
     EXPECT_EQ(compared.exitCode, 0) << compared.out << compared.err;
     EXPECT_EQ(compared.out.substr(0, 5), "same ") << compared.out;
