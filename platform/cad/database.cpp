@@ -226,18 +226,7 @@ const AcRxClass* DatabaseImpl::classOf(AcDbStub* stub) {
   return materialize(stub) ? stub->object->isA() : nullptr;
 }
 
-bool DatabaseImpl::materialize(AcDbStub* stub) {
-  if (stub->object) return true;
-  // Only a record read from a file has tags (after its type tag, so from 1 on).
-  if (stub->tagBegin == 0) return false;
-  const dxf::RawTag* stored = tags.data() + stub->tagBegin;
-  auto storedGroups = [&] {
-    GroupList groups;
-    groups.reserve(stub->tagCount);
-    for (std::uint32_t i = 0; i < stub->tagCount; ++i) groups.push_back({stored[i].code, value(stored[i])});
-    return groups;
-  };
-  AcRxClass* cls = classToMake(stub);
+std::unique_ptr<AcDbObject> DatabaseImpl::createdFor(AcDbStub* stub, AcRxClass* cls) {
   std::unique_ptr<AcRxObject> made;
   {
     ReadConstruction reading(cls->isBuiltIn());
@@ -246,18 +235,49 @@ bool DatabaseImpl::materialize(AcDbStub* stub) {
   std::unique_ptr<AcDbObject> object(AcDbObject::cast(made.get()));
   if (object) (void)made.release();
   if (object) object->stub_ = stub;
-  if (object && cls->isBuiltIn()) {
+  return object;
+}
+
+std::unique_ptr<AcDbObject> DatabaseImpl::storedProxy(AcDbStub* stub) {
+  AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
+  std::unique_ptr<AcDbObject> object;
+  {
+    ReadConstruction reading(true);
+    object.reset(AcDbObject::cast(proxy->create()));
+  }
+  object->stub_ = stub;
+  DxfReader::loadStoredGroups(*object);
+  return object;
+}
+
+void DatabaseImpl::makeBuiltIn(AcDbStub* stub, AcRxClass* cls) {
+  std::unique_ptr<AcDbObject> object = createdFor(stub, cls);
+  if (object) {
     DxfReader::loadStoredGroups(*object);
-  } else if (!object || !DxfReader::loadGroups(*object, storedGroups(), cls)) {
-    AcRxClass* proxy = stub->isEntity ? AcDbProxyEntity::desc() : AcDbProxyObject::desc();
-    {
-      ReadConstruction reading(true);
-      object.reset(AcDbObject::cast(proxy->create()));
-    }
-    object->stub_ = stub;
-    DxfReader::loadStoredGroups(*object);
+  } else {
+    object = storedProxy(stub);
   }
   stub->object = std::move(object);
+}
+
+bool DatabaseImpl::materialize(AcDbStub* stub) {
+  if (stub->object) return true;
+  // Only a record read from a file has tags (after its type tag, so from 1 on).
+  if (stub->tagBegin == 0) return false;
+  AcRxClass* cls = classToMake(stub);
+  if (cls->isBuiltIn()) {
+    makeBuiltIn(stub, cls);
+    return true;
+  }
+  std::unique_ptr<AcDbObject> object = createdFor(stub, cls);
+  if (object) {
+    const dxf::RawTag* stored = tags.data() + stub->tagBegin;
+    GroupList groups;
+    groups.reserve(stub->tagCount);
+    for (std::uint32_t i = 0; i < stub->tagCount; ++i) groups.push_back({stored[i].code, value(stored[i])});
+    if (!DxfReader::loadGroups(*object, std::move(groups), cls)) object.reset();
+  }
+  stub->object = object ? std::move(object) : storedProxy(stub);
   return true;
 }
 

@@ -88,7 +88,7 @@ bool AcDbIdMapping::del(AcDbObjectId key) {
 namespace nw::cad {
 
 // One cloning run from a source database into a destination (maybe the same database).
-class DeepCloner {
+class DeepCloner : private CopyIdTranslator {
  public:
   DeepCloner(AcDbDatabase& source, AcDbDatabase& dest, AcDbIdMapping& map, AcDb::DuplicateRecordCloning drc)
       : source_(source.nwImpl()), dest_(dest.nwImpl()), map_(map), drc_(drc) {
@@ -103,6 +103,10 @@ class DeepCloner {
   // drawing, which files nearly all of them. Each source object is made (opened) here; the
   // source must not change until the copy is done.
   void prepareGroupLists();
+  // Unmakes again the objects prepareGroupLists made of the source's tags and nothing holds open,
+  // each on the thread that made it (its memory is that thread's, freed side by side): the source
+  // is as it was read, and its end has little left to free on this thread.
+  void unmakePrepared();
 
  private:
   class Filer;
@@ -135,8 +139,11 @@ class DeepCloner {
   Acad::ErrorStatus clonePrimary(AcDbObjectId id, AcDbObjectId owner);
   Acad::ErrorStatus cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary, AcDbObjectId& clone);
   AcDbObjectId cloneOwned(AcDbObjectId id);
-  enum class Reference { Ownership, Soft, Hard };
+  using Reference = CopyReference;
   AcDbObjectId translate(AcDbObjectId id, Reference reference);
+  // The copy's id for a handle the source's filing names, read back as `reference`: a reference
+  // to an object not copied (yet) is noted for the copy being filed, to be filed again.
+  AcDbObjectId translated(std::uint64_t sourceHandle, Reference reference) override;
   // The same for an id not in the map.
   AcDbObjectId translateUnmapped(AcDbObjectId id, Reference reference);
   AcDbObjectId recordInDestination(AcDbObjectId record);
@@ -205,15 +212,17 @@ class DeepCloner {
     FiledGroupLists lists;
     std::unique_ptr<AcDbObject> blank;
   };
-  // Those of its i-th object are prepared_[i % n][i / n] (n made side by side), and
-  // preparedAt_[source handle] is i + 1 (0: none, or taken by the first filing of the object).
-  std::vector<std::vector<Prepared>> prepared_;
+  // Those of its i-th object are prepared_[i], and preparedAt_[source handle] is i + 1 (0: none,
+  // or taken by the first filing of the object).
+  std::vector<Prepared> prepared_;
   std::vector<std::uint32_t> preparedAt_;
+  // The stubs whose objects prepareGroupLists made of their tags, those thread i made in madeAhead_[i].
+  std::vector<std::vector<AcDbStub*>> madeAhead_;
   Prepared* preparedOf(const AcDbObject& source) {
     const std::uint64_t handle = source.objectId().handle().value();
     if (handle >= preparedAt_.size() || preparedAt_[handle] == 0) return nullptr;
     const std::size_t i = preparedAt_[handle] - 1;
-    return &prepared_[i % prepared_.size()][i / prepared_.size()];
+    return &prepared_[i];
   }
   // The lists prepared for a source object, taken; null when there are none.
   FiledGroupLists* takePrepared(const AcDbObject& source) {
@@ -239,12 +248,7 @@ class DeepCloner::Filer : public NwBufferFiler {
   Acad::ErrorStatus read(AcDbObjectId* id, Reference reference) {
     AcDbHandle handle;
     if (Acad::ErrorStatus s = readAcDbHandle(&handle); s != Acad::eOk) return s;
-    const AcDbObjectId source = cloner_.source_.idOf(handle.value());
-    *id = source.isNull() ? source : cloner_.mapped(source);
-    if (!id->isNull() || source.isNull()) return Acad::eOk;
-    *id = cloner_.translateUnmapped(source, reference);
-    if (reference != Reference::Ownership && cloner_.mapped(source).isNull() && !cloner_.filing_.empty())
-      cloner_.lateReferences_.push_back({cloner_.filing_.back(), cloner_.filingSources_.back()->objectId(), source});
+    *id = cloner_.translated(handle.value(), reference);
     return Acad::eOk;
   }
   DeepCloner& cloner_;
@@ -304,55 +308,71 @@ void DeepCloner::prepareGroupLists() {
   const std::size_t cores = std::max(1u, std::min(9u, std::thread::hardware_concurrency()));
   const std::size_t workers = std::clamp<std::size_t>(sources.size() / kPerThread, 1, std::max<std::size_t>(1, cores - 1));
   prepared_.clear();
-  prepared_.resize(workers);
   if (sources.size() < kPerThread) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-      prepared_[0].push_back({source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{}, nullptr});
+      prepared_.push_back({source_.materialize(sources[i]) ? sources[i]->object->nwFiledGroupLists() : FiledGroupLists{}, nullptr});
       if (sources[i]->object) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
     }
     return;
   }
-  // This thread makes the objects, which touches the source's shared state, in order; the
-  // workers make the lists of those made so far, each every workers-th object. An object of an
-  // application class, whose reading may open others, ends the preparation there: the objects
-  // from it on are made as they are filed.
-  std::atomic<std::size_t> made{0}, end{sources.size()};
-  nw::dxf::sideBySide(workers + 1, [&](std::size_t piece) {
-    if (piece == 0) {
-      std::size_t i = 0;
-      // However the making ends (all made, an application class met, a failure), the workers
-      // stop where it did.
-      const auto stop = [&] {
-        end.store(i, std::memory_order_release);
-        made.store(i, std::memory_order_release);
-      };
-      try {
-        for (; i < sources.size(); ++i) {
-          if (!sources[i]->object && sources[i]->tagBegin != 0 && !source_.makesBuiltIn(sources[i])) break;
-          if (source_.materialize(sources[i])) preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
-          if (i % 64 == 63) made.store(i + 1, std::memory_order_release);
-        }
-      } catch (...) {
-        stop();
-        throw;
-      }
-      stop();
-      return;
+  // The threads make the objects and their lists, a run of them at a time, each taking the next
+  // run when done (a thread the machine gives less time takes fewer); the classes are asked here first,
+  // and what may touch the source's shared state is made here, in order: an object whose head
+  // names others by handle (finding them may add stubs). An object of an application class,
+  // whose reading may open others, ends the preparation there: the objects from it on are made
+  // as they are filed.
+  std::vector<AcRxClass*> classes(sources.size(), nullptr);  // of those the threads make
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    AcDbStub* stub = sources[i];
+    if (stub->object || stub->tagBegin == 0) continue;
+    AcRxClass* cls = source_.builtInClassToMake(stub);
+    if (!cls) {
+      sources.resize(i);
+      break;
     }
-    std::vector<Prepared>& lists = prepared_[piece - 1];
-    lists.reserve(sources.size() / workers + 1);
-    for (std::size_t i = piece - 1; i < sources.size(); i += workers) {
-      while (made.load(std::memory_order_acquire) <= i)
-        if (end.load(std::memory_order_acquire) <= i) return;
-        else std::this_thread::yield();
-      Prepared& prepared = lists.emplace_back();
-      const AcDbObject* object = sources[i]->object.get();
-      if (!object) continue;
-      prepared.lists = object->nwFiledGroupLists();
-      // An application class's constructor may do anything: its blanks are made as they are needed.
-      if (object->isA()->isBuiltIn()) prepared.blank = madeBlankLike(*object);
+    const dxf::RawTag* tags = source_.tags.data() + stub->tagBegin;
+    std::uint32_t k = 0;
+    while (k < stub->tagCount && (tags[k].code == 5 || tags[k].code == 105)) ++k;
+    if (k < stub->tagCount && tags[k].code == 102) {
+      source_.makeBuiltIn(stub, cls);
+    } else {
+      classes[i] = cls;
+    }
+  }
+  const std::size_t pieces = workers + 1;
+  prepared_.resize(sources.size());
+  madeAhead_.assign(pieces, {});
+  constexpr std::size_t kRun = 64;
+  std::atomic<std::size_t> next{0};
+  nw::dxf::sideBySide(pieces, [&](std::size_t piece) {
+    for (std::size_t from = next.fetch_add(kRun); from < sources.size(); from = next.fetch_add(kRun)) {
+      for (std::size_t i = from; i < std::min(from + kRun, sources.size()); ++i) {
+        if (classes[i]) {
+          source_.makeBuiltIn(sources[i], classes[i]);
+          madeAhead_[piece].push_back(sources[i]);
+        }
+        const AcDbObject* object = sources[i]->object.get();
+        if (!object) continue;
+        prepared_[i].lists = object->nwFiledGroupLists();
+        // An application class's constructor may do anything: its blanks are made as they are needed.
+        if (object->isA()->isBuiltIn()) prepared_[i].blank = madeBlankLike(*object);
+        preparedAt_[sources[i]->handle] = static_cast<std::uint32_t>(i + 1);
+      }
     }
   });
+}
+
+void DeepCloner::unmakePrepared() {
+  prepared_.clear();
+  nw::dxf::sideBySide(madeAhead_.size(), [&](std::size_t piece) {
+    for (AcDbStub* stub : madeAhead_[piece]) {
+      const AcDbObject* object = stub->object.get();
+      // One with transient reactors stays, to be told of its end with the source's.
+      const bool told = object && object->links_ && !object->links_->transientReactors.empty();
+      if (object && !told && stub->readers == 0 && !stub->writer && !stub->notifying) stub->object.reset();
+    }
+  });
+  madeAhead_.clear();
 }
 
 void DeepCloner::translateLateReferences() {
@@ -505,6 +525,16 @@ AcDbObjectId DeepCloner::translate(AcDbObjectId id, Reference reference) {
   return translateUnmapped(id, reference);
 }
 
+AcDbObjectId DeepCloner::translated(std::uint64_t sourceHandle, Reference reference) {
+  const AcDbObjectId source = source_.idOf(sourceHandle);
+  if (source.isNull()) return source;
+  if (AcDbObjectId done = mapped(source); !done.isNull()) return done;
+  const AcDbObjectId id = translateUnmapped(source, reference);
+  if (reference != Reference::Ownership && mapped(source).isNull() && !filing_.empty())
+    lateReferences_.push_back({filing_.back(), filingSources_.back()->objectId(), source});
+  return id;
+}
+
 AcDbObjectId DeepCloner::translateUnmapped(AcDbObjectId id, Reference reference) {
   if (reference == Reference::Ownership) return cloneOwned(id);
   if (!crossDatabase()) return id;
@@ -578,22 +608,33 @@ AcDbObjectId DeepCloner::recordInDestination(AcDbObjectId record) {
 }
 
 void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
-  Filer filer(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
-  if (!spareBuffers_.empty()) {
-    filer.setBytes(std::move(spareBuffers_.back()));
-    spareBuffers_.pop_back();
-  }
+  AcDbObject& object = *clone->object;
+  // The platform's own classes (but the tables) are filed in without the stream, which gives
+  // the same; an application's class files itself.
+  const bool streamed = !source.isA()->isBuiltIn() || object.isA() != source.isA() || AcDbSymbolTable::cast(&source);
   // Taken: a later filing of the object (a late reference's) makes its lists anew.
-  filer.nwKeptGroupLists()->prepared = takePrepared(source);
-  source.dwgOutFields(&filer);
-  filer.nwKeptGroupLists()->prepared = nullptr;
-  filer.rewind();
+  FiledGroupLists* prepared = takePrepared(source);
+  std::optional<Filer> filer;
+  if (streamed) {
+    filer.emplace(*this, crossDatabase() ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler);
+    if (!spareBuffers_.empty()) {
+      filer->setBytes(std::move(spareBuffers_.back()));
+      spareBuffers_.pop_back();
+    }
+    filer->nwKeptGroupLists()->prepared = prepared;
+    source.dwgOutFields(&*filer);
+    filer->nwKeptGroupLists()->prepared = nullptr;
+    filer->rewind();
+  }
   bool writer = clone->writer;
   clone->writer = true;
-  AcDbObject& object = *clone->object;
   filing_.push_back(clone);
   filingSources_.push_back(&source);
-  object.dwgInFields(&filer);
+  if (filer) {
+    object.dwgInFields(&*filer);
+  } else {
+    object.nwFileInCopy(source, prepared, *this);
+  }
   object.removePersistentReactor(AcDbObjectId());
   clone->writer = writer;
   clone->dxfName = destNameOf(source.objectId().stub());
@@ -604,8 +645,10 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
   cloneSubentities(source.objectId().stub(), clone);
   filingSources_.pop_back();
   filing_.pop_back();
-  spareBuffers_.push_back(filer.takeBytes());
-  spareBuffers_.back().clear();
+  if (filer) {
+    spareBuffers_.push_back(filer->takeBytes());
+    spareBuffers_.back().clear();
+  }
 }
 
 DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
@@ -778,8 +821,11 @@ Acad::ErrorStatus DeepCloner::cloneModelSpace(AcDbDatabase& source, AcDbObjectId
     target.nwImpl().reserveRecords(static_cast<TableKind>(k), source.nwImpl().recordCount(static_cast<TableKind>(k)));
   const AcDbObjectIdArray primaries = modelSpaceEntities(source);
   DeepCloner cloner(source, target, map, AcDb::kDrcIgnore);
-  if (!preserveSource) cloner.prepareGroupLists();
-  return cloner.clonePrimaries(primaries, owner);
+  if (preserveSource) return cloner.clonePrimaries(primaries, owner);
+  cloner.prepareGroupLists();
+  const Acad::ErrorStatus status = cloner.clonePrimaries(primaries, owner);
+  cloner.unmakePrepared();
+  return status;
 }
 
 Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source,

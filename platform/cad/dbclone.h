@@ -7,6 +7,8 @@
 // (dwgOutFields) into the new object (dwgInFields) with every id translated through the id
 // map, so handles are fresh in the destination and references point at the copies; the
 // objects' DXF group lists go over whole, each value as filing it as a typed item would give.
+// An object of the platform's own classes (but a symbol table) is filed in without the stream
+// (AcDbObject::nwFileInCopy): the same items, translated in the same order.
 // References to objects not copied: within one database they are kept; into another database
 // (wblock cloning) a symbol table record is found there by name or copied there (so layers,
 // linetypes, text styles, dimension styles and blocks the copies use exist in the target),

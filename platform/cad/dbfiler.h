@@ -60,6 +60,19 @@ struct KeptGroupLists {
   FiledGroupLists* prepared = nullptr;
 };
 
+// How a clone filer reads an id back: as ownership (of either kind), a soft or a hard pointer.
+enum class CopyReference { Ownership, Soft, Hard };
+
+// The cloner's side of a copy filed in without a stream (AcDbObject::nwFileInCopy): the copy's
+// id for each handle the source's filing names, asked in the order a clone filer reads them.
+class CopyIdTranslator {
+ public:
+  virtual AcDbObjectId translated(std::uint64_t sourceHandle, CopyReference reference) = 0;
+
+ protected:
+  ~CopyIdTranslator() = default;
+};
+
 }  // namespace nw::cad
 
 class AcGeVector2d {

@@ -81,10 +81,18 @@ class DatabaseImpl {
   // The class of the stub's object as materialize makes it, found without making it where the
   // stub's DXF name (and flags) tell it; null when it cannot be made.
   const AcRxClass* classOf(AcDbStub* stub);
-  // Whether materialize makes the object of a stub read from a file (and not made yet) of a
-  // built-in class, told without making it: making one touches nothing but the object, while an
-  // application class's reading may open other objects.
-  bool makesBuiltIn(const AcDbStub* stub) { return classToMake(stub)->isBuiltIn(); }
+  // The class materialize makes the object of a stub read from a file (and not made yet) of,
+  // when it is a built-in one (null for an application class, whose reading may open other
+  // objects), told without making it.
+  AcRxClass* builtInClassToMake(const AcDbStub* stub) {
+    AcRxClass* cls = classToMake(stub);
+    return cls->isBuiltIn() ? cls : nullptr;
+  }
+  // Makes such an object as materialize does, of the class builtInClassToMake told. Making one
+  // whose head names no object by handle (no 102 group: reactors, an extension dictionary, which
+  // finding may add stubs) touches nothing but its stub and the object, so several threads make
+  // the objects of different stubs side by side.
+  void makeBuiltIn(AcDbStub* stub, AcRxClass* cls);
   // Takes ownership of a new object: a stub with a fresh handle, open for write.
   AcDbObjectId addObject(std::unique_ptr<AcDbObject> object, AcDbObjectId owner, bool isEntity);
   // Text of a raw tag's value.
@@ -200,6 +208,10 @@ class DatabaseImpl {
  private:
   // The class materialize makes for a stub with tags, the object not made.
   AcRxClass* classToMake(const AcDbStub* stub);
+  // A new object of cls for the stub (not yet its object; null when cls makes none), and the
+  // proxy that stands for one that cannot be made, its groups those of the stub's tags.
+  static std::unique_ptr<AcDbObject> createdFor(AcDbStub* stub, AcRxClass* cls);
+  static std::unique_ptr<AcDbObject> storedProxy(AcDbStub* stub);
   // nameIndex's look-up past its recent names (adding a new name), apart from its quick path.
   [[gnu::noinline]] std::uint16_t indexInMap(std::string_view dxfName);
 

@@ -230,6 +230,13 @@ class AcDbObject : public AcRxObject {
   // function of the object's groups alone, so a copy of many objects makes them on several
   // threads ahead, while nothing changes the objects.
   nw::cad::FiledGroupLists nwFiledGroupLists() const;
+  // What filing `source`, of this object's class, through a clone filer and reading it back into
+  // this object does, without the stream: dwgOutFields's items in its order, each id translated
+  // by `ids` in the order the filer reads it (`prepared`: the source's lists made ahead, taken;
+  // null: made here). A class that files more than AcDbObject's items files them here too; a
+  // symbol table is filed through the stream.
+  virtual Acad::ErrorStatus nwFileInCopy(const AcDbObject& source, nw::cad::FiledGroupLists* prepared,
+                                         nw::cad::CopyIdTranslator& ids);
 
  private:
   friend class nw::cad::DatabaseImpl;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -1124,6 +1125,80 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   const Acad::ErrorStatus status = fileInGroups(filer, xdata);
   if (links_ || !xdata.empty()) links().xdata = std::move(xdata);
   return status;
+}
+
+namespace {
+
+// A handle as a clone filer's round trip gives it back: what fileOutHandle files and
+// fileInHandle reads, the ids to translate as the filer reads them, a plain handle as it is.
+struct FiledHandle {
+  std::uint64_t handle = 0;
+  std::optional<nw::cad::CopyReference> reference;  // none: a plain handle, not translated
+};
+
+FiledHandle filedHandle(AcDbDatabase* db, const nw::cad::GroupView& g) {
+  using nw::cad::CopyReference;
+  const auto id = [&](CopyReference reference) { return FiledHandle{resolve(db, g.value).handle().value(), reference}; };
+  if (g.code == kXdataHandle || (g.code >= 330 && g.code <= 339)) return id(CopyReference::Soft);
+  if (g.code >= 350 && g.code <= 369) return id(CopyReference::Ownership);
+  if ((g.code >= 340 && g.code <= 349) || g.code >= 390) return id(CopyReference::Hard);
+  std::uint64_t h = 0;
+  nw::dxf::parseHandle(g.value, h);
+  return {h, std::nullopt};
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbObject::nwFileInCopy(const AcDbObject& source, nw::cad::FiledGroupLists* prepared,
+                                           nw::cad::CopyIdTranslator& ids) {
+  using nw::cad::CopyReference;
+  // The filer has the whole source filed before anything is read back (and translated).
+  const std::uint64_t owner = source.ownerId().handle().value();
+  boost::container::small_vector<std::uint64_t, 4> reactorHandles;
+  for (AcDbObjectId r : source.reactors()) reactorHandles.push_back(r.handle().value());
+  const std::uint64_t dictionary = source.extensionDictionary().handle().value();
+  nw::cad::FiledGroupLists lists = prepared ? std::move(*prepared) : source.nwFiledGroupLists();
+  boost::container::small_vector<FiledHandle, 8> handles;
+  AcDbDatabase* db = source.database();
+  const auto fileHandles = [&](std::initializer_list<nw::cad::GroupsView> parts) {
+    for (const nw::cad::GroupsView& part : parts)
+      part.forEach([&](const nw::cad::GroupView& g) {
+        if (isHandleGroup(true, g.code)) handles.push_back(filedHandle(db, g));
+      });
+  };
+  // As the filer, a part none of whose groups names an object is not walked again.
+  if (lists.groupHandles != 0) fileHandles({nw::cad::GroupsView(source.appData()), source.nwGroupsView()});
+  const std::size_t groupHandles = handles.size();
+  if (lists.xdataHandles != 0) fileHandles({nw::cad::GroupsView(source.nwXdataGroups())});
+
+  // Read back as dwgInFields reads them.
+  if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  const AcDbObjectId ownerId = ids.translated(owner, CopyReference::Soft);
+  if (stub_) stub_->ownerHandle = ownerId.handle().value();
+  if (links_) links_->reactors.clear();
+  for (std::uint64_t r : reactorHandles) links().reactors.push_back(ids.translated(r, CopyReference::Soft));
+  const AcDbObjectId dictionaryId = ids.translated(dictionary, CopyReference::Ownership);
+  if (links_ || !dictionaryId.isNull()) links().extensionDictionary = dictionaryId;
+  std::size_t next = 0;
+  const auto translate = [&](GroupList& list, std::size_t count) {
+    if (count == 0) return;
+    for (Group& g : list) {
+      if (!isHandleGroup(true, g.code)) continue;
+      const FiledHandle& filed = handles[next++];
+      g.value = nw::dxf::handleText(filed.reference ? ids.translated(filed.handle, *filed.reference).handle().value() : filed.handle);
+    }
+  };
+  translate(lists.groups, lists.groupHandles);
+  next = groupHandles;
+  auto& groups = bodyGroups();
+  groups = std::move(lists.groups);
+  if (stub_) stub_->database->nwImpl().noteRecordWritten(stub_);
+  GroupList applicationGroups;
+  splitApplicationGroups(groups, applicationGroups);
+  if (links_ || !applicationGroups.empty()) links().appData = std::move(applicationGroups);
+  translate(lists.xdata, lists.xdataHandles);
+  if (links_ || !lists.xdata.empty()) links().xdata = std::move(lists.xdata);
+  return Acad::eOk;
 }
 
 nw::cad::GroupList AcDbObject::nwDxfGroups() const { return nw::cad::DxfWriter::objectGroups(*this); }

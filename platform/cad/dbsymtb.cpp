@@ -1209,6 +1209,23 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   return filer->writeHardOwnershipId(blockEnd_);
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::nwFileInCopy(const AcDbObject& source, nw::cad::FiledGroupLists* prepared,
+                                                     nw::cad::CopyIdTranslator& ids) {
+  // After AcDbObject's items, as dwgOutFields files them: the entities, then BLOCK and ENDBLK,
+  // taken before anything is read back, as the filer has them.
+  const auto& block = static_cast<const AcDbBlockTableRecord&>(source);
+  const std::vector<AcDbObjectId> entities = block.entities_;
+  const AcDbObjectId begin = block.blockBegin_, end = block.blockEnd_;
+  if (Acad::ErrorStatus s = AcDbSymbolTableRecord::nwFileInCopy(source, prepared, ids); s != Acad::eOk) return s;
+  std::vector<AcDbObjectId> read;
+  read.reserve(entities.size());
+  for (AcDbObjectId id : entities) read.push_back(ids.translated(id.handle().value(), nw::cad::CopyReference::Ownership));
+  entities_ = std::move(read);
+  blockBegin_ = ids.translated(begin.handle().value(), nw::cad::CopyReference::Ownership);
+  blockEnd_ = ids.translated(end.handle().value(), nw::cad::CopyReference::Ownership);
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus s = AcDbSymbolTableRecord::dwgInFields(filer); s != Acad::eOk || !filer->nwFilesBaseParts()) return s;
   if (Acad::ErrorStatus s = fileInIds(filer, entities_); s != Acad::eOk) return s;

@@ -228,6 +228,8 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   friend class nw::cad::DxfWriter;
   friend class AcDbSymbolTable;
   Acad::ErrorStatus setBeginFlag(int bit, bool on);
+  Acad::ErrorStatus nwFileInCopy(const AcDbObject& source, nw::cad::FiledGroupLists* prepared,
+                                 nw::cad::CopyIdTranslator& ids) override;
   std::vector<AcDbObjectId> entities_;
   AcDbObjectId blockBegin_;
   AcDbObjectId blockEnd_;

@@ -4,8 +4,9 @@
 // folder; preparing again changes nothing, and a database the script did not make is left alone;
 // a drawing of many symbologies is checked, an insert is undone and redone, a big drawing saves
 // whole after a move and an insert, a drawing inserted into a copy of itself saves its model space
-// as the source has it, a run that changes no setting writes none, and folders and
-// drawings named like the plug-in's start-up switches change nothing.
+// as the source has it, an inserted drawing keeps every value of its entities, blocks and records,
+// a run that changes no setting writes none, and folders and drawings named like the plug-in's
+// start-up switches change nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -165,6 +167,46 @@ TEST(DefaultSetup, AnInsertedDrawingSavesItsModelSpaceAsTheSourceHasIt) {
     const auto read = nwtest::runProgram("/usr/bin/python3", {"-c", shapes, source.string(), (saved / name).string()});
     EXPECT_EQ(read.out.substr(0, 5), "True ") << read.out << read.err;
     EXPECT_EQ(read.out.substr(read.out.size() - 3), " 0\n") << read.out << read.err;
+  }
+}
+
+// -INSERT of a drawing keeps every value of what it copies: the saved drawing's inserted block
+// holds the source's model space in its order, each entity with all its DXF values, extended
+// data, attributes and vertices, each block it names with its entities compared the same way,
+// and the layers, linetypes and styles they name as the target had them, or as the source has
+// them where the target had none (read with ezdxf, tests/checks/dxf_inserted.py); the audit
+// finds no error, and the inserted drawing's file is as it was. For a drawing of many blocks (enough that the insert prepares its copies on
+// several threads) into another drawing and into itself, and for corpus drawings of block
+// references with attributes, dimensions, hatches, xdata, fonts and uncommon entities inserted
+// into copies of themselves (every name taken, anonymous blocks renamed).
+TEST(DefaultSetup, AnInsertedDrawingKeepsEveryValueOfItsEntitiesBlocksAndRecords) {
+  const nwtest::DefaultSetup setup;
+  const auto blocks = ReferencedBlocks(setup, 1500);
+  struct Case {
+    fs::path source;
+    std::string into;  // the corpus drawing inserted into; empty: a copy of the source
+  };
+  std::vector<Case> cases = {{blocks, "colors.dxf"}, {blocks, ""}};
+  for (const char* name : {"multi_insert_with_attribs.dxf", "dimension_in_block.dxf", "hatches_1.dxf", "uncommon.dxf",
+                           "text_fonts.dxf", "wipeout_door.dxf"})
+    cases.push_back({nwtest::corpusDir() / name, ""});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.source.filename().string() + " into " + (c.into.empty() ? "itself" : c.into));
+    const auto folder = setup / ("case" + std::to_string(i));
+    fs::create_directories(folder);
+    const auto target = folder / "target.dxf";
+    fs::copy_file(c.into.empty() ? c.source : nwtest::corpusDir() / c.into, target);
+    const auto saved = folder / "out";
+    const std::string sourceText = nwtest::readText(c.source);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "-INSERT SITE=" + c.source.string() + " 0,0 1  0", "--save-as",
+                                 saved.string(), target.string()},
+                                setup.loginAnswers());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(nwtest::readText(c.source) == sourceText) << "the inserted drawing's file changed";
+    const auto compared = nwtest::dxfInserted(c.source, saved / "target.dxf", "SITE", target);
+    EXPECT_EQ(compared.exitCode, 0) << compared.out << compared.err;
+    EXPECT_EQ(compared.out.substr(0, 5), "same ") << compared.out;
   }
 }
 

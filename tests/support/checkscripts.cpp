@@ -13,6 +13,11 @@ RunResult dxfCompare(const std::filesystem::path& original, const std::filesyste
   return runPython(checkScript("dxf_compare.py"), {original.string(), saved.string()});
 }
 
+RunResult dxfInserted(const std::filesystem::path& source, const std::filesystem::path& saved, const std::string& block,
+                      const std::filesystem::path& target) {
+  return runPython(checkScript("dxf_inserted.py"), {source.string(), saved.string(), block, target.string()});
+}
+
 RunResult dxfEntities(const std::filesystem::path& file) {
   return runPython(checkScript("dxf_entities.py"), {file.string()});
 }

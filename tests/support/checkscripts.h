@@ -5,6 +5,10 @@
 //   dxfAudit:   dxf_audit.py [--strict] FILE — ezdxf readfile + audit (strict: fixes fail too)
 //   dxfCompare: dxf_compare.py ORIGINAL SAVED — entities by handle, counts per type and layer,
 //               table records
+//   dxfInserted: dxf_inserted.py SOURCE SAVED BLOCK TARGET — SOURCE inserted as BLOCK into TARGET,
+//               saved as SAVED: the block's entities in order keep every value of the source's
+//               model space entities (the blocks they name compared the same way), and the
+//               records they name merge by name; audit clean
 //   dxfEntities: dxf_entities.py FILE — every block's entities one a line, "HANDLE TYPE key=value
 //               …" (layer, colour, linetype, text and dimension style, block, hatch pattern),
 //               then the layers, "layer NAME color=… linetype=… description=…"; fails (1) with
@@ -33,6 +37,8 @@ std::filesystem::path checkScript(const std::string& name);  // tests/checks/<na
 
 RunResult dxfAudit(const std::filesystem::path& file, bool strict = true);
 RunResult dxfCompare(const std::filesystem::path& original, const std::filesystem::path& saved);
+RunResult dxfInserted(const std::filesystem::path& source, const std::filesystem::path& saved, const std::string& block,
+                      const std::filesystem::path& target);
 RunResult dxfEntities(const std::filesystem::path& file);
 RunResult dxfWatermarks(const std::filesystem::path& file);
 RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& key);
