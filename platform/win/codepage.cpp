@@ -282,7 +282,7 @@ class Converter {
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  bool opened() const { return cd_ != reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
   std::optional<std::string> run(const char* data, std::size_t size) {
     std::string out(size * 4 + 16, '\0');
     char* in = const_cast<char*>(data);
