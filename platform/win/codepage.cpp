@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iconv.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -266,6 +269,63 @@ std::optional<std::string> toCp1252(std::wstring_view text) {
     if (!found) return std::nullopt;
   }
   return out;
+}
+
+namespace {
+
+// One conversion through iconv: the whole input or nothing.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (opened()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool opened() const { return cd_ != reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
+  std::optional<std::string> run(const char* data, std::size_t size) {
+    std::string out(size * 4 + 16, '\0');
+    char* in = const_cast<char*>(data);
+    std::size_t inLeft = size;
+    char* put = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+      if (iconv(cd_, &in, &inLeft, &put, &outLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno != E2BIG) return std::nullopt;
+      const std::size_t done = static_cast<std::size_t>(put - out.data());
+      out.resize(out.size() * 2);
+      put = out.data() + done;
+      outLeft = out.size() - done;
+    }
+    if (iconv(cd_, nullptr, nullptr, &put, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+    out.resize(static_cast<std::size_t>(put - out.data()));
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string codePageName(int codePage) { return "CP" + std::to_string(codePage); }
+
+}  // namespace
+
+std::optional<std::wstring> fromCodePage(std::string_view bytes, int codePage) {
+  if (codePage == 1252) return fromCp1252(bytes);
+  Converter converter("WCHAR_T", codePageName(codePage).c_str());
+  if (!converter.opened()) return std::nullopt;
+  const auto units = converter.run(bytes.data(), bytes.size());
+  if (!units) return std::nullopt;
+  std::wstring text(units->size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), units->data(), text.size() * sizeof(wchar_t));
+  return text;
+}
+
+std::optional<std::string> toCodePage(std::wstring_view text, int codePage) {
+  if (codePage == 1252) return toCp1252(text);
+  Converter converter(codePageName(codePage).c_str(), "WCHAR_T");
+  if (!converter.opened()) return std::nullopt;
+  return converter.run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
 std::optional<std::string> toCLocale(std::wstring_view text) {

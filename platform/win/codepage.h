@@ -32,6 +32,13 @@ std::wstring fromAnsi(std::string_view bytes);
 std::wstring fromCp1252(std::string_view bytes);
 std::optional<std::string> toCp1252(std::wstring_view text);
 
+// The Windows code page of that number (1250..1258, 874, 932, 936, 949, 950, the DOS pages 437,
+// 850, 866 …), through the C library's converters: nullopt when the platform has no converter
+// for the page, or when the bytes are not valid in it (decoding) or a character is outside it
+// (encoding).
+std::optional<std::wstring> fromCodePage(std::string_view bytes, int codePage);
+std::optional<std::string> toCodePage(std::wstring_view text, int codePage);
+
 // "C"-locale conversion: one byte per character for U+0001..U+00FF; nullopt above.
 std::optional<std::string> toCLocale(std::wstring_view text);
 std::wstring fromCLocale(std::string_view bytes);

@@ -7,7 +7,8 @@
 // mappings saved in a file again over an earlier one stay as they were when the write fails. A
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
 // does not read, names a standard that cannot be reached or a mappings file without a standard
-// fails the run and stays as it was.
+// fails the run and stays as it was. A save in the 2004 format keeps a drawing's texts in its
+// own code page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -253,6 +254,24 @@ TEST(BatchConformE2E, TheResultsNameTheFormatTheRunWrote) {
   ASSERT_EQ(current.exitCode, 0) << current.out << current.err;
   EXPECT_EQ(current.out.find("2004 dwg file"), std::string::npos) << current.out;
   EXPECT_NE(current.out.find("\"not saved by the run\""), std::string::npos) << current.out;
+}
+
+// A run that saves in the 2004 format, one before R2007 whose texts are 8-bit, writes a Cyrillic
+// or Japanese drawing in its own code page: its layer, texts and XDATA strings read back with
+// ezdxf as they were, under the code page it had.
+TEST(BatchConformE2E, ASaveIn2004FormatKeepsTheDrawingsCodePageTexts) {
+  const nwtest::DefaultSetup setup;
+  for (const std::string codec : {"cp1251", "cp932"}) {
+    SCOPED_TRACE(codec);
+    const fs::path drawing = setup / ("in/" + codec + ".dxf");
+    ASSERT_EQ(nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {drawing.string(), codec}).exitCode, 0);
+    const auto before = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {"--show", drawing.string()});
+    const auto run = BatchConformReport(setup, {drawing}, "check 5513\nselect 5514 \"2004 dwg format\"\n", false);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_NE(nwtest::readText(drawing).find("$ACADVER\n  1\nAC1018\n"), std::string::npos) << "written in format 2004";
+    const auto after = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {"--show", drawing.string()});
+    EXPECT_EQ(after.out, before.out) << after.err;
+  }
 }
 
 // A conforming drawing in in/ with a marker cell (the administrator's watermark Add, in model

@@ -1,7 +1,7 @@
 // Files and names from outside as a user meets them, driven through nwhost and the main job from
 // the default set-up: server files that are no regular files (a FIFO, a folder), a drawing whose
-// bad line holds control characters, a drawing whose name is not UTF-8, and a password list
-// imported with lines that are no users. Nothing waits, the messages name the file, and what
+// bad line holds control characters, a drawing whose name is not UTF-8, drawings in code pages
+// other than Windows-1252, and a password list imported with lines that are no users. Nothing waits, the messages name the file, and what
 // they quote is shown escaped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -124,6 +125,30 @@ TEST(DrawingInput, NameThatIsNotUtf8OpensAndIsShownEscaped) {
   EXPECT_FALSE(Has(job.out + job.err, "Traceback")) << job.err;
   EXPECT_TRUE(Has(job.out, "  " + name + ":\n    QuickCheck to 'Demo':")) << job.out;
   EXPECT_TRUE(Has(job.out, "  text.dxf:\n    QuickCheck to 'Demo':")) << job.out;
+}
+
+// A drawing before R2007 keeps its texts in its own code page ($DWGCODEPAGE): a Cyrillic or a
+// Japanese drawing saved by the host keeps its layer name, texts and XDATA strings as they were,
+// and its code page, as ezdxf reads them; a Western one stays as it was too.
+TEST(DrawingInput, TextsInTheDrawingsOwnCodePageSurviveASave) {
+  const nwtest::DefaultSetup setup;
+  fs::create_directories(setup / "in");
+  for (const std::string codec : {"cp1251", "cp932", "cp1252"}) {
+    SCOPED_TRACE(codec);
+    const fs::path drawing = setup / ("in/" + codec + ".dxf");
+    const auto made = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {drawing.string(), codec});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+
+    const auto run = setup.host({"--save-as", (setup / "out").string(), drawing.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const fs::path saved = setup / ("out/" + codec + ".dxf");
+    const auto before = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {"--show", drawing.string()});
+    const auto after = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {"--show", saved.string()});
+    ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+    EXPECT_EQ(after.out, before.out);
+    // Nothing else changed; the plug-in registers its application name in every drawing.
+    EXPECT_EQ(nwtest::dxfCompare(drawing, saved).out, "appids record 'Normwright' is new in the saved file\n");
+  }
 }
 
 }  // namespace

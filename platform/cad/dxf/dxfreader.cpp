@@ -21,14 +21,14 @@
 namespace nw::cad {
 namespace {
 
-// The $ACADVER value, found in the header before the tags are split (the encoding of the
-// rest depends on it).
-std::string findAcadver(std::string_view bytes) {
-  std::size_t at = bytes.substr(0, 1 << 16).find("$ACADVER");
-  if (at == std::string_view::npos) return "AC1009";
+// A header variable's value ($ACADVER, $DWGCODEPAGE), found in the header before the tags are
+// split (the encoding of the rest depends on them); `missing` when it is not there.
+std::string findHeaderValue(std::string_view bytes, std::string_view name, const char* missing) {
+  std::size_t at = bytes.substr(0, 1 << 16).find(name);
+  if (at == std::string_view::npos) return missing;
   std::size_t p = at;
   for (int lines = 0; lines < 3 && p != std::string_view::npos; ++lines) p = bytes.find('\n', p + 1);
-  if (p == std::string_view::npos) return "AC1009";
+  if (p == std::string_view::npos) return missing;
   std::size_t start = bytes.rfind('\n', p - 1);
   std::string_view v = bytes.substr(start + 1, p - start - 1);
   while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.remove_suffix(1);
@@ -794,9 +794,15 @@ bool DxfReader::read(DatabaseImpl& impl, std::string_view bytes, const std::stri
 bool DxfReader::read(DatabaseImpl& impl, dxf::FileBytes bytes, const std::string& displayName) {
   // Editors on Windows may start a UTF-8 text with a byte-order mark; it is no part of the data.
   if (std::string_view(bytes.data(), bytes.size()).starts_with("\xEF\xBB\xBF")) bytes.erase(bytes.begin(), bytes.begin() + 3);
-  std::string acadver = findAcadver(std::string_view(bytes.data(), bytes.size()));
+  const std::string_view head(bytes.data(), bytes.size());
+  std::string acadver = findHeaderValue(head, "$ACADVER", "AC1009");
   // A file that is not UTF-8 is decoded into a new buffer: its own bytes go before the rest is read.
-  impl.text = dxf::versionIsUtf8(acadver) ? std::move(bytes) : dxf::toUtf8Buffer(std::move(bytes), false);
+  if (dxf::versionIsUtf8(acadver)) {
+    impl.text = std::move(bytes);
+  } else {
+    const int codePage = dxf::codePageOf(findHeaderValue(head, "$DWGCODEPAGE", ""));
+    impl.text = dxf::toUtf8Buffer(std::move(bytes), false, codePage);
+  }
   // The drawing is built from the first tags while later ones are still split; an error of the
   // split comes first, as if the whole file had been split before.
   dxf::TagSplit split(std::string_view(impl.text.data(), impl.text.size()), displayName, impl.tags);

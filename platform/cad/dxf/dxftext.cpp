@@ -11,9 +11,31 @@ bool versionIsUtf8(std::string_view acadver) {
   return acadver.size() == 6 && acadver.substr(0, 2) == "AC" && acadver >= "AC1021";
 }
 
-FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8) {
+int codePageOf(std::string_view dwgCodePage) {
+  std::string name;
+  for (char c : dwgCodePage) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  std::string_view digits = name;
+  if (digits.starts_with("ANSI_")) digits.remove_prefix(5);
+  else if (digits.starts_with("DOS")) digits.remove_prefix(3);
+  else return 1252;
+  if (digits.empty() || digits.size() > 4 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 1252;
+  const int page = std::stoi(std::string(digits));
+  // A page is taken only when it converts: "ANSI_1200" and unknown numbers stay Windows-1252.
+  return page != 1252 && nw::fromCodePage("A", page) ? page : 1252;
+}
+
+FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8, int codePage) {
   bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii || fileIsUtf8) return bytes;
+  const std::string_view whole(bytes.data(), bytes.size());
+  if (codePage != 1252 && !nw::fromUtf8Strict(whole)) {
+    if (const auto text = nw::fromCodePage(whole, codePage)) {
+      const std::string utf8 = nw::toUtf8(*text);
+      return FileBytes(utf8.begin(), utf8.end());
+    }
+  }
   const std::string utf8 = nw::toUtf8(nw::fromAnsi(std::string_view(bytes.data(), bytes.size())));
   return FileBytes(utf8.begin(), utf8.end());
 }
@@ -115,10 +137,14 @@ void appendOneLine(std::string& out, std::string_view value) {
   }
 }
 
-std::string toCodePageOutput(std::string_view utf8) {
+std::string toCodePageOutput(std::string_view utf8, int codePage) {
   bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return std::string(utf8);
   std::wstring text = nw::fromAnsi(utf8);
+  if (codePage != 1252) {
+    // Nearly always the page holds every character; one at a time only when it does not.
+    if (auto whole = nw::toCodePage(text, codePage)) return std::move(*whole);
+  }
   std::string out;
   out.reserve(utf8.size());
   static const char* kHex = "0123456789ABCDEF";
@@ -127,8 +153,8 @@ std::string toCodePageOutput(std::string_view utf8) {
       out += static_cast<char>(c);
       continue;
     }
-    if (auto byte = nw::toCp1252(std::wstring_view(&c, 1))) {
-      out += *byte;
+    if (auto bytes = nw::toCodePage(std::wstring_view(&c, 1), codePage)) {
+      out += *bytes;
       continue;
     }
     unsigned value = static_cast<unsigned>(c) > 0xFFFF ? 0xFFFD : static_cast<unsigned>(c);

@@ -15,9 +15,15 @@ namespace nw::dxf {
 // True when a drawing of this $ACADVER ("AC1018", …) stores text as UTF-8.
 bool versionIsUtf8(std::string_view acadver);
 
-// The file's bytes as UTF-8: unchanged for UTF-8 versions and pure ASCII, otherwise decoded as
-// the ANSI code page (valid UTF-8 kept, other bytes as Windows-1252).
-FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8);
+// The Windows code page a $DWGCODEPAGE value names ("ANSI_1251" gives 1251, "dos932" 932,
+// without case), when the platform can convert it; 1252 for any other value or none.
+int codePageOf(std::string_view dwgCodePage);
+
+// The file's bytes as UTF-8: unchanged for UTF-8 versions and pure ASCII. A file in another code
+// page than 1252 is decoded in it, unless it is valid UTF-8 as a whole or not valid in that page;
+// otherwise the bytes are decoded as the ANSI code page (valid UTF-8 kept, other bytes as
+// Windows-1252).
+FileBytes toUtf8Buffer(FileBytes bytes, bool fileIsUtf8, int codePage = 1252);
 
 // A value (UTF-8 bytes) as text, with "\U+XXXX" escapes and the caret escapes of control
 // characters ("^J" line feed, "^ " a caret) resolved.
@@ -29,7 +35,7 @@ std::string encodeValue(std::wstring_view text);
 // should not hold, caret-escaped ("^J", "^M") as readers take it back, so the file stays readable.
 void appendOneLine(std::string& out, std::string_view value);
 
-// A whole UTF-8 output in Windows-1252 with "\U+XXXX" for characters outside the code page.
-std::string toCodePageOutput(std::string_view utf8);
+// A whole UTF-8 output in the code page (see codePageOf) with "\U+XXXX" for characters outside it.
+std::string toCodePageOutput(std::string_view utf8, int codePage = 1252);
 
 }  // namespace nw::dxf

@@ -164,7 +164,8 @@ class TagText {
 class Writer {
  public:
   Writer(const DatabaseImpl& impl, std::string acadver, int precision, const DxfWriter::Sink& sink)
-      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), sink_(sink), text_(impl_, acadver_, precision_, out_) {}
+      : impl_(impl), acadver_(std::move(acadver)), precision_(precision), codePage_(drawingCodePage(impl)), sink_(sink),
+        text_(impl_, acadver_, precision_, out_) {}
 
   bool run() {
     out_.reserve(kChunk + (1 << 16));
@@ -205,11 +206,22 @@ class Writer {
   // Hands the text made so far to the sink (whole lines, so a chunk never splits a character).
   // After a refusal the rest is dropped (and large sections are not made).
   void pass() {
-    if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out_) : dxf::toCodePageOutput(out_));
+    if (!failed_) failed_ = !sink_(utf8Output() ? std::string_view(out_) : dxf::toCodePageOutput(out_, codePage_));
     out_.clear();
   }
 
   bool utf8Output() const { return dxf::versionIsUtf8(acadver_); }
+
+  // The code page a file before R2007 is written in: the drawing's own when the platform
+  // converts it (a file read in it is written back as it was), else Windows-1252.
+  static int drawingCodePage(const DatabaseImpl& impl) {
+    const HeaderVar* var = impl.headerVar("$DWGCODEPAGE");
+    return var && !var->groups.empty() ? dxf::codePageOf(var->groups.front().value.view()) : 1252;
+  }
+  std::string codePageName() const {
+    const HeaderVar* var = impl_.headerVar("$DWGCODEPAGE");
+    return codePage_ != 1252 && var ? std::string(var->groups.front().value.view()) : std::string("ANSI_1252");
+  }
 
   void header() {
     tag(0, "SECTION");
@@ -228,8 +240,8 @@ class Writer {
         writeVar(var.name, {{5, seed}});
         wroteSeed = true;
       } else if (var.name == "$DWGCODEPAGE") {
-        // Output is UTF-8 (R2007 on) or Windows-1252 with \U+ escapes (earlier versions).
-        writeVar(var.name, {{3, "ANSI_1252"}});
+        // Output is UTF-8 (R2007 on) or the drawing's code page with \U+ escapes (earlier versions).
+        writeVar(var.name, {{3, codePageName()}});
         wroteCodePage = true;
       } else {
         writeVar(var.name, var.groups);
@@ -430,7 +442,7 @@ class Writer {
       out.reserve(kPieceBytes + kPieceBytes / 4);
       TagText text(impl_, acadver_, precision_, out, &premade);
       for (std::size_t i = piece == 0 ? 0 : pieces.ends[piece - 1]; i < pieces.ends[piece]; ++i) text.object(ids[i]);
-      if (!utf8Output()) out = dxf::toCodePageOutput(out);
+      if (!utf8Output()) out = dxf::toCodePageOutput(out, codePage_);
     };
     failed_ = !dxf::passInOrder(pieces.ends.size(), threads, makePiece, sink_);
   }
@@ -486,6 +498,7 @@ class Writer {
   const DatabaseImpl& impl_;
   std::string acadver_;
   int precision_;
+  int codePage_;
   // The text goes out in chunks of about this size, so a save holds no copy of the drawing's text.
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
   // Large sections are made in pieces of about this much text (small, so the few pieces in

@@ -278,4 +278,22 @@ TEST(DxfText, EscapesAndCodePages) {
   EXPECT_FALSE(nw::dxf::versionIsUtf8("AC1018"));
 }
 
+// The code page a $DWGCODEPAGE names, and texts read and written in it: a character the page
+// lacks is escaped; bytes the page does not hold, or a whole file that is UTF-8, read as before.
+TEST(DxfText, DrawingCodePages) {
+  const std::pair<std::string_view, int> pages[] = {{"ANSI_1251", 1251}, {"ansi_932", 932},   {"dos866", 866},
+                                                    {"ANSI_1252", 1252}, {"", 1252},          {"ANSI_1200", 1252},
+                                                    {"ANSI_", 1252},     {"ANSI_99999", 1252}, {"big5", 1252}};
+  for (const auto& [name, page] : pages) EXPECT_EQ(nw::dxf::codePageOf(name), page) << name;
+  const auto bytes = [](std::string_view text) { return nw::dxf::FileBytes(text.begin(), text.end()); };
+  // "Стена" in Windows-1251, and in UTF-8.
+  const std::string_view cyrillic = "\xD1\xF2\xE5\xED\xE0", cyrillicUtf8 = "\xD0\xA1\xD1\x82\xD0\xB5\xD0\xBD\xD0\xB0";
+  EXPECT_EQ(nw::dxf::toUtf8Buffer(bytes(cyrillic), false, 1251), bytes(cyrillicUtf8));
+  EXPECT_EQ(nw::dxf::toUtf8Buffer(bytes(cyrillicUtf8), false, 1251), bytes(cyrillicUtf8));
+  EXPECT_EQ(nw::dxf::toCodePageOutput(cyrillicUtf8, 1251), cyrillic);
+  EXPECT_EQ(nw::dxf::toCodePageOutput("\xD0\xA1\xE2\x88\x85", 1251), "\xD1\\U+2205");
+  // 0x98 is no character of Windows-1251: the bytes read as the ANSI code page.
+  EXPECT_EQ(nw::dxf::toUtf8Buffer(bytes("\xE0\x98"), false, 1251), bytes("\xC3\xA0\xCB\x9C"));
+}
+
 }  // namespace

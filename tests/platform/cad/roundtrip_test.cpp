@@ -122,4 +122,22 @@ d.saveas(sys.argv[1])
   EXPECT_EQ(compare.exitCode, 0) << compare.out << compare.err;
 }
 
+// A drawing in a code page other than Windows-1252, saved again as R2000, is written in its own
+// code page: ezdxf reads its layer, texts and XDATA strings and its $DWGCODEPAGE as they were.
+TEST(RoundTrip, R2000DrawingKeepsItsCodePage) {
+  nwtest::TempDir dir;
+  for (const std::string codec : {"cp1251", "cp932"}) {
+    SCOPED_TRACE(codec);
+    const auto original = dir / (codec + ".dxf");
+    ASSERT_EQ(nwtest::runPython(checks() / "codepage_dxf.py", {original.string(), codec}).exitCode, 0);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(original.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    const auto saved = dir / (codec + "-saved.dxf");
+    ASSERT_EQ(db.saveAs(saved.wstring().c_str(), false, AcDb::kDHL_1500), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    const auto before = nwtest::runPython(checks() / "codepage_dxf.py", {"--show", original.string()});
+    const auto after = nwtest::runPython(checks() / "codepage_dxf.py", {"--show", saved.string()});
+    EXPECT_EQ(after.out, before.out) << after.err;
+  }
+}
+
 }  // namespace
