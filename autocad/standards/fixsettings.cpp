@@ -80,7 +80,10 @@ LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord&
   setFlag(kLayerLocked, layer.isLocked(), &AcDbLayerTableRecord::setIsLocked);
   setFlag(kLayerOff, layer.isOff(), &AcDbLayerTableRecord::setIsOff);
   setFlag(kLayerPlottable, layer.isPlottable(), &AcDbLayerTableRecord::setIsPlottable);
-  if (CString(layer.description().c_str()) != translated.Description) apply(layer.setDescription(translated.Description));
+  // Compared as the verification compares it: a description that differs only in case is no
+  // fault, so it keeps the user's spelling and counts as no fix.
+  if (translated.Description.CompareNoCase(CString(layer.description().c_str())) != 0)
+    apply(layer.setDescription(translated.Description));
   return outcome;
 }
 

@@ -29,8 +29,13 @@ CString formatted(const wchar_t* format, auto... arguments) {
   return text;
 }
 
+// Appends the line unless the report holds that very line. Every line ends in "\r\n", so a line
+// is there when it is found at the start of the report or of one of its lines: found inside
+// another line ("WALLS : …" in "EXT-WALLS : …") it is another layer's.
 void appendOnce(CString& report, const CString& line) {
-  if (report.Find(line) < 0) report += line;
+  for (int at = report.Find(line); at >= 0; at = report.Find(line, at + 1))
+    if (at == 0 || report[at - 1] == L'\n') return;
+  report += line;
 }
 
 const wchar_t* frozenWord(bool on) { return on ? L"frozen" : L"thawed"; }

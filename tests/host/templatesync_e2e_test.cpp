@@ -2,7 +2,7 @@
 // that cannot be compared is reported so in the comparison and fails the command, rather than
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
 // file; a template equal to the drawing passes, and so does the host's own template, which has
-// no multileader styles.
+// no multileader styles; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +76,15 @@ TEST(TemplateSyncE2E, TheHostsTemplateHasNoMultileaderStylesToBringIn) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("Not compared"), std::string::npos) << run.out;
   }
+}
+
+// With no drawing open there is nothing to bring in line: the command says so before it asks
+// for a template and fails, instead of ending as if it had done its work.
+TEST(TemplateSyncE2E, WithNoDrawingOpenTheCommandSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const auto run = setup.host({"-c", "QVSSYNCWITHFILE"}, "msgbox ok \"There is no active drawing.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSSYNCWITHFILE\": There is no active drawing."), std::string::npos) << run.err;
 }
 
 }  // namespace

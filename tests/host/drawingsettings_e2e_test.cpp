@@ -1,0 +1,85 @@
+// The drawing-settings checks and fixes as a user meets them from the default set-up, on
+// drawings written with ezdxf: what the checks list and count, and what a fix changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// in/<name>: a drawing of the given layers ("NAME|COLOR|LINETYPE|LINEWEIGHT|DESCRIPTION") with the
+// standard's linetypes.
+fs::path LayersDrawing(const nwtest::DefaultSetup& setup, const std::string& name, std::vector<std::string> layers) {
+  const fs::path drawing = setup / "in" / name;
+  fs::create_directories(drawing.parent_path());
+  layers.insert(layers.begin(), drawing.string());
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/settings_layers_dxf.py", layers);
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// Conform's Start checks the layers against the standard and lists each faulty layer's lines in
+// its question. Where one layer's name ends another's (WALLS, EXT-WALLS), each line is still
+// listed: a line is left out only when the very same line is there already.
+TEST(DrawingSettingsE2E, ConformListsEveryFaultyLayerWhateverItsName) {
+  const nwtest::DefaultSetup setup;
+  // EXT-WALLS before WALLS in the standard.
+  setup.standardsSql(
+      "DELETE FROM Layers_Demo WHERE Layer = 'WALLS';"
+      "INSERT INTO Layers_Demo VALUES('EXT-WALLS',6,'External walls',8,1,50,'DASHED',0,0,'',0,0,1,0,0,1,'');"
+      "INSERT INTO Layers_Demo VALUES('WALLS',1,'Walls',8,1,50,'DASHED',0,0,'',0,0,1,0,0,1,'');");
+  const fs::path drawing =
+      LayersDrawing(setup, "walls.dxf", {"WALLS|1|DASHED|50|Inner", "EXT-WALLS|1|DASHED|50|Outer"});
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nshow\n"
+                                  "click IDCANCEL\nwindow 4012\nclose\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The question's edit as shown, its line breaks escaped.
+  EXPECT_NE(run.out.find("incorrect settings for 2 layers.  \\r\\nThe errors are listed below.\\r\\n\\r\\n "
+                         "Do you wish to fix these problems now?\\r\\n\\r\\n"
+                         "EXT-WALLS : Wrong layer description.\\r\\nWALLS : Wrong layer description.\\r\\n\""),
+            std::string::npos)
+      << run.out;
+}
+
+// Batch conform's Fix Layers and Styles changes what the settings check finds faulty and counts
+// what it changed: the quick check finds one faulty layer (NOTES is off), the fix counts one fixed
+// layer, and a description that differs from the standard's only in case (boundaries), which the
+// check accepts, stays as the user wrote it. The saved drawing is read back with ezdxf.
+TEST(DrawingSettingsE2E, FixingLayersChangesAndCountsWhatTheCheckFindsFaulty) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = LayersDrawing(setup, "plan.dxf",
+                                         {"WALLS|1|DASHED|50|Walls", "BOUNDARY|3|HIDDEN|35|boundaries",
+                                          "NOTES|-5|Continuous|25|Notes"});
+  const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  // The counts of faulty layers, line types, text styles and dimension styles.
+  EXPECT_NE(check.out.find("\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n1\\r\\n0\\r\\n0\\r\\n0\\r\\n\""), std::string::npos) << check.out;
+
+  const auto fix = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                               "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n"
+                                  "window 5515\nshow\nclick IDCANCEL\n");
+  ASSERT_EQ(fix.exitCode, 0) << fix.out << fix.err;
+  EXPECT_NE(fix.out.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""), std::string::npos)
+      << fix.out;
+  const auto before = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {drawing.string()});
+  const auto after =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  std::string expected = before.out;
+  const std::string off = "layer NOTES color=-5 ";
+  ASSERT_NE(expected.find(off), std::string::npos) << expected;
+  expected.replace(expected.find(off), off.size(), "layer NOTES color=5 ");
+  EXPECT_EQ(after.out, expected);
+}
+
+}  // namespace
