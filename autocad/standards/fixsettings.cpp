@@ -92,8 +92,8 @@ bool canOpenLinetypeTable(AcDbDatabase* database) {
   return database->getLinetypeTable(linetypes.out(), AcDb::kForRead) == Acad::eOk;
 }
 
-// The shared scheme of the text and dimension style fixes: every drawing style whose exact name the
-// standard holds and from which the standard differs gets the standard's values.
+// The shared scheme of the text and dimension style fixes: every drawing style whose name the
+// standard holds (FindNamed) and from which the standard differs gets the standard's values.
 template <typename Table, typename TableRecord, typename Record, typename Store, typename Write>
 bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount, const wchar_t* kind,
                    const wchar_t* tableMessage, Write write) {
@@ -111,13 +111,16 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
       if (style.open(id, AcDb::kForRead) != Acad::eOk) continue;
       Record drawn;
       drawn.FromDwg(*style.get());
-      const auto found = standard.find(drawn.NAME);
+      const auto found = FindNamed(standard, drawn.NAME);
       if (found == standard.end() || !found->second.Differs(drawn)) continue;
       if (style->upgradeOpen() != Acad::eOk) {
         tally.failed(kind, drawn.NAME);
         continue;
       }
-      write(found->second, *style.get());
+      // The style takes the standard's settings under its own spelling of the name.
+      Record fixed = found->second;
+      fixed.NAME = drawn.NAME;
+      write(fixed, *style.get());
       tally.changed();
     }
   });
@@ -271,15 +274,18 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
       const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
           LoadStandard<MLeaderStyleRecord>(store);
       for (const auto& [name, standard] : *standards) {
-        auto found = drawn.find(name);
+        const auto found = FindNamed(drawn, name);
         if (found == drawn.end() || !found->second.Differs(standard)) continue;
+        const CString& drawnName = found->first;
         acadgfx::Opened<AcDbMLeaderStyle> style;
         AcDbObjectId id;
-        if (dictionary->getAt(name, id) != Acad::eOk || style.open(id, AcDb::kForWrite) != Acad::eOk) {
-          tally.failed(L"multileader style", name);
+        if (dictionary->getAt(drawnName, id) != Acad::eOk || style.open(id, AcDb::kForWrite) != Acad::eOk) {
+          tally.failed(L"multileader style", drawnName);
           continue;
         }
-        standard.ToDwg(*style.get(), nullptr);
+        MLeaderStyleRecord fixed = standard;
+        fixed.NAME = drawnName;
+        fixed.ToDwg(*style.get(), nullptr);
         tally.changed();
       }
     });

@@ -23,6 +23,31 @@ fs::path LayersDrawing(const nwtest::DefaultSetup& setup, const std::string& nam
   return drawing;
 }
 
+// The quick check's four faulty counts (layers, line types, text styles, dimension styles) as the
+// results window shows them.
+std::string FaultyCounts(int layers, int linetypes, int textStyles, int dimStyles) {
+  return "\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n" + std::to_string(layers) + "\\r\\n" + std::to_string(linetypes) + "\\r\\n" +
+         std::to_string(textStyles) + "\\r\\n" + std::to_string(dimStyles) + "\\r\\n\"";
+}
+
+std::string QuickCheck(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                              setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return run.out;
+}
+
+// Batch conform's Fix Layers and Styles over the drawing, saved into out/; the results window shown.
+std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                               "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n"
+                                  "window 5515\nshow\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return run.out;
+}
+
 // Conform's Start checks the layers against the standard and lists each faulty layer's lines in
 // its question. Where one layer's name ends another's (WALLS, EXT-WALLS), each line is still
 // listed: a line is left out only when the very same line is there already.
@@ -57,20 +82,10 @@ TEST(DrawingSettingsE2E, FixingLayersChangesAndCountsWhatTheCheckFindsFaulty) {
   const fs::path drawing = LayersDrawing(setup, "plan.dxf",
                                          {"WALLS|1|DASHED|50|Walls", "BOUNDARY|3|HIDDEN|35|boundaries",
                                           "NOTES|-5|Continuous|25|Notes"});
-  const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
-                                setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
-  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-  // The counts of faulty layers, line types, text styles and dimension styles.
-  EXPECT_NE(check.out.find("\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n1\\r\\n0\\r\\n0\\r\\n0\\r\\n\""), std::string::npos) << check.out;
-
-  const auto fix = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
-                               "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
-                              setup.loginAnswers("admin") +
-                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n"
-                                  "window 5515\nshow\nclick IDCANCEL\n");
-  ASSERT_EQ(fix.exitCode, 0) << fix.out << fix.err;
-  EXPECT_NE(fix.out.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""), std::string::npos)
-      << fix.out;
+  const std::string check = QuickCheck(setup, drawing);
+  EXPECT_NE(check.find(FaultyCounts(1, 0, 0, 0)), std::string::npos) << check;
+  const std::string fix = FixLayersAndStyles(setup, drawing);
+  EXPECT_NE(fix.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""), std::string::npos) << fix;
   const auto before = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {drawing.string()});
   const auto after =
       nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
@@ -80,6 +95,35 @@ TEST(DrawingSettingsE2E, FixingLayersChangesAndCountsWhatTheCheckFindsFaulty) {
   ASSERT_NE(expected.find(off), std::string::npos) << expected;
   expected.replace(expected.find(off), off.size(), "layer NOTES color=5 ");
   EXPECT_EQ(after.out, expected);
+}
+
+// A drawing's text style spelled "notes" is the standard's NOTES (the drawing's tables find names
+// without case, so the drafting tools use it for NOTES): the quick check finds it faulty when its
+// font is not the standard's, and the fix gives it the standard's font, keeping its spelling.
+TEST(DrawingSettingsE2E, AStyleSpelledInAnotherCaseIsCheckedAndFixedAsTheStandards) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/notes.dxf";
+  fs::create_directories(drawing.parent_path());
+  const fs::path script = setup / "make_notes.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                    "doc.styles.add('notes', font='arial.ttf').dxf.height = 2.5\n"
+                    "doc.modelspace().add_text('x', dxfattribs={'style': 'notes'})\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::string check = QuickCheck(setup, drawing);
+  EXPECT_NE(check.find(FaultyCounts(0, 0, 1, 0)), std::string::npos) << check;
+
+  const std::string fix = FixLayersAndStyles(setup, drawing);
+  EXPECT_NE(fix.find("notes.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
+            std::string::npos)
+      << fix;
+  const fs::path fixed = setup / "out/notes.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\nfor s in ezdxf.readfile(sys.argv[1]).styles:\n"
+                            "    print(s.dxf.name, s.dxf.font, s.dxf.height)\n");
+  const auto styles = nwtest::runPython(script, {fixed.string()});
+  EXPECT_NE(styles.out.find("notes DejaVuSans.ttf 0.0\n"), std::string::npos) << styles.out << styles.err;
+  EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
 }  // namespace
