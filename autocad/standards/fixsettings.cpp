@@ -93,7 +93,8 @@ bool canOpenLinetypeTable(AcDbDatabase* database) {
 }
 
 // The shared scheme of the text and dimension style fixes: every drawing style whose name the
-// standard holds (FindNamed) and from which the standard differs gets the standard's values.
+// standard holds (FindNamed) and from which the standard differs gets the standard's values,
+// written by write(record, style, feature table).
 template <typename Table, typename TableRecord, typename Record, typename Store, typename Write>
 bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount, const wchar_t* kind,
                    const wchar_t* tableMessage, Write write) {
@@ -104,6 +105,8 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
   }
   FixTally tally;
   ForEachBoundStore<Store>(featureTables, [&](Store& store) {
+    // Taken while the store is bound: loading the standard unbinds it.
+    const CString featureTable = store.standardTable().featureTable();
     const std::shared_ptr<const std::map<CString, Record>> standards = LoadStandard<Record>(store);
     const std::map<CString, Record>& standard = *standards;
     for (AcDbObjectId id : table->nwRecordIds()) {
@@ -120,7 +123,7 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
       // The style takes the standard's settings under its own spelling of the name.
       Record fixed = found->second;
       fixed.NAME = drawn.NAME;
-      write(fixed, *style.get());
+      write(fixed, *style.get(), featureTable);
       tally.changed();
     }
   });
@@ -223,7 +226,9 @@ bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
         database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
-        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style) { standard.ToDwg(style); });
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&) {
+          standard.ToDwg(style);
+        });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");
     return false;
@@ -239,7 +244,12 @@ bool NcadGfxFixDimStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbDimStyleTable, AcDbDimStyleTableRecord, DimStyleRecord, CDimStyleTableDbImpl>(
         database, featureTables, fixedCount, L"dimension style", L"Can not open dimension style table.\r\n",
-        [](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style) { standard.ToDwg(style, nullptr); });
+        [database](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style, const CString& featureTable) {
+          // The style's text style comes first, from the same standard: a style that is not
+          // there would leave the dimension style on "Standard", still faulty.
+          if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
+          standard.ToDwg(style, nullptr);
+        });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixDimStylesInRespectToDb.");
     return false;

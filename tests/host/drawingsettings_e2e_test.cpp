@@ -38,11 +38,13 @@ std::string QuickCheck(const nwtest::DefaultSetup& setup, const fs::path& drawin
 }
 
 // Batch conform's Fix Layers and Styles over the drawing, saved into out/; the results window shown.
-std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+// A drawing whose elements all conform leaves nothing to conform: the run first says it is done.
+std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing, bool allConform = false) {
   const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
                                "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
                               setup.loginAnswers("admin") +
-                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n"
+                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n" +
+                                  (allConform ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                                   "window 5515\nshow\nclick IDCANCEL\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   return run.out;
@@ -123,6 +125,47 @@ TEST(DrawingSettingsE2E, AStyleSpelledInAnotherCaseIsCheckedAndFixedAsTheStandar
                             "    print(s.dxf.name, s.dxf.font, s.dxf.height)\n");
   const auto styles = nwtest::runPython(script, {fixed.string()});
   EXPECT_NE(styles.out.find("notes DejaVuSans.ttf 0.0\n"), std::string::npos) << styles.out << styles.err;
+  EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+// A dimension style whose text style the drawing lacks: Fix Layers and Styles brings the text style
+// from the same standard before it writes the dimension style, so the fixed style names it (rather
+// than falling back on Standard and staying faulty). The standard's styles are memorised from a
+// drawing through the Feature Table Manager; the fixed drawing is read back with ezdxf and checked
+// again.
+TEST(DrawingSettingsE2E, FixingADimensionStyleBringsItsTextStyleAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "source = ezdxf.new('R2018')\n"
+                    "source.styles.add('TITLE', font='DejaVuSans.ttf').dxf.height = 5.0\n"
+                    "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxsty = 'TITLE'\nstyle.dxf.dimtxt = 3.5\n"
+                    "source.saveas(sys.argv[1])\n"
+                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n");
+  const fs::path source = setup / "in/source.dxf", plan = setup / "in/plan.dxf";
+  fs::create_directories(plan.parent_path());
+  const auto made = nwtest::runPython(script, {source.string(), plan.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                        source.string() +
+                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"), "ARCH|TITLE\n");
+  EXPECT_NE(QuickCheck(setup, plan).find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+
+  const std::string fix = FixLayersAndStyles(setup, plan, true);
+  EXPECT_NE(fix.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
+            std::string::npos)
+      << fix;
+  const fs::path fixed = setup / "out/plan.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.dimstyles.get('ARCH')\nprint(style.dxf.dimtxsty, style.dxf.dimtxt)\n"
+                            "title = doc.styles.get('TITLE')\nprint(title.dxf.font, title.dxf.height)\n");
+  const auto read = nwtest::runPython(script, {fixed.string()});
+  EXPECT_EQ(read.out, "TITLE 3.5\nDejaVuSans.ttf 5.0\n") << read.err;
   EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
