@@ -281,6 +281,8 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
     }
     FixTally tally;
     ForEachBoundStore<CMLeaderStyleTableDbImpl>(featureTables, [&](CMLeaderStyleTableDbImpl& store) {
+      // Taken while the store is bound: loading the standard unbinds it.
+      const CString featureTable = store.standardTable().featureTable();
       const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
           LoadStandard<MLeaderStyleRecord>(store);
       for (const auto& [name, standard] : *standards) {
@@ -293,6 +295,8 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
           tally.failed(L"multileader style", drawnName);
           continue;
         }
+        // Its text style first, as for a dimension style.
+        if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
         MLeaderStyleRecord fixed = standard;
         fixed.NAME = drawnName;
         fixed.ToDwg(*style.get(), nullptr);

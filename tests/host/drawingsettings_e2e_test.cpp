@@ -128,45 +128,69 @@ TEST(DrawingSettingsE2E, AStyleSpelledInAnotherCaseIsCheckedAndFixedAsTheStandar
   EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
-// A dimension style whose text style the drawing lacks: Fix Layers and Styles brings the text style
-// from the same standard before it writes the dimension style, so the fixed style names it (rather
-// than falling back on Standard and staying faulty). The standard's styles are memorised from a
+// A dimension style and a multileader style whose text style the drawing lacks: Fix Layers and
+// Styles brings the text style from the same standard before it writes each style, so the fixed
+// styles name it (rather than falling back on Standard, or on none, and staying faulty). The standard's styles are memorised from a
 // drawing through the Feature Table Manager; the fixed drawing is read back with ezdxf and checked
 // again.
-TEST(DrawingSettingsE2E, FixingADimensionStyleBringsItsTextStyleAlong) {
+TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   const nwtest::DefaultSetup setup;
   const fs::path script = setup / "make.py";
+  // The source of the standard, and one drawing of each kind whose style differs and lacks TITLE.
   nwtest::writeText(script,
                     "import sys, ezdxf\n"
                     "source = ezdxf.new('R2018')\n"
-                    "source.styles.add('TITLE', font='DejaVuSans.ttf').dxf.height = 5.0\n"
+                    "title = source.styles.add('TITLE', font='DejaVuSans.ttf')\ntitle.dxf.height = 5.0\n"
                     "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxsty = 'TITLE'\nstyle.dxf.dimtxt = 3.5\n"
+                    "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                    "leader.dxf.text_style_handle = title.dxf.handle\nleader.dxf.char_height = 3.5\n"
                     "source.saveas(sys.argv[1])\n"
                     "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n");
-  const fs::path source = setup / "in/source.dxf", plan = setup / "in/plan.dxf";
-  fs::create_directories(plan.parent_path());
-  const auto made = nwtest::runPython(script, {source.string(), plan.string()});
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
+                    "plan = ezdxf.new('R2018')\n"
+                    "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n");
+  const fs::path source = setup / "in/source.dxf";
+  fs::create_directories(source.parent_path());
+  const auto made = nwtest::runPython(
+      script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                     setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
                                         source.string() +
                                         "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
   ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
-  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"), "ARCH|TITLE\n");
-  EXPECT_NE(QuickCheck(setup, plan).find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
+                               "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
+            "ARCH|TITLE\nCALLOUT|TITLE\n");
 
-  const std::string fix = FixLayersAndStyles(setup, plan, true);
-  EXPECT_NE(fix.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
-            std::string::npos)
-      << fix;
-  const fs::path fixed = setup / "out/plan.dxf";
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
-                            "style = doc.dimstyles.get('ARCH')\nprint(style.dxf.dimtxsty, style.dxf.dimtxt)\n"
-                            "title = doc.styles.get('TITLE')\nprint(title.dxf.font, title.dxf.height)\n");
-  const auto read = nwtest::runPython(script, {fixed.string()});
-  EXPECT_EQ(read.out, "TITLE 3.5\nDejaVuSans.ttf 5.0\n") << read.err;
-  EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+  struct Case {
+    const char* drawing;
+    std::string fixedCounts;  // the results row's fixed dimension and multileader styles
+    const char* read;         // the fixed style's text style and text height, as ezdxf reads them
+  };
+  const Case cases[] = {
+      {"dimension.dxf", "\"1\" | \"\" | \"\"",
+       "style = doc.dimstyles.get('ARCH')\nprint(style.dxf.dimtxsty, style.dxf.dimtxt)\n"},
+      {"leader.dxf", "\"\" | \"1\" | \"\"",
+       "style = doc.mleader_styles.get('CALLOUT')\n"
+       "print(doc.entitydb.get(style.dxf.text_style_handle).dxf.name, style.dxf.char_height)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    const std::string fix = FixLayersAndStyles(setup, setup / "in" / c.drawing, true);
+    EXPECT_NE(fix.find(std::string(c.drawing) + "\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | " +
+                       c.fixedCounts),
+              std::string::npos)
+        << fix;
+    nwtest::writeText(script, std::string("import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n") + c.read +
+                                  "title = doc.styles.get('TITLE')\nprint(title.dxf.font, title.dxf.height)\n");
+    const auto read = nwtest::runPython(script, {(setup / "out" / c.drawing).string()});
+    EXPECT_EQ(read.out, "TITLE 3.5\nDejaVuSans.ttf 5.0\n") << read.err;
+  }
+  // The dimension style, faulty before, is right after the fix.
+  EXPECT_NE(QuickCheck(setup, setup / "in/dimension.dxf").find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+  EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
 }  // namespace
