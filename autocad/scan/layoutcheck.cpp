@@ -110,6 +110,20 @@ std::vector<CString> FrozenLayerNames(const AcDbViewport& viewport) {
   return names;
 }
 
+// The position of a paper layout's own overall viewport among its viewports: the one numbered 1,
+// else the first when it carries no number; none (the size) when the layout was written without
+// one (ezdxf writes only the viewports onto the model, numbered from 2), so every viewport is
+// looked through.
+std::size_t OwnViewport(const std::vector<AcDbObjectId>& viewports) {
+  for (std::size_t i = 0; i < viewports.size(); ++i) {
+    ReadOpened<AcDbViewport> viewport(viewports[i]);
+    if (viewport.get() && viewport.get()->number() == 1) return i;
+  }
+  if (viewports.empty()) return 0;
+  ReadOpened<AcDbViewport> first(viewports.front());
+  return !first.get() || first.get()->number() <= 0 ? 0 : viewports.size();
+}
+
 bool ExcludedFromCount(const AcDbEntity& entity, const ScanExclusions& exclusions) {
   if (exclusions.IgnoresLayer(CString(entity.layer().c_str()))) return true;
   const AcDbBlockReference* reference = AcDbBlockReference::cast(&entity);
@@ -400,12 +414,14 @@ void LayoutResult::Check(AcDbObjectId blockId, const std::vector<ElementError>* 
       }
     }
     entityCount = counted;
-    const int ownViewport = modelErrors && !viewports.empty() ? 1 : 0;
-    viewportCount = static_cast<int>(viewports.size()) - ownViewport;
+    viewportCount = static_cast<int>(viewports.size());
     if (progress && counted > kProgressThreshold) progress->SetRange(counted);
 
     if (modelErrors) {
-      for (std::size_t i = 1; i < viewports.size(); ++i) {
+      const std::size_t own = OwnViewport(viewports);
+      if (own < viewports.size()) --viewportCount;
+      for (std::size_t i = 0; i < viewports.size(); ++i) {
+        if (i == own) continue;
         ReadOpened<AcDbViewport> viewport(viewports[i]);
         if (!viewport.get()) continue;
         const std::vector<CString> frozen = FrozenLayerNames(*viewport.get());

@@ -228,7 +228,10 @@ bool EnsureLinetypeInDrawing(const CString& linetypeName, int, const CString& fe
 }
 
 bool EnsureTextStyleInDrawing(const CString& styleName, const CString& featureTableName) {
-  AcDbDatabase* drawing = workingDrawing();
+  return EnsureTextStyleIn(workingDrawing(), styleName, featureTableName);
+}
+
+bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CString& featureTableName) {
   if (!drawing) return false;
   if (hasTextStyle(drawing, styleName)) return true;
   TextStyleTableDbImpl store;

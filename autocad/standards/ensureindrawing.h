@@ -18,7 +18,8 @@
 // EnsureLinetypeInDrawing: from the linetype standard (looked up under the standard's line
 // style name), else as a copy of "Continuous"; false when nothing could be added.
 // EnsureTextStyleInDrawing: from the text style standard (a missing font file only warns),
-// else as a copy of "Standard"; false when nothing could be added.
+// else as a copy of "Standard"; false when nothing could be added. EnsureTextStyleIn does the same
+// in a given drawing.
 // EnsureDimStyleInDrawing: from the dimension style standard with its child styles ($0, $2 …,
 // the parent first, each after its text style), else as a copy of "Standard", "ISO-25" or the
 // drawing's first dimension style; false when the style could not be added.
@@ -39,6 +40,7 @@ bool EnsureLayerInDrawing(const CString& layerName, int warn, const CString& fea
 bool EnsureLinetypeInDrawing(const CString& linetypeName, int unused, const CString& featureTableName,
                              ICommands* commands);
 bool EnsureTextStyleInDrawing(const CString& styleName, const CString& featureTableName);
+bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CString& featureTableName);
 bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTableName);
 bool EnsureMLeaderStyleInDrawing(const CString& styleName, const CString& featureTableName);
 // The linetype a layer of the standard `record` (untranslated) takes in `drawing`: the drawing's

@@ -80,7 +80,10 @@ LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord&
   setFlag(kLayerLocked, layer.isLocked(), &AcDbLayerTableRecord::setIsLocked);
   setFlag(kLayerOff, layer.isOff(), &AcDbLayerTableRecord::setIsOff);
   setFlag(kLayerPlottable, layer.isPlottable(), &AcDbLayerTableRecord::setIsPlottable);
-  if (CString(layer.description().c_str()) != translated.Description) apply(layer.setDescription(translated.Description));
+  // Compared as the verification compares it: a description that differs only in case is no
+  // fault, so it keeps the user's spelling and counts as no fix.
+  if (translated.Description.CompareNoCase(CString(layer.description().c_str())) != 0)
+    apply(layer.setDescription(translated.Description));
   return outcome;
 }
 
@@ -89,8 +92,9 @@ bool canOpenLinetypeTable(AcDbDatabase* database) {
   return database->getLinetypeTable(linetypes.out(), AcDb::kForRead) == Acad::eOk;
 }
 
-// The shared scheme of the text and dimension style fixes: every drawing style whose exact name the
-// standard holds and from which the standard differs gets the standard's values.
+// The shared scheme of the text and dimension style fixes: every drawing style whose name the
+// standard holds (FindNamed) and from which the standard differs gets the standard's values,
+// written by write(record, style, feature table).
 template <typename Table, typename TableRecord, typename Record, typename Store, typename Write>
 bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount, const wchar_t* kind,
                    const wchar_t* tableMessage, Write write) {
@@ -101,6 +105,8 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
   }
   FixTally tally;
   ForEachBoundStore<Store>(featureTables, [&](Store& store) {
+    // Taken while the store is bound: loading the standard unbinds it.
+    const CString featureTable = store.standardTable().featureTable();
     const std::shared_ptr<const std::map<CString, Record>> standards = LoadStandard<Record>(store);
     const std::map<CString, Record>& standard = *standards;
     for (AcDbObjectId id : table->nwRecordIds()) {
@@ -108,13 +114,16 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
       if (style.open(id, AcDb::kForRead) != Acad::eOk) continue;
       Record drawn;
       drawn.FromDwg(*style.get());
-      const auto found = standard.find(drawn.NAME);
+      const auto found = FindNamed(standard, drawn.NAME);
       if (found == standard.end() || !found->second.Differs(drawn)) continue;
       if (style->upgradeOpen() != Acad::eOk) {
         tally.failed(kind, drawn.NAME);
         continue;
       }
-      write(found->second, *style.get());
+      // The style takes the standard's settings under its own spelling of the name.
+      Record fixed = found->second;
+      fixed.NAME = drawn.NAME;
+      write(fixed, *style.get(), featureTable);
       tally.changed();
     }
   });
@@ -217,7 +226,9 @@ bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
         database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
-        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style) { standard.ToDwg(style); });
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&) {
+          standard.ToDwg(style);
+        });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");
     return false;
@@ -233,7 +244,12 @@ bool NcadGfxFixDimStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbDimStyleTable, AcDbDimStyleTableRecord, DimStyleRecord, CDimStyleTableDbImpl>(
         database, featureTables, fixedCount, L"dimension style", L"Can not open dimension style table.\r\n",
-        [](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style) { standard.ToDwg(style, nullptr); });
+        [database](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style, const CString& featureTable) {
+          // The style's text style comes first, from the same standard: a style that is not
+          // there would leave the dimension style on "Standard", still faulty.
+          if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
+          standard.ToDwg(style, nullptr);
+        });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixDimStylesInRespectToDb.");
     return false;
@@ -265,18 +281,25 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
     }
     FixTally tally;
     ForEachBoundStore<CMLeaderStyleTableDbImpl>(featureTables, [&](CMLeaderStyleTableDbImpl& store) {
+      // Taken while the store is bound: loading the standard unbinds it.
+      const CString featureTable = store.standardTable().featureTable();
       const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
           LoadStandard<MLeaderStyleRecord>(store);
       for (const auto& [name, standard] : *standards) {
-        auto found = drawn.find(name);
+        const auto found = FindNamed(drawn, name);
         if (found == drawn.end() || !found->second.Differs(standard)) continue;
+        const CString& drawnName = found->first;
         acadgfx::Opened<AcDbMLeaderStyle> style;
         AcDbObjectId id;
-        if (dictionary->getAt(name, id) != Acad::eOk || style.open(id, AcDb::kForWrite) != Acad::eOk) {
-          tally.failed(L"multileader style", name);
+        if (dictionary->getAt(drawnName, id) != Acad::eOk || style.open(id, AcDb::kForWrite) != Acad::eOk) {
+          tally.failed(L"multileader style", drawnName);
           continue;
         }
-        standard.ToDwg(*style.get(), nullptr);
+        // Its text style first, as for a dimension style.
+        if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
+        MLeaderStyleRecord fixed = standard;
+        fixed.NAME = drawnName;
+        fixed.ToDwg(*style.get(), nullptr);
         tally.changed();
       }
     });

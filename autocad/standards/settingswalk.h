@@ -1,9 +1,11 @@
 // The walks the verifications and fixes of drawing settings share: binding a feature table's style
-// store, loading its records, and visiting the records of a drawing's symbol table. A store's
+// store, loading its records, finding a drawing entry's standard by name (without case, as the
+// drawing's tables do) and visiting the records of a drawing's symbol table. A store's
 // records are read once per table and version while a StandardVersionsReadOnce lives (a report
 // run reads them for its first drawing only), afresh otherwise. Internal to autocad/standards.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -73,6 +75,18 @@ std::shared_ptr<const std::map<CString, Record>> LoadStandard(Store& store) {
   });
   store.Close();
   return records;
+}
+
+// The entry for `name` as the drawing's tables look names up, without case: the entry of exactly
+// that name, else the first that differs from it only in case; end() when there is none. A
+// drawing style "notes" is the standard's NOTES, whose settings it must have.
+template <typename Record>
+typename std::map<CString, Record>::const_iterator FindNamed(const std::map<CString, Record>& entries,
+                                                             const CString& name) {
+  const auto exact = entries.find(name);
+  if (exact != entries.end()) return exact;
+  return std::find_if(entries.begin(), entries.end(),
+                      [&name](const auto& entry) { return entry.first.CompareNoCase(name) == 0; });
 }
 
 // Calls visit(record) for every record of the open table, in table order, that opens in `mode`;

@@ -8,6 +8,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/common/messagedialogs.h"
+#include "autocad/main/commandchecks.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/templatecompare.h"
 #include "autocad/standards/templatefix.h"
@@ -113,6 +114,8 @@ CString fixAll(AcDbDatabase* current, AcDbDatabase* templateDrawing,
 
 void CmdSyncWithFile() {
   try {
+    // Without a drawing there is nothing to bring in line with the template.
+    if (!nw::plugin::RequireDrawing()) return;
     const CString templatePath = pickTemplateFile();
     if (templatePath.IsEmpty()) return;
     Acad::ErrorStatus status = Acad::eOk;

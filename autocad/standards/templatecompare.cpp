@@ -4,6 +4,7 @@
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/settingswalk.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/dbdict.h"
 
@@ -19,14 +20,15 @@ struct CompareMessages {
 
 constexpr wchar_t kCompareException[] = L"Exception caught while comparing with the template.\r\n";
 
-// Appends the template's names the current map lacks or holds with another record. The walk
+// Appends the template's names the current map lacks or holds with another record; names are
+// found without case, as the drawing's tables find them (WALLS is the template's Walls). The walk
 // runs whole before anything is appended, so a walk that throws leaves both lists as they were.
 template <typename Record, typename Differ>
 void compareMaps(const std::map<CString, Record>& current, const std::map<CString, Record>& templateEntries,
                  std::vector<CString>& missing, std::vector<CString>& differing, Differ differ) {
   std::vector<CString> lacking, different;
   for (const auto& [name, record] : templateEntries) {
-    const auto found = current.find(name);
+    const auto found = FindNamed(current, name);
     if (found == current.end())
       lacking.push_back(name);
     else if (differ(found->second, record))

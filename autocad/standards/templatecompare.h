@@ -4,9 +4,9 @@
 //
 // Each function clears the last-error text (standardsmessages.h), reads both drawings' entries
 // of its kind and walks the template's names in exact character order (case included): a name
-// the current drawing lacks (exact match) is appended to `missing`, one whose records differ by
-// the kind's equality test to `differing`. Names only the current drawing holds are not
-// reported. 1 when both drawings were read and compared; 0 with the kind's "current" or
+// the current drawing lacks (found without case, as its tables find names) is appended to
+// `missing`, one whose records differ by the kind's equality test to `differing`. Names only the
+// current drawing holds are not reported. 1 when both drawings were read and compared; 0 with the kind's "current" or
 // "template" message (or the comparison's own when it fails) as the last error otherwise, the
 // lists then untouched. The lists are only appended to.
 // Main thread only.

@@ -29,8 +29,13 @@ CString formatted(const wchar_t* format, auto... arguments) {
   return text;
 }
 
+// Appends the line unless the report holds that very line. Every line ends in "\r\n", so a line
+// is there when it is found at the start of the report or of one of its lines: found inside
+// another line ("WALLS : …" in "EXT-WALLS : …") it is another layer's.
 void appendOnce(CString& report, const CString& line) {
-  if (report.Find(line) < 0) report += line;
+  for (int at = report.Find(line); at >= 0; at = report.Find(line, at + 1))
+    if (at == 0 || report[at - 1] == L'\n') return;
+  report += line;
 }
 
 const wchar_t* frozenWord(bool on) { return on ? L"frozen" : L"thawed"; }
@@ -104,8 +109,8 @@ CString filteredAnsi(const CString& text) {
   return CString(buffer.c_str());
 }
 
-// The shared scheme of the text and dimension style checks: every drawing style whose exact name
-// the standard holds and from which the standard differs is one fault.
+// The shared scheme of the text and dimension style checks: every drawing style whose name the
+// standard holds (FindNamed) and from which the standard differs is one fault.
 template <typename Table, typename TableRecord, typename Record, typename Store, typename LineOf>
 int verifyStyleTable(AcDbDatabase* database, const CStringList& featureTables, CString& report,
                      const wchar_t* tableMessage, LineOf lineOf) {
@@ -119,7 +124,7 @@ int verifyStyleTable(AcDbDatabase* database, const CStringList& featureTables, C
     const std::shared_ptr<const std::map<CString, Record>> standard = LoadStandard<Record>(store);
     ForEachTableRecord<TableRecord>(*table.get(), AcDb::kForRead, [&](const TableRecord& style) {
       // A record's name is its style's: only the styles the standard names are read whole.
-      const auto found = standard->find(CString(style.name()));
+      const auto found = FindNamed(*standard, CString(style.name()));
       if (found == standard->end()) return;
       Record drawn;
       drawn.FromDwg(style);
@@ -278,9 +283,9 @@ int NcadGfxVerifyMleaderStylesInRespectToDb(AcDbDatabase* database, const CStrin
       const std::shared_ptr<const std::map<CString, MLeaderStyleRecord>> standards =
           LoadStandard<MLeaderStyleRecord>(store);
       for (const auto& [name, standard] : *standards) {
-        auto found = drawn.find(name);
+        const auto found = FindNamed(drawn, name);
         if (found == drawn.end() || !found->second.Differs(standard)) continue;
-        appendOnce(report, formatted(L"MLeader style '%s' is incorrect.\r\n", name.GetString()));
+        appendOnce(report, formatted(L"MLeader style '%s' is incorrect.\r\n", found->first.GetString()));
         ++faults;
       }
     });

@@ -4,13 +4,13 @@
 //
 // Each verification clears the last-error text (standardsmessages.h), compares every drawing
 // entry that has a counterpart in a standard and appends one worded line per difference to
-// `report` (a line already in the report is not added again). It returns the number of faulty
-// entries, counted once per feature table and entry, or -1 when it could not run, with the
+// `report` (the very same line already in the report is not added again). It returns the number
+// of faulty entries, counted once per feature table and entry, or -1 when it could not run, with the
 // reason as the last error. A drawing table that does not open is such a failure, never
 // "0 faults". A feature table whose store does not bind contributes nothing; entries present on
 // one side only pass. Layer and linetype standards are translated into AutoCAD values through
-// GlobalCommands before the comparison. Layers and linetypes are found in the drawing without
-// regard to case, text, dimension and multileader styles by their exact names. Linetype
+// GlobalCommands before the comparison. Every entry is paired by name without regard to case,
+// as the drawing's tables find names (a style's exact name first). Linetype
 // descriptions compare after both sides lost what the ANSI code page cannot hold, as the
 // drawing's comments do. Main thread only.
 #pragma once

@@ -91,4 +91,29 @@ line(4, linetype='bylayer')
   EXPECT_TRUE(listed[4].starts_with("active level WALL;active color 5;")) << listed[4];
 }
 
+// A paper layout's model space faults are looked for through each of its viewports onto the
+// model; the layout's own overall viewport (numbered 1) is no such viewport. ezdxf writes a layout
+// without it unless asked, and then the first viewport onto the model is looked through as well:
+// both layouts show the two viewports and the two faulty circles, one seen through each.
+TEST(DrawingValues, QuickCheckLooksThroughEveryViewportOntoTheModel) {
+  const nwtest::DefaultSetup setup;
+  for (const char* overall : {"", "layout.reset_main_viewport()\n"}) {
+    SCOPED_TRACE(overall);
+    const auto drawing = EzdxfDrawing(setup, "viewports", std::string(R"(doc.layers.add('RED', color=1)
+doc.layers.add('BLUE', color=5)
+msp.add_circle((5, 5), 2, dxfattribs={'layer': 'RED'})
+msp.add_circle((50, 50), 2, dxfattribs={'layer': 'BLUE'})
+layout = doc.layouts.get('Layout1')
+)") + overall + R"(layout.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(5, 5), view_height=20)
+layout.add_viewport(center=(250, 100), size=(100, 100), view_center_point=(50, 50), view_height=20)
+doc.layouts.set_active_layout('Layout1')
+doc.header['$TILEMODE'] = 0
+)");
+    const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                  setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("Unconformed model space features in 2 viewports  : 2"), std::string::npos) << check.out;
+  }
+}
+
 }  // namespace

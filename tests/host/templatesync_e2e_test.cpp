@@ -2,7 +2,8 @@
 // that cannot be compared is reported so in the comparison and fails the command, rather than
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
 // file; a template equal to the drawing passes, and so does the host's own template, which has
-// no multileader styles.
+// no multileader styles; a name in another case is the drawing's own entry; with no drawing open
+// it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,42 @@ TEST(TemplateSyncE2E, TheHostsTemplateHasNoMultileaderStylesToBringIn) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("Not compared"), std::string::npos) << run.out;
   }
+}
+
+// A template layer spelled Walls is the drawing's WALLS, as the drawing's layer table finds names
+// without case: the comparison lists it as different (its colour and spelling), not as missing,
+// and the sync gives that one layer the template's definition, the drawing's line staying on it.
+TEST(TemplateSyncE2E, ANameSpelledInAnotherCaseIsTheDrawingsOwnEntry) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "t = ezdxf.new('R2018')\nt.layers.add('Walls', color=4)\nt.saveas(sys.argv[1])\n"
+                    "d = ezdxf.new('R2018')\nd.layers.add('WALLS', color=2)\n"
+                    "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
+  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
+                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Layers\n\tMissing : \n\n\tDifferent : \n\t1.Walls\n"), std::string::npos) << run.out;
+  const auto saved = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  EXPECT_NE(saved.out.find("LINE layer=Walls "), std::string::npos) << saved.out;
+  EXPECT_NE(saved.out.find("layer Walls color=4 "), std::string::npos) << saved.out;
+  EXPECT_EQ(saved.out.find("layer WALLS"), std::string::npos) << saved.out;
+}
+
+// With no drawing open there is nothing to bring in line: the command says so before it asks
+// for a template and fails, instead of ending as if it had done its work.
+TEST(TemplateSyncE2E, WithNoDrawingOpenTheCommandSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const auto run = setup.host({"-c", "QVSSYNCWITHFILE"}, "msgbox ok \"There is no active drawing.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSSYNCWITHFILE\": There is no active drawing."), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -119,11 +119,11 @@ class SyncWithTemplate : public ::testing::Test {
   AcDbDatabase template_{false, true};
 };
 
-TEST_F(SyncWithTemplate, ComparisonListsTemplateNamesByExactCase) {
+TEST_F(SyncWithTemplate, ComparisonFindsTheDrawingsNamesWithoutCase) {
   const Lists lists = Compare();
   EXPECT_EQ(lists[0], std::vector<CString>{L"Dashed"});
-  EXPECT_EQ(lists[2], (std::vector<CString>{L"Walls"})) << "WALLS in the current drawing is another name";
-  EXPECT_EQ(lists[3], (std::vector<CString>{L"Kerb"}));
+  EXPECT_TRUE(lists[2].empty()) << "WALLS in the current drawing is the template's Walls";
+  EXPECT_EQ(lists[3], (std::vector<CString>{L"Kerb", L"Walls"}));
   EXPECT_EQ(lists[4], std::vector<CString>{L"Notes"});
   EXPECT_EQ(lists[6], std::vector<CString>{L"Road"});
 

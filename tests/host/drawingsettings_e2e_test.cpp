@@ -1,0 +1,196 @@
+// The drawing-settings checks and fixes as a user meets them from the default set-up, on
+// drawings written with ezdxf: what the checks list and count, and what a fix changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// in/<name>: a drawing of the given layers ("NAME|COLOR|LINETYPE|LINEWEIGHT|DESCRIPTION") with the
+// standard's linetypes.
+fs::path LayersDrawing(const nwtest::DefaultSetup& setup, const std::string& name, std::vector<std::string> layers) {
+  const fs::path drawing = setup / "in" / name;
+  fs::create_directories(drawing.parent_path());
+  layers.insert(layers.begin(), drawing.string());
+  const auto made = nwtest::runPython(nwtest::sourceDir() / "tests/checks/settings_layers_dxf.py", layers);
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  return drawing;
+}
+
+// The quick check's four faulty counts (layers, line types, text styles, dimension styles) as the
+// results window shows them.
+std::string FaultyCounts(int layers, int linetypes, int textStyles, int dimStyles) {
+  return "\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n\\r\\n" + std::to_string(layers) + "\\r\\n" + std::to_string(linetypes) + "\\r\\n" +
+         std::to_string(textStyles) + "\\r\\n" + std::to_string(dimStyles) + "\\r\\n\"";
+}
+
+std::string QuickCheck(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                              setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return run.out;
+}
+
+// Batch conform's Fix Layers and Styles over the drawing, saved into out/; the results window shown.
+// A drawing whose elements all conform leaves nothing to conform: the run first says it is done.
+std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing, bool allConform = false) {
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                               "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n" +
+                                  (allConform ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
+                                  "window 5515\nshow\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return run.out;
+}
+
+// Conform's Start checks the layers against the standard and lists each faulty layer's lines in
+// its question. Where one layer's name ends another's (WALLS, EXT-WALLS), each line is still
+// listed: a line is left out only when the very same line is there already.
+TEST(DrawingSettingsE2E, ConformListsEveryFaultyLayerWhateverItsName) {
+  const nwtest::DefaultSetup setup;
+  // EXT-WALLS before WALLS in the standard.
+  setup.standardsSql(
+      "DELETE FROM Layers_Demo WHERE Layer = 'WALLS';"
+      "INSERT INTO Layers_Demo VALUES('EXT-WALLS',6,'External walls',8,1,50,'DASHED',0,0,'',0,0,1,0,0,1,'');"
+      "INSERT INTO Layers_Demo VALUES('WALLS',1,'Walls',8,1,50,'DASHED',0,0,'',0,0,1,0,0,1,'');");
+  const fs::path drawing =
+      LayersDrawing(setup, "walls.dxf", {"WALLS|1|DASHED|50|Inner", "EXT-WALLS|1|DASHED|50|Outer"});
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nshow\n"
+                                  "click IDCANCEL\nwindow 4012\nclose\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The question's edit as shown, its line breaks escaped.
+  EXPECT_NE(run.out.find("incorrect settings for 2 layers.  \\r\\nThe errors are listed below.\\r\\n\\r\\n "
+                         "Do you wish to fix these problems now?\\r\\n\\r\\n"
+                         "EXT-WALLS : Wrong layer description.\\r\\nWALLS : Wrong layer description.\\r\\n\""),
+            std::string::npos)
+      << run.out;
+}
+
+// Batch conform's Fix Layers and Styles changes what the settings check finds faulty and counts
+// what it changed: the quick check finds one faulty layer (NOTES is off), the fix counts one fixed
+// layer, and a description that differs from the standard's only in case (boundaries), which the
+// check accepts, stays as the user wrote it. The saved drawing is read back with ezdxf.
+TEST(DrawingSettingsE2E, FixingLayersChangesAndCountsWhatTheCheckFindsFaulty) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = LayersDrawing(setup, "plan.dxf",
+                                         {"WALLS|1|DASHED|50|Walls", "BOUNDARY|3|HIDDEN|35|boundaries",
+                                          "NOTES|-5|Continuous|25|Notes"});
+  const std::string check = QuickCheck(setup, drawing);
+  EXPECT_NE(check.find(FaultyCounts(1, 0, 0, 0)), std::string::npos) << check;
+  const std::string fix = FixLayersAndStyles(setup, drawing);
+  EXPECT_NE(fix.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""), std::string::npos) << fix;
+  const auto before = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {drawing.string()});
+  const auto after =
+      nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  std::string expected = before.out;
+  const std::string off = "layer NOTES color=-5 ";
+  ASSERT_NE(expected.find(off), std::string::npos) << expected;
+  expected.replace(expected.find(off), off.size(), "layer NOTES color=5 ");
+  EXPECT_EQ(after.out, expected);
+}
+
+// A drawing's text style spelled "notes" is the standard's NOTES (the drawing's tables find names
+// without case, so the drafting tools use it for NOTES): the quick check finds it faulty when its
+// font is not the standard's, and the fix gives it the standard's font, keeping its spelling.
+TEST(DrawingSettingsE2E, AStyleSpelledInAnotherCaseIsCheckedAndFixedAsTheStandards) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/notes.dxf";
+  fs::create_directories(drawing.parent_path());
+  const fs::path script = setup / "make_notes.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                    "doc.styles.add('notes', font='arial.ttf').dxf.height = 2.5\n"
+                    "doc.modelspace().add_text('x', dxfattribs={'style': 'notes'})\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::string check = QuickCheck(setup, drawing);
+  EXPECT_NE(check.find(FaultyCounts(0, 0, 1, 0)), std::string::npos) << check;
+
+  const std::string fix = FixLayersAndStyles(setup, drawing);
+  EXPECT_NE(fix.find("notes.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
+            std::string::npos)
+      << fix;
+  const fs::path fixed = setup / "out/notes.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\nfor s in ezdxf.readfile(sys.argv[1]).styles:\n"
+                            "    print(s.dxf.name, s.dxf.font, s.dxf.height)\n");
+  const auto styles = nwtest::runPython(script, {fixed.string()});
+  EXPECT_NE(styles.out.find("notes DejaVuSans.ttf 0.0\n"), std::string::npos) << styles.out << styles.err;
+  EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+// A dimension style and a multileader style whose text style the drawing lacks: Fix Layers and
+// Styles brings the text style from the same standard before it writes each style, so the fixed
+// styles name it (rather than falling back on Standard, or on none, and staying faulty). The standard's styles are memorised from a
+// drawing through the Feature Table Manager; the fixed drawing is read back with ezdxf and checked
+// again.
+TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  // The source of the standard, and one drawing of each kind whose style differs and lacks TITLE.
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "source = ezdxf.new('R2018')\n"
+                    "title = source.styles.add('TITLE', font='DejaVuSans.ttf')\ntitle.dxf.height = 5.0\n"
+                    "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxsty = 'TITLE'\nstyle.dxf.dimtxt = 3.5\n"
+                    "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                    "leader.dxf.text_style_handle = title.dxf.handle\nleader.dxf.char_height = 3.5\n"
+                    "source.saveas(sys.argv[1])\n"
+                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
+                    "plan = ezdxf.new('R2018')\n"
+                    "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n");
+  const fs::path source = setup / "in/source.dxf";
+  fs::create_directories(source.parent_path());
+  const auto made = nwtest::runPython(
+      script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                        source.string() +
+                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
+                               "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
+            "ARCH|TITLE\nCALLOUT|TITLE\n");
+
+  struct Case {
+    const char* drawing;
+    std::string fixedCounts;  // the results row's fixed dimension and multileader styles
+    const char* read;         // the fixed style's text style and text height, as ezdxf reads them
+  };
+  const Case cases[] = {
+      {"dimension.dxf", "\"1\" | \"\" | \"\"",
+       "style = doc.dimstyles.get('ARCH')\nprint(style.dxf.dimtxsty, style.dxf.dimtxt)\n"},
+      {"leader.dxf", "\"\" | \"1\" | \"\"",
+       "style = doc.mleader_styles.get('CALLOUT')\n"
+       "print(doc.entitydb.get(style.dxf.text_style_handle).dxf.name, style.dxf.char_height)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    const std::string fix = FixLayersAndStyles(setup, setup / "in" / c.drawing, true);
+    EXPECT_NE(fix.find(std::string(c.drawing) + "\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | " +
+                       c.fixedCounts),
+              std::string::npos)
+        << fix;
+    nwtest::writeText(script, std::string("import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n") + c.read +
+                                  "title = doc.styles.get('TITLE')\nprint(title.dxf.font, title.dxf.height)\n");
+    const auto read = nwtest::runPython(script, {(setup / "out" / c.drawing).string()});
+    EXPECT_EQ(read.out, "TITLE 3.5\nDejaVuSans.ttf 5.0\n") << read.err;
+  }
+  // The dimension style, faulty before, is right after the fix.
+  EXPECT_NE(QuickCheck(setup, setup / "in/dimension.dxf").find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+  EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+}  // namespace
