@@ -14,6 +14,7 @@
 #include "host/drawingsummary.h"
 #include "host/pluginloader.h"
 #include "platform/cad/acdocman.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/edinput.h"
@@ -153,7 +154,7 @@ bool saveDrawings(const std::filesystem::path& folder) {
   for (auto it = acDocManager->newAcApDocumentIterator(); !it->done(); it->step()) {
     AcApDocument* document = it->document();
     const std::filesystem::path target = folder / nw::pathFromWide(document->docTitle());
-    if (document->database()->saveAs(nw::wideFromPath(target).c_str()) != Acad::eOk) {
+    if (acedEditor->nwSave(*document->database(), nw::wideFromPath(target).c_str(), false) != Acad::eOk) {
       reportFailure(shown(target), document->database()->nwLastError());
       saved = false;
     }

@@ -8,6 +8,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdataset.h"
+#include "autocad/conform/conformsave.h"
 #include "autocad/conform/conformservices.h"
 #include "autocad/main/reactors.h"
 #include "autocad/scan/analysisengine.h"
@@ -182,6 +183,7 @@ BOOL AcadConformDialog::DestroyWindow() {
   } catch (const std::exception&) {
   }
   m_idleWaitCancelled = true;
+  m_saveReactor.reset();
   EndConform();
   // The panel's pictures belong to the dialog, not to its statics.
   ClearPreviewPanel();
@@ -191,16 +193,11 @@ BOOL AcadConformDialog::DestroyWindow() {
 
 void AcadConformDialog::EndConform() {
   try {
-    if (!DrawingGoneFlag()) {
-      ToolsDisplay::Instance()->Reset();
-      if (m_entitiesHidden) ShowHiddenEntities();
-    }
-    if (m_offLayerIds) {
-      // The remembered layers belong to the conformed drawing: once it is gone they are no more.
-      if (m_hiddenLayersShown && !DrawingGoneFlag()) SetHiddenLayersVisible(false);
-      m_hiddenLayersShown = false;
-      m_offLayerIds.reset();
-    }
+    if (!DrawingGoneFlag()) ToolsDisplay::Instance()->Reset();
+    PutBackDrawingDisplay();
+    // The remembered layers belong to the conformed drawing: once it is gone they are no more.
+    m_hiddenLayersShown = false;
+    m_offLayerIds.reset();
     m_frozenLayerIds.reset();
     ExportSuggestedFeatures();
     ReleaseDialogTables();
@@ -222,6 +219,12 @@ void AcadConformDialog::ShowHiddenEntities() {
   AcadGfxSetSpaceVisibility(acdbHostApplicationServices()->workingDatabase(), true, {});
   if (GetSafeHwnd() != nullptr) SetDlgItemText(kHideButton, L"Hide >>");
   m_entitiesHidden = false;
+}
+
+void AcadConformDialog::PutBackDrawingDisplay() {
+  if (DrawingGoneFlag()) return;
+  if (m_entitiesHidden) ShowHiddenEntities();
+  if (m_hiddenLayersShown) SetHiddenLayersVisible(false);
 }
 
 void AcadConformDialog::ClearSuggestions() {

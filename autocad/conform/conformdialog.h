@@ -9,6 +9,10 @@
 // - EndConform puts back what a run changed outside the dialog: hidden entities shown again,
 //   OFF and frozen layers switched back, the feature tables released, the database reactor
 //   resumed once and the watermarks verified. It never throws.
+// - While the window is open, a save of the conformed drawing writes it with those changes put
+//   back (hidden entities shown, the shown layers OFF and frozen again); once the save is over,
+//   whether it succeeded or not, the window shows them again as before; saved under another
+//   name, the drawing is conformed (and known when it closes) under that name.
 // - The dialog owns its result maps, its feature tables and the suggested-features table;
 //   the data sets are released at the start of the next analysis and at destruction.
 // - The five command strings are AutoLISP expressions queued to the current document.
@@ -44,6 +48,7 @@ class AcDbDatabase;
 class AnalysisEngine;
 class CSwitchBitmapsDialog;
 class Commands;
+class ConformSaveReactor;
 class Feature;
 class FeatureTable;
 struct FeatureSymbology;
@@ -133,6 +138,14 @@ class AcadConformDialog : public CDialog {
   void ReleaseDialogTables();
   // Every entity of the current space visible again; the hide button reads "Hide >>".
   void ShowHiddenEntities();
+  // Hidden entities shown again and the layers shown for the run switched back off and
+  // refrozen; nothing once the conformed drawing is gone.
+  void PutBackDrawingDisplay();
+  // The editor saves `database`: for the conformed drawing, PutBackDrawingDisplay before the
+  // file is written, and after it (saved or not) the entities hidden and the layers shown again;
+  // a drawing saved under another name is conformed under that name from then on.
+  void OnBeginSave(AcDbDatabase* database);
+  void OnEndSave(AcDbDatabase* database, bool saved);
 
   // Analysis run.
   // Scans the current document against m_tableNames ("Conform Analysis", branding ignored) and
@@ -363,6 +376,15 @@ class AcadConformDialog : public CDialog {
   // The hidden option windows this dialog made (found by title; none when they existed).
   std::unique_ptr<CDialog> m_displayOptionsWindow;
   std::unique_ptr<CDialog> m_scanCriteriaWindow;
+  // Hears the editor's saves while the window exists.
+  std::unique_ptr<ConformSaveReactor> m_saveReactor;
+  // What OnBeginSave put back of the drawing it names, for OnEndSave to show again.
+  struct PutBackForSave {
+    AcDbDatabase* database = nullptr;
+    bool entitiesHidden = false;
+    bool layersShown = false;
+  };
+  PutBackForSave m_putBackForSave;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

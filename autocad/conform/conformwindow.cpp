@@ -18,6 +18,7 @@
 #include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
+#include "autocad/conform/conformsave.h"
 #include "autocad/conform/conformscandialog.h"
 #include "autocad/conform/conformservices.h"
 #include "autocad/conform/tablegate.h"
@@ -187,6 +188,7 @@ BOOL AcadConformDialog::OnInitDialog() {
   if (nw::plugin::Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
     GlobalCommands.RunCommand(L"QVSDRAWINGSCALE");
   if (nw::plugin::KnDbDatabaseReactor* reactor = nw::plugin::DatabaseReactor()) reactor->Suspend(false);
+  m_saveReactor = std::make_unique<ConformSaveReactor>(*this);
   return TRUE;
 }
 

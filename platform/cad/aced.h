@@ -1,7 +1,8 @@
 // The editor: its reactors and the C interface (acedads.h).
 //
 // Editor reactors hear of commands (start, end, cancel, fail, with the command's global name),
-// LISP evaluations, system-variable changes, pickfirst changes and documents closing. A
+// LISP evaluations, system-variable changes, pickfirst changes, documents closing and saves
+// (beginSave before the file is written, then saveComplete, or abortSave when it failed). A
 // reactor may add or remove reactors while it is told; the change applies from the next event.
 // The editor does not own its reactors. Used from the host's main thread only.
 #pragma once
@@ -34,6 +35,7 @@ class AcEditorReactor {
   virtual void beginQuit() {}
   virtual void beginSave(AcDbDatabase* database, const ACHAR* fileName) {}
   virtual void saveComplete(AcDbDatabase* database, const ACHAR* fileName) {}
+  virtual void abortSave(AcDbDatabase* database) {}
 };
 
 class AcEditor {
@@ -42,6 +44,9 @@ class AcEditor {
   void removeReactor(AcEditorReactor* reactor);
   // Tells every reactor (those registered when the event starts and still registered).
   void nwNotify(const std::function<void(AcEditorReactor&)>& event);
+  // Saves the database as fileName (keeping the file it replaces as its backup when `backup`),
+  // told to the reactors as a save; the status of the save.
+  Acad::ErrorStatus nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup);
 
  private:
   std::vector<AcEditorReactor*> reactors_;

@@ -951,9 +951,7 @@ void qsaveCommand() {
     fileName = chosen->resval.rstring;
     acutRelRb(chosen);
   }
-  acedEditor->nwNotify([&](AcEditorReactor& r) { r.beginSave(&db, fileName.c_str()); });
-  if (db.saveAs(fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0) != Acad::eOk) fail(db.nwLastError());
-  acedEditor->nwNotify([&](AcEditorReactor& r) { r.saveComplete(&db, fileName.c_str()); });
+  if (acedEditor->nwSave(db, fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0) != Acad::eOk) fail(db.nwLastError());
 }
 
 void quitCommand() {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/cad/aced.h"
+#include "platform/cad/dbmain.h"
 
 void AcEditor::addReactor(AcEditorReactor* reactor) {
   if (reactor && std::find(reactors_.begin(), reactors_.end(), reactor) == reactors_.end()) reactors_.push_back(reactor);
@@ -12,6 +13,16 @@ void AcEditor::nwNotify(const std::function<void(AcEditorReactor&)>& event) {
   const std::vector<AcEditorReactor*> told = reactors_;
   for (AcEditorReactor* reactor : told)
     if (std::find(reactors_.begin(), reactors_.end(), reactor) != reactors_.end()) event(*reactor);
+}
+
+Acad::ErrorStatus AcEditor::nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup) {
+  nwNotify([&](AcEditorReactor& r) { r.beginSave(&database, fileName); });
+  const Acad::ErrorStatus status = database.saveAs(fileName, backup);
+  if (status == Acad::eOk)
+    nwNotify([&](AcEditorReactor& r) { r.saveComplete(&database, fileName); });
+  else
+    nwNotify([&](AcEditorReactor& r) { r.abortSave(&database); });
+  return status;
 }
 
 namespace {

@@ -278,3 +278,64 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   EXPECT_FALSE(std::filesystem::exists(setup / "out/valves.dxf")) << "a failed run saves nothing";
   EXPECT_TRUE(nwtest::readText(drawing) == before);
 }
+
+namespace {
+// The layers' OFF and frozen flags and the entities' invisibility of a DXF file, one a line.
+std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
+  const auto script = setup / "display_flags.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "for layer in doc.layers:\n"
+                            "    print('layer', layer.dxf.name, 'off' if layer.is_off() else 'on',\n"
+                            "          'frozen' if layer.is_frozen() else 'thawed')\n"
+                            "for entity in doc.modelspace():\n"
+                            "    print(entity.dxf.handle, entity.dxf.layer, 'invisible', entity.dxf.invisible)\n");
+  const auto result = nwtest::runPython(script, {drawing.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  return result.out;
+}
+}  // namespace
+
+// Saves while the Conform window shows the OFF and frozen layers that hold errors and hides the
+// entities of the other groups: each file written (QSAVE twice, then --save-as under another
+// name) keeps the layers and entities as the user left them, the window goes on showing its
+// state between the saves, UNDO Back after them takes back the Hide as it does without them,
+// and the window closes after its drawing at the end of the run.
+TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheUsersState) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_layers.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                            "doc.layers.add('SHOWN', color=3)\n"
+                            "doc.layers.add('OFFL', color=1).off()\n"
+                            "doc.layers.add('FROZ', color=5).freeze()\n"
+                            "msp = doc.modelspace()\n"
+                            "for layer, y in (('SHOWN', 0), ('SHOWN', 5), ('OFFL', 10), ('FROZ', 15)):\n"
+                            "    msp.add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  const auto drawing = setup / "in/layers.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::string original = DisplayFlags(setup, drawing);
+  ASSERT_NE(original.find("layer OFFL off thawed"), std::string::npos) << original;
+  ASSERT_NE(original.find("layer FROZ on frozen"), std::string::npos) << original;
+
+  const std::string state =
+      "(progn (princ \"\\nstate\") (foreach n '(\"OFFL\" \"FROZ\") (princ (list n (cdr (assoc 62 (tblsearch \"LAYER\" n))) "
+      "(cdr (assoc 70 (tblsearch \"LAYER\" n)))))) (setq e (entnext)) (while e (princ (list (cdr (assoc 8 (entget e))) "
+      "(cdr (assoc 60 (entget e))))) (setq e (entnext e))) (princ))";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", "-c", state, "-c", "QSAVE",
+                                  "-c", "UNDO Back", "-c", state, "--save-as", (setup / "out").string(),
+                                  drawing.string()},
+                                 setup.loginAnswers() + "window 4012\nclick 3\nclick 9\nshow\n");
+  EXPECT_EQ(result.exitCode, 0) << "the window closes after its drawing saved elsewhere\n" << result.out << result.err;
+  EXPECT_EQ(DisplayFlags(setup, setup / "in/layers.bak"), original) << "the first save";
+  EXPECT_EQ(DisplayFlags(setup, drawing), original) << "the second save";
+  EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original) << "the end of the run's save";
+  // Between the saves: both layers on and thawed, the two lines outside the current group hidden.
+  const std::size_t shown = result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL 1)(FROZ 1)");
+  EXPECT_NE(shown, std::string::npos) << result.out;
+  // UNDO Back takes back the Hide the saves came after.
+  EXPECT_NE(result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL nil)(FROZ nil)", shown),
+            std::string::npos)
+      << result.out;
+}

@@ -1,0 +1,44 @@
+// The Conform window and the saves of its drawing: what the window shows beyond the user's own
+// drawing is put back while the file is written and shown again after it.
+#include "autocad/conform/conformsave.h"
+
+#include "autocad/common/acadgfxdocs.h"
+#include "autocad/conform/conformdialog.h"
+#include "autocad/standards/standardsdocs.h"
+#include "platform/cad/acdocman.h"
+#include "platform/cad/dbapserv.h"
+
+ConformSaveReactor::ConformSaveReactor(AcadConformDialog& dialog) : dialog_(dialog) { acedEditor->addReactor(this); }
+
+ConformSaveReactor::~ConformSaveReactor() { acedEditor->removeReactor(this); }
+
+void ConformSaveReactor::beginSave(AcDbDatabase* database, const ACHAR*) { dialog_.OnBeginSave(database); }
+
+void ConformSaveReactor::saveComplete(AcDbDatabase* database, const ACHAR*) { dialog_.OnEndSave(database, true); }
+
+void ConformSaveReactor::abortSave(AcDbDatabase* database) { dialog_.OnEndSave(database, false); }
+
+void AcadConformDialog::OnBeginSave(AcDbDatabase* database) {
+  m_putBackForSave = {};
+  if (database == nullptr || DrawingGoneFlag() || m_drawingPath.IsEmpty()) return;
+  const AcApDocument* conformed = FindDocumentByFileName(m_drawingPath);
+  if (conformed == nullptr || conformed->database() != database) return;
+  m_putBackForSave.database = database;
+  // The hidden entities and the shown layers are those of the working drawing.
+  if (database != acdbHostApplicationServices()->workingDatabase()) return;
+  m_putBackForSave.entitiesHidden = m_entitiesHidden;
+  m_putBackForSave.layersShown = m_hiddenLayersShown;
+  PutBackDrawingDisplay();
+}
+
+void AcadConformDialog::OnEndSave(AcDbDatabase* database, bool saved) {
+  if (database == nullptr || database != m_putBackForSave.database) return;
+  const PutBackForSave putBack = m_putBackForSave;
+  m_putBackForSave = {};
+  // Saved under another name, the drawing is conformed under that name from now on (and known
+  // by it when it closes).
+  if (saved) m_drawingPath = AcadGfxGetDatabaseFileName(database);
+  if (putBack.layersShown) SetHiddenLayersVisible(true);
+  // Hide again keeps the current group's elements shown, as it did before the save.
+  if (putBack.entitiesHidden) OnHide();
+}
