@@ -94,6 +94,26 @@ std::string WithoutExtension(const std::string& path) {
 
 std::string Extension(const std::string& path) { return path.substr(WithoutExtension(path).size()); }
 
+OutputFiles OutputFilesFor(const std::string& input, const std::string& output) {
+  if (output.empty()) return OutputFilesFor(input, WithoutExtension(input) + "_out.csv");
+  const std::string base = WithoutExtension(output);
+  OutputFiles files{output, base + ".log"};
+  if (Extension(output).find("log") != std::string::npos) {
+    const auto slash = base.find_last_of("/\\");
+    files.dictionary = FolderOf(output) + (slash == std::string::npos ? base : base.substr(slash + 1)) + "_out.csv";
+  }
+  return files;
+}
+
+std::string FileWrittenOver(const std::string& sheet, const OutputFiles& files) {
+  for (const std::string* file : {&files.dictionary, &files.log}) {
+    // A file that does not exist yet cannot be the sheet.
+    std::error_code error;
+    if (std::filesystem::equivalent(sheet, *file, error)) return *file;
+  }
+  return {};
+}
+
 bool CutIntoTables(const std::vector<SheetRow>& rows, std::vector<SheetTable>& tables) {
   std::optional<SheetRow> header;
   for (std::size_t j = 1; j < rows.size(); ++j) {
@@ -132,14 +152,11 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   // The output is only truncated once the sheet has been read and cut.
   touched();
   if (!CanCreate(output)) return kOutputNotCreated;
-  const std::string base = WithoutExtension(output);
-  if (Extension(output).find("log") != std::string::npos) {
-    const auto slash = base.find_last_of("/\\");
-    output = FolderOf(output) + (slash == std::string::npos ? base : base.substr(slash + 1)) + "_out.csv";
-  }
-  File log(std::fopen((base + ".log").c_str(), "wb"));
+  const OutputFiles files = OutputFilesFor(input, output);
+  output = files.dictionary;
+  File log(std::fopen(files.log.c_str(), "wb"));
   touched();
-  WriteLines(log.get(), "\nLog of " + base + "\n\n");
+  WriteLines(log.get(), "\nLog of " + WithoutExtension(files.log) + "\n\n");
 
   std::vector<SheetTable> tables;
   if (!CutIntoTables(rows, tables)) return kRowWithoutFields;

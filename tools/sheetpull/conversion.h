@@ -29,6 +29,17 @@ enum ConversionResult : int {
 // for every file opened or created, and once for every feature table written, the unit of work
 // of a sheet. A sheet without a feature table says on `messages` which rows it was expected to
 // hold, and leaves the dictionary as it was.
+// The files a conversion writes for `output` as the caller names it (see above): the dictionary
+// and its log.
+struct OutputFiles {
+  std::string dictionary;
+  std::string log;
+};
+OutputFiles OutputFilesFor(const std::string& input, const std::string& output);
+// The one of them that is the file `sheet` (also under another spelling, or through a link), so
+// the run would write over the sheet it reads; empty when none is.
+std::string FileWrittenOver(const std::string& sheet, const OutputFiles& files);
+
 int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
                              const std::function<void()>& fileTouched = {});
 

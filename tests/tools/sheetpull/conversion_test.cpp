@@ -181,4 +181,37 @@ TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {
   EXPECT_EQ(nwtest::readText(path("dict.csv")), old);
 }
 
+// An output that is the input itself, under any spelling or through a link, or whose log would be
+// the input, is refused before anything is written: the sheet stays byte for byte.
+TEST_F(ProgramTest, AnOutputThatIsTheInputIsRefused) {
+  makeWorkbook(path("Sheet.xlsx"));
+  const std::string sheet = nwtest::readText(path("Sheet.xlsx"));
+  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("notes.log"), kSheet);
+  fs::create_directory(path("sub"));
+  fs::create_hard_link(path("sheet.csv"), path("hard.csv"));
+  fs::create_symlink(path("sheet.csv"), path("soft.csv"));
+  const struct {
+    std::string input, output;
+  } calls[] = {
+      {path("sheet.csv").string(), path("sheet.csv").string()},
+      {path("sheet.csv").string(), (folder_.path() / "sub" / ".." / "." / "sheet.csv").string()},
+      {path("sheet.csv").string(), path("hard.csv").string()},
+      {path("sheet.csv").string(), path("soft.csv").string()},
+      {path("soft.csv").string(), path("sheet.csv").string()},
+      {path("notes.log").string(), path("notes.csv").string()},  // the log would be the sheet
+      {path("Sheet.xlsx").string(), path("Sheet.xlsx").string()},
+  };
+  for (const auto& call : calls) {
+    const auto run = nwtest::runProgram(program_, {call.input, call.output});
+    EXPECT_EQ(run.exitCode, 4) << call.input << " " << call.output;
+    EXPECT_NE(run.err.find("is the input " + call.input), std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(path("sheet.csv")), kSheet);
+    EXPECT_EQ(nwtest::readText(path("notes.log")), kSheet);
+    EXPECT_EQ(nwtest::readText(path("Sheet.xlsx")), sheet);
+  }
+  EXPECT_EQ(nwtest::namesIn(folder_.path()),
+            (std::vector<std::string>{"Sheet.xlsx", "hard.csv", "make.py", "notes.log", "sheet.csv", "soft.csv", "sub"}));
+}
+
 }  // namespace
