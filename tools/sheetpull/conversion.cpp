@@ -1,6 +1,7 @@
 #include "tools/sheetpull/conversion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,12 @@ std::string WithoutExtension(const std::string& path) {
 
 std::string Extension(const std::string& path) { return path.substr(WithoutExtension(path).size()); }
 
+void SayUnreadable(const std::string& path, const char* content) {
+  errno = 0;
+  const bool opens = File(std::fopen(path.c_str(), "rb")) != nullptr;
+  std::fprintf(stderr, "Could not read %s: %s. Exit...\n", path.c_str(), opens ? content : std::strerror(errno));
+}
+
 OutputFiles OutputFilesFor(const std::string& input, const std::string& output) {
   if (output.empty()) return OutputFilesFor(input, WithoutExtension(input) + "_out.csv");
   const std::string base = WithoutExtension(output);
@@ -147,11 +154,17 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   };
   std::vector<SheetRow> rows;
   touched();
-  if (!ReadSheetRows(input, rows)) return kInputUnreadable;
+  if (!ReadSheetRows(input, rows)) {
+    SayUnreadable(input, "it cannot be read");
+    return kInputUnreadable;
+  }
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
-  if (!CanCreate(output)) return kOutputNotCreated;
+  if (!CanCreate(output)) {
+    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), std::strerror(errno));
+    return kOutputNotCreated;
+  }
   const OutputFiles files = OutputFilesFor(input, output);
   output = files.dictionary;
   File log(std::fopen(files.log.c_str(), "wb"));

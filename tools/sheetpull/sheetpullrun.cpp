@@ -63,6 +63,7 @@ int ConvertXlsToCsv(const std::string& input, std::string output, RunState& stat
     copy = NewCopyFile(output);
     if (copy.empty()) return kCopyNotSaved;
     if (const int result = SaveSheetAsCsv(input, kind, copy); result != kSheetCopied) {
+      if (result == kWorkbookUnreadable) SayUnreadable(input, "it is not a workbook that can be read");
       RemoveQuietly(copy);
       return result;
     }

@@ -181,6 +181,36 @@ TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {
   EXPECT_EQ(nwtest::readText(path("dict.csv")), old);
 }
 
+// An input that cannot be read (3) and an output that cannot be created (4) are named on
+// stderr with the reason.
+TEST_F(ProgramTest, FailuresToReadOrCreateNameTheFileAndTheReason) {
+  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("broken.xls"), "not a workbook");
+  nwtest::writeText(path("broken.xlsx"), "not a workbook");
+  const struct {
+    std::string input, output;
+    int exitCode;
+    std::string line;
+  } calls[] = {
+      {path("missing.csv").string(), path("out.csv").string(), 3,
+       "Could not read " + path("missing.csv").string() + ": No such file or directory. Exit...\n"},
+      {path("missing.xlsx").string(), path("out.csv").string(), 3,
+       "Could not read " + path("missing.xlsx").string() + ": No such file or directory. Exit...\n"},
+      {path("broken.xls").string(), path("out.csv").string(), 3,
+       "Could not read " + path("broken.xls").string() + ": it is not a workbook that can be read. Exit...\n"},
+      {path("broken.xlsx").string(), path("out.csv").string(), 3,
+       "Could not read " + path("broken.xlsx").string() + ": it is not a workbook that can be read. Exit...\n"},
+      {path("sheet.csv").string(), path("no/such/out.csv").string(), 4,
+       "Could not create " + path("no/such/out.csv").string() + ": No such file or directory. Exit...\n"},
+  };
+  for (const auto& call : calls) {
+    const auto run = nwtest::runProgram(program_, {call.input, call.output});
+    EXPECT_EQ(run.exitCode, call.exitCode) << call.input;
+    EXPECT_EQ(run.err, call.line) << call.input;
+    EXPECT_FALSE(fs::exists(path("out.csv")));
+  }
+}
+
 // An output that is the input itself, under any spelling or through a link, or whose log would be
 // the input, is refused before anything is written: the sheet stays byte for byte.
 TEST_F(ProgramTest, AnOutputThatIsTheInputIsRefused) {
