@@ -723,6 +723,17 @@ TEST(FeatureTableEditorE2E, TheCsvExportTakesTheTemplateFromTheSetUpsSamplesFold
   EXPECT_EQ(nwtest::readText(setup / "out/demo.xls"), "the template");
 }
 
+// The editor opened and closed with no drawing open: turning the display filter off, which goes
+// to a drawing, is sent neither when it opens nor when it closes, so nothing is said to have failed.
+TEST(FeatureTableEditorE2E, ClosingWithNoDrawingOpenSendsNoCommand) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ((result.out + result.err).find("Could not execute the command"), std::string::npos)
+      << result.out << result.err;
+}
+
 // The tree leaves out the same features after a save as when the editor opened: the groups named
 // "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
 // save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
