@@ -23,15 +23,8 @@ enum ConversionResult : int {
   kRowWithoutFields = -29,
 };
 
-// An empty output path selects the input's folder and name followed by "_out.csv"; an output
-// whose extension contains "log" receives the log, and the dictionary goes to its name followed
-// by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
-// for every file opened or created, and once for every feature table written, the unit of work
-// of a sheet. An input that cannot be read and an output that cannot be created are named on
-// stderr with the reason. A sheet without a feature table says on `messages` which rows it was expected to
-// hold, and leaves the dictionary as it was.
-// The files a conversion writes for `output` as the caller names it (see above): the dictionary
-// and its log.
+// The files a conversion writes for `output` as the caller names it (see
+// ConvertTableToDictionary): the dictionary and its log.
 struct OutputFiles {
   std::string dictionary;
   std::string log;
@@ -45,6 +38,13 @@ std::string FileWrittenOver(const std::string& sheet, const OutputFiles& files);
 // else `content`, what is wrong with what it holds.
 void SayUnreadable(const std::string& path, const char* content);
 
+// An empty output path selects the input's folder and name followed by "_out.csv"; an output
+// whose extension contains "log" receives the log, and the dictionary goes to its name followed
+// by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
+// for every file opened or created, and once for every feature table written, the unit of work
+// of a sheet. An input that cannot be read and an output that cannot be created are named on
+// stderr with the reason. A sheet without a feature table says on `messages` which rows it was
+// expected to hold, and leaves the dictionary as it was.
 int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
                              const std::function<void()>& fileTouched = {});
 
