@@ -3,7 +3,8 @@
 #   WORK_DIR/server/            the server folder: config/, users/, blocks/ (the certification block
 #                               library), the standards database and its file DSN
 #   WORK_DIR/client/            the client folder: config/ (its programs and folders are those of
-#                               BIN_DIR), samples/ (the Excel export templates)
+#                               BIN_DIR), samples/ (the Excel export templates; Samples
+#                               links to it, the name the configuration uses for it)
 #   WORK_DIR/registry/machine/  HKEY_LOCAL_MACHINE (NORMWRIGHT_MACHINE_DIR) with the product key
 #   WORK_DIR/registry/user/     XDG_CONFIG_HOME (HKEY_CURRENT_USER and per-user files)
 #   WORK_DIR/home/              the home folder, per-user data and caches of the system
@@ -89,6 +90,10 @@ EOF
 mkdir -p "$client/samples"
 [ -e "$client/samples/customreporttemplate.xlsm" ] && [ -e "$client/samples/attributereporttemplate.xlsx" ] ||
   /usr/bin/python3 "$repo/data/demo/make_templates.py" "$client/samples"
+# The configuration names the samples folder "Samples" (SampleFileLocation's default, the custom
+# report's start folders) and the export templates "samples": on a disk that minds case both
+# names lead to this one folder.
+[ -e "$client/Samples" ] || [ -L "$client/Samples" ] || ln -s samples "$client/Samples"
 
 # The product key under the local machine (value file format: see platform/win/registry.h).
 key="$work/registry/machine/Software/Kelnor Software/Normwright/AutoCAD"

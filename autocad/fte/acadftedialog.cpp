@@ -13,6 +13,7 @@
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/toolsreferences.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
@@ -24,6 +25,13 @@
 namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
+
+// Turning the display filter off goes to a drawing's command line; with no drawing open there is
+// no filter to turn off, and the command would only be refused.
+bool FilterCanBeOff(const Commands* commands) {
+  return commands != nullptr && (commands->targetDocument != nullptr || acDocManager->curDocument() != nullptr);
+}
+
 constexpr const wchar_t* kSaveQuestion = L"Save changes to Feature Table:\n'%s'";
 
 using Dialog = AcadFTEDialog;
@@ -393,7 +401,7 @@ int AcadFTEDialog::OpenTables(const std::vector<CString>& names, int) {
 }
 
 int AcadFTEDialog::UpdateMenus() {
-  if (commands != nullptr) PostMessage(WM_COMMAND, kToolsDisplayOff, 0);
+  if (FilterCanBeOff(commands)) PostMessage(WM_COMMAND, kToolsDisplayOff, 0);
   return 1;
 }
 
@@ -482,7 +490,7 @@ void AcadFTEDialog::PromptSaveChanges() {
 void AcadFTEDialog::ClosePath() {
   if (closed_) return;
   DetachToolWindows();
-  if (commands != nullptr) commands->RunCommand(L"QVSTOOLSDISPLAYOFF");
+  if (FilterCanBeOff(commands)) commands->RunCommand(L"QVSTOOLSDISPLAYOFF");
   CString tableName = TableNameOfCurrentFeature();
   if (tableName.IsEmpty() && model_.GetTableAt(0) != nullptr) tableName = model_.GetTableAt(0)->GetName();
   if (!tableName.IsEmpty()) {

@@ -55,6 +55,18 @@ void TellInvalidChecks() {
   MessageBoxW(nullptr, L"Invalid file. No checks definition.", L"Custom report", MB_OK | MB_ICONERROR);
 }
 
+// The text of a settings or results file chosen to open; one that cannot be read is named in a
+// box and fails the command.
+bool ReadChosenFile(const CString& path, std::wstring& text) {
+  CString error;
+  if (ReadCustomReportFile(path, text, &error)) return true;
+  CString said;
+  said.Format(L"Cannot read file %s.", path.GetString());
+  Tell(said.GetString());
+  nw::ed::commandProcessor().noteFailed(error.GetString());
+  return false;
+}
+
 // The check definitions a file yields; none when it cannot be read.
 CustomReportResults LoadChecks(const CString& path) {
   CustomReportResults loaded;
@@ -199,7 +211,7 @@ void CCustomReportSettingsDlg::OnOpenSettings() {
     const CString path = AskOneFile(L"Open Custom Report Settings", WorkFolder(kSettingsWorkPath, L""), L"crs",
                                     L"CustomReportSettings::ReportBrowse", kOpenFlags);
     std::wstring text;
-    if (path.IsEmpty() || !ReadCustomReportFile(path, text)) return;
+    if (path.IsEmpty() || !ReadChosenFile(path, text)) return;
     ApplySettingsText(text);
     settingsPath = path;
     UpdateReportTitle();
@@ -242,7 +254,7 @@ void CCustomReportSettingsDlg::OnOpenResults() {
     const CString path = AskOneFile(L"Open Custom Report Results", WorkFolder(kResultsWorkPath, L""), L"crr",
                                     L"CustomReportResults::ReportBrowse", kOpenFlags);
     std::wstring text;
-    if (path.IsEmpty() || !ReadCustomReportFile(path, text)) return;
+    if (path.IsEmpty() || !ReadChosenFile(path, text)) return;
     resultsText = CString(text);
     EndDialog(IDOK);
   } catch (const std::exception&) {

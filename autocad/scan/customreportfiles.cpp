@@ -152,10 +152,15 @@ bool WriteCustomReportFile(const CString& path, const std::wstring& text, CStrin
   return static_cast<bool>(status);
 }
 
-bool ReadCustomReportFile(const CString& path, std::wstring& text) {
+bool ReadCustomReportFile(const CString& path, std::wstring& text, CString* error) {
   const nw::ResolvedPath source = nw::resolveExisting(std::wstring_view(path.str()));
   std::string bytes;
-  if (!source || !nw::readFile(source.path, bytes)) return false;
+  const nw::FileStatus status = source ? nw::readFile(source.path, bytes)
+                                       : nw::FileStatus::failure(ENOENT, nw::pathFromWide(path.str()), "cannot open");
+  if (!status) {
+    if (error) *error = CString(nw::fromAnsi(status.message));
+    return false;
+  }
   std::u16string units(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |

@@ -27,5 +27,6 @@ void ReadCustomReportSettingsText(const std::wstring& text, std::vector<CString>
 // Writes the text whole (created or truncated); false with `error` naming the file when it
 // cannot be written, the previous file then unchanged.
 bool WriteCustomReportFile(const CString& path, const std::wstring& text, CString& error);
-// The whole text of the file; false when it cannot be read.
-bool ReadCustomReportFile(const CString& path, std::wstring& text);
+// The whole text of the file; false when it cannot be read, with `error` (when given) naming the
+// file and the cause.
+bool ReadCustomReportFile(const CString& path, std::wstring& text, CString* error = nullptr);

@@ -5,6 +5,8 @@
 // that cannot be written fail the run; an earlier export is kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -335,6 +337,39 @@ TEST(CustomReportE2E, AnExportOverItsOwnTemplateIsRefused) {
   EXPECT_NE(run.err.find("The export cannot be saved over its template " + workbookTemplate.string()), std::string::npos)
       << run.err;
   EXPECT_TRUE(nwtest::readText(workbookTemplate) == installed) << "the template was changed";
+}
+
+// A settings file or saved results that cannot be read (a FIFO, a folder) are named in a box,
+// the window keeps what it showed, and the command fails naming the file and the cause.
+TEST(CustomReportE2E, SettingsOrResultsThatCannotBeReadAreNamedAndFailTheCommand) {
+  const struct {
+    const char* name;
+    const char* menu;
+    bool fifo;
+    const char* cause;
+  } cases[] = {
+      {"demo.crs", "Open Custom Report Settings File", true, "it is a FIFO, not a regular file"},
+      {"demo.crs", "Open Custom Report Settings File", false, "it is a folder, not a regular file"},
+      {"demo.crr", "Open Existing Report Results", true, "it is a FIFO, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a FIFO" : " as a folder"));
+    const nwtest::DefaultSetup setup;
+    const auto file = setup / "out" / c.name;
+    std::filesystem::create_directories(file.parent_path());
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(file);
+    }
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"" + c.menu + "\"\nfile \"" +
+                                    file.string() + "\"\nmsgbox ok \"Cannot read file " + file.string() +
+                                    ".\"\nwindow 5735\nshow\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(file.string() + "\": " + c.cause), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Custom Report Settings"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

@@ -708,6 +708,32 @@ TEST(FeatureTableEditorE2E, ACsvExportKeepsAWorkbookOfItsNameAndCopiesTheTemplat
   EXPECT_EQ(nwtest::readText(setup / "out/other.xls"), "the template");
 }
 
+// The default set-up's samples folder, where its export templates lie, is the folder the
+// configuration names for them (the client folder's "Samples"): a workbook template installed
+// there is the one the sectioned CSV export copies beside the file.
+TEST(FeatureTableEditorE2E, TheCsvExportTakesTheTemplateFromTheSetUpsSamplesFolder) {
+  const nwtest::DefaultSetup setup;
+  nwtest::writeText(setup / "client/samples/TemplateEng.xls", "the template");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" +
+                                     (setup / "out/demo.csv").string() + "\"\nclick 4441\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(nwtest::readText(setup / "out/demo.csv").find("[Features]"), std::string::npos);
+  EXPECT_EQ(nwtest::readText(setup / "out/demo.xls"), "the template");
+}
+
+// The editor opened and closed with no drawing open: turning the display filter off, which goes
+// to a drawing, is sent neither when it opens nor when it closes, so nothing is said to have failed.
+TEST(FeatureTableEditorE2E, ClosingWithNoDrawingOpenSendsNoCommand) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ((result.out + result.err).find("Could not execute the command"), std::string::npos)
+      << result.out << result.err;
+}
+
 // The tree leaves out the same features after a save as when the editor opened: the groups named
 // "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
 // save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).

@@ -1,6 +1,7 @@
 #include "tools/sheetpull/conversion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,32 @@ std::string WithoutExtension(const std::string& path) {
 
 std::string Extension(const std::string& path) { return path.substr(WithoutExtension(path).size()); }
 
+void SayUnreadable(const std::string& path, const char* content) {
+  errno = 0;
+  const bool opens = File(std::fopen(path.c_str(), "rb")) != nullptr;
+  std::fprintf(stderr, "Could not read %s: %s. Exit...\n", path.c_str(), opens ? content : std::strerror(errno));
+}
+
+OutputFiles OutputFilesFor(const std::string& input, const std::string& output) {
+  if (output.empty()) return OutputFilesFor(input, WithoutExtension(input) + "_out.csv");
+  const std::string base = WithoutExtension(output);
+  OutputFiles files{output, base + ".log"};
+  if (Extension(output).find("log") != std::string::npos) {
+    const auto slash = base.find_last_of("/\\");
+    files.dictionary = FolderOf(output) + (slash == std::string::npos ? base : base.substr(slash + 1)) + "_out.csv";
+  }
+  return files;
+}
+
+std::string FileWrittenOver(const std::string& sheet, const OutputFiles& files) {
+  for (const std::string* file : {&files.dictionary, &files.log}) {
+    // A file that does not exist yet cannot be the sheet.
+    std::error_code error;
+    if (std::filesystem::equivalent(sheet, *file, error)) return *file;
+  }
+  return {};
+}
+
 bool CutIntoTables(const std::vector<SheetRow>& rows, std::vector<SheetTable>& tables) {
   std::optional<SheetRow> header;
   for (std::size_t j = 1; j < rows.size(); ++j) {
@@ -127,19 +154,22 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   };
   std::vector<SheetRow> rows;
   touched();
-  if (!ReadSheetRows(input, rows)) return kInputUnreadable;
+  if (!ReadSheetRows(input, rows)) {
+    SayUnreadable(input, "it cannot be read");
+    return kInputUnreadable;
+  }
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
-  if (!CanCreate(output)) return kOutputNotCreated;
-  const std::string base = WithoutExtension(output);
-  if (Extension(output).find("log") != std::string::npos) {
-    const auto slash = base.find_last_of("/\\");
-    output = FolderOf(output) + (slash == std::string::npos ? base : base.substr(slash + 1)) + "_out.csv";
+  if (!CanCreate(output)) {
+    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), std::strerror(errno));
+    return kOutputNotCreated;
   }
-  File log(std::fopen((base + ".log").c_str(), "wb"));
+  const OutputFiles files = OutputFilesFor(input, output);
+  output = files.dictionary;
+  File log(std::fopen(files.log.c_str(), "wb"));
   touched();
-  WriteLines(log.get(), "\nLog of " + base + "\n\n");
+  WriteLines(log.get(), "\nLog of " + WithoutExtension(files.log) + "\n\n");
 
   std::vector<SheetTable> tables;
   if (!CutIntoTables(rows, tables)) return kRowWithoutFields;

@@ -23,12 +23,28 @@ enum ConversionResult : int {
   kRowWithoutFields = -29,
 };
 
+// The files a conversion writes for `output` as the caller names it (see
+// ConvertTableToDictionary): the dictionary and its log.
+struct OutputFiles {
+  std::string dictionary;
+  std::string log;
+};
+OutputFiles OutputFilesFor(const std::string& input, const std::string& output);
+// The one of them that is the file `sheet` (also under another spelling, or through a link), so
+// the run would write over the sheet it reads; empty when none is.
+std::string FileWrittenOver(const std::string& sheet, const OutputFiles& files);
+
+// Says on stderr that `path` cannot be read and why: the system's reason when it does not open,
+// else `content`, what is wrong with what it holds.
+void SayUnreadable(const std::string& path, const char* content);
+
 // An empty output path selects the input's folder and name followed by "_out.csv"; an output
 // whose extension contains "log" receives the log, and the dictionary goes to its name followed
 // by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
 // for every file opened or created, and once for every feature table written, the unit of work
-// of a sheet. A sheet without a feature table says on `messages` which rows it was expected to
-// hold, and leaves the dictionary as it was.
+// of a sheet. An input that cannot be read and an output that cannot be created are named on
+// stderr with the reason. A sheet without a feature table says on `messages` which rows it was
+// expected to hold, and leaves the dictionary as it was.
 int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
                              const std::function<void()>& fileTouched = {});
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -48,6 +49,11 @@ void CloseWindow(RunState& state, std::uint32_t lingerMs) {
 }  // namespace
 
 int ConvertXlsToCsv(const std::string& input, std::string output, RunState& state) {
+  // Checked before anything is written: the sheet would be lost.
+  if (const std::string over = FileWrittenOver(input, OutputFilesFor(input, output)); !over.empty()) {
+    std::fprintf(stderr, "Could not create %s: it is the input %s. Exit...\n", over.c_str(), input.c_str());
+    return kOutputNotCreated;
+  }
   std::string table = input;
   std::string copy;
   if (const WorkbookKind kind = WorkbookKindOf(input); kind != WorkbookKind::kNone) {
@@ -57,6 +63,7 @@ int ConvertXlsToCsv(const std::string& input, std::string output, RunState& stat
     copy = NewCopyFile(output);
     if (copy.empty()) return kCopyNotSaved;
     if (const int result = SaveSheetAsCsv(input, kind, copy); result != kSheetCopied) {
+      if (result == kWorkbookUnreadable) SayUnreadable(input, "it is not a workbook that can be read");
       RemoveQuietly(copy);
       return result;
     }

@@ -35,7 +35,8 @@ struct RunOptions {
 // ".xls" and ".xlsx" inputs are first copied as comma-separated text to a new file beside the
 // output, its path without extension + "_tmp" + six characters + ".csv" (deleted afterwards; an
 // empty output is the workbook's name + "_out.csv"); then ConvertTableToDictionary runs,
-// advancing the progress at every file. The run's exit code.
+// advancing the progress at every file. A dictionary or log that would be the input itself is
+// refused first (kOutputNotCreated, said on stderr). The run's exit code.
 int ConvertXlsToCsv(const std::string& input, std::string output, RunState& state);
 
 // The conversion thread: converts arguments[0] into arguments[1] (later arguments ignored;

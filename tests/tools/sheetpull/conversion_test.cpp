@@ -181,4 +181,67 @@ TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {
   EXPECT_EQ(nwtest::readText(path("dict.csv")), old);
 }
 
+// An input that cannot be read (3) and an output that cannot be created (4) are named on
+// stderr with the reason.
+TEST_F(ProgramTest, FailuresToReadOrCreateNameTheFileAndTheReason) {
+  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("broken.xls"), "not a workbook");
+  nwtest::writeText(path("broken.xlsx"), "not a workbook");
+  const struct {
+    std::string input, output;
+    int exitCode;
+    std::string line;
+  } calls[] = {
+      {path("missing.csv").string(), path("out.csv").string(), 3,
+       "Could not read " + path("missing.csv").string() + ": No such file or directory. Exit...\n"},
+      {path("missing.xlsx").string(), path("out.csv").string(), 3,
+       "Could not read " + path("missing.xlsx").string() + ": No such file or directory. Exit...\n"},
+      {path("broken.xls").string(), path("out.csv").string(), 3,
+       "Could not read " + path("broken.xls").string() + ": it is not a workbook that can be read. Exit...\n"},
+      {path("broken.xlsx").string(), path("out.csv").string(), 3,
+       "Could not read " + path("broken.xlsx").string() + ": it is not a workbook that can be read. Exit...\n"},
+      {path("sheet.csv").string(), path("no/such/out.csv").string(), 4,
+       "Could not create " + path("no/such/out.csv").string() + ": No such file or directory. Exit...\n"},
+  };
+  for (const auto& call : calls) {
+    const auto run = nwtest::runProgram(program_, {call.input, call.output});
+    EXPECT_EQ(run.exitCode, call.exitCode) << call.input;
+    EXPECT_EQ(run.err, call.line) << call.input;
+    EXPECT_FALSE(fs::exists(path("out.csv")));
+  }
+}
+
+// An output that is the input itself, under any spelling or through a link, or whose log would be
+// the input, is refused before anything is written: the sheet stays byte for byte.
+TEST_F(ProgramTest, AnOutputThatIsTheInputIsRefused) {
+  makeWorkbook(path("Sheet.xlsx"));
+  const std::string sheet = nwtest::readText(path("Sheet.xlsx"));
+  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("notes.log"), kSheet);
+  fs::create_directory(path("sub"));
+  fs::create_hard_link(path("sheet.csv"), path("hard.csv"));
+  fs::create_symlink(path("sheet.csv"), path("soft.csv"));
+  const struct {
+    std::string input, output;
+  } calls[] = {
+      {path("sheet.csv").string(), path("sheet.csv").string()},
+      {path("sheet.csv").string(), (folder_.path() / "sub" / ".." / "." / "sheet.csv").string()},
+      {path("sheet.csv").string(), path("hard.csv").string()},
+      {path("sheet.csv").string(), path("soft.csv").string()},
+      {path("soft.csv").string(), path("sheet.csv").string()},
+      {path("notes.log").string(), path("notes.csv").string()},  // the log would be the sheet
+      {path("Sheet.xlsx").string(), path("Sheet.xlsx").string()},
+  };
+  for (const auto& call : calls) {
+    const auto run = nwtest::runProgram(program_, {call.input, call.output});
+    EXPECT_EQ(run.exitCode, 4) << call.input << " " << call.output;
+    EXPECT_NE(run.err.find("is the input " + call.input), std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::readText(path("sheet.csv")), kSheet);
+    EXPECT_EQ(nwtest::readText(path("notes.log")), kSheet);
+    EXPECT_EQ(nwtest::readText(path("Sheet.xlsx")), sheet);
+  }
+  EXPECT_EQ(nwtest::namesIn(folder_.path()),
+            (std::vector<std::string>{"Sheet.xlsx", "hard.csv", "make.py", "notes.log", "sheet.csv", "soft.csv", "sub"}));
+}
+
 }  // namespace
