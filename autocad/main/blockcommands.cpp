@@ -230,8 +230,10 @@ void CmdSetDefaultWeight() {
   else
     weight = static_cast<int>(LeadingNumber(*reply) * 100);
   AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-  // The host decides whether the value is a lineweight; a refused value leaves CELWEIGHT as it was.
-  if (database) static_cast<void>(database->setCelweight(static_cast<AcDb::LineWeight>(weight)));
+  // The host decides whether the value is a lineweight; a refused value leaves CELWEIGHT as it
+  // was, and the command that did not set it fails.
+  if (database && database->setCelweight(static_cast<AcDb::LineWeight>(weight)) != Acad::eOk)
+    RefuseReply(L"Error : Invalid lineweight");
 }
 
 void CmdBlockHash() {

@@ -7,7 +7,7 @@
 // QVSLIBBLOCKHASH, QVSFTBLOCKHASH), which fail their command when the library, the block or a
 // name they are given is not there or cannot be read. A pending block that cannot be loaded from
 // its library fails QVSLOADBLOCKFROMLIBRARY; the user's No to replacing the drawing's own
-// definition does not.
+// definition does not. A reply to QVSSETDEFAULTWEIGHT that is no lineweight fails it.
 //
 // The inserted block is always the host's INSNAME. The pending name, the last library, the
 // scale and the angle are process-wide (not tied to a document); QVSINSERT uses a stored scale

@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <mutex>
 #include <cwctype>
 #include <filesystem>
@@ -276,6 +277,23 @@ int ValidateUsers(std::vector<UserRecord>& users) {
     if (user.login.find(L'\'') != std::wstring::npos || user.fullName.find(L'\'') != std::wstring::npos) {
       warn(L"WARNING: User name:\n " + user.login +
            L"\ncontains an apostrophe character. Please remove it before continuing");
+      return index;
+    }
+    // The file's fields are separated by ";": one inside a field would shift the line's fields,
+    // and the reader would leave the user out.
+    const std::pair<const wchar_t*, const std::wstring*> texts[] = {
+        {L"login", &user.login},
+        {L"full name", &user.fullName},
+        {L"feature data source", &user.featureDataSource},
+        {L"report data source", &user.reportDataSource},
+        {L"marker block", &user.markerBlock},
+        {L"watermark block", &user.watermarkBlock},
+        {L"locked feature tables", &user.lockedFeatureTables},
+        {L"block library", &user.blockLibrary}};
+    for (const auto& [what, text] : texts) {
+      if (text->find(L';') == std::wstring::npos) continue;
+      warn(L"WARNING: The " + std::wstring(what) + L" of user " + quoted +
+           L" contains a semicolon character, which the users file cannot hold.\n\nPlease remove it before continuing.");
       return index;
     }
     if (user.password.empty() || user.password == L"0") {

@@ -56,9 +56,10 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
 
 // The checks made before every save, record by record in list order; each failure shows its
 // message (title "Normwright") and the first failing record's index is returned, -1 when all
-// pass. Empty marker blocks become "marker". Two of the checks ask (OK/Cancel); Cancel fails
-// the record. Password and confirmation are compared where they are typed (the stored forms
-// are salted, so two of them never compare equal).
+// pass. A text field holding the file's separator ";" fails. Empty marker blocks become
+// "marker". Two of the checks ask (OK/Cancel); Cancel fails the record. Password and
+// confirmation are compared where they are typed (the stored forms are salted, so two of them
+// never compare equal).
 int ValidateUsers(std::vector<UserRecord>& users);
 
 std::wstring HashPassword(const std::wstring& password);

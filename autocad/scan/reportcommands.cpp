@@ -164,8 +164,9 @@ void CmdReportExecSilent() {
     resultFile->StampLayoutTimes(now);
     CString error;
     if (!resultFile->Commit(error)) FailOnCommandLine(L"The report result file was not written: " + error);
-    CString summary = archive;
-    summary.Replace(L".ccr", L".csv");
+    // Beside the archive, whose name ends in ".ccr": only that extension differs, since the
+    // folders may hold ".ccr" in their names.
+    const CString summary = archive.Left(archive.GetLength() - 4) + L".csv";
     if (!WriteCsvSummary(summary, spec, runner.results, error))
       FailOnCommandLine(L"The report summary was not written: " + error);
   } catch (const std::exception& failure) {

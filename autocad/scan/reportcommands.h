@@ -7,7 +7,8 @@
 // - QVSREPORTEXECSILENT asks for a specification file, runs it with the progress window, then
 //   writes the result file (".ccr" beside the output: a trailing ".csv" replaced, else ".ccr"
 //   appended, so the two never overwrite each other) and the CSV summary (WriteCsvSummary) at
-//   the result file's name with ".ccr" replaced by ".csv". It opens no message box of its own:
+//   the result file's name with its extension ".ccr" replaced by ".csv" (folders keep their
+//   names). It opens no message box of its own:
 //   a specification that is not found or does not read is told on the command line and fails
 //   the command; a specification without an output file is told there, and a result file or
 //   summary that cannot be written is told there with its name and cause and fails the command

@@ -56,6 +56,28 @@ msp.add_ray((0, 0), (0, 1))
   EXPECT_NE(shown.find("Total elements : 2"), std::string::npos) << shown;
 }
 
+// The demo feature "Walls" (colour 1, lineweight 0.50) with allowed colour and lineweight ranges,
+// which the demo's commands mapping does not translate: a wall of colour 3 and lineweight 0.35
+// lies within them and conforms, one of colour 7 does not. So also once the mapping gives the
+// colour keyword an alias, after the ranges were written with the keyword itself.
+TEST(DrawingValues, QuickCheckTakesTheRangesTheMappingDoesNotName) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5;active weight 25-60;' "
+                     "WHERE Feature = 'Walls';");
+  const auto drawing = EzdxfDrawing(setup, "walls", R"(doc.layers.add('WALLS', color=1)
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])
+for colour, weight in ((3, 35), (7, 50)):
+    msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': colour, 'linetype': 'DASHED', 'lineweight': weight})
+)");
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  for (const std::string aliases : {"", "[Aliases]\nactive color = co\n"}) {
+    SCOPED_TRACE(aliases);
+    nwtest::writeText(mapping, nwtest::readText(mapping) + aliases);
+    const std::string shown = QuickCheckWindows(setup, drawing);
+    EXPECT_NE(shown.find("1 of 2 conforming feature."), std::string::npos) << shown;
+  }
+}
+
 // A linetype written "ByLayer", "bylayer" or left out (as ezdxf leaves out "BYLAYER", its
 // default) is one value, so lines that differ only in that spelling are one symbology. The
 // inquiry of unmatched elements lists them group by group: the blue line, written between them,

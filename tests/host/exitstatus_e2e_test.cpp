@@ -2,9 +2,10 @@
 // set-up: a command refused for a missing login or privilege, a command-line login that is
 // refused, a verification that finds the certified drawing changed, a report specification
 // that is missing or does not read, a tool command that cannot open its file, a block that
-// cannot be loaded from its library, a User Manager save the users file cannot take, or a command
-// that cannot reach the data source the drawing is branded with, end the run with exit status 1
-// and one line naming the command and why, and the run saves nothing.
+// cannot be loaded from its library, a default lineweight that is no lineweight, a User Manager
+// save the users file cannot take, or a command that cannot reach the data source the drawing is
+// branded with, end the run with exit status 1 and one line naming the command and why, and the
+// run saves nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,35 @@ TEST(ExitStatusE2E, ABlockThatCannotBeLoadedFromItsLibraryFailsTheRun) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const auto compared = nwtest::dxfCompare(drawing, out / "plan.dxf");
     EXPECT_EQ(compared.exitCode, c.replaced ? 1 : 0) << compared.out << compared.err;
+  }
+}
+
+// QVSSETDEFAULTWEIGHT: a reply that is a lineweight (in millimetres, or ByLayer, ByBlock)
+// becomes the drawing's lineweight for new objects, read back with ezdxf; one that is no
+// lineweight leaves it, says so and fails the run, saving nothing.
+TEST(ExitStatusE2E, ADefaultLineweightThatIsNoLineweightFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("plan.dxf"), out = setup / "out";
+  const fs::path script = setup / "celweight.py";
+  nwtest::writeText(script, "import sys, ezdxf\nprint(ezdxf.readfile(sys.argv[1]).header.get('$CELWEIGHT'))\n");
+  struct Case {
+    const char* reply;
+    std::string celweight;  // empty: the run fails
+  };
+  for (const Case& c : {Case{"0.35", "35"}, Case{"byblock", "-2"}, Case{"7", ""}, Case{"0.33", ""}}) {
+    SCOPED_TRACE(c.reply);
+    fs::remove_all(out);
+    const auto run = setup.host({"-c", std::string("QVSSETDEFAULTWEIGHT\n") + c.reply + "\n", "--save-as", out.string(),
+                                 drawing.string()});
+    if (c.celweight.empty()) {
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("command \"QVSSETDEFAULTWEIGHT\" in plan.dxf: Error : Invalid lineweight"),
+                std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+      continue;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::runPython(script, {(out / "plan.dxf").string()}).out, c.celweight + "\n");
   }
 }
 

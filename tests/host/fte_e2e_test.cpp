@@ -129,6 +129,30 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
 }
 
+// The demo's commands mapping maps no colours or weights: a feature's colour and lineweight
+// ranges stand as stored, as its single colour and weight do, a wide range of lineweights
+// whole. A layer range added on the Allowed Ranges tab saves the ranges the user did not touch
+// as they were.
+TEST(FeatureTableEditorE2E, RangesTheMappingDoesNotNameStayAsStoredWhenAnotherRangeIsSaved) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::pair<std::string, std::string>> ranges = {
+      {"Walls", "active color 1-5,7;active weight 0,25,35-50,ByLevel;"}, {"Boundaries", "active weight 0-100;"}};
+  std::string steps;
+  for (const auto& [feature, range] : ranges) {
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:" + range + "' WHERE Feature = '" + feature + "';");
+    steps += "select 4052 \"Demo\" \"" + feature + "\"\nwindow 4033\nselect 4113 2\nwindow 4034\nshow\ncheck 4061\n"
+             "set 4118 \"WALLS,A-WALL\"\nwindow 4020\n";
+  }
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, steps));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // The tab shows them in the drawing's terms.
+  EXPECT_NE(result.out.find("4119 Edit \"1-5,7\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("4120 Edit \"0-100\""), std::string::npos) << result.out;
+  for (const auto& [feature, range] : ranges)
+    EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = '" + feature + "';"),
+              "range:active level WALLS,A-WALL;" + range + "\n");
+}
+
 // An edit of a feature whose key-ins hold numbers: the save writes what the user changed (a
 // colour, a hatch scale typed in, written with six decimals) and keeps every other number as it
 // was stored: "45" is not rewritten "45.000000" nor 2.123456789 rounded to 2.123457. For a hatch,

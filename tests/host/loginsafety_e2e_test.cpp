@@ -1,6 +1,7 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
-// private files a login leaves, and a password to remember that cannot be protected.
+// private files a login leaves, a password to remember that cannot be protected, and a user's
+// name the users file cannot hold.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -132,6 +133,25 @@ TEST(UserSettings, StayPrivateAfterALogin) {
   }
   EXPECT_GT(files, 0u) << "the login remembered nothing";
   EXPECT_EQ(modeOf(setup / "server/users/normwright.pwl"), 0600u);
+}
+
+// The users file separates its fields with ";": a full name or a login typed with one in the
+// User Manager is refused at Save, so the file keeps every user as it was and the administrator
+// still logs in (a saved ";" would shift the line's fields, and the user would be left out).
+TEST(UserManagerSave, RefusesASemicolonTheUsersFileCannotHold) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  for (const auto& [box, text] : {std::pair{"4088", "Site; Administrator"}, std::pair{"4087", "ad;min"}}) {
+    SCOPED_TRACE(text);
+    const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                  setup.loginAnswers("admin") + "window 4002\nset " + box + " \"" + text +
+                                      "\"\nclick 4008\nmsgbox ok \"contains a semicolon\"\n");
+    EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_EQ(nwtest::readText(users), before);
+    const auto again = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"}, setup.loginAnswers("admin"));
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  }
 }
 
 // The remembered login as the registry keeps it: value name to its type and data text.

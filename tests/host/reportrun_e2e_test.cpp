@@ -218,6 +218,26 @@ TEST(ReportRunE2E, ANewReportsOutputReplacesOnlyTheReportFilesExtension) {
   EXPECT_FALSE(fs::exists(setup / "out/weekly.ccr.d"));
 }
 
+// The silent report over a summary in a folder whose name holds ".ccr": the result archive and
+// the CSV summary are written side by side in that folder, only the file's extension differing.
+TEST(ReportRunE2E, TheSilentReportsSummaryReplacesOnlyTheArchivesExtension) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path folder = setup / "out/weekly.ccr.d", rpt = setup / "out/weekly.rpt";
+  fs::create_directories(folder);
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.summaryFile = CString((folder / "demo.csv").wstring().c_str());
+  spec.files[CString(nw::wideFromPath(drawing).c_str())] = {};
+  ASSERT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string(), drawing.string()},
+                                 setup.loginAnswers());
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(fs::exists(folder / "demo.ccr"));
+  EXPECT_NE(Contents(folder / "demo.csv").find("colors.dxf"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -76,18 +76,64 @@ CString formatNumericRanges(const CString& list, int minimum, int maximum, std::
   return CString(buffer.data());
 }
 
+// A standard's colour or weight the mapping does not name stands for itself, as a single value
+// does: the standard's by-level and by-cell words are the host's by-layer and by-block.
+CString unmappedStandardValue(const CString& name) {
+  if (equalsNoCase(name, L"ByLevel")) return L"ByLayer";
+  if (equalsNoCase(name, L"ByCell")) return L"ByBlock";
+  return name;
+}
+
+// The host's codes for by-layer and by-block where a list of numbers cannot hold them.
+struct HostWordCodes {
+  const wchar_t* byLayer;
+  const wchar_t* byBlock;
+};
+
+constexpr int kLargestLineweight = 211;
+
+bool isRunNumber(const CString& text, int maximum) {
+  long long value = 0;
+  return isDigits(text) && readCInteger(text, value) && value <= maximum;
+}
+
+// The numbers of `runs` within the bounds as ascending runs, then the items of `rest` as they stand.
+CString runsThenRest(const CString& runs, const CString& rest, int maximum, std::size_t bufferChars) {
+  CString result = formatNumericRanges(trimList(runs), 0, maximum, bufferChars);
+  const CString kept = trimList(rest);
+  if (!kept.IsEmpty()) result += (result.IsEmpty() ? L"" : L",") + kept;
+  return result;
+}
+
 // Index lists back to names: each item (blanks ignored) whose value a pair holds gives the key.
+// An item no pair holds stands for itself, as a single value does, so a save keeps what the
+// mapping does not name; the host's codes of `words` become the standard's words. The numbers
+// become ascending runs within the bounds, and the kept items runs cannot hold follow as they
+// stand.
 CString reverseNumericList(const KNCMapStringToString& map, const CString& list, int maximum,
-                           std::size_t bufferChars) {
+                           std::size_t bufferChars, const HostWordCodes* words) {
   CString joined;
+  CString unheld;
   for (const CString& item : SplitCommaRangeList(list, false)) {
+    const CString value = trimmed(item);
     CString key;
-    if (reverseLookup(map, trimmed(item), key)) joined += key + L",";
+    if (!reverseLookup(map, value, key)) {
+      if (words != nullptr && value == words->byLayer) {
+        key = L"ByLevel";
+      } else if (words != nullptr && value == words->byBlock) {
+        key = L"ByCell";
+      } else if (!isRunNumber(value, maximum)) {
+        unheld += value + L",";
+        continue;
+      } else {
+        key = value;
+      }
+    }
+    joined += key + L",";
   }
-  joined = trimList(joined);
   const bool byCell = joined.Find(L"ByCell") >= 0;
   const bool byLevel = joined.Find(L"ByLevel") >= 0;
-  CString result = formatNumericRanges(joined, 0, maximum, bufferChars);
+  CString result = runsThenRest(joined, unheld, maximum, bufferChars);
   if (byCell) result += L",ByCell";
   if (byLevel) result += L",ByLevel";
   return result;
@@ -334,14 +380,15 @@ bool ICommandsMapping::ReverseLookupWeight(const CString& value, CString& key) c
   return reverseLookup(weights, value, key);
 }
 
-// Colour names → indexes: each trimmed item's [Colors] value ("ByLayer" 256, "ByBlock" 0),
-// unmapped items dropped, rewritten as ascending runs between 0 and 257; cached by input.
+// Colour names → indexes: each trimmed item's [Colors] value ("ByLayer" 256, "ByBlock" 0), an
+// unmapped item standing for itself, rewritten as ascending runs between 0 and 257; cached by input.
 CString ICommandsMapping::ColorListToColorIndexList(const CString& list) {
   if (const auto cached = colorIndexCache.find(list); cached != colorIndexCache.end()) return cached->second;
   CString joined;
   for (const CString& item : SplitCommaRangeList(list, false)) {
+    const CString name = trimmed(item);
     CString value;
-    if (!StringMapLookup(colors, trimmed(item), value)) continue;
+    if (!StringMapLookup(colors, name, value)) value = unmappedStandardValue(name);
     if (equalsNoCase(value, L"ByLayer")) value = L"256";
     else if (equalsNoCase(value, L"ByBlock")) value = L"0";
     joined += value + L",";
@@ -351,30 +398,39 @@ CString ICommandsMapping::ColorListToColorIndexList(const CString& list) {
   return result;
 }
 
-// Colour indexes → names: the colour whose value equals each item; the numeric names as runs
-// between 0 and 256, then ",ByCell" and ",ByLevel" when they were among the names; cached.
+// Colour indexes → names: the colour whose value equals each item, an unmapped index standing
+// for itself; the numeric names as runs between 0 and 256, then ",ByCell" and ",ByLevel" when
+// they were among the names; cached.
 CString ICommandsMapping::ColorIndexListToColorList(const CString& list) {
   if (const auto cached = colorNameCache.find(list); cached != colorNameCache.end()) return cached->second;
-  const CString result = reverseNumericList(colors, list, 256, 1024);
+  const CString result = reverseNumericList(colors, list, 256, 1024, nullptr);
   colorNameCache[list] = result;
   return result;
 }
 
-// Weights → lineweights in input order, repeats kept ("ByLayer" -1, "ByBlock" -2).
+// Weights → lineweights ("ByLayer" -1, "ByBlock" -2), an unmapped weight standing for itself:
+// the lineweights as ascending runs, so that a wide range of them fits a range text, then the
+// other codes as they stand.
 CString ICommandsMapping::WeightListToLineWeightList(const CString& list) const {
-  CString joined;
+  CString numbers;
+  CString others;
   for (const CString& item : SplitCommaRangeList(list, false)) {
+    const CString name = trimmed(item);
     CString value;
-    if (!StringMapLookup(weights, trimmed(item), value)) continue;
+    if (!StringMapLookup(weights, name, value)) value = unmappedStandardValue(name);
     if (equalsNoCase(value, L"ByLayer")) value = L"-1";
     else if (equalsNoCase(value, L"ByBlock")) value = L"-2";
-    joined += value + L",";
+    (isRunNumber(value, kLargestLineweight) ? numbers : others) += value + L",";
   }
-  return trimList(joined);
+  return runsThenRest(numbers, others, kLargestLineweight, 512);
 }
 
+// Lineweights → weights: as colour indexes to names, as runs up to the largest lineweight so
+// that unmapped lineweights keep theirs; the unmapped codes -1 and -2 are "ByLevel" and
+// "ByCell", as a single weight's are.
 CString ICommandsMapping::LineWeightListToWeightList(const CString& list) const {
-  return reverseNumericList(weights, list, 32, 512);
+  static constexpr HostWordCodes kLineweightWords{L"-1", L"-2"};
+  return reverseNumericList(weights, list, kLargestLineweight, 512, &kLineweightWords);
 }
 
 CString ICommandsMapping::LevelListToLayerList(const CString& list) const {

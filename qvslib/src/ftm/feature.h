@@ -95,7 +95,8 @@ class Feature : public CObject {
   // DefaultFeatureCommands when unbound; key-in prefixes and vocabulary come from its mapping.
   CString BuildExtraInfo(int unused = 0);
   // Reads an Extra_Info text back, the graphic group and its check included; false for an empty
-  // text (nothing changes then). Names the text does not give keep their values.
+  // text (nothing changes then). Names the text does not give keep their values. A range is
+  // read after its keyword's alias prefix or after the keyword itself.
   bool ParseExtraInfo(const CString& text);
   // ElmType_Info: always empty.
   CString GetElmTypeInfo() const;

@@ -193,10 +193,16 @@ bool Feature::ParseExtraInfo(const CString& text) {
     for (const CString& item : Split(text.Mid(start), L';')) {
       bool known = false;
       for (const RangeKeyword& range : kRangeKeywords) {
+        // A range written before the mapping gave its keyword an alias (or after it took the
+        // alias away) is written with the keyword itself: it reads as well.
         const CString prefix = KeyinPrefix(Commands, range.keyword);
-        if (item.Left(prefix.GetLength()) != prefix) continue;
+        const CString plain = CString(range.keyword) + L" ";
+        const int length = item.Left(prefix.GetLength()) == prefix ? prefix.GetLength()
+                           : item.Left(plain.GetLength()) == plain ? plain.GetLength()
+                                                                   : 0;
+        if (length == 0) continue;
         Symbology.Check(range.flag) = 1;
-        SetText(Symbology.*range.text, Translate(Commands, range.vocabulary, item.Mid(prefix.GetLength()), false));
+        SetText(Symbology.*range.text, Translate(Commands, range.vocabulary, item.Mid(length), false));
         known = true;
         break;
       }

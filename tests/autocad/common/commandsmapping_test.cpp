@@ -164,9 +164,11 @@ TEST_F(MappingTest, TranslatesColours) {
   for (const auto& [color, index] : toIndex) EXPECT_EQ(commands_.ColorToColorIndex(color), index) << color;
   const Single toColor[] = {{L"5", L"2"}, {L"ByLayer", L"ByLevel"}, {L"9", L"9"}};
   for (const Single& c : toColor) EXPECT_EQ(commands_.ColorIndexToColor(c.in), CString(c.out)) << c.in;
-  const Single lists[] = {{L"1,2,ByLevel,9", L"1,5,256"}, {L"1-2", L"1,5"}, {L"ByCell, 2", L"0,5"}};
+  // A colour the mapping does not name stands for itself, as a single colour does.
+  const Single lists[] = {{L"1,2,ByLevel,9", L"1,5,9,256"}, {L"1-2", L"1,5"}, {L"ByCell, 2", L"0,5"}};
   for (const Single& c : lists) EXPECT_EQ(commands_.ColorListToColorIndexList(c.in), CString(c.out)) << c.in;
-  const Single back[] = {{L"1,5, ByLayer", L"1-2,ByLevel"}, {L"ByLayer", L",ByLevel"}, {L"ByBlock,3", L",ByCell"}};
+  const Single back[] = {{L"1,5, ByLayer", L"1-2,ByLevel"}, {L"ByLayer", L",ByLevel"}, {L"ByBlock,3", L"3,ByCell"},
+                        {L"7-9,300", L"7-9,300"}};
   for (const Single& c : back) EXPECT_EQ(u8(commands_.ColorIndexListToColorList(c.in)), u8(c.out));
   EXPECT_EQ(commands_.mapping->colorIndexCache.size(), 3u);
   commands_.mapping->LoadValueMaps();
@@ -180,8 +182,10 @@ TEST_F(MappingTest, TranslatesWeights) {
   for (const auto& [weight, lw] : toLineWeight) EXPECT_EQ(commands_.WeightToLineWeight(weight), lw) << weight;
   const Single toWeight[] = {{L"25", L"1"}, {L"ByBlock", L"ByCell"}, {L"30", L"30"}};
   for (const Single& c : toWeight) EXPECT_EQ(commands_.LineWeightToWeight(c.in), CString(c.out)) << c.in;
-  EXPECT_EQ(commands_.WeightListToLineWeightList(L"0-1,ByLevel,9,1"), CString(L"0,25,-1,25"));
+  // A weight or lineweight the mapping does not name stands for itself, as a single one does.
+  EXPECT_EQ(commands_.WeightListToLineWeightList(L"0-1,ByLevel,9,1"), CString(L"0,9,25,-1"));
   EXPECT_EQ(commands_.LineWeightListToWeightList(L"25, 0"), CString(L"0-1"));
+  EXPECT_EQ(commands_.LineWeightListToWeightList(L"35,36,37,50,-1,-3"), CString(L"35-37,50,-3,ByLevel"));
 }
 
 TEST_F(MappingTest, TranslatesLineStyles) {
