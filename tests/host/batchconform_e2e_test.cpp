@@ -621,11 +621,11 @@ TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWi
 
 // The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
 std::string PluginObjects(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
-  const fs::path script = setup / "count_objects.py";
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
-                            "kinds = [o.dxftype() for o in doc.objects]\n"
-                            "print(kinds.count('VAVIREDUVIVAVO'), 'brand,', kinds.count('RIRIRIVAZUDUZIVIZU'), 'scale')\n");
-  return nwtest::runPython(script, {drawing.string()}).out;
+  return setup.python("count_objects.py",
+                      "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                      "kinds = [o.dxftype() for o in doc.objects]\n"
+                      "print(kinds.count('VAVIREDUVIVAVO'), 'brand,', kinds.count('RIRIRIVAZUDUZIVIZU'), 'scale')\n",
+                      {drawing.string()}).out;
 }
 
 // Branding a drawing again, removing its brand or deleting its allowed scales replaces the

@@ -452,16 +452,15 @@ TEST(CertificationE2E, AnEzdxfResaveOfACertifiedDrawingVerifies) {
 // open in the editor: certified while the xref is open, the drawing verifies once it is closed.
 TEST(CertificationE2E, AnXrefOpenWhileItsHostIsCertifiedIsCoveredAsWhenClosed) {
   const nwtest::DefaultSetup setup;
-  const auto script = setup / "make_xref.py";
-  nwtest::writeText(script, "import sys, ezdxf\n"
-                            "part = ezdxf.new('R2018')\npart.modelspace().add_line((0, 0), (10, 0))\n"
-                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
-                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1] + '/part.dxf', 'PART')\n"
-                            "host.modelspace().add_blockref('PART', (0, 0))\n"
-                            "host.modelspace().add_line((0, 5), (10, 5))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
   const fs::path in = setup / "in";
-  fs::create_directories(in);
-  const auto made = nwtest::runPython(script, {in.string()});
+  const auto made = setup.python("make_xref.py",
+                                 "import sys, ezdxf\n"
+                                 "part = ezdxf.new('R2018')\npart.modelspace().add_line((0, 0), (10, 0))\n"
+                                 "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                                 "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[1] + '/part.dxf', 'PART')\n"
+                                 "host.modelspace().add_blockref('PART', (0, 0))\n"
+                                 "host.modelspace().add_line((0, 5), (10, 5))\nhost.saveas(sys.argv[1] + '/host.dxf')\n",
+                                 {in.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   // The drawing opened last is the current one.
   const auto certify = setup.host({(in / "part.dxf").string(), (in / "host.dxf").string(), "-c", "QVSDBCONNECT", "-c",
@@ -482,15 +481,14 @@ TEST(CertificationE2E, AnXrefOpenWhileItsHostIsCertifiedIsCoveredAsWhenClosed) {
 // not certify.
 TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsCurrent) {
   const nwtest::DefaultSetup setup;
-  const auto script = setup / "make_sheet.py";
-  nwtest::writeText(script, "import sys, ezdxf\n"
-                            "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
-                            "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
-                            "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = 0\n"
-                            "d.saveas(sys.argv[1])\n");
   const fs::path drawing = setup / "in/sheet.dxf";
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {drawing.string()});
+  const auto made = setup.python("make_sheet.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                                 "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                                 "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = 0\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   const auto certify = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
                                    (setup / "out/sheet").string()},

@@ -68,15 +68,14 @@ void XrefDrawings(const nwtest::DefaultSetup& setup, const std::string& storedPa
   nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CHECK_XREF_INCONFORM=1\n"
                                                  "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
   const auto in = setup / "in";
-  const auto script = setup / "make_xref.py";
-  nwtest::writeText(script, "import sys, ezdxf\n"
-                            "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
-                            "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
-                            "part.saveas(sys.argv[1] + '/part.dxf')\n"
-                            "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[2], 'PART')\n"
-                            "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[1] + '/host.dxf')\n");
-  std::filesystem::create_directories(in);
-  const auto made = nwtest::runPython(script, {in.string(), storedPath});
+  const auto made = setup.python("make_xref.py",
+                                 "import sys, ezdxf\n"
+                                 "part = ezdxf.new('R2018')\npart.layers.add('BLUE', color=5)\n"
+                                 "part.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'BLUE'})\n"
+                                 "part.saveas(sys.argv[1] + '/part.dxf')\n"
+                                 "host = ezdxf.new('R2018')\nhost.add_xref_def(sys.argv[2], 'PART')\n"
+                                 "host.modelspace().add_blockref('PART', (0, 0))\nhost.saveas(sys.argv[1] + '/host.dxf')\n",
+                                 {in.string(), storedPath});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
 }
 
@@ -182,16 +181,15 @@ TEST(ConformE2E, TheTableSelectionHidesOnlyTheTablesDisallowedByName) {
 // the drawing that is gone alone, and the run ends as it went, with exit status 0.
 TEST(ConformE2E, AWindowLeftOpenOverShownHiddenLayersClosesAfterItsDrawing) {
   const nwtest::DefaultSetup setup;
-  const auto script = setup / "make_hidden.py";
-  nwtest::writeText(script, "import sys, ezdxf\n"
-                            "d = ezdxf.new('R2018')\nd.layers.add('HIDDEN', color=3).off()\n"
-                            "d.layers.add('FROZEN', color=4).freeze()\n"
-                            "for y, layer in ((0, 'HIDDEN'), (5, 'FROZEN')):\n"
-                            "    d.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
-                            "d.saveas(sys.argv[1])\n");
   const auto drawing = setup / "in/hidden.dxf";
-  std::filesystem::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {drawing.string()});
+  const auto made = setup.python("make_hidden.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\nd.layers.add('HIDDEN', color=3).off()\n"
+                                 "d.layers.add('FROZEN', color=4).freeze()\n"
+                                 "for y, layer in ((0, 'HIDDEN'), (5, 'FROZEN')):\n"
+                                 "    d.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
                               setup.loginAnswers() + "window 4012\nclick 3\nshow\n");
@@ -282,14 +280,14 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
 namespace {
 // The layers' OFF and frozen flags and the entities' invisibility of a DXF file, one a line.
 std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
-  const auto script = setup / "display_flags.py";
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
-                            "for layer in doc.layers:\n"
-                            "    print('layer', layer.dxf.name, 'off' if layer.is_off() else 'on',\n"
-                            "          'frozen' if layer.is_frozen() else 'thawed')\n"
-                            "for entity in doc.modelspace():\n"
-                            "    print(entity.dxf.handle, entity.dxf.layer, 'invisible', entity.dxf.invisible)\n");
-  const auto result = nwtest::runPython(script, {drawing.string()});
+  const auto result = setup.python("display_flags.py",
+                                   "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                   "for layer in doc.layers:\n"
+                                   "    print('layer', layer.dxf.name, 'off' if layer.is_off() else 'on',\n"
+                                   "          'frozen' if layer.is_frozen() else 'thawed')\n"
+                                   "for entity in doc.modelspace():\n"
+                                   "    print(entity.dxf.handle, entity.dxf.layer, 'invisible', entity.dxf.invisible)\n",
+                                   {drawing.string()});
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   return result.out;
 }
@@ -302,18 +300,17 @@ std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesyste
 // and the window closes after its drawing at the end of the run.
 TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheUsersState) {
   const nwtest::DefaultSetup setup;
-  const auto script = setup / "make_layers.py";
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                            "doc.layers.add('SHOWN', color=3)\n"
-                            "doc.layers.add('OFFL', color=1).off()\n"
-                            "doc.layers.add('FROZ', color=5).freeze()\n"
-                            "msp = doc.modelspace()\n"
-                            "for layer, y in (('SHOWN', 0), ('SHOWN', 5), ('OFFL', 10), ('FROZ', 15)):\n"
-                            "    msp.add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
-                            "doc.saveas(sys.argv[1])\n");
   const auto drawing = setup / "in/layers.dxf";
-  std::filesystem::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {drawing.string()});
+  const auto made = setup.python("make_layers.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "doc.layers.add('SHOWN', color=3)\n"
+                                 "doc.layers.add('OFFL', color=1).off()\n"
+                                 "doc.layers.add('FROZ', color=5).freeze()\n"
+                                 "msp = doc.modelspace()\n"
+                                 "for layer, y in (('SHOWN', 0), ('SHOWN', 5), ('OFFL', 10), ('FROZ', 15)):\n"
+                                 "    msp.add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   const std::string original = DisplayFlags(setup, drawing);
   ASSERT_NE(original.find("layer OFFL off thawed"), std::string::npos) << original;

@@ -97,15 +97,15 @@ TEST(ReportRunE2E, EachDrawingOfARunIsReportedAsARunOverItAloneReportsIt) {
 // the given height and linetype scale.
 fs::path NoteDrawing(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& height,
                      const std::string& linetypeScale) {
-  const fs::path script = setup / "make_note.py", drawing = setup / "in" / name;
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
-                            "doc.styles.add('NOTES', font='txt.shx')\n"
-                            "doc.modelspace().add_text('Note', height=" + height +
-                                ", dxfattribs={'layer': 'NOTES', 'color': 5, 'style': 'NOTES', 'ltscale': " +
-                                linetypeScale + "})\n"
-                            "doc.saveas(sys.argv[1])\n");
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {drawing.string()});
+  const fs::path drawing = setup / "in" / name;
+  const auto made = setup.python("make_note.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                                 "doc.styles.add('NOTES', font='txt.shx')\n"
+                                 "doc.modelspace().add_text('Note', height=" + height +
+                                     ", dxfattribs={'layer': 'NOTES', 'color': 5, 'style': 'NOTES', 'ltscale': " +
+                                     linetypeScale + "})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
   EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
   return drawing;
 }

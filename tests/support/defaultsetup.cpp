@@ -103,6 +103,13 @@ std::filesystem::path DefaultSetup::newDrawing(const std::string& name) const {
   return WritableCopy(work(), binDir() / "Template/acadiso.dxf", name);
 }
 
+RunResult DefaultSetup::python(const std::string& name, const std::string& text,
+                              const std::vector<std::string>& args) const {
+  const auto script = work() / name;
+  writeText(script, text);
+  return runPython(script, args);
+}
+
 RunResult DefaultSetup::host(std::vector<std::string> args, const std::string& answers,
                              const HostConditions& conditions) const {
   if (!answers.empty()) {

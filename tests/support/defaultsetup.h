@@ -6,6 +6,7 @@
 // WORK/nwhost and scripts/main-job.sh use, so a test drives the host exactly as a person would
 // after ./run.sh. The folder and everything the host wrote into it go with the object.
 //   newDrawing(name)    a new drawing from the host's metric template in WORK/in/
+//   python(name, text, args)  a Python script (ezdxf at hand) saved as WORK/<name> and run
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote
 //                       (registry/user/<user>-login: the login on line 1, the password on line 2)
 //   allowRememberedPasswords(user)  the administrator lets the user remember the password
@@ -76,6 +77,9 @@ class DefaultSetup {
   std::filesystem::path corpusCopy(const std::string& name) const;
   // A new drawing from the host's metric template, in/<name> (writable); its path.
   std::filesystem::path newDrawing(const std::string& name) const;
+  // Saves the script text as <name> in the work folder and runs it with Debian's Python (which
+  // has ezdxf) and args; its result.
+  RunResult python(const std::string& name, const std::string& text, const std::vector<std::string>& args) const;
 
   // Runs nwhost with args; a non-empty answers text is written to a file and given as --answers.
   RunResult host(std::vector<std::string> args, const std::string& answers = {},
