@@ -320,6 +320,17 @@ bool AcadGfxSetSpaceVisibilityAll(AcDbDatabase* database, bool show) {
   return AcadGfxSetSpaceVisibility(database, show, {});
 }
 
+std::vector<AcDbObjectId> AcadGfxInvisibleSpaceEntities(AcDbDatabase* database) {
+  std::vector<AcDbObjectId> ids, invisible;
+  if (database == nullptr || !CurrentSpaceEntities(database, ids)) return invisible;
+  for (const AcDbObjectId& id : ids) {
+    Opened<AcDbEntity> entity;
+    if (entity.open(id, AcDb::kForRead) == Acad::eOk && entity->visibility() == AcDb::kInvisible)
+      invisible.push_back(id);
+  }
+  return invisible;
+}
+
 bool AcadGfxSetEntityVisibility(AcDbDatabase* database, CString handleText, bool visible) {
   try {
     Opened<AcDbEntity> entity(AcadGfxOpenEntityByHandle(database, handleText, AcDb::kForWrite));

@@ -88,6 +88,8 @@ bool AcadGfxCollectSpaceContents(AcDbDatabase* database, AcDbObjectId blockId, i
 // space cannot be read.
 bool AcadGfxSetSpaceVisibility(AcDbDatabase* database, bool show, const std::vector<AcDbObjectId>& exceptions);
 bool AcadGfxSetSpaceVisibilityAll(AcDbDatabase* database, bool show);
+// The entities of the database's current space that are invisible now.
+std::vector<AcDbObjectId> AcadGfxInvisibleSpaceEntities(AcDbDatabase* database);
 // Opens the entity of the handle for write and sets its visibility (sub-entities included).
 bool AcadGfxSetEntityVisibility(AcDbDatabase* database, CString handleText, bool visible);
 std::vector<CString> AcadGfxGetHandleTexts(const std::vector<AcDbObjectId>& ids);

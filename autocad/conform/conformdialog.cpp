@@ -216,7 +216,7 @@ void AcadConformDialog::ReleaseDialogTables() {
 }
 
 void AcadConformDialog::ShowHiddenEntities() {
-  AcadGfxSetSpaceVisibility(acdbHostApplicationServices()->workingDatabase(), true, {});
+  AcadGfxSetSpaceVisibility(acdbHostApplicationServices()->workingDatabase(), true, m_userInvisibleIds);
   if (GetSafeHwnd() != nullptr) SetDlgItemText(kHideButton, L"Hide >>");
   m_entitiesHidden = false;
 }

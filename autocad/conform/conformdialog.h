@@ -355,6 +355,7 @@ class AcadConformDialog : public CDialog {
   int m_lastAction = kConformNone;
   bool m_lastActionFailed = false;  // the Change or Delete of m_lastAction could not be written
   bool m_entitiesHidden = false;
+  std::vector<AcDbObjectId> m_userInvisibleIds;  // invisible before Hide; kept so by Show
   bool m_zoomedIn = false;
   bool m_noneIgnored = true;
   bool m_analyseXrefs = false;

@@ -2,6 +2,7 @@
 // window messages, and the commands that are neither Start nor stepping: Hide, Zoom,
 // Watermark, Change Feature Tables, Drawing Scale, the option windows, Conform Info, and the
 // window's close, size, move and focus handling.
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -318,20 +319,23 @@ void AcadConformDialog::OnHide() {
   if (!rest) return;
   AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
   if (m_entitiesHidden) {
-    AcadGfxSetSpaceVisibility(database, true, {});
-    SetDlgItemText(kHideButton, L"Hide >>");
+    ShowHiddenEntities();
   } else {
+    // Entities the user made invisible stay so: Hide leaves them out of the group it keeps in
+    // view, and showing again leaves them invisible.
+    m_userInvisibleIds = AcadGfxInvisibleSpaceEntities(database);
     std::vector<AcDbObjectId> kept;
     for (const auto& element : rest->elements) {
       AcDbEntity* entity = AcadGfxOpenEntityByHandle(database, element.handle, AcDb::kForRead);
       if (entity == nullptr) continue;
-      kept.push_back(entity->objectId());
+      if (std::find(m_userInvisibleIds.begin(), m_userInvisibleIds.end(), entity->objectId()) == m_userInvisibleIds.end())
+        kept.push_back(entity->objectId());
       entity->close();
     }
     AcadGfxSetSpaceVisibility(database, false, kept);
     SetDlgItemText(kHideButton, L"Show >>");
+    m_entitiesHidden = true;
   }
-  m_entitiesHidden = !m_entitiesHidden;
   acedUpdateDisplay();
 }
 

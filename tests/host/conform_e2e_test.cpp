@@ -294,7 +294,7 @@ std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesyste
 }  // namespace
 
 // Saves while the Conform window shows the OFF and frozen layers that hold errors and hides the
-// entities of the other groups: each file written (QSAVE twice, then --save-as under another
+// entities of the other groups (a line the user made invisible stays so throughout): each file written (QSAVE twice, then --save-as under another
 // name) keeps the layers and entities as the user left them, the window goes on showing its
 // state between the saves, UNDO Back after them takes back the Hide as it does without them,
 // and the window closes after its drawing at the end of the run.
@@ -309,12 +309,18 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
                                  "msp = doc.modelspace()\n"
                                  "for layer, y in (('SHOWN', 0), ('SHOWN', 5), ('OFFL', 10), ('FROZ', 15)):\n"
                                  "    msp.add_line((0, y), (10, y), dxfattribs={'layer': layer})\n"
-                                 "doc.saveas(sys.argv[1])\n",
+                                 "hidden = msp.add_line((0, 20), (10, 20), dxfattribs={'layer': 'SHOWN'}).dxf.handle\n"
+                                 "doc.saveas(sys.argv[1])\n"
+                                 // A line the user made invisible (ezdxf leaves its group 60 out, so it is put in).
+                                 "text = open(sys.argv[1]).read()\n"
+                                 "at = text.index('\\n  8\\nSHOWN\\n', text.index('\\n  5\\n' + hidden + '\\n')) + 11\n"
+                                 "open(sys.argv[1], 'w').write(text[:at] + ' 60\\n1\\n' + text[at:])\n",
                                  {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   const std::string original = DisplayFlags(setup, drawing);
   ASSERT_NE(original.find("layer OFFL off thawed"), std::string::npos) << original;
   ASSERT_NE(original.find("layer FROZ on frozen"), std::string::npos) << original;
+  ASSERT_NE(original.find("SHOWN invisible 1"), std::string::npos) << original;
 
   const std::string state =
       "(progn (princ \"\\nstate\") (foreach n '(\"OFFL\" \"FROZ\") (princ (list n (cdr (assoc 62 (tblsearch \"LAYER\" n))) "
@@ -328,11 +334,12 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
   EXPECT_EQ(DisplayFlags(setup, setup / "in/layers.bak"), original) << "the first save";
   EXPECT_EQ(DisplayFlags(setup, drawing), original) << "the second save";
   EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original) << "the end of the run's save";
-  // Between the saves: both layers on and thawed, the two lines outside the current group hidden.
-  const std::size_t shown = result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL 1)(FROZ 1)");
+  // Between the saves: both layers on and thawed, the two lines outside the current group hidden,
+  // the line the user made invisible still so.
+  const std::size_t shown = result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL 1)(FROZ 1)(SHOWN 1)");
   EXPECT_NE(shown, std::string::npos) << result.out;
   // UNDO Back takes back the Hide the saves came after.
-  EXPECT_NE(result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL nil)(FROZ nil)", shown),
+  EXPECT_NE(result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL nil)(FROZ nil)(SHOWN 1)", shown),
             std::string::npos)
       << result.out;
 }
