@@ -204,11 +204,17 @@ std::vector<CString> AcadGfxGetFontNames() {
   return names;
 }
 
+bool IsShapeFontFileName(const CString& fontName) {
+  CString lower = fontName;
+  lower.MakeLower();
+  return lower.Find(L".shx") > 0;
+}
+
 bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName) {
   try {
     Opened<AcDbTextStyleTableRecord> style;
     if (style.open(textStyleId, AcDb::kForWrite) != Acad::eOk) return false;
-    if (fontName.Find(L".shx") > 0) return style->setFileName(fontName) == Acad::eOk;
+    if (IsShapeFontFileName(fontName)) return style->setFileName(fontName) == Acad::eOk;
     const StyleFont font = FontOf(style.get());
     return style->setFont(fontName, font.bold, font.italic, font.charset, font.pitch | font.family) == Acad::eOk;
   } catch (...) {

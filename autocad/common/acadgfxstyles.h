@@ -43,7 +43,10 @@ std::vector<CString> AcadGfxGetFontNames();
 // The font-family callback of AcadGfxGetFontNames: appends the face name to the
 // std::vector<CString> that `list` points at; answers 1 (continue).
 int CollectFontFamilyName(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM list);
-// A name holding ".shx" after its first character becomes the style's font file; any other
+// Whether a font name is a shape font's file name: it holds ".shx", in any case, after its first
+// character (standards and drawings also spell it "ROMANS.SHX").
+bool IsShapeFontFileName(const CString& fontName);
+// A shape font's file name (IsShapeFontFileName) becomes the style's font file; any other name
 // becomes its typeface with the style's bold, italic, character set and pitch kept.
 bool AcadGfxSetTextStyleFont(AcDbObjectId textStyleId, CString fontName);
 // Appends the fonts named by the contents' font codes ("\fArial|b0|i0;", "\Ftxt.shx;"), each

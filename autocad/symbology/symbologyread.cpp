@@ -163,7 +163,7 @@ void Symbology::ReadTextStyle(AcDbObjectId textStyleId, bool stripExtension) {
     SetText(text.cFontNameA, fileName.c_str());
     text.iFontNum = -1;
   }
-  if (TextOf(text.cFontNameA).Find(L".shx", 1) < 0) {
+  if (!IsShapeFontFileName(TextOf(text.cFontNameA))) {
     std::wstring typeface;
     bool bold = false, italic = false;
     int charset = 0, pitch = 0;

@@ -619,6 +619,36 @@ TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWi
   EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out;
 }
 
+// A standard may spell a shape font's file name in capitals, as older standards do: a text fixed
+// to the "Notes" feature whose font is "ROMANS.SHX" gets a style whose font file is that file, not
+// a TrueType typeface of that name.
+TEST(BatchConformE2E, AShapeFontNamedInCapitalsIsGivenAsTheStylesFontFile) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'active txheight 2.5', "
+                     "'active txheight 2.5;active font ROMANS.SHX') WHERE Feature = 'Notes';");
+  const fs::path drawing = setup / "in/notes.dxf";
+  const std::string made = setup.python("notes.py",
+                                        "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                                        "doc.styles.add('NOTES', font='txt.shx')\n"
+                                        "doc.modelspace().add_text('Note', height=2.5, dxfattribs={'layer': 'NOTES', "
+                                        "'color': 5, 'style': 'NOTES'})\ndoc.saveas(sys.argv[1])\n",
+                                        {drawing.string()}).err;
+  ASSERT_EQ(made, "");
+  const std::string group = "Text: Object type: Text, Layer: NOTES,Color: 5, Weight: ByLayer, Style: BYLAYER (1)";
+  const auto run = BatchConformReport(setup, {drawing},
+                                      "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                          "\"\nselect 4044 \"Notes\"\nclick 4208\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto font = setup.python("text_font.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "for text in doc.modelspace().query('TEXT'):\n"
+                                 "    style = doc.styles.get(text.dxf.style)\n"
+                                 "    print(text.dxf.style, 'file', style.dxf.font, 'typeface',\n"
+                                 "          style.get_extended_font_data()[0] if style.has_extended_font_data else None)\n",
+                                 {drawing.string()});
+  EXPECT_EQ(font.out, "NOTES - ROMANS file ROMANS.SHX typeface None\n") << font.err;
+}
+
 // The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
 std::string PluginObjects(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
   return setup.python("count_objects.py",
