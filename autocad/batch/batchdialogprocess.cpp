@@ -216,8 +216,11 @@ void CBatchConformDialog::OnLinkClicked(int linkId) {
 
 void CBatchConformDialog::Process() {
   try {
-    if (nw::plugin::SwitchDataSource(reportSpec.database.GetString()) != 0) {
-      Tell((L"Can not switch to standard :" + reportSpec.database).GetString());
+    if (nw::plugin::SwitchDataSource(reportSpec.database.GetString()) != nw::plugin::kSwitchDone) {
+      const CString refusal = L"Can not switch to standard :" + reportSpec.database;
+      Tell(refusal.GetString());
+      // Nothing was processed: the run did not do what was asked.
+      nw::ed::commandProcessor().noteFailed(refusal.GetString());
       return;
     }
     int elements = 0;

@@ -121,4 +121,19 @@ TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
 }
 
+// Open Output File with a file that holds no report: the box says it cannot be read, as before,
+// no viewer opens, and the run fails naming the file.
+TEST(BlockAttReportE2E, AnOutputFileThatDoesNotReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path damaged = setup / "in/damaged.attout";
+  nwtest::writeText(damaged, "no report here\n");
+  const std::string line = "Error reading file " + damaged.string() + ".";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                  damaged.string() + "\"\nmsgbox ok \"" + line + "\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + line), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
+}
+
 }  // namespace
