@@ -145,9 +145,15 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     runner.Run();
   }
   if (!runner.tableFailures.empty()) {
-    CString failures;
-    for (const CString& failure : runner.tableFailures) failures += failure + L"\r\n";
+    CString failures, joined;
+    for (const CString& failure : runner.tableFailures) {
+      failures += failure + L"\r\n";
+      joined += (joined.IsEmpty() ? L"" : L" ") + failure;
+    }
     MessageBoxW(GetSafeHwnd(), failures, kTitle, MB_OK | MB_ICONERROR);
+    // The drawings were not checked against those tables: the results are still shown, as the
+    // silent run writes them, and the run fails.
+    nw::ed::commandProcessor().noteFailed(joined.GetString());
   }
   const CString resultPath = ReportRunResultPath(spec.summaryFile);
   StampLayoutTimes(runner.results, static_cast<std::int64_t>(std::time(nullptr)));
