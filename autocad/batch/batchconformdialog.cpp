@@ -218,7 +218,8 @@ BOOL CBatchConformDialog::OnInitDialog() {
         format->AddString(item);
       format->EnableWindow(FALSE);
     }
-    if (loadMappingFileAtStart) LoadMappingFile(mappingFilePath, false);
+    // Without the mappings asked for, the automatic Process would conform without them.
+    if (loadMappingFileAtStart && !LoadMappingFile(mappingFilePath, false)) processAtStart = false;
     featureTree.ShowWindow(SW_HIDE);
     SetDlgItemText(kPanelButton, L"Features tree");
     for (int id : {kZoomPreviewButton, kPreviewWindowButton, kLoadMappingsButton})

@@ -166,7 +166,9 @@ class CBatchConformDialog : public CDialog {
   // Options, processing and mapping files.
   CString WriteAuxDialogSettings();
   void ReadAuxDialogSettings(const CString& text);
-  void LoadMappingFile(const CString& path, bool showReport);
+  // Applies a mapping file (showReport: then shows what it applied); false, after a box naming
+  // it and with the running command failed, when the file cannot be opened.
+  bool LoadMappingFile(const CString& path, bool showReport);
   void SaveMappingsInFile();
   void Process();
   void RefreshAfterProcess();

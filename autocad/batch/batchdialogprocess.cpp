@@ -126,13 +126,16 @@ void CBatchConformDialog::OnLoadMappings() {
   }
 }
 
-void CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) {
+bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) {
   try {
     CFile file;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
-      // A file that cannot be read is said so; before, the load ended without a word.
-      if (showReport) ::MessageBoxW(adsw_acadMainWnd(), (L"Can not open file :" + path).GetString(), L"Normwright", MB_OK);
-      return;
+      // The mappings asked for are not applied: said so, also for the file the report settings
+      // name, and the run fails.
+      const CString refusal = L"Can not open file :" + path;
+      ::MessageBoxW(adsw_acadMainWnd(), refusal.GetString(), L"Normwright", MB_OK);
+      nw::ed::commandProcessor().noteFailed(refusal.GetString());
+      return false;
     }
     std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
     if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -147,6 +150,7 @@ void CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
     if (showReport) ShowTextWindow(report);
   } catch (const std::exception&) {
   }
+  return true;
 }
 
 void CBatchConformDialog::SaveMappingsInFile() {
@@ -216,8 +220,11 @@ void CBatchConformDialog::OnLinkClicked(int linkId) {
 
 void CBatchConformDialog::Process() {
   try {
-    if (nw::plugin::SwitchDataSource(reportSpec.database.GetString()) != 0) {
-      Tell((L"Can not switch to standard :" + reportSpec.database).GetString());
+    if (nw::plugin::SwitchDataSource(reportSpec.database.GetString()) != nw::plugin::kSwitchDone) {
+      const CString refusal = L"Can not switch to standard :" + reportSpec.database;
+      Tell(refusal.GetString());
+      // Nothing was processed: the run did not do what was asked.
+      nw::ed::commandProcessor().noteFailed(refusal.GetString());
       return;
     }
     int elements = 0;

@@ -348,7 +348,10 @@ void AcadSelectBlockDlg::OnOK() {
   std::wstring text;
   if (entry != CB_ERR && libraryBox_.GetLBText(entry, text) != CB_ERR) library = text.c_str();
   POSITION at = blockList_.GetFirstSelectedItemPosition();
-  if (at != nullptr && listsBlocks_) {
+  if (listsBlocks_) {
+    // With no row chosen (a filter that hides every block) there is nothing to load: the block
+    // highlighted before is not the user's choice, so the dialog stays open.
+    if (at == nullptr) return;
     selectedBlock = blockList_.GetItemText(blockList_.GetNextSelectedItem(at), 0).c_str();
     WriteLastSelection(selectedBlock);
   }

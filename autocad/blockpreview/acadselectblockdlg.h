@@ -7,11 +7,12 @@
 // headed by an entry named like the library's title with the description "Default Block" that
 // stands for the whole drawing; a block without description reads "None". The filter keeps the
 // rows whose name or description contains its text (without case). The highlighted row is
-// shown live (AcadBlockPreviewGenerator) and becomes selectedBlock; OK keeps it (also when a
-// filter hides it afterwards), stores it as the dialog data "LastSelection" and sets library to
-// the library box's entry. A library that cannot be read lists the single row "No Blocks
-// Found", which is not a block: choosing it leaves selectedBlock empty, as callers read "no
-// choice". A fill preselects the row of the last selection when the library holds it.
+// shown live (AcadBlockPreviewGenerator) and becomes selectedBlock; OK takes the row chosen in
+// the list, stores it as the dialog data "LastSelection" and sets library to the library box's
+// entry; with no row chosen (a filter that hides every block) OK leaves the dialog open. A
+// library that cannot be read lists the single row "No Blocks Found", which is not a block:
+// choosing it leaves selectedBlock empty, as callers read "no choice". A fill preselects the row
+// of the last selection when the library holds it.
 // Main thread only.
 #pragma once
 

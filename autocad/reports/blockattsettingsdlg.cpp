@@ -291,7 +291,10 @@ void BlockAttReportSettingsDlg::OpenReport(const CString& requested) {
   }
   CString text;
   if (!ReadTextFile(path, text)) {
-    TellError(WithPath(L"Cannot read file %s.", path));
+    const CString refusal = WithPath(L"Cannot read file %s.", path);
+    TellError(refusal);
+    // No report was opened: the command fails with the box's text.
+    nw::ed::commandProcessor().noteFailed(refusal.GetString());
     return;
   }
   BlockAttReportSetting report;

@@ -9,6 +9,7 @@
 #include "autocad/reports/reportviewerframe.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
@@ -311,6 +312,8 @@ bool AskAndReadBlockAttOutput(const wchar_t* dialogName, BlockAttReportData& dat
   CString message;
   message.Format(L"Error reading file %s.", path.GetString());
   MessageBoxW(nullptr, message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+  // The results asked for were not shown.
+  nw::ed::commandProcessor().noteFailed(message.GetString());
   return false;
 }
 

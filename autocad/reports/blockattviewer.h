@@ -114,7 +114,7 @@ class BlockAttReportViewerDlg : public CDialog {
 // Asks for an output file ("Select Report File"), starting in the folder `dialogName` keeps as
 // "BlockAttReportViewerDlg.WorkPath" and remembering the chosen one there, and reads it into
 // `data`. False when the user cancelled, or, after the message "Error reading file %s.", when
-// the file cannot be read or holds no report settings.
+// the file cannot be read or holds no report settings; the running command then fails with it.
 bool AskAndReadBlockAttOutput(const wchar_t* dialogName, BlockAttReportData& data);
 
 // Opens a viewer page for a copy of the results: a palette named after the output file (without

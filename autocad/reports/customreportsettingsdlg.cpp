@@ -178,6 +178,15 @@ bool CCustomReportSettingsDlg::WriteSettings(const CString& path) {
   return false;
 }
 
+bool CCustomReportSettingsDlg::SavedSettingsHoldEdits() const {
+  std::wstring text;
+  if (!ReadCustomReportFile(settingsPath, text)) return false;
+  std::vector<CString> savedDrawings;
+  CString savedCheckDefinitionPath;
+  ReadCustomReportSettingsText(text, savedDrawings, savedCheckDefinitionPath);
+  return savedDrawings == drawings && savedCheckDefinitionPath == checkDefinitionPath;
+}
+
 void CCustomReportSettingsDlg::OnOptions() {
   std::wstring title;
   GetDlgItemText(kTitle, title);
@@ -305,6 +314,15 @@ void CCustomReportSettingsDlg::OnRun() {
       OnSaveAs();
     }
     if (settingsPath.IsEmpty() || !CheckComplete()) return;
+    // The results name the settings file, so the run takes what that file holds: edits made
+    // since it was saved are saved first, or nothing runs.
+    if (!SavedSettingsHoldEdits()) {
+      CString question;
+      question.Format(L"The report settings have changed since they were saved.\n\nSave them to %s and run check?",
+                      settingsPath.GetString());
+      if (MessageBoxW(adsw_acadMainWnd(), question, L"Normwright", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+      if (!WriteSettings(settingsPath)) return;
+    }
     EndDialog(IDOK);
   } catch (const std::exception&) {
     // The dialog stays open.

@@ -3,8 +3,8 @@
 // the check-definition file, the settings file that keeps both (customreportfiles.h), and the
 // choice to open stored results instead of running.
 //
-// It closes with OK in two ways: Run, after the settings were saved at least once (the members
-// then name the drawings and the check-definition file to run), and "Open Existing Report
+// It closes with OK in two ways: Run, once the settings file holds what the dialog shows (Run asks
+// to save edits made since the last save, and runs nothing without), and "Open Existing Report
 // Results", which leaves the whole results file's text in resultsText. The caller tells the two
 // apart by resultsText. Work folders are kept as the dialog's data ("CustomReportSettingsDlg.
 // WorkPath", "CustomReportResultsDlg.WorkPath", "CustomReport.IniFilePath"); without one the
@@ -75,6 +75,9 @@ class CCustomReportSettingsDlg : public CDialog {
   // Writes the settings to the path; false after the messages when it cannot, and the running
   // command fails with the cause.
   bool WriteSettings(const CString& path);
+  // Whether the settings file holds the drawings and the check-definition path shown (false
+  // when it cannot be read).
+  bool SavedSettingsHoldEdits() const;
   void ShowFileCount();
   void ShowCheckCount(int count);
 

@@ -33,6 +33,12 @@ namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
 
+// A run that does not do what was asked says why in its box and fails the command with it.
+void TellAndFail(HWND owner, const CString& text, UINT type = MB_OK) {
+  MessageBoxW(owner, text, kTitle, type);
+  nw::ed::commandProcessor().noteFailed(text.GetString());
+}
+
 // Clears the flag when the run ends, however it ends.
 class RunningScope {
  public:
@@ -68,13 +74,8 @@ void ReportSettingsBase::RunReport(bool certify) {
   const RunningScope running(running_);
   batchCertify = certify;
   OpenReportRegistry& registry = GetOpenReportRegistry();
-  // A refused run says why in its box and fails the command with it.
-  const auto refuse = [](HWND owner, const CString& text) {
-    MessageBoxW(owner, text, kTitle, MB_OK);
-    nw::ed::commandProcessor().noteFailed(text.GetString());
-  };
   if (registry.current.IsEmpty()) {
-    refuse(GetSafeHwnd(), L"Run failed. No report file specification is present.");
+    TellAndFail(GetSafeHwnd(), L"Run failed. No report file specification is present.");
     return;
   }
   OpenReportEntry* entry = registry.Find(registry.current);
@@ -94,7 +95,7 @@ void ReportSettingsBase::RunReport(bool certify) {
     CString refusal;
     refusal.Format(L"Output file '%s' is the report file itself. Please choose another output file.",
                    spec.summaryFile.GetString());
-    refuse(GetSafeHwnd(), refusal);
+    TellAndFail(GetSafeHwnd(), refusal);
     return;
   }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
@@ -104,11 +105,11 @@ void ReportSettingsBase::RunReport(bool certify) {
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
   }
   if (spec.files.empty()) {
-    refuse(nullptr, L"Your file list is empty. You need to include at least one file.");
+    TellAndFail(nullptr, L"Your file list is empty. You need to include at least one file.");
     return;
   }
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
-    refuse(GetSafeHwnd(), L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.");
+    TellAndFail(GetSafeHwnd(), L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.");
     return;
   }
   if (mode == kReportModeValue)
@@ -127,7 +128,7 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     if (!output.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
       CString message;
       message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile.GetString());
-      MessageBoxW(GetSafeHwnd(), message, kTitle, MB_OK);
+      TellAndFail(GetSafeHwnd(), message);
       return;
     }
     output.Close();
@@ -144,20 +145,26 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     runner.Run();
   }
   if (!runner.tableFailures.empty()) {
-    CString failures;
-    for (const CString& failure : runner.tableFailures) failures += failure + L"\r\n";
+    CString failures, joined;
+    for (const CString& failure : runner.tableFailures) {
+      failures += failure + L"\r\n";
+      joined += (joined.IsEmpty() ? L"" : L" ") + failure;
+    }
     MessageBoxW(GetSafeHwnd(), failures, kTitle, MB_OK | MB_ICONERROR);
+    // The drawings were not checked against those tables: the results are still shown, as the
+    // silent run writes them, and the run fails.
+    nw::ed::commandProcessor().noteFailed(joined.GetString());
   }
   const CString resultPath = ReportRunResultPath(spec.summaryFile);
   StampLayoutTimes(runner.results, static_cast<std::int64_t>(std::time(nullptr)));
   CString error;
   if (!WriteReportResultFile(resultPath, spec, runner.results, error)) {
-    MessageBoxW(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONERROR);
+    TellAndFail(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
     return;
   }
   // An output named ".csv" gets the run's summary; the results went to the ".ccr" beside it.
   if (resultPath.CompareNoCase(spec.summaryFile) != 0 && !WriteCsvSummary(spec.summaryFile, spec, runner.results, error))
-    MessageBoxW(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONERROR);
+    TellAndFail(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
 
   AddReportViewerPage(std::make_unique<CReportViewer>(resultPath), GetPathFileName(entry.path));
   if (!batchCertify) return;

@@ -489,6 +489,48 @@ TEST(BatchConformE2E, AReportWhoseStandardCannotBeReachedFailsTheRun) {
   EXPECT_EQ(run.out.find("window 218"), std::string::npos) << run.out;
 }
 
+// The user logs out (the login window's Logout) while Batch Conform is open, then clicks Process:
+// the box says it cannot switch to the standard, and the run fails naming it with nothing saved,
+// as a report's refusal does, instead of ending as a finished run.
+TEST(BatchConformE2E, ProcessThatCannotSwitchToTheStandardFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string answers = openBatchConform(setup) + kRemapRedToWalls +
+                              // Logout asks for a new login at once, which the user cancels.
+                              "window 4000\nclick 5374\nwindow 4000\nclick 4\nwindow 218\nclick IDOK\n"
+                              "msgbox ok \"Can not switch to standard :Standards\"\nclose\n";
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                               "QVSBATCHCONFORM\ncurrentdwg", "-c", "QVSDBCONNECT", drawing.string()},
+                              answers);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: Can not switch to standard :Standards"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/colors.dxf")) << "a failed run saves nothing";
+}
+
+// Batch conform over a report with "Use Mappings Settings File" and "Conform automatically",
+// whose mapping file is not there: the box names the file, Process does not run without the
+// mappings, and the run fails naming it, instead of conforming without them as a finished run.
+TEST(BatchConformE2E, AMappingFileThatCannotBeOpenedStopsTheAutomaticConformAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+  const fs::path mappings = setup / "in/mappings.nwxmap";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string before = nwtest::readText(drawing);
+  const std::string refusal = "Can not open file :" + mappings.string();
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\nmsgbox ok \"" + refusal +
+                                  "\"\nwindow 218\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+  EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
+}
+
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
 // invalid, as before, and the command fails naming it, instead of ending as a finished run that
 // conformed nothing.

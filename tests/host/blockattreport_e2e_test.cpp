@@ -121,4 +121,33 @@ TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
 }
 
+// A report or an output file that does not read: Open of a report that is a folder, Open Output
+// File of a file that holds no report. The box says it cannot be read, as before, no viewer
+// opens, and the run fails naming the file.
+TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path folder = setup / "in/folder.attrpt", damaged = setup / "in/damaged.attout";
+  fs::create_directories(folder);
+  nwtest::writeText(damaged, "no report here\n");
+  struct Case {
+    const char* name;
+    std::string steps;  // in the settings window, up to the file dialog
+    fs::path file;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {"report", "select 4162 \"Open...\"\n", folder, "Cannot read file " + folder.string() + "."},
+      {"output", "click 5465\nmenu \"Open Output File...\"\n", damaged, "Error reading file " + damaged.string() + "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + "window 5488\n" + c.steps + "file \"" + c.file.string() +
+                                    "\"\nmsgbox ok \"" + c.box + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + c.box), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

@@ -256,6 +256,41 @@ TEST(CustomReportE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachChecked) {
   }
 }
 
+// The settings saved with one drawing, then a second drawing added: Run asks to save the change
+// first, so the results and the settings file they name hold the same drawings; cancelled, it
+// runs nothing and the file keeps what it held.
+TEST(CustomReportE2E, RunAfterEditsSavesThemFirstOrRunsNothing) {
+  struct Case {
+    const char* answer;
+    bool runs;
+  };
+  for (const Case& c : {Case{"ok", true}, Case{"cancel", false}}) {
+    SCOPED_TRACE(c.answer);
+    const nwtest::DefaultSetup setup;
+    const auto colors = setup.corpusCopy("colors.dxf");
+    const auto text = setup.corpusCopy("text.dxf");
+    const auto settings = setup / "out/demo.crs";
+    const std::string answers =
+        setup.loginAnswers() + "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + colors.string() +
+        "\"\nclose\nwindow 5735\nclick 5742\nfile \"" + writeDemoChecks(setup).string() +
+        "\"\nclick 5748\nmenu 5753\nfile \"" + settings.string() +
+        "\"\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + text.string() +
+        "\"\nclose\nwindow 5735\nclick 5736\nmsgbox " + c.answer + " \"have changed since they were saved\"\n" +
+        (c.runs ? "window 5700\nshow\n" : "close\n");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::size_t results = run.out.find("window 5700 \"Custom report results\"");
+    EXPECT_EQ(results != std::string::npos, c.runs) << run.out;
+    if (c.runs) {
+      EXPECT_NE(run.out.find("\"text.dxf\" {", results), std::string::npos) << run.out.substr(results);
+    }
+    // The settings file is UTF-16.
+    std::string listed;
+    for (char ch : text.string()) listed += std::string{ch, '\0'};
+    EXPECT_EQ(nwtest::readText(settings).find(listed) != std::string::npos, c.runs);
+  }
+}
+
 // The custom report's settings (which Run saves first) and its results meet a full disk or a
 // file-size limit: the boxes say the file was not written as before, no cut or empty file is
 // left, and the run fails naming the file and the cause.

@@ -188,6 +188,45 @@ TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
       << result.out << result.err;
 }
 
+// A block feature that names no block, only its library: drafting it lets the user choose the
+// block of that library in Select Block, and the chosen block is inserted with the feature's
+// symbology, scale and angle.
+TEST(Drafting, ABlockFeatureWithoutABlockNameInsertsTheBlockChosenInSelectBlock) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo SELECT 'Any valve', Description, Flags, Type, 8, ParentId, Match_Types, "
+                     "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'active cell VALVE;attach library "
+                     "DemoBlocks;', 'attach library DemoBlocks;normwright draftcmd selectcell;'), UserKeyin2, UserKeyin3, "
+                     "UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto saved = setup / "out/drafted";
+  const auto result =
+      setup.host(draftingArguments(drawing, 1, saved),
+                 draftingAnswers(setup, {"click IDOK 7\nwindow 4082\nselect 4161 \"VALVE\"\nclick IDOK\nprompt \"30,30\"\n"}));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
+  EXPECT_NE(entities.out.find("INSERT layer=SYMBOLS color=2 linetype=BYLAYER ltscale=1 lineweight=-1 block=VALVE xscale=2 "
+                              "rotation=90\n"),
+            std::string::npos)
+      << entities.out << entities.err;
+}
+
+// Select Block's OK while a filter hides every row chooses nothing: the dialog stays open and the
+// block highlighted before the filter is not loaded into the drawing.
+TEST(Drafting, SelectBlockOkWithEveryBlockFilteredOutLoadsNothing) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("chosen.dxf");
+  const auto saved = setup / "out/chosen";
+  const auto result = setup.host({drawing.string(), "-c", "QVSSELECTBLOCK\nDemoBlocks\n", "--save-as", saved.string()},
+                                 "window 4082\nselect 4161 \"VALVE\"\nset 4201 \"zzz\"\nclick IDOK\nshow\nclick IDCANCEL\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  // Shown by the step after OK: the dialog is still open.
+  EXPECT_NE(result.out.find("4205 Static \"Visible: 0, Total: 2.\""), std::string::npos) << result.out;
+  const auto blocks = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf\nprint('VALVE' in ezdxf.readfile(sys.argv[1]).blocks)",
+                           (saved / "chosen.dxf").string()});
+  EXPECT_EQ(blocks.out, "False\n") << blocks.err;
+}
+
 // What the palettes remember for the user (favorites, the history of drafted features, the
 // torn-off folders) is rewritten at every feature drafted; a disk that cannot take the new lists
 // keeps the ones the user had, not emptied or cut files.

@@ -387,4 +387,58 @@ TEST(ReportRunE2E, ARefusedRunFailsTheRun) {
   }
 }
 
+// Run whose output cannot be written, in a folder that is not there or with a folder where its
+// result file goes: the box names the file, as before, and the run fails with it, instead of
+// ending as a finished run that wrote no results.
+TEST(ReportRunE2E, ARunThatCannotWriteItsOutputFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path nowhere = setup / "out/no such folder/site.csv", blocked = setup / "out/site.csv";
+  fs::create_directories(setup / "out/site.ccr");
+  struct Case {
+    const char* name;
+    fs::path output;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"missing folder", nowhere, "Can't open output file '" + nowhere.string() + "'"},
+      {"result file a folder", blocked, "Cannot write the report results " + (setup / "out/site.ccr").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path rpt = setup / "in/site.rpt";
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), c.output.string(), "Standards", "Demo", drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + c.refusal + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"site.ccr"});
+    EXPECT_TRUE(fs::is_empty(setup / "out/site.ccr"));
+  }
+}
+
+// Run over a report naming a feature table the standard does not hold: the box names the table,
+// the results still show the drawing's status, and the run fails naming the table, as the silent
+// run does, instead of ending as a finished run.
+TEST(ReportRunE2E, ARunOverAFeatureTableThatIsNotThereFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "in/site.rpt";
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "NoSuch",
+                                       drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string failure = "The feature table 'NoSuch' is missing from the standards database or cannot be read.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + failure +
+                                  "\"\nwindow 205\nshow\nclose\nwindow 5464\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + failure), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Can Not Find Standard"), std::string::npos) << run.out;
+}
+
 }  // namespace
