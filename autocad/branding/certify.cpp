@@ -200,7 +200,9 @@ void CertifyDrawing(bool withQuickCheck) {
 
 bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data) {
   try {
-    if (database == nullptr || data == nullptr || !CheckCertifyPrivilege(true)) return false;
+    // The batch that certifies asked for the privilege once before it started; one box per
+    // layout would repeat it for every drawing.
+    if (database == nullptr || data == nullptr || !CheckCertifyPrivilege(false)) return false;
     acadgfx::WorkingDatabaseSwitch working(database);
     const MarkerCell cell = FindMarkerCellSilent(spaceId);
     if (cell.statusText.Left(5) == L"Error") return false;
