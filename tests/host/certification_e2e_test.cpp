@@ -6,7 +6,8 @@
 // moved in the plan or in Z does not; the certification history names the logged-in user and
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
 // marker cell, one refused for a drawing that does not conform fails, one whose quick check
-// cannot run fails, and the user's Cancel ends one quietly. Saved drawings are read with ezdxf.
+// cannot run fails, and the user's Cancel ends one quietly; a Delete marker or Remove watermark
+// whose pick is none fails. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -261,6 +262,35 @@ TEST(CertificationE2E, APickOfNoMarkerCellFailsTheCertification) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("command \"_watermark\" in sheet.dxf: Marker not selected."), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
+}
+
+// At "Delete marker" and "Remove watermark" a pick of an entity that is none (the drawing's line;
+// for Delete also its watermark) removes nothing: the command says why and fails, so a script
+// does not go on as if it were gone, and nothing is saved. The user's cancel of the pick only
+// cancels.
+TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/picked";
+  const struct {
+    const char* command;
+    std::string pick;
+    const char* line;
+  } cases[] = {
+      {"_watermark Delete", FirstLineHandle(certified), "Marker not selected."},
+      {"_watermark Delete", WatermarkHandle(certified), "Marker not selected."},
+      {"_watermark Remove", FirstLineHandle(certified), "Watermark not selected."},
+      {"_watermark Delete", "cancel", "cancelled"},
+      {"_watermark Remove", "cancel", "cancelled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " pick " + c.pick);
+    fs::remove_all(out);
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", c.command, "--save-as", out.string()},
+                                setup.loginAnswers("admin") + "pick " + c.pick + "\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(std::string("command \"_watermark\" in plan.dxf: ") + c.line), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+  }
 }
 
 // Certifying by hand a drawing that does not conform: the summary box says the certification
