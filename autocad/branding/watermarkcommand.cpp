@@ -4,6 +4,7 @@
 
 #include "autocad/branding/certify.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/drawingchecksums.h"
 #include "autocad/branding/markeredit.h"
 #include "autocad/branding/watermarkinfodlg.h"
 #include "autocad/branding/watermarkplacement.h"
@@ -76,7 +77,9 @@ void WatermarkCommand() {
   } else if (chosen.CompareNoCase(L"VIew") == 0) {
     ViewWatermarkInfo();
   } else if (chosen.CompareNoCase(L"VErify") == 0 || chosen.CompareNoCase(L"RCertify") == 0) {
-    // A drawing that fails verification fails the command, so a script can tell.
+    // A drawing without a certificate, or one that fails verification, fails the command, so a
+    // script can tell.
+    if (CollectWatermarkIds().empty()) return NoteCommandRefusal(L"Watermark not found.");
     if (!doVerifyWatermark(chosen.CompareNoCase(L"RCertify") == 0, true))
       nw::ed::commandProcessor().noteFailed(L"Watermark Cheksum failed.");
   }

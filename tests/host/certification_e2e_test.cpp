@@ -6,8 +6,9 @@
 // moved in the plan or in Z does not; the certification history names the logged-in user and
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
 // marker cell, one refused for a drawing that does not conform fails, one whose quick check
-// cannot run fails, and the user's Cancel ends one quietly; a Delete marker or Remove watermark
-// whose pick is none fails. Saved drawings are read with ezdxf.
+// cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
+// watermark fails, and so does a Delete marker or Remove watermark whose pick is none. Saved
+// drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,6 +141,33 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
     EXPECT_EQ(moved.exitCode, 1) << moved.out << moved.err;
     EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
     EXPECT_NE(moved.err.find("command \"_watermark\" in "), std::string::npos) << moved.err;
+  }
+}
+
+// Verifying a drawing that holds no watermark, one never certified or one whose watermark another
+// program took out (ezdxf), verifies nothing: the command says so and fails, so a script does not
+// take the drawing for certified.
+TEST(CertificationE2E, VerifyingADrawingWithoutAWatermarkFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), stripped = setup / "in/stripped.dxf";
+  const auto strip = setup.python("strip.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in [e for e in d.modelspace() if e.dxftype() == 'ZOROZARIDERADOR']:\n"
+                                  "    d.modelspace().delete_entity(e)\n"
+                                  "d.saveas(sys.argv[2])\n",
+                                  {certified.string(), stripped.string()});
+  ASSERT_EQ(strip.exitCode, 0) << strip.out << strip.err;
+  ASSERT_EQ(Watermarks(stripped).find("watermark "), std::string::npos);
+  for (const auto& [drawing, command] : {std::pair{stripped, "_watermark VErify"},
+                                         std::pair{setup.newDrawing("plain.dxf"), "_watermark RCertify"}}) {
+    SCOPED_TRACE(command);
+    const auto run = setup.host({drawing.string(), "-c", command});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"_watermark\" in " + drawing.filename().string() + ": Watermark not found."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find(kVerified), std::string::npos) << run.out;
   }
 }
 
