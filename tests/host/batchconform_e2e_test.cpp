@@ -3,7 +3,8 @@
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves them where they are, certifies them and keeps each one's backup; one it
 // certified but cannot save fails the run and stays as it was; a user without the right to
-// certify is refused once, before any drawing is touched; one certified while the
+// certify is refused once, before any drawing is touched; the drawings a report names by a
+// wildcard pattern are certified as those it names by path; one certified while the
 // certification block library cannot be read keeps its marker cell or its certificate. The
 // mappings saved in a file again over an earlier one stay as they were when the write fails. A
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
@@ -351,6 +352,23 @@ TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlier
   EXPECT_EQ(recertified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << recertified;
   EXPECT_EQ(recertified.find("watermark ", 1), std::string::npos) << recertified;
   EXPECT_EQ(nwtest::readText(marked).find("CERTIFIED002"), std::string::npos);
+}
+
+// A report may name its drawings by a wildcard pattern: each drawing it finds is certified as one
+// named by its path is, instead of failing with "Error code 274.".
+TEST(BatchConformE2E, CertifyTakesTheDrawingsAReportNamesByAPattern) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<fs::path> marked = {MarkedDrawing(setup, "marked1.dxf"), MarkedDrawing(setup, "marked2.dxf")};
+  const auto run = BatchConformReport(setup, {setup / "in/marked*.dxf"}, "check 4722\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Error code"), std::string::npos) << run.out;
+  for (const fs::path& drawing : marked) {
+    SCOPED_TRACE(drawing.string());
+    EXPECT_NE(run.out.find(drawing.filename().string() + "\" | \"\" | \"1\" |"), std::string::npos) << run.out;
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
+  }
 }
 
 // The border sheets are the drawings the configuration lists by file name (any case, any
