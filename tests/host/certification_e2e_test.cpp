@@ -7,8 +7,8 @@
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
 // marker cell, one refused for a drawing that does not conform fails, one whose quick check
 // cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
-// watermark fails, and so does a Delete marker or Remove watermark whose pick is none. Saved
-// drawings are read with ezdxf.
+// watermark fails, and so do a Delete marker or Remove watermark whose pick is none and a Lock
+// refused for a changed drawing. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,6 +208,30 @@ TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVeri
     EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
     EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
   }
+}
+
+// Lock in the Watermark Status window is refused for an unlocked watermark whose drawing changed
+// since it was certified: the box says why and the run fails, so a script does not take the
+// watermark for locked, and nothing is saved.
+TEST(CertificationE2E, ALockRefusedForAChangedDrawingFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const std::string statusWindow = "pick " + WatermarkHandle(certified) + "\nwindow 221\nclick 5312\n";
+  const auto unlocking = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
+                                     (setup / "out/unlocked").string()},
+                                    setup.loginAnswers("admin") + statusWindow + "msgbox yes \"unlock\"\nclick IDOK\n");
+  ASSERT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
+  const fs::path unlocked = setup / "out/unlocked/plan.dxf";
+  const auto locking = setup.host({unlocked.string(), "-c", "QVSDBCONNECT", "-c", "MOVE", "-c", "_watermark VIew",
+                                   "--save-as", (setup / "out/locked").string()},
+                                  setup.loginAnswers("admin") + "pick " + FirstLineHandle(unlocked) +
+                                      "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n" + statusWindow +
+                                      "msgbox ok \"You can lock watermark only if it's status is 'ok'.\"\nclose\n");
+  EXPECT_EQ(locking.exitCode, 1) << locking.out << locking.err;
+  EXPECT_NE(locking.err.find("command \"(idle)\" in plan.dxf: You can lock watermark only if it's status is 'ok'."),
+            std::string::npos)
+      << locking.err;
+  EXPECT_FALSE(fs::exists(setup / "out/locked/plan.dxf"));
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
