@@ -7,8 +7,9 @@
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
 // marker cell, one refused for a drawing that does not conform fails, one whose quick check
 // cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
-// watermark fails, and so do a Delete marker or Remove watermark whose pick is none and a Lock
-// refused for a changed drawing. Saved drawings are read with ezdxf.
+// watermark fails, and so do a Delete marker or Remove watermark whose pick is none, a Lock
+// refused for a changed drawing and a re-certification of a drawing below its certification
+// level. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -210,28 +211,64 @@ TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVeri
   }
 }
 
+// The answers that open the Watermark Status window on the drawing's watermark and press its
+// Lock (or Unlock) button.
+std::string LockButton(const fs::path& drawing) {
+  return "pick " + WatermarkHandle(drawing) + "\nwindow 221\nclick 5312\n";
+}
+
+// CertifiedDrawing unlocked in the Watermark Status window, saved as out/unlocked/plan.dxf.
+fs::path UnlockedDrawing(const nwtest::DefaultSetup& setup) {
+  const fs::path certified = CertifiedDrawing(setup);
+  const auto unlocking = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
+                                     (setup / "out/unlocked").string()},
+                                    setup.loginAnswers("admin") + LockButton(certified) +
+                                        "msgbox yes \"unlock\"\nclick IDOK\n");
+  EXPECT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
+  return setup / "out/unlocked/plan.dxf";
+}
+
 // Lock in the Watermark Status window is refused for an unlocked watermark whose drawing changed
 // since it was certified: the box says why and the run fails, so a script does not take the
 // watermark for locked, and nothing is saved.
 TEST(CertificationE2E, ALockRefusedForAChangedDrawingFailsTheRun) {
   const nwtest::DefaultSetup setup;
-  const fs::path certified = CertifiedDrawing(setup);
-  const std::string statusWindow = "pick " + WatermarkHandle(certified) + "\nwindow 221\nclick 5312\n";
-  const auto unlocking = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
-                                     (setup / "out/unlocked").string()},
-                                    setup.loginAnswers("admin") + statusWindow + "msgbox yes \"unlock\"\nclick IDOK\n");
-  ASSERT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
-  const fs::path unlocked = setup / "out/unlocked/plan.dxf";
+  const fs::path unlocked = UnlockedDrawing(setup);
   const auto locking = setup.host({unlocked.string(), "-c", "QVSDBCONNECT", "-c", "MOVE", "-c", "_watermark VIew",
                                    "--save-as", (setup / "out/locked").string()},
                                   setup.loginAnswers("admin") + "pick " + FirstLineHandle(unlocked) +
-                                      "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n" + statusWindow +
+                                      "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n" + LockButton(unlocked) +
                                       "msgbox ok \"You can lock watermark only if it's status is 'ok'.\"\nclose\n");
   EXPECT_EQ(locking.exitCode, 1) << locking.out << locking.err;
   EXPECT_NE(locking.err.find("command \"(idle)\" in plan.dxf: You can lock watermark only if it's status is 'ok'."),
             std::string::npos)
       << locking.err;
   EXPECT_FALSE(fs::exists(setup / "out/locked/plan.dxf"));
+}
+
+// A re-certification of an unlocked watermark whose drawing another program changed so that it
+// no longer meets the certification level (a line on a layer the standard does not know: 50 %
+// of 100 % required) certifies nothing: the watermark stays modified, the command fails and
+// nothing is saved.
+TEST(CertificationE2E, ARecertificationBelowTheCertificationLevelFails) {
+  const nwtest::DefaultSetup setup;
+  const fs::path unlocked = UnlockedDrawing(setup), changed = setup / "in/changed.dxf";
+  const auto change = setup.python("change.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.readfile(sys.argv[1])\nd.layers.add('RED', color=1)\n"
+                                   "d.modelspace().add_line((0, 20), (10, 20), dxfattribs={'layer': 'RED'})\n"
+                                   "d.saveas(sys.argv[2])\n",
+                                   {unlocked.string(), changed.string()});
+  ASSERT_EQ(change.exitCode, 0) << change.out << change.err;
+  const auto run = setup.host({changed.string(), "-c", "QVSDBCONNECT", "-c", "_watermark RCertify", "--save-as",
+                               (setup / "out/recertified").string()},
+                              setup.loginAnswers("admin"));
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("Dynamic watermark : drawing does not meet the certification level."), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("command \"_watermark\" in changed.dxf: Watermark Cheksum failed."), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/recertified/changed.dxf"));
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
