@@ -87,7 +87,7 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone
   }
 
   CReportSpec spec = job;
-  auto entry = FindReportFile(spec.files, path);
+  auto entry = FindCollectingReportFile(spec.files, path);
   // A run over the current drawing names it "CURRENTDWG", not by its path.
   if (const AcApDocument* current = acDocManager->curDocument();
       entry == spec.files.end() && current != nullptr && NameSameFile(path, current->fileName()))
@@ -97,7 +97,9 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone
     whyNone = L"Error code 274.";
     return 0;
   }
-  ReportFileMap single{*entry};
+  // The scan is of this drawing alone: a pattern that found it would find its neighbours too.
+  ReportFileMap single;
+  single.emplace(IsWildcardPattern(entry->first) ? path : entry->first, entry->second);
   spec.files = std::move(single);
   spec.summaryFile.Empty();
   spec.reportName = L"temp";

@@ -8,6 +8,7 @@
 #include "autocad/batch/batchresultsdialog.h"
 #include "autocad/batch/layertofeaturemapdlg.h"
 #include "autocad/batch/mappingfile.h"
+#include "autocad/branding/certprivileges.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/session.h"
@@ -238,6 +239,9 @@ void CBatchConformDialog::Process() {
       Tell(L"Nothing (no mappings) to process !");
       return;
     }
+    // Certifying asks for the privilege once, before any drawing is changed: its box fails the
+    // command, and the drawings' certifications ask nothing more.
+    if (certify && !HasCertifyPrivilege(true)) return;
 
     BatchConformJob job;
     static_cast<CReportSpec&>(job) = reportSpec;

@@ -112,18 +112,15 @@ void ComputeRecordChecksums(watermarkDataContainer& record, AcDbObjectId spaceId
 // Asks the user to insert the numbered block; the insert watch turns it into the watermark. An
 // insert that cannot start ends the command as failed.
 void LetUserInsert(const watermarkDataContainer& record) {
-  const auto refuse = [](const wchar_t* why) {
-    acutPrintf(L"\n%ls\n", why);
-    nw::ed::commandProcessor().noteFailed(why);
-  };
-  if (!IsInsertableBlockName(record.blockname)) return refuse(L"Certification block name can not be inserted.");
+  if (!IsInsertableBlockName(record.blockname))
+    return NoteCommandRefusal(L"Certification block name can not be inserted.");
   if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
   if (send ? !send(line) : !SendComCommand(line)) {
     // The watch goes with the insert that did not start, or it would take the drafter's next one.
     if (const auto& stop = GetCertifyServices().stopWatchingWatermarkInsert) stop();
-    refuse(L"Can not start the watermark insert.");
+    NoteCommandRefusal(L"Can not start the watermark insert.");
   }
 }
 
@@ -200,7 +197,9 @@ void CertifyDrawing(bool withQuickCheck) {
 
 bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data) {
   try {
-    if (database == nullptr || data == nullptr || !CheckCertifyPrivilege(true)) return false;
+    // The batch that certifies asked for the privilege once before it started; one box per
+    // layout would repeat it for every drawing.
+    if (database == nullptr || data == nullptr || !CheckCertifyPrivilege(false)) return false;
     acadgfx::WorkingDatabaseSwitch working(database);
     const MarkerCell cell = FindMarkerCellSilent(spaceId);
     if (cell.statusText.Left(5) == L"Error") return false;

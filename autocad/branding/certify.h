@@ -44,7 +44,8 @@ CertifyServices& GetCertifyServices();
 // replace question) ends it as it is.
 void CertifyDrawing(bool withQuickCheck);
 // Certification of the space of the database with the caller's scan results in `data` (no
-// questions); true when the watermark was placed.
+// questions); true when the watermark was placed. A user without the privilege is refused
+// without a box: the batch that certifies asks for it once, before it starts.
 bool CertifyDrawingSilent(AcDbDatabase* database, AcDbObjectId spaceId, const watermarkDataContainer* data);
 // CertifyDrawingSilent, then the placed watermark, opened for write, gives its state and record
 // (a certifying report run's layout service); nothing when no watermark was placed.

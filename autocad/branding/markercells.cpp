@@ -7,10 +7,10 @@
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/branding/watermarkplacement.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "platform/cad/acdbads.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
-#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ AcDbObjectId PickedMarker(const ads_name picked, const ads_point point) {
 // A pick that names no free marker certifies nothing: the command says why and fails, so a
 // script does not take the drawing for certified.
 MarkerCell RefusedPick(const wchar_t* why) {
-  acutPrintf(L"\n%ls\n", why);
-  nw::ed::commandProcessor().noteFailed(why);
+  NoteCommandRefusal(why);
   return ErrorCell(why);
 }
 

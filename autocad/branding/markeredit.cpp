@@ -9,6 +9,7 @@
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/certificationblocks.h"
 #include "autocad/scan/comcommand.h"
 #include "platform/cad/acdbads.h"
@@ -24,6 +25,11 @@ bool ImportMarkerBlock(AcDbDatabase* database, const CString& library, const CSt
   acadgfx::Opened<AcDbBlockTableRecord> block(AcadGfxOpenBlockRecord(database, blockName));
   if (!block || block->upgradeOpen() != Acad::eOk) return false;
   return block->setBlockScaling(true) == Acad::eOk;
+}
+
+bool IsMarker(AcDbObjectId id) {
+  acadgfx::Opened<AcDbEntity> entity;
+  return entity.open(id, AcDb::kForRead) == Acad::eOk && KnDbMarker::cast(entity.get()) != nullptr;
 }
 
 }  // namespace
@@ -55,14 +61,15 @@ void DeleteMarkerCell() {
     if (!CheckMarkerPrivilege(true)) return;
     ads_name picked;
     ads_point point;
-    if (acedEntSel(L"Select marker to remove:", picked, point) != RTNORM) return;
+    const int status = acedEntSel(L"Select marker to remove:", picked, point);
+    // The user's cancel ends the command as any cancel does.
+    if (status == RTCAN) return;
+    // A pick that names no marker removes nothing: the command says why and fails, so a script
+    // does not go on as if the cell were gone.
     AcDbObjectId id;
-    if (acdbGetObjectId(id, picked) != Acad::eOk) return;
+    if (status != RTNORM || acdbGetObjectId(id, picked) != Acad::eOk || !IsMarker(id))
+      return NoteCommandRefusal(L"Marker not selected.");
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    {
-      acadgfx::Opened<AcDbEntity> entity;
-      if (entity.open(id, AcDb::kForRead) != Acad::eOk || KnDbMarker::cast(entity.get()) == nullptr) return;
-    }
     acadgfx::DocumentLock lock(database);
     CertEntityChangeScope change(database);
     EraseCertificationEntity(id);

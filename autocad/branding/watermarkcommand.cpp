@@ -4,6 +4,7 @@
 
 #include "autocad/branding/certify.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/branding/drawingchecksums.h"
 #include "autocad/branding/markeredit.h"
 #include "autocad/branding/watermarkinfodlg.h"
 #include "autocad/branding/watermarkplacement.h"
@@ -40,19 +41,21 @@ CString RemovalQuestion(const watermarkDataContainer& record) {
          L"Are you sure that you want to continue.\r\n";
 }
 
-// The picked entity of "Select watermark:"; with `firstWhenMissed` a pick that finds nothing
-// gives the first watermark of the current space. False on a cancel or nothing to show.
-bool PickWatermark(AcDbDatabase* database, bool firstWhenMissed, AcDbObjectId& id) {
+// The entity of "Select watermark:" into `id`; with `firstWhenMissed` a pick that finds nothing
+// gives the first watermark of the current space. RTNORM when `id` is set, RTCAN on a cancel,
+// RTERROR when there is nothing to show.
+int PickWatermark(AcDbDatabase* database, bool firstWhenMissed, AcDbObjectId& id) {
   ads_name picked;
   ads_point point;
   const int status = acedEntSel(L"Select watermark:", picked, point);
-  if (status == RTNORM) return acdbGetObjectId(id, picked) == Acad::eOk;
-  if (status != RTERROR || !firstWhenMissed) return false;
+  if (status == RTCAN) return RTCAN;
+  if (status == RTNORM) return acdbGetObjectId(id, picked) == Acad::eOk ? RTNORM : RTERROR;
+  if (status != RTERROR || !firstWhenMissed) return RTERROR;
   std::vector<MarkerCell> watermarks;
   if (!AcadGfxGetWatermarkPlacements(database, database->currentSpaceId(), watermarks) || watermarks.empty())
-    return false;
+    return RTERROR;
   id = watermarks.front().entityId;
-  return true;
+  return RTNORM;
 }
 
 }  // namespace
@@ -74,7 +77,9 @@ void WatermarkCommand() {
   } else if (chosen.CompareNoCase(L"VIew") == 0) {
     ViewWatermarkInfo();
   } else if (chosen.CompareNoCase(L"VErify") == 0 || chosen.CompareNoCase(L"RCertify") == 0) {
-    // A drawing that fails verification fails the command, so a script can tell.
+    // A drawing without a certificate, or one that fails verification, fails the command, so a
+    // script can tell.
+    if (CollectWatermarkIds().empty()) return NoteCommandRefusal(L"Watermark not found.");
     if (!doVerifyWatermark(chosen.CompareNoCase(L"RCertify") == 0, true))
       nw::ed::commandProcessor().noteFailed(L"Watermark Cheksum failed.");
   }
@@ -85,14 +90,24 @@ void RemoveWatermarkInteractive() {
   AcDbDatabase* database = WorkingDrawing();
   if (database == nullptr) return;
   AcDbObjectId id;
-  if (!PickWatermark(database, false, id)) return;
+  const int picked = PickWatermark(database, false, id);
+  // The user's cancel ends the command as any cancel does.
+  if (picked == RTCAN) return;
+  // A pick that names no watermark removes nothing: the command says why and fails, so a script
+  // does not go on as if the watermark were gone.
+  constexpr wchar_t kNotPicked[] = L"Watermark not selected.";
+  if (picked != RTNORM) return NoteCommandRefusal(kNotPicked);
   // Undo recording stays off while a watermark is removed: its removal cannot be undone.
   const acadgfx::UndoRecordingOff undoOff(database);
   AcDbEntity* entity = nullptr;
-  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) return;
+  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr)
+    return NoteCommandRefusal(kNotPicked);
   KnDbWatermark* watermark = KnDbWatermark::cast(entity);
-  if (watermark != nullptr &&
-      MessageBoxW(nullptr, RemovalQuestion(watermark->record()).GetString(), L"Normwright",
+  if (watermark == nullptr) {
+    entity->close();
+    return NoteCommandRefusal(kNotPicked);
+  }
+  if (MessageBoxW(nullptr, RemovalQuestion(watermark->record()).GetString(), L"Normwright",
                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
     RemoveWatermark(watermark, true);
     return;
@@ -104,7 +119,7 @@ void ViewWatermarkInfo() {
   AcDbDatabase* database = WorkingDrawing();
   if (database == nullptr) return;
   AcDbObjectId id;
-  if (!PickWatermark(database, true, id)) return;
+  if (PickWatermark(database, true, id) != RTNORM) return;
   {
     acadgfx::Opened<AcDbEntity> entity;
     if (entity.open(id, AcDb::kForRead) != Acad::eOk || KnDbWatermark::cast(entity.get()) == nullptr) return;

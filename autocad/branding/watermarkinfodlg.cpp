@@ -16,6 +16,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
@@ -421,10 +422,12 @@ void CAcadWatermarkInfo::OnLock() {
     const int locked = watermark->record().watermarklocked;
     watermark->close();
     if (locked == 0 && state != 0) {
+      constexpr wchar_t kRefusal[] = L"You can lock watermark only if it's status is 'ok'.";
       CString current;
       current.Format(L"Current watermark status is '%s'.\r\n", WatermarkStateText(state).GetString());
-      MessageBoxW(nullptr, (CString(L"You can lock watermark only if it's status is 'ok'.\r\n") + current).GetString(),
-                  L"Normwright", MB_OK | MB_ICONERROR);
+      MessageBoxW(nullptr, (CString(kRefusal) + L"\r\n" + current).GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+      // The watermark stays unlocked: a script must not take it for locked.
+      nw::ed::commandProcessor().noteFailed(kRefusal);
       return;
     }
     const wchar_t* question =

@@ -25,6 +25,8 @@ constexpr int kStateInvalid = 1;
 constexpr int kStateModified = 2;
 constexpr int kStateConformFailed = 3;
 constexpr int kMaxStatusLength = 127;
+// Levels are fractions computed from counts; a level this close to the required one meets it.
+constexpr double kLevelTolerance = 1e-9;
 
 // Set for the whole of a verification; reactors fire while it changes watermarks.
 bool& VerificationRunning() {
@@ -195,20 +197,31 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
     acutPrintf(L"Dynamic watermark : can not switch to dynamic watermark data source\n");
     return false;
   }
+  // The check fills a copy: a drawing that is not re-certified keeps its record's figures.
+  watermarkDataContainer rechecked = stored;
   bool checked = false;
   {
     const PresetForRecord preset(stored);
     const nw::plugin::UnattendedScope unattended;
     const auto& quickCheck = GetCertifyServices().runQuickCheck;
-    checked = quickCheck && quickCheck(stored, stored.certlevel);
+    checked = quickCheck && quickCheck(rechecked, stored.certlevel);
   }
   if (!checked) {
     acutPrintf(L"Dynamic watermark : can not complete quick check.\n");
     return false;
   }
+  // The level needs elements to be computed.
+  if (rechecked.checked > 0)
+    rechecked.conformancelevel = 1.0 - static_cast<double>(rechecked.errors) / rechecked.checked;
+  // A drawing that no longer meets its certification level is not certified again: the
+  // watermark stays modified instead of reading valid over a drawing below its level.
+  if (rechecked.conformancelevel + kLevelTolerance < rechecked.certlevel) {
+    acutPrintf(L"Dynamic watermark : drawing does not meet the certification level.\n");
+    return false;
+  }
+  stored = rechecked;
   // The checksums always follow the re-certified drawing, so that a valid watermark never
-  // carries the words of an older state; the level needs elements to be computed.
-  if (stored.checked > 0) stored.conformancelevel = 1.0 - static_cast<double>(stored.errors) / stored.checked;
+  // carries the words of an older state.
   stored.checksum = recomputed.filechecksum;
   stored.filechecksum = recomputed.filechecksum;
   stored.checksumoldstyle = recomputed.checksumoldstyle;

@@ -2,8 +2,14 @@
 
 #include <string>
 
+#include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 
 void NoteCommandException(const wchar_t* what) {
   nw::ed::commandProcessor().noteFailed(std::wstring(what) + L" stopped: an unexpected error.");
+}
+
+void NoteCommandRefusal(const wchar_t* why) {
+  acutPrintf(L"\n%ls\n", why);
+  nw::ed::commandProcessor().noteFailed(why);
 }

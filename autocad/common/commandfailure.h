@@ -1,7 +1,11 @@
-// What a command does with an error it cannot name (an exception it catches): it ends as failed,
-// so the host reports it on its one line and a batch run sees it, instead of passing for a
-// command that did its work. Main thread only.
+// What a command does with an error it cannot name (an exception it catches), or with a refusal it
+// tells on the command line: it ends as failed, so the host reports it on its one line and a
+// batch run sees it, instead of passing for a command that did its work. Main thread only.
 #pragma once
 
 // Ends the running command as failed with "<what> stopped: an unexpected error.".
 void NoteCommandException(const wchar_t* what);
+
+// Prints `why` on a line of its own on the command line and ends the running command as failed
+// with it.
+void NoteCommandRefusal(const wchar_t* why);

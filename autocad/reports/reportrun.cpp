@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "autocad/branding/certprivileges.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
@@ -73,6 +74,9 @@ void ReportSettingsBase::RunReport(bool certify) {
   if (running_) return;
   const RunningScope running(running_);
   batchCertify = certify;
+  // A batch certification asks for the privilege once, before any drawing is scanned: its box
+  // fails the command, and the drawings' certifications ask nothing more.
+  if (batchCertify && mode == kReportModeValue && !HasCertifyPrivilege(true)) return;
   OpenReportRegistry& registry = GetOpenReportRegistry();
   if (registry.current.IsEmpty()) {
     TellAndFail(GetSafeHwnd(), L"Run failed. No report file specification is present.");

@@ -1,6 +1,5 @@
 #include "autocad/scan/documentsteps.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -23,7 +22,6 @@
 #include "platform/cad/dbxref.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
-#include "platform/win/fileops.h"
 
 namespace {
 
@@ -32,25 +30,6 @@ const nw::plugin::PluginSettings& Settings() { return nw::plugin::Plugin().setti
 void ShowLockFailure(const CString& path) {
   const CString text = CString(L"Can not lock document for writing :") + path + L".\r\n";
   MessageBoxW(nullptr, text, L"Error", MB_OK | MB_ICONERROR);
-}
-
-bool IsWildcardPattern(const CString& text) { return text.Find(L'*') >= 0 || text.Find(L'?') >= 0; }
-
-// The files (not folders) a path or wildcard pattern finds, with their full paths.
-std::vector<CString> FindFiles(const CString& pattern) {
-  std::vector<CString> found;
-  WIN32_FIND_DATAW entry{};
-  HANDLE search = FindFirstFileW(pattern, &entry);
-  if (search == INVALID_HANDLE_VALUE) return found;
-  const int separator = std::max(pattern.ReverseFind(L'/'), pattern.ReverseFind(L'\\'));
-  const CString folder = separator >= 0 ? pattern.Left(separator + 1) : CString();
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    // A plain path keeps its own spelling; a pattern gives the names found on disk.
-    found.push_back(IsWildcardPattern(pattern) ? folder + entry.cFileName : pattern);
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-  return found;
 }
 
 // Keeps the working database of the host for the length of a scan.
@@ -130,7 +109,7 @@ bool CReportRunner::CollectFiles(std::set<CString>& paths) const {
     if (entry.CompareNoCase(L"CURRENTDWG") == 0) {
       if (AcApDocument* current = acDocManager->curDocument()) found.push_back(current->fileName());
     } else {
-      found = FindFiles(entry);
+      found = FindReportEntryFiles(entry);
       if (found.empty()) found.push_back(entry);
     }
     paths.insert(found.begin(), found.end());

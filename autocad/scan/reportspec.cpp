@@ -2,11 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
 #include "autocad/common/scantypes.h"
 #include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
@@ -42,6 +44,35 @@ ReportFileMap::iterator FindReportFile(ReportFileMap& files, const CString& path
   while (first != files.begin() && std::prev(first)->first.CompareNoCase(path) == 0) --first;
   for (auto at = first; at != files.end() && at->first.CompareNoCase(path) == 0; ++at)
     if (NameSameFile(at->first, path)) return at;
+  return files.end();
+}
+
+bool IsWildcardPattern(const CString& entry) { return entry.Find(L'*') >= 0 || entry.Find(L'?') >= 0; }
+
+std::vector<CString> FindReportEntryFiles(const CString& entry) {
+  std::vector<CString> found;
+  WIN32_FIND_DATAW data{};
+  HANDLE search = FindFirstFileW(entry, &data);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  const int separator = std::max(entry.ReverseFind(L'/'), entry.ReverseFind(L'\\'));
+  const CString folder = separator >= 0 ? entry.Left(separator + 1) : CString();
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    // A plain path keeps its own spelling; a pattern gives the names found on disk.
+    found.push_back(IsWildcardPattern(entry) ? folder + data.cFileName : entry);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  return found;
+}
+
+ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CString& path) {
+  if (auto named = FindReportFile(files, path); named != files.end()) return named;
+  for (auto entry = files.begin(); entry != files.end(); ++entry) {
+    if (!IsWildcardPattern(entry->first)) continue;
+    const std::vector<CString> found = FindReportEntryFiles(entry->first);
+    if (std::any_of(found.begin(), found.end(), [&](const CString& file) { return NameSameFile(file, path); }))
+      return entry;
+  }
   return files.end();
 }
 

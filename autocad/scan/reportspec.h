@@ -30,6 +30,14 @@ using ReportFileMap = std::map<CString, std::vector<CString>, ReportPathLess>;
 ReportFileMap::iterator FindReportFile(ReportFileMap& files, const CString& path);
 // Adds `path` unless an entry names the same drawing already. True when it was added.
 bool AddReportFile(ReportFileMap& files, const CString& path);
+// Whether a file entry is a wildcard pattern ("*" or "?").
+bool IsWildcardPattern(const CString& entry);
+// The files (not folders) a file entry finds: its own path, or the full paths a wildcard
+// pattern finds on disk; none when there is none.
+std::vector<CString> FindReportEntryFiles(const CString& entry);
+// The entry that collects `path` for a run: the one FindReportFile gives, else a wildcard
+// pattern that finds the drawing; end() when none.
+ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CString& path);
 
 class CReportSpec {
  public:

@@ -2,7 +2,9 @@
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves them where they are, certifies them and keeps each one's backup; one it
-// certified but cannot save fails the run and stays as it was; one certified while the
+// certified but cannot save fails the run and stays as it was; a user without the right to
+// certify is refused once, before any drawing is touched; the drawings a report names by a
+// wildcard pattern are certified as those it names by path; one certified while the
 // certification block library cannot be read keeps its marker cell or its certificate. The
 // mappings saved in a file again over an earlier one stay as they were when the write fails. A
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
@@ -11,6 +13,7 @@
 // own code page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,19 +197,24 @@ fs::path ConformingDrawing(const nwtest::DefaultSetup& setup, const std::string&
 // When elements are left to conform the dialog stays open and says nothing at the end.
 // `afterRun` answers what the run shows before its results, `afterResults` what follows them; the
 // host runs under `conditions`.
-nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
-                                     const std::string& options, bool allConformed = true,
-                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {},
-                                     const std::string& afterResults = "") {
+// Writes the report in/batch.rpt over the drawings (its output out/batch.csv); the steps that
+// open it in the report settings window (5464).
+std::string WriteBatchReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings) {
   std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
                                     "Standards", "Demo"};
   for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
   const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", specArgs);
   EXPECT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  return "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() + "\"\n";
+}
+
+nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
+                                     const std::string& options, bool allConformed = true,
+                                     const std::string& afterRun = "", const nwtest::HostConditions& conditions = {},
+                                     const std::string& afterResults = "") {
+  const std::string openReport = WriteBatchReport(setup, drawings);
   const std::string answers = setup.loginAnswers("admin") +
-                              "prompt \"\"\n"
-                              "window 5464\nselect 4162 \"Open...\"\nfile \"" + (setup / "in/batch.rpt").string() +
-                              "\"\nclick 4181\n"
+                              "prompt \"\"\n" + openReport + "click 4181\n"
                               "window 218\n" + options + "click IDOK\n" + afterRun +
                               (allConformed ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                               "window 5515\nshow\nclick IDCANCEL\n" + afterResults;
@@ -346,6 +354,23 @@ TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlier
   EXPECT_EQ(nwtest::readText(marked).find("CERTIFIED002"), std::string::npos);
 }
 
+// A report may name its drawings by a wildcard pattern: each drawing it finds is certified as one
+// named by its path is, instead of failing with "Error code 274.".
+TEST(BatchConformE2E, CertifyTakesTheDrawingsAReportNamesByAPattern) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<fs::path> marked = {MarkedDrawing(setup, "marked1.dxf"), MarkedDrawing(setup, "marked2.dxf")};
+  const auto run = BatchConformReport(setup, {setup / "in/marked*.dxf"}, "check 4722\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Error code"), std::string::npos) << run.out;
+  for (const fs::path& drawing : marked) {
+    SCOPED_TRACE(drawing.string());
+    EXPECT_NE(run.out.find(drawing.filename().string() + "\" | \"\" | \"1\" |"), std::string::npos) << run.out;
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out;
+  }
+}
+
 // The border sheets are the drawings the configuration lists by file name (any case, any
 // separator, a folder allowed): those are never certified. A drawing whose name is only the
 // end of a listed one, as marked.dxf of title_marked.dxf, is no border sheet and is certified.
@@ -373,14 +398,9 @@ TEST(BatchConformE2E, CertifySkipsTheListedBorderSheetsOnly) {
 // certified a of b"), and the Batch Certify window is shown. The host runs under `conditions`.
 nwtest::RunResult ReportBatchCertify(const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings,
                                      const std::string& certified, const nwtest::HostConditions& conditions = {}) {
-  std::vector<std::string> specArgs{(setup / "in/batch.rpt").string(), (setup / "out/batch.csv").string(),
-                                    "Standards", "Demo"};
-  for (const fs::path& drawing : drawings) specArgs.push_back(drawing.string());
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", specArgs);
-  EXPECT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string openReport = WriteBatchReport(setup, drawings);
   return setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", setup.newDrawing("open.dxf").string()},
-                    setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                        (setup / "in/batch.rpt").string() + "\"\nclick 5465\nmenu \"Run Batch Ceritfy...\"\n" +
+                    setup.loginAnswers("admin") + openReport + "click 5465\nmenu \"Run Batch Ceritfy...\"\n" +
                         "msgbox ok \"" + certified + "\"\nwindow 5249\nshow\nclick IDCANCEL\n",
                     conditions);
 }
@@ -422,6 +442,42 @@ TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAnd
   EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
   EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+}
+
+// A user without the 'Certify' privilege (the demo user) who starts a batch certification, a
+// report's Run Batch Certify or a batch conform with "Certify drawings", is refused once, before
+// the run: one box, the run fails with its one line, and no drawing is changed or backed up.
+TEST(BatchConformE2E, BatchCertifyWithoutThePrivilegeIsRefusedOnceBeforeTheRun) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<fs::path> drawings = {MarkedDrawing(setup, "first.dxf"), MarkedDrawing(setup, "second.dxf")};
+  std::vector<std::string> before;
+  for (const fs::path& drawing : drawings) before.push_back(nwtest::readText(drawing));
+  const std::string openReport = WriteBatchReport(setup, drawings);
+  const std::string refusal = "msgbox ok \"You do not currently have the required 'Certify' privilege.\"\n";
+  const struct {
+    const char* name;
+    const char* command;
+    std::string answers;
+  } cases[] = {
+      {"Run Batch Certify", "QVSSIMPLEREPORTEDIT", openReport + "click 5465\nmenu \"Run Batch Ceritfy...\"\n" + refusal},
+      {"batch conform", "QVSBATCHCONFORM",
+       "prompt \"\"\n" + openReport + "click 4181\nwindow 218\ncheck 4722\nclick IDOK\n" + refusal +
+           "window 218\nclose\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command, setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("demo") + c.answers);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("in open.dxf: You do not currently have the required 'Certify' privilege."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line\n" << run.err;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+      EXPECT_TRUE(nwtest::readText(drawings[i]) == before[i]) << drawings[i] << " changed";
+      EXPECT_FALSE(fs::exists(fs::path(drawings[i]).replace_extension(".bak"))) << drawings[i];
+    }
+  }
 }
 
 // A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,

@@ -6,7 +6,10 @@
 // moved in the plan or in Z does not; the certification history names the logged-in user and
 // nobody when nobody logged in; a certification that cannot import the block fails and keeps the
 // marker cell, one refused for a drawing that does not conform fails, one whose quick check
-// cannot run fails, and the user's Cancel ends one quietly. Saved drawings are read with ezdxf.
+// cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
+// watermark fails, and so do a Delete marker or Remove watermark whose pick is none, a Lock
+// refused for a changed drawing and a re-certification of a drawing below its certification
+// level. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,6 +145,33 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
   }
 }
 
+// Verifying a drawing that holds no watermark, one never certified or one whose watermark another
+// program took out (ezdxf), verifies nothing: the command says so and fails, so a script does not
+// take the drawing for certified.
+TEST(CertificationE2E, VerifyingADrawingWithoutAWatermarkFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), stripped = setup / "in/stripped.dxf";
+  const auto strip = setup.python("strip.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in [e for e in d.modelspace() if e.dxftype() == 'ZOROZARIDERADOR']:\n"
+                                  "    d.modelspace().delete_entity(e)\n"
+                                  "d.saveas(sys.argv[2])\n",
+                                  {certified.string(), stripped.string()});
+  ASSERT_EQ(strip.exitCode, 0) << strip.out << strip.err;
+  ASSERT_EQ(Watermarks(stripped).find("watermark "), std::string::npos);
+  for (const auto& [drawing, command] : {std::pair{stripped, "_watermark VErify"},
+                                         std::pair{setup.newDrawing("plain.dxf"), "_watermark RCertify"}}) {
+    SCOPED_TRACE(command);
+    const auto run = setup.host({drawing.string(), "-c", command});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"_watermark\" in " + drawing.filename().string() + ": Watermark not found."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find(kVerified), std::string::npos) << run.out;
+  }
+}
+
 // Unlock and Lock in the Watermark Status window, and a re-certification of the unlocked
 // watermark after a change, rewrite the certification block's texts from their originals with
 // every placeholder replaced (the user and the date share one text, the achieved and the
@@ -179,6 +209,66 @@ TEST(CertificationE2E, UnlockLockAndRecertifyReplaceEveryPlaceholderAndStillVeri
     EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
     EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
   }
+}
+
+// The answers that open the Watermark Status window on the drawing's watermark and press its
+// Lock (or Unlock) button.
+std::string LockButton(const fs::path& drawing) {
+  return "pick " + WatermarkHandle(drawing) + "\nwindow 221\nclick 5312\n";
+}
+
+// CertifiedDrawing unlocked in the Watermark Status window, saved as out/unlocked/plan.dxf.
+fs::path UnlockedDrawing(const nwtest::DefaultSetup& setup) {
+  const fs::path certified = CertifiedDrawing(setup);
+  const auto unlocking = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
+                                     (setup / "out/unlocked").string()},
+                                    setup.loginAnswers("admin") + LockButton(certified) +
+                                        "msgbox yes \"unlock\"\nclick IDOK\n");
+  EXPECT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
+  return setup / "out/unlocked/plan.dxf";
+}
+
+// Lock in the Watermark Status window is refused for an unlocked watermark whose drawing changed
+// since it was certified: the box says why and the run fails, so a script does not take the
+// watermark for locked, and nothing is saved.
+TEST(CertificationE2E, ALockRefusedForAChangedDrawingFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path unlocked = UnlockedDrawing(setup);
+  const auto locking = setup.host({unlocked.string(), "-c", "QVSDBCONNECT", "-c", "MOVE", "-c", "_watermark VIew",
+                                   "--save-as", (setup / "out/locked").string()},
+                                  setup.loginAnswers("admin") + "pick " + FirstLineHandle(unlocked) +
+                                      "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n" + LockButton(unlocked) +
+                                      "msgbox ok \"You can lock watermark only if it's status is 'ok'.\"\nclose\n");
+  EXPECT_EQ(locking.exitCode, 1) << locking.out << locking.err;
+  EXPECT_NE(locking.err.find("command \"(idle)\" in plan.dxf: You can lock watermark only if it's status is 'ok'."),
+            std::string::npos)
+      << locking.err;
+  EXPECT_FALSE(fs::exists(setup / "out/locked/plan.dxf"));
+}
+
+// A re-certification of an unlocked watermark whose drawing another program changed so that it
+// no longer meets the certification level (a line on a layer the standard does not know: 50 %
+// of 100 % required) certifies nothing: the watermark stays modified, the command fails and
+// nothing is saved.
+TEST(CertificationE2E, ARecertificationBelowTheCertificationLevelFails) {
+  const nwtest::DefaultSetup setup;
+  const fs::path unlocked = UnlockedDrawing(setup), changed = setup / "in/changed.dxf";
+  const auto change = setup.python("change.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.readfile(sys.argv[1])\nd.layers.add('RED', color=1)\n"
+                                   "d.modelspace().add_line((0, 20), (10, 20), dxfattribs={'layer': 'RED'})\n"
+                                   "d.saveas(sys.argv[2])\n",
+                                   {unlocked.string(), changed.string()});
+  ASSERT_EQ(change.exitCode, 0) << change.out << change.err;
+  const auto run = setup.host({changed.string(), "-c", "QVSDBCONNECT", "-c", "_watermark RCertify", "--save-as",
+                               (setup / "out/recertified").string()},
+                              setup.loginAnswers("admin"));
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("Dynamic watermark : drawing does not meet the certification level."), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("command \"_watermark\" in changed.dxf: Watermark Cheksum failed."), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(setup / "out/recertified/changed.dxf"));
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
@@ -261,6 +351,35 @@ TEST(CertificationE2E, APickOfNoMarkerCellFailsTheCertification) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("command \"_watermark\" in sheet.dxf: Marker not selected."), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
+}
+
+// At "Delete marker" and "Remove watermark" a pick of an entity that is none (the drawing's line;
+// for Delete also its watermark) removes nothing: the command says why and fails, so a script
+// does not go on as if it were gone, and nothing is saved. The user's cancel of the pick only
+// cancels.
+TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/picked";
+  const struct {
+    const char* command;
+    std::string pick;
+    const char* line;
+  } cases[] = {
+      {"_watermark Delete", FirstLineHandle(certified), "Marker not selected."},
+      {"_watermark Delete", WatermarkHandle(certified), "Marker not selected."},
+      {"_watermark Remove", FirstLineHandle(certified), "Watermark not selected."},
+      {"_watermark Delete", "cancel", "cancelled"},
+      {"_watermark Remove", "cancel", "cancelled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " pick " + c.pick);
+    fs::remove_all(out);
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", c.command, "--save-as", out.string()},
+                                setup.loginAnswers("admin") + "pick " + c.pick + "\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(std::string("command \"_watermark\" in plan.dxf: ") + c.line), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+  }
 }
 
 // Certifying by hand a drawing that does not conform: the summary box says the certification

@@ -141,17 +141,20 @@ TEST_F(Verification, DynamicWatermarksAreCertifiedAgainOnlyWhenUnlockedNewAndChe
     int locked;
     bool allow;
     bool checkPasses;
+    int errors;  // of the check's 50 elements; the record's level is 0.9
     std::uint32_t privileges;
     int state;
     const char* message;
   } cases[] = {
-      {"unlocked version 2", 2, 0, true, true, nw::plugin::kPrivCertify, 0, "Watermark Cheksum OK."},
-      {"not allowed", 2, 0, false, true, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
-      {"locked", 2, 1, true, true, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
-      {"version 1", 1, 0, true, true, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
-      {"check fails", 2, 0, true, false, nw::plugin::kPrivCertify, 2,
+      {"unlocked version 2", 2, 0, true, true, 5, nw::plugin::kPrivCertify, 0, "Watermark Cheksum OK."},
+      {"not allowed", 2, 0, false, true, 5, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
+      {"locked", 2, 1, true, true, 5, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
+      {"version 1", 1, 0, true, true, 5, nw::plugin::kPrivCertify, 2, "Watermark Cheksum failed."},
+      {"check fails", 2, 0, true, false, 5, nw::plugin::kPrivCertify, 2,
        "Dynamic watermark : can not complete quick check."},
-      {"no privilege", 2, 0, true, true, 0, 2, "Dynamic watermark : user not qualified"},
+      {"below the level", 2, 0, true, true, 6, nw::plugin::kPrivCertify, 2,
+       "Dynamic watermark : drawing does not meet the certification level."},
+      {"no privilege", 2, 0, true, true, 5, 0, 2, "Dynamic watermark : user not qualified"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +171,7 @@ TEST_F(Verification, DynamicWatermarksAreCertifiedAgainOnlyWhenUnlockedNewAndChe
       presetTables = nw::plugin::GetPresetCheckSelection().tableNames;
       EXPECT_TRUE(nw::plugin::GetPresetCheckSelection().excludeOffLayers);
       record.checked = 50;
-      record.errors = 10;
+      record.errors = c.errors;
       return c.checkPasses;
     };
     ChangeDrawing();
@@ -184,13 +187,14 @@ TEST_F(Verification, DynamicWatermarksAreCertifiedAgainOnlyWhenUnlockedNewAndChe
       EXPECT_EQ(presetTables, (std::vector<CString>{L"Rivers", L"Roads"})) << "the record's tables, in name order";
       EXPECT_NE(after.checksum, before.checksum);
       EXPECT_EQ(after.checksum, after.filechecksum);
-      EXPECT_DOUBLE_EQ(after.conformancelevel, 0.8);
+      EXPECT_DOUBLE_EQ(after.conformancelevel, 0.9);
       EXPECT_EQ(after.checked, 50);
       EXPECT_EQ(HistoryCount(after), HistoryCount(before) + 1);
       // Certified again: the next verification finds the drawing as certified.
       EXPECT_NE(Printed([] { doVerifyWatermark(false, false); }).find("Cheksum OK"), std::string::npos);
     } else {
       EXPECT_EQ(after.checksum, before.checksum);
+      EXPECT_EQ(after.checked, before.checked) << "a watermark not certified again keeps its figures";
     }
   }
 }

@@ -7,6 +7,8 @@
 
 #include "autocad/batch/batchconformcommand.h"
 #include "autocad/batch/batchconformdialog.h"
+#include "autocad/main/pluginstate.h"
+#include "autocad/main/privileges.h"
 #include "autocad/reports/reportservices.h"
 #include "autocad/reports/reportsettingsdlg.h"
 #include "autocad/reports/reportsettingspalette.h"
@@ -181,8 +183,12 @@ TEST_F(ReportRunTest, PaletteWithATypedReportRunsItsBatchConformAtStartAndCloses
 TEST_F(ReportRunTest, BatchCertifyShowsTheTotalsAndTheResultsDialog) {
   const CString rpt = SaveReport("certify.rpt", {L"Site"}, {SaveDrawing("a.dxf")});
   ReportSettingsPlusDlg& dialog = Open(rpt);
+  nw::plugin::SetLoggedIn(true);
+  nw::plugin::SetPrivileges(nw::plugin::kPrivCertify);
   Drive({"window 5464", "click 5465", "menu 5470", "msgbox ok \"Number of files certified 0 of 1\"", "window 5249",
          "close"});
+  nw::plugin::SetLoggedIn(false);
+  nw::plugin::SetPrivileges(0);
   EXPECT_TRUE(dialog.batchCertify);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "certify.rpt.ccr"));
 }
