@@ -257,7 +257,15 @@ class RowReader {
     value = DecodeTextCell(value.Trim());
     range.Trim();
     if (!range.IsEmpty() && !failed_) {
-      SetText(rangeField, translateRange ? translateRange(ms_, range) : range);
+      const CString stored = translateRange ? translateRange(ms_, range) : range;
+      // A cut range would stand in the feature as if whole and allow other values than the file's.
+      if (stored.GetLength() >= static_cast<int>(N)) {
+        CString message;
+        message.Format(L"%s range longer than %d characters.", column, static_cast<int>(N) - 1);
+        fail(message.GetString());
+        return false;
+      }
+      SetText(rangeField, stored);
       s_.Check(rangeSlot) = 1;
     }
     return !value.IsEmpty();

@@ -21,6 +21,10 @@ namespace nw::plugin {
 // separator), else the folder ending with "/".
 bool GetUserSettingsFolder(std::wstring& folder, const std::wstring& callerPath);
 
+// The data source the tree files are kept under: the connect text the standards database was
+// attached with; empty while none is attached.
+std::wstring ConnectedDataSource();
+
 int SaveTreeExpansion(const std::wstring& treeName, const std::wstring& callerPath, const CTreeCtrl& tree);
 // Every item whose text equals a line (case counting) is made visible; the item equal to the
 // first line is also selected and expanded. The walk stops at the eleventh level.

@@ -112,9 +112,22 @@ const std::string kTextsOnZero =
     "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','','active level 0;active color ByLevel;"
     "wordprocessor place text icon','','','','');";
 
+// The editor's steps that save the table and close the editor.
+const std::string kSaveAndClose = "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+
 std::string editorAnswers(const nwtest::DefaultSetup& setup, const std::string& steps) {
-  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps +
-         "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps + kSaveAndClose;
+}
+
+// Makes the feature table `name` beside Demo, with its columns and history and only its root
+// (which carries the table's own name).
+void addTableBesideDemo(const nwtest::DefaultSetup& setup, const std::string& name) {
+  std::string schema = setup.standardsSql(".schema");
+  for (std::size_t at = schema.find("_Demo"); at != std::string::npos; at = schema.find("_Demo", at + name.size()))
+    schema.replace(at, 5, "_" + name);
+  setup.standardsSql(schema + "INSERT INTO Table_" + name + " SELECT '" + name + "',Description,Flags,Type,Id,ParentId,"
+                     "Match_Types,Special_Flags,ElmType_Info,Extra_Info,UserKeyin1,UserKeyin2,UserKeyin3,UserKeyin4,"
+                     "Icon_Name FROM Table_Demo WHERE Id = 0;INSERT INTO iTable_" + name + " SELECT * FROM iTable_Demo;");
 }
 
 // A colour changed on one feature and another feature deleted: the save writes those two rows
@@ -255,9 +268,9 @@ TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
 }
 
 // The sectioned CSV export of a hatch feature whose scale and spacing hold more than two decimals,
-// imported back into the table and saved: the imported feature has the same scale and spacing,
-// not the export's two decimals (a scale of 0.0001234 written " 0.00" came back as a hatch of
-// scale 0, which no hatch command takes).
+// imported back into the table (Yes to importing its features again) and saved: the imported
+// feature has the same scale and spacing, not the export's two decimals (a scale of 0.0001234
+// written " 0.00" came back as a hatch of scale 0, which no hatch command takes).
 TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbers) {
   const nwtest::DefaultSetup setup;
   const std::string keyins = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
@@ -270,7 +283,8 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbe
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
       editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file +
                                "\"\nclick 4441\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40003\nwindow 4334\n"
-                               "click 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n"));
+                               "click 4442\nfile \"" + file + "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                               "window 4020\n"));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   std::istringstream rows(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete' ORDER BY Id;"));
   std::vector<std::string> concrete;
@@ -279,6 +293,88 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbe
   EXPECT_EQ(concrete[0], keyins);
   for (const char* number : {"hatch_angle 22.5", "hatch_scale 0.0001234;", "hatch_spacing 2.123456789;"})
     EXPECT_NE(concrete[1].find(number), std::string::npos) << number << " in " << concrete[1];
+}
+
+// The editor's steps (window 4020, a feature of the table selected) that export its table as a
+// sectioned CSV file.
+std::string csvExport(const std::string& file) {
+  return "command 40032\nwindow 4334\nclick 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n";
+}
+
+// The editor's steps that choose the sectioned CSV file to import under the selected group; the
+// check runs on the choice and "Import Data" (4441) is the caller's step.
+std::string csvImportChoice(const std::string& file) {
+  return "command 40003\nwindow 4334\nclick 4442\nfile \"" + file + "\"\n";
+}
+
+// The Feature column of a table's rows, in Id order, one a line.
+std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& table, const std::string& where = "1") {
+  return setup.standardsSql("SELECT Feature FROM Table_" + table + " WHERE " + where + " ORDER BY Id;");
+}
+
+// A feature of the sectioned CSV file whose layer range is longer than a feature's range holds
+// (255 characters): the check names it and says why, so the file is not imported (as for any row
+// the check refuses) rather than imported with the range cut to fit.
+TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWhoseRangeIsTooLongAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  addTableBesideDemo(setup, "Copy");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\n"
+                                       "window 4020\nselect 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "close\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // Walls' layer cell WALLS gets the range of 60 layers L1001 to L1060 (359 characters).
+  std::string range;
+  for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
+  std::string text = nwtest::readText(file);
+  const std::size_t walls = text.find("\nWalls,");
+  ASSERT_NE(walls, std::string::npos) << text;
+  const std::size_t layer = text.find(",WALLS,", walls);
+  ASSERT_LT(layer, text.find('\n', walls + 1)) << text;
+  nwtest::writeText(file, text.replace(layer, 7, ",WALLS[" + range + "],"));
+
+  const std::string before = setup.standardsSql(".dump");
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n" +
+          csvImportChoice(file) + "msgbox ok \"(Walls) : Layer range longer than 255 characters.\"\nshow\n"
+          "click IDCANCEL\nwindow 4020\nclose\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos) << imported.out;
+  EXPECT_NE(imported.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << imported.out;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The sectioned CSV import of the table's own export: the user is asked about the features the
+// table holds already; No imports none of them again (the file's groups are imported, as the
+// dictionary import does: here the group of the exported table's root).
+TEST(FeatureTableEditorE2E, ImportingACsvOfFeaturesTheTableHoldsAsksAndNoLeavesThemOut) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const std::string before = featureNames(setup, "Demo", "Flags & 8 = 0");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "select 4052 \"Demo\"\n" +
+                               csvImportChoice(file) + "click 4441\nmsgbox no \"already holds 7 feature(s)\"\n"
+                               "window 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 0"), before);
+  EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 8"), "Demo\nDemo\n");
+}
+
+// The editor opens with its tree as it was closed: the feature selected at the close is the
+// selected one when it opens again.
+TEST(FeatureTableEditorE2E, TheEditorOpensWithTheFeatureSelectedAtItsClose) {
+  const nwtest::DefaultSetup setup;
+  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n";
+  const auto closed = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 open + "select 4052 \"Demo\" \"Valves\"\nclose\n");
+  ASSERT_EQ(closed.exitCode, 0) << closed.out << closed.err;
+  const auto opened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, open + "show\nclose\n");
+  ASSERT_EQ(opened.exitCode, 0) << opened.out << opened.err;
+  EXPECT_NE(opened.out.find("4052 SysTreeView32 8 items, selected \"Valves\""), std::string::npos) << opened.out;
 }
 
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
@@ -413,13 +509,7 @@ std::vector<std::string> tableRows(const std::vector<std::string>& dump, const s
 // the import numbers the features on from the root, as the Demo table does.
 TEST(FeatureTableEditorE2E, ARoundTripThroughADictionaryFileGivesBackTheSameRows) {
   const nwtest::DefaultSetup setup;
-  std::string schema = setup.standardsSql(".schema");
-  for (std::size_t at = schema.find("_Demo"); at != std::string::npos; at = schema.find("_Demo", at))
-    schema.replace(at, 5, "_Copy");
-  setup.standardsSql(schema + "INSERT INTO Table_Copy SELECT 'Copy',Description,Flags,Type,Id,ParentId,Match_Types,"
-                     "Special_Flags,ElmType_Info,Extra_Info,UserKeyin1,UserKeyin2,UserKeyin3,UserKeyin4,Icon_Name "
-                     "FROM Table_Demo WHERE Id = 0;"
-                     "INSERT INTO iTable_Copy SELECT * FROM iTable_Demo;");
+  addTableBesideDemo(setup, "Copy");
   std::filesystem::create_directories(setup / "out");
   const std::string file = (setup / "out/Demo.dict").string();
   const auto exported = setup.host(
@@ -703,7 +793,8 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   const std::string before = setup.standardsSql(".dump");
   const auto imported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                    open + "command 40003\nwindow 4334\nclick 4442\nfile \"" + edited.string() +
-                                       "\"\nclick 4441\nmsgbox ok \"The database refused the TextStyles of the text; the "
+                                       "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                                       "msgbox ok \"The database refused the TextStyles of the text; the "
                                        "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
                                        "msgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
@@ -876,10 +967,11 @@ std::vector<std::pair<std::string, std::variant<double, std::string>>> keyinValu
   return values;
 }
 
-// The demo table exported to an interchange file and imported back into itself: each feature's
-// copy has the feature's key-ins and values, the drafting command of the polyline feature
-// (element type 4, a line string, which is no command feature) and numbers the file's fixed
-// decimals would round (a hatch scale of 0.125, a text height of 0.09375) included.
+// The demo table exported to an interchange file and imported back into itself (Yes to importing
+// the features it holds again): each feature's copy has the feature's key-ins and values, the
+// drafting command of the polyline feature (element type 4, a line string, which is no command
+// feature) and numbers the file's fixed decimals would round (a hatch scale of 0.125, a text
+// height of 0.09375) included.
 TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyinsAgain) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale "
@@ -890,7 +982,8 @@ TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyins
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                  open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
                                      "\"\nclick 4441\nwindow 4020\ncommand 40003\nwindow 4334\nclick 4442\nfile \"" +
-                                     exported.string() + "\"\nclick 4441\nwindow 4020\ncommand 40022\nwindow 4090\n"
+                                     exported.string() + "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                                     "window 4020\ncommand 40022\nwindow 4090\n"
                                      "click IDOK\nwindow 4020\nclose\n");
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   std::istringstream pairs(setup.standardsSql(
