@@ -364,17 +364,75 @@ TEST(FeatureTableEditorE2E, ImportingACsvOfFeaturesTheTableHoldsAsksAndNoLeavesT
   EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 8"), "Demo\nDemo\n");
 }
 
-// The editor opens with its tree as it was closed: the feature selected at the close is the
-// selected one when it opens again.
-TEST(FeatureTableEditorE2E, TheEditorOpensWithTheFeatureSelectedAtItsClose) {
-  const nwtest::DefaultSetup setup;
-  const std::string open = setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n";
-  const auto closed = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                 open + "select 4052 \"Demo\" \"Valves\"\nclose\n");
-  ASSERT_EQ(closed.exitCode, 0) << closed.out << closed.err;
-  const auto opened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, open + "show\nclose\n");
-  ASSERT_EQ(opened.exitCode, 0) << opened.out << opened.err;
-  EXPECT_NE(opened.out.find("4052 SysTreeView32 8 items, selected \"Valves\""), std::string::npos) << opened.out;
+// The editor and the feature tools' dialog open with their tree as it was closed: the feature
+// selected at the close is the selected one when the window opens again.
+TEST(FeatureTableEditorE2E, TheTreeWindowsOpenWithTheFeatureSelectedAtTheirClose) {
+  struct TreeWindow {
+    std::string name;
+    std::vector<std::string> commands;
+    bool onDrawing;    // opened over a copy of colors.dxf
+    std::string open;  // the steps after the login that show the window
+    std::string tree;  // the tree's control id
+  };
+  const std::vector<TreeWindow> windows = {
+      {"editor", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, false, "window 4003\nclick IDOK\nwindow 4020\n", "4052"},
+      {"tools", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSTOOLSFEATUREIDENTIFY"}, true,
+       "window 4003\nclick IDOK\nwindow 4012\nclose\nwindow 4017\n", "4146"}};
+  for (const TreeWindow& window : windows) {
+    SCOPED_TRACE(window.name);
+    const nwtest::DefaultSetup setup;
+    std::vector<std::string> commands = window.commands;
+    if (window.onDrawing) commands.push_back(setup.corpusCopy("colors.dxf").string());
+    const std::string open = setup.loginAnswers("admin") + window.open;
+    const auto closed = setup.host(commands, open + "select " + window.tree + " \"Demo\" \"Valves\"\nclose\n");
+    ASSERT_EQ(closed.exitCode, 0) << closed.out << closed.err;
+    const auto opened = setup.host(commands, open + "show\nclose\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.out << opened.err;
+    const std::size_t tree = opened.out.find("  " + window.tree + " SysTreeView32 ");
+    ASSERT_NE(tree, std::string::npos) << opened.out;
+    const std::string line = opened.out.substr(tree, opened.out.find('\n', tree) - tree);
+    EXPECT_NE(line.find("selected \"Valves\""), std::string::npos) << line;
+  }
+}
+
+// Edits closed without saving leave the standard as it was; a rename and a pasted copy saved
+// change the renamed row (its name, and the flag of a name made from the symbology) and add the
+// copy after the feature it is pasted at, the rows after it one Id on, and touch no other row.
+TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirRows) {
+  const std::string row = "INSERT INTO Table_Demo VALUES(";
+  const std::string concrete = "'',2,71,%,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;"
+                               "active weight ByLevel;linestyle scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale "
+                               "2;hatch_draftby 1;place hatch','','','','');";
+  const std::string valves = "'',2,2,%,0,'2',258,'','','active level SYMBOLS;active color 2;active style ByLevel;active "
+                             "weight ByLevel;linestyle scale 1;active cell VALVE;attach library DemoBlocks;active pattern "
+                             "scale 2;active angle 90;attribute dialog 0;place cell icon','','','','');";
+  const std::string boundaries = ",4,4,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active "
+                                 "weight 35;linestyle scale 2;place smartline','','','','');";
+  const auto at = [](std::string values, int id) { return values.replace(values.find('%'), 1, std::to_string(id)); };
+  struct Case {
+    std::string name, steps;
+    std::vector<std::string> change;  // empty: the dump stays as it was, without a history row
+  };
+  const std::vector<Case> cases = {
+      {"closed unsaved", "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nclose\nmsgbox no \"Save changes\"\n", {}},
+      {"renamed and pasted",
+       "select 4052 \"Demo\" \"Boundaries\"\nset 4056 \"Borders\"\nselect 4052 \"Demo\" \"Walls\"\ncommand 57634\n"
+       "select 4052 \"Demo\" \"Notes\"\ncommand 40029\n" + kSaveAndClose,
+       {"-" + row + "'Boundaries',''," + "2" + boundaries, "-" + row + "'Concrete'," + at(concrete, 6),
+        "-" + row + "'Valves'," + at(valves, 7), "+" + row + "'Borders',''," + "0" + boundaries,
+        "+" + row + "'Concrete'," + at(concrete, 7), "+" + row + "'Valves'," + at(valves, 8),
+        "+INSERT INTO Table_Demo VALUES('Walls','',2,3,6,0,'3',258,'','','active level WALLS;active color 1;active "
+        "style DASHED;active weight 50;place line','','','','');"}}};
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    const nwtest::DefaultSetup setup;
+    const std::vector<std::string> before = dumpLines(setup);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + edit.steps);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    if (edit.change.empty()) EXPECT_EQ(joined(dumpLines(setup)), joined(before));
+    else EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(edit.change));
+  }
 }
 
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
