@@ -1,5 +1,6 @@
 // Per-user state files (".set") that dialogs keep per user and per database: which items of a
-// tree were open and selected, and which names a list held.
+// tree were open and selected, and which names a list held. The trees' windows keep theirs under
+// the connected data source (ConnectedDataSource).
 //
 // The folder is <application data>/Kelnor Software/Normwright Client/AutoCAD/Settings/<title>/,
 // <title> being the caller's path after its last "\" or "/", cut at its first "." (a path
