@@ -397,7 +397,8 @@ TEST(FeatureTableEditorE2E, TheTreeWindowsOpenWithTheFeatureSelectedAtTheirClose
 
 // Edits closed without saving leave the standard as it was; a rename and a pasted copy saved
 // change the renamed row (its name, and the flag of a name made from the symbology) and add the
-// copy after the feature it is pasted at, the rows after it one Id on, and touch no other row.
+// copy after the feature it is pasted at, the rows after it one Id on; a multi edit of two
+// features' colour changes those two rows. No other row is touched.
 TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirRows) {
   const std::string row = "INSERT INTO Table_Demo VALUES(";
   const std::string concrete = "'',2,71,%,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;"
@@ -409,6 +410,11 @@ TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirR
   const std::string boundaries = ",4,4,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active "
                                  "weight 35;linestyle scale 2;place smartline','','','','');";
   const auto at = [](std::string values, int id) { return values.replace(values.find('%'), 1, std::to_string(id)); };
+  const auto notes = [&row](const std::string& colour) {
+    return row + "'Notes','',2,17,5,0,'7,17',258,'','','active level NOTES;active color " + colour +
+           ";active style ByLevel;active weight ByLevel;linestyle scale 1;textstyle active NOTES;active txheight "
+           "2.5;wordprocessor place text icon','','','','');";
+  };
   struct Case {
     std::string name, steps;
     std::vector<std::string> change;  // empty: the dump stays as it was, without a history row
@@ -422,7 +428,12 @@ TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirR
         "-" + row + "'Valves'," + at(valves, 7), "+" + row + "'Borders',''," + "0" + boundaries,
         "+" + row + "'Concrete'," + at(concrete, 7), "+" + row + "'Valves'," + at(valves, 8),
         "+INSERT INTO Table_Demo VALUES('Walls','',2,3,6,0,'3',258,'','','active level WALLS;active color 1;active "
-        "style DASHED;active weight 50;place line','','','','');"}}};
+        "style DASHED;active weight 50;place line','','','','');"}},
+      {"multi edited",
+       "click 4052 \"Demo\" \"Walls\"\nclick 4052 \"Demo\" \"Notes\" +ctrl\ncommand 40059\nwindow 215\n"
+       "click 4190 1 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\nwindow 4336\nselect 4495 \"3\"\nclick IDOK\n"
+       "window 215\nclick IDOK\nwindow 4020\n" + kSaveAndClose,
+       {"-" + notes("5"), "-" + walls("1"), "+" + notes("3"), "+" + walls("3")}}};
   for (const Case& edit : cases) {
     SCOPED_TRACE(edit.name);
     const nwtest::DefaultSetup setup;
