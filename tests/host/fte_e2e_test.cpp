@@ -312,38 +312,50 @@ std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& t
   return setup.standardsSql("SELECT Feature FROM Table_" + table + " WHERE " + where + " ORDER BY Id;");
 }
 
-// A feature of the sectioned CSV file whose layer range is longer than a feature's range holds
-// (255 characters): the check names it and says why, so the file is not imported (as for any row
-// the check refuses) rather than imported with the range cut to fit.
-TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWhoseRangeIsTooLongAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  addTableBesideDemo(setup, "Copy");
-  std::filesystem::create_directories(setup / "out");
-  const std::string file = (setup / "out/demo.csv").string();
-  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                   setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\n"
-                                       "window 4020\nselect 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "close\n");
-  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  // Walls' layer cell WALLS gets the range of 60 layers L1001 to L1060 (359 characters).
-  std::string range;
+// A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
+// a layer range (255 characters), a layer name (255) or a line style name (63). The check names
+// the feature and says why, so the file is not imported (as for any row the check refuses)
+// rather than imported with the text cut to fit.
+TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
+  std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  std::string text = nwtest::readText(file);
-  const std::size_t walls = text.find("\nWalls,");
-  ASSERT_NE(walls, std::string::npos) << text;
-  const std::size_t layer = text.find(",WALLS,", walls);
-  ASSERT_LT(layer, text.find('\n', walls + 1)) << text;
-  nwtest::writeText(file, text.replace(layer, 7, ",WALLS[" + range + "],"));
+  struct Cell {
+    std::string stored, typed;  // Walls' cell as exported, and as the file gives it
+    std::string refused;        // the check's message
+  };
+  const std::vector<Cell> cells = {
+      {"WALLS", "WALLS[" + range + "]", "Layer range longer than 255 characters."},
+      {"WALLS", std::string(300, 'W'), "Layer longer than 255 characters."},
+      {"DASHED", "DASHED" + std::string(64, 'D'), "Line Style longer than 63 characters."}};
+  for (const Cell& cell : cells) {
+    SCOPED_TRACE(cell.refused);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/demo.csv").string();
+    const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                     setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\n"
+                                         "window 4020\nselect 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "close\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    const std::size_t walls = text.find("\nWalls,");
+    ASSERT_NE(walls, std::string::npos) << text;
+    const std::size_t at = text.find("," + cell.stored + ",", walls);
+    ASSERT_LT(at, text.find('\n', walls + 1)) << text;
+    nwtest::writeText(file, text.replace(at + 1, cell.stored.size(), cell.typed));
 
-  const std::string before = setup.standardsSql(".dump");
-  const auto imported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n" +
-          csvImportChoice(file) + "msgbox ok \"(Walls) : Layer range longer than 255 characters.\"\nshow\n"
-          "click IDCANCEL\nwindow 4020\nclose\n");
-  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
-  EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos) << imported.out;
-  EXPECT_NE(imported.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << imported.out;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\n"
+            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"(Walls) : " + cell.refused + "\"\nshow\n"
+            "click IDCANCEL\nwindow 4020\nclose\n");
+    ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos)
+        << imported.out;
+    EXPECT_NE(imported.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << imported.out;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // The sectioned CSV import of the table's own export: the user is asked about the features the
