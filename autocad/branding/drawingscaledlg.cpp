@@ -382,10 +382,16 @@ void AcadDrawingScale::OnSaveScale() {
   RefreshDrawingScaleState();
   state.multipleScales = remembered.multipleScales;
   state.allowedScalesText = remembered.text;
-  SetSavedAllowedScalesFromText(remembered.text);
+  StoreAllowedScales(remembered.text);
   UpdateControls();
   RestoreAllowedControls(remembered);
   SendScaleCommand(g);
+}
+
+bool AcadDrawingScale::StoreAllowedScales(const CString& text) {
+  if (SetSavedAllowedScalesFromText(text)) return true;
+  ::MessageBox(GetSafeHwnd(), L"Invalid input for allowed scales", kTitle, MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void AcadDrawingScale::SendScaleCommand(double g) {
@@ -403,7 +409,7 @@ void AcadDrawingScale::OnDeleteScale() {
   RefreshDrawingScaleState();
   state.multipleScales = remembered.multipleScales;
   state.allowedScalesText = remembered.text;
-  if (!remembered.text.IsEmpty()) SetSavedAllowedScalesFromText(remembered.text);
+  if (!remembered.text.IsEmpty()) StoreAllowedScales(remembered.text);
   UpdateControls();
   RestoreAllowedControls(remembered);
 }
@@ -411,8 +417,8 @@ void AcadDrawingScale::OnDeleteScale() {
 void AcadDrawingScale::OnSaveAllowed() {
   DrawingScaleState& state = GetDrawingScaleState();
   const CString text = WindowText(allowedScales_);
+  if (!StoreAllowedScales(text)) return;
   state.allowedScalesText = text;
-  SetSavedAllowedScalesFromText(text);
   state.savedAllowedScalesText.Empty();
   FormatSavedScaleList(state.savedAllowedScalesText);
   state.ChooseScale();

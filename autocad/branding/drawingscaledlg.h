@@ -75,6 +75,9 @@ class AcadDrawingScale : public CDialog {
   // Creates the annotation scale for g in the host's application context and makes it current.
   void CreateAnnotationScaleFor(double g);
   void SendScaleCommand(double g);
+  // Stores the text as the drawing's allowed scales; false, after "Invalid input for allowed
+  // scales", when an item is not a positive number (the stored list stays as it was).
+  bool StoreAllowedScales(const CString& text);
   void Finish();
 
   CButton saveAllowed_, deleteAllowed_, multipleScales_;

@@ -3,13 +3,11 @@
 #include "autocad/common/commands.h"
 #include "autocad/conform/featureslist.h"
 #include "autocad/conform/suggestedfeatures.h"
-#include "kelnorlib/knmath.h"
-#include "kelnorlib/qzdbwin.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
-#include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretexts.h"
 
 namespace {
@@ -100,31 +98,15 @@ void CAcadSuggestFeatureDialog::OnBrowseLocation() {
   UpdateData(FALSE);
 }
 
-bool CAcadSuggestFeatureDialog::PrepareTable() {
-  const int created = CreateFeatureTable(kSuggestionsTable);
-  if (created != 0 && created != -1) {
-    wchar_t reason[512] = {};
-    if (qzDBWin_getErrorTextW(reason, created) != 0) {
-      CString message;
-      message.Format(L"ERROR: Couldn't export table '%s'", kSuggestionsTable);
-      MessageBoxW(m_hWnd, message + reason, L"Normwright", MB_OK);
-      return false;
-    }
-  }
-  FeatureTableDB writer;
-  writer.SetTableName(kSuggestionsTable);
-  writer.AppendHistory(L"", userName_.c_str(), time_.c_str(), writer.GetTableVersion(), writer.CountRows());
-  *table_ = std::make_unique<FeatureTable>(CString(kSuggestionsTable));
-  return true;
-}
-
 void CAcadSuggestFeatureDialog::OnOK() {
   if (!UpdateData(TRUE) || table_ == nullptr || record_ == nullptr) return;
-  time_ = knMisc_getAsciiTimeW();
   userName_ = GlobalCommands.state.userProfile.userName.str();
-  if ((!*table_ || (*table_)->GetName().IsEmpty()) && !PrepareTable()) return;
+  // Nothing reaches the database before the conform dialog's export (which makes the table when
+  // the database has none), so a declined export leaves the database as it was.
+  if (!*table_ || (*table_)->GetName().IsEmpty()) *table_ = std::make_unique<FeatureTable>(CString(kSuggestionsTable));
   added_ = 0;
-  if (!(*table_)->Load(kSuggestionsTable)) return;
+  if (ftdb::TableExists(ftdb::kTablePrefix + std::wstring(kSuggestionsTable)) && !(*table_)->Load(kSuggestionsTable))
+    return;
   added_ = AddSuggestion(**table_, {name_.c_str(), description_.c_str(), location_.c_str(), drawing_.c_str()},
                          *record_, commands_);
   EndDialog(IDOK);

@@ -6,9 +6,9 @@
 // tables. No field is checked: empty texts are stored as they are.
 //
 // Use: construct; SetTableNames, SetSymbologyRecord, SetCommands, SetDrawing, SetSuggestionTable
-// (the caller's holder, empty before the first suggestion: the dialog creates the database
-// table and the loaded table there); DoModal. After IDOK AddedRows() counts the rows added.
-// Main thread only.
+// (the caller's holder, empty before the first suggestion: the dialog makes the table there,
+// read from the database when it holds one; the dialog writes nothing to the database); DoModal.
+// After IDOK AddedRows() counts the rows added. Main thread only.
 #pragma once
 
 #include <memory>
@@ -52,11 +52,7 @@ class CAcadSuggestFeatureDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Creates the database table when the dialog holds no table; false (after the message) when
-  // the database refuses it.
-  bool PrepareTable();
-
-  std::wstring symbology_, name_, description_, location_, drawing_, userName_, time_;
+  std::wstring symbology_, name_, description_, location_, drawing_, userName_;
   CStringList tableNames_{10};
   SymbologyRecord* record_ = nullptr;
   ICommands* commands_ = nullptr;

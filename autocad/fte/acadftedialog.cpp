@@ -12,7 +12,6 @@
 #include "autocad/main/userstatefiles.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/toolsreferences.h"
-#include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
@@ -84,15 +83,6 @@ std::vector<int>& ChangedIds() {
 }
 
 CWnd* MainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
-
-// The connected data source's name, the folder the tree-expansion files are kept under; empty
-// when no database is connected.
-std::wstring ConnectedDataSource() {
-  wchar_t given[256] = {};
-  wchar_t completed[1024] = {};
-  if (qzDBWin_isConnected() == 0 || qzDBWin_getActiveDatabaseW(given, completed) != 0) return {};
-  return given;
-}
 
 }  // namespace
 
@@ -390,7 +380,7 @@ int AcadFTEDialog::OpenTables(const std::vector<CString>& names, int) {
   commandPoster_.SetTarget(this);
   tree_.SetCommandTarget(&commandPoster_);
   const HTREEITEM root = tree_.GetRootItem();
-  const std::wstring dataSource = ConnectedDataSource();
+  const std::wstring dataSource = nw::plugin::ConnectedDataSource();
   if (root != nullptr && !tree_.GetItemText(root).empty() && !dataSource.empty())
     nw::plugin::RestoreTreeExpansion(tree_.GetItemText(root), dataSource, tree_);
   if (tree_.GetSelectedItem() == nullptr && root != nullptr) {
@@ -481,7 +471,7 @@ void AcadFTEDialog::PromptSaveChanges() {
   if (CFeaturePreviewDlg* preview = GlobalFeaturePreviewDlg()) preview->SendMessage(WM_CLOSE);
   const CString tableName(GlobalCommands.state.currentFeatureTableName);
   if (tableName.IsEmpty()) return;
-  const std::wstring dataSource = ConnectedDataSource();
+  const std::wstring dataSource = nw::plugin::ConnectedDataSource();
   if (!dataSource.empty() && tree_.GetSafeHwnd() != nullptr)
     nw::plugin::SaveTreeExpansion(tableName.GetString(), dataSource, tree_);
   if (modified_ && GlobalCommands.state.sessionReadOnly == 0 && !IsReadOnly()) AskToSave(tableName, false, nullptr);
@@ -494,7 +484,7 @@ void AcadFTEDialog::ClosePath() {
   CString tableName = TableNameOfCurrentFeature();
   if (tableName.IsEmpty() && model_.GetTableAt(0) != nullptr) tableName = model_.GetTableAt(0)->GetName();
   if (!tableName.IsEmpty()) {
-    const std::wstring dataSource = ConnectedDataSource();
+    const std::wstring dataSource = nw::plugin::ConnectedDataSource();
     if (!dataSource.empty()) nw::plugin::SaveTreeExpansion(tableName.GetString(), dataSource, tree_);
     if (modified_ && !IsReadOnly() && !AskToSave(tableName, true, MainWindow())) return;
   }

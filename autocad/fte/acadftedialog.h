@@ -218,6 +218,9 @@ class AcadFTEDialog : public CDialog,
   };
   // Asks for dictionary files (refused with unsaved changes) and imports them.
   void OnImportDictionary();
+  // Asks whether the features of the file `path` whose names the table already holds (`held`)
+  // are imported again as further features; true for Yes.
+  bool ImportHeldFeaturesAgain(const CString& path, const std::vector<CString>& held);
   // Asks whether the file's features of names the table already holds are imported again; on
   // No leaves them out of `rows` (groups are always imported).
   void LeaveOutExistingFeatures(const FeatureTable& table, const CString& path, std::vector<FeatureTableRow>& rows);
@@ -251,7 +254,8 @@ class AcadFTEDialog : public CDialog,
   int ImportToolPalette(const CString& path);
   // Sectioned CSV: the export previews the table, writes the file and opens a copy of the
   // workbook template beside it in Excel; the import previews and checks a file and adds it
-  // under the selected group; the view only previews the layers, linetypes and styles.
+  // under the selected group (features of names the table holds only when the user says so);
+  // the view only previews the layers, linetypes and styles.
   void OnExportToCsv();
   void OnImportSpreadsheet();
   void OnViewLayersStyles();

@@ -242,6 +242,16 @@ class RowReader {
     failed_ = true;
   }
   void failSilently() { failed_ = true; }
+  // Whether `text` fits the field whole; else the row fails, naming `what` and the field's limit:
+  // a cut text would stand in the feature as if it were the file's.
+  template <std::size_t N>
+  bool fits(const wchar_t (&)[N], const CString& text, const CString& what) {
+    if (text.GetLength() < static_cast<int>(N)) return true;
+    CString message;
+    message.Format(L"%s longer than %d characters.", what.GetString(), static_cast<int>(N) - 1);
+    fail(message.GetString());
+    return false;
+  }
 
   // The value part (nothing when empty) of a value[range] cell; the range goes to its text and
   // flag while the row has not failed. Returns false when there is no value to take.
@@ -257,7 +267,9 @@ class RowReader {
     value = DecodeTextCell(value.Trim());
     range.Trim();
     if (!range.IsEmpty() && !failed_) {
-      SetText(rangeField, translateRange ? translateRange(ms_, range) : range);
+      const CString stored = translateRange ? translateRange(ms_, range) : range;
+      if (!fits(rangeField, stored, CString(column) + L" range")) return false;
+      SetText(rangeField, stored);
       s_.Check(rangeSlot) = 1;
     }
     return !value.IsEmpty();
@@ -274,7 +286,7 @@ class RowReader {
     SetText(field, L"");
     s_.Check(slot) = 0;
     const CString value = DecodeTextCell(cell(column));
-    if (value.IsEmpty()) return;
+    if (value.IsEmpty() || !fits(field, value, column)) return;
     SetText(field, value);
     s_.Check(slot) = 1;
   }
@@ -357,7 +369,8 @@ void readSymbologyCells(RowReader& r) {
 
   SetText(rec.cLevelNameA, L"");
   s.Check(bCheckLevel) = 0;
-  if (r.valueAndRange(L"Layer", bRangeLevel, s.cLevelRangeA, value) && !r.failed()) {
+  if (r.valueAndRange(L"Layer", bRangeLevel, s.cLevelRangeA, value) && !r.failed() &&
+      r.fits(rec.cLevelNameA, value, L"Layer")) {
     SetText(rec.cLevelNameA, value);
     s.Check(bCheckLevel) = 1;
   }
@@ -372,8 +385,11 @@ void readSymbologyCells(RowReader& r) {
   SetText(rec.cLineStyleNameA, L"");
   s.Check(bCheckStyle) = 0;
   if (r.valueAndRange(L"Line Style", bRangeStyle, s.cStyleRangeA, value, &lineStyleListToLinetypes) && !r.failed()) {
-    SetText(rec.cLineStyleNameA, r.microStation() ? GlobalCommands.LineStyleToLinetype(value) : value);
-    s.Check(bCheckStyle) = 1;
+    const CString linetype = r.microStation() ? GlobalCommands.LineStyleToLinetype(value) : value;
+    if (r.fits(rec.cLineStyleNameA, linetype, L"Line Style")) {
+      SetText(rec.cLineStyleNameA, linetype);
+      s.Check(bCheckStyle) = 1;
+    }
   }
 
   rec.iWeight = 0;
@@ -387,13 +403,15 @@ void readSymbologyCells(RowReader& r) {
 
   SetText(e.text.cTextStyleNameA, L"");
   s.Check(bCheckTextStyle) = 0;
-  if (r.valueAndRange(L"Text Style", bRangeTextStyle, s.cTextStyleRangeA, value) && !r.failed()) {
+  if (r.valueAndRange(L"Text Style", bRangeTextStyle, s.cTextStyleRangeA, value) && !r.failed() &&
+      r.fits(e.text.cTextStyleNameA, value, L"Text Style")) {
     SetText(e.text.cTextStyleNameA, value);
     s.Check(bCheckTextStyle) = 1;
   }
   SetText(e.text.cFontNameA, L"");
   s.Check(bCheckFont) = 0;
-  if (r.valueAndRange(L"Text Font", bRangeFont, s.cFontRangeA, value) && !r.failed()) {
+  if (r.valueAndRange(L"Text Font", bRangeFont, s.cFontRangeA, value) && !r.failed() &&
+      r.fits(e.text.cFontNameA, value, L"Text Font")) {
     SetText(e.text.cFontNameA, value);
     s.Check(bCheckFont) = 1;
   }
@@ -405,7 +423,8 @@ void readSymbologyCells(RowReader& r) {
 
   SetText(e.dim.cDimStyleNameA, L"");
   s.Check(bCheckDimStyle) = 0;
-  if (r.valueAndRange(L"Dimension Style", bRangeDimStyle, s.cDimStyleRangeA, value)) {
+  if (r.valueAndRange(L"Dimension Style", bRangeDimStyle, s.cDimStyleRangeA, value) &&
+      r.fits(e.dim.cDimStyleNameA, value, L"Dimension Style")) {
     SetText(e.dim.cDimStyleNameA, value);
     s.Check(bCheckDimStyle) = 1;
   }
@@ -504,9 +523,10 @@ bool ReadFeatureInterchangeRow(const InterchangeTable& table, int row, bool micr
   readName(reader, feature);
   feature.Description = DecodeTextCell(reader.cell(L"Description"));
   const CString commands = DecodeTextCell(reader.cell(L"Draft Commnad"));
-  SetText(feature.Symbology.cDraftCommandA, microStation && !commands.IsEmpty()
-                                                ? GlobalCommands.MapKeyinToCommand(commands)
-                                                : commands);
+  const CString draft = microStation && !commands.IsEmpty() ? GlobalCommands.MapKeyinToCommand(commands) : commands;
+  SetText(feature.Symbology.cDraftCommandA, reader.fits(feature.Symbology.cDraftCommandA, draft, L"Draft command")
+                                                ? draft
+                                                : CString());
   readSymbologyCells(reader);
   return !reader.failed();
 }

@@ -11,7 +11,9 @@
 //
 // ReadFeatureInterchangeRow reads the cells other than Type, Id and Parent Id into a new
 // feature: each field and its check flag (and range) is cleared, then set from a non-empty
-// cell; a cell that cannot be read adds its column's message and fails the row.
+// cell; a cell that cannot be read adds its column's message and fails the row, and so does a
+// text (a name, a range, the drafting commands) longer than the feature's field for it holds
+// ("<column> longer than <n> characters."), which is never stored cut.
 #pragma once
 
 #include <vector>

@@ -68,7 +68,8 @@ class FeatureTableInterchange {
   bool ImportTextStyles(const CString& tableName, bool validateOnly);
   bool ImportDimensionStyles(const CString& tableName, bool validateOnly);
   bool ImportMLeaderStyles(const CString& tableName, bool validateOnly);
-  // Adds every good [Features] row as a new feature under parentId, with new Ids of `target`.
+  // Adds every good [Features] row as a new feature under parentId, with new Ids of `target`
+  // (a check notes the held feature names; the import leaves them out when told to).
   bool ImportFeatures(FeatureTable& target, int parentId, bool microStation, bool validateOnly);
 
   CString errorText;
@@ -82,6 +83,10 @@ class FeatureTableInterchange {
   FeatureTable* importTarget = nullptr;  // not owned
   int importParentId = 0;
   CString importReport;
+  // The names of the features (not groups) of the text that the target held at the last check;
+  // with leaveOutHeldFeatures the import adds none of them.
+  std::vector<CString> heldFeatureNames;
+  bool leaveOutHeldFeatures = false;
 
  private:
   // A step's start: the error text holds the lines the section lost while parsing.

@@ -84,6 +84,9 @@ void AcadFTEDialog::OnImportSpreadsheet() {
   CDbExpImpPlusPreviewDlg dialog(CDbExpImpPlusPreviewDlg::kImport, this);
   dialog.interchange = &interchange;
   if (dialog.DoModal() != IDOK) return;
+  // The check noted the features the table holds already: they are not added again unasked.
+  if (!interchange.heldFeatureNames.empty())
+    interchange.leaveOutHeldFeatures = !ImportHeldFeaturesAgain(dialog.path, interchange.heldFeatureNames);
   const bool imported = interchange.Import(table->GetName(), *table, parentId, interchange.parsedMicroStation, false);
   model_.Rebuild();
   ReloadTree();

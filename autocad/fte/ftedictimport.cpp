@@ -243,15 +243,18 @@ AcadFTEDialog::DictionaryImportResult AcadFTEDialog::ImportDictionaryFiles(const
   return result;
 }
 
-void AcadFTEDialog::LeaveOutExistingFeatures(const FeatureTable& table, const CString& path,
-                                             std::vector<FeatureTableRow>& rows) {
-  const std::vector<CString> existing = ExistingFeatureNames(table, rows);
-  if (existing.empty()) return;
+bool AcadFTEDialog::ImportHeldFeaturesAgain(const CString& path, const std::vector<CString>& held) {
   CString question;
   question.Format(L"The feature table already holds %d feature(s) of the file '%s':%sImport them again as further "
                   L"features?\r\n(No imports the others only.)",
-                  static_cast<int>(existing.size()), path.GetString(), PathLines(existing).GetString());
-  if (MessageBoxW(GetSafeHwnd(), question.GetString(), kTitle, MB_YESNO) == IDYES) return;
+                  static_cast<int>(held.size()), path.GetString(), PathLines(held).GetString());
+  return MessageBoxW(GetSafeHwnd(), question.GetString(), kTitle, MB_YESNO) == IDYES;
+}
+
+void AcadFTEDialog::LeaveOutExistingFeatures(const FeatureTable& table, const CString& path,
+                                             std::vector<FeatureTableRow>& rows) {
+  const std::vector<CString> existing = ExistingFeatureNames(table, rows);
+  if (existing.empty() || ImportHeldFeaturesAgain(path, existing)) return;
   std::erase_if(rows, [&table](const FeatureTableRow& row) {
     return (RowNumber(row, L"Flags").value_or(0) & FEATUREFLAG_TYPE_FOLDER) == 0 &&
            table.FindFeatureByName(GetRowValueByColumnName(row, L"Feature")) != nullptr;

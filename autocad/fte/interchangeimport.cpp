@@ -1,4 +1,5 @@
 // The import of a parsed interchange text into a feature table and its style stores.
+#include <algorithm>
 #include <memory>
 
 #include "autocad/common/commands.h"
@@ -180,6 +181,7 @@ bool FeatureTableInterchange::ImportFeatures(FeatureTable& target, int parentId,
   const bool ids = features.GetColumnIndex(L"Id") >= 0 && features.GetColumnIndex(L"Parent Id") >= 0;
   std::vector<int> groups = {parentId};
   int shift = 0;
+  if (validateOnly) heldFeatureNames.clear();
   for (int row = 0; row < static_cast<int>(features.rows.size()); ++row) {
     auto feature = std::make_unique<Feature>();
     CString messages;
@@ -230,7 +232,13 @@ bool FeatureTableInterchange::ImportFeatures(FeatureTable& target, int parentId,
       addRowError(L"Error importing feature %d.", row, feature->Name, messages);
       continue;
     }
+    const bool named = !folder && !feature->Name.IsEmpty();
+    if (named && validateOnly && target.FindFeatureByName(feature->Name) != nullptr)
+      heldFeatureNames.push_back(feature->Name);
     if (validateOnly) continue;
+    if (named && leaveOutHeldFeatures &&
+        std::find(heldFeatureNames.begin(), heldFeatureNames.end(), feature->Name) != heldFeatureNames.end())
+      continue;
     FeatureSymbology& symbology = feature->Symbology;
     const bool command = isCommandType(elementType);
     if (command) {

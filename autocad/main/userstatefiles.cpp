@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "kelnorlib/qzdbwin.h"
 #include "platform/ui/treectrl.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
@@ -104,6 +105,12 @@ bool GetUserSettingsFolder(std::wstring& folder, const std::wstring& callerPath)
   }
   folder += L"/";
   return true;
+}
+
+std::wstring ConnectedDataSource() {
+  wchar_t given[256] = L"";
+  // 1 while a database is attached.
+  return qzDBWin_getActiveDatabaseW(given, nullptr) == 1 ? std::wstring(given) : std::wstring();
 }
 
 int SaveTreeExpansion(const std::wstring& treeName, const std::wstring& callerPath, const CTreeCtrl& tree) {

@@ -1,5 +1,6 @@
 // Per-user state files (".set") that dialogs keep per user and per database: which items of a
-// tree were open and selected, and which names a list held.
+// tree were open and selected, and which names a list held. The trees' windows keep theirs under
+// the connected data source (ConnectedDataSource).
 //
 // The folder is <application data>/Kelnor Software/Normwright Client/AutoCAD/Settings/<title>/,
 // <title> being the caller's path after its last "\" or "/", cut at its first "." (a path
@@ -20,6 +21,10 @@ namespace nw::plugin {
 // False when a level cannot be made; `folder` then holds what was built (without the final
 // separator), else the folder ending with "/".
 bool GetUserSettingsFolder(std::wstring& folder, const std::wstring& callerPath);
+
+// The data source the tree files are kept under: the connect text the standards database was
+// attached with; empty while none is attached.
+std::wstring ConnectedDataSource();
 
 int SaveTreeExpansion(const std::wstring& treeName, const std::wstring& callerPath, const CTreeCtrl& tree);
 // Every item whose text equals a line (case counting) is made visible; the item equal to the

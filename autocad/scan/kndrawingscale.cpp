@@ -4,7 +4,7 @@
 
 #include "autocad/scan/namedobjects.h"
 #include "autocad/scan/pluginclass.h"
-#include "qvslib/src/base/leadingnumber.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -118,13 +118,18 @@ void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& sca
                                     [&](KnDrawingScale& object) { object.setAllowedScales(scales); });
 }
 
-void SetSavedAllowedScalesFromText(const CString& text) {
+bool SetSavedAllowedScalesFromText(const CString& text) {
   std::vector<double> scales;
   int start = 0;
-  for (CString item = text.Tokenize(L", ", start); start >= 0; item = text.Tokenize(L", ", start))
-    scales.push_back(LeadingNumber(item));
+  for (CString item = text.Tokenize(L", ", start); start >= 0; item = text.Tokenize(L", ", start)) {
+    double scale = 0;
+    // An item that is no positive number would stand in the drawing as a scale of 0 or less.
+    if (!ParseDouble(item, &scale) || !(scale > 0)) return false;
+    scales.push_back(scale);
+  }
   ChangeNamedObject<KnDrawingScale>(nullptr, kEntryKey, MakeWithCurrent(0.0),
                                     [&](KnDrawingScale& object) { object.setAllowedScales(scales); });
+  return true;
 }
 
 int RemoveSavedDrawingScale() {

@@ -58,9 +58,9 @@ int FormatSavedScaleList(CString& text);
 void SetSavedDrawingScale(AcDbDatabase* drawing, double scale);
 // Replaces the stored allowed scales; a missing object is made first with current scale 1.0.
 void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& scales);
-// Stores the numbers of `text` (cut at "," and blanks, no empty items; an item that is not a
-// number gives 0.0) as the working drawing's allowed scales; a missing object is made first
-// with current scale 0.0.
-void SetSavedAllowedScalesFromText(const CString& text);
+// Stores the numbers of `text` (cut at "," and blanks, no empty items) as the working drawing's
+// allowed scales; a missing object is made first with current scale 0.0. False, storing
+// nothing, when an item is not a positive number.
+bool SetSavedAllowedScalesFromText(const CString& text);
 // Removes the working drawing's scale object. Returns 1.
 int RemoveSavedDrawingScale();

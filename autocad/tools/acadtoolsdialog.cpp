@@ -14,7 +14,6 @@
 #include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/toolsservices.h"
-#include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/acui.h"
@@ -67,14 +66,6 @@ std::unique_ptr<CDialog> TypicalWindow() {
 NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, kTitle, MB_OK); }
-
-// The name of the active data source while the database reports a connection; empty otherwise.
-std::wstring ActiveDataSource() {
-  wchar_t given[256] = {};
-  wchar_t completed[1024] = {};
-  if (qzDBWin_isConnected() == 0 || qzDBWin_getActiveDatabaseW(given, completed) != 0) return {};
-  return given;
-}
 
 RECT ControlRect(const CWnd& dialog, int id) {
   RECT rect{};
@@ -203,7 +194,7 @@ BOOL AcadToolsDialog::OnInitDialog() {
 
   CopyMenuTree();
   const HTREEITEM root = tree_.GetRootItem();
-  const std::wstring dataSource = ActiveDataSource();
+  const std::wstring dataSource = nw::plugin::ConnectedDataSource();
   if (root != nullptr && !tree_.GetItemText(root).empty() && !dataSource.empty())
     nw::plugin::RestoreTreeExpansion(tree_.GetItemText(root), dataSource, tree_);
   if (FindTopLevelWindowByTitle(kDisplayOptionsTitle) == nullptr) {
@@ -500,7 +491,7 @@ void AcadToolsDialog::OnCancel() {
 
 void AcadToolsDialog::OnDestroy() {
   const HTREEITEM root = tree_.GetRootItem();
-  const std::wstring dataSource = ActiveDataSource();
+  const std::wstring dataSource = nw::plugin::ConnectedDataSource();
   if (root != nullptr && !dataSource.empty())
     nw::plugin::SaveTreeExpansion(tree_.GetItemText(root), dataSource, tree_);
   if (!picking_) {

@@ -1,7 +1,7 @@
 // The Conform window as the administrator drives it from the default set-up: its menu bar's
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
-// made.
+// made; suggested features reach the standard only by their export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -196,6 +196,32 @@ TEST(ConformE2E, AWindowLeftOpenOverShownHiddenLayersClosesAfterItsDrawing) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Layer: HIDDEN"), std::string::npos) << "the OFF layer's line is conformed\n" << run.out;
   EXPECT_EQ(run.out.find("ACCESS_VIOLATION"), std::string::npos) << run.out;
+}
+
+// A feature suggested for an unmatched group reaches the standards database only by the export
+// offered at the window's end: declined, the database is as a conform without a suggestion left
+// it (no suggestion table is made); accepted, the table holds the suggestion.
+TEST(ConformE2E, ASuggestionReachesTheStandardOnlyWhenItsExportIsAccepted) {
+  for (const bool exported : {false, true}) {
+    SCOPED_TRACE(exported ? "accepted" : "declined");
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup.corpusCopy("colors.dxf");
+    // The first conform makes the standard's missing style tables.
+    const auto plain = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                  setup.loginAnswers() + "window 4012\nclick 3\nclose\n");
+    ASSERT_EQ(plain.exitCode, 0) << plain.out << plain.err;
+    const std::string before = setup.standardsSql(".dump");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nclick 11\nwindow 4920\n"
+                                    "set 4922 \"Red lines\"\nclick IDOK\nwindow 4012\nclose\n" +
+                                    (exported ? "msgbox yes \"export suggested features\"\nwindow 4090\nclick IDOK\n"
+                                              : "msgbox no \"export suggested features\"\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    if (exported)
+      EXPECT_EQ(setup.standardsSql("SELECT Feature FROM Table_Suggested_Features WHERE Type IS NOT NULL;"), "Red lines\n");
+    else
+      EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 }  // namespace
 

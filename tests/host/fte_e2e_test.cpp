@@ -112,9 +112,22 @@ const std::string kTextsOnZero =
     "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','','active level 0;active color ByLevel;"
     "wordprocessor place text icon','','','','');";
 
+// The editor's steps that save the table and close the editor.
+const std::string kSaveAndClose = "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+
 std::string editorAnswers(const nwtest::DefaultSetup& setup, const std::string& steps) {
-  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps +
-         "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n";
+  return setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps + kSaveAndClose;
+}
+
+// Makes the feature table `name` beside Demo, with its columns and history and only its root
+// (which carries the table's own name).
+void addTableBesideDemo(const nwtest::DefaultSetup& setup, const std::string& name) {
+  std::string schema = setup.standardsSql(".schema");
+  for (std::size_t at = schema.find("_Demo"); at != std::string::npos; at = schema.find("_Demo", at + name.size()))
+    schema.replace(at, 5, "_" + name);
+  setup.standardsSql(schema + "INSERT INTO Table_" + name + " SELECT '" + name + "',Description,Flags,Type,Id,ParentId,"
+                     "Match_Types,Special_Flags,ElmType_Info,Extra_Info,UserKeyin1,UserKeyin2,UserKeyin3,UserKeyin4,"
+                     "Icon_Name FROM Table_Demo WHERE Id = 0;INSERT INTO iTable_" + name + " SELECT * FROM iTable_Demo;");
 }
 
 // A colour changed on one feature and another feature deleted: the save writes those two rows
@@ -255,9 +268,9 @@ TEST(FeatureTableEditorE2E, TypedHatchNumbersAreStoredWithEveryDigitTheyHold) {
 }
 
 // The sectioned CSV export of a hatch feature whose scale and spacing hold more than two decimals,
-// imported back into the table and saved: the imported feature has the same scale and spacing,
-// not the export's two decimals (a scale of 0.0001234 written " 0.00" came back as a hatch of
-// scale 0, which no hatch command takes).
+// imported back into the table (Yes to importing its features again) and saved: the imported
+// feature has the same scale and spacing, not the export's two decimals (a scale of 0.0001234
+// written " 0.00" came back as a hatch of scale 0, which no hatch command takes).
 TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbers) {
   const nwtest::DefaultSetup setup;
   const std::string keyins = "active level HATCH;active color 8;active style ByLevel;active weight ByLevel;linestyle "
@@ -270,7 +283,8 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbe
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
       editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file +
                                "\"\nclick 4441\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40003\nwindow 4334\n"
-                               "click 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n"));
+                               "click 4442\nfile \"" + file + "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                               "window 4020\n"));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   std::istringstream rows(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Concrete' ORDER BY Id;"));
   std::vector<std::string> concrete;
@@ -279,6 +293,169 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsEveryDigitOfTheHatchNumbe
   EXPECT_EQ(concrete[0], keyins);
   for (const char* number : {"hatch_angle 22.5", "hatch_scale 0.0001234;", "hatch_spacing 2.123456789;"})
     EXPECT_NE(concrete[1].find(number), std::string::npos) << number << " in " << concrete[1];
+}
+
+// The editor's steps (window 4020, a feature of the table selected) that export its table as a
+// sectioned CSV file.
+std::string csvExport(const std::string& file) {
+  return "command 40032\nwindow 4334\nclick 4442\nfile \"" + file + "\"\nclick 4441\nwindow 4020\n";
+}
+
+// The editor's steps that choose the sectioned CSV file to import under the selected group; the
+// check runs on the choice and "Import Data" (4441) is the caller's step.
+std::string csvImportChoice(const std::string& file) {
+  return "command 40003\nwindow 4334\nclick 4442\nfile \"" + file + "\"\n";
+}
+
+// The Feature column of a table's rows, in Id order, one a line.
+std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& table, const std::string& where = "1") {
+  return setup.standardsSql("SELECT Feature FROM Table_" + table + " WHERE " + where + " ORDER BY Id;");
+}
+
+// A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
+// a layer range (255 characters), a layer name (255) or a line style name (63). The check names
+// the feature and says why, so the file is not imported (as for any row the check refuses)
+// rather than imported with the text cut to fit.
+TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
+  std::string range;  // the 60 layers L1001 to L1060 (359 characters)
+  for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
+  struct Cell {
+    std::string stored, typed;  // Walls' cell as exported, and as the file gives it
+    std::string refused;        // the check's message
+  };
+  const std::vector<Cell> cells = {
+      {"WALLS", "WALLS[" + range + "]", "Layer range longer than 255 characters."},
+      {"WALLS", std::string(300, 'W'), "Layer longer than 255 characters."},
+      {"DASHED", "DASHED" + std::string(64, 'D'), "Line Style longer than 63 characters."}};
+  for (const Cell& cell : cells) {
+    SCOPED_TRACE(cell.refused);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/demo.csv").string();
+    const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                     setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\n"
+                                         "window 4020\nselect 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "close\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    const std::size_t walls = text.find("\nWalls,");
+    ASSERT_NE(walls, std::string::npos) << text;
+    const std::size_t at = text.find("," + cell.stored + ",", walls);
+    ASSERT_LT(at, text.find('\n', walls + 1)) << text;
+    nwtest::writeText(file, text.replace(at + 1, cell.stored.size(), cell.typed));
+
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\n"
+            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"(Walls) : " + cell.refused + "\"\nshow\n"
+            "click IDCANCEL\nwindow 4020\nclose\n");
+    ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos)
+        << imported.out;
+    EXPECT_NE(imported.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << imported.out;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
+// The sectioned CSV import of the table's own export: the user is asked about the features the
+// table holds already; No imports none of them again (the file's groups are imported, as the
+// dictionary import does: here the group of the exported table's root).
+TEST(FeatureTableEditorE2E, ImportingACsvOfFeaturesTheTableHoldsAsksAndNoLeavesThemOut) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const std::string before = featureNames(setup, "Demo", "Flags & 8 = 0");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file) + "select 4052 \"Demo\"\n" +
+                               csvImportChoice(file) + "click 4441\nmsgbox no \"already holds 7 feature(s)\"\n"
+                               "window 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 0"), before);
+  EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 8"), "Demo\nDemo\n");
+}
+
+// The editor and the feature tools' dialog open with their tree as it was closed: the feature
+// selected at the close is the selected one when the window opens again.
+TEST(FeatureTableEditorE2E, TheTreeWindowsOpenWithTheFeatureSelectedAtTheirClose) {
+  struct TreeWindow {
+    std::string name;
+    std::vector<std::string> commands;
+    bool onDrawing;    // opened over a copy of colors.dxf
+    std::string open;  // the steps after the login that show the window
+    std::string tree;  // the tree's control id
+  };
+  const std::vector<TreeWindow> windows = {
+      {"editor", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, false, "window 4003\nclick IDOK\nwindow 4020\n", "4052"},
+      {"tools", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSTOOLSFEATUREIDENTIFY"}, true,
+       "window 4003\nclick IDOK\nwindow 4012\nclose\nwindow 4017\n", "4146"}};
+  for (const TreeWindow& window : windows) {
+    SCOPED_TRACE(window.name);
+    const nwtest::DefaultSetup setup;
+    std::vector<std::string> commands = window.commands;
+    if (window.onDrawing) commands.push_back(setup.corpusCopy("colors.dxf").string());
+    const std::string open = setup.loginAnswers("admin") + window.open;
+    const auto closed = setup.host(commands, open + "select " + window.tree + " \"Demo\" \"Valves\"\nclose\n");
+    ASSERT_EQ(closed.exitCode, 0) << closed.out << closed.err;
+    const auto opened = setup.host(commands, open + "show\nclose\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.out << opened.err;
+    const std::size_t tree = opened.out.find("  " + window.tree + " SysTreeView32 ");
+    ASSERT_NE(tree, std::string::npos) << opened.out;
+    const std::string line = opened.out.substr(tree, opened.out.find('\n', tree) - tree);
+    EXPECT_NE(line.find("selected \"Valves\""), std::string::npos) << line;
+  }
+}
+
+// Edits closed without saving leave the standard as it was; a rename and a pasted copy saved
+// change the renamed row (its name, and the flag of a name made from the symbology) and add the
+// copy after the feature it is pasted at, the rows after it one Id on; a multi edit of two
+// features' colour changes those two rows. No other row is touched.
+TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirRows) {
+  const std::string row = "INSERT INTO Table_Demo VALUES(";
+  const std::string concrete = "'',2,71,%,0,'71',258,'','','active level HATCH;active color 8;active style ByLevel;"
+                               "active weight ByLevel;linestyle scale 1;hatch_pattern ANSI31;hatch_angle 45;hatch_scale "
+                               "2;hatch_draftby 1;place hatch','','','','');";
+  const std::string valves = "'',2,2,%,0,'2',258,'','','active level SYMBOLS;active color 2;active style ByLevel;active "
+                             "weight ByLevel;linestyle scale 1;active cell VALVE;attach library DemoBlocks;active pattern "
+                             "scale 2;active angle 90;attribute dialog 0;place cell icon','','','','');";
+  const std::string boundaries = ",4,4,0,'4',258,'','','active level BOUNDARY;active color 3;active style HIDDEN;active "
+                                 "weight 35;linestyle scale 2;place smartline','','','','');";
+  const auto at = [](std::string values, int id) { return values.replace(values.find('%'), 1, std::to_string(id)); };
+  const auto notes = [&row](const std::string& colour) {
+    return row + "'Notes','',2,17,5,0,'7,17',258,'','','active level NOTES;active color " + colour +
+           ";active style ByLevel;active weight ByLevel;linestyle scale 1;textstyle active NOTES;active txheight "
+           "2.5;wordprocessor place text icon','','','','');";
+  };
+  struct Case {
+    std::string name, steps;
+    std::vector<std::string> change;  // empty: the dump stays as it was, without a history row
+  };
+  const std::vector<Case> cases = {
+      {"closed unsaved", "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nclose\nmsgbox no \"Save changes\"\n", {}},
+      {"renamed and pasted",
+       "select 4052 \"Demo\" \"Boundaries\"\nset 4056 \"Borders\"\nselect 4052 \"Demo\" \"Walls\"\ncommand 57634\n"
+       "select 4052 \"Demo\" \"Notes\"\ncommand 40029\n" + kSaveAndClose,
+       {"-" + row + "'Boundaries',''," + "2" + boundaries, "-" + row + "'Concrete'," + at(concrete, 6),
+        "-" + row + "'Valves'," + at(valves, 7), "+" + row + "'Borders',''," + "0" + boundaries,
+        "+" + row + "'Concrete'," + at(concrete, 7), "+" + row + "'Valves'," + at(valves, 8),
+        "+INSERT INTO Table_Demo VALUES('Walls','',2,3,6,0,'3',258,'','','active level WALLS;active color 1;active "
+        "style DASHED;active weight 50;place line','','','','');"}},
+      {"multi edited",
+       "click 4052 \"Demo\" \"Walls\"\nclick 4052 \"Demo\" \"Notes\" +ctrl\ncommand 40059\nwindow 215\n"
+       "click 4190 1 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\nwindow 4336\nselect 4495 \"3\"\nclick IDOK\n"
+       "window 215\nclick IDOK\nwindow 4020\n" + kSaveAndClose,
+       {"-" + notes("5"), "-" + walls("1"), "+" + notes("3"), "+" + walls("3")}}};
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    const nwtest::DefaultSetup setup;
+    const std::vector<std::string> before = dumpLines(setup);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + edit.steps);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    if (edit.change.empty()) EXPECT_EQ(joined(dumpLines(setup)), joined(before));
+    else EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(edit.change));
+  }
 }
 
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
@@ -413,13 +590,7 @@ std::vector<std::string> tableRows(const std::vector<std::string>& dump, const s
 // the import numbers the features on from the root, as the Demo table does.
 TEST(FeatureTableEditorE2E, ARoundTripThroughADictionaryFileGivesBackTheSameRows) {
   const nwtest::DefaultSetup setup;
-  std::string schema = setup.standardsSql(".schema");
-  for (std::size_t at = schema.find("_Demo"); at != std::string::npos; at = schema.find("_Demo", at))
-    schema.replace(at, 5, "_Copy");
-  setup.standardsSql(schema + "INSERT INTO Table_Copy SELECT 'Copy',Description,Flags,Type,Id,ParentId,Match_Types,"
-                     "Special_Flags,ElmType_Info,Extra_Info,UserKeyin1,UserKeyin2,UserKeyin3,UserKeyin4,Icon_Name "
-                     "FROM Table_Demo WHERE Id = 0;"
-                     "INSERT INTO iTable_Copy SELECT * FROM iTable_Demo;");
+  addTableBesideDemo(setup, "Copy");
   std::filesystem::create_directories(setup / "out");
   const std::string file = (setup / "out/Demo.dict").string();
   const auto exported = setup.host(
@@ -703,7 +874,8 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
   const std::string before = setup.standardsSql(".dump");
   const auto imported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                    open + "command 40003\nwindow 4334\nclick 4442\nfile \"" + edited.string() +
-                                       "\"\nclick 4441\nmsgbox ok \"The database refused the TextStyles of the text; the "
+                                       "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                                       "msgbox ok \"The database refused the TextStyles of the text; the "
                                        "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
                                        "msgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
@@ -876,10 +1048,11 @@ std::vector<std::pair<std::string, std::variant<double, std::string>>> keyinValu
   return values;
 }
 
-// The demo table exported to an interchange file and imported back into itself: each feature's
-// copy has the feature's key-ins and values, the drafting command of the polyline feature
-// (element type 4, a line string, which is no command feature) and numbers the file's fixed
-// decimals would round (a hatch scale of 0.125, a text height of 0.09375) included.
+// The demo table exported to an interchange file and imported back into itself (Yes to importing
+// the features it holds again): each feature's copy has the feature's key-ins and values, the
+// drafting command of the polyline feature (element type 4, a line string, which is no command
+// feature) and numbers the file's fixed decimals would round (a hatch scale of 0.125, a text
+// height of 0.09375) included.
 TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyinsAgain) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(replace(UserKeyin1, 'hatch_scale 2;', 'hatch_scale "
@@ -890,7 +1063,8 @@ TEST(FeatureTableEditorE2E, AnExportedTableImportedBackGivesEachFeatureItsKeyins
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                  open + "command 40032\nwindow 4334\nclick 4442\nfile \"" + exported.string() +
                                      "\"\nclick 4441\nwindow 4020\ncommand 40003\nwindow 4334\nclick 4442\nfile \"" +
-                                     exported.string() + "\"\nclick 4441\nwindow 4020\ncommand 40022\nwindow 4090\n"
+                                     exported.string() + "\"\nclick 4441\nmsgbox yes \"already holds 7 feature(s)\"\n"
+                                     "window 4020\ncommand 40022\nwindow 4090\n"
                                      "click IDOK\nwindow 4020\nclose\n");
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   std::istringstream pairs(setup.standardsSql(

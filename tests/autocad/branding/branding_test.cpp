@@ -11,6 +11,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/edsysvar.h"
+#include "platform/win/codepage.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -118,17 +119,22 @@ TEST_F(Branding, SavedScaleOperations) {
   EXPECT_EQ(state.CurrentScale(), 4.0);
   EXPECT_EQ(state.multipleScales, 0);
 
-  // An object made for allowed scales only holds current scale 0.0.
-  SetSavedAllowedScalesFromText(L"10,abc,  20");
+  // A list with an item that is no positive number stores nothing; an object made for allowed
+  // scales only holds current scale 0.0.
+  for (const wchar_t* refused : {L"10,abc,  20", L"10,0", L"-5"}) {
+    EXPECT_FALSE(SetSavedAllowedScalesFromText(refused)) << nw::toUtf8(refused);
+    EXPECT_FALSE(HasSavedDrawingScale(drawing_)) << nw::toUtf8(refused);
+  }
+  EXPECT_TRUE(SetSavedAllowedScalesFromText(L"10,  20"));
   EXPECT_TRUE(HasSavedDrawingScale(drawing_));
   EXPECT_EQ(GetSavedDrawingScale(drawing_), 0.0);
   std::vector<double> allowed;
   ReadSavedAllowedScales(drawing_, allowed);
-  EXPECT_EQ(allowed, (std::vector<double>{10.0, 0.0, 20.0}));
+  EXPECT_EQ(allowed, (std::vector<double>{10.0, 20.0}));
   EXPECT_FALSE(RefreshDrawingScaleState());
   EXPECT_EQ(state.CurrentScale(), 4.0);
   EXPECT_EQ(state.multipleScales, 1);
-  EXPECT_EQ(state.allowedScalesText, CString(L"10.000,0.000,20.000"));
+  EXPECT_EQ(state.allowedScalesText, CString(L"10.000,20.000"));
 
   SetSavedDrawingScale(drawing_, 75.0);
   EXPECT_TRUE(RefreshDrawingScaleState());

@@ -1,5 +1,5 @@
-// Suggested features on a SQLite standard: suggesting from an unmatched symbology (the table,
-// its history row and the five-level tree; later suggestions add only their row), block
+// Suggested features on a SQLite standard: suggesting from an unmatched symbology (the table
+// and its five-level tree, in memory until exported; later suggestions add only their row), block
 // suggestions taking the drawing as library, the Location rule, and the review: accept into
 // the target tables with a new version, reject, postpone, cancel, and the drop of the emptied
 // suggestion table.
@@ -82,10 +82,6 @@ TEST_F(SuggestedFeatures, FirstSuggestionMakesTheTableAndTheTreeLaterOnesOnlyThe
                             "click IDOK"}),
             5);
   ASSERT_TRUE(suggestions_);
-  EXPECT_TRUE(ftdb::TableExists(L"Table_Suggested_Features"));
-  EXPECT_EQ(Value(L"SELECT COUNT(*) FROM " + ftdb::HistoryTable(L"Suggested_Features") + L" WHERE " +
-                  ftdb::Quoted(L"Action") + L" = ''"),
-            L"1");
   EXPECT_EQ(RowNames(), (std::vector<CString>{L"Suggested_Features", L"dbuser (Ann)", kDrawing, L"Roads.Bridges",
                                               L"Fence line"}));
   const Feature* root = suggestions_->FindById(0);
@@ -103,8 +99,8 @@ TEST_F(SuggestedFeatures, FirstSuggestionMakesTheTableAndTheTreeLaterOnesOnlyThe
   EXPECT_EQ(Suggest(rail, {"window 4920", "set 4922 \"RAIL LINE\"", toBridges, "click IDOK"}), 0);
   EXPECT_EQ(suggestions_->Features().size(), 6u);
 
-  // Nothing reaches the database before the table is exported.
-  EXPECT_EQ(CountSuggestionRows(), 0);
+  // Nothing reaches the database before the table is exported, which makes it.
+  EXPECT_FALSE(ftdb::TableExists(L"Table_Suggested_Features"));
   ASSERT_TRUE(suggestions_->ExportToDatabase(L"Ann", L"0.1", false));
   EXPECT_EQ(CountSuggestionRows(), 2) << "folder rows carry no type";
 }

@@ -86,12 +86,13 @@ TEST_F(CsvExchange, AnExportImportedBackUnderAGroupGivesTheSameFeatures) {
   for (const char* name : {"Bus lane", "Cycle lane", "Kerb"})
     EXPECT_NE(read.out.find(std::string("Features: ") + name), std::string::npos) << read.out;
 
-  // Back in under "Lanes": the dry run is clean, so the import button is enabled.
+  // Back in under "Lanes": the dry run is clean, so the import button is enabled; the features
+  // the table holds are imported again when the user says so.
   const HTREEITEM lanes = Editor().Tree().FindItemByData(Editor().Tree().GetRootItem(), 1);
   ASSERT_NE(lanes, nullptr);
   Editor().Tree().SelectItem(lanes);
-  Command(Dialog::kImportSpreadsheetCommand,
-          {"window 4334", "click 4442", "file \"" + file.string() + "\"", "click 4441"});
+  Command(Dialog::kImportSpreadsheetCommand, {"window 4334", "click 4442", "file \"" + file.string() + "\"",
+                                              "click 4441", "msgbox yes \"already holds 3 feature(s)\""});
   for (const wchar_t* name : {L"Bus lane", L"Cycle lane", L"Kerb"}) EXPECT_EQ(Count(name), 2) << name;
   const Feature* original = Table().FindById(2);
   const Feature* copy = nullptr;

@@ -50,8 +50,9 @@ TEST_F(ToolsDialogTest, IdentifySelectsTheMatchingFeatureAndDraftsOnlyWhenAsked)
     AcDbObjectId picked;
     bool draft;
     const wchar_t* caret;
-  } cases[] = {{"found, no drafting", wall_, false, L"Wall"},
+  } cases[] = {// First: a closed dialog keeps its selection, which the next one opens with.
                {"no match", stray, false, L""},
+               {"found, no drafting", wall_, false, L"Wall"},
                // Last: its drafting leaves key-ins queued on the drawing.
                {"found, drafting closes the dialog", wall_, true, L"Wall"}};
   for (const Case& c : cases) {
