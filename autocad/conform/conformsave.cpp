@@ -3,6 +3,7 @@
 #include "autocad/conform/conformsave.h"
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acdocman.h"
@@ -36,8 +37,12 @@ void AcadConformDialog::OnEndSave(AcDbDatabase* database, bool saved) {
   const PutBackForSave putBack = m_putBackForSave;
   m_putBackForSave = {};
   // Saved under another name, the drawing is conformed under that name from now on (and known
-  // by it when it closes).
-  if (saved) m_drawingPath = AcadGfxGetDatabaseFileName(database);
+  // by it when it closes): its elements are changed, undone and shown in that file.
+  if (saved) {
+    const CString previous = m_drawingPath;
+    m_drawingPath = AcadGfxGetDatabaseFileName(database);
+    for (const auto& [key, set] : m_layoutGroups) set->RenameFile(previous, m_drawingPath);
+  }
   if (putBack.layersShown) SetHiddenLayersVisible(true);
   // Hide again keeps the current group's elements shown, as it did before the save.
   if (putBack.entitiesHidden) OnHide();

@@ -126,6 +126,10 @@ void AcadConformDialog::OnStart() {
   if (GetSafeHwnd() != nullptr)
     if (CWnd* watermark = GetDlgItem(kWatermarkButton)) watermark->EnableWindow(FALSE);
   if (m_entitiesHidden) OnHide();
+  // The layers the last run showed go back OFF and frozen first: this run then finds the user's
+  // own hidden layers again, and a rename below writes them as the user left them.
+  if (m_hiddenLayersShown && !DrawingGoneFlag()) SetHiddenLayersVisible(false);
+  m_hiddenLayersShown = false;
 
   m_startLayout = AcadGfxGetCurrentLayoutName(document->database());
   m_drawingPath = fileName;
