@@ -167,7 +167,8 @@ class AcadConformDialog : public CDialog {
   void HighlightCurrentElement();
   // The "Conform Info" text; empty before any analysis.
   CString FormatConformInfo();
-  // Asks, then exports the suggested features under the next version the user confirms.
+  // Asks, then exports the suggested features under the next version the user confirms; an
+  // export that cannot be written fails the command.
   void ExportSuggestedFeatures();
 
   // Current element, change, delete and undo records.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
@@ -443,4 +444,40 @@ TEST(ConformE2E, ASaveThatCannotBeWrittenLeavesTheDrawingOnDiskAsItWas) {
     EXPECT_TRUE(nwtest::readText(drawing) == before);
     EXPECT_FALSE(std::filesystem::exists(setup / "in/layers.bak"));
   }
+}
+
+// Suggested features the close cannot export (another program takes the standards database's
+// write lock once the suggestion has made its table): the window says why, and the run, which
+// loses them with the window, fails naming the table instead of ending as done.
+TEST(ConformE2E, SuggestedFeaturesTheCloseCannotExportFailTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto dsn = setup / "server/dsn/Standards.dsn";
+  nwtest::writeText(dsn, nwtest::readText(dsn) + "Timeout=200\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  std::thread holder([&setup] {
+    const auto held = setup.python("hold_after_suggestion.py",
+                                   "import sqlite3, sys, time\n"
+                                   "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                   "query = \"SELECT count(*) FROM sqlite_master WHERE name = 'iTable_Suggested_Features'\"\n"
+                                   "for _ in range(3000):\n"
+                                   "    if db.execute(query).fetchone()[0]:\n"
+                                   "        db.execute('BEGIN IMMEDIATE')\n"
+                                   "        time.sleep(4)\n"
+                                   "        sys.exit(0)\n"
+                                   "    time.sleep(0.01)\n"
+                                   "sys.exit('the suggestion made no table')\n",
+                                   {(setup / "server/standards.db").string()});
+    EXPECT_EQ(held.exitCode, 0) << held.out << held.err;
+  });
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                              setup.loginAnswers() +
+                                  "window 4012\nclick 3\nclick 11\nwindow 4920\nclick IDOK\n"
+                                  // The lock is taken while the window waits.
+                                  "window 4012\nwait 1500\nclose\nmsgbox yes \"export suggested features\"\n"
+                                  "window 4090\nclick IDOK\nmsgbox ok \"Couldn't export table 'Suggested_Features'\"\n");
+  holder.join();
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("The suggested features were not exported to the table Suggested_Features."),
+            std::string::npos)
+      << run.err;
 }
