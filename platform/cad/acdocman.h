@@ -47,11 +47,13 @@ class AcApDocument {
   AcApDocument& operator=(const AcApDocument&) = delete;
 
   AcDbDatabase* database() const { return database_.get(); }
-  // The drawing's file; a save of its database under another name renames the document, as the
-  // CAD program's title shows.
-  const ACHAR* fileName() const;
+  // The drawing's file. A save of the database alone (saveAs) leaves the document its name, as
+  // in the CAD program; the host's SAVEAS renames it (nwRename).
+  const ACHAR* fileName() const { return fileName_.c_str(); }
   // The file name without its folder, as the window title shows it.
-  const ACHAR* docTitle() const;
+  const ACHAR* docTitle() const { return title_.c_str(); }
+  // The document is the file of that name from now on.
+  void nwRename(const std::wstring& fileName);
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
   // True when another program's document held the drawing when this one opened it: the
@@ -67,12 +69,9 @@ class AcApDocument {
 
  private:
   friend class AcApDocManager;
-  // The names after the database's file when that changed since it was last looked at.
-  void followDatabaseName() const;
   std::unique_ptr<AcDbDatabase> database_;
-  mutable std::wstring fileName_;
-  mutable std::wstring title_;
-  mutable std::wstring databaseName_;  // the database's file when the names were last set
+  std::wstring fileName_;
+  std::wstring title_;
   bool readOnly_ = false;
   std::vector<AcAp::DocLockMode> locks_;  // nested locks, innermost last
   bool lockBeganUndoGroup_ = false;        // the outermost lock opened an undo group its unlock closes

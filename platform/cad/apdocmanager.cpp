@@ -21,29 +21,12 @@ using ToldReactors = boost::container::small_vector<AcApDocManagerReactor*, 8>;
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
     : database_(std::move(database)),
       fileName_(std::move(fileName)),
-      title_(nw::wideFromPath(nw::pathFromWide(fileName_).filename())) {
-  // A new drawing read from a template keeps its own name until it is saved.
-  const ACHAR* read = nullptr;
-  if (database_ && database_->getFilename(read) == Acad::eOk && read) databaseName_ = read;
-}
+      title_(nw::wideFromPath(nw::pathFromWide(fileName_).filename())) {}
 
 AcApDocument::~AcApDocument() = default;
 
-const ACHAR* AcApDocument::fileName() const {
-  followDatabaseName();
-  return fileName_.c_str();
-}
-
-const ACHAR* AcApDocument::docTitle() const {
-  followDatabaseName();
-  return title_.c_str();
-}
-
-void AcApDocument::followDatabaseName() const {
-  const ACHAR* saved = nullptr;
-  if (!database_ || database_->getFilename(saved) != Acad::eOk || !saved || !*saved || databaseName_ == saved) return;
-  databaseName_ = saved;
-  fileName_ = saved;
+void AcApDocument::nwRename(const std::wstring& fileName) {
+  fileName_ = fileName;
   title_ = nw::wideFromPath(nw::pathFromWide(fileName_).filename());
 }
 

@@ -971,34 +971,44 @@ std::wstring drawingFileName(const AcDbDatabase& db) {
   return current && *current ? current : L"";
 }
 
-void saveDrawing(AcDbDatabase& db, const std::wstring& fileName, bool copy) {
-  if (acedEditor->nwSave(db, fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0, copy) != Acad::eOk) fail(db.nwLastError());
+// How a save names the document: it stays the file it is (its drawing written over that file),
+// it becomes the file written, or the file is a copy of it.
+enum class SaveNaming { Keeps, Takes, Copy };
+
+void saveDocument(AcApDocument& document, const std::wstring& fileName, SaveNaming naming) {
+  AcDbDatabase& db = *document.database();
+  if (acedEditor->nwSave(db, fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0, naming == SaveNaming::Copy) != Acad::eOk)
+    fail(db.nwLastError());
+  if (naming == SaveNaming::Takes) document.nwRename(fileName);
 }
 
+// QSAVE: over the drawing's file; a drawing never saved, or one another document holds, under a
+// name asked for, which it takes.
 void qsaveCommand() {
   AcApDocument& document = currentDocument();
-  AcDbDatabase& db = *document.database();
-  std::wstring fileName = drawingFileName(db);
-  if (fileName.empty() || document.isReadOnly()) fileName = askSaveName(document, fileName);
-  if (!fileName.empty()) saveDrawing(db, fileName, false);
+  const std::wstring current = drawingFileName(*document.database());
+  if (!current.empty() && !document.isReadOnly()) {
+    saveDocument(document, current, SaveNaming::Keeps);
+    return;
+  }
+  const std::wstring fileName = askSaveName(document, current);
+  if (!fileName.empty()) saveDocument(document, fileName, SaveNaming::Takes);
 }
 
 // SAVEAS: the drawing is that file from now on.
 void saveAsCommand() {
   AcApDocument& document = currentDocument();
-  AcDbDatabase& db = *document.database();
-  const std::wstring fileName = askSaveName(document, drawingFileName(db));
-  if (!fileName.empty()) saveDrawing(db, fileName, false);
+  const std::wstring fileName = askSaveName(document, drawingFileName(*document.database()));
+  if (!fileName.empty()) saveDocument(document, fileName, SaveNaming::Takes);
 }
 
 // SAVE: a drawing saved before is written as a copy and keeps its own name; one never saved is
 // named by the save, as with SAVEAS.
 void saveCommand() {
   AcApDocument& document = currentDocument();
-  AcDbDatabase& db = *document.database();
-  const std::wstring current = drawingFileName(db);
+  const std::wstring current = drawingFileName(*document.database());
   const std::wstring fileName = askSaveName(document, current);
-  if (!fileName.empty()) saveDrawing(db, fileName, !current.empty());
+  if (!fileName.empty()) saveDocument(document, fileName, current.empty() ? SaveNaming::Takes : SaveNaming::Copy);
 }
 
 void quitCommand() {
