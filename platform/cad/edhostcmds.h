@@ -37,9 +37,10 @@
 // name. The name is asked at the command line with FILEDIA 0 ("Save drawing as <current>:",
 // then "Do you want to replace it? <N>" for a file that exists), else in the "Save Drawing As"
 // dialog. Every save is told to the editor reactors (beginSave, then saveComplete or
-// abortSave); one that cannot be written fails the command and leaves the file as it was. QUIT closes every document without saving and drops the pending
-// input. MSPACE/PSPACE set CVPORT and fail on the model tab (TILEMODE 1). UNDO works on the
-// drawing's undo journal: n groups, Mark, Back, BEgin/End (each command is one group); REDO
+// abortSave); one that cannot be written fails the command and leaves the file as it was. QUIT
+// closes every document without saving and drops the pending input. MSPACE/PSPACE set CVPORT
+// and fail on the model tab (TILEMODE 1). UNDO works on the drawing's undo journal: n groups,
+// Mark, Back, BEgin/End (each command is one group); REDO
 // takes back the newest undo step (all the groups it undid), MREDO n of the groups undone
 // (All, or the Last one).
 #pragma once
