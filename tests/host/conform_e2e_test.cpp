@@ -481,3 +481,20 @@ TEST(ConformE2E, SuggestedFeaturesTheCloseCannotExportFailTheRun) {
             std::string::npos)
       << run.err;
 }
+
+// The window's drawing saved while another drawing is current (the compare opened one): the file
+// written keeps the layers the window shows OFF and frozen, and the entities it hides visible,
+// as the user had them.
+TEST(ConformE2E, SavingTheWindowsDrawingWhileAnotherIsCurrentWritesTheUsersState) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = LayersDrawing(setup);
+  const auto other = setup.corpusCopy("colors.dxf");
+  const std::string original = DisplayFlags(setup, drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSDWGCMP", "--save-as",
+                               (setup / "out").string(), drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\nclick 9\n"
+                                  "window 237\nclick 5173\nfile \"" + drawing.string() + "\"\nclick 5174\nfile \"" +
+                                  other.string() + "\"\nclick IDOK\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original);
+}
