@@ -137,13 +137,16 @@ void AcadConformDialog::OnStart() {
   ClearBlockLibraryCache();
 
   const CString templates = FileNameConventionTemplates();
+  // The name the drawing is saved under: after a rename below the document keeps its own, while
+  // the drawing is the renamed file.
+  const CString savedName = GetPathFileName(AcadGfxGetDatabaseFileName(document->database()));
   bool nameIgnored = false;
   if (!templates.IsEmpty()) {
     if (m_fileNameIgnored) {
       m_fileNameFixPending = false;
       m_fileNameIgnored = false;
       nameIgnored = true;
-    } else if (AcadGfxMatchNamePatterns(templates, GetPathFileName(fileName), HasFileNameConventionDescriptionOnly())) {
+    } else if (AcadGfxMatchNamePatterns(templates, savedName, HasFileNameConventionDescriptionOnly())) {
       m_fileNameFixPending = false;
     } else {
       DisableActionButtons();
@@ -160,7 +163,7 @@ void AcadConformDialog::OnStart() {
         }
       CString text;
       text.Format(L"Invalid design file name: '%s'\r\n\r\nChoose new name from templates below:\r\n",
-                  GetPathFileName(fileName).GetString());
+                  savedName.GetString());
       SetMessage(text);
       m_fileNameFixPending = true;
       return;

@@ -498,3 +498,25 @@ TEST(ConformE2E, SavingTheWindowsDrawingWhileAnotherIsCurrentWritesTheUsersState
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original);
 }
+
+// Start's file-name check after a rename checks the name the drawing was saved under: the
+// renamed drawing passes and is analysed, instead of being asked for a new name again, and a
+// Change then goes into the renamed drawing (QSAVE writes it), the old file staying as it was.
+TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nselect 4044 \"PLAN-*.dxf\"\nclick 7\n"
+                                                     "window 4942\nset 4970 \"PLAN-1.dxf\"\nclick IDOK\n"
+                                                     "window 4012\nshow\nclick 7\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the file renamed away from";
+  const auto renamed = setup / "in/PLAN-1.dxf";
+  EXPECT_NE(EntitySymbology(setup, renamed), EntitySymbology(setup, drawing)) << "the Change is in the renamed drawing";
+  // The window as the step after the rename shows it.
+  EXPECT_EQ(run.out.find("Invalid design file name"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4042 Edit \"Unmatched"), std::string::npos) << run.out;
+}
