@@ -27,6 +27,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
+#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/progressdlg.h"
@@ -298,7 +299,12 @@ void AcadConformDialog::ExportSuggestedFeatures() {
     if (!AskFeatureTableVersion(this, major, minor)) return;
     CString version;
     version.Format(L"%d.%d", major, minor);
-    if (!m_suggestedTable->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) return;
+    if (!m_suggestedTable->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) {
+      // The suggestions go with the window: a run that could not keep them does not end as done.
+      nw::ed::commandProcessor().noteFailed(
+          (L"The suggested features were not exported to the table " + m_suggestedTable->GetName() + L".").GetString());
+      return;
+    }
     CString done;
     done.Format(L"\nTable '%s' exported with SUCCESS.\n", m_suggestedTable->GetName().GetString());
     acutPrintf(L"\n%ls\n", done.GetString());

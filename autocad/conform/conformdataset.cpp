@@ -165,6 +165,12 @@ void ConformDataSet::RemoveLayers(const std::vector<CString>& layers) {
   });
 }
 
+void ConformDataSet::RenameFile(const CString& from, const CString& to) {
+  for (auto& group : groups)
+    for (GroupElement& element : group->elements)
+      if (SameNoCase(element.file, from)) element.file = to;
+}
+
 void ConformDataSet::RemoveTargetedElements() {
   for (auto& group : groups)
     std::erase_if(group->elements, [](const GroupElement& element) { return element.HasTargetInForce(); });

@@ -144,6 +144,8 @@ class ConformDataSet {
   int CountElements() const;
   // Removes the groups on any of the layers (ignoring case); the rest keep their order.
   void RemoveLayers(const std::vector<CString>& layers);
+  // The elements of drawing `from` (ignoring case) name drawing `to` instead.
+  void RenameFile(const CString& from, const CString& to);
   // Removes every element with a target in force, then every group left without elements.
   void RemoveTargetedElements();
   // Destroys the groups; the set itself stays, empty.

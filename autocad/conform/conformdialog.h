@@ -167,7 +167,8 @@ class AcadConformDialog : public CDialog {
   void HighlightCurrentElement();
   // The "Conform Info" text; empty before any analysis.
   CString FormatConformInfo();
-  // Asks, then exports the suggested features under the next version the user confirms.
+  // Asks, then exports the suggested features under the next version the user confirms; an
+  // export that cannot be written fails the command.
   void ExportSuggestedFeatures();
 
   // Current element, change, delete and undo records.
@@ -276,7 +277,9 @@ class AcadConformDialog : public CDialog {
 
   // Start and its checks.
   // The checks (saved, file-name convention, brand, drawing-wide settings), the undo mark,
-  // the analysis and the first element.
+  // the analysis and the first element. What the last run showed (hidden entities, the OFF and
+  // frozen layers) is put back first, so the layers this run finds hidden are the user's. The
+  // file-name check takes the name the drawing is saved under (after a rename, the new one).
   void OnStart();
   // A table of m_tables for each name of m_tableNames (table id = position from 1).
   void LoadDialogTables();

@@ -3,10 +3,11 @@
 #include "autocad/conform/conformsave.h"
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acdocman.h"
-#include "platform/cad/dbapserv.h"
 
 ConformSaveReactor::ConformSaveReactor(AcadConformDialog& dialog) : dialog_(dialog) { acedEditor->addReactor(this); }
 
@@ -24,10 +25,10 @@ void AcadConformDialog::OnBeginSave(AcDbDatabase* database) {
   const AcApDocument* conformed = FindDocumentByFileName(m_drawingPath);
   if (conformed == nullptr || conformed->database() != database) return;
   m_putBackForSave.database = database;
-  // The hidden entities and the shown layers are those of the working drawing.
-  if (database != acdbHostApplicationServices()->workingDatabase()) return;
   m_putBackForSave.entitiesHidden = m_entitiesHidden;
   m_putBackForSave.layersShown = m_hiddenLayersShown;
+  // The window's drawing may be saved while another one is current.
+  acadgfx::WorkingDatabaseSwitch conformedDrawing(database);
   PutBackDrawingDisplay();
 }
 
@@ -36,8 +37,13 @@ void AcadConformDialog::OnEndSave(AcDbDatabase* database, bool saved) {
   const PutBackForSave putBack = m_putBackForSave;
   m_putBackForSave = {};
   // Saved under another name, the drawing is conformed under that name from now on (and known
-  // by it when it closes).
-  if (saved) m_drawingPath = AcadGfxGetDatabaseFileName(database);
+  // by it when it closes): its elements are changed, undone and shown in that file.
+  if (saved) {
+    const CString previous = m_drawingPath;
+    m_drawingPath = AcadGfxGetDatabaseFileName(database);
+    for (const auto& [key, set] : m_layoutGroups) set->RenameFile(previous, m_drawingPath);
+  }
+  acadgfx::WorkingDatabaseSwitch conformedDrawing(database);
   if (putBack.layersShown) SetHiddenLayersVisible(true);
   // Hide again keeps the current group's elements shown, as it did before the save.
   if (putBack.entitiesHidden) OnHide();

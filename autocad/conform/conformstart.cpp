@@ -126,6 +126,10 @@ void AcadConformDialog::OnStart() {
   if (GetSafeHwnd() != nullptr)
     if (CWnd* watermark = GetDlgItem(kWatermarkButton)) watermark->EnableWindow(FALSE);
   if (m_entitiesHidden) OnHide();
+  // The layers the last run showed go back OFF and frozen first: this run then finds the user's
+  // own hidden layers again, and a rename below writes them as the user left them.
+  if (m_hiddenLayersShown && !DrawingGoneFlag()) SetHiddenLayersVisible(false);
+  m_hiddenLayersShown = false;
 
   m_startLayout = AcadGfxGetCurrentLayoutName(document->database());
   m_drawingPath = fileName;
@@ -133,13 +137,16 @@ void AcadConformDialog::OnStart() {
   ClearBlockLibraryCache();
 
   const CString templates = FileNameConventionTemplates();
+  // The name the drawing is saved under: after a rename below the document keeps its own, while
+  // the drawing is the renamed file.
+  const CString savedName = GetPathFileName(AcadGfxGetDatabaseFileName(document->database()));
   bool nameIgnored = false;
   if (!templates.IsEmpty()) {
     if (m_fileNameIgnored) {
       m_fileNameFixPending = false;
       m_fileNameIgnored = false;
       nameIgnored = true;
-    } else if (AcadGfxMatchNamePatterns(templates, GetPathFileName(fileName), HasFileNameConventionDescriptionOnly())) {
+    } else if (AcadGfxMatchNamePatterns(templates, savedName, HasFileNameConventionDescriptionOnly())) {
       m_fileNameFixPending = false;
     } else {
       DisableActionButtons();
@@ -156,7 +163,7 @@ void AcadConformDialog::OnStart() {
         }
       CString text;
       text.Format(L"Invalid design file name: '%s'\r\n\r\nChoose new name from templates below:\r\n",
-                  GetPathFileName(fileName).GetString());
+                  savedName.GetString());
       SetMessage(text);
       m_fileNameFixPending = true;
       return;

@@ -47,9 +47,13 @@ class AcApDocument {
   AcApDocument& operator=(const AcApDocument&) = delete;
 
   AcDbDatabase* database() const { return database_.get(); }
+  // The drawing's file. A save of the database alone (saveAs) leaves the document its name, as
+  // in the CAD program; the host's SAVEAS renames it (nwRename).
   const ACHAR* fileName() const { return fileName_.c_str(); }
   // The file name without its folder, as the window title shows it.
   const ACHAR* docTitle() const { return title_.c_str(); }
+  // The document is the file of that name from now on.
+  void nwRename(const std::wstring& fileName);
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;
   // True when another program's document held the drawing when this one opened it: the

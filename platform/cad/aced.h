@@ -45,8 +45,9 @@ class AcEditor {
   // Tells every reactor (those registered when the event starts and still registered).
   void nwNotify(const std::function<void(AcEditorReactor&)>& event);
   // Saves the database as fileName (keeping the file it replaces as its backup when `backup`),
-  // told to the reactors as a save; the status of the save.
-  Acad::ErrorStatus nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup);
+  // told to the reactors as a save; the status of the save. A copy writes the file alone (no
+  // backup) and leaves the database its own file name and modified state.
+  Acad::ErrorStatus nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup, bool copy = false);
 
  private:
   std::vector<AcEditorReactor*> reactors_;

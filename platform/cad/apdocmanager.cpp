@@ -25,6 +25,11 @@ AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, std::wstring 
 
 AcApDocument::~AcApDocument() = default;
 
+void AcApDocument::nwRename(const std::wstring& fileName) {
+  fileName_ = fileName;
+  title_ = nw::wideFromPath(nw::pathFromWide(fileName_).filename());
+}
+
 AcAp::DocLockMode AcApDocument::myLockMode() const { return locks_.empty() ? AcAp::kNotLocked : locks_.back(); }
 
 AcAp::DocLockMode AcApDocument::lockMode(bool) const { return myLockMode(); }

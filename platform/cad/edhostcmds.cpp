@@ -938,20 +938,77 @@ void multipleRedoCommand() {
   if (redone == 0) acutPrintf(L"\nNothing to redo");
 }
 
-void qsaveCommand() {
-  AcApDocument& document = currentDocument();
-  AcDbDatabase& db = *document.database();
+// The file a save under another name writes, as a full path. With FILEDIA 0 it is typed at the
+// command line, as the CAD program asks it (Enter keeps `current`; no extension adds ".dxf"),
+// and a file there is replaced only after Yes; otherwise it is chosen in the "Save Drawing As"
+// dialog, which asks the same. Empty when the user keeps the file there.
+std::wstring askSaveName(const AcApDocument& document, const std::wstring& current) {
+  const std::wstring shown = current.empty() ? std::wstring(document.docTitle()) : current;
+  std::filesystem::path path;
+  if (sysVarInt(L"FILEDIA", 1) != 0) {
+    resbuf* chosen = nullptr;
+    if (checked(acedGetFileNavDialog(L"Save Drawing As", shown.c_str(), L"dxf", L"", NW_FILED_SAVE, &chosen)) != RTNORM)
+      return {};
+    path = nw::fromWindowsPath(chosen->resval.rstring);
+    acutRelRb(chosen);
+  } else {
+    const std::wstring typed = textPrompt((L"Save drawing as <" + shown + L">:").c_str(), false);
+    path = nw::fromWindowsPath(typed.empty() ? shown : typed);
+    if (!path.has_extension()) path.replace_extension(".dxf");
+    std::error_code error;
+    if (std::filesystem::exists(path, error) &&
+        keywordPrompt(L"A drawing with this name already exists.\nDo you want to replace it? <N>", L"Yes No", L"No") !=
+            L"Yes")
+      return {};
+  }
+  return nw::wideFromPath(std::filesystem::absolute(path).lexically_normal());
+}
+
+// The drawing's file; empty for a drawing never saved.
+std::wstring drawingFileName(const AcDbDatabase& db) {
   const ACHAR* current = nullptr;
   db.getFilename(current);
-  std::wstring fileName = current && *current ? current : L"";
-  if (fileName.empty() || document.isReadOnly()) {
-    resbuf* chosen = nullptr;
-    if (checked(acedGetFileNavDialog(L"Save Drawing As", document.docTitle(), L"dxf", L"", NW_FILED_SAVE, &chosen)) != RTNORM)
-      return;
-    fileName = chosen->resval.rstring;
-    acutRelRb(chosen);
+  return current && *current ? current : L"";
+}
+
+// How a save names the document: it stays the file it is (its drawing written over that file),
+// it becomes the file written, or the file is a copy of it.
+enum class SaveNaming { Keeps, Takes, Copy };
+
+void saveDocument(AcApDocument& document, const std::wstring& fileName, SaveNaming naming) {
+  AcDbDatabase& db = *document.database();
+  if (acedEditor->nwSave(db, fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0, naming == SaveNaming::Copy) != Acad::eOk)
+    fail(db.nwLastError());
+  if (naming == SaveNaming::Takes) document.nwRename(fileName);
+}
+
+// QSAVE: over the drawing's file; a drawing never saved, or one another document holds, under a
+// name asked for, which it takes.
+void qsaveCommand() {
+  AcApDocument& document = currentDocument();
+  const std::wstring current = drawingFileName(*document.database());
+  if (!current.empty() && !document.isReadOnly()) {
+    saveDocument(document, current, SaveNaming::Keeps);
+    return;
   }
-  if (acedEditor->nwSave(db, fileName.c_str(), sysVarInt(L"ISAVEBAK", 1) != 0) != Acad::eOk) fail(db.nwLastError());
+  const std::wstring fileName = askSaveName(document, current);
+  if (!fileName.empty()) saveDocument(document, fileName, SaveNaming::Takes);
+}
+
+// SAVEAS: the drawing is that file from now on.
+void saveAsCommand() {
+  AcApDocument& document = currentDocument();
+  const std::wstring fileName = askSaveName(document, drawingFileName(*document.database()));
+  if (!fileName.empty()) saveDocument(document, fileName, SaveNaming::Takes);
+}
+
+// SAVE: a drawing saved before is written as a copy and keeps its own name; one never saved is
+// named by the save, as with SAVEAS.
+void saveCommand() {
+  AcApDocument& document = currentDocument();
+  const std::wstring current = drawingFileName(*document.database());
+  const std::wstring fileName = askSaveName(document, current);
+  if (!fileName.empty()) saveDocument(document, fileName, current.empty() ? SaveNaming::Takes : SaveNaming::Copy);
 }
 
 void quitCommand() {
@@ -1039,6 +1096,7 @@ constexpr HostCommand kCommands[] = {
     {L"PLINE", plineCommand},     {L"-INSERT", insertCommand}, {L"LEADER", leaderCommand},
     {L"POINT", pointCommand},     {L"RECTANG", rectangCommand}, {L"POLYGON", polygonCommand},
     {L"ELLIPSE", ellipseCommand}, {L"SPLINE", splineCommand}, {L"SOLID", solidCommand}, {L"QSAVE", qsaveCommand},
+    {L"SAVE", saveCommand},       {L"SAVEAS", saveAsCommand},
     {L"QUIT", quitCommand},       {L"UNDO", undoCommand}, {L"REDO", redoCommand},       {L"MREDO", multipleRedoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},

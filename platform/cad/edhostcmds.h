@@ -1,7 +1,7 @@
 // The commands the host itself implements, each taking its input from the command line's tokens
 // or the UI driver, as registered commands do: LINE, CIRCLE, ARC, PLINE, RECTANG, POLYGON,
 // ELLIPSE, SPLINE, POINT, SOLID, 3DPOLY and 3DFACE (their points keep Z), TEXT, MTEXT, LEADER,
-// -INSERT, UNDO, REDO, MREDO, QSAVE, QUIT, ZOOM,
+// -INSERT, UNDO, REDO, MREDO, QSAVE, SAVEAS, SAVE, QUIT, ZOOM,
 // REGEN, REGENALL, REDRAW, VIEW, PLAN, MSPACE, PSPACE, -XREF (Attach and Overlay add the xref
 // block, named after the file, and one reference; the other options are taken and change
 // nothing here), DIMLINEAR, DIMALIGNED (each with its picture block "*D<n>", as CAD programs
@@ -32,9 +32,15 @@
 // default without asking; ATTDIA 1 asks them in the Edit Attributes dialog of
 // edattributedlg.h). QSAVE saves the
 // current drawing atomically under its name (asking for one when it has none), keeping a
-// ".bak" while ISAVEBAK is 1. QUIT closes every document without saving and drops the pending
-// input. MSPACE/PSPACE set CVPORT and fail on the model tab (TILEMODE 1). UNDO works on the
-// drawing's undo journal: n groups, Mark, Back, BEgin/End (each command is one group); REDO
+// ".bak" while ISAVEBAK is 1. SAVEAS asks for a name and the drawing is that file from then on;
+// SAVE asks the same but writes a drawing saved before as a copy (no ".bak"), which keeps its
+// name. The name is asked at the command line with FILEDIA 0 ("Save drawing as <current>:",
+// then "Do you want to replace it? <N>" for a file that exists), else in the "Save Drawing As"
+// dialog. Every save is told to the editor reactors (beginSave, then saveComplete or
+// abortSave); one that cannot be written fails the command and leaves the file as it was. QUIT
+// closes every document without saving and drops the pending input. MSPACE/PSPACE set CVPORT
+// and fail on the model tab (TILEMODE 1). UNDO works on the drawing's undo journal: n groups,
+// Mark, Back, BEgin/End (each command is one group); REDO
 // takes back the newest undo step (all the groups it undid), MREDO n of the groups undone
 // (All, or the Last one).
 #pragma once

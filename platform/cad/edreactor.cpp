@@ -15,9 +15,10 @@ void AcEditor::nwNotify(const std::function<void(AcEditorReactor&)>& event) {
     if (std::find(reactors_.begin(), reactors_.end(), reactor) != reactors_.end()) event(*reactor);
 }
 
-Acad::ErrorStatus AcEditor::nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup) {
+Acad::ErrorStatus AcEditor::nwSave(AcDbDatabase& database, const ACHAR* fileName, bool backup, bool copy) {
   nwNotify([&](AcEditorReactor& r) { r.beginSave(&database, fileName); });
-  const Acad::ErrorStatus status = database.saveAs(fileName, backup);
+  const Acad::ErrorStatus status =
+      copy ? database.dxfOut(fileName, 16, AcDb::kDHL_CURRENT) : database.saveAs(fileName, backup);
   if (status == Acad::eOk)
     nwNotify([&](AcEditorReactor& r) { r.saveComplete(&database, fileName); });
   else

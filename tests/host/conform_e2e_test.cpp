@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
@@ -317,15 +318,10 @@ std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesyste
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   return result.out;
 }
-}  // namespace
 
-// Saves while the Conform window shows the OFF and frozen layers that hold errors and hides the
-// entities of the other groups (a line the user made invisible stays so throughout): each file written (QSAVE twice, then --save-as under another
-// name) keeps the layers and entities as the user left them, the window goes on showing its
-// state between the saves, UNDO Back after them takes back the Hide as it does without them,
-// and the window closes after its drawing at the end of the run.
-TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheUsersState) {
-  const nwtest::DefaultSetup setup;
+// in/layers.dxf: two lines on the layer SHOWN, one on the OFF layer OFFL, one on the frozen
+// layer FROZ, and a line on SHOWN the user made invisible; its path.
+std::filesystem::path LayersDrawing(const nwtest::DefaultSetup& setup) {
   const auto drawing = setup / "in/layers.dxf";
   const auto made = setup.python("make_layers.py",
                                  "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
@@ -342,11 +338,35 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
                                  "at = text.index('\\n  8\\nSHOWN\\n', text.index('\\n  5\\n' + hidden + '\\n')) + 11\n"
                                  "open(sys.argv[1], 'w').write(text[:at] + ' 60\\n1\\n' + text[at:])\n",
                                  {drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::string flags = DisplayFlags(setup, drawing);
+  EXPECT_NE(flags.find("layer OFFL off thawed"), std::string::npos) << flags;
+  EXPECT_NE(flags.find("layer FROZ on frozen"), std::string::npos) << flags;
+  EXPECT_NE(flags.find("SHOWN invisible 1"), std::string::npos) << flags;
+  return drawing;
+}
+
+// Each model-space entity of a DXF file with its symbology, one a line.
+std::string EntitySymbology(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
+  const auto result = setup.python("entity_symbology.py",
+                                   "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                   "for e in doc.modelspace():\n"
+                                   "    print(e.dxf.handle, e.dxf.layer, e.dxf.color, e.dxf.linetype, e.dxf.lineweight)\n",
+                                   {drawing.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  return result.out;
+}
+}  // namespace
+
+// Saves while the Conform window shows the OFF and frozen layers that hold errors and hides the
+// entities of the other groups (a line the user made invisible stays so throughout): each file written (QSAVE twice, then --save-as under another
+// name) keeps the layers and entities as the user left them, the window goes on showing its
+// state between the saves, UNDO Back after them takes back the Hide as it does without them,
+// and the window closes after its drawing at the end of the run.
+TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheUsersState) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = LayersDrawing(setup);
   const std::string original = DisplayFlags(setup, drawing);
-  ASSERT_NE(original.find("layer OFFL off thawed"), std::string::npos) << original;
-  ASSERT_NE(original.find("layer FROZ on frozen"), std::string::npos) << original;
-  ASSERT_NE(original.find("SHOWN invisible 1"), std::string::npos) << original;
 
   const std::string state =
       "(progn (princ \"\\nstate\") (foreach n '(\"OFFL\" \"FROZ\") (princ (list n (cdr (assoc 62 (tblsearch \"LAYER\" n))) "
@@ -368,4 +388,161 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
   EXPECT_NE(result.out.find("state(OFFL 1 0)(FROZ 5 0)(SHOWN nil)(SHOWN nil)(OFFL nil)(FROZ nil)(SHOWN 1)", shown),
             std::string::npos)
       << result.out;
+}
+
+// A second Start while the window shows the OFF and frozen layers the first one turned on: the
+// layers stay the user's hidden ones, so the close puts them back OFF and frozen, and a rename
+// the second Start makes writes them so.
+TEST(ConformE2E, ASecondStartKeepsTheLayersTheUserHadHidden) {
+  struct Case {
+    const char* name;
+    std::string convention;  // a line of the configuration
+    std::string steps;       // on the Conform window
+    std::string written;     // the file the test reads
+  };
+  const std::vector<Case> cases = {
+      {"Start twice, then close", "", "click 3\nclick 3\nclose\n", "out/layers.dxf"},
+      {"a rename at the second Start", "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n",
+       "click 3\nclick 5\nclick 3\nselect 4044 \"PLAN-*.dxf\"\nclick 7\nwindow 4942\nset 4970 \"PLAN-1.dxf\"\n"
+       "click IDOK\nwindow 4012\nclose\n",
+       "in/PLAN-1.dxf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + c.convention);
+    const auto drawing = LayersDrawing(setup);
+    const std::string original = DisplayFlags(setup, drawing);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\n" + c.steps);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(DisplayFlags(setup, setup / c.written), original);
+  }
+}
+
+// SAVEAS while the window is open: the window conforms the drawing under its new name, so a
+// Change after it is made in the open drawing (the next QSAVE writes it into the new file), and
+// the file the drawing was read from stays as it was.
+TEST(ConformE2E, AfterSaveAsTheWindowChangesTheDrawingUnderItsNewName) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = LayersDrawing(setup);
+  const std::string before = nwtest::readText(drawing);
+  const std::string symbology = EntitySymbology(setup, drawing);
+  std::filesystem::create_directories(setup / "out");
+  const auto renamed = setup / "out/renamed.dxf";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "SAVEAS", "-c", "QSAVE",
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nfile \"" + renamed.string() +
+                                  "\"\nwindow 4012\nclick 7\nshow\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Feature changed to"), std::string::npos) << run.out;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the file the drawing was read from";
+  EXPECT_FALSE(std::filesystem::exists(setup / "in/layers.bak"));
+  EXPECT_NE(EntitySymbology(setup, renamed), symbology) << "the change is in the drawing saved under its new name";
+  // Both saves wrote the layers the window shows as the user had them.
+  const std::string flags = DisplayFlags(setup, renamed);
+  EXPECT_NE(flags.find("layer OFFL off thawed"), std::string::npos) << flags;
+  EXPECT_NE(flags.find("layer FROZ on frozen"), std::string::npos) << flags;
+}
+
+// A save of the conformed drawing that cannot be written, while the window shows the hidden
+// layers and hides entities: the save fails the run naming why, the file on disk stays as it
+// was (no backup made), and the window, its state put back after the save, closes after its
+// drawing without a fault.
+TEST(ConformE2E, ASaveThatCannotBeWrittenLeavesTheDrawingOnDiskAsItWas) {
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(4000)) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = LayersDrawing(setup);
+    const std::string before = nwtest::readText(drawing);
+    // A first run writes the feature table's cache, so that the save is the write that fails.
+    const auto cached = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                   setup.loginAnswers() + "window 4012\nclose\n");
+    ASSERT_EQ(cached.exitCode, 0) << cached.out << cached.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nclick 9\n", fault.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QSAVE\" in layers.dxf"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(fault.cause), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("ACCESS_VIOLATION"), std::string::npos) << run.out;
+    EXPECT_TRUE(nwtest::readText(drawing) == before);
+    EXPECT_FALSE(std::filesystem::exists(setup / "in/layers.bak"));
+  }
+}
+
+// Suggested features the close cannot export (another program takes the standards database's
+// write lock once the suggestion has made its table): the window says why, and the run, which
+// loses them with the window, fails naming the table instead of ending as done.
+TEST(ConformE2E, SuggestedFeaturesTheCloseCannotExportFailTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto dsn = setup / "server/dsn/Standards.dsn";
+  nwtest::writeText(dsn, nwtest::readText(dsn) + "Timeout=200\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  std::thread holder([&setup] {
+    const auto held = setup.python("hold_after_suggestion.py",
+                                   "import sqlite3, sys, time\n"
+                                   "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                   "query = \"SELECT count(*) FROM sqlite_master WHERE name = 'iTable_Suggested_Features'\"\n"
+                                   "for _ in range(3000):\n"
+                                   "    if db.execute(query).fetchone()[0]:\n"
+                                   "        db.execute('BEGIN IMMEDIATE')\n"
+                                   "        time.sleep(4)\n"
+                                   "        sys.exit(0)\n"
+                                   "    time.sleep(0.01)\n"
+                                   "sys.exit('the suggestion made no table')\n",
+                                   {(setup / "server/standards.db").string()});
+    EXPECT_EQ(held.exitCode, 0) << held.out << held.err;
+  });
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                              setup.loginAnswers() +
+                                  "window 4012\nclick 3\nclick 11\nwindow 4920\nclick IDOK\n"
+                                  // The lock is taken while the window waits.
+                                  "window 4012\nwait 1500\nclose\nmsgbox yes \"export suggested features\"\n"
+                                  "window 4090\nclick IDOK\nmsgbox ok \"Couldn't export table 'Suggested_Features'\"\n");
+  holder.join();
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("The suggested features were not exported to the table Suggested_Features."),
+            std::string::npos)
+      << run.err;
+}
+
+// The window's drawing saved while another drawing is current (the compare opened one): the file
+// written keeps the layers the window shows OFF and frozen, and the entities it hides visible,
+// as the user had them.
+TEST(ConformE2E, SavingTheWindowsDrawingWhileAnotherIsCurrentWritesTheUsersState) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = LayersDrawing(setup);
+  const auto other = setup.corpusCopy("colors.dxf");
+  const std::string original = DisplayFlags(setup, drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSDWGCMP", "--save-as",
+                               (setup / "out").string(), drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\nclick 9\n"
+                                  "window 237\nclick 5173\nfile \"" + drawing.string() + "\"\nclick 5174\nfile \"" +
+                                  other.string() + "\"\nclick IDOK\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original);
+}
+
+// Start's file-name check after a rename checks the name the drawing was saved under: the
+// renamed drawing passes and is analysed, instead of being asked for a new name again, and a
+// Change then goes into the renamed drawing (QSAVE writes it), the old file staying as it was.
+TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nselect 4044 \"PLAN-*.dxf\"\nclick 7\n"
+                                                     "window 4942\nset 4970 \"PLAN-1.dxf\"\nclick IDOK\n"
+                                                     "window 4012\nshow\nclick 7\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the file renamed away from";
+  const auto renamed = setup / "in/PLAN-1.dxf";
+  EXPECT_NE(EntitySymbology(setup, renamed), EntitySymbology(setup, drawing)) << "the Change is in the renamed drawing";
+  // The window as the step after the rename shows it.
+  EXPECT_EQ(run.out.find("Invalid design file name"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4042 Edit \"Unmatched"), std::string::npos) << run.out;
 }

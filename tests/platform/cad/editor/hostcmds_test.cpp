@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/cad/aced.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbsymtb.h"
@@ -720,6 +724,66 @@ TEST_F(HostCommands, ADrawingAnotherDocumentHoldsOpensReadOnly) {
   // A side read that would deny writing sees that a document has the drawing.
   AcDbDatabase side(false, true);
   EXPECT_EQ(side.readDwgFile(file.c_str(), AcDbDatabase::kForReadAndReadShare), Acad::eFileSharingViolation);
+}
+
+// The saves the editor reactors hear, one line each.
+class SaveRecorder : public AcEditorReactor {
+ public:
+  SaveRecorder() { acedEditor->addReactor(this); }
+  ~SaveRecorder() override { acedEditor->removeReactor(this); }
+  SaveRecorder(const SaveRecorder&) = delete;
+  SaveRecorder& operator=(const SaveRecorder&) = delete;
+  void beginSave(AcDbDatabase*, const ACHAR* fileName) override { events.push_back(L"begin " + std::wstring(fileName)); }
+  void saveComplete(AcDbDatabase*, const ACHAR* fileName) override {
+    events.push_back(L"complete " + std::wstring(fileName));
+  }
+  void abortSave(AcDbDatabase*) override { events.push_back(L"abort"); }
+  std::vector<std::wstring> events;
+};
+
+std::size_t linesIn(const std::filesystem::path& file) {
+  const std::string text = nwtest::readText(file);
+  std::size_t count = 0;
+  for (std::size_t at = text.find("\nLINE\n"); at != std::string::npos; at = text.find("\nLINE\n", at + 1)) ++count;
+  return count;
+}
+
+// With FILEDIA 0, SAVEAS and SAVE ask the name at the command line: SAVEAS renames the drawing
+// (the document follows), SAVE writes a named drawing as a copy and keeps its name, a file that
+// exists is replaced only after Yes, and a save that cannot be written fails, told as aborted,
+// with the drawing's name and files as they were.
+TEST_F(HostCommands, SaveAsAndSaveAskTheNameAtTheCommandLine) {
+  nwtest::TempDir folder;
+  const std::wstring first = (folder / "first.dxf").wstring(), copy = (folder / "copy.dxf").wstring();
+  SaveRecorder saves;
+  run(L"(setvar \"FILEDIA\" 0) _LINE 0,0 10,0  ");
+  run(L"_SAVEAS " + first + L" ");
+  AcApDocument* document = acDocManager->curDocument();
+  EXPECT_EQ(std::wstring(document->fileName()), first);
+  EXPECT_EQ(std::wstring(document->docTitle()), L"first.dxf");
+  EXPECT_EQ(linesIn(first), 1u);
+
+  run(L"_LINE 0,5 10,5  _SAVE " + (folder / "copy").wstring() + L" ");
+  EXPECT_EQ(std::wstring(document->fileName()), first) << "SAVE wrote a copy";
+  EXPECT_EQ(linesIn(copy), 2u);
+  EXPECT_EQ(linesIn(first), 1u);
+
+  run(L"_LINE 0,9 10,9  _SAVEAS " + copy + L" N ");
+  EXPECT_EQ(linesIn(copy), 2u) << "No keeps the file";
+  EXPECT_EQ(std::wstring(document->fileName()), first);
+  run(L"_SAVEAS " + copy + L" Y ");
+  EXPECT_EQ(linesIn(copy), 3u);
+  EXPECT_EQ(std::wstring(document->fileName()), copy);
+  EXPECT_EQ(std::wstring(document->docTitle()), L"copy.dxf");
+
+  const std::wstring unwritable = (folder / "missing" / "x.dxf").wstring();
+  const auto outcomes = nw::ed::commandProcessor().execute(L"_SAVEAS " + unwritable + L" ");
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_FALSE(outcomes.back().succeeded);
+  EXPECT_EQ(std::wstring(document->fileName()), copy);
+  EXPECT_EQ(saves.events, (std::vector<std::wstring>{L"begin " + first, L"complete " + first, L"begin " + copy,
+                                                      L"complete " + copy, L"begin " + copy, L"complete " + copy,
+                                                      L"begin " + unwritable, L"abort"}));
 }
 
 }  // namespace
