@@ -4,6 +4,7 @@
 // made; suggested features reach the standard only by their export.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -472,35 +473,34 @@ TEST(ConformE2E, ASaveThatCannotBeWrittenLeavesTheDrawingOnDiskAsItWas) {
   }
 }
 
-// Suggested features the close cannot export (another program takes the standards database's
-// write lock once the suggestion has made its table): the window says why, and the run, which
-// loses them with the window, fails naming the table instead of ending as done.
+// Suggested features the close cannot export (another program holds the standards database's
+// write lock throughout the run): the window says why, and the run, which loses them with the
+// window, fails naming the table instead of ending as done.
 TEST(ConformE2E, SuggestedFeaturesTheCloseCannotExportFailTheRun) {
   const nwtest::DefaultSetup setup;
   const auto dsn = setup / "server/dsn/Standards.dsn";
   nwtest::writeText(dsn, nwtest::readText(dsn) + "Timeout=200\n");
   const auto drawing = setup.corpusCopy("colors.dxf");
-  std::thread holder([&setup] {
-    const auto held = setup.python("hold_after_suggestion.py",
-                                   "import sqlite3, sys, time\n"
+  const auto locked = setup / "locked";
+  const auto runEnded = setup / "run-ended";
+  std::thread holder([&] {
+    const auto held = setup.python("hold_during_run.py",
+                                   "import os, sqlite3, sys, time\n"
                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                   "query = \"SELECT count(*) FROM sqlite_master WHERE name = 'iTable_Suggested_Features'\"\n"
-                                   "for _ in range(3000):\n"
-                                   "    if db.execute(query).fetchone()[0]:\n"
-                                   "        db.execute('BEGIN IMMEDIATE')\n"
-                                   "        time.sleep(4)\n"
-                                   "        sys.exit(0)\n"
-                                   "    time.sleep(0.01)\n"
-                                   "sys.exit('the suggestion made no table')\n",
-                                   {(setup / "server/standards.db").string()});
+                                   "db.execute('BEGIN IMMEDIATE')\n"
+                                   "open(sys.argv[2], 'w').close()\n"
+                                   "while not os.path.exists(sys.argv[3]):\n"
+                                   "    time.sleep(0.05)\n",
+                                   {(setup / "server/standards.db").string(), locked.string(), runEnded.string()});
     EXPECT_EQ(held.exitCode, 0) << held.out << held.err;
   });
+  while (!std::filesystem::exists(locked)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
                               setup.loginAnswers() +
                                   "window 4012\nclick 3\nclick 11\nwindow 4920\nclick IDOK\n"
-                                  // The lock is taken while the window waits.
-                                  "window 4012\nwait 1500\nclose\nmsgbox yes \"export suggested features\"\n"
+                                  "window 4012\nclose\nmsgbox yes \"export suggested features\"\n"
                                   "window 4090\nclick IDOK\nmsgbox ok \"Couldn't export table 'Suggested_Features'\"\n");
+  nwtest::writeText(runEnded, "");
   holder.join();
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("The suggested features were not exported to the table Suggested_Features."),
