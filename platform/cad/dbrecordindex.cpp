@@ -123,8 +123,16 @@ bool RecordNameIndex::contains(const std::vector<AcDbObjectId>& records, AcDbObj
   return id.stub() != nullptr && positionOf(id.stub()).has_value();
 }
 
-void RecordNameIndex::noteWritten(AcDbStub* record) {
-  // A record not yet taken in is keyed from its name when it is.
+void RecordNameIndex::noteWritten(const std::vector<AcDbObjectId>& records, AcDbStub* record) {
+  // A record not yet taken in is keyed from its name when it is. The list gains only records new
+  // to it (or is filed in whole, which resets the index), so one among those gained since the
+  // last question is nowhere before them: a copy files each record it adds just after adding
+  // it, and is answered so without the index by record ever being made.
+  constexpr std::size_t kFewGained = 8;
+  if (records.size() >= entries_.size() && records.size() - entries_.size() <= kFewGained &&
+      std::any_of(records.begin() + static_cast<std::ptrdiff_t>(entries_.size()), records.end(),
+                  [record](AcDbObjectId id) { return id.stub() == record; }))
+    return;
   if (const std::optional<std::size_t> position = positionOf(record)) report(*position);
 }
 

@@ -37,8 +37,9 @@ class RecordNameIndex {
   bool findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName);
   // Whether `id` is one of `records`.
   bool contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id);
-  // The record's name may have changed (or may change while it is open for write).
-  void noteWritten(AcDbStub* record);
+  // The record's name may have changed (or may change while it is open for write); `records`
+  // is the table's list.
+  void noteWritten(const std::vector<AcDbObjectId>& records, AcDbStub* record);
   void reset();
   // Takes in the records `records` has gained and keys again those reported written, as every
   // question does first; asked ahead, where the asker would otherwise wait, it spares the first
