@@ -105,6 +105,8 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
   return getAt(name, id) == Acad::eOk;
 }
 
+AcDbObjectId AcDbSymbolTable::nwFindStored(std::string_view storedName) const { return nameIndex_.findStored(records_, storedName); }
+
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
   return !id.isErased() && nameIndex_.contains(records_, id);
 }
@@ -245,6 +247,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
   return Acad::eOk;
 }
 
+void AcDbSymbolTableRecord::nwSetStoredName(std::string_view storedName) { ensureGroup("", 2).value = storedName; }
 
 bool AcDbSymbolTableRecord::isDependent() const { return name().find(L'|') != std::wstring::npos; }
 bool AcDbSymbolTableRecord::isResolved() const { return (flags() & 32) != 0; }
