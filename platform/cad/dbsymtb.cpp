@@ -247,7 +247,16 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
   return Acad::eOk;
 }
 
-void AcDbSymbolTableRecord::nwSetStoredName(std::string_view storedName) { ensureGroup("", 2).value = storedName; }
+void AcDbSymbolTableRecord::nwSetStoredName(std::string_view storedName) {
+  // As setName gives it: the first name group, or one added at the end.
+  nw::cad::GroupList& groups = bodyGroups();
+  const auto named = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 2; });
+  if (named != groups.end()) {
+    named->value = storedName;
+  } else {
+    groups.push_back({2, nw::cad::GroupValue(storedName)});
+  }
+}
 
 bool AcDbSymbolTableRecord::isDependent() const { return name().find(L'|') != std::wstring::npos; }
 bool AcDbSymbolTableRecord::isResolved() const { return (flags() & 32) != 0; }
