@@ -133,7 +133,20 @@ void RecordNameIndex::noteWritten(const std::vector<AcDbObjectId>& records, AcDb
       std::any_of(records.begin() + static_cast<std::ptrdiff_t>(entries_.size()), records.end(),
                   [record](AcDbObjectId id) { return id.stub() == record; }))
     return;
-  if (const std::optional<std::size_t> position = positionOf(record)) report(*position);
+  if (lastNoted_.record != record) {
+    // A table of few records taken in is searched rather than indexed by record.
+    constexpr std::size_t kFewToSearch = 64;
+    std::optional<std::size_t> position;
+    if (!positionsMade_ && entries_.size() <= kFewToSearch) {
+      const auto found = std::find_if(entries_.begin(), entries_.end(), [record](const Entry& e) { return e.record == record; });
+      if (found != entries_.end()) position = static_cast<std::size_t>(found - entries_.begin());
+    } else {
+      position = positionOf(record);
+    }
+    if (!position) return;
+    lastNoted_ = {record, *position};
+  }
+  report(lastNoted_.position);
 }
 
 void RecordNameIndex::reset() {
@@ -143,6 +156,7 @@ void RecordNameIndex::reset() {
   positions_.clear();
   positionCount_ = 0;
   positionsMade_ = false;
+  lastNoted_ = {};
   written_.clear();
   shared_ = 0;
 }

@@ -101,6 +101,13 @@ class RecordNameIndex {
   bool enterPosition(AcDbStub* record, std::size_t position);
   // Room for `count` positions without growing, the table at most half full.
   void reservePositions(std::size_t count);
+  // The record noted written last and its position: a copy opens the block it adds entities
+  // to once for each, and each open notes it, which finds it here rather than by record.
+  struct NotedRecord {
+    AcDbStub* record = nullptr;
+    std::size_t position = 0;
+  };
+  NotedRecord lastNoted_;
   std::vector<std::size_t> written_;  // positions
   std::size_t shared_ = 0;  // how many keys more than one record is filed under
 };
