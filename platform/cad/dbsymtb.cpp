@@ -314,10 +314,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(entity), objectId(), true);
-  // The name decoded once: a copy of many blocks appends an entity per block.
-  const std::wstring n = name();
-  if (nw::cad::sameName(n, ACDB_PAPER_SPACE) || (isLayoutName(n) && !nw::cad::sameName(n, ACDB_MODEL_SPACE))) {
-    entity->nwSetInPaperSpace(true);
+  // A space's name starts with "*" (or with an escape that may decode to it): only such a name
+  // is decoded, as a copy of many blocks appends an entity per block.
+  if (const std::string_view stored = nwStoredName(); stored.starts_with('*') || stored.starts_with('\\')) {
+    const std::wstring n = name();
+    if (nw::cad::sameName(n, ACDB_PAPER_SPACE) || (isLayoutName(n) && !nw::cad::sameName(n, ACDB_MODEL_SPACE))) {
+      entity->nwSetInPaperSpace(true);
+    }
   }
   entities_.push_back(id);
   if (auto* polyline = nw::cad::VertexPolyline::cast(entity)) {
