@@ -214,10 +214,12 @@ TEST(RecordNameIndex, ManyRecordsClonedInStayFoundAsTheyAndTheirTargetBlockAreRe
   for (int round = 0; round < 3; ++round) {
     const std::wstring n = std::to_wstring(round);
     renamed(site, L"Site" + n);
-    renamed(part7, L"Moved" + n);
-    renamed(site, L"Plan" + n);
     names.insert(names.end(), {L"Site" + n, L"Plan" + n, L"Moved" + n});
-    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "renamed");
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "the target block renamed");
+    renamed(site, L"Plan" + n);
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "the target block renamed again");
+    renamed(part7, L"Moved" + n);
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "a copy renamed");
   }
   renamed(part70, L"Part7");
   expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "a copy's name used again");
