@@ -372,9 +372,11 @@ DatabaseImpl::DatabaseImpl(AcDbDatabase* owner) : owner_(owner) {
 }
 
 void DatabaseImpl::noteRecordWritten(AcDbStub* record) {
+  // Every object filed in by a copy or an undo passes here: an entity is no table's record.
+  if (record->isEntity) return;
   AcDbStub* owner = record->ownerHandle ? stubOf(record->ownerHandle) : nullptr;
   if (owner == nullptr || !owner->object) return;
-  if (auto* table = AcDbSymbolTable::cast(owner->object.get())) table->nameIndex_.noteWritten(record);
+  if (auto* table = AcDbSymbolTable::cast(owner->object.get())) table->nameIndex_.noteWritten(table->records_, record);
 }
 
 namespace {

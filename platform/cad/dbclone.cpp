@@ -444,19 +444,25 @@ Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner) 
 
 Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, AcDbObjectId table, bool primary,
                                           AcDbObjectId& clone) {
-  std::wstring name = static_cast<AcDbSymbolTableRecord&>(record).name();
+  const std::string_view storedName = static_cast<AcDbSymbolTableRecord&>(record).nwStoredName();
   auto& destTable = static_cast<AcDbSymbolTable&>(*table.stub()->object);
-  // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own.
+  // An anonymous block ("*D1", "*U4"; not a layout's) is always a new block of its own. Any
+  // other record is looked up and named as the source stores its name, which is decoded only
+  // for a block that may be anonymous: a copy of many blocks copies as many records.
+  std::wstring name;
   bool renamed = false;
-  if (AcDbBlockTableRecord::cast(&record) && AcDbBlockTableRecord::nwIsAnonymousName(name)) {
+  // (A name stored with an escape first may decode to one starting so.)
+  if (AcDbBlockTableRecord::cast(&record) && (storedName.starts_with('*') || storedName.starts_with('\\')) &&
+      AcDbBlockTableRecord::nwIsAnonymousName(name = static_cast<AcDbSymbolTableRecord&>(record).name())) {
     std::wstring prefix = name.substr(0, 2);
     for (int n = 1; destTable.has(name.c_str()); ++n) {
       name = prefix + std::to_wstring(n);
       renamed = true;
     }
   }
-  AcDbObjectId existing;
-  if (destTable.getAt(name.c_str(), existing) == Acad::eOk) {
+  // A renamed block's name is one the table does not hold.
+  const AcDbObjectId existing = renamed ? AcDbObjectId() : destTable.nwFindStored(storedName);
+  if (!existing.isNull()) {
     clone = existing;
     if (drc_ != AcDb::kDrcReplace || existing == id) {
       map_.assign(AcDbIdPair(id, existing, false, primary, true));
@@ -479,7 +485,11 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   std::unique_ptr<AcDbObject> blank = blankLike(record);
   auto* blankRecord = AcDbSymbolTableRecord::cast(blank.get());
   if (!blankRecord) return Acad::eNotThatKindOfClass;
-  blankRecord->setName(name.c_str());
+  if (renamed) {
+    blankRecord->setName(name.c_str());
+  } else {
+    blankRecord->nwSetStoredName(storedName);
+  }
   Acad::ErrorStatus status = Acad::eOk;
   withWritable(table, [&](AcDbObject& t) {
     status = static_cast<AcDbSymbolTable&>(t).nwAddForCopy(clone, blankRecord);
@@ -494,8 +504,10 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   clone.stub()->ownerHandle = table.handle().value();
   auto& copied = static_cast<AcDbSymbolTableRecord&>(*clone.stub()->object);
   // A copy that stores the source's name has its name: only a renamed or re-encoded one is decoded.
-  const bool sameStoredName = !renamed && copied.nwStoredName() == static_cast<AcDbSymbolTableRecord&>(record).nwStoredName();
-  if (!sameStoredName && copied.name() != name) copied.setName(name.c_str());
+  if (renamed || copied.nwStoredName() != storedName) {
+    if (!renamed) name = static_cast<AcDbSymbolTableRecord&>(record).name();
+    if (copied.name() != name) copied.setName(name.c_str());
+  }
   notifyCopied(record, copied);
   return clone.stub()->object->close();
 }

@@ -123,9 +123,30 @@ bool RecordNameIndex::contains(const std::vector<AcDbObjectId>& records, AcDbObj
   return id.stub() != nullptr && positionOf(id.stub()).has_value();
 }
 
-void RecordNameIndex::noteWritten(AcDbStub* record) {
-  // A record not yet taken in is keyed from its name when it is.
-  if (const std::optional<std::size_t> position = positionOf(record)) report(*position);
+void RecordNameIndex::noteWritten(const std::vector<AcDbObjectId>& records, AcDbStub* record) {
+  // A record not yet taken in is keyed from its name when it is. The list gains only records new
+  // to it (or is filed in whole, which resets the index), so one among those gained since the
+  // last question is nowhere before them: a copy files each record it adds just after adding
+  // it, and is answered so without the index by record ever being made.
+  constexpr std::size_t kFewGained = 8;
+  if (records.size() >= entries_.size() && records.size() - entries_.size() <= kFewGained &&
+      std::any_of(records.begin() + static_cast<std::ptrdiff_t>(entries_.size()), records.end(),
+                  [record](AcDbObjectId id) { return id.stub() == record; }))
+    return;
+  if (lastNoted_.record != record) {
+    // A table of few records taken in is searched rather than indexed by record.
+    constexpr std::size_t kFewToSearch = 64;
+    std::optional<std::size_t> position;
+    if (!positionsMade_ && entries_.size() <= kFewToSearch) {
+      const auto found = std::find_if(entries_.begin(), entries_.end(), [record](const Entry& e) { return e.record == record; });
+      if (found != entries_.end()) position = static_cast<std::size_t>(found - entries_.begin());
+    } else {
+      position = positionOf(record);
+    }
+    if (!position) return;
+    lastNoted_ = {record, *position};
+  }
+  report(lastNoted_.position);
 }
 
 void RecordNameIndex::reset() {
@@ -135,6 +156,7 @@ void RecordNameIndex::reset() {
   positions_.clear();
   positionCount_ = 0;
   positionsMade_ = false;
+  lastNoted_ = {};
   written_.clear();
   shared_ = 0;
 }

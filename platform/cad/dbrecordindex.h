@@ -37,8 +37,9 @@ class RecordNameIndex {
   bool findsAt(const std::vector<AcDbObjectId>& records, std::size_t position, std::string_view storedName);
   // Whether `id` is one of `records`.
   bool contains(const std::vector<AcDbObjectId>& records, AcDbObjectId id);
-  // The record's name may have changed (or may change while it is open for write).
-  void noteWritten(AcDbStub* record);
+  // The record's name may have changed (or may change while it is open for write); `records`
+  // is the table's list.
+  void noteWritten(const std::vector<AcDbObjectId>& records, AcDbStub* record);
   void reset();
   // Takes in the records `records` has gained and keys again those reported written, as every
   // question does first; asked ahead, where the asker would otherwise wait, it spares the first
@@ -100,6 +101,13 @@ class RecordNameIndex {
   bool enterPosition(AcDbStub* record, std::size_t position);
   // Room for `count` positions without growing, the table at most half full.
   void reservePositions(std::size_t count);
+  // The record noted written last and its position: a copy opens the block it adds entities
+  // to once for each, and each open notes it, which finds it here rather than by record.
+  struct NotedRecord {
+    AcDbStub* record = nullptr;
+    std::size_t position = 0;
+  };
+  NotedRecord lastNoted_;
   std::vector<std::size_t> written_;  // positions
   std::size_t shared_ = 0;  // how many keys more than one record is filed under
 };

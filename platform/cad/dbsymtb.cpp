@@ -105,6 +105,8 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
   return getAt(name, id) == Acad::eOk;
 }
 
+AcDbObjectId AcDbSymbolTable::nwFindStored(std::string_view storedName) const { return nameIndex_.findStored(records_, storedName); }
+
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
   return !id.isErased() && nameIndex_.contains(records_, id);
 }
@@ -245,6 +247,16 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
   return Acad::eOk;
 }
 
+void AcDbSymbolTableRecord::nwSetStoredName(std::string_view storedName) {
+  // As setName gives it: the first name group, or one added at the end.
+  nw::cad::GroupList& groups = bodyGroups();
+  const auto named = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 2; });
+  if (named != groups.end()) {
+    named->value = storedName;
+  } else {
+    groups.push_back({2, nw::cad::GroupValue(storedName)});
+  }
+}
 
 bool AcDbSymbolTableRecord::isDependent() const { return name().find(L'|') != std::wstring::npos; }
 bool AcDbSymbolTableRecord::isResolved() const { return (flags() & 32) != 0; }
@@ -302,10 +314,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(entity), objectId(), true);
-  // The name decoded once: a copy of many blocks appends an entity per block.
-  const std::wstring n = name();
-  if (nw::cad::sameName(n, ACDB_PAPER_SPACE) || (isLayoutName(n) && !nw::cad::sameName(n, ACDB_MODEL_SPACE))) {
-    entity->nwSetInPaperSpace(true);
+  // A space's name starts with "*" (or with an escape that may decode to it): only such a name
+  // is decoded, as a copy of many blocks appends an entity per block.
+  if (const std::string_view stored = nwStoredName(); stored.starts_with('*') || stored.starts_with('\\')) {
+    const std::wstring n = name();
+    if (nw::cad::sameName(n, ACDB_PAPER_SPACE) || (isLayoutName(n) && !nw::cad::sameName(n, ACDB_MODEL_SPACE))) {
+      entity->nwSetInPaperSpace(true);
+    }
   }
   entities_.push_back(id);
   if (auto* polyline = nw::cad::VertexPolyline::cast(entity)) {

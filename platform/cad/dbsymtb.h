@@ -73,6 +73,8 @@ class AcDbSymbolTable : public AcDbObject {
   }
   bool has(const ACHAR* name) const;
   bool has(AcDbObjectId id) const;
+  // getAt for a name as a drawing stores it (UTF-8 DXF text), not decoded to look a plain one up.
+  AcDbObjectId nwFindStored(std::string_view storedName) const;
   // Adds a new record (owned by the database afterwards, open for write). REQUIRES: the table
   // open for write and the record of this table's kind.
   Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
@@ -113,6 +115,9 @@ class AcDbSymbolTableRecord : public AcDbObject {
   std::string_view nwStoredName() const;
   // Renames; eDuplicateRecordName when another record of the table has the name.
   Acad::ErrorStatus setName(const ACHAR* name);
+  // Names a record not yet in a database as a drawing stores the name: a copy takes its
+  // source's name without decoding it and encoding it again.
+  void nwSetStoredName(std::string_view storedName);
   bool isDependent() const;  // an xref-dependent name "xref|name"
   bool isResolved() const;
 

@@ -176,6 +176,55 @@ TEST(RecordNameIndex, RecordsClonedInFromAnotherDrawingAreFoundByTheirNames) {
   blocks->close();
 }
 
+// A copy of many blocks adds each record and files it in before the table's index takes it in,
+// while the block the copies go into is opened once for each reference copied: every name is
+// found as a walk finds it, then as the copies and that block are renamed, over and over, and a
+// copy's name is used again.
+TEST(RecordNameIndex, ManyRecordsClonedInStayFoundAsTheyAndTheirTargetBlockAreRenamed) {
+  AcDbDatabase source;
+  AcDbBlockTableRecord* model = nullptr;
+  std::vector<AcDbObjectId> parts;
+  for (int i = 0; i < 100; ++i)
+    parts.push_back(addNamedRecord<AcDbBlockTable, AcDbBlockTableRecord>(source, (L"Part" + std::to_wstring(i)).c_str()));
+  ASSERT_EQ(acdbOpenObject(model, source.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (AcDbObjectId part : parts) {
+    auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), part);
+    ASSERT_EQ(model->appendAcDbEntity(reference), Acad::eOk);
+    reference->close();
+  }
+  model->close();
+  AcDbDatabase db;
+  AcDbObjectId site;
+  ASSERT_EQ(db.insert(site, L"Site", &source), Acad::eOk);
+  std::vector<std::wstring> names = {L"Site", L"*Model_Space"};
+  for (int i = 0; i < 100; i += 7) names.push_back(L"Part" + std::to_wstring(i));
+  expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "inserted");
+  const auto renamed = [](AcDbObjectId id, const std::wstring& name) {
+    AcDbSymbolTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(record->setName(name.c_str()), Acad::eOk);
+    record->close();
+  };
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId part7, part70;
+  blocks->getAt(L"Part7", part7);
+  blocks->getAt(L"Part70", part70);
+  blocks->close();
+  for (int round = 0; round < 3; ++round) {
+    const std::wstring n = std::to_wstring(round);
+    renamed(site, L"Site" + n);
+    names.insert(names.end(), {L"Site" + n, L"Plan" + n, L"Moved" + n});
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "the target block renamed");
+    renamed(site, L"Plan" + n);
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "the target block renamed again");
+    renamed(part7, L"Moved" + n);
+    expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "a copy renamed");
+  }
+  renamed(part70, L"Part7");
+  expectLookUpsAsAWalk<AcDbBlockTable>(db, names, "a copy's name used again");
+}
+
 }  // namespace
 
 namespace {
