@@ -27,7 +27,6 @@ constexpr const wchar_t* kNoUsersText =
     L"WARNING: There are no users defined for this database.\n\nThere must be at least one user defined in order to "
     L"log on.\n\nUse the 'New' button to add users.";
 constexpr const wchar_t* kPwlFilter = L"Pwl File [*.pwl]|*.pwl||";
-constexpr std::uint32_t kFirstUserPrivileges = 0x200151F;
 constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 using Dialog = AcadUserManagerDialog;
