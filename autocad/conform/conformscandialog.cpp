@@ -1,6 +1,7 @@
 #include "autocad/conform/conformscandialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scancriteria.h"
@@ -24,7 +25,16 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Dialog",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 234, 225, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window over the scan types that a configuration without scan keys enables (every one),
+// all checked, for the template gallery; lists a configuration has filled stay as they are.
+std::unique_ptr<CDialog> TypicalWindow() {
+  if (EnabledScanTypes().empty()) {
+    for (int code : kScanTypeCodes) EnableScanType(nullptr, code);
+    ResetCheckedScanTypes();
+  }
+  return nw::ui::windowAsOpened<Dialog>();
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kRowsDescription = L"If ON, Conform will check selected element type.";
 constexpr const wchar_t* kRangesDescription =
