@@ -3,6 +3,7 @@
 #include "autocad/batch/batchconformdialog.h"
 
 #include <exception>
+#include <memory>
 
 #include "autocad/batch/featurepreviewwindow.h"
 #include "autocad/standards/standardsshared.h"
@@ -85,7 +86,17 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as it opens over a scan that found nothing to map, for the template gallery: the
+// controls of the other views and of the preview hidden, the feature list's columns shown.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static ConformDataSet nothingFound;
+  static CStringList noTables;
+  static CStringList noFiles;
+  auto dialog = std::make_unique<Dialog>(&nothingFound, &noTables, &noFiles);
+  if (!dialog->Create()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr wchar_t kTriangle[] = L"\u25BC ";
 

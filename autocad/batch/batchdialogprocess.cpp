@@ -207,7 +207,7 @@ void CBatchConformDialog::OnLinkClicked(int linkId) {
       ShowTextWindow(text);
     } else if (linkId == kAssociationsLink) {
       CLayerToFeatureMapDlg dialog(this);
-      dialog.title = L"Batch Conform : Layer to Feature mappings";
+      dialog.title = kBatchLayerToFeatureTitle;
       dialog.associations = layerToFeatureMappings;
       dialog.DoModal();
     } else if (linkId == kDetailsLink) {

@@ -31,7 +31,7 @@ constexpr nw::ui::DialogTemplate kResultsTemplate{CBatchConformResultsDialog::kT
                                                   kResultsControls,
                                                   L"MS Shell Dlg",
                                                   8};
-NW_REGISTER_DIALOG_TEMPLATE(kResultsTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kResultsTemplate, nw::ui::windowAsOpened<CBatchConformResultsDialog>);
 
 constexpr nw::ui::ControlTemplate kErrorControls[] = {
     {CBatchConformGlobSettErrorDialog::kList, L"SysListView32", L"", kReportList, 7, 10, 436, 250},
@@ -48,7 +48,7 @@ constexpr nw::ui::DialogTemplate kErrorTemplate{CBatchConformGlobSettErrorDialog
                                                 kErrorControls,
                                                 L"MS Shell Dlg",
                                                 8};
-NW_REGISTER_DIALOG_TEMPLATE(kErrorTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kErrorTemplate, nw::ui::windowAsOpened<CBatchConformGlobSettErrorDialog>);
 
 constexpr int kStretchWidth = 0x07;
 constexpr int kStretchBoth = 0x0F;

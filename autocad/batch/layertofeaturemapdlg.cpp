@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "autocad/batch/batchconformdialog.h"
 #include "platform/ui/acui.h"
@@ -29,7 +30,15 @@ constexpr nw::ui::DialogTemplate kTemplate{CLayerToFeatureMapDlg::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as Batch Conform opens it, before any association is made, for the template
+// gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<CLayerToFeatureMapDlg>(nullptr);
+  dialog->title = kBatchLayerToFeatureTitle;
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr int kStretchBoth = 0x0F;
 constexpr int kFollowRight = 0x04;

@@ -14,6 +14,9 @@
 
 class CBatchConformDialog;
 
+// The title the Batch Conform dialog gives the window.
+inline constexpr const wchar_t* kBatchLayerToFeatureTitle = L"Batch Conform : Layer to Feature mappings";
+
 class CLayerToFeatureMapDlg : public CDialog {
  public:
   static constexpr UINT kTemplateId = 234;

@@ -1,6 +1,7 @@
 #include "autocad/blockpreview/acadselectblockdlg.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "autocad/common/acadgfxsupport.h"
@@ -62,7 +63,15 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId,
                                            380,
                                            220,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as the block selection command opens it without a library name (browsing on, no
+// scale controls), for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dlg>();
+  dialog->SetLibrary(L"", 1);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 CString ReadLastSelection() {
   std::wstring value;

@@ -1,5 +1,6 @@
 #include "autocad/branding/brandfiledlg.h"
 
+#include <memory>
 #include <string>
 
 #include "autocad/branding/selectfeaturetables.h"
@@ -46,7 +47,16 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Brand Drawing Fil
                                            282,
                                            181,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as the brand command shows it to a user allowed to brand, over the working
+// drawing (its status read when it shows), for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dlg>();
+  if (!dialog->CreateModeless()) return nullptr;
+  dialog->readOnly = false;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 CString ScaleText(double scale) {
   CString text;

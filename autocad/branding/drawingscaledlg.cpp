@@ -60,7 +60,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Drawing Scale", W
                                            292,
                                            139,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<AcadDrawingScale>);
 
 struct FocusText {
   int id;

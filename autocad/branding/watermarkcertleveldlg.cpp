@@ -1,7 +1,9 @@
 #include "autocad/branding/watermarkcertleveldlg.h"
 
 #include <cmath>
+#include <memory>
 
+#include "autocad/branding/certconformance.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
@@ -25,7 +27,13 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"",
                                            237,
                                            101,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window over the level a certification sets now, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dialog>(GetRequiredCertificationPercent() / 100.0);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 CString Percent(double fraction) {
   CString text;

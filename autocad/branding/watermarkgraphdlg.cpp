@@ -17,7 +17,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CWatermarkHistoryGraphDlg::kTemplateI
                                            316,
                                            182,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CWatermarkHistoryGraphDlg>);
 
 // Room for the Ok button below the chart.
 constexpr int kMargin = 10;

@@ -1,6 +1,7 @@
 #include "autocad/common/messagedialogs.h"
 
 #include <cwchar>
+#include <memory>
 
 #include "autocad/common/dialoglayout.h"
 #include "platform/ui/acui.h"
@@ -13,6 +14,16 @@ constexpr DWORD kFixedFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU
 constexpr DWORD kRichEditStyle = ES_MULTILINE | ES_READONLY | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL | WS_BORDER;
 constexpr DWORD kEditStyle = ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER;
 
+// A dialog of this family as a caller opens it, titled with the product's name, for the template
+// gallery: the buttons its class hides are hidden and the controls laid out for its size.
+template <class Dialog>
+std::unique_ptr<CDialog> TitledWindow() {
+  auto dialog = std::make_unique<Dialog>();
+  dialog->title = L"Normwright";
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+
 constexpr nw::ui::ControlTemplate kRichControls[] = {
     {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
     {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
@@ -20,7 +31,7 @@ constexpr nw::ui::ControlTemplate kRichControls[] = {
 };
 constexpr nw::ui::DialogTemplate kRichTemplate{
     AcadMultiLineRichEditDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kRichControls};
-NW_REGISTER_DIALOG_TEMPLATE(kRichTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kRichTemplate, TitledWindow<AcadMultiLineRichEditDlg>);
 
 constexpr nw::ui::ControlTemplate kQuestionControls[] = {
     {IDOK, L"Button", L"Yes", BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 180, 50, 14},
@@ -30,7 +41,7 @@ constexpr nw::ui::ControlTemplate kQuestionControls[] = {
 };
 constexpr nw::ui::DialogTemplate kQuestionTemplate{
     AcadMultiLineRichEditYesNoDlg::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 337, 201, kQuestionControls};
-NW_REGISTER_DIALOG_TEMPLATE(kQuestionTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kQuestionTemplate, TitledWindow<AcadMultiLineRichEditYesNoDlg>);
 
 constexpr nw::ui::ControlTemplate kLinesControls[] = {
     {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 116, 196, 50, 14},
@@ -38,7 +49,7 @@ constexpr nw::ui::ControlTemplate kLinesControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLinesTemplate{
     AcadMultiLinesDlg::kTemplateId, L"Dialog", kFixedFrame, 0, 0, 287, 217, kLinesControls};
-NW_REGISTER_DIALOG_TEMPLATE(kLinesTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kLinesTemplate, TitledWindow<AcadMultiLinesDlg>);
 
 constexpr nw::ui::ControlTemplate kLinesYesNoControls[] = {
     {IDCANCEL, L"Button", L"No", BS_PUSHBUTTON | WS_TABSTOP, 151, 180, 50, 14},
@@ -47,7 +58,7 @@ constexpr nw::ui::ControlTemplate kLinesYesNoControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLinesYesNoTemplate{
     AcadMultiLinesDlgYN::kTemplateId, L"Dialog", kResizableFrame, 0, 0, 287, 201, kLinesYesNoControls};
-NW_REGISTER_DIALOG_TEMPLATE(kLinesYesNoTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kLinesYesNoTemplate, TitledWindow<AcadMultiLinesDlgYN>);
 
 const nw::ui::DialogTemplate& richTemplate(UINT id) {
   return id == AcadMultiLineRichEditYesNoDlg::kTemplateId ? kQuestionTemplate : kRichTemplate;

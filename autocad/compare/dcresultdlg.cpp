@@ -104,7 +104,7 @@ constexpr nw::ui::DialogTemplate kTemplate{CDcResultDlg::kTemplateId,
                                            210,
                                            390,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CDcResultDlg>);
 
 // Resize anchors of the template's controls.
 constexpr int kFixed = 3, kStretchX = 7, kRight = 6, kStretchXY = 15, kLowerRight = 12, kCentre = 18, kBottom = 9,

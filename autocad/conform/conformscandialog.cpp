@@ -1,6 +1,8 @@
 #include "autocad/conform/conformscandialog.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/scancriteria.h"
@@ -24,7 +26,20 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Dialog",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 234, 225, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window over the scan types that a configuration without scan keys enables (every one),
+// all checked, for the template gallery. The process's own lists are left as they were, so the
+// windows drawn after it show them.
+std::unique_ptr<CDialog> TypicalWindow() {
+  const std::vector<int> enabled = EnabledScanTypes();
+  const std::vector<int> checked = CheckedScanTypes();
+  EnabledScanTypes().assign(kScanTypeCodes.begin(), kScanTypeCodes.end());
+  ResetCheckedScanTypes();
+  std::unique_ptr<CDialog> window = nw::ui::windowAsOpened<Dialog>();
+  EnabledScanTypes() = enabled;
+  CheckedScanTypes() = checked;
+  return window;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kRowsDescription = L"If ON, Conform will check selected element type.";
 constexpr const wchar_t* kRangesDescription =

@@ -39,7 +39,7 @@ constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CFileNameFixDlg>);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "autocad/conform/ftmcreatedialog.h"
-#include "platform/ui/templateregistry.h"
 
+#include <memory>
 #include <string>
+
+#include "platform/ui/templateregistry.h"
 
 namespace nw::conform {
 
@@ -26,7 +28,14 @@ constexpr nw::ui::DialogTemplate kTemplate{AcadFTMTableDialog::kTemplateId,
                                            kControls,
                                            L"MS Sans Serif",
                                            8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as the Feature Table Manager's Create opens it, for the template gallery.
+std::unique_ptr<CDialog> CreateModeWindow() {
+  auto dialog = std::make_unique<AcadFTMTableDialog>();
+  dialog->mode = AcadFTMTableDialog::kCreateMode;
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, CreateModeWindow);
 
 void ExchangeText(CDataExchange* dx, int id, CString& text) {
   std::wstring value = text.str();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "autocad/common/acadgfxhost.h"
@@ -79,7 +80,22 @@ constexpr nw::ui::DialogTemplate kTemplate{D::kTemplateId,
                                            247,
                                            224,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// Conform by Ranges over a linear feature and an element as a new drawing draws it, for the
+// template gallery: the text, dimension and leader rows hidden.
+std::unique_ptr<CDialog> LinearFeatureWindow() {
+  static Feature linear;
+  linear.Symbology.iElementClass = FEATURETYPE_LINEAR;
+  auto dialog = std::make_unique<D>();
+  dialog->SetMode(D::kConformMode);
+  dialog->SetFeature(&linear, L"");
+  dialog->SetLayerName(L"0");
+  dialog->SetColorIndex(256);
+  dialog->SetLinetypeName(L"ByLayer");
+  dialog->SetLineweight(-1);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeatureWindow);
 
 void ShowError(const wchar_t* text) { MessageBoxW(nullptr, text, L"Normwright", MB_OK | MB_ICONERROR); }
 

@@ -1,5 +1,7 @@
 #include "autocad/main/logindialog.h"
 
+#include <memory>
+
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/autologin.h"
 #include "autocad/main/buildupdate.h"
@@ -42,7 +44,15 @@ constexpr nw::ui::ControlTemplate kLoginControls[] = {
 };
 constexpr nw::ui::DialogTemplate kLoginTemplate{
     AcadDBLoginDialog::kTemplateId, L"Normwright Login", kFrame, 0, 0, 202, 97, kLoginControls};
-NW_REGISTER_DIALOG_TEMPLATE(kLoginTemplate);
+// The dialog as it opens before the first login (no user, no data source yet), for the template
+// gallery.
+std::unique_ptr<CDialog> LoggedOutLogin() {
+  static PluginState loggedOut;
+  auto dialog = std::make_unique<AcadDBLoginDialog>(loggedOut);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kLoginTemplate, LoggedOutLogin);
 
 constexpr nw::ui::ControlTemplate kChangeControls[] = {
     {-1, L"Static", L"Current Password", SS_LEFT, 7, 9, 70, 8},

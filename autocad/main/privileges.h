@@ -24,4 +24,7 @@ inline constexpr std::uint32_t kPrivViewUserManager = 0x2000000;
 inline constexpr std::uint32_t kPrivBrandDrawing = 0x4000000;
 inline constexpr std::uint32_t kPrivUnbrandExistingFile = 0x8000000;
 
+// The privileges of the first user of an empty users file (an administrator).
+inline constexpr std::uint32_t kFirstUserPrivileges = 0x200151F;
+
 }  // namespace nw::plugin

@@ -1,5 +1,7 @@
 #include "autocad/main/programsettingsdlg.h"
 
+#include <memory>
+
 #include "autocad/main/iniparser.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/ui/render.h"
@@ -25,7 +27,19 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CAcadProgramSettings::kTemplateId, L"Settings",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 334, 269,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window over the session's folders, as Display Configuration opens it.
+std::unique_ptr<CAcadProgramSettings> SessionSettingsWindow() {
+  const auto& settings = nw::plugin::Plugin().settings;
+  return std::make_unique<CAcadProgramSettings>(settings.serverDir, settings.clientDir);
+}
+
+// For the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  std::unique_ptr<CAcadProgramSettings> dialog = SessionSettingsWindow();
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 }  // namespace
 
@@ -104,7 +118,5 @@ void CAcadProgramSettings::OnItemChanged(NMHDR*, LRESULT* result) {
 }
 
 void nw::plugin::CmdDisplayConfiguration() {
-  const auto& settings = Plugin().settings;
-  CAcadProgramSettings dialog(settings.serverDir, settings.clientDir);
-  dialog.DoModal();
+  SessionSettingsWindow()->DoModal();
 }

@@ -1,7 +1,9 @@
 #include "autocad/main/selectitemsdialog.h"
-#include "platform/ui/templateregistry.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/ui/templateregistry.h"
 
 namespace nw::plugin {
 
@@ -15,7 +17,18 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{AcadSelectItemsDialog::kTemplateId, L"",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 174, 153, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+
+constexpr const wchar_t* kLockedTablesTitle = L"Lock Feature Tables";
+
+// The window as the User Manager opens it to pick the locked feature tables, before any table is
+// listed, for the template gallery.
+std::unique_ptr<CDialog> LockedTablesWindow() {
+  auto dialog = std::make_unique<AcadSelectItemsDialog>(kLockedTablesTitle, std::vector<std::wstring>{},
+                                                        std::vector<std::wstring>{});
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LockedTablesWindow);
 
 }  // namespace
 
@@ -47,7 +60,7 @@ void AcadSelectItemsDialog::OnOK() {
 
 bool ChooseLockedTables(const std::vector<std::wstring>& tables, const std::vector<std::wstring>& preselected,
                         std::vector<std::wstring>& chosen, CWnd* parent) {
-  AcadSelectItemsDialog dialog(L"Lock Feature Tables", tables, preselected, parent);
+  AcadSelectItemsDialog dialog(kLockedTablesTitle, tables, preselected, parent);
   if (dialog.DoModal() != IDOK) return false;
   chosen = dialog.chosen();
   return true;

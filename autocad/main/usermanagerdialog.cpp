@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "autocad/main/menufiles.h"
 #include "autocad/main/pluginstate.h"
@@ -27,7 +28,6 @@ constexpr const wchar_t* kNoUsersText =
     L"WARNING: There are no users defined for this database.\n\nThere must be at least one user defined in order to "
     L"log on.\n\nUse the 'New' button to add users.";
 constexpr const wchar_t* kPwlFilter = L"Pwl File [*.pwl]|*.pwl||";
-constexpr std::uint32_t kFirstUserPrivileges = 0x200151F;
 constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 using Dialog = AcadUserManagerDialog;
@@ -52,7 +52,17 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"User Manager",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 344, 276, kControls,
                                            L"MS Shell Dlg", 8, Dialog::kMenuId};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window as the login opens it over an empty users file (its first user, "admin", made and
+// selected), for the template gallery.
+std::unique_ptr<CDialog> FirstOpening() {
+  static PluginState noUsers;
+  auto dialog = std::make_unique<Dialog>(noUsers);
+  dialog->GrantFirstUserSetup();
+  dialog->Open();
+  if (dialog->GetSafeHwnd() == nullptr) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, FirstOpening);
 
 // The window's menu bar, from which the password lists are imported and exported.
 void BuildUserManagerMenu(CMenu& bar) {

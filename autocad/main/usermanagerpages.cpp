@@ -1,6 +1,7 @@
 #include "autocad/main/usermanagerpages.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "autocad/common/acadgfxblocks.h"
@@ -30,6 +31,20 @@ using Admin = UserManagerAdminTab;
 using Lock = UserManagerLockTab;
 using Cert = UserManagerCertTab;
 
+// A page as the User Manager shows it to an administrator, over the first user of an empty
+// users file, for the template gallery: the controls that user's privileges leave out are hidden.
+template <class Page>
+std::unique_ptr<CDialog> PageOfFirstUser() {
+  static UserRecord first;  // the page keeps the record's address while it is shown
+  first.privileges = kFirstUserPrivileges;
+  auto page = std::make_unique<Page>(nullptr);
+  if (!page->Create(*page->dialogTemplate(), nullptr)) return nullptr;
+  UserManagerContext context;
+  context.administrator = true;
+  page->Show(&first, context);
+  return page;
+}
+
 constexpr nw::ui::ControlTemplate kToolsControls[] = {
     {Tools::kEditFeatureTable, L"Button", L"Edit Feature Table", kBox, 7, 7, 110, 10},
     {Tools::kConform, L"Button", L"Conform", kBox, 7, 20, 110, 10},
@@ -42,7 +57,7 @@ constexpr nw::ui::ControlTemplate kToolsControls[] = {
     {Tools::kAppendToTable, L"Button", L"Append to Table", kBox | WS_DISABLED, 125, 46, 110, 10, true},
 };
 constexpr nw::ui::DialogTemplate kToolsTemplate{Tools::kTemplateId, L"", kPage, 0, 0, 250, 80, kToolsControls};
-NW_REGISTER_DIALOG_TEMPLATE(kToolsTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kToolsTemplate, PageOfFirstUser<Tools>);
 
 constexpr nw::ui::ControlTemplate kAdminControls[] = {
     {Admin::kAdministrator, L"Button", L"Administrator", kBox, 7, 7, 110, 10},
@@ -54,7 +69,7 @@ constexpr nw::ui::ControlTemplate kAdminControls[] = {
     {Admin::kEditDataSources, L"Button", L"Edit Data Sources", kPush, 140, 43, 90, 14},
 };
 constexpr nw::ui::DialogTemplate kAdminTemplate{Admin::kTemplateId, L"", kPage, 0, 0, 250, 80, kAdminControls};
-NW_REGISTER_DIALOG_TEMPLATE(kAdminTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kAdminTemplate, PageOfFirstUser<Admin>);
 
 constexpr nw::ui::ControlTemplate kLockControls[] = {
     {Lock::kLockFeatureDatabase, L"Button", L"Lock Feature Database", kBox, 7, 7, 110, 10},
@@ -69,7 +84,7 @@ constexpr nw::ui::ControlTemplate kLockControls[] = {
     {Lock::kReportDataSource, L"ComboBox", L"", kList, 172, 51, 70, 80},
 };
 constexpr nw::ui::DialogTemplate kLockTemplate{Lock::kTemplateId, L"", kPage, 0, 0, 250, 80, kLockControls};
-NW_REGISTER_DIALOG_TEMPLATE(kLockTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kLockTemplate, PageOfFirstUser<Lock>);
 
 constexpr nw::ui::ControlTemplate kCertControls[] = {
     {Cert::kPlaceMarkers, L"Button", L"Place Certify Markers", kBox, 7, 7, 110, 10},
@@ -83,7 +98,7 @@ constexpr nw::ui::ControlTemplate kCertControls[] = {
     {Cert::kMarkerBlock, L"ComboBox", L"", kList, 80, 65, 100, 80},
 };
 constexpr nw::ui::DialogTemplate kCertTemplate{Cert::kTemplateId, L"", kPage, 0, 0, 250, 82, kCertControls};
-NW_REGISTER_DIALOG_TEMPLATE(kCertTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kCertTemplate, PageOfFirstUser<Cert>);
 
 constexpr DWORD kChooserFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU;
 constexpr nw::ui::ControlTemplate kCuiChooserControls[] = {
@@ -97,7 +112,7 @@ constexpr nw::ui::ControlTemplate kCuiChooserControls[] = {
     {IDCANCEL, L"Button", L"Cancel", kPush, 206, 68, 50, 14},
 };
 constexpr nw::ui::DialogTemplate kCuiChooserTemplate{4790, L"Normwright", kChooserFrame, 0, 0, 264, 89, kCuiChooserControls};
-NW_REGISTER_DIALOG_TEMPLATE(kCuiChooserTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kCuiChooserTemplate, nw::ui::windowAsOpened<AcadEditCUIFileSelDialog>);
 constexpr nw::ui::ControlTemplate kDataSourceChooserControls[] = {
     {-1, L"Static",
      L"This option will allow you to modify the Data Source either\r\n directly, or through ODBC Data Source "
@@ -110,7 +125,7 @@ constexpr nw::ui::ControlTemplate kDataSourceChooserControls[] = {
 };
 constexpr nw::ui::DialogTemplate kDataSourceChooserTemplate{4770, L"Normwright", kChooserFrame, 0, 0, 264, 89,
                                                             kDataSourceChooserControls};
-NW_REGISTER_DIALOG_TEMPLATE(kDataSourceChooserTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kDataSourceChooserTemplate, nw::ui::windowAsOpened<AcadEditDataSrcSelDialog>);
 
 constexpr UserManagerPage::BitBox kToolsBits[] = {
     {Tools::kEditFeatureTable, kPrivEditFeatureTable}, {Tools::kConform, kPrivConform},
