@@ -23,9 +23,11 @@ NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kProgressTemplate, CProgressDlg::TypicalWin
 
 // The log's fixed-pitch face, made for the first window and kept while the library is loaded.
 CFont& logFont() {
-  static CFont font;
-  static const bool made = font.CreateFontW(-11, L"Courier New") != FALSE;
-  static_cast<void>(made);
+  static CFont font = [] {
+    CFont made;
+    made.CreateFontW(-11, L"Courier New");
+    return made;
+  }();
   return font;
 }
 
