@@ -1,6 +1,7 @@
 #include "switchyard/mappingsheet.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -12,6 +13,7 @@
 #include "platform/win/pathresolve.h"
 #include "switchyard/remapimport.h"
 #include "switchyard/strings.h"
+#include "switchyard/switchyardapp.h"
 
 namespace nw::switchyard {
 
@@ -41,7 +43,15 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CCMSheet::kTemplateId, L"Commands Mapping",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 316, 244,
                                            kControls, L"MS Shell Dlg", 8, CCMSheet::kMenuResource};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The editor as it opens over the mapping file of the working folder (none there: an empty
+// one), on its first page, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto sheet = std::make_unique<CCMSheet>(CCMSheet::kCaptionId, L"", nullptr, 0, TheApp().toolTip(),
+                                          TheApp().GetCurrentDir());
+  if (!sheet->CreateModeless()) return nullptr;
+  return sheet;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 bool AppendPopup(CMenu& menu, CMenu& popup, const wchar_t* text) {
   return menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), text) != FALSE;

@@ -38,6 +38,7 @@ class CCMSheet : public CDialog {
   static constexpr UINT kMenuResource = 107;  // File > Import > the two remap tables
   static constexpr UINT kImportV7 = 108;
   static constexpr UINT kImportV8 = 109;
+  static constexpr UINT kCaptionId = 1003;  // the editor's string of the sheet's caption
 
   // An empty path edits "commands.mapping" in `defaultFolder`.
   CCMSheet(UINT captionId, const CString& mappingFile, CWnd* parent, UINT startPage, CCMToolTipCtrl& tips,

@@ -11,15 +11,13 @@
 namespace nw::switchyard {
 namespace {
 
-constexpr UINT kCaptionId = 1003;
-
 class CCMInterfaceImpl : public CCMInterface {
  public:
   ~CCMInterfaceImpl() override { Free(); }
 
   // A sheet still held from an earlier Load is released, not leaked.
   int Load(const CString& mappingFile, CWnd* parent) override {
-    m_pSheet = std::make_unique<CCMSheet>(kCaptionId, mappingFile, parent, 0, TheApp().toolTip(),
+    m_pSheet = std::make_unique<CCMSheet>(CCMSheet::kCaptionId, mappingFile, parent, 0, TheApp().toolTip(),
                                           TheApp().GetCurrentDir());
     return 0;
   }

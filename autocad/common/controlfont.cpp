@@ -18,14 +18,26 @@ void SetCopy(CWnd& control, CFont& font, const LOGFONTW& look) {
   control.SetFont(&font);
 }
 
+// The control's font in the weight, its height value `grow` units larger.
+LOGFONTW Dressed(const CWnd& control, LONG weight, int grow) {
+  LOGFONTW look = FontOf(control);
+  look.lfWeight = weight;
+  // Heights are negative pixel heights: taller is further below zero.
+  look.lfHeight += look.lfHeight < 0 ? -grow : grow;
+  return look;
+}
+
 }  // namespace
 
 void SetBoldFont(CWnd& control, CFont& font, const wchar_t* face, int grow) {
-  LOGFONTW look = FontOf(control);
-  look.lfWeight = FW_BOLD;
+  LOGFONTW look = Dressed(control, FW_BOLD, grow);
   if (face != nullptr) std::wcsncpy(look.lfFaceName, face, LF_FACESIZE - 1);
-  // Heights are negative pixel heights: taller is further below zero.
-  look.lfHeight += look.lfHeight < 0 ? -grow : grow;
+  SetCopy(control, font, look);
+}
+
+void SetFontLook(CWnd& control, CFont& font, LONG weight, int grow, bool underline) {
+  LOGFONTW look = Dressed(control, weight, grow);
+  look.lfUnderline = underline ? 1 : 0;
   SetCopy(control, font, look);
 }
 

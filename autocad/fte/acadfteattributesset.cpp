@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <memory>
 
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/rangetexts.h"
@@ -23,7 +24,16 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{
     Dialog::kTemplateId, L"Set Value", WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 192, 190,
     kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The lineweight choice of a feature's symbology: ByLayer, ByBlock, Default and three weights,
+// for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dialog>();
+  dialog->mode = Dialog::kLineweightMode;
+  for (const wchar_t* choice : {L"-1", L"-2", L"-3", L"13", L"25", L"50"}) dialog->choices.AddTail(choice);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kStandardColours[] = {L"Red", L"Yellow", L"Green", L"Cyan", L"Blue", L"Magenta", L"White"};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/conform/drawingnamelists.h"
@@ -18,6 +19,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 
 namespace {
@@ -28,7 +30,30 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kTabControl, L"SysTabControl32", L"", WS_TABSTOP, 5, 5, 224, 196},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"", WS_CHILD, 0, 0, 238, 210, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// An editor whose current feature is a linear one, the demo standard's walls.
+class LinearFeatureEditor : public IFTE {
+ public:
+  LinearFeatureEditor() {
+    feature_.Name = L"Walls";
+    feature_.Symbology.iElementClass = FEATURETYPE_LINEAR;
+  }
+  Feature* GetCurrentFeature() override { return &feature_; }
+  void CurrentFeatureChanged() override {}
+
+ private:
+  Feature feature_;
+};
+
+// The pane as the editor shows a linear feature, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  static LinearFeatureEditor editor;  // the pane keeps the editor while it is shown
+  auto dialog = std::make_unique<Dialog>();
+  dialog->SetEditor(&editor);
+  if (!dialog->CreateModeless()) return nullptr;
+  dialog->ShowCurrentFeature(true);
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kDialogName = L"QVS:AcadFTEOptionsDialog";
 // The tab control's border right of and below a page.

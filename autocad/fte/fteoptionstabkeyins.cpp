@@ -7,6 +7,7 @@
 #include "autocad/common/programstate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/fteoptionspagepreview.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
@@ -32,7 +33,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Tab::kIconButton, L"Button", L"...", BS_PUSHBUTTON | WS_TABSTOP, 242, 233, 15, 12},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 270, 270, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeaturePage<Tab>);
 
 // The key-in text is committed while typing once the line being typed holds four characters.
 bool TypedLineIsLongEnough(const CString& text) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/fteoptionspagepreview.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
@@ -25,7 +26,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Tab::kUnitList, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 155, 28, 100, 60},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Tab::kTemplateId, L"", WS_CHILD, 0, 0, 270, 270, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeaturePage<Tab>);
 
 void WarnInvalidSize() {
   MessageBoxW(adsw_acadMainWnd(), L"Invalid input for max element size.", L"Normwright", MB_YESNO | MB_ICONQUESTION);

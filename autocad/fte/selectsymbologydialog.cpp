@@ -3,6 +3,7 @@
 #include <climits>
 #include <cwchar>
 #include <exception>
+#include <memory>
 
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/namepatterns.h"
@@ -29,7 +30,17 @@ constexpr nw::ui::DialogTemplate kTemplate{AcadSelectSymbologyDialog::kTemplateI
                                            192,
                                            111,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The colour picker of the allowed ranges, ByLayer, ByBlock and the standard colours listed and
+// red chosen, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<AcadSelectSymbologyDialog>();
+  dialog->mode = AcadSelectSymbologyDialog::kColorMode;
+  for (const wchar_t* item : {L"256", L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7"}) dialog->items.AddTail(item);
+  dialog->selection.AddTail(L"1");
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 // The leading decimal integer of the text, 0 when there is none.
 int ReadDecimal(const CString& text) {

@@ -26,7 +26,7 @@ class CSymbologyPickerLB : public CListBox {
   int AddLineweightItem(const CString& text, int lineweightCode);
 
   // Paints one row into the request's recording device context.
-  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
 
   int drawingMode = kColorMode;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -46,7 +47,6 @@ constexpr nw::ui::ControlTemplate kTreeControls[] = {
      0, 0, 314, 184},
 };
 constexpr nw::ui::DialogTemplate kTreeTemplate{220, L"", WS_POPUP, 0, 0, 316, 216, kTreeControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTreeTemplate);
 
 // The owning pointer behind GlobalLayerFilterPaletteSet.
 std::unique_ptr<CMyTreePaletteSet>& LayerFilterSet() {
@@ -94,6 +94,26 @@ void InsertFilterItems(CTreeCtrl& tree, const LayerFilterItemList& items, HTREEI
     InsertFilterItems(tree, item.children, inserted);
   }
 }
+
+// The tree of the drawing's filters under "All", beside "All Used Layers", opened one level.
+void FillFilterTree(CTreeCtrl& tree, const LayerFilterItemList& items) {
+  tree.DeleteAllItems();
+  HTREEITEM root = tree.InsertItem(L"All", kAllImage, kAllImage, TVI_ROOT, TVI_LAST);
+  tree.SetItemData(root, static_cast<DWORD_PTR>(kAllLayersItem));
+  HTREEITEM used = tree.InsertItem(L"All Used Layers", kAllImage, kAllImage, root, TVI_LAST);
+  tree.SetItemData(used, static_cast<DWORD_PTR>(kAllUsedLayersItem));
+  InsertFilterItems(tree, items, root);
+  tree.Expand(root, TVE_EXPAND);
+}
+
+// The filter tree of a drawing without filters of its own, for the template gallery.
+std::unique_ptr<CDialog> TypicalTree() {
+  auto dialog = std::make_unique<CTreeDialog>(nullptr);
+  if (!dialog->Create(kTreeTemplate, nullptr)) return nullptr;
+  FillFilterTree(dialog->tree, {});
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTreeTemplate, TypicalTree);
 
 HTREEITEM FindItemByText(const CTreeCtrl& tree, HTREEITEM item, const CString& text) {
   for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
@@ -274,13 +294,7 @@ void CMyTreePalette::ToggleFilterTree() {
     }
     int counter = 0;
     filterItems = AcadGfxGetLayerFilters(&counter, acdbHostApplicationServices()->workingDatabase());
-    tree.DeleteAllItems();
-    HTREEITEM root = tree.InsertItem(L"All", kAllImage, kAllImage, TVI_ROOT, TVI_LAST);
-    tree.SetItemData(root, static_cast<DWORD_PTR>(kAllLayersItem));
-    HTREEITEM used = tree.InsertItem(L"All Used Layers", kAllImage, kAllImage, root, TVI_LAST);
-    tree.SetItemData(used, static_cast<DWORD_PTR>(kAllUsedLayersItem));
-    InsertFilterItems(tree, filterItems, root);
-    tree.Expand(root, TVE_EXPAND);
+    FillFilterTree(tree, filterItems);
     std::wstring shown;
     filterEdit->GetWindowText(shown);
     if (HTREEITEM match = FindItemByText(tree, tree.GetRootItem(), CString(shown.c_str()))) {

@@ -5,12 +5,14 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/controlfont.h"
 #include "autocad/scan/customreportrun.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/ui/wingdi.h"
 #include "platform/win/fileops.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/filepaths.h"
@@ -55,7 +57,20 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT, 0, 0,
                                            218, 145, kControls, L"MS Shell Dlg", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The details of a drawing-name check, its comment and further information on two tabs, for
+// the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  CheckResult result;
+  result.name = L"Drawing name";
+  result.result = L"PLAN.DXF";
+  result.comment = L"Named";
+  result.moreinformation = L"DWGNAME,DWGPREFIX";
+  auto dialog = std::make_unique<Dlg>();
+  dialog->SetResult(L"C:\\Drawings\\plan.dxf", result);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 // The one inspect dialog, and where the last closed one stood.
 std::unique_ptr<CCustomReportInspectResDlg>& OpenDialog() {
@@ -123,6 +138,21 @@ BOOL CCustomReportInspectResDlg::OnInitDialog() {
   for (const int id : {kCheckName, kResult, kTabs, 5727}) layout_.AddControl(*this, id, 7);
   for (const int id : {kComment, kMoreInformation, kImage, kDataTable}) layout_.AddControl(*this, id, 15);
   layout_.AddControl(*this, 5733, 13);
+  // The titles bold (their labels two units taller), the heading underlined, the tabs semibold;
+  // the fonts are made once and kept while the plug-in is loaded.
+  static CFont labelFont, valueFont, headingFont, tabFont;
+  const struct {
+    int id;
+    CFont& font;
+    LONG weight;
+    int grow;
+    bool underline;
+  } looks[] = {{5720, labelFont, FW_BOLD, 2, false},     {5725, labelFont, FW_BOLD, 2, false},
+               {kCheckName, valueFont, FW_BOLD, 0, false}, {kResult, valueFont, FW_BOLD, 0, false},
+               {5733, valueFont, FW_BOLD, 0, false},       {5727, headingFont, FW_NORMAL, 0, true},
+               {kTabs, tabFont, FW_SEMIBOLD, 0, false}};
+  for (const auto& look : looks)
+    if (CWnd* control = GetDlgItem(look.id)) SetFontLook(*control, look.font, look.weight, look.grow, look.underline);
   SetDlgItemText(kCheckName, result_.name);
   SetDlgItemText(kResult, result_.result);
   SetDlgItemText(kFileName, GetPathFileName(drawingPath_));

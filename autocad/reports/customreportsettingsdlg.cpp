@@ -48,7 +48,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dlg::kTemplateId, L"Custom Report Settings",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 318, 190,
                                            kControls, L"MS Shell Dlg", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dlg>);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, L"Normwright", MB_OK | MB_ICONERROR); }
 void TellInvalidChecks() {

@@ -41,11 +41,11 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {ReportFilesBase::kRemove, L"Button", L"REMOVEFILEBMP|Remove File(s)", kBitmapButton, 183, 46, 23, 20},
 };
 constexpr nw::ui::DialogTemplate kPageTemplate{ReportFilesDlg::kTemplateId, L"", WS_CHILD, 0, 0, 213, 246, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kPageTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kPageTemplate, nw::ui::windowAsOpened<ReportFilesDlg>);
 constexpr nw::ui::DialogTemplate kPlusTemplate{ReportFilesPlusDlg::kTemplateId, L"Select Files",
                                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 213, 246,
                                                kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kPlusTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kPlusTemplate, nw::ui::windowAsOpened<ReportFilesPlusDlg>);
 
 CString NormalisedPath(const CString& path) {
   return CString(nw::wideFromPath(nw::pathFromWide(path.GetString()).lexically_normal()).c_str());

@@ -1,7 +1,9 @@
 #include "autocad/reports/reportscantypesdlg.h"
 
 #include <exception>
+#include <memory>
 
+#include "autocad/common/scantypes.h"
 #include "autocad/scan/customcommands.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/listctrl.h"
@@ -21,7 +23,14 @@ constexpr nw::ui::ControlTemplate kScanTypeControls[] = {
 constexpr nw::ui::DialogTemplate kScanTypeTemplate{ReportScanTypesDlg::kTemplateId, L"Select Scan Types",
                                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 213,
                                                    246, kScanTypeControls};
-NW_REGISTER_DIALOG_TEMPLATE(kScanTypeTemplate);
+// Every scan type, each checked, as a new report's settings offer them, for the template gallery.
+std::unique_ptr<CDialog> TypicalScanTypes() {
+  auto dialog = std::make_unique<ReportScanTypesDlg>();
+  for (int code : kScanTypeCodes) dialog->scanTypes.emplace_back(code, 1);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kScanTypeTemplate, TypicalScanTypes);
 
 constexpr nw::ui::ControlTemplate kAdvancedControls[] = {
     {CReportAdvancedOptDlg::kTabs, L"SysTabControl32", L"", WS_TABSTOP, 7, 7, 320, 165},
@@ -32,7 +41,7 @@ constexpr nw::ui::ControlTemplate kAdvancedControls[] = {
 constexpr nw::ui::DialogTemplate kAdvancedTemplate{CReportAdvancedOptDlg::kTemplateId, L"",
                                                    WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 334, 200,
                                                    kAdvancedControls, L"MS Sans Serif"};
-NW_REGISTER_DIALOG_TEMPLATE(kAdvancedTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kAdvancedTemplate, nw::ui::windowAsOpened<CReportAdvancedOptDlg>);
 
 constexpr DWORD kCheckedRows = LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES;
 

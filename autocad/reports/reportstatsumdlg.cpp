@@ -34,7 +34,14 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Overall Statistics",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 273,
                                            kControls,  L"MS Sans Serif", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The statistics of a report that scanned nothing yet, their tabs and list, for the template
+// gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<Dialog>(nullptr);
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kTabTexts[] = {L"Global Settings Statistics", L"Normwright Statistics",
                                         L"AutoCAD Statistics"};

@@ -1,6 +1,7 @@
 #include "autocad/reports/reportviewer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportstatsumdlg.h"
@@ -41,7 +42,13 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Viewer::kDetailList, L"SysListView32", L"", kListStyle, 110, 206, 294, 72},
 };
 constexpr nw::ui::DialogTemplate kTemplate{Viewer::kTemplateId, L"", WS_CHILD, 0, 0, 409, 298, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// An empty page, as the viewer opens before a result file is read, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto viewer = std::make_unique<Viewer>(nullptr);
+  if (!viewer->CreateModeless()) return nullptr;
+  return viewer;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 constexpr const wchar_t* kTitle = L"Normwright";
 constexpr const wchar_t* kWorkPathSection = L"ReportViewerDlg";

@@ -511,10 +511,6 @@ int LayoutResult::FormatReport(int unsupportedCount) const {
     if (!text->IsEmpty()) acutPrintf(L"\n%s", text->GetString());
   acutPrintf(L"\n");
   CAcadQuickCheckDialog dialog;
-  dialog.reportText = report.labels;
-  dialog.valuesText = report.values;
-  dialog.conformanceText = report.conformance;
-  dialog.unsupportedText = report.unsupported;
-  dialog.viewportText = report.viewport;
+  dialog.SetReport(report);
   return static_cast<int>(dialog.DoModal());
 }

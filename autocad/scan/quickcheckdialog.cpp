@@ -1,7 +1,9 @@
 #include "autocad/scan/quickcheckdialog.h"
-#include "platform/ui/templateregistry.h"
 
+#include <memory>
 #include <vector>
+
+#include "platform/ui/templateregistry.h"
 
 namespace {
 
@@ -19,7 +21,21 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"QuickCheck",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 308, 170,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The report of a model space with a faulty layer and some faulty features, for the template
+// gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  LayoutResult layout;
+  layout.name = L"Model";
+  layout.isModelSpace = true;
+  layout.faultyLayerCount = 1;
+  layout.entityCount = 24;
+  layout.conformingCount = 21;
+  auto dialog = std::make_unique<Dialog>();
+  dialog->SetReport(BuildQuickCheckReport(layout, 0));
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 int Height(const CWnd& window) {
   RECT rect;
@@ -38,6 +54,14 @@ void MoveDown(CWnd& window, int pixels) {
 }  // namespace
 
 CAcadQuickCheckDialog::CAcadQuickCheckDialog(CWnd* parent) : CDialog(kTemplate, parent) {}
+
+void CAcadQuickCheckDialog::SetReport(const QuickCheckReport& report) {
+  reportText = report.labels;
+  valuesText = report.values;
+  conformanceText = report.conformance;
+  unsupportedText = report.unsupported;
+  viewportText = report.viewport;
+}
 
 BOOL CAcadQuickCheckDialog::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -1,7 +1,7 @@
 // CAcadQuickCheckDialog (template 4337, "QuickCheck"): the result of a quick check of the
 // current layout.
 //
-// The caller sets the five texts and runs DoModal. The report labels and values, the
+// The caller sets the five texts (SetReport) and runs DoModal. The report labels and values, the
 // conformance link and "Ok" always show; the unsupported-entities link and the viewport note
 // show only when their texts are set, stacked 4 pixels apart below the conformance link (the
 // unsupported link first), the dialog growing to hold them. End codes: kConformanceClicked
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "autocad/common/ownerdrawn.h"
+#include "autocad/scan/layoutcheck.h"
 #include "platform/ui/afxwin.h"
 
 class CAcadQuickCheckDialog : public CDialog {
@@ -29,6 +30,9 @@ class CAcadQuickCheckDialog : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  // The five texts from a layout's report.
+  void SetReport(const QuickCheckReport& report);
 
   CString reportText;
   CString valuesText;

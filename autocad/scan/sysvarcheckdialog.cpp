@@ -41,7 +41,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 };
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"System Variable Check", kFrame, 0, 0, 342, 257,
                                            kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 
 constexpr const wchar_t* kFilter = L"System Variable Check File (*.xml)|*.xml|All Files (*.*)|*.*||";
 constexpr const wchar_t* kNewRow = L"[NEW]";

@@ -55,15 +55,8 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Normwright Tools",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 197,
                                            251, kControls, L"MS Sans Serif", 8};
-// The window as it opens (it arranges its controls for the locate mode when shown), for the
-// template gallery.
-std::unique_ptr<CDialog> TypicalWindow() {
-  auto dialog = std::make_unique<Dialog>();
-  if (!dialog->CreateModeless()) return nullptr;
-  dialog->ShowWindow(SW_SHOW);
-  return dialog;
-}
-NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
+// The window arranges its controls for the locate mode when shown.
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsShown<Dialog>);
 
 void Tell(const wchar_t* text) { MessageBoxW(adsw_acadMainWnd(), text, kTitle, MB_OK); }
 

@@ -34,7 +34,8 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Select / Display Filter",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 187, 61, kControls,
                                            L"MS Sans Serif", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// The window chooses its mode when shown.
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsShown<Dialog>);
 
 }  // namespace
 

@@ -33,7 +33,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"Display Options",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 220, 153, kControls,
                                            L"MS Sans Serif", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 
 ToolWindowInstance<AcadZoomAcadObjDialog>& Windows() {
   static ToolWindowInstance<AcadZoomAcadObjDialog> windows;

@@ -1,6 +1,8 @@
 #include "platform/cad/edattributedlg.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/templateregistry.h"
 #include "platform/ui/winuser.h"
@@ -26,7 +28,16 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 #undef NW_ATTRIBUTE_ROW
 constexpr nw::ui::DialogTemplate kTemplate{CEditAttributesDlg::kTemplateId, L"Edit Attributes",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 327, 193, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+// A title block's three attributes, one page, for the template gallery.
+std::unique_ptr<CDialog> TypicalWindow() {
+  auto dialog = std::make_unique<CEditAttributesDlg>(
+      L"TITLEBLOCK", std::vector<AttributeField>{{L"Drawing title", L"Ground floor plan"},
+                                                 {L"Drawing number", L"A-101"},
+                                                 {L"Drawn by", L"demo"}});
+  if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 }  // namespace
 

@@ -24,7 +24,7 @@ constexpr nw::ui::ControlTemplate kControls[] = {
 constexpr nw::ui::DialogTemplate kTemplate{CColorDialog::kTemplateId, L"Color",
                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU,
                                            0, 0, 106, 78, kControls};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<CColorDialog>);
 
 // The edit's whole number 0 to 255, or `kept` for any other text.
 BYTE Component(const CWnd& dialog, int id, BYTE kept) {

@@ -4,11 +4,13 @@
 // case-insensitive order; InsertString puts a row where it is told.
 //
 // Programmatic selection changes do not notify; the user's selections send LBN_SELCHANGE and a
-// double click LBN_DBLCLK. Indexes out of range give LB_ERR, as on Windows.
+// double click LBN_DBLCLK. Indexes out of range give LB_ERR, as on Windows. An owner-drawn list
+// (LBS_OWNERDRAWFIXED) paints each row in DrawItem, as its derived class does.
 #pragma once
 
 #include <vector>
 
+#include "platform/ui/paintdc.h"
 #include "platform/ui/wnd.h"
 
 using LPINT = int*;
@@ -48,6 +50,9 @@ class CListBox : public CWnd {
   int FindStringExact(int startAfter, LPCTSTR text) const;
   // Selects FindString's row; LB_ERR when none.
   int SelectString(int startAfter, LPCTSTR prefix);
+
+  // Paints one row of an owner-drawn list into the request's device context; nothing here.
+  virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::wstring renderValue() override;

@@ -151,6 +151,7 @@ class CDC {
 };
 
 // Owner-draw request of a button, list or combo item (WM_DRAWITEM).
+constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODS_SELECTED = 0x0001;

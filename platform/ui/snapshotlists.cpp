@@ -110,6 +110,24 @@ void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   const double fit = std::floor(rows.h / kRowHeight);
   if ((list.GetStyle() & WS_VSCROLL) != 0 && (list.GetCount() > fit || (list.GetStyle() & kDisableNoScroll) != 0))
     rows = drawVerticalScrollBar(canvas, rows, list.GetCount() > fit ? fit / list.GetCount() : 1.0, enabled);
+  if ((list.GetStyle() & LBS_OWNERDRAWFIXED) != 0) {
+    // An owner-drawn list paints each row itself, at the rows' height.
+    for (int row = 0; row < list.GetCount() && row * kRowHeight < rows.h; ++row) {
+      CDC dc;
+      DRAWITEMSTRUCT item;
+      item.CtlType = ODT_LISTBOX;
+      item.CtlID = static_cast<UINT>(list.GetDlgCtrlID());
+      item.itemID = static_cast<UINT>(row);
+      item.itemState = (list.GetSel(row) > 0 ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED);
+      item.hDC = dc.recordingHandle();
+      item.rcItem = RECT{0, static_cast<LONG>(row * kRowHeight), static_cast<LONG>(rows.w),
+                         static_cast<LONG>((row + 1) * kRowHeight)};
+      item.itemData = list.GetItemData(row);
+      list.DrawItem(&item);
+      drawPaintOps(canvas, dc.ops(), rows.x, rows.y);
+    }
+    return;
+  }
   drawRows(canvas, rows, list.GetCount(), [&](int row) {
     std::wstring text;
     list.GetText(row, text);

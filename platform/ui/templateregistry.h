@@ -16,7 +16,8 @@
 //   NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 //
 // where TypicalWindow() creates the class's window (no parent) and returns it, or null;
-// nw::ui::windowAsOpened<Class> is one for a class that opens in its typical state.
+// nw::ui::windowAsOpened<Class> is one for a class that opens in its typical state, and
+// nw::ui::windowAsShown<Class> for one that arranges its controls when it is shown.
 #pragma once
 
 #include <memory>
@@ -58,6 +59,14 @@ template <class Dialog>
 std::unique_ptr<CDialog> windowAsOpened() {
   auto dialog = std::make_unique<Dialog>();
   if (!dialog->CreateModeless()) return nullptr;
+  return dialog;
+}
+
+// The class's window as it opens and is then shown; null when it cannot be made.
+template <class Dialog>
+std::unique_ptr<CDialog> windowAsShown() {
+  std::unique_ptr<CDialog> dialog = windowAsOpened<Dialog>();
+  if (dialog) dialog->ShowWindow(SW_SHOW);
   return dialog;
 }
 

@@ -106,6 +106,15 @@ std::vector<Flow> flows(const fs::path& work) {
        "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
        "file \"" + out + "/demo.crs\"\nwindow 5700\nshow\nselect 5702 \"Details\"\n",
        {"5735", "5700"}},
+      // A result's details: the check's name and result bold under their taller labels, the
+      // heading underlined, the tabs of its comment and further information semibold.
+      {"customreport-inspect",
+       {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"}, "colors.dxf",
+       "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + in + "/colors.dxf\"\nclose\n"
+       "window 5735\nclick 5742\nfile \"" + in + "/details.ini\"\n"
+       "click 5736\nmsgbox ok \"You must save report settings file before you run check.\"\n"
+       "file \"" + out + "/details.crs\"\nwindow 5700\ndblclick 5701 0 2\nwindow 5717\nshow\nclose\n",
+       {"5717"}},
   };
 }
 
@@ -162,6 +171,12 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   nwtest::writeText(setup / "in/checks.ini", "[general]\nReportName=Demo checks\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
                                              "Drawing name;" + (setup / "in/checks.lsp").string() + ";nwdrawingname;\n"
                                              "Echo;" + (setup / "in/checks.lsp").string() + ";nwecho;\n");
+  nwtest::writeText(setup / "in/details.lsp",
+                    "(defun c:nwdrawingname ( / ) (setvar \"USERS3\" (strcase (getvar \"DWGNAME\")))\n"
+                    "  (setvar \"USERS4\" \"<comment>Named</comment><moreinformation>DWGNAME,DWGPREFIX</moreinformation>\")"
+                    " (princ))\n");
+  nwtest::writeText(setup / "in/details.ini", "[general]\nReportName=Demo details\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
+                                              "Drawing name;" + (setup / "in/details.lsp").string() + ";nwdrawingname;\n");
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
@@ -210,6 +225,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"customreport-settings", "customreport", "0016-5735-after.png", {{43, 57}, {148, 168}}},  // the paths
       // The details page: the check list's rows on pale grey, its section's row bold.
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
+      // A result's details: bold titles, the underlined heading, the semibold tabs.
+      {"customreport-inspect", "customreport-inspect", "0020-5717-shown.png"},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // The User Manager's menu bar over its list, boxes and privilege pages.

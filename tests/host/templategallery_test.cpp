@@ -101,8 +101,12 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
   // The pictures that show a window's own fonts, pictures and list columns, compared pixel for
   // pixel with the references in tests/host/gallery/templates/.
   const std::vector<std::string> references = {
+      // The progress window's log in its fixed-pitch face under its empty column header.
+      "240-progressdlg-ProgressTemplate",
       // The About window's logo in its picture static.
       "4042-aboutdialog",
+      // An owner-drawn list box's rows as its DrawItem paints them: each colour's swatch.
+      "4036-selectsymbologydialog",
       // The history lists' columns in their smaller face under the two pages' tabs.
       "5315-watermarkhistorydlg",
       // The block attribute viewer's lists in their smaller font under the two overviews' tabs.

@@ -19,7 +19,17 @@ constexpr nw::ui::ControlTemplate kProgressControls[] = {
 constexpr nw::ui::DialogTemplate kProgressTemplate{
     CProgressDlg::kTemplateId, L"Please wait ...", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 330, 145,
     kProgressControls, L"MS Sans Serif", 8};
-NW_REGISTER_DIALOG_TEMPLATE(kProgressTemplate);
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kProgressTemplate, CProgressDlg::TypicalWindow);
+
+// The log's fixed-pitch face, made for the first window and kept while the library is loaded.
+CFont& logFont() {
+  static CFont font = [] {
+    CFont made;
+    made.CreateFontW(-11, L"Courier New");
+    return made;
+  }();
+  return font;
+}
 
 std::ostream*& terminalOutput() {
   static std::ostream* out = nullptr;
@@ -70,13 +80,23 @@ CProgressDlg* CProgressDlg::Open(bool noCancel) {
   return dialog.get();
 }
 
+std::unique_ptr<CDialog> CProgressDlg::TypicalWindow() {
+  std::unique_ptr<CProgressDlg> dialog(new CProgressDlg(false));
+  if (!dialog->Create(kProgressTemplate, nullptr)) return nullptr;
+  dialog->AddLine(L"Working ...", false);
+  return dialog;
+}
+
 void CProgressDlg::Close() { instance().reset(); }
 
 CProgressDlg* CProgressDlg::Instance() { return instance().get(); }
 
 BOOL CProgressDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (auto* log = dynamic_cast<CListCtrl*>(GetDlgItem(kLogId))) log->InsertColumn(0, L"", LVCFMT_LEFT, 440);
+  if (auto* log = dynamic_cast<CListCtrl*>(GetDlgItem(kLogId))) {
+    log->InsertColumn(0, L"", LVCFMT_LEFT, 440);
+    log->SetFont(&logFont());
+  }
   CWnd* bar = GetDlgItem(kBarId);
   CWnd* cancel = GetDlgItem(kCancelId);
   if (noCancel && cancel != nullptr) {

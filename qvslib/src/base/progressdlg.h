@@ -37,6 +37,9 @@ class CProgressDlg : public CDialog {
   // Destroys the window when there is one.
   static void Close();
   static CProgressDlg* Instance();
+  // A window of its own (not the one Open makes) with a line in its log, as a run shows it: the
+  // template gallery's picture.
+  static std::unique_ptr<CDialog> TypicalWindow();
   // Where windows opened from now on draw their terminal bar: nullptr (the default) means
   // stderr when it is a terminal, else nothing.
   static void SetTerminalOutput(std::ostream* out);
