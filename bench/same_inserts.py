@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from same_outputs import CORPUS, HERE, SIDES, masked, nwhost, prepare
+from same_outputs import CORPUS, HERE, SIDES, compared_outputs, nwhost, prepare
 
 
 def cases(root, count):
@@ -81,18 +81,9 @@ def main():
             prepare(os.path.join(root, side), bin_dir)
             os.makedirs(os.path.join(root, "out-" + side))
             run_side(os.path.join(root, side), os.path.join(root, "out-" + side), listed)
-        found = {side: sorted(os.path.relpath(os.path.join(d, f), os.path.join(root, "out-" + side))
-                              for d, _, files in os.walk(os.path.join(root, "out-" + side)) for f in files)
-                 for side in SIDES}
-        differing = sorted(set(found["old"]) ^ set(found["new"]))
-        for name in sorted(set(found["old"]) & set(found["new"])):
-            if masked(os.path.join(root, "out-old", name), root, "old", started) != masked(
-                    os.path.join(root, "out-new", name), root, "new", started):
-                differing.append(name)
-        for name in differing:
-            print("differs:", name)
-        saved = sum(name.endswith(".dxf") for name in found["old"])
-        print(f"{len(found['old'])} files of {len(listed)} inserts compared ({saved} saved drawings), {len(differing)} differ")
+        found, differing = compared_outputs(root, started)
+        saved = sum(name.endswith(".dxf") for name in found)
+        print(f"{len(found)} files of {len(listed)} inserts compared ({saved} saved drawings), {len(differing)} differ")
         return 1 if differing else 0 if saved == len(listed) else 1
 
 

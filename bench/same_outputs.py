@@ -91,6 +91,22 @@ def masked(path, root, side, started):
     return bytes(out)
 
 
+def compared_outputs(root, started):
+    """The files the old side wrote under root/out-old, and those that differ from the new side's
+    under root/out-new (or that only one side wrote) once masked; prints each that differs."""
+    listed = {side: sorted(os.path.relpath(os.path.join(d, f), os.path.join(root, "out-" + side))
+                           for d, _, files in os.walk(os.path.join(root, "out-" + side)) for f in files)
+              for side in SIDES}
+    differing = sorted(set(listed["old"]) ^ set(listed["new"]))
+    for name in sorted(set(listed["old"]) & set(listed["new"])):
+        if masked(os.path.join(root, "out-old", name), root, "old", started) != masked(
+                os.path.join(root, "out-new", name), root, "new", started):
+            differing.append(name)
+    for name in differing:
+        print("differs:", name)
+    return listed["old"], differing
+
+
 def main():
     args = sys.argv[1:]
     work, large = None, True
@@ -115,17 +131,8 @@ def main():
             prepare(os.path.join(root, side), bin_dir)
             os.makedirs(os.path.join(root, "out-" + side))
             run_side(os.path.join(root, side), os.path.join(root, "out-" + side), drawings, large_drawing)
-        listed = {side: sorted(os.path.relpath(os.path.join(d, f), os.path.join(root, "out-" + side))
-                               for d, _, files in os.walk(os.path.join(root, "out-" + side)) for f in files)
-                  for side in SIDES}
-        differing = sorted(set(listed["old"]) ^ set(listed["new"]))
-        for name in sorted(set(listed["old"]) & set(listed["new"])):
-            if masked(os.path.join(root, "out-old", name), root, "old", started) != masked(
-                    os.path.join(root, "out-new", name), root, "new", started):
-                differing.append(name)
-        for name in differing:
-            print("differs:", name)
-        print(f"{len(listed['old'])} files of {len(drawings)} drawings compared, {len(differing)} differ")
+        listed, differing = compared_outputs(root, started)
+        print(f"{len(listed)} files of {len(drawings)} drawings compared, {len(differing)} differ")
         return 1 if differing else 0
 
 

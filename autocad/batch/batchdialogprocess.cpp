@@ -9,6 +9,7 @@
 #include "autocad/batch/layertofeaturemapdlg.h"
 #include "autocad/batch/mappingfile.h"
 #include "autocad/branding/certprivileges.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/session.h"
@@ -134,8 +135,7 @@ bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
       // The mappings asked for are not applied: said so, also for the file the report settings
       // name, and the run fails.
       const CString refusal = L"Can not open file :" + path;
-      ::MessageBoxW(adsw_acadMainWnd(), refusal.GetString(), L"Normwright", MB_OK);
-      nw::ed::commandProcessor().noteFailed(refusal.GetString());
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), refusal);
       return false;
     }
     std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');

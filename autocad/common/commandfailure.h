@@ -3,9 +3,16 @@
 // batch run sees it, instead of passing for a command that did its work. Main thread only.
 #pragma once
 
+#include "platform/mfc/afx.h"
+#include "platform/ui/msgbox.h"
+
 // Ends the running command as failed with "<what> stopped: an unexpected error.".
 void NoteCommandException(const wchar_t* what);
 
 // Prints `why` on a line of its own on the command line and ends the running command as failed
 // with it.
 void NoteCommandRefusal(const wchar_t* why);
+
+// Shows `why` in a "Normwright" box of that type over `owner` and ends the running command as
+// failed with it.
+void NoteCommandRefusalInBox(HWND owner, const CString& why, UINT type = MB_OK);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/controlfont.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportservices.h"
@@ -311,9 +312,8 @@ bool AskAndReadBlockAttOutput(const wchar_t* dialogName, BlockAttReportData& dat
   if (ReadTextFile(path, text) && data.ReadTaggedText(text.str())) return true;
   CString message;
   message.Format(L"Error reading file %s.", path.GetString());
-  MessageBoxW(nullptr, message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
   // The results asked for were not shown.
-  nw::ed::commandProcessor().noteFailed(message.GetString());
+  NoteCommandRefusalInBox(nullptr, message, MB_OK | MB_ICONERROR);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "autocad/branding/certprivileges.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
@@ -33,12 +34,6 @@
 namespace {
 
 constexpr const wchar_t* kTitle = L"Normwright";
-
-// A run that does not do what was asked says why in its box and fails the command with it.
-void TellAndFail(HWND owner, const CString& text, UINT type = MB_OK) {
-  MessageBoxW(owner, text, kTitle, type);
-  nw::ed::commandProcessor().noteFailed(text.GetString());
-}
 
 // Clears the flag when the run ends, however it ends.
 class RunningScope {
@@ -79,7 +74,7 @@ void ReportSettingsBase::RunReport(bool certify) {
   if (batchCertify && mode == kReportModeValue && !HasCertifyPrivilege(true)) return;
   OpenReportRegistry& registry = GetOpenReportRegistry();
   if (registry.current.IsEmpty()) {
-    TellAndFail(GetSafeHwnd(), L"Run failed. No report file specification is present.");
+    NoteCommandRefusalInBox(GetSafeHwnd(), L"Run failed. No report file specification is present.");
     return;
   }
   OpenReportEntry* entry = registry.Find(registry.current);
@@ -99,7 +94,7 @@ void ReportSettingsBase::RunReport(bool certify) {
     CString refusal;
     refusal.Format(L"Output file '%s' is the report file itself. Please choose another output file.",
                    spec.summaryFile.GetString());
-    TellAndFail(GetSafeHwnd(), refusal);
+    NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
     return;
   }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
@@ -109,11 +104,11 @@ void ReportSettingsBase::RunReport(bool certify) {
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
   }
   if (spec.files.empty()) {
-    TellAndFail(nullptr, L"Your file list is empty. You need to include at least one file.");
+    NoteCommandRefusalInBox(nullptr, L"Your file list is empty. You need to include at least one file.");
     return;
   }
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) {
-    TellAndFail(GetSafeHwnd(), L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.");
+    NoteCommandRefusalInBox(GetSafeHwnd(), L"There is no active drawing.\nNormwright reports requires at least one drawing be open to run.");
     return;
   }
   if (mode == kReportModeValue)
@@ -132,7 +127,7 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     if (!output.Open(spec.summaryFile.GetString(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) {
       CString message;
       message.Format(L"Can't open output file '%s'\nIt may be open or write protected.", spec.summaryFile.GetString());
-      TellAndFail(GetSafeHwnd(), message);
+      NoteCommandRefusalInBox(GetSafeHwnd(), message);
       return;
     }
     output.Close();
@@ -163,12 +158,12 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
   StampLayoutTimes(runner.results, static_cast<std::int64_t>(std::time(nullptr)));
   CString error;
   if (!WriteReportResultFile(resultPath, spec, runner.results, error)) {
-    TellAndFail(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
+    NoteCommandRefusalInBox(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
     return;
   }
   // An output named ".csv" gets the run's summary; the results went to the ".ccr" beside it.
   if (resultPath.CompareNoCase(spec.summaryFile) != 0 && !WriteCsvSummary(spec.summaryFile, spec, runner.results, error))
-    TellAndFail(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
+    NoteCommandRefusalInBox(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
 
   AddReportViewerPage(std::make_unique<CReportViewer>(resultPath), GetPathFileName(entry.path));
   if (!batchCertify) return;
