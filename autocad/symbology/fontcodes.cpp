@@ -39,3 +39,9 @@ CString WithFontCodes(const CString& contents, const CString& font) {
   }
   return result;
 }
+
+CString FontStyleName(const CString& styleName, const CString& font) {
+  CString fontTitle = font;
+  if (const int dot = fontTitle.ReverseFind(L'.'); dot > 0) fontTitle = fontTitle.Left(dot);
+  return styleName + L" - " + fontTitle;
+}

@@ -205,8 +205,8 @@ bool Applier::SetTextStyleByName(const CString& styleName) {
 }
 
 // A single-line text takes its font from its style, which other texts share: the text gets a
-// style of its own with the font ("<style> - <font>", made from its style when missing) instead
-// of the shared style being changed.
+// style of its own with the font (FontStyleName, made from its style when missing) instead of the
+// shared style being changed.
 void Applier::SingleLineTextFont(AcDbText& text) {
   const CString font = TextOf(F.elm.text.cFontNameA);
   acadgfx::Opened<AcDbTextStyleTableRecord> current;
@@ -215,9 +215,7 @@ void Applier::SingleLineTextFont(AcDbText& text) {
   Symbology styleFont;
   styleFont.ReadTextStyle(text.textStyle(), false);
   if (TextOf(styleFont.record.elm.text.cFontNameA).CompareNoCase(font) == 0) return;
-  CString fontTitle = font;
-  if (const int dot = fontTitle.ReverseFind(L'.'); dot > 0) fontTitle = fontTitle.Left(dot);
-  const CString styleName = CString(current->name().c_str()) + L" - " + fontTitle;
+  const CString styleName = FontStyleName(CString(current->name().c_str()), font);
   AcDbObjectId styleId = AcadGfxGetTextStyleId(styleName, database_);
   if (styleId.isNull()) {
     acadgfx::Opened<AcDbTextStyleTable> table;

@@ -8,6 +8,7 @@
 #include "autocad/common/acadgfxunits.h"
 #include "autocad/common/namepatterns.h"
 #include "autocad/symbology/arrowheads.h"
+#include "autocad/symbology/fontcodes.h"
 #include "autocad/symbology/scalefactormatch.h"
 #include "autocad/symbology/symbology.h"
 #include "kelnorlib/knmath.h"
@@ -257,7 +258,14 @@ void Comparison::DrawingAnnotation() {
 void Comparison::TextChecks() {
   const auto& e = E.elm.text;
   const auto& f = F.elm.text;
-  if (On(bCheckTextStyle) && !SameName(Trimmed(TextViewOf(e.cTextStyleNameA)), Trimmed(TextViewOf(f.cTextStyleNameA))) &&
+  // A text given the feature's font has the style made for it from the feature's style.
+  const auto isFeatureStyle = [&](std::wstring_view style) {
+    if (SameName(style, Trimmed(TextViewOf(f.cTextStyleNameA)))) return true;
+    if (!On(bCheckFont) || e.bIsTextNode) return false;
+    const CString fontStyle = FontStyleName(TextOf(f.cTextStyleNameA).Trim(), TextOf(f.cFontNameA).Trim());
+    return SameName(style, std::wstring_view(fontStyle.GetString(), fontStyle.GetLength()));
+  };
+  if (On(bCheckTextStyle) && !isFeatureStyle(Trimmed(TextViewOf(e.cTextStyleNameA))) &&
       !PatternMatch(bRangeTextStyle, feature_.cTextStyleRangeA, e.cTextStyleNameA))
     Add([&] { return Formatted(L"text style (%s)", TextOf(f.cTextStyleNameA)); });
   if (On(bCheckFont) && !SameName(Trimmed(TextViewOf(e.cFontNameA)), Trimmed(TextViewOf(f.cFontNameA))) &&

@@ -718,8 +718,9 @@ TEST(BatchConformE2E, ADrawingWithoutADrawingScaleIsFixedAtTheScaleTheRunBeganWi
 }
 
 // A standard may spell a shape font's file name in capitals, as older standards do: a text fixed
-// to the "Notes" feature whose font is "ROMANS.SHX" gets a style whose font file is that file, not
-// a TrueType typeface of that name.
+// to the "Notes" feature (text style NOTES) whose font is "ROMANS.SHX" gets a style of its own for
+// that font, "NOTES - ROMANS", whose font file is that file, not a TrueType typeface of that name;
+// the style made for the feature's font is the feature's style to the check, so the text conforms.
 TEST(BatchConformE2E, AShapeFontNamedInCapitalsIsGivenAsTheStylesFontFile) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'active txheight 2.5', "
@@ -745,6 +746,9 @@ TEST(BatchConformE2E, AShapeFontNamedInCapitalsIsGivenAsTheStylesFontFile) {
                                  "          style.get_extended_font_data()[0] if style.has_extended_font_data else None)\n",
                                  {drawing.string()});
   EXPECT_EQ(font.out, "NOTES - ROMANS file ROMANS.SHX typeface None\n") << font.err;
+  const auto checked = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  EXPECT_NE(checked.out.find("1 of 1 conforming feature"), std::string::npos) << checked.out << checked.err;
 }
 
 // The plug-in's objects a saved drawing holds, by class: brands and drawing-scale objects.
