@@ -2,10 +2,10 @@
 
 #include "autocad/branding/dclasterror.h"
 #include "autocad/branding/dcscansettings.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/compare/dcresultdlg.h"
 #include "autocad/compare/dcselectfilesdlg.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 
@@ -38,8 +38,7 @@ void CmdDwgCmp() {
     // A drawing that was not read has no differences to show: its result would pass for a match.
     CString reason = DcGetLastErrorText();
     if (reason.IsEmpty()) reason = L"The drawings could not be compared.";
-    MessageBoxW(adsw_acadMainWnd(), reason.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(reason.GetString());
+    NoteCommandRefusalInBox(adsw_acadMainWnd(), reason, MB_OK | MB_ICONERROR);
     return;
   }
   DcPresentResult(std::move(engine), pathOne, pathTwo);

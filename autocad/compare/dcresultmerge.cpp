@@ -3,11 +3,11 @@
 
 #include "autocad/branding/dcscansettings.h"
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/reports/dccomautomation.h"
 #include "autocad/reports/dcdocumentview.h"
 #include "platform/cad/acdocman.h"
-#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -118,8 +118,7 @@ void CDcResultDlg::ReportFailedMerge(const DcMergeItem& item, std::uint32_t oper
   if (item.kind == L"DCENTDATA") name.MakeLower();
   const CString text = (operation == 3 ? L"Can not delete " : L"Can not copy ") + what + L" '" + name + L"'" +
                        (operation == 1 ? L" to file two." : operation == 2 ? L" to file one." : L".");
-  MainFrameMessage(text.GetString(), MB_OK | MB_ICONERROR);
-  nw::ed::commandProcessor().noteFailed(text.GetString());
+  NoteCommandRefusalInBox(adsw_acadMainWnd(), text, MB_OK | MB_ICONERROR);
 }
 
 void CDcResultDlg::OnCopyOneToTwo() { MergeAction(1); }

@@ -12,6 +12,7 @@
 #include "autocad/branding/kndbmarker.h"
 #include "autocad/branding/kndbwatermark.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importdwgfileoptionsdlg.h"
@@ -25,7 +26,6 @@
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -140,8 +140,7 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
     const CString message = status == Acad::eFileSharingViolation
                                 ? CString(L"Can not import Drawing File while AutoCAD has it open")
                                 : L"Can not read the drawing file " + options.path + L".";
-    MessageBoxW(GetSafeHwnd(), message.GetString(), kTitle, MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(message.GetString());
+    NoteCommandRefusalInBox(GetSafeHwnd(), message, MB_OK | MB_ICONERROR);
     return false;
   }
   const acadgfx::DocumentLock lock(drawing.get());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/windowplacement.h"
 #include "autocad/fte/acadftedialog.h"
@@ -135,10 +136,10 @@ void AcadFTEDialog::OnExportToHtml() {
     const CString tableName = table->GetName();
     const nw::ResolvedPath printer = nw::resolveExisting(std::wstring_view(nw::plugin::Plugin().settings.htmlReportExe));
     if (!printer || !std::filesystem::is_regular_file(printer.path)) {
-      constexpr const wchar_t* kNoPrinter = L"ERROR: Executable file not found at Executable Location defined in config.";
-      Tell(kNoPrinter, MB_ICONERROR);
       // No page can be made: the command fails as well as saying so.
-      nw::ed::commandProcessor().noteFailed(kNoPrinter);
+      NoteCommandRefusalInBox(adsw_acadMainWnd(),
+                              L"ERROR: Executable file not found at Executable Location defined in config.",
+                              MB_OK | MB_ICONERROR);
       return;
     }
     CFileDialog dialog(FALSE, L"html", tableName.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importfilechoice.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dblayerstate.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/progressctrl.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -97,9 +97,7 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
     FillLayerList();
     FillLinetypeList();
     // A file the manager cannot take is told and fails the command; the table is unchanged.
-    const CString message = L"Can not read the layer state file " + path + L".";
-    MessageBoxW(GetSafeHwnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(message.GetString());
+    NoteCommandRefusalInBox(GetSafeHwnd(), L"Can not read the layer state file " + path + L".", MB_OK | MB_ICONERROR);
     return 0;
   }
 

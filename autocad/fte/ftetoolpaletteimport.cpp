@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "autocad/common/acadgfxunits.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importfilechoice.h"
 #include "autocad/fte/toolpalettekeyins.h"
@@ -24,7 +25,6 @@
 #include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbcolor.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -472,9 +472,8 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
             : pugi::xml_node();
     // A file that is no tool palette export is told and fails the command; the table is unchanged.
     if (!palettes) {
-      const CString message = L"Can not read the tool palette file " + path + L".";
-      MessageBoxW(adsw_acadMainWnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-      nw::ed::commandProcessor().noteFailed(message.GetString());
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Can not read the tool palette file " + path + L".",
+                              MB_OK | MB_ICONERROR);
       return 0;
     }
     PaletteReader reader(*this, *table);

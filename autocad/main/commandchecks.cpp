@@ -1,5 +1,6 @@
 #include "autocad/main/commandchecks.h"
 
+#include "autocad/common/commandfailure.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
@@ -8,9 +9,7 @@ namespace nw::plugin {
 
 bool RequireLogin(bool loggedIn) {
   if (loggedIn) return true;
-  constexpr wchar_t kText[] = L"You must be logged in to use Normwright.";
-  MessageBoxW(nullptr, kText, L"Normwright", MB_OK);
-  nw::ed::commandProcessor().noteFailed(kText);
+  NoteCommandRefusalInBox(nullptr, L"You must be logged in to use Normwright.");
   return false;
 }
 
@@ -26,9 +25,7 @@ bool RequirePrivilege(bool loggedIn, std::uint32_t privileges, std::uint32_t bit
 
 bool RequireDrawing() {
   if (acdbHostApplicationServices()->workingDatabase() != nullptr) return true;
-  constexpr wchar_t kText[] = L"There is no active drawing.";
-  MessageBoxW(nullptr, kText, L"Normwright", MB_OK | MB_ICONERROR);
-  nw::ed::commandProcessor().noteFailed(kText);
+  NoteCommandRefusalInBox(nullptr, L"There is no active drawing.", MB_OK | MB_ICONERROR);
   return false;
 }
 

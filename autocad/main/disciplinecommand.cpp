@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/paletteset/disciplinepicker.h"
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "platform/cad/acedads.h"
@@ -45,8 +46,7 @@ void CmdSwitchDiscipline() {
   if (acedGetString(1, L"Input discipline index : ", reply, 133) != RTNORM) std::wcscpy(reply, L"0");
   const std::optional<int> index = ParseDisciplineIndex(CString(reply));
   if (!index) {
-    MessageBoxW(adsw_acadMainWnd(), L"Invalid index entry !!!", L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(L"Invalid index entry !!!");
+    NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Invalid index entry !!!", MB_OK | MB_ICONERROR);
     return;
   }
   SwitchRequestState& state = LastSwitchRequest();

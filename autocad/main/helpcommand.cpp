@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
@@ -25,9 +26,7 @@ void CmdHelp() {
   const std::wstring& helpFile = Plugin().settings.helpFileLocation;
   // Help that cannot be shown fails the command, so a script does not take it for shown.
   if (!IsExistingFile(helpFile)) {
-    constexpr const wchar_t* kNotFound = L"ERROR: Normwright for Autocad Help file not found.";
-    MessageBoxW(adsw_acadMainWnd(), kNotFound, L"Normwright", MB_OK);
-    nw::ed::commandProcessor().noteFailed(kNotFound);
+    NoteCommandRefusalInBox(adsw_acadMainWnd(), L"ERROR: Normwright for Autocad Help file not found.");
     return;
   }
   if (HtmlHelpW(nullptr, helpFile.c_str(), HH_DISPLAY_TOC, 0) == nullptr) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/menufiles.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/selectitemsdialog.h"
@@ -543,8 +544,7 @@ void AcadUserManagerDialog::OnImport() {
   if (rejected > 0) {
     const std::wstring text = std::to_wstring(rejected) + L" line(s) of " + dialog.GetPathName() +
                               L" are no users of a password list: they were not imported.";
-    MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONWARNING);
-    nw::ed::commandProcessor().noteFailed(text);
+    NoteCommandRefusalInBox(nullptr, text, MB_OK | MB_ICONWARNING);
   }
   if (imported.empty()) return;
   pending_.clear();

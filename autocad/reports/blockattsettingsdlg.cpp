@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/reports/blockattopenreports.h"
 #include "autocad/reports/blockattrun.h"
@@ -291,10 +292,8 @@ void BlockAttReportSettingsDlg::OpenReport(const CString& requested) {
   }
   CString text;
   if (!ReadTextFile(path, text)) {
-    const CString refusal = WithPath(L"Cannot read file %s.", path);
-    TellError(refusal);
     // No report was opened: the command fails with the box's text.
-    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    NoteCommandRefusalInBox(nullptr, WithPath(L"Cannot read file %s.", path), MB_OK | MB_ICONERROR);
     return;
   }
   BlockAttReportSetting report;
@@ -327,8 +326,7 @@ void BlockAttReportSettingsDlg::OnSave() {
 void BlockAttReportSettingsDlg::OnRun() {
   try {
     if (GetCurrentBlockAttReport() == nullptr) {
-      TellError(L"Active report settings not defined.");
-      nw::ed::commandProcessor().noteFailed(L"Active report settings not defined.");
+      NoteCommandRefusalInBox(nullptr, L"Active report settings not defined.", MB_OK | MB_ICONERROR);
       return;
     }
     ShowCurrentReport();

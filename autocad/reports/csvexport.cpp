@@ -1,11 +1,11 @@
 #include "autocad/reports/csvexport.h"
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/csvsummary.h"
 #include "autocad/scan/reporttextfile.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 
@@ -32,8 +32,7 @@ void ExportViewerToCsv(CReportViewer& viewer) {
   if (path.IsEmpty()) return;
   CString error;
   if (!WriteReportTextFile(path, BuildResultsCsvText(viewer.reportSpec(), viewer.results()), L"CSV export", error)) {
-    MessageBoxW(nullptr, error, L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(error.GetString());
+    NoteCommandRefusalInBox(nullptr, error, MB_OK | MB_ICONERROR);
     return;
   }
   ShellExecuteW(adsw_acadMainWnd(), L"open", path.GetString(), nullptr, nullptr, kShowNormal);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/cad/edinput.h"
+#include "autocad/common/commandfailure.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/enumwindows.h"
 #include "platform/ui/msgbox.h"
@@ -49,9 +49,7 @@ void CloseOpenWorkbookWindow(const CString& workbookPath) {
 
 bool SaveWorkbookOrSay(nw::com::ExcelWorkbook& book, nw::com::ExcelWorksheet& sheet, const CString& path) {
   if (sheet.SaveAs(path.str())) return true;
-  const std::wstring error = L"Can not save file: " + nw::fromAnsi(book.saveError());
-  MessageBoxW(nullptr, error.c_str(), L"Normwright", MB_OK | MB_ICONWARNING);
-  nw::ed::commandProcessor().noteFailed(error);
+  NoteCommandRefusalInBox(nullptr, L"Can not save file: " + nw::fromAnsi(book.saveError()), MB_OK | MB_ICONWARNING);
   return false;
 }
 

@@ -3,13 +3,13 @@
 #include <exception>
 #include <map>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/htmlsections.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/resultorders.h"
 #include "autocad/scan/reporttextfile.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/textlists.h"
@@ -243,8 +243,7 @@ bool WriteHtmlReport(const CReportSpec& spec, std::vector<FileReportResult>& res
   try {
     CString error;
     if (!WriteReportTextFile(outputPath, BuildHtmlReportPage(spec, results), L"HTML report", error)) {
-      MessageBoxW(nullptr, error, L"Normwright", MB_OK | MB_ICONERROR);
-      nw::ed::commandProcessor().noteFailed(error.GetString());
+      NoteCommandRefusalInBox(nullptr, error, MB_OK | MB_ICONERROR);
       return false;
     }
     ShellExecuteW(adsw_acadMainWnd(), L"open", outputPath.GetString(), nullptr, nullptr, kShowNormal);

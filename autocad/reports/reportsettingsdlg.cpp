@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "autocad/branding/selectfeaturetables.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/taggedtext.h"
 #include "autocad/main/pluginstate.h"
@@ -421,8 +422,7 @@ bool ReportSettingsBase::ReadMappingFile(const CString& path, CReportSpec& spec)
   // A file that does not read or names no standard would leave the report without one.
   if (!read || dataSource.empty()) {
     const CString refusal = read ? L"The mappings file " + path + L" names no standard." : L"Can not open file :" + path;
-    MessageBoxW(GetSafeHwnd(), refusal, kTitle, MB_OK);
-    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
     return false;
   }
   if (auto* standards = dynamic_cast<CComboBox*>(GetDlgItem(kStandardCombo))) {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/scan/textreport.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
@@ -272,8 +272,7 @@ void CReportStatSumDlg::OnExportToExcel() {
     if (path.GetLength() >= 4 && path.Right(4).CompareNoCase(L".xls") == 0) path += L"x";
     CString error;
     if (!ExportToWorkbook(path, error)) {
-      ::MessageBox(GetSafeHwnd(), error, kTitle, MB_OK | MB_ICONWARNING);
-      nw::ed::commandProcessor().noteFailed(error.GetString());
+      NoteCommandRefusalInBox(GetSafeHwnd(), error, MB_OK | MB_ICONWARNING);
       return;
     }
     ShellExecuteW(adsw_acadMainWnd(), L"open", path, nullptr, nullptr, SW_SHOWNORMAL);

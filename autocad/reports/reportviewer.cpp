@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportstatsumdlg.h"
 #include "autocad/reports/reportviewerframe.h"
@@ -12,7 +13,6 @@
 #include "autocad/scan/resultlevels.h"
 #include "autocad/symbology/elementclassicon.h"
 #include "platform/cad/acedads.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogdata.h"
 #include "platform/ui/msgbox.h"
@@ -152,9 +152,8 @@ bool CReportViewer::LoadResults(const CString& path, bool refresh) {
   // Read into fresh records: a file that fails leaves the page as it was.
   if (!ReadReportResultFile(path, spec, results, error)) {
     loadSucceeded_ = false;
-    ::MessageBox(GetSafeHwnd() != nullptr ? GetSafeHwnd() : nullptr, error, kTitle, MB_OK | MB_ICONERROR);
     // Results that were not read fail the command, whatever the viewer still shows.
-    nw::ed::commandProcessor().noteFailed(error.GetString());
+    NoteCommandRefusalInBox(GetSafeHwnd(), error, MB_OK | MB_ICONERROR);
     return false;
   }
   resultFilePath_ = path;

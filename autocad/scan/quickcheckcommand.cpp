@@ -5,6 +5,7 @@
 
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/main/commandchecks.h"
@@ -15,7 +16,6 @@
 #include "autocad/scan/quickcheckdialog.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/base/timedate.h"
@@ -130,16 +130,14 @@ bool RefusedForBusyStandards() {
   if (!StandardsWereBusy()) return false;
   const std::wstring busy = L"The standards database '" + Plugin().connection.dataSourceName +
                             L"' is busy: another program is writing to it. Please try again in a moment.";
-  MessageBox(nullptr, busy.c_str(), L"Normwright", MB_OK | MB_ICONERROR);
-  nw::ed::commandProcessor().noteFailed(busy);
+  NoteCommandRefusalInBox(nullptr, busy, MB_OK | MB_ICONERROR);
   return true;
 }
 
 bool LoadCheckTables(const std::vector<CString>& tables) {
   CString failure;
   if (GetAnalysisEngine().LoadSessionFeatureTables(tables, &failure)) return true;
-  MessageBox(nullptr, failure.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-  nw::ed::commandProcessor().noteFailed(failure.GetString());
+  NoteCommandRefusalInBox(nullptr, failure, MB_OK | MB_ICONERROR);
   return false;
 }
 

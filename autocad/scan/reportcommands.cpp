@@ -75,9 +75,7 @@ CString UnreadSpecificationText(const CString& reply, bool found) {
 
 // The interactive command tells an unread specification in its box, and fails with it.
 void RefuseSpecification(const CString& reply, bool found) {
-  const CString message = UnreadSpecificationText(reply, found);
-  MessageBoxW(nullptr, message, L"Normwright", MB_OK);
-  nw::ed::commandProcessor().noteFailed(message.GetString());
+  NoteCommandRefusalInBox(nullptr, UnreadSpecificationText(reply, found));
 }
 
 void StampLayoutTimes(std::vector<FileReportResult>& results, std::int64_t now) {

@@ -1,7 +1,7 @@
 #include "autocad/scan/sysvarcheckdialog.h"
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/scan/sysvarchecklist.h"
-#include "platform/cad/edinput.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/filedialog.h"
@@ -272,8 +272,7 @@ void AcadSystemVariableCheckDialog::OnSave() {
   SetDlgItemText(kPathEdit, path_.GetString());
   if (!SaveCheckList()) {
     const CString refusal = L"Can not write the file \"" + path_ + L"\".";
-    MessageBox(refusal.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(refusal.GetString());
+    NoteCommandRefusalInBox(GetSafeHwnd(), refusal, MB_OK | MB_ICONERROR);
     return;
   }
   EndDialog(IDOK);
