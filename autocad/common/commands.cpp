@@ -9,6 +9,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/pathresolve.h"
+#include "platform/win/profile.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/feature.h"
 
@@ -106,10 +107,15 @@ bool ICommands::CreateMapping(const CString& mediaType, const CString& location)
     mapping = std::move(previous);
     return true;
   }
-  file->LoadVersion();
-  file->LoadAliases();
-  file->LoadValueMaps();
-  file->LoadMappingCommands();
+  {
+    // The loaders read the file's sections one value at a time: one look at the file serves
+    // them all.
+    const nw::ProfileReadScope oneLook;
+    file->LoadVersion();
+    file->LoadAliases();
+    file->LoadValueMaps();
+    file->LoadMappingCommands();
+  }
   mapping = std::move(file);
   return true;
 }

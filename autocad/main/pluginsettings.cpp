@@ -16,6 +16,7 @@
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
+#include "platform/win/profile.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
@@ -135,6 +136,8 @@ std::wstring PluginSettings::DataSourceFile(const std::wstring& name) const {
 std::wstring PluginSettings::ClientFile() const { return clientDir + L"/config/AutoCAD_Client.cfg"; }
 
 void PluginSettings::LoadSettings(const std::wstring& dataSourceName, bool defaults) {
+  // Every key is one profile read: one look at each file serves them all.
+  const nw::ProfileReadScope oneLook;
   const std::wstring file = dataSourceName.empty() ? MainFile() : DataSourceFile(dataSourceName);
   if (!dataSourceName.empty() && !Exists(file)) return;
   // A file that is there but no regular file (a folder, a FIFO) gives none of its keys: say so.

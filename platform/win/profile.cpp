@@ -151,7 +151,18 @@ IniCache& iniCache() {
 // Reads the file; null when it does not exist or cannot be read.
 std::shared_ptr<const IniFile> readIni(const fs::path& path) { return path.empty() ? nullptr : iniCache().read(path); }
 
+// The files the thread's open ProfileReadScopes have read, by the name they were asked by;
+// dropped when the outermost scope closes and on any write. A missing file is looked for again.
+struct ScopeFiles {
+  int depth = 0;
+  std::map<std::wstring, std::shared_ptr<const IniFile>, std::less<>> held;
+};
+thread_local ScopeFiles scopeFiles;
+
 bool writeIni(const fs::path& path, const IniFile& ini) {
+  // A name held by a scope may stand for this file; whether the write succeeds or not, its
+  // next read looks again.
+  scopeFiles.held.clear();
   std::wstring text;
   for (const auto& line : ini.lines) {
     text += line.text;
@@ -178,7 +189,7 @@ fs::path resolveIni(LPCWSTR fileName, bool forWrite) {
 // Reads the file a profile read names. A name that is the file's path as it stands costs one
 // look at the file, the same look that stamps it for the cache (profile values are read by the
 // hundred when the plug-in starts); any other name is resolved as every file name is.
-std::shared_ptr<const IniFile> readNamedIni(LPCWSTR fileName) {
+std::shared_ptr<const IniFile> lookAtNamedIni(LPCWSTR fileName) {
   if (!fileName || !*fileName) return nullptr;
   // Values are read from one file after another by the dozen: the last name's path is kept
   // rather than converted again (the conversion looks at nothing but the text).
@@ -191,6 +202,16 @@ std::shared_ptr<const IniFile> readNamedIni(LPCWSTR fileName) {
   const fs::path given = lastPath;
   if (const std::optional<nw::FileStamp> stamp = nw::fileStampOf(given)) return iniCache().read(given, *stamp);
   return readIni(resolveIni(fileName, false));
+}
+
+// Reads the file a profile read names, once per open scope.
+std::shared_ptr<const IniFile> readNamedIni(LPCWSTR fileName) {
+  if (scopeFiles.depth == 0 || !fileName || !*fileName) return lookAtNamedIni(fileName);
+  const std::wstring_view name(fileName);
+  if (const auto found = scopeFiles.held.find(name); found != scopeFiles.held.end()) return found->second;
+  auto ini = lookAtNamedIni(fileName);
+  if (ini) scopeFiles.held.emplace(std::wstring(name), ini);
+  return ini;
 }
 
 // Copies one text; cut to bufferChars − 1 characters.
@@ -377,3 +398,13 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR entries, LPCWSTR fileN
   ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(header + 1), lines.begin(), lines.end());
   return writeIni(path, ini) ? TRUE : FALSE;
 }
+
+namespace nw {
+
+ProfileReadScope::ProfileReadScope() { ++scopeFiles.depth; }
+
+ProfileReadScope::~ProfileReadScope() {
+  if (--scopeFiles.depth == 0) scopeFiles.held.clear();
+}
+
+}  // namespace nw

@@ -12,7 +12,8 @@
 // WritePrivateProfileStringW with a null key removes the section, with a null value the key;
 // WritePrivateProfileSectionW puts a whole section in one write. A file name is resolved like
 // any path (a bare name is taken in the current folder). A file is read once per change (its
-// identity, size and modification time), not on every call.
+// identity, size and modification time), not on every call; within a ProfileReadScope a file
+// is looked at once.
 #pragma once
 
 #include "platform/win/wintypes.h"
@@ -31,3 +32,18 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 // at the end of the file. The file is replaced in one write, so it holds either the old section
 // or the whole new one.
 BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR entries, LPCWSTR fileName);
+
+namespace nw {
+
+// While one is open on a thread, that thread's profile reads look at each file once: a step
+// that reads a file's values by the dozen sees the file as its first read found it (and its own
+// writes). Scopes nest; the outermost one's end lets the next read look again.
+class ProfileReadScope {
+ public:
+  ProfileReadScope();
+  ~ProfileReadScope();
+  ProfileReadScope(const ProfileReadScope&) = delete;
+  ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+};
+
+}  // namespace nw

@@ -19,6 +19,9 @@ CString& serverFolderSetting() {
 
 // Creates `folder` and the folders above it; a plain file in the way is deleted first.
 bool makeFolders(const fs::path& folder) {
+  // Each server file asks for its folders: when they are there, one look says so for all of them.
+  std::error_code there;
+  if (fs::is_directory(folder, there)) return true;
   fs::path built;
   for (const auto& part : folder) {
     built /= part;

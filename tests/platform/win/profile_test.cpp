@@ -166,4 +166,42 @@ TEST_F(Profile, UnchangedWritesKeepTheFileAndChangedFilesAreReadAgain) {
   EXPECT_EQ(get(L"General", L"Timeout"), L"111ms");
 }
 
+TEST_F(Profile, AScopeLooksAtAFileOnceAndSeesItsOwnWrites) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir / "AutoCAD.cfg";
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(path, anHourAgo);
+  std::string text = nwtest::readText(path);
+  const auto changeTimeout = [&](const char* from, const char* to, int seconds) {
+    text.replace(text.find(from), 5, to);
+    nwtest::writeText(path, text);
+    fs::last_write_time(path, anHourAgo + std::chrono::seconds(seconds));
+  };
+  const fs::path later = dir / "later.cfg";
+  const std::wstring laterFile = nw::wideFromPath(later);
+  wchar_t value[16];
+  {
+    const nw::ProfileReadScope outer;
+    EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+    changeTimeout("250ms", "999ms", 1);
+    {
+      const nw::ProfileReadScope inner;
+      EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+    }
+    EXPECT_EQ(get(L"General", L"Timeout"), L"250ms");
+    // A write reads the file as it stands, and the reads after it see both.
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Layers", L"3", L"Windows", file.c_str()));
+    EXPECT_EQ(get(L"General", L"Timeout"), L"999ms");
+    EXPECT_EQ(get(L"Layers", L"3"), L"Windows");
+    // A file missing at the first read is looked for again.
+    GetPrivateProfileStringW(L"General", L"Timeout", L"none", value, 16, laterFile.c_str());
+    EXPECT_EQ(std::wstring(value), L"none");
+    nwtest::writeText(later, "[General]\nTimeout=5ms\n");
+    GetPrivateProfileStringW(L"General", L"Timeout", L"none", value, 16, laterFile.c_str());
+    EXPECT_EQ(std::wstring(value), L"5ms");
+  }
+  changeTimeout("999ms", "111ms", 2);
+  EXPECT_EQ(get(L"General", L"Timeout"), L"111ms");
+}
+
 }  // namespace
