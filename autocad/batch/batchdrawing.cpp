@@ -24,8 +24,10 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
       return true;
     }
     auto side = std::make_unique<AcDbDatabase>(false, true);
-    if (side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare) != Acad::eOk) {
-      why = L"Can not open drawing " + CString(side->nwLastError().c_str());
+    if (const Acad::ErrorStatus read = side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare);
+        read != Acad::eOk) {
+      why = read == Acad::eFileNotFound ? L"Can not find drawing :" + path
+                                        : L"Can not open drawing :" + path + L" (" + side->nwLastError().c_str() + L")";
       return false;
     }
     database = side.release();
@@ -34,7 +36,7 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
     if (document) acDocManager->unlockDocument(document);
     database = nullptr;
     document = nullptr;
-    why = L"Can not open drawing " + path + L": an unexpected error";
+    why = L"Can not open drawing :" + path + L" (an unexpected error)";
     return false;
   }
 }
