@@ -177,8 +177,7 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
 
   DrawingForWrite drawing;
   if (!drawing.Open(path)) {
-    AppendLog(job, (AcadGfxGetDocument(path) ? L"Can not lock document for writing :" : L"Can not open file for writing :") +
-                       path + L".\r\n");
+    AppendLog(job, drawing.whyNotOpened() + L".\r\n");
     return false;
   }
   AcDbDatabase* database = drawing.database();

@@ -9,24 +9,34 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
 
-bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document) {
+bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
   document = nullptr;
+  why.Empty();
   try {
     if (AcApDocument* open = AcadGfxGetDocument(path)) {
-      if (acDocManager->lockDocument(open, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk) return false;
+      if (acDocManager->lockDocument(open, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk) {
+        why = L"Can not lock document for writing :" + path;
+        return false;
+      }
       database = open->database();
       document = open;
       return true;
     }
     auto side = std::make_unique<AcDbDatabase>(false, true);
-    if (side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare) != Acad::eOk) return false;
+    if (const Acad::ErrorStatus read = side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare);
+        read != Acad::eOk) {
+      why = read == Acad::eFileNotFound ? L"Can not find drawing :" + path
+                                        : L"Can not open drawing :" + path + L" (" + side->nwLastError().c_str() + L")";
+      return false;
+    }
     database = side.release();
     return true;
   } catch (const std::exception&) {
     if (document) acDocManager->unlockDocument(document);
     database = nullptr;
     document = nullptr;
+    why = L"Can not open drawing :" + path + L" (an unexpected error)";
     return false;
   }
 }
@@ -45,7 +55,7 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database,
 
 bool DrawingForWrite::Open(const CString& path) {
   Finish();
-  return OpenDrawingForWrite(path, database_, document_);
+  return OpenDrawingForWrite(path, database_, document_, whyNotOpened_);
 }
 
 void DrawingForWrite::Finish() {

@@ -16,9 +16,10 @@ class BatchConformJob;
 
 // An open document's database locked for writing (document set), or the file read from disk
 // into a side database with no sharing (document null; the caller deletes it). False when the
-// lock or the read fails. External references resolve from the drawing's folder the first time
-// they are asked for.
-bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document);
+// lock or the read fails; `why` then says which: a file not there, or one that does not read
+// with the host's reason (not a drawing, damaged). External references resolve from the
+// drawing's folder the first time they are asked for.
+bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why);
 
 // The version a run saves its drawings in: the job's chosen one, else format 2018.
 AcDb::AcDbDwgVersion BatchSaveVersion(const BatchConformJob& job);
@@ -37,6 +38,8 @@ class DrawingForWrite {
   DrawingForWrite& operator=(const DrawingForWrite&) = delete;
 
   bool Open(const CString& path);
+  // Why the last Open failed, as OpenDrawingForWrite says it.
+  const CString& whyNotOpened() const { return whyNotOpened_; }
   AcDbDatabase* database() const { return database_; }
   AcApDocument* document() const { return document_; }
   // Unlocks the document, clears its pickfirst set and queues "_regenall"; or deletes the side
@@ -46,4 +49,5 @@ class DrawingForWrite {
  private:
   AcDbDatabase* database_ = nullptr;
   AcApDocument* document_ = nullptr;
+  CString whyNotOpened_;
 };

@@ -263,9 +263,9 @@ bool ReportSettingsBase::OpenReport(const CString& given) {
   auto spec = std::make_unique<CReportSpec>();
   if (!spec->LoadFromXml(path)) {
     MessageBoxW(GetSafeHwnd(), L"Invalid report file.", L"Normwright Load", MB_OK);
-    // A report a command was given to run fails that command; one chosen here leaves the window
-    // as it was.
-    if (!given.IsEmpty()) nw::ed::commandProcessor().noteFailed((L"Invalid report file. " + path).GetString());
+    // The window stays as it was, yet the report asked for, given or chosen, was not opened: a
+    // script must not take that for success.
+    nw::ed::commandProcessor().noteFailed((L"Invalid report file. " + path).GetString());
     return false;
   }
   spec->reportName = path;

@@ -9,8 +9,8 @@
 // mappings saved in a file again over an earlier one stay as they were when the write fails. A
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
 // does not read, names a standard that cannot be reached or a mappings file without a standard
-// fails the run and stays as it was. A save in the 2004 format keeps a drawing's texts in its
-// own code page.
+// fails the run and stays as it was; a drawing it lists that is not there or does not read fails
+// it with the reason. A save in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -477,6 +477,37 @@ TEST(BatchConformE2E, BatchCertifyWithoutThePrivilegeIsRefusedOnceBeforeTheRun) 
       EXPECT_TRUE(nwtest::readText(drawings[i]) == before[i]) << drawings[i] << " changed";
       EXPECT_FALSE(fs::exists(fs::path(drawings[i]).replace_extension(".bak"))) << drawings[i];
     }
+  }
+}
+
+// A report that lists, beside a drawing that is there, one that is not there or does not read
+// (a damaged DXF): the run's box and its failure give the reason the drawing did not open,
+// instead of that it could not be opened for writing, and the drawing that is there is still
+// conformed and saved.
+TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* contents;  // of the drawing; none: not there
+    const char* said;      // before its path
+    const char* reason;    // after it
+  };
+  const std::vector<Case> cases = {
+      {"not there", nullptr, "Can not find drawing :", "."},
+      {"damaged", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "Can not open drawing :",
+       " (other.dxf line 7: the file ends after group code 8)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = ConformingDrawing(setup, "plan.dxf"), other = setup / "in/other.dxf";
+    if (c.contents) nwtest::writeText(other, c.contents);
+    const std::string before = nwtest::readText(drawing);
+    const std::string line = c.said + other.string() + c.reason;
+    const auto run = BatchConformReport(setup, {drawing, other}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
+    EXPECT_FALSE(nwtest::readText(drawing) == before) << "the drawing that is there was not saved";
   }
 }
 

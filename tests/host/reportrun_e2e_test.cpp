@@ -2,8 +2,9 @@
 // the standard's tables from one drawing to the next, yet reports each drawing as a run over it
 // alone does: its line of the CSV summary, and its symbology groups in the result archive with
 // their element counts, handles and matches, none carried into another drawing's. The report
-// settings' Run refuses, and fails the run, when it cannot run or would write over the report;
-// the files dialog takes a drawing listed in another spelling as one entry.
+// settings' Run refuses, and fails the run, when it cannot run or would write over the report,
+// and their Open fails the command on a file that is no report; the files dialog takes a drawing
+// listed in another spelling as one entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,6 +386,24 @@ TEST(ReportRunE2E, ARefusedRunFailsTheRun) {
     EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(setup / "out/site.ccr"));
   }
+}
+
+// "Open..." in the report settings of a file that is no report: its box says it is invalid, as
+// before, the window stays open without it, and the command fails naming the file, as a report
+// given to a command does, instead of ending as a finished run.
+TEST(ReportRunE2E, OpeningAFileThatIsNoReportFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), bad = setup / "in/bad.rpt";
+  nwtest::writeText(bad, "<normwright-report><files>\n");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  bad.string() + "\"\nmsgbox ok \"Invalid report file.\"\nwindow 5464\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Invalid report file. " + bad.string()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+  const std::size_t shown = run.out.rfind("window 5464");
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("bad.rpt", shown), std::string::npos) << run.out;
 }
 
 // Run whose output cannot be written, in a folder that is not there or with a folder where its

@@ -191,7 +191,7 @@ TEST_F(BatchJob, UnreadableDrawingsAreLoggedAndGetNoResult) {
   job.drawingFiles.AddTail(missing);
   ASSERT_TRUE(ProcessBatchConformJob(job));
   EXPECT_TRUE(job.results.empty());
-  EXPECT_EQ(job.log, L"Can not open file for writing :" + missing + L".\r\n");
+  EXPECT_EQ(job.log, L"Can not find drawing :" + missing + L".\r\n");
 
   BatchConformJob empty;
   ASSERT_TRUE(ProcessBatchConformJob(empty));
