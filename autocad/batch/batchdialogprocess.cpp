@@ -167,10 +167,8 @@ void CBatchConformDialog::SaveMappingsInFile() {
       return;
     // Whole or not at all: mappings saved before stay when the new ones cannot be written.
     CString error;
-    if (!WriteReportTextFile(path, text, L"mappings file", error)) {
-      ::MessageBoxW(adsw_acadMainWnd(), error.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
-      nw::ed::commandProcessor().noteFailed(error.GetString());
-    }
+    if (!WriteReportTextFile(path, text, L"mappings file", error))
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), error, MB_OK | MB_ICONERROR);
   } catch (const std::exception&) {
   }
 }
