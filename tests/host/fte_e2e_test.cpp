@@ -608,6 +608,24 @@ TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithARangeTooLongForIts
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// A stored layer range longer than the feature's field (255 characters), which SQLite keeps
+// whole: the editor says which feature and field it cannot hold whole and opens the table
+// read-only, so no save writes the range cut; the standard stays as it was.
+TEST(FeatureTableEditorE2E, ATableHoldingARangeTooLongForItsFieldOpensReadOnlyAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  std::string range;  // the 60 layers L1001 to L1060 (359 characters)
+  for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level " + range + ";' WHERE Feature = 'Walls';");
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+          "msgbox ok \"(Walls) : Layer range longer than 255 characters.\"\nwindow 4020\n"
+          "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // The rows of one feature table as the dump holds them, each with the table's name left out.
 std::vector<std::string> tableRows(const std::vector<std::string>& dump, const std::string& table) {
   const std::string start = "INSERT INTO " + table + " VALUES(";
