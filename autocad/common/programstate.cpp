@@ -40,8 +40,7 @@ double ConformZoomFactor(double zoomPercent) {
   return 100.0 / p - 1.0;
 }
 
-EditorReadOnlyScope::EditorReadOnlyScope(ProgramState& state, bool conformVisible)
-    : state_(state), holds_(conformVisible) {
+EditorReadOnlyScope::EditorReadOnlyScope(ProgramState& state, bool hold) : state_(state), holds_(hold) {
   if (holds_) ++state_.editorReadOnlyLock;
 }
 

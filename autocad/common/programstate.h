@@ -50,12 +50,13 @@ int InitStateDefaults(const CString* unused, ProgramState& state);
 // held within 0.001 and 99.999.
 double ConformZoomFactor(double zoomPercent);
 
-// Holds the feature table editor read-only while the Conform dialog was visible when the editor
-// opened: the lock is taken on construction (when `conformVisible`) and released when the
-// scope ends (the editor closes), unless another scope still holds it.
+// Holds the feature table editor read-only while its reason lasts (the Conform dialog was
+// visible when the editor opened, or a table opened holds a text cut to fit): the lock is taken
+// on construction (when `hold`) and released when the scope ends (the editor closes), unless
+// another scope still holds it.
 class EditorReadOnlyScope {
  public:
-  EditorReadOnlyScope(ProgramState& state, bool conformVisible);
+  EditorReadOnlyScope(ProgramState& state, bool hold);
   ~EditorReadOnlyScope();
   EditorReadOnlyScope(const EditorReadOnlyScope&) = delete;
   EditorReadOnlyScope& operator=(const EditorReadOnlyScope&) = delete;

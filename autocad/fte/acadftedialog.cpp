@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "autocad/batch/featurepreviewwindow.h"
 #include "autocad/common/commands.h"
@@ -83,6 +84,14 @@ std::vector<int>& ChangedIds() {
 }
 
 CWnd* MainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
+
+// The first feature (and its table) of the tree's tables that holds a stored text cut to fit.
+std::pair<const FeatureTable*, const Feature*> FirstWithTooLongText(const CFeatureTree& tree) {
+  for (int index = 0; const FeatureTable* table = tree.GetTableAt(index); ++index)
+    for (const auto& feature : table->Features())
+      if (!feature->TooLongText.IsEmpty()) return {table, feature.get()};
+  return {nullptr, nullptr};
+}
 
 }  // namespace
 
@@ -372,6 +381,15 @@ void AcadFTEDialog::OnShowWindow(BOOL show, UINT) {
 
 int AcadFTEDialog::OpenTables(const std::vector<CString>& names, int) {
   model_.LoadTables(names);
+  // A stored text longer than its feature's field is held cut: an edit would save it so, and the
+  // stored whole text would be lost. The tables are then shown read-only, saying which text.
+  if (const auto [table, feature] = FirstWithTooLongText(model_); feature != nullptr && !IsReadOnly()) {
+    HoldReadOnly(true);
+    CString message;
+    message.Format(L"Feature table '%s' opens read-only, as it holds a text longer than its field:\r\n(%s) : %s",
+                   table->GetName().GetString(), feature->Name.GetString(), feature->TooLongText.GetString());
+    MessageBoxW(GetSafeHwnd(), message.GetString(), kTitle, MB_OK | MB_ICONWARNING);
+  }
   // The name lists offer the tables' layers and linetypes, which are known only now.
   FillLayerList();
   FillLinetypeList();
@@ -499,8 +517,8 @@ void AcadFTEDialog::OnDestroy() {
   readOnlyScope_.reset();
 }
 
-void AcadFTEDialog::HoldReadOnly(bool conformDialogVisible) {
-  readOnlyScope_ = std::make_unique<EditorReadOnlyScope>(GlobalCommands.state, conformDialogVisible);
+void AcadFTEDialog::HoldReadOnly(bool hold) {
+  readOnlyScope_ = std::make_unique<EditorReadOnlyScope>(GlobalCommands.state, hold);
 }
 
 void PromptFeatureTableEditorSaveChanges() {

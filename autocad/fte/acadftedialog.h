@@ -204,9 +204,9 @@ class AcadFTEDialog : public CDialog,
   // modified; the selected features stay selected under their new Ids.
   void OnSort();
   bool IsReadOnly() const;
-  // Holds feature tables read-only while the editor's window lives when the Conform dialog was
-  // visible at opening.
-  void HoldReadOnly(bool conformDialogVisible);
+  // Holds feature tables read-only while the editor's window lives when told to: the Conform
+  // dialog was visible at opening, or a table opened holds a text cut to fit its field.
+  void HoldReadOnly(bool hold);
   // The splitter moved by `distance`: the left side widens and the options pane moves.
   void OnSplitterMoved(int distance);
 

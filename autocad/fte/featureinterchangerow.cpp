@@ -245,12 +245,10 @@ class RowReader {
   // Whether `text` fits the field whole; else the row fails, naming `what` and the field's limit:
   // a cut text would stand in the feature as if it were the file's.
   template <std::size_t N>
-  bool fits(const wchar_t (&)[N], const CString& text, const CString& what) {
-    if (text.GetLength() < static_cast<int>(N)) return true;
-    CString message;
-    message.Format(L"%s longer than %d characters.", what.GetString(), static_cast<int>(N) - 1);
-    fail(message.GetString());
-    return false;
+  bool fits(const wchar_t (&field)[N], const CString& text, const CString& what) {
+    const CString tooLong = TextTooLong(field, text, what);
+    if (!tooLong.IsEmpty()) fail(tooLong.GetString());
+    return tooLong.IsEmpty();
   }
 
   // The value part (nothing when empty) of a value[range] cell; the range goes to its text and

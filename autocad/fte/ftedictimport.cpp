@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -92,6 +93,20 @@ std::vector<CString> ExistingFeatureNames(const FeatureTable& table, const std::
     if (!name.IsEmpty() && table.FindFeatureByName(name) != nullptr) names.push_back(name);
   }
   return names;
+}
+
+// Why the file cannot be imported when one of its features holds a text longer than its field
+// ("(<feature>) : <why>", as the spreadsheet import says it); empty when every text fits.
+CString TooLongTextOf(const FeatureTable& table, const CString& path, const std::vector<FeatureTableRow>& rows) {
+  for (const FeatureTableRow& row : rows) {
+    const std::unique_ptr<Feature> feature = table.FeatureFromRow(row);
+    if (feature->TooLongText.IsEmpty()) continue;
+    CString message;
+    message.Format(L"The file '%s' is not imported:\r\n(%s) : %s", path.GetString(), feature->Name.GetString(),
+                   feature->TooLongText.GetString());
+    return message;
+  }
+  return {};
 }
 
 CString DocumentsFolder() {
@@ -195,6 +210,13 @@ AcadFTEDialog::DictionaryImportResult AcadFTEDialog::ImportDictionaryFiles(const
     }
     std::vector<FeatureTableRow> rows = ReadAllRecords(reader);
     reader.Close();
+    // A feature whose stored text its field cannot hold whole refuses the file: imported cut, it
+    // would stand in the table as if it were the file's.
+    if (const CString tooLong = TooLongTextOf(*table, path, rows); !tooLong.IsEmpty()) {
+      MessageBoxW(GetSafeHwnd(), tooLong.GetString(), kTitle, MB_OK | MB_ICONERROR);
+      result.skipped.push_back(path);
+      continue;
+    }
     LeaveOutExistingFeatures(*table, path, rows);
     // A file's parents are its own records, wherever they stand in it: every new Id is known
     // before any parent is resolved. A parent the file does not hold puts the record at the

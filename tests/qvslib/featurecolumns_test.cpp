@@ -96,6 +96,7 @@ TEST(FeatureColumns, ExtraInfoReadingRules) {
   Feature longRange;
   longRange.ParseExtraInfo(L"range:textstyle active " + CString(L'x', 400) + L";");
   EXPECT_EQ(TextOf(longRange.Symbology.cTextStyleRangeA).GetLength(), 255);
+  EXPECT_EQ(longRange.TooLongText, CString(L"Text Style range longer than 255 characters."));
 
   Feature badGroup;
   badGroup.ParseExtraInfo(L"props:gg=x;");

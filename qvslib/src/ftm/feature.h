@@ -96,7 +96,8 @@ class Feature : public CObject {
   CString BuildExtraInfo(int unused = 0);
   // Reads an Extra_Info text back, the graphic group and its check included; false for an empty
   // text (nothing changes then). Names the text does not give keep their values. A range is
-  // read after its keyword's alias prefix or after the keyword itself.
+  // read after its keyword's alias prefix or after the keyword itself; one longer than its field
+  // is stored cut and noted in TooLongText.
   bool ParseExtraInfo(const CString& text);
   // ElmType_Info: always empty.
   CString GetElmTypeInfo() const;
@@ -190,6 +191,10 @@ class Feature : public CObject {
   int IsBound = 0;
   FeatureSettingsList Settings;
   std::optional<StoredFeatureRow> Stored;  // none for a feature made since the table was read
+  // The first stored text read that its field could not hold whole ("<what> longer than <n>
+  // characters."): such a feature is refused by whoever takes it, as it no longer says what was
+  // stored. Empty when every text fitted.
+  CString TooLongText;
 
  private:
   void BindCommands();

@@ -9,27 +9,28 @@
 
 namespace {
 
-// The twelve range keywords with their range flag, range text and vocabulary translation.
+// The twelve range keywords with their range flag, range text, vocabulary translation and name.
 enum class Vocabulary { None, Level, Colour, Weight, Style };
 struct RangeKeyword {
   const wchar_t* keyword;
   int flag;
   wchar_t (FeatureSymbology::*text)[kRangeTextSize];
   Vocabulary vocabulary;
+  const wchar_t* what;  // the range as messages name it
 };
 const RangeKeyword kRangeKeywords[] = {
-    {L"active level", bRangeLevel, &FeatureSymbology::cLevelRangeA, Vocabulary::Level},
-    {L"active color", bRangeColour, &FeatureSymbology::cColourRangeA, Vocabulary::Colour},
-    {L"active weight", bRangeWeight, &FeatureSymbology::cWeightRangeA, Vocabulary::Weight},
-    {L"active style", bRangeStyle, &FeatureSymbology::cStyleRangeA, Vocabulary::Style},
-    {L"active txwidth", bRangeTextWidth, &FeatureSymbology::cTextWidthRangeA, Vocabulary::None},
-    {L"active txheight", bRangeTextHeight, &FeatureSymbology::cTextHeightRangeA, Vocabulary::None},
-    {L"textstyle active", bRangeTextStyle, &FeatureSymbology::cTextStyleRangeA, Vocabulary::None},
-    {L"textfont active", bRangeFont, &FeatureSymbology::cFontRangeA, Vocabulary::None},
-    {L"dimstyle active", bRangeDimStyle, &FeatureSymbology::cDimStyleRangeA, Vocabulary::None},
-    {L"dimension font active", bRangeDimFont, &FeatureSymbology::cDimFontRangeA, Vocabulary::None},
-    {L"leader dimstyle active", bRangeLeaderDimStyle, &FeatureSymbology::cLeaderDimStyleRangeA, Vocabulary::None},
-    {L"mleader style active", bRangeMleaderStyle, &FeatureSymbology::cMleaderStyleRangeA, Vocabulary::None},
+    {L"active level", bRangeLevel, &FeatureSymbology::cLevelRangeA, Vocabulary::Level, L"Layer range"},
+    {L"active color", bRangeColour, &FeatureSymbology::cColourRangeA, Vocabulary::Colour, L"Color range"},
+    {L"active weight", bRangeWeight, &FeatureSymbology::cWeightRangeA, Vocabulary::Weight, L"Line Weight range"},
+    {L"active style", bRangeStyle, &FeatureSymbology::cStyleRangeA, Vocabulary::Style, L"Line Style range"},
+    {L"active txwidth", bRangeTextWidth, &FeatureSymbology::cTextWidthRangeA, Vocabulary::None, L"Text Width range"},
+    {L"active txheight", bRangeTextHeight, &FeatureSymbology::cTextHeightRangeA, Vocabulary::None, L"Text Height range"},
+    {L"textstyle active", bRangeTextStyle, &FeatureSymbology::cTextStyleRangeA, Vocabulary::None, L"Text Style range"},
+    {L"textfont active", bRangeFont, &FeatureSymbology::cFontRangeA, Vocabulary::None, L"Text Font range"},
+    {L"dimstyle active", bRangeDimStyle, &FeatureSymbology::cDimStyleRangeA, Vocabulary::None, L"Dimension Style range"},
+    {L"dimension font active", bRangeDimFont, &FeatureSymbology::cDimFontRangeA, Vocabulary::None, L"Dimension Font range"},
+    {L"leader dimstyle active", bRangeLeaderDimStyle, &FeatureSymbology::cLeaderDimStyleRangeA, Vocabulary::None, L"Leader Dimension Style range"},
+    {L"mleader style active", bRangeMleaderStyle, &FeatureSymbology::cMleaderStyleRangeA, Vocabulary::None, L"Mleader Style range"},
 };
 
 constexpr int kLastListedType = 128;  // stands for the slot after the match flags
@@ -202,7 +203,9 @@ bool Feature::ParseExtraInfo(const CString& text) {
                                                                    : 0;
         if (length == 0) continue;
         Symbology.Check(range.flag) = 1;
-        SetText(Symbology.*range.text, Translate(Commands, range.vocabulary, item.Mid(length), false));
+        const CString stored = Translate(Commands, range.vocabulary, item.Mid(length), false);
+        if (TooLongText.IsEmpty()) TooLongText = TextTooLong(Symbology.*range.text, stored, range.what);
+        SetText(Symbology.*range.text, stored);
         known = true;
         break;
       }

@@ -86,6 +86,8 @@ class FeatureTable {
 
   // A new feature from a stored row (database or dictionary file), bound and placed by Id.
   bool AddFeatureFromRow(const FeatureTableRow& row);
+  // The feature a stored row gives, bound to this table but not placed in it.
+  std::unique_ptr<Feature> FeatureFromRow(const FeatureTableRow& row) const;
   // Binds the feature (DefaultFeatureCommands, this table's index), reads its keyins, recomputes its
   // class and places it by its Id; false for none.
   bool AddFeature(std::unique_ptr<Feature> feature);
@@ -144,7 +146,6 @@ class FeatureTable {
   // How a row is written: rows flagged not saved and rows of a class outside 0 to 10 are not.
   static RowKind KindOf(const Feature& feature);
   void Bind(Feature& feature) const;
-  std::unique_ptr<Feature> FeatureFromRow(const FeatureTableRow& row) const;
   // Reads the key-ins and recomputes the class; the match types of Linear and Text features
   // stay the user's choice.
   static void ClassKeepingMatchTypes(Feature& feature);
