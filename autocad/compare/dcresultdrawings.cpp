@@ -146,8 +146,10 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
       ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
-    // The compare goes on finding the drawing by its document's name; the field shows the file
-    // it now saves to.
+    // The document is the new file from now on, as after a save under another name: the compare
+    // finds, saves and rescans the drawing under that name.
+    document->nwRename(name.GetString());
+    (one ? engine_->drawingOne : engine_->drawingTwo).fileName = name;
     (one ? editOne_ : editTwo_).SetWindowText(name);
   } catch (...) {
   }

@@ -137,16 +137,14 @@ void AcadConformDialog::OnStart() {
   ClearBlockLibraryCache();
 
   const CString templates = FileNameConventionTemplates();
-  // The name the drawing is saved under: after a rename below the document keeps its own, while
-  // the drawing is the renamed file.
-  const CString savedName = GetPathFileName(AcadGfxGetDatabaseFileName(document->database()));
+  const CString drawingName = GetPathFileName(fileName);
   bool nameIgnored = false;
   if (!templates.IsEmpty()) {
     if (m_fileNameIgnored) {
       m_fileNameFixPending = false;
       m_fileNameIgnored = false;
       nameIgnored = true;
-    } else if (AcadGfxMatchNamePatterns(templates, savedName, HasFileNameConventionDescriptionOnly())) {
+    } else if (AcadGfxMatchNamePatterns(templates, drawingName, HasFileNameConventionDescriptionOnly())) {
       m_fileNameFixPending = false;
     } else {
       DisableActionButtons();
@@ -163,7 +161,7 @@ void AcadConformDialog::OnStart() {
         }
       CString text;
       text.Format(L"Invalid design file name: '%s'\r\n\r\nChoose new name from templates below:\r\n",
-                  savedName.GetString());
+                  drawingName.GetString());
       SetMessage(text);
       m_fileNameFixPending = true;
       return;
@@ -241,6 +239,8 @@ void AcadConformDialog::RenameDrawing() {
     nw::ed::commandProcessor().noteFailed(why);
     return;
   }
+  // The document is the renamed file from now on, as after a save under another name.
+  document->nwRename(newPath.GetString());
   ClearSuggestions();
   OnStart();
 }

@@ -52,7 +52,8 @@ class AcApDocument {
   const ACHAR* fileName() const { return fileName_.c_str(); }
   // The file name without its folder, as the window title shows it.
   const ACHAR* docTitle() const { return title_.c_str(); }
-  // The document is the file of that name from now on.
+  // The document is the file of that name (its drawing just saved there) from now on, held as
+  // its document's: writable unless another holder denies it.
   void nwRename(const std::wstring& fileName);
   AcAp::DocLockMode myLockMode() const;
   AcAp::DocLockMode lockMode(bool includeMyLocks = false) const;

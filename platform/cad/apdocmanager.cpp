@@ -28,6 +28,9 @@ AcApDocument::~AcApDocument() = default;
 void AcApDocument::nwRename(const std::wstring& fileName) {
   fileName_ = fileName;
   title_ = nw::wideFromPath(nw::pathFromWide(fileName_).filename());
+  // The file just written is this document's own, as a drawing it opens that no one else has:
+  // a document that was read-only on another's drawing may save this one over itself.
+  readOnly_ = !database_->nwHoldAsDocument();
 }
 
 AcAp::DocLockMode AcApDocument::myLockMode() const { return locks_.empty() ? AcAp::kNotLocked : locks_.back(); }

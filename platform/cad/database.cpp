@@ -567,7 +567,12 @@ Acad::ErrorStatus AcDbDatabase::closeInput(bool closeFile) {
   return Acad::eOk;
 }
 
-bool AcDbDatabase::nwHoldAsDocument() { return impl_->fileHold.becomeDocument(); }
+bool AcDbDatabase::nwHoldAsDocument() {
+  nw::cad::OpenFileHold& hold = impl_->fileHold;
+  // A drawing first saved holds no file yet: it takes its file as a document's at once.
+  if (!hold.held()) return hold.acquire(impl_->fileName, nw::cad::ShareMode::Document) == Acad::eOk;
+  return hold.becomeDocument();
+}
 
 void AcDbDatabase::addReactor(AcDbDatabaseReactor* reactor) {
   auto& reactors = impl_->reactors;

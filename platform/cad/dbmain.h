@@ -433,7 +433,8 @@ class AcDbDatabase {
   // The whole file is read by readDwgFile; with closeFile the file's hold (its share mode) is
   // released, else it is held until the database is destroyed (see dbopenfiles.h).
   Acad::ErrorStatus closeInput(bool closeFile = false);
-  // The document manager marks the drawing a document opened: others reading it then get
+  // The document manager marks the drawing a document opened or saved under another name
+  // (taking a hold on its file when it holds none): others reading it then get
   // eFileSharingViolation (433). False when another holder's share mode denies it.
   bool nwHoldAsDocument();
 

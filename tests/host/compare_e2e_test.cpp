@@ -206,7 +206,8 @@ TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
 }
 
 // Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
-// One writes the new file, which then holds both copies; the original file is as it was.
+// One writes the new file, which then holds both copies; the original file is as it was. The
+// document is the new file: the run's end saves it under the new name.
 TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
@@ -219,9 +220,12 @@ TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
                               "click 5230\nmenu \"Save File One As ...\"\nmsgbox yes \"Saving file\"\nfile \"" + copy.string() +
                               "\"\nwindow 5170\nselect 5217 4\nclick 5215\nclick 5230\nmenu \"Save File One\"\n" +
                               "msgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "--save-as", (setup / "end").string(), one.string()}, answers);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("5171 Edit \"" + copy.string() + "\""), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(setup / "end/merged.dxf"));
+  EXPECT_FALSE(fs::exists(setup / "end/one.dxf"));
   EXPECT_NE(run.out.find("TOTAL FIXED : 2\""), std::string::npos) << run.out;
   fs::path original = setup / "out/one-before.dxf";
   nwtest::writeText(original, oneText);

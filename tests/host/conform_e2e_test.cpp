@@ -528,13 +528,15 @@ TEST(ConformE2E, SavingTheWindowsDrawingWhileAnotherIsCurrentWritesTheUsersState
 // Start's file-name check after a rename checks the name the drawing was saved under: the
 // renamed drawing passes and is analysed, instead of being asked for a new name again, and a
 // Change then goes into the renamed drawing (QSAVE writes it), the old file staying as it was.
+// The document is the renamed file from then on: the run's end saves it under the new name.
 TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
   const nwtest::DefaultSetup setup;
   const auto config = setup / "server/config/AutoCAD.cfg";
   nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n");
   const auto drawing = setup.corpusCopy("colors.dxf");
   const std::string before = nwtest::readText(drawing);
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", drawing.string()},
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QSAVE", "--save-as",
+                               (setup / "out").string(), drawing.string()},
                               setup.loginAnswers() + "window 4012\nclick 3\nselect 4044 \"PLAN-*.dxf\"\nclick 7\n"
                                                      "window 4942\nset 4970 \"PLAN-1.dxf\"\nclick IDOK\n"
                                                      "window 4012\nshow\nclick 7\n");
@@ -545,4 +547,6 @@ TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
   // The window as the step after the rename shows it.
   EXPECT_EQ(run.out.find("Invalid design file name"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("4042 Edit \"Unmatched"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(setup / "out/PLAN-1.dxf"));
+  EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
 }

@@ -71,3 +71,16 @@ TEST(HostCommandsE2E, TheAdministratorsMenuLoadsAndShowsInTheCustomizeWindow) {
 }
 
 }  // namespace
+
+// A drawing opened a second time is read-only in that document; saved under another name it is
+// that file, writable: QSAVE then writes over it (keeping a backup) without asking for a name.
+TEST(HostCommandsE2E, SaveAsMakesAReadOnlyDrawingWritable) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto renamed = setup / "renamed.dxf";
+  const auto run = setup.host({"-c", "SAVEAS", "-c", "QSAVE", drawing.string(), drawing.string()},
+                              "file \"" + renamed.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(fs::exists(renamed));
+  EXPECT_TRUE(fs::exists(setup / "renamed.bak")) << "QSAVE wrote over the file SAVEAS made";
+}
