@@ -48,7 +48,8 @@ class AcApDocument {
 
   AcDbDatabase* database() const { return database_.get(); }
   // The drawing's file. A save of the database alone (saveAs) leaves the document its name, as
-  // in the CAD program; the host's SAVEAS renames it (nwRename).
+  // in the CAD program; a save under another name renames it (nwRename: the host's SAVEAS, a
+  // plug-in's own Save As).
   const ACHAR* fileName() const { return fileName_.c_str(); }
   // The file name without its folder, as the window title shows it.
   const ACHAR* docTitle() const { return title_.c_str(); }
