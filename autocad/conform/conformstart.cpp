@@ -7,6 +7,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/namepatterns.h"
@@ -235,8 +236,7 @@ void AcadConformDialog::RenameDrawing() {
   if (document->database()->saveAs(newPath, true, AcDb::kDHL_3200) != Acad::eOk) {
     const std::wstring why = L"The drawing could not be saved as " + std::wstring(newPath.GetString()) + L": " +
                              document->database()->nwLastError();
-    MessageBoxW(GetSafeHwnd(), why.c_str(), kTitle, MB_OK | MB_ICONERROR);
-    nw::ed::commandProcessor().noteFailed(why);
+    NoteCommandRefusalInBox(GetSafeHwnd(), why.c_str(), MB_OK | MB_ICONERROR);
     return;
   }
   // The document is the renamed file from now on, as after a save under another name.

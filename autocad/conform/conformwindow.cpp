@@ -12,6 +12,7 @@
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
@@ -425,8 +426,7 @@ void AcadConformDialog::OnDrawingScale() {
       if (fromDisk->saveAs(diskPath, true, AcDb::kDHL_3200) != Acad::eOk) {
         const std::wstring why = L"The drawing scale could not be saved in " + std::wstring(diskPath.GetString()) +
                                  L": " + fromDisk->nwLastError();
-        MessageBoxW(GetSafeHwnd(), why.c_str(), kTitle, MB_OK | MB_ICONERROR);
-        nw::ed::commandProcessor().noteFailed(why);
+        NoteCommandRefusalInBox(GetSafeHwnd(), why.c_str(), MB_OK | MB_ICONERROR);
       }
     }
     RefreshDrawingScaleState();

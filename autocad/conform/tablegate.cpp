@@ -1,4 +1,5 @@
 #include "autocad/conform/tablegate.h"
+#include "autocad/common/commandfailure.h"
 
 #include "autocad/common/commands.h"
 #include "autocad/conform/tablenames.h"
@@ -18,8 +19,7 @@ constexpr const wchar_t* kTitle = L"Normwright";
 // The box of a gate that cannot give the tables; the command it stops could not do its work, so
 // it ends as failed with the box's text (a declined question is the user's choice and does not).
 void Refuse(const CString& message, UINT icon) {
-  MessageBox(nullptr, message.GetString(), kTitle, MB_OK | icon);
-  nw::ed::commandProcessor().noteFailed(message.GetString());
+  NoteCommandRefusalInBox(nullptr, message, MB_OK | icon);
 }
 
 void Warn(const wchar_t* format, const CString& dataSource) {
