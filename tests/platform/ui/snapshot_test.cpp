@@ -358,6 +358,39 @@ TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
   dialog.DestroyWindow();
 }
 
+inline constexpr nw::ui::ControlTemplate kReadOnlyControls[] = {
+    {1351, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 5, 60, 20},
+    {1352, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 70, 5, 60, 20},
+    {1353, L"RichEdit20W", L"", ES_MULTILINE | WS_BORDER | WS_DISABLED, 5, 30, 60, 20},
+    {1354, L"Edit", L"", ES_MULTILINE | WS_BORDER, 70, 30, 60, 20},
+};
+inline constexpr nw::ui::DialogTemplate kReadOnlyTemplate{4326, L"Read-only", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 135, 55,
+                                                           kReadOnlyControls};
+
+// As Windows draws them: a read-only rich edit keeps its white background, a read-only edit and a
+// disabled rich edit take the dialog's grey.
+TEST(SnapshotTest, ReadOnlyRichEditsStayWhiteWhereReadOnlyEditsTurnGrey) {
+  CDialog dialog(kReadOnlyTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto white = [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; };
+  const struct {
+    int id;
+    bool white;
+  } cases[] = {{1351, true}, {1352, false}, {1353, false}, {1354, true}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.id);
+    CWnd& control = *dialog.GetDlgItem(each.id);
+    RECT rect{};
+    control.GetWindowRect(&rect);
+    const int inside = static_cast<int>((rect.right - rect.left - 2) * (rect.bottom - rect.top - 2));
+    if (each.white) EXPECT_GE(countPixels(picture.get(), control, white), inside);
+    else EXPECT_EQ(countPixels(picture.get(), control, white), 0);
+  }
+  dialog.DestroyWindow();
+}
+
 inline constexpr nw::ui::ControlTemplate kPasswordControls[] = {
     {1401, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
     {1402, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 20, 80, 12},
