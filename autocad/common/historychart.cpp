@@ -159,6 +159,12 @@ CString CKelnorChartControl::ToolTipTextAt(int x) const {
 }
 
 BOOL CKelnorChartControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_PAINT) {
+    painted_.clearOps();
+    PaintTo(painted_);
+    *result = 0;
+    return TRUE;
+  }
   if (message == WM_MOUSEMOVE) {
     if (showToolTips == 0) {
       toolTipActive = false;

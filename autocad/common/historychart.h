@@ -6,7 +6,8 @@
 // The owner creates the window, fills `points`, `mode`, the colours, `yMin`, `yMax` and
 // `showToolTips`. Values map linearly from [yMin, yMax] to the plot's height and are held to
 // it; an empty range (yMin == yMax) is drawn as a range of one unit above yMin. With no entries
-// only the axes and labels are drawn. Each chart keeps its own tooltip state.
+// only the axes and labels are drawn. WM_PAINT paints the chart afresh on the record the
+// window's pictures show. Each chart keeps its own tooltip state.
 #pragma once
 
 #include <vector>
@@ -42,6 +43,7 @@ class CKelnorChartControl : public CWnd {
   CString ToolTipTextAt(int x) const;
 
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  const CDC* ownPainting() const override { return &painted_; }
 
   COLORREF backColor = 0xFFFFFF;
   COLORREF axisColor = 0;
@@ -63,4 +65,5 @@ class CKelnorChartControl : public CWnd {
   double value(const CertificationHistoryPoint& point, bool first) const;
   void drawSeries(CDC& dc, const RECT& client, bool first) const;
   int lastToolTipIndex_ = -1;
+  CDC painted_;
 };

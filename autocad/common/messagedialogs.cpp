@@ -6,6 +6,7 @@
 #include "autocad/common/dialoglayout.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/ui/windowscroll.h"
 
 namespace {
 
@@ -148,7 +149,10 @@ BOOL AcadMultiLineRichEditDlg::OnInitDialog() {
     if (CWnd* no = GetDlgItem(IDCANCEL)) no->ShowWindow(SW_HIDE);
   }
   const bool sized = width != 0 && height != 0;
-  MoveWindow(100, 100, sized ? width : 500, sized ? height : 400);
+  const int shownWidth = sized ? width : 500, shownHeight = sized ? height : 400;
+  // Shown centred on the desktop.
+  MoveWindow((GetSystemMetrics(SM_CXSCREEN) - shownWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - shownHeight) / 2, shownWidth,
+             shownHeight);
   ShowWindow(SW_SHOW);
   return TRUE;
 }

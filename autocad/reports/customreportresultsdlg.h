@@ -65,7 +65,7 @@ class CCustomReportResultsDlg : public CDialog {
   const CDC& sectionBand() const { return band_; }
   // The band lies over the tab page and the grid's neighbours, as the dialog paints it again
   // after each of the grid header's items.
-  const CDC* paintingOverChildren() const override { return &band_; }
+  const CDC* ownPainting() const override { return &band_; }
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;

@@ -10,7 +10,9 @@
 // overflow), closed combo boxes as one line with the drop arrow, lists, list views and trees row
 // by row (list views' cells in the colours and weight their custom drawing chooses, each column
 // aligned as it asks; an owner-drawn list box's rows as its DrawItem paints them), tab controls as tabs over their page, sliders, spin buttons, progress bars, tool bars
-// and status bars; disabled controls greyed. Texts take the font their window gives the control
+// and status bars; a read-only edit greyed, a read-only rich edit on white, as Windows draws
+// them; a control that paints itself (CWnd::ownPainting) as it painted on WM_PAINT, which every
+// shown window gets before it is drawn; disabled controls greyed. Texts take the font their window gives the control
 // and the text colour (and background) its parent's WM_CTLCOLOR* handler sets (controllook.h);
 // a push button with a picture handed to it shows the picture beside its text. Child dialogs (tab pages, panes) are drawn at their place.
 //

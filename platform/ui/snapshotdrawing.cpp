@@ -85,7 +85,14 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   const ControlLook look = controlLook(control);
   canvas.look(look.font, snapshot::inkOf(look.textColor),
               look.textBackground ? std::optional(snapshot::inkOf(*look.textBackground)) : std::nullopt);
-  if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
+  // A control that paints itself shows what it painted, inside its border.
+  if (const CDC* painting = control.ownPainting(); painting != nullptr && !painting->ops().empty()) {
+    drawPaintOps(canvas, painting->ops(), box.x, box.y);
+    if ((control.GetStyle() & WS_BORDER) != 0) {
+      canvas.ink(kShadow);
+      canvas.frame(box);
+    }
+  } else if (dynamic_cast<CComboBox*>(&control) != nullptr) drawComboBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListBox*>(&control) != nullptr) drawListBox(canvas, control, box, enabled);
   else if (dynamic_cast<CListCtrl*>(&control) != nullptr) drawListView(canvas, control, box, enabled);
   else if (dynamic_cast<CTreeCtrl*>(&control) != nullptr) drawTree(canvas, control, box, enabled);
@@ -127,7 +134,7 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
       canvas.endControl();
     }
   }
-  if (const CDC* painting = window.paintingOverChildren(); painting != nullptr && !painting->ops().empty()) {
+  if (const CDC* painting = window.ownPainting(); painting != nullptr && !painting->ops().empty()) {
     canvas.beginControl(window, seen, seen);
     snapshot::drawPaintOps(canvas, painting->ops(), client.x, client.y);
     canvas.endControl();
@@ -157,9 +164,15 @@ bool hasMenuBar(const CWnd& window) {
   return menu != nullptr && menu->GetMenuItemCount() > 0;
 }
 
-std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
-  // The window paints itself first, as it does before it is seen.
+// The window and each window it shows paint themselves, as they do before they are seen.
+void paintShown(CWnd& window) {
   window.SendMessage(WM_PAINT, 0, 0);
+  for (CWnd* child : window.children())
+    if (shown(*child)) paintShown(*child);
+}
+
+std::vector<std::string> drawWindowSnapshot(CWnd& window, const std::filesystem::path& png) {
+  paintShown(window);
   const auto [clientWidth, clientHeight] = extent(window);
   // A window with a menu shows its bar between its title and its client area.
   const double top = kTitleHeight + (hasMenuBar(window) ? kMenuBarHeight : 0);

@@ -45,7 +45,7 @@ void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled);
 void drawStatic(Canvas& canvas, CWnd& label, const Box& box, bool enabled);
 void drawEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
 // A rich edit: its lines, each piece in the face (a fixed-pitch one or the dialog's), bold,
-// underline, colour and size its character formats give it.
+// underline, colour and size its character formats give it, on white even when read-only.
 void drawRichEdit(Canvas& canvas, CWnd& edit, const Box& box, bool enabled);
 void drawListBox(Canvas& canvas, CWnd& list, const Box& box, bool enabled);
 void drawComboBox(Canvas& canvas, CWnd& combo, const Box& box, bool enabled);

@@ -103,7 +103,8 @@ bool sameLook(const CHARFORMAT& a, const CHARFORMAT& b) {
 
 void drawRichEdit(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& edit = dynamic_cast<CRichEditCtrl&>(window);
-  canvas.field(box, enabled && (edit.GetStyle() & ES_READONLY) == 0);
+  // Unlike an edit, a rich edit keeps its white background when read-only; only disabled is it grey.
+  canvas.field(box, enabled);
   const CFont* base = edit.GetFont();
   const Ink plain = canvas.textInk(enabled);
   const std::wstring text = edit.textRange(0, edit.GetTextLength());

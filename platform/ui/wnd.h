@@ -177,9 +177,9 @@ class CWnd : public CCmdTarget {
   virtual std::wstring renderValue();
   // Further lines (list rows, tree items), indented by the renderer.
   virtual void renderDetails(std::vector<std::wstring>& lines) {}
-  // What the window last painted itself over its children with a DC of its own (client
-  // coordinates), for its pictures; null: nothing.
-  virtual const CDC* paintingOverChildren() const { return nullptr; }
+  // What the window last painted itself with a DC of its own (client coordinates), over its
+  // children when it holds some, for its pictures; null: nothing.
+  virtual const CDC* ownPainting() const { return nullptr; }
   // A child window made for a template control, owned by this window.
   CWnd& adoptChild(std::unique_ptr<CWnd> child);
 

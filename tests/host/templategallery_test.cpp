@@ -109,6 +109,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
       "4036-selectsymbologydialog",
       // The history lists' columns in their smaller face under the two pages' tabs.
       "5315-watermarkhistorydlg",
+      // The history graph's chart as it paints itself: its axes, range and legends.
+      "5329-watermarkgraphdlg",
       // The block attribute viewer's lists in their smaller font under the two overviews' tabs.
       "5492-blockattviewer",
   };

@@ -32,6 +32,13 @@ TEST(MessageDialogs, RichTextRunsCountALineBreakAsOneCharacter) {
   EXPECT_EQ(std::wstring(rich->formatAt(0).szFaceName), L"Courier New");
   EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowVisible()) << "the plain rich dialog shows only OK";
   EXPECT_EQ(dialog.SendMessage(WM_ACAD_KEEPFOCUS), TRUE);
+  // Opened 500 x 400 in the middle of the 1920 x 1080 desktop.
+  RECT opened{};
+  dialog.GetWindowRect(&opened);
+  EXPECT_EQ(opened.left, 710);
+  EXPECT_EQ(opened.top, 340);
+  EXPECT_EQ(opened.right - opened.left, 500);
+  EXPECT_EQ(opened.bottom - opened.top, 400);
   dialog.MoveWindow(0, 0, 800, 600);
   const RECT text = rectOf(dialog, AcadMultiLineRichEditDlg::kRichEditId);
   EXPECT_EQ(text.left, 7);

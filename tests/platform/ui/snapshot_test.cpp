@@ -358,6 +358,71 @@ TEST(SnapshotTest, RichEditsShowTheFaceAndUnderlineOfTheirCharacterFormats) {
   dialog.DestroyWindow();
 }
 
+inline constexpr nw::ui::ControlTemplate kReadOnlyControls[] = {
+    {1351, L"RichEdit20W", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 5, 5, 60, 20},
+    {1352, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_BORDER, 70, 5, 60, 20},
+    {1353, L"RichEdit20W", L"", ES_MULTILINE | WS_BORDER | WS_DISABLED, 5, 30, 60, 20},
+    {1354, L"Edit", L"", ES_MULTILINE | WS_BORDER, 70, 30, 60, 20},
+};
+// Room below the edits for a child window made at run time.
+inline constexpr nw::ui::DialogTemplate kReadOnlyTemplate{4326, L"Read-only", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 135, 95,
+                                                           kReadOnlyControls};
+
+// As Windows draws them: a read-only rich edit keeps its white background, a read-only edit and a
+// disabled rich edit take the dialog's grey.
+TEST(SnapshotTest, ReadOnlyRichEditsStayWhiteWhereReadOnlyEditsTurnGrey) {
+  CDialog dialog(kReadOnlyTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto white = [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; };
+  const struct {
+    int id;
+    bool white;
+  } cases[] = {{1351, true}, {1352, false}, {1353, false}, {1354, true}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.id);
+    CWnd& control = *dialog.GetDlgItem(each.id);
+    RECT rect{};
+    control.GetWindowRect(&rect);
+    const int inside = static_cast<int>((rect.right - rect.left - 2) * (rect.bottom - rect.top - 2));
+    if (each.white) EXPECT_GE(countPixels(picture.get(), control, white), inside);
+    else EXPECT_EQ(countPixels(picture.get(), control, white), 0);
+  }
+  dialog.DestroyWindow();
+}
+
+// A child window that paints itself: a red square on white, kept for its pictures.
+class SelfPaintedWindow : public CWnd {
+ public:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message != WM_PAINT) return CWnd::OnWndMsg(message, wParam, lParam, result);
+    painted_.clearOps();
+    RECT client{};
+    GetClientRect(&client);
+    painted_.FillSolidRect(client, 0xFFFFFF);
+    painted_.FillSolidRect(10, 10, 20, 20, 0x0000FF);
+    *result = 0;
+    return TRUE;
+  }
+  const CDC* ownPainting() const override { return &painted_; }
+
+ private:
+  CDC painted_;
+};
+
+TEST(SnapshotTest, AChildWindowThatPaintsItselfShowsWhatItPainted) {
+  CDialog dialog(kReadOnlyTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  SelfPaintedWindow painted;
+  ASSERT_TRUE(painted.Create(L"Window", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 95, 60, 145}, &dialog, 1355));
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto red = [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; };
+  EXPECT_EQ(countPixels(picture.get(), painted, red), 400);
+  dialog.DestroyWindow();
+}
+
 inline constexpr nw::ui::ControlTemplate kPasswordControls[] = {
     {1401, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
     {1402, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 20, 80, 12},
