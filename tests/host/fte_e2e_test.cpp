@@ -698,6 +698,26 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
       << result.out;
 }
 
+// Names picked for a text style range that are longer together than the range's field holds
+// warn before they are stored cut, as picked fonts do, naming the feature.
+TEST(FeatureTableEditorE2E, PickedTextStylesTooLongForTheRangeWarnAsPickedFontsDo) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/styles.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("styles.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                         "for i in range(30):\n    doc.styles.add('SHEETSTYLE_%02d' % i, font='txt.shx')\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Notes\"\n"
+          "window 4033\nselect 4113 2\nwindow 4034\ncheck 4132\nset 4131 \"SHEETSTYLE_*\"\nclick 4133\n"
+          "window 4036\nclick IDOK\nmsgbox ok \"Feature : Notes\\r\\nExtra info(text style range) information is too "
+          "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
 TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
   const nwtest::DefaultSetup setup;
