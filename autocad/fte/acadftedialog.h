@@ -245,8 +245,9 @@ class AcadFTEDialog : public CDialog,
   // session may not write the standards.
   bool ImportDrawingFile(const DrawingImportOptions& options);
   // One "All Type" feature per layer of the drawing at the root; the number made, -1 after an
-  // exception.
-  int CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options);
+  // exception. A layer whose name the feature's layer field cannot hold whole gives no feature:
+  // a line for it goes to `refused`.
+  int CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused);
   // Asks for a tool palette export (".xtp") and imports it.
   void OnImportToolPalette();
   // One group per palette under the selected group (a feature's group), one feature per tool;

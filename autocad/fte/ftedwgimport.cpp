@@ -53,6 +53,12 @@ bool IsCertificationEntity(const AcDbEntity* entity) {
   return entity->isKindOf(KnDbWatermark::desc()) || entity->isKindOf(KnDbMarker::desc());
 }
 
+// A name as a message shows it: its first characters and an ellipsis when it is long.
+CString ReadableName(const CString& name) {
+  constexpr int kShown = 40;
+  return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
+}
+
 }  // namespace
 
 void AcadFTEDialog::OnImportDrawingFile() {
@@ -84,7 +90,7 @@ AcadFTEDialog::Placed AcadFTEDialog::NameAndPlaceNewFeature(std::unique_ptr<Feat
   return Placed::Inserted;
 }
 
-int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options) {
+int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused) {
   try {
     FeatureTable* table = ImportTargetTable();
     acadgfx::Opened<AcDbLayerTable> layers;
@@ -94,7 +100,13 @@ int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImpor
       acadgfx::Opened<AcDbLayerTableRecord> layer;
       if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
       SymbologyRecord record;
-      SetText(record.cLevelNameA, layer->name().c_str());
+      const CString layerName(layer->name().c_str());
+      // A feature holding the name cut to fit would stand for another layer.
+      if (const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer"); !tooLong.IsEmpty()) {
+        refused += L"The feature of layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+        continue;
+      }
+      SetText(record.cLevelNameA, layerName.GetString());
       record.iColour = 256;
       record.iWeight = -1;
       SetText(record.cLineStyleNameA, L"ByLayer");
@@ -201,8 +213,11 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
       }
     }
   }
-  const int layerFeatures = CreateLayerFeatures(drawing.get(), options);
+  CString refusedLayers;
+  const int layerFeatures = CreateLayerFeatures(drawing.get(), options, refusedLayers);
   CProgressDlg::Close();
+  if (!refusedLayers.IsEmpty())
+    MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   ReloadTree();
   if (const Feature* last = lastMadeId >= 0 ? table->FindById(lastMadeId) : nullptr) {
     if (const HTREEITEM item = FindTreeItem(*last)) {

@@ -44,6 +44,9 @@ struct FTEOptionsTabRanges::Row {
   RowKind kind;
   RowClass shownFor;
   const wchar_t* caption;
+  // What a picked name list too long for the field is called in the warning; none for rows
+  // that do not warn.
+  const wchar_t* pickedRange = nullptr;
 };
 
 namespace {
@@ -65,19 +68,21 @@ constexpr Row kRows[] = {
     {Tab::kTextWidthCheck, Tab::kTextWidthEdit, Tab::kTextWidthButton, Dialog::kPickTextWidths, bRangeTextWidth,
      &FeatureSymbology::cTextWidthRangeA, RowKind::kSize, RowClass::kText, L"Text Width"},
     {Tab::kTextStyleCheck, Tab::kTextStyleEdit, Tab::kTextStyleButton, Dialog::kPickTextStyles, bRangeTextStyle,
-     &FeatureSymbology::cTextStyleRangeA, RowKind::kName, RowClass::kText, L"Text Style"},
+     &FeatureSymbology::cTextStyleRangeA, RowKind::kName, RowClass::kText, L"Text Style", L"text style range"},
     {Tab::kTextFontCheck, Tab::kTextFontEdit, Tab::kTextFontButton, Dialog::kPickTextFonts, bRangeFont,
-     &FeatureSymbology::cFontRangeA, RowKind::kName, RowClass::kText, L"Text Font"},
+     &FeatureSymbology::cFontRangeA, RowKind::kName, RowClass::kText, L"Text Font", L"font range"},
     {Tab::kDimStyleCheck, Tab::kDimStyleEdit, Tab::kDimStyleButton, Dialog::kPickDimStyles, bRangeDimStyle,
-     &FeatureSymbology::cDimStyleRangeA, RowKind::kName, RowClass::kDimension, L"Dimension Style"},
+     &FeatureSymbology::cDimStyleRangeA, RowKind::kName, RowClass::kDimension, L"Dimension Style",
+     L"dimension style range"},
     {Tab::kDimFontCheck, Tab::kDimFontEdit, Tab::kDimFontButton, Dialog::kPickDimFonts, bRangeDimFont,
-     &FeatureSymbology::cDimFontRangeA, RowKind::kName, RowClass::kDimension, L"Dimension Font"},
+     &FeatureSymbology::cDimFontRangeA, RowKind::kName, RowClass::kDimension, L"Dimension Font",
+     L"dimension font range"},
     {Tab::kLeaderDimStyleCheck, Tab::kLeaderDimStyleEdit, Tab::kLeaderDimStyleButton, Dialog::kPickLeaderDimStyles,
      bRangeLeaderDimStyle, &FeatureSymbology::cLeaderDimStyleRangeA, RowKind::kName, RowClass::kLeaderDimension,
-     L"Dimension Style"},
+     L"Dimension Style", L"leader dimension style range"},
     {Tab::kMLeaderStyleCheck, Tab::kMLeaderStyleEdit, Tab::kMLeaderStyleButton, Dialog::kPickMLeaderStyles,
      bRangeMleaderStyle, &FeatureSymbology::cMleaderStyleRangeA, RowKind::kName, RowClass::kMLeader,
-     L"MLeader Style"},
+     L"MLeader Style", L"mleader style range"},
 };
 const Row& kLayerRow = kRows[0];
 const Row& kColourRow = kRows[1];
@@ -414,13 +419,11 @@ bool FTEOptionsTabRanges::GetNameItems(const Row& row, CStringList& items) const
 
 void FTEOptionsTabRanges::SetNameItems(const Row& row, const CStringList& items) {
   const CString joined = Join(items);
-  if ((&row == &kTextFontRow || &row == &kDimFontRow) && joined.GetLength() >= kMaxRangeLength) {
-    const CString what = &row == &kTextFontRow ? L"Extra info(font range) information is too long \r\nand will be "
-                                                 L"truncated !!!\r\n"
-                                               : L"Extra info(dimension font range) information is too long "
-                                                 L"\r\nand will be truncated !!!\r\n";
+  if (row.pickedRange != nullptr && joined.GetLength() >= kMaxRangeLength) {
     const CString name = feature_ != nullptr ? feature_->Name : CString();
-    MessageBoxW(nullptr, (L"Feature : " + name + L"\r\n" + what).GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
+    const CString message = L"Feature : " + name + L"\r\nExtra info(" + row.pickedRange +
+                            L") information is too long \r\nand will be truncated !!!\r\n";
+    MessageBoxW(nullptr, message.GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
   }
   {
     const UserEditMarks::Quiet quiet(marks_);

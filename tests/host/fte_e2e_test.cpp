@@ -698,6 +698,26 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
       << result.out;
 }
 
+// Names picked for a text style range that are longer together than the range's field holds
+// warn before they are stored cut, as picked fonts do, naming the feature.
+TEST(FeatureTableEditorE2E, PickedTextStylesTooLongForTheRangeWarnAsPickedFontsDo) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/styles.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("styles.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                         "for i in range(30):\n    doc.styles.add('SHEETSTYLE_%02d' % i, font='txt.shx')\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Notes\"\n"
+          "window 4033\nselect 4113 2\nwindow 4034\ncheck 4132\nset 4131 \"SHEETSTYLE_*\"\nclick 4133\n"
+          "window 4036\nclick IDOK\nmsgbox ok \"Feature : Notes\\r\\nExtra info(text style range) information is too "
+          "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
 TEST(FeatureTableEditorE2E, SavingRightAfterADeleteSavesTheDelete) {
   const nwtest::DefaultSetup setup;
@@ -1080,6 +1100,31 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
           "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(rows(), before);
+}
+
+// A drawing imported into the editor whose layer's name is longer than a feature's layer field
+// (255 characters) gives no feature for that layer, instead of one holding the name cut to fit,
+// and says so naming the layer; the other layers give their features as ever.
+TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondItsFieldAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/layers.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
+  ASSERT_EQ(setup.python("layers.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('SHORTLAYER')\n"
+                         "doc.layers.add(sys.argv[2])\ndoc.saveas(sys.argv[1])\n",
+                         {drawing.string(), longName}).err, "");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+          "window 5550\nclick 5562\nfile \"" + drawing.string() + "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n"
+          "msgbox ok \"The feature of layer \\\"" + std::string(40, 'L') + "\u2026\\\" is not imported: "
+          "Layer longer than 255 characters.\"\nmsgbox ok \"imported successfully\"\n"
+          "window 4020\n" + kSaveAndClose);
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string dump = setup.standardsSql(".dump Table_Demo");
+  EXPECT_NE(dump.find("SHORTLAYER"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find(std::string(40, 'L')), std::string::npos) << dump;
 }
 
 // The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
