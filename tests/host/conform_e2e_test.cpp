@@ -494,7 +494,14 @@ TEST(ConformE2E, SuggestedFeaturesTheCloseCannotExportFailTheRun) {
                                    {(setup / "server/standards.db").string(), locked.string(), runEnded.string()});
     EXPECT_EQ(held.exitCode, 0) << held.out << held.err;
   });
-  while (!std::filesystem::exists(locked)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The lock is taken before the run starts; a holder that never takes it fails the test, not hangs it.
+  for (int waited = 0; !std::filesystem::exists(locked) && waited < 500; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!std::filesystem::exists(locked)) {
+    nwtest::writeText(runEnded, "");
+    holder.join();
+    FAIL() << "the standards database was not locked";
+  }
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
                               setup.loginAnswers() +
                                   "window 4012\nclick 3\nclick 11\nwindow 4920\nclick IDOK\n"
