@@ -126,7 +126,7 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone
     certified = CertifyLayouts(job, drawing.database(), runner.results.front(), whyNone);
   }
   // Watermarks that never reached the file certify nothing.
-  if (!drawing.document() && SaveBatchDrawing(job, drawing.database(), path) != Acad::eOk && certified > 0) {
+  if (bool saved = false; SaveBatchDrawing(job, drawing, path, saved) != Acad::eOk && certified > 0) {
     certified = 0;
     whyNone = kNotSaved;
   }

@@ -210,20 +210,18 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
     }
     if (currentXrefs.contains(path)) reloadXrefs = true;
   }
-  if (!drawing.document()) {
-    if (SaveBatchDrawing(job, database, path) == Acad::eOk) {
-      result.savedVersion = BatchSaveVersion(job);
-    } else {
-      // Nothing of this drawing reached the file: its elements are failures, not fixes, its
-      // layers and styles are as they were, and the layer mappings stay for the next run.
-      AppendLog(job, L"Can not save file :" + path + L".\r\n");
-      result.elementsFailed += result.elementsFixed;
-      result.elementsFixed = 0;
-      job.failedElements.insert(job.failedElements.end(), fixedHere.begin(), fixedHere.end());
-      result.layersRemapped = result.layersFixed = result.linetypesFixed = result.textStylesFixed = 0;
-      result.dimStylesFixed = result.mleaderStylesFixed = result.branded = 0;
-      job.errorFlag = 1;
-    }
+  if (bool saved = false; SaveBatchDrawing(job, drawing, path, saved) == Acad::eOk) {
+    if (saved) result.savedVersion = BatchSaveVersion(job);
+  } else {
+    // Nothing of this drawing reached the file: its elements are failures, not fixes, its
+    // layers and styles are as they were, and the layer mappings stay for the next run.
+    AppendLog(job, L"Can not save file :" + path + L".\r\n");
+    result.elementsFailed += result.elementsFixed;
+    result.elementsFixed = 0;
+    job.failedElements.insert(job.failedElements.end(), fixedHere.begin(), fixedHere.end());
+    result.layersRemapped = result.layersFixed = result.linetypesFixed = result.textStylesFixed = 0;
+    result.dimStylesFixed = result.mleaderStylesFixed = result.branded = 0;
+    job.errorFlag = 1;
   }
   drawing.Finish();
 

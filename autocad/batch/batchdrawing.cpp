@@ -2,12 +2,16 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "autocad/batch/batchconformjob.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxselection.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
@@ -45,17 +49,38 @@ AcDb::AcDbDwgVersion BatchSaveVersion(const BatchConformJob& job) {
   return job.saveInChosenFormat ? static_cast<AcDb::AcDbDwgVersion>(job.dwgVersion) : AcDb::kDHL_3200;
 }
 
-Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database, const CString& path) {
+Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& drawing, const CString& path,
+                                   bool& saved) {
+  saved = false;
+  AcDbDatabase* database = drawing.database();
   const AcDb::AcDbDwgVersion version = BatchSaveVersion(job);
+  // A save of an unchanged drawing would replace its backup, the user's copy of the drawing
+  // before an earlier run, with the drawing as it is.
+  const bool convert = job.saveInChosenFormat && database->originalFileVersion() != version;
+  if (drawing.document() || (!convert && !drawing.changed(version))) return Acad::eOk;
   const bool firstSave = !job.backedUpFiles.contains(path);
   const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
-  if (status == Acad::eOk) job.backedUpFiles.insert(path);
+  if (status == Acad::eOk) {
+    job.backedUpFiles.insert(path);
+    saved = true;
+  }
   return status;
 }
 
 bool DrawingForWrite::Open(const CString& path) {
   Finish();
-  return OpenDrawingForWrite(path, database_, document_, whyNotOpened_);
+  const bool opened = OpenDrawingForWrite(path, database_, document_, whyNotOpened_);
+  path_ = path;
+  modificationsAtOpen_ = opened ? database_->nwModificationCount() : 0;
+  return opened;
+}
+
+bool DrawingForWrite::changed(AcDb::AcDbDwgVersion version) const {
+  if (!database_ || database_->nwModificationCount() == modificationsAtOpen_) return false;
+  // A fix that opened a record for writing and left it as it was changed nothing.
+  std::string held;
+  if (!nw::readFile(nw::pathFromWide(std::wstring_view(path_)), held)) return true;
+  return database_->nwDxfText(version) != held;
 }
 
 void DrawingForWrite::Finish() {

@@ -1,5 +1,5 @@
 // Opening, saving and letting go of one drawing of a batch run: the open document locked for
-// writing, or the file read from disk into a side database.
+// writing, or the file read from disk into a side database, saved back only when changed.
 //
 // Promises: a DrawingForWrite always unlocks the document it locked (clearing its pickfirst set
 // and queueing one regeneration) or frees the side database it read, also when its holder
@@ -24,11 +24,6 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
 // The version a run saves its drawings in: the job's chosen one, else format 2018.
 AcDb::AcDbDwgVersion BatchSaveVersion(const BatchConformJob& job);
 
-// Saves a side database under the path in the job's chosen version, or format 2018. The first
-// save of a drawing in a run keeps the file as it was as its backup; a later one (the
-// certification's) keeps that backup, so the backup is always the drawing before the run. The
-// host's status.
-Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, AcDbDatabase* database, const CString& path);
 
 class DrawingForWrite {
  public:
@@ -42,6 +37,9 @@ class DrawingForWrite {
   const CString& whyNotOpened() const { return whyNotOpened_; }
   AcDbDatabase* database() const { return database_; }
   AcApDocument* document() const { return document_; }
+  // Whether the drawing changed since Open: a save in the version would write other bytes than
+  // its file holds.
+  bool changed(AcDb::AcDbDwgVersion version) const;
   // Unlocks the document, clears its pickfirst set and queues "_regenall"; or deletes the side
   // database. Nothing is held afterwards.
   void Finish();
@@ -49,5 +47,16 @@ class DrawingForWrite {
  private:
   AcDbDatabase* database_ = nullptr;
   AcApDocument* document_ = nullptr;
+  CString path_;
+  int modificationsAtOpen_ = 0;
   CString whyNotOpened_;
 };
+
+// Saves a drawing read from disk under the path in the job's chosen version, or format 2018,
+// when the run changed it or the user chose a format the file is not in; otherwise the file
+// keeps its bytes, date and backup (`saved` false, eOk). The first save of a drawing in a run
+// keeps the file as it was as its backup; a later one (the certification's) keeps that backup,
+// so the backup is always the drawing before the run. An open document is its user's to save
+// and is never written. The host's status.
+Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& drawing, const CString& path,
+                                   bool& saved);

@@ -1,7 +1,8 @@
 // Batch conform as the administrator drives it from the default set-up: a drawing layer
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
-// report's drawings saves them where they are, certifies them and keeps each one's backup; one it
+// report's drawings saves those it changed where they are, certifies them and keeps each one's
+// backup, and leaves a drawing it did not change with its file, date and backup; one it
 // certified but cannot save fails the run and stays as it was; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,14 +225,28 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
                     conditions);
 }
 
+// A conforming drawing in in/ with a marker cell (the administrator's watermark Add, in model
+// space), which a passing certification fills.
+fs::path MarkedDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
+  const fs::path marked = ConformingDrawing(setup, name);
+  const auto marking = setup.host({marked.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") +
+                                      "prompt \"Add\"\nprompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  EXPECT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  return marked;
+}
+
 // The backup a run leaves is the drawing as it was before the run, also when the certification
-// saves the drawing a second time, and also in a chosen save format.
+// saves the drawing a second time, and also in a chosen save format (which a drawing in another
+// format is saved in though the run fixed nothing in it).
 TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
-  for (const char* options : {"check 4722\n", "check 4722\ncheck 5513\nselect 5514 \"2004 dwg format\"\n",
+  for (const char* options : {"check 4721\ncheck 4722\n", "check 4722\ncheck 5513\nselect 5514 \"2004 dwg format\"\n",
                               "check 5513\nselect 5514 \"2007 dwg format\"\n"}) {
     SCOPED_TRACE(options);
     const nwtest::DefaultSetup setup;
-    const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+    setup.standardsSql(kLayerZeroStandard);
+    const fs::path drawing = MarkedDrawing(setup, "plan.dxf");
     const std::string before = nwtest::readText(drawing);
     const auto run = BatchConformReport(setup, {drawing}, options);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -238,6 +254,38 @@ TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
     EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
     EXPECT_FALSE(nwtest::readText(drawing) == before) << "the run did not save the drawing";
   }
+}
+
+// A run saves only the drawings it changed: over a drawing it remaps a layer and fixes styles in
+// and one that conforms, the conforming one keeps its file and gets no backup; a second run that
+// fixes layers and styles and certifies finds nothing to change or certify, keeps both files and
+// their dates, and the first drawing's backup is still the drawing as it was before the first run.
+TEST(BatchConformE2E, ADrawingTheRunDoesNotChangeKeepsItsFileDateAndBackup) {
+  const nwtest::DefaultSetup setup;
+  const fs::path fixed = setup.corpusCopy("colors.dxf"), conforming = ConformingDrawing(setup, "plan.dxf");
+  const std::string fixedBefore = nwtest::readText(fixed), conformingBefore = nwtest::readText(conforming);
+  const fs::path fixedBackup = setup / "in/colors.bak", conformingBackup = setup / "in/plan.bak";
+  const auto first = BatchConformReport(setup, {fixed, conforming}, std::string(kRemapRedToWalls) + "check 4721\n", false, "", {},
+                                        "window 218\nclose\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const Saved remapped = readSaved(fixed);
+  EXPECT_EQ(remapped.layers.count("RED"), 0u);
+  EXPECT_EQ(remapped.layers.count("WALLS"), 1u);
+  ASSERT_TRUE(fs::exists(fixedBackup));
+  EXPECT_TRUE(nwtest::readText(fixedBackup) == fixedBefore) << "the backup is not the drawing before the run";
+  EXPECT_TRUE(nwtest::readText(conforming) == conformingBefore) << "the conforming drawing was rewritten";
+  EXPECT_FALSE(fs::exists(conformingBackup)) << "the conforming drawing got a backup";
+
+  const std::string fixedAfterFirst = nwtest::readText(fixed);
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const fs::path& file : {fixed, fixedBackup, conforming}) fs::last_write_time(file, anHourAgo);
+  const auto second = BatchConformReport(setup, {fixed, conforming}, "check 4721\ncheck 4722\n", false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_TRUE(nwtest::readText(fixedBackup) == fixedBefore) << "the second run replaced the original's backup";
+  EXPECT_TRUE(nwtest::readText(fixed) == fixedAfterFirst) << "the second run rewrote the conformed drawing";
+  EXPECT_TRUE(nwtest::readText(conforming) == conformingBefore);
+  EXPECT_FALSE(fs::exists(conformingBackup));
+  for (const fs::path& file : {fixed, fixedBackup, conforming}) EXPECT_EQ(fs::last_write_time(file), anHourAgo) << file;
 }
 
 // The File Save Format column says what the run wrote: the chosen format for a drawing it saved,
@@ -280,18 +328,6 @@ TEST(BatchConformE2E, ASaveIn2004FormatKeepsTheDrawingsCodePageTexts) {
     const auto after = nwtest::runPython(nwtest::checkScript("codepage_dxf.py"), {"--show", drawing.string()});
     EXPECT_EQ(after.out, before.out) << after.err;
   }
-}
-
-// A conforming drawing in in/ with a marker cell (the administrator's watermark Add, in model
-// space), which a passing certification fills.
-fs::path MarkedDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
-  const fs::path marked = ConformingDrawing(setup, name);
-  const auto marking = setup.host({marked.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "--save-as",
-                                   (setup / "in").string()},
-                                  setup.loginAnswers("admin") +
-                                      "prompt \"Add\"\nprompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
-  EXPECT_EQ(marking.exitCode, 0) << marking.out << marking.err;
-  return marked;
 }
 
 // A passing drawing is certified at its marker cell; where no layout gets a watermark, the
@@ -499,11 +535,13 @@ TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
+    setup.standardsSql(kLayerZeroStandard);
     const fs::path drawing = ConformingDrawing(setup, "plan.dxf"), other = setup / "in/other.dxf";
     if (c.contents) nwtest::writeText(other, c.contents);
     const std::string before = nwtest::readText(drawing);
     const std::string line = c.said + other.string() + c.reason;
-    const auto run = BatchConformReport(setup, {drawing, other}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n");
+    const auto run =
+        BatchConformReport(setup, {drawing, other}, "check 4721\ncheck 4722\n", true, "msgbox ok \"" + line + "\"\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
@@ -516,12 +554,13 @@ TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason)
 // left to conform, still closes with its closing box.
 TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const nwtest::DefaultSetup setup;
+  setup.standardsSql(kLayerZeroStandard);
   const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
   const std::string before = nwtest::readText(drawing);
   ASSERT_GT(before.size(), 3000u);
   const std::string line = "Can not save file :" + drawing.string() + ".";
-  const auto run = BatchConformReport(setup, {drawing}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n",
-                                      {{}, 3000});
+  const auto run = BatchConformReport(setup, {drawing}, "check 4721\ncheck 4722\n", true,
+                                      "msgbox ok \"" + line + "\"\n", {{}, 3000});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Batch Conform : Error during processing"),
             std::string::npos) << run.err;
