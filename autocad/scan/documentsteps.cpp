@@ -88,8 +88,8 @@ CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
   return CustomCommandResultText(value.get(), definition.resultType);
 }
 
-// A certifying run keeps what it certified: the drawing goes back to its own file, with a
-// backup. A drawing the run certified in no layout was not changed by it, so its file stays as
+// A certifying run keeps what it certified: a drawing read from disk goes back to its own
+// file, with a backup. A drawing the run certified in no layout was not changed by it, so its file stays as
 // it was. A failed save is reported with the file it concerns and fails the command, and the
 // certificates the file did not take are withdrawn from the results.
 void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, FileReportResult& result) {
@@ -99,6 +99,14 @@ void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, FileRepor
   acutPrintf(L"\n%s\n", line.GetString());
   nw::ed::commandProcessor().noteFailed(line.GetString());
   CReportRunner::WithdrawCertifications(result);
+}
+
+// An open drawing is its user's to save, as batch conform leaves it: a save here would write
+// the user's unsaved edits to the file behind their back. Its certificates stay in the open
+// drawing and the run says so.
+void NoteCertifiedOpenDrawing(const CString& path, const FileReportResult& result) {
+  if (result.CountCertifiedLayouts() == 0) return;
+  acutPrintf(L"\nDrawing %s is open: certified in the open drawing, not saved.\n", path.GetString());
 }
 
 }  // namespace
@@ -128,7 +136,7 @@ bool CReportRunner::ProcessFile(const CString& path, FileReportResult& result, s
     }
     scanned = ScanDatabase(document->database(), result, xrefPaths);
     if (scanned) result.status = kStatusOk;
-    if (scanned && certifyLayouts) SaveCertifiedDrawing(document->database(), path, result);
+    if (scanned && certifyLayouts) NoteCertifiedOpenDrawing(path, result);
     acDocManager->unlockDocument(document);
   } else {
     auto database = std::make_unique<AcDbDatabase>(false, true);

@@ -3,7 +3,8 @@
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves those it changed where they are, certifies them and keeps each one's
 // backup, and leaves a drawing it did not change with its file, date and backup; one it
-// certified but cannot save fails the run and stays as it was; a user without the right to
+// certified but cannot save fails the run and stays as it was; a report's Run Batch Certify
+// leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
 // certification block library cannot be read keeps its marker cell or its certificate. The
@@ -457,6 +458,35 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
     EXPECT_TRUE(nwtest::readText(drawing) == before) << drawing << " was rewritten";
     EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
   }
+}
+
+// A report's Run Batch Certify over a drawing open in the host with an edit not yet saved
+// certifies it in the open drawing and leaves its save to the user, as batch conform leaves an
+// open drawing: the file keeps its bytes and gets no backup, the run says so naming the drawing,
+// and the user's save then writes the edit with the certificate.
+TEST(BatchConformE2E, AReportsBatchCertifyLeavesTheSaveOfAnOpenDrawingToItsUser) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const std::string before = nwtest::readText(marked);
+  const std::string openReport = WriteBatchReport(setup, {marked});
+  const auto run = setup.host({marked.string(), "-c", "LINE 500,500 600,600", "-c", "QVSDBCONNECT", "-c",
+                               "QVSSIMPLEREPORTEDIT", "--save-as", (setup / "out").string()},
+                              "prompt \"\"\n" + setup.loginAnswers("admin") + openReport +
+                                  "click 5465\nmenu \"Run Batch Ceritfy...\"\n"
+                                  "msgbox ok \"Number of files certified 1 of 1\"\nwindow 5249\nclick IDCANCEL\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(nwtest::readText(marked) == before) << "the open drawing was written behind its user";
+  EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+  EXPECT_NE(run.out.find("Drawing " + marked.string() + " is open: certified in the open drawing, not saved."),
+            std::string::npos)
+      << run.out;
+  const fs::path saved = setup / "out/marked.dxf";
+  EXPECT_NE(nwtest::dxfWatermarks(saved).out.find("watermark block=CERTIFIED001"), std::string::npos);
+  const auto lines = [](const Saved& drawing) {
+    return std::count_if(drawing.entities.begin(), drawing.entities.end(),
+                         [](const auto& entity) { return entity.second.find(" LINE ") != std::string::npos; });
+  };
+  EXPECT_EQ(lines(readSaved(saved)), lines(readSaved(marked)) + 1) << "the user's edit is not in the saved drawing";
 }
 
 // A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
