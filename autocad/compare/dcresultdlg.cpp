@@ -11,6 +11,7 @@
 #include "autocad/common/controlfont.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/compare/dcresultdlgparts.h"
+#include "autocad/compare/dcsavereactor.h"
 #include "autocad/compare/dczoomslider.h"
 #include "autocad/reports/dccomautomation.h"
 #include "platform/cad/acdocman.h"
@@ -253,6 +254,7 @@ void CDcResultDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CDcResultDlg::OnInitDialog() {
   SetPersistency(TRUE);
   CDialog::OnInitDialog();
+  saveReactor_ = std::make_unique<DcSaveReactor>(*this);
   settingsList_.SetExtendedStyle(settingsList_.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   settingsList_.InsertColumn(0, L"Property", LVCFMT_LEFT, 120);
   settingsList_.InsertColumn(1, L"File One", LVCFMT_LEFT, 100);
@@ -468,6 +470,7 @@ void CDcResultDlg::OnOK() {
 
 void CDcResultDlg::OnClose() {
   DcCurrentResultDlg() = nullptr;
+  saveReactor_.reset();
   highlighter_.Clear();
   KillTimer(kFlashTimer);
   DestroyWindow();

@@ -32,6 +32,8 @@
 #include "platform/ui/afxwin.h"
 
 class AcApDocument;
+class AcDbDatabase;
+class DcSaveReactor;
 
 class CDcResultDlg : public CDialog {
  public:
@@ -85,6 +87,9 @@ class CDcResultDlg : public CDialog {
 
   // Opens or activates both drawings (path one and path two from the engine).
   void OpenDrawings();
+  // A save of the database is done: when it is a drawing of the compare saved under another
+  // name, the compare goes on with that drawing under its new name.
+  void OnDrawingSaved(AcDbDatabase* database);
 
   // Layouts page.
   int GetLayoutCategory() const;
@@ -172,6 +177,9 @@ class CDcResultDlg : public CDialog {
   void FillLayoutList(const std::vector<CString>& names);
   void SaveDrawing(bool one, bool cancelCommand);
   void SaveDrawingAs(bool one);
+  // Drawing one or two is the file of that name from now on: the compare finds, saves and
+  // rescans it under that name.
+  void FollowRenamedDrawing(bool one, const CString& name);
   void ReportFailedSave(const CString& why);
   // The drawing's document when it is open, after the history-clearing question; null when
   // it is closed or the user said No.
@@ -200,6 +208,7 @@ class CDcResultDlg : public CDialog {
   ElementHighlighter highlighter_;
   DcElementNavigator navigator_;
   std::unique_ptr<DcEngine> engine_;
+  std::unique_ptr<DcSaveReactor> saveReactor_;
   DcMergeHistory mergeHistory_;
   bool showMergeButtons_ = true;
   // Posts the "First" command 300 ms after the first showing; stopped and joined first when

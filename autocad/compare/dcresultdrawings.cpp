@@ -6,6 +6,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/compare/dcresultdlgparts.h"
 #include "autocad/compare/dcwindowlayout.h"
+#include "qvslib/src/base/filepaths.h"
 #include "autocad/reports/dccomautomation.h"
 #include "autocad/scan/comcommand.h"
 #include "platform/cad/acdocman.h"
@@ -146,11 +147,30 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
       ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
-    // The document is the new file from now on, as after a save under another name: the compare
-    // finds, saves and rescans the drawing under that name.
+    // The document is the new file from now on, as after a save under another name.
     document->nwRename(name.GetString());
-    (one ? engine_->drawingOne : engine_->drawingTwo).fileName = name;
-    (one ? editOne_ : editTwo_).SetWindowText(name);
+    FollowRenamedDrawing(one, name);
+  } catch (...) {
+  }
+}
+
+void CDcResultDlg::FollowRenamedDrawing(bool one, const CString& name) {
+  (one ? engine_->drawingOne : engine_->drawingTwo).fileName = name;
+  (one ? editOne_ : editTwo_).SetWindowText(name);
+}
+
+void CDcResultDlg::OnDrawingSaved(AcDbDatabase* database) {
+  if (!engine_ || database == nullptr) return;
+  try {
+    // Told before the document takes the new name: it is still found under the old one.
+    const CString saved = AcadGfxGetDatabaseFileName(database);
+    for (const bool one : {true, false}) {
+      const CString& fileName = one ? engine_->drawingOne.fileName : engine_->drawingTwo.fileName;
+      const AcApDocument* document = AcadGfxGetDocument(fileName);
+      if (document == nullptr || document->database() != database || saved.IsEmpty() || NameSameFile(saved, fileName))
+        continue;
+      FollowRenamedDrawing(one, saved);
+    }
   } catch (...) {
   }
 }

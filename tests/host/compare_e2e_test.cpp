@@ -1,7 +1,8 @@
 // Drawing compare as the administrator runs it from the default set-up: two drawings made with
 // ezdxf, chosen in the file selection window, and the total the result window shows; a drawing
 // that cannot be read fails the compare, rather than showing no differences. Merges copy the
-// rows chosen on the Merge page and the Save menu writes them, read back with ezdxf.
+// rows chosen on the Merge page and the Save menu writes them, read back with ezdxf, also into a
+// drawing saved under a new name by the compare or by the host's SAVEAS.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -237,6 +238,36 @@ TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
             "appids record 'Normwright' is new in the saved file\n"
             "layers record 'B' is new in the saved file\n");
   EXPECT_EQ(nwtest::readText(one), oneText);
+}
+
+// The host's SAVEAS of drawing one while the compare window is open: drawing one is the new file
+// for the compare too, so a later copy goes into it and Save File One writes the new file, which
+// then holds both copies and shows in the window; the original file is as it was, with no backup.
+TEST(CompareE2E, AfterTheHostsSaveAsTheCompareSavesTheDrawingUnderItsNewName) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path renamed = setup / "out/renamed.dxf";
+  WriteMergePair(one, two);
+  const std::string oneText = nwtest::readText(one);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+                              "file \"" + renamed.string() + "\"\nwindow 5170\nselect 5217 4\nclick 5215\nclick 5230\n" +
+                              "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SAVEAS", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("5171 Edit \"" + renamed.string() + "\""), std::string::npos) << run.out;
+  fs::path original = setup / "out/one-before.dxf";
+  nwtest::writeText(original, oneText);
+  EXPECT_EQ(nwtest::dxfCompare(original, renamed).out,
+            "entity #37 (LINE in *Model_Space) is new in the saved file\n"
+            "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
+            "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+            "*Model_Space: LINE on layer B: 0 before, 1 after\n"
+            "appids record 'Normwright' is new in the saved file\n"
+            "layers record 'B' is new in the saved file\n");
+  EXPECT_EQ(nwtest::readText(one), oneText);
+  EXPECT_FALSE(fs::exists(setup / "in/one.bak"));
 }
 
 // A merged drawing that cannot be written, saved in place or under a new name: the box says the
