@@ -2,6 +2,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -104,4 +105,11 @@ std::unique_ptr<DcUserTransaction> DcMergeHistory::MakeTransaction(DcMergeItem* 
 void DcMergeHistory::Clear() {
   records_.clear();
   groups_.clear();
+}
+
+void DcMergeHistory::RenameFile(const CString& from, const CString& to) {
+  for (const auto& record : records_)
+    if (NameSameFile(record->fileName, from)) record->fileName = to;
+  for (const auto& group : groups_)
+    if (group->view) RenameHighlightFile(group->view->entries, from, to);
 }

@@ -48,6 +48,9 @@ class DcMergeHistory {
   std::unique_ptr<DcUserTransaction> MakeTransaction(DcMergeItem* item, std::uint32_t operation);
   // Destroys all records, then all groups (before a drawing is saved).
   void Clear();
+  // The records and views of the drawing `from` name it by `to`, so that its steps still undo
+  // after it was saved under another name.
+  void RenameFile(const CString& from, const CString& to);
 
   const DcRecordList& Records() const { return records_; }
   std::size_t GroupCount() const { return groups_.size(); }

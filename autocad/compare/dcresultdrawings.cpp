@@ -155,7 +155,10 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
 }
 
 void CDcResultDlg::FollowRenamedDrawing(bool one, const CString& name) {
-  (one ? engine_->drawingOne : engine_->drawingTwo).fileName = name;
+  CString& fileName = (one ? engine_->drawingOne : engine_->drawingTwo).fileName;
+  mergeHistory_.RenameFile(fileName, name);
+  RenameHighlightFile(highlighter_.entries, fileName, name);
+  fileName = name;
   (one ? editOne_ : editTwo_).SetWindowText(name);
 }
 

@@ -6,6 +6,7 @@
 #include "autocad/reports/dczoomwindow.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ int ElementHighlighter::Toggle(HighlightEntry& entry) {
 
 void ElementHighlighter::ToggleAll() {
   for (HighlightEntry& entry : entries) Toggle(entry);
+}
+
+void RenameHighlightFile(std::vector<HighlightEntry>& entries, const CString& from, const CString& to) {
+  for (HighlightEntry& entry : entries)
+    if (NameSameFile(entry.fileName, from)) entry.fileName = to;
 }
 
 void ElementHighlighter::Clear() {

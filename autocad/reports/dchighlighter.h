@@ -23,6 +23,9 @@ struct HighlightEntry {
   bool spare = false;
 };
 
+// The entries of the drawing `from` name the drawing by `to` (a drawing saved under another name).
+void RenameHighlightFile(std::vector<HighlightEntry>& entries, const CString& from, const CString& to);
+
 // An element's extents as the zoom to it gave them.
 struct DcZoomWindow {
   AcGePoint3d first;

@@ -242,32 +242,50 @@ TEST(CompareE2E, AMergeGoesOnInTheDrawingSavedUnderANewName) {
 
 // The host's SAVEAS of drawing one while the compare window is open: drawing one is the new file
 // for the compare too, so a later copy goes into it and Save File One writes the new file, which
-// then holds both copies and shows in the window; the original file is as it was, with no backup.
+// then holds the copies and shows in the window; a copy made before the SAVEAS is still undone
+// in it. The original file is as it was, with no backup.
 TEST(CompareE2E, AfterTheHostsSaveAsTheCompareSavesTheDrawingUnderItsNewName) {
-  const nwtest::DefaultSetup setup;
-  const fs::path one = setup / "in/one.dxf";
-  const fs::path two = setup / "in/two.dxf";
-  const fs::path renamed = setup / "out/renamed.dxf";
-  WriteMergePair(one, two);
-  const std::string oneText = nwtest::readText(one);
-  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
-                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
-                              "file \"" + renamed.string() + "\"\nwindow 5170\nselect 5217 4\nclick 5215\nclick 5230\n" +
-                              "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SAVEAS", one.string()}, answers);
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("5171 Edit \"" + renamed.string() + "\""), std::string::npos) << run.out;
-  fs::path original = setup / "out/one-before.dxf";
-  nwtest::writeText(original, oneText);
-  EXPECT_EQ(nwtest::dxfCompare(original, renamed).out,
-            "entity #37 (LINE in *Model_Space) is new in the saved file\n"
-            "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
-            "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
-            "*Model_Space: LINE on layer B: 0 before, 1 after\n"
-            "appids record 'Normwright' is new in the saved file\n"
-            "layers record 'B' is new in the saved file\n");
-  EXPECT_EQ(nwtest::readText(one), oneText);
-  EXPECT_FALSE(fs::exists(setup / "in/one.bak"));
+  struct Case {
+    const char* name;
+    const char* afterSaveAs;  // steps of the compare window before the second copy
+    const char* changes;      // the new file against the original
+  };
+  const std::vector<Case> cases = {
+      {"both copies", "",
+       "entity #37 (LINE in *Model_Space) is new in the saved file\n"
+       "entity #39 (CIRCLE in *Model_Space) is new in the saved file\n"
+       "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+       "*Model_Space: LINE on layer B: 0 before, 1 after\n"
+       "appids record 'Normwright' is new in the saved file\n"
+       "layers record 'B' is new in the saved file\n"},
+      {"the first copy undone", "click 4443\n",
+       "entity #37 (CIRCLE in *Model_Space) is new in the saved file\n"
+       "*Model_Space: CIRCLE on layer SHARED: 1 before, 2 after\n"
+       "appids record 'Normwright' is new in the saved file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    const fs::path renamed = setup / "out/renamed.dxf";
+    WriteMergePair(one, two);
+    const std::string oneText = nwtest::readText(one);
+    const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() +
+                                "\"\nclick 5174\nfile \"" + two.string() +
+                                "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+                                "file \"" + renamed.string() + "\"\nwindow 5170\n" + c.afterSaveAs +
+                                "select 5217 4\nclick 5215\nclick 5230\n"
+                                "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SAVEAS", one.string()}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("5171 Edit \"" + renamed.string() + "\""), std::string::npos) << run.out;
+    fs::path original = setup / "out/one-before.dxf";
+    nwtest::writeText(original, oneText);
+    EXPECT_EQ(nwtest::dxfCompare(original, renamed).out, c.changes);
+    EXPECT_EQ(nwtest::readText(one), oneText);
+    EXPECT_FALSE(fs::exists(setup / "in/one.bak"));
+  }
 }
 
 // A merged drawing that cannot be written, saved in place or under a new name: the box says the
