@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -10,7 +9,6 @@
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/filedialog.h"
 #include "platform/win/codepage.h"
-#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 
@@ -18,8 +16,6 @@ namespace nw::switchyard {
 
 namespace {
 
-constexpr const wchar_t* kMappingFileName = L"commands.mapping";
-constexpr const wchar_t* kBackupPrefix = L"_bak";
 
 CString errorText(const CFileException& error) {
   wchar_t buffer[256] = {};
@@ -54,7 +50,6 @@ bool toLatin1(const CString& text, std::string& out) {
   return true;
 }
 
-bool fileExists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -248,14 +243,6 @@ void ParseMappingLines(const std::vector<CString>& lines, MappingSections& secti
   }
 }
 
-CString GetBackupPath() {
-  const char* temp = std::getenv("TEMP");
-  CString path = temp != nullptr ? CString(nw::fromAnsi(temp).c_str()) : CString();
-  path.Trim();
-  if (path.IsEmpty() || (path.Right(1) != L"\\" && path.Right(1) != L"/")) path += L"\\";
-  return path + kBackupPrefix + kMappingFileName;
-}
-
 BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read) {
   std::vector<CString> lines;
   if (!file.ReadLines(path, lines)) {
@@ -273,19 +260,10 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
 
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
   std::vector<CString> lines = MergeMappingLines(read.lines, read.sections, sections);
-  BOOL written;
-  if (!fileExists(path)) {
-    written = file.WriteLines(path, lines);
-  } else {
-    const CString backup = GetBackupPath();
-    // A stale backup of an earlier failed run must not leave the file without one.
-    const bool backedUp = MoveFileExW(path, backup, MOVEFILE_REPLACE_EXISTING) != FALSE;
-    written = file.WriteLines(path, lines);
-    if (backedUp) {
-      if (written) DeleteFileW(backup);
-      else MoveFileW(backup, path);
-    }
-  }
+  // The write puts the file in place whole or leaves it as it was, so the file is never moved
+  // aside: the installation keeps its mapping during the save, and a mapping that is a link
+  // stays one, its linked file written.
+  const BOOL written = file.WriteLines(path, lines);
   if (written) read = {std::move(lines), sections};
   return written;
 }

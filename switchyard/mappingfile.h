@@ -5,8 +5,7 @@
 // writing. A file is put in place whole or not at all: a write that fails (a character above
 // U+00FF, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
-// entries changed: other lines, sections and the order stay; the previous file is moved to a
-// backup in TEMP for the time of the write.
+// entries changed: other lines, sections and the order stay; a file that is a link stays one.
 #pragma once
 
 #include <array>
@@ -77,9 +76,6 @@ std::vector<CString> MergeMappingLines(const std::vector<CString>& readLines, co
 // Fills the maps from the lines (all maps are emptied first; later entries win).
 void ParseMappingLines(const std::vector<CString>& lines, MappingSections& sections);
 
-// "%TEMP%\_bakcommands.mapping" (a single separator; the root folder without TEMP).
-CString GetBackupPath();
-
 // The file as last read or written: its lines and the maps they gave.
 struct MappingFileState {
   std::vector<CString> lines;
@@ -89,8 +85,8 @@ struct MappingFileState {
 // Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
 // but maps untouched when it has no line. Without lines `read` is empty.
 BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read);
-// Writes `read` merged with the maps' changes; an existing file is moved to the backup first and
-// moved back on failure. On success `read` becomes what was written.
+// Writes `read` merged with the maps' changes, in place whole or not at all. On success `read`
+// becomes what was written.
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard

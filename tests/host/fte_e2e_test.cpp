@@ -815,9 +815,34 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveChangesOnlyTheEditedEntry) {
   EXPECT_EQ(nwtest::readText(mapping), expected);
 }
 
+// An installation whose commands mapping is a link to a mapping kept elsewhere: a mapping editor
+// save writes the edit into the linked file and the link stays, instead of putting a file of its
+// own in the link's place and leaving the shared mapping as it was.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveThroughALinkWritesTheLinkedMapping) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::filesystem::path shared = setup / "shared/commands.mapping";
+  const std::string before = nwtest::readText(mapping) + "[Levels]\nDoor = D1\n";
+  std::filesystem::create_directories(shared.parent_path());
+  nwtest::writeText(shared, before);
+  std::filesystem::remove(mapping);
+  std::filesystem::create_symlink(shared, mapping);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") +
+          "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+          "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"Door\"\nset 505 \"D2\"\nclick 508\n"
+          "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(mapping)) << "the link was replaced";
+  std::string expected = before;
+  expected.replace(expected.find("Door = D1"), 9, "Door = D2");
+  EXPECT_EQ(nwtest::readText(shared), expected);
+}
+
 // A mapping editor save that the disk cannot take keeps the commands mapping as it was, whether
-// or not the temporary folder its backup goes to is there: the editor says so, the user gives
-// up the edit, and the installation's mapping file is neither cut nor gone.
+// or not the temporary folder is there: the editor says so, the user gives up the edit, the
+// installation's mapping file is neither cut nor gone, and nothing is left in the folder.
 TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFile) {
   const nwtest::DefaultSetup setup;
   const std::filesystem::path mapping = setup / "server/config/commands.mapping";

@@ -162,22 +162,5 @@ TEST_F(MappingFileTest, AStaleBackupDoesNotStopTheNextSaveFromKeepingOne) {
   EXPECT_EQ(nwtest::readText(file_), "[Levels]\nold = kept\n");
 }
 
-TEST(MappingBackupPath, HasOneSeparatorBeforeTheFixedName) {
-  const struct {
-    const char* temp;
-    const wchar_t* expected;
-  } cases[] = {
-      {"C:\\Temp\\", L"C:\\Temp\\_bakcommands.mapping"},
-      {" C:\\Temp ", L"C:\\Temp\\_bakcommands.mapping"},
-      {"/tmp/", L"/tmp/_bakcommands.mapping"},
-  };
-  for (const auto& c : cases) {
-    setenv("TEMP", c.temp, 1);
-    EXPECT_EQ(GetBackupPath(), CString(c.expected)) << c.temp;
-  }
-  unsetenv("TEMP");
-  EXPECT_EQ(GetBackupPath(), CString(L"\\_bakcommands.mapping"));
-}
-
 }  // namespace
 }  // namespace nw::switchyard
