@@ -19,6 +19,7 @@
 // Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -105,7 +106,9 @@ class BatchConformJob : public CReportSpec {
   std::vector<GroupElement*> failedElements;
   FileErrorSummaryMap fileErrorSummary;  // carried for the batch dialog
   std::vector<BatchFileResult> results;
-  std::set<CString> backedUpFiles;  // the drawings this run has saved, and so backed up, once
+  // The drawings this run has saved, and so backed up, once: each file once, whatever spelling
+  // of its path the run met it by.
+  std::set<std::filesystem::path> backedUpFiles;
   unsigned char errorFlag = 0;  // a layer remap failed, the layer table did not open or a drawing was not saved
   bool stopAtFirstFailure = false;
 };

@@ -1,9 +1,11 @@
 #include "autocad/batch/batchdrawing.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "autocad/batch/batchconformjob.h"
 #include "autocad/common/acadgfxdocs.h"
@@ -12,6 +14,19 @@
 #include "platform/cad/dbmain.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+
+namespace {
+
+// The file a path names, the same for every spelling of it (links, "." and ".." followed).
+std::filesystem::path SavedFileKey(const CString& path) {
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
+  if (!resolved) return nw::pathFromWide(std::wstring_view(path.GetString()));
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved.path, error);
+  return error ? resolved.path : canonical;
+}
+
+}  // namespace
 
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
@@ -58,10 +73,11 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   // before an earlier run, with the drawing as it is.
   const bool convert = job.saveInChosenFormat && database->originalFileVersion() != version;
   if (drawing.document() || (!convert && !drawing.changed(version))) return Acad::eOk;
-  const bool firstSave = !job.backedUpFiles.contains(path);
+  const std::filesystem::path file = SavedFileKey(path);
+  const bool firstSave = !job.backedUpFiles.contains(file);
   const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
   if (status == Acad::eOk) {
-    job.backedUpFiles.insert(path);
+    job.backedUpFiles.insert(file);
     saved = true;
   }
   return status;
@@ -78,8 +94,9 @@ bool DrawingForWrite::Open(const CString& path) {
 bool DrawingForWrite::changed(AcDb::AcDbDwgVersion version) const {
   if (!database_ || database_->nwModificationCount() == modificationsAtOpen_) return false;
   // A fix that opened a record for writing and left it as it was changed nothing.
+  const nw::ResolvedPath file = nw::resolveExisting(std::wstring_view(path_.GetString()));
   std::string held;
-  if (!nw::readFile(nw::pathFromWide(std::wstring_view(path_)), held)) return true;
+  if (!file || !nw::readFile(file.path, held)) return true;
   return database_->nwDxfText(version) != held;
 }
 

@@ -257,6 +257,19 @@ TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
   }
 }
 
+// A report that lists a drawing twice, by two spellings of its path: the backup is still the
+// drawing before the run, not the drawing as the run's first save of it wrote it.
+TEST(BatchConformE2E, ADrawingListedUnderTwoSpellingsKeepsTheBackupOfTheDrawingBeforeTheRun) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql(kLayerZeroStandard);
+  const fs::path drawing = MarkedDrawing(setup, "plan.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = BatchConformReport(setup, {drawing, setup / "in/./plan.dxf"}, "check 4721\ncheck 4722\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(nwtest::readText(drawing).find("CERTIFIED"), std::string::npos) << "the run did not save the drawing";
+  EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
+}
+
 // A run saves only the drawings it changed: over a drawing it remaps a layer and fixes styles in
 // and one that conforms, the conforming one keeps its file and gets no backup; a second run that
 // fixes layers and styles and certifies finds nothing to change or certify, keeps both files and
