@@ -257,19 +257,6 @@ TEST(BatchConformE2E, TheBackupOfARunIsTheDrawingBeforeTheRun) {
   }
 }
 
-// A report that lists a drawing twice, by two spellings of its path: the backup is still the
-// drawing before the run, not the drawing as the run's first save of it wrote it.
-TEST(BatchConformE2E, ADrawingListedUnderTwoSpellingsKeepsTheBackupOfTheDrawingBeforeTheRun) {
-  const nwtest::DefaultSetup setup;
-  setup.standardsSql(kLayerZeroStandard);
-  const fs::path drawing = MarkedDrawing(setup, "plan.dxf");
-  const std::string before = nwtest::readText(drawing);
-  const auto run = BatchConformReport(setup, {drawing, setup / "in/./plan.dxf"}, "check 4721\ncheck 4722\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(nwtest::readText(drawing).find("CERTIFIED"), std::string::npos) << "the run did not save the drawing";
-  EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
-}
-
 // A run saves only the drawings it changed: over a drawing it remaps a layer and fixes styles in
 // and one that conforms, the conforming one keeps its file and gets no backup; a second run that
 // fixes layers and styles and certifies finds nothing to change or certify, keeps both files and
@@ -453,6 +440,33 @@ nwtest::RunResult ReportBatchCertify(const nwtest::DefaultSetup& setup, const st
                     setup.loginAnswers("admin") + openReport + "click 5465\nmenu \"Run Batch Ceritfy...\"\n" +
                         "msgbox ok \"" + certified + "\"\nwindow 5249\nshow\nclick IDCANCEL\n",
                     conditions);
+}
+
+// A report that lists a drawing twice, by two spellings of its path, run by batch conform or by
+// its Run Batch Certify: the backup is still the drawing before the run, not the drawing as the
+// run's first save of it wrote it.
+TEST(BatchConformE2E, ADrawingListedUnderTwoSpellingsKeepsTheBackupOfTheDrawingBeforeTheRun) {
+  using Run = std::function<nwtest::RunResult(const nwtest::DefaultSetup&, const std::vector<fs::path>&)>;
+  const std::vector<std::pair<const char*, Run>> runs = {
+      {"batch conform",
+       [](const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings) {
+         return BatchConformReport(setup, drawings, "check 4722\n");
+       }},
+      {"Run Batch Certify",
+       [](const nwtest::DefaultSetup& setup, const std::vector<fs::path>& drawings) {
+         return ReportBatchCertify(setup, drawings, "Number of files certified 1 of 2");
+       }},
+  };
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = MarkedDrawing(setup, "plan.dxf");
+    const std::string before = nwtest::readText(drawing);
+    const auto result = run(setup, {drawing, setup / "in/./plan.dxf"});
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(nwtest::readText(drawing).find("CERTIFIED"), std::string::npos) << "the run did not save the drawing";
+    EXPECT_TRUE(nwtest::readText(setup / "in/plan.bak") == before) << "the backup is not the drawing before the run";
+  }
 }
 
 // A report's Run Batch Certify saves back the drawings it certified, each with its backup, and
