@@ -9,6 +9,7 @@
 #include "qvslib/src/base/filepaths.h"
 #include "autocad/reports/dccomautomation.h"
 #include "autocad/scan/comcommand.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
@@ -143,13 +144,14 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
                              : CString();
     acutRelRb(chosen);
     if (name.IsEmpty()) return;
-    if (document->database()->saveAs(name, true, AcDb::kDHL_3200) != Acad::eOk) {
+    // Through the editor, as the host's SAVEAS: the windows that show the drawing (the Conform
+    // window, this one through its save reactor) go on with it under the new name.
+    if (acedEditor->nwSave(*document->database(), name, true) != Acad::eOk) {
       ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
     // The document is the new file from now on, as after a save under another name.
     document->nwRename(name.GetString());
-    FollowRenamedDrawing(one, name);
   } catch (...) {
   }
 }

@@ -448,6 +448,32 @@ TEST(ConformE2E, AfterSaveAsTheWindowChangesTheDrawingUnderItsNewName) {
   EXPECT_NE(flags.find("layer FROZ on frozen"), std::string::npos) << flags;
 }
 
+// The compare's Save File One As of the drawing the Conform window conforms: the window goes on
+// with the drawing under its new name, so a Change after it is made in the open drawing (the
+// run's end writes it under the new name) and the file the drawing was read from stays as it
+// was, with no backup.
+TEST(ConformE2E, AfterTheComparesSaveAsTheWindowChangesTheDrawingUnderItsNewName) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = LayersDrawing(setup);
+  const auto other = setup / "in/other.dxf";
+  std::filesystem::copy_file(drawing, other);
+  const std::string before = nwtest::readText(drawing);
+  std::filesystem::create_directories(setup / "out");
+  const auto renamed = setup / "out/renamed.dxf";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSDWGCMP", "--save-as", (setup / "end").string(),
+       drawing.string()},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 237\nclick 5173\nfile \"" +
+          drawing.string() + "\"\nclick 5174\nfile \"" + other.string() + "\"\nclick IDOK\nwindow 5170\nclick 5230\n" +
+          "menu \"Save File One As ...\"\nfile \"" + renamed.string() + "\"\nwindow 4012\nclick 7\nshow\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Feature changed to"), std::string::npos) << run.out;
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the file the drawing was read from";
+  EXPECT_FALSE(std::filesystem::exists(setup / "in/layers.bak"));
+  EXPECT_NE(EntitySymbology(setup, setup / "end/renamed.dxf"), EntitySymbology(setup, renamed))
+      << "the change is in the drawing under its new name";
+}
+
 // A save of the conformed drawing that cannot be written, while the window shows the hidden
 // layers and hides entities: the save fails the run naming why, the file on disk stays as it
 // was (no backup made), and the window, its state put back after the save, closes after its
