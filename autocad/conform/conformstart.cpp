@@ -21,6 +21,7 @@
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/verifysettings.h"
 #include "autocad/tools/toolsdisplay.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/edinput.h"
@@ -230,10 +231,11 @@ void AcadConformDialog::RenameDrawing() {
       return;
   }
   // The save replaces a file of that name whole, once it holds the drawing: the file the user
-  // agreed to overwrite is kept as it was when the save fails.
+  // agreed to overwrite is kept as it was when the save fails. It goes through the editor, as the
+  // host's SAVEAS, so the windows that show the drawing (the compare) go on with the new name.
   AcApDocument* document = acDocManager->curDocument();
   if (document == nullptr) return;
-  if (document->database()->saveAs(newPath, true, AcDb::kDHL_3200) != Acad::eOk) {
+  if (acedEditor->nwSave(*document->database(), newPath, true) != Acad::eOk) {
     const std::wstring why = L"The drawing could not be saved as " + std::wstring(newPath.GetString()) + L": " +
                              document->database()->nwLastError();
     NoteCommandRefusalInBox(GetSafeHwnd(), why.c_str(), MB_OK | MB_ICONERROR);

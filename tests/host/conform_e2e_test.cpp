@@ -474,6 +474,32 @@ TEST(ConformE2E, AfterTheComparesSaveAsTheWindowChangesTheDrawingUnderItsNewName
       << "the change is in the drawing under its new name";
 }
 
+// A rename at Start of a drawing the compare window shows (its file two, current after the
+// compare opened both): the compare goes on with the drawing under its new name, so its Save File
+// Two writes the renamed file and shows its name, and the file renamed away from stays as it
+// was, with no backup.
+TEST(ConformE2E, AfterARenameAtStartTheCompareSavesTheDrawingUnderItsNewName) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CONVENTION_FILENAME=PLAN-*.dxf\n");
+  const auto drawing = LayersDrawing(setup);
+  const auto other = setup / "in/other.dxf";
+  std::filesystem::copy_file(drawing, other);
+  const std::string before = nwtest::readText(drawing);
+  const auto renamed = setup / "in/PLAN-1.dxf";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "QVSCONFORM", drawing.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + other.string() + "\"\nclick 5174\nfile \"" +
+          drawing.string() + "\"\nclick IDOK\nwindow 5170\nwindow 4003\nclick IDOK\nwindow 4012\nclick 3\n" +
+          "select 4044 \"PLAN-*.dxf\"\nclick 7\nwindow 4942\nset 4970 \"PLAN-1.dxf\"\nclick IDOK\n" +
+          "window 5170\nclick 5230\nmenu \"Save File Two\"\nwindow 5170\nshow\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("5172 Edit \"" + renamed.string() + "\""), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(setup / "in/PLAN-1.bak")) << "Save File Two did not save the renamed file";
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the file renamed away from";
+  EXPECT_FALSE(std::filesystem::exists(setup / "in/layers.bak"));
+}
+
 // A save of the conformed drawing that cannot be written, while the window shows the hidden
 // layers and hides entities: the save fails the run naming why, the file on disk stays as it
 // was (no backup made), and the window, its state put back after the save, closes after its
