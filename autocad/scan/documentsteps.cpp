@@ -1,5 +1,6 @@
 #include "autocad/scan/documentsteps.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -181,6 +182,7 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   if (standard.CompareNoCase(CString(connection->dataSourceName.c_str())) != 0 &&
       nw::plugin::SwitchDataSource(standard.GetString()) != nw::plugin::kSwitchDone) {
     result.status = kStatusStandardLoginFailed;
+    NoteStandardFailure(L"Can not switch to standard :" + standard);
     return false;
   }
   if (Settings().errorOnNoBranding && !branded) {
@@ -210,6 +212,11 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   }
   CollectXrefPaths(database, xrefPaths);
   return true;
+}
+
+void CReportRunner::NoteStandardFailure(const CString& failure) {
+  if (std::find(standardFailures.begin(), standardFailures.end(), failure) == standardFailures.end())
+    standardFailures.push_back(failure);
 }
 
 std::vector<GlobalSettingsErrorSummary> CReportRunner::CollectGlobalSettingsSummaries() const {

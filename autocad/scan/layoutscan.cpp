@@ -1,6 +1,5 @@
 #include "autocad/scan/layoutscan.h"
 
-#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -118,8 +117,7 @@ bool CReportRunner::LoadTables(const CString& standard, const std::vector<CStrin
   }
   keptStandard_.reset();
   keptStandardReads_.reset();
-  if (std::find(tableFailures.begin(), tableFailures.end(), failure) == tableFailures.end())
-    tableFailures.push_back(failure);
+  NoteStandardFailure(failure);
   return false;
 }
 

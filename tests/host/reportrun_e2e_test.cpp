@@ -460,4 +460,53 @@ TEST(ReportRunE2E, ARunOverAFeatureTableThatIsNotThereFailsTheRun) {
   EXPECT_NE(run.out.find("Can Not Find Standard"), std::string::npos) << run.out;
 }
 
+// The report run from the command line, silent or not, over a report without drawings, without
+// an output file, or naming a data source the run cannot switch to: the first two are refused
+// before anything is checked, as the report settings' Run refuses the first (the box of the run
+// that shows boxes), and nothing is written; the third writes the drawing's results with their
+// status, says which standard it could not use, and fails, as a feature table that is not there
+// does. Each ended as a finished run before.
+TEST(ReportRunE2E, ACommandLineRunOverNoDrawingsNoOutputOrAStandardItCannotReachFails) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string output = (setup / "out/site.csv").string();
+  struct Case {
+    const char* name;
+    const char* command;
+    std::vector<std::string> spec;  // after the report's path: output, data source, tables, drawings
+    std::string steps;              // answering the run's boxes
+    std::string failure;
+    bool writes;  // the results and the summary
+  };
+  const std::string empty = "Your file list is empty. You need to include at least one file.";
+  const std::string unreachable = "Can not switch to standard :Nowhere";
+  const std::vector<Case> cases = {
+      {"silent, no drawings", "QVSREPORTEXECSILENT", {output, "Standards", "Demo"}, "", empty, false},
+      {"no drawings", "QVSSIMPLEREPORT", {output, "Standards", "Demo"}, "msgbox ok \"" + empty + "\"\n", empty, false},
+      {"silent, no output", "QVSREPORTEXECSILENT", {"", "Standards", "Demo", drawing.string()}, "",
+       "The report names no output file: nothing was written.", false},
+      {"silent, no such standard", "QVSREPORTEXECSILENT", {output, "Nowhere", "Demo", drawing.string()}, "",
+       unreachable, true},
+      {"no such standard", "QVSSIMPLEREPORT", {output, "Nowhere", "Demo", drawing.string()}, "", unreachable, true},
+  };
+  const fs::path rpt = setup / "in/site.rpt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(output);
+    fs::remove(setup / "out/site.ccr");
+    std::vector<std::string> args = {rpt.string()};
+    args.insert(args.end(), c.spec.begin(), c.spec.end());
+    ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", args).exitCode, 0);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", std::string(c.command) + "\n" + rpt.string()},
+                                setup.loginAnswers() + c.steps);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.failure), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+    EXPECT_EQ(fs::exists(output), c.writes);
+    if (c.writes) {
+      EXPECT_NE(run.out.find("colors.dxf: Can Not Login To Standard"), std::string::npos) << run.out;
+    }
+  }
+}
+
 }  // namespace
