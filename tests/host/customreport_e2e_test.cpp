@@ -407,4 +407,33 @@ TEST(CustomReportE2E, SettingsOrResultsThatCannotBeReadAreNamedAndFailTheCommand
   }
 }
 
+// Run over settings that name no drawing, or no check definition file: the box says what is
+// missing, as before, the settings window stays, and the command fails with it instead of ending
+// as a finished report.
+TEST(CustomReportE2E, RunOverSettingsWithoutDrawingsOrChecksIsRefusedAndFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const std::string checks = writeDemoChecks(setup).string(), drawing = setup.corpusCopy("colors.dxf").string();
+  struct Case {
+    std::string drawings, definitions, opened /* the steps answering the open */, refusal;
+  };
+  for (const Case& c : {Case{"", checks, "", "You must select dwg files."},
+                        Case{"<file>" + drawing + "</file>\r\n", "", "msgbox ok \"Invalid file. No checks definition.\"\n",
+                             "You must select check definition file."}}) {
+    SCOPED_TRACE(c.refusal);
+    const auto settings = setup / "out/site.crs";
+    const std::string text = "<customreportsettings><dwgfiles>" + c.drawings + "</dwgfiles>\r\n<checkdefinitionfile>" +
+                             c.definitions + "</checkdefinitionfile>\r\n</customreportsettings>\r\n";
+    std::string utf16 = "\xff\xfe";  // the paths are ASCII
+    for (const char ch : text) utf16 += std::string{ch, '\0'};
+    nwtest::writeText(settings, utf16);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Custom Report Settings "
+                                                       "File\"\nfile \"" + settings.string() + "\"\n" + c.opened +
+                                    "click 5736\nmsgbox ok \"" + c.refusal + "\"\nwindow 5735\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"QVSCUSTOMREPORT\": " + c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
