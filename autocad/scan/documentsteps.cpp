@@ -182,7 +182,7 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   if (standard.CompareNoCase(CString(connection->dataSourceName.c_str())) != 0 &&
       nw::plugin::SwitchDataSource(standard.GetString()) != nw::plugin::kSwitchDone) {
     result.status = kStatusStandardLoginFailed;
-    NoteStandardFailure(L"Can not switch to standard :" + standard);
+    NoteRunFailure(L"Can not switch to standard :" + standard);
     return false;
   }
   if (Settings().errorOnNoBranding && !branded) {
@@ -214,9 +214,9 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   return true;
 }
 
-void CReportRunner::NoteStandardFailure(const CString& failure) {
-  if (std::find(standardFailures.begin(), standardFailures.end(), failure) == standardFailures.end())
-    standardFailures.push_back(failure);
+void CReportRunner::NoteRunFailure(const CString& failure) {
+  if (std::find(runFailures.begin(), runFailures.end(), failure) == runFailures.end())
+    runFailures.push_back(failure);
 }
 
 std::vector<GlobalSettingsErrorSummary> CReportRunner::CollectGlobalSettingsSummaries() const {

@@ -43,12 +43,12 @@ void PrintRunSummary(const std::vector<FileReportResult>& results) {
   acutPrintf(L"\n");
 }
 
-// A standard the run could not use (a data source, a table) fails the command, each one named
-// on the command line.
-void FailOnStandardFailures(const CReportRunner& runner) {
-  if (runner.standardFailures.empty()) return;
+// What the run could not do as the report asks (a standard, a check list) fails the command,
+// each one named on the command line.
+void FailOnRunFailures(const CReportRunner& runner) {
+  if (runner.runFailures.empty()) return;
   CString joined;
-  for (const CString& failure : runner.standardFailures) {
+  for (const CString& failure : runner.runFailures) {
     acutPrintf(L"\n%s", failure.GetString());
     joined += (joined.IsEmpty() ? L"" : L" ") + failure;
   }
@@ -125,7 +125,7 @@ void CmdSimpleReport() {
   CString error;
   const bool written = WriteTextSummaryReport(spec, runner.results, error);
   PrintRunSummary(runner.results);
-  FailOnStandardFailures(runner);
+  FailOnRunFailures(runner);
   if (!written) FailOnCommandLine(L"The report summary was not written: " + error);
 }
 
@@ -155,7 +155,7 @@ void CmdReportExecSilent() {
       if (!runner.Run()) return;
     }
     PrintRunSummary(runner.results);
-    FailOnStandardFailures(runner);
+    FailOnRunFailures(runner);
     const std::int64_t now = std::time(nullptr);
     StampLayoutTimes(runner.results, now);
     resultFile.StampLayoutTimes(now);

@@ -101,15 +101,15 @@ class CReportRunner {
   // the layouts with the drawing as the working database and adds its xref paths. True when the
   // layouts were scanned.
   bool ScanDatabase(AcDbDatabase* database, FileReportResult& result, std::set<CString>& xrefPaths);
-  // Keeps the message in standardFailures unless it is there already.
-  void NoteStandardFailure(const CString& failure);
+  // Keeps the message in runFailures unless it is there already.
+  void NoteRunFailure(const CString& failure);
   // One summary per result, in order, with the faulty drawing-wide settings of its first layout.
   std::vector<GlobalSettingsErrorSummary> CollectGlobalSettingsSummaries() const;
 
   // Layout scan (layoutscan.cpp).
   // Loads the drawing's tables of the standard's data source into the engine (kept when the
   // same ones are loaded already); false when one does not load, its message then kept once in
-  // standardFailures.
+  // runFailures.
   bool LoadTables(const CString& standard, const std::vector<CString>& featureTables);
   // Unloads the tables the run kept loaded from an earlier drawing; nothing when it keeps none.
   void ReleaseKeptTables();
@@ -144,11 +144,12 @@ class CReportRunner {
   std::map<CString, CString> dataSourceByFile;        // drawing file -> its brand's data source
   std::map<CString, DrawingStandard> brandStandards;  // drawing file -> its brand's standard
   bool certifyLayouts = false;
-  // Why a drawing's standard could not be used, each message once: a data source the run could
-  // not switch to ("Can not switch to standard :<name>"; status 4, "Can Not Login To Standard")
-  // or a feature table that did not load (status 3, "Can Not Find Standard"). Such a drawing is
-  // not scanned.
-  std::vector<CString> standardFailures;
+  // What the run could not do as the specification asks, each message once: a data source it
+  // could not switch to ("Can not switch to standard :<name>"; status 4, "Can Not Login To
+  // Standard") or a feature table that did not load (status 3, "Can Not Find Standard"), where
+  // the drawing is not scanned; a system-variable check list that cannot be read ("Cannot read
+  // the system variable check list <path>."), where the drawing is scanned without those checks.
+  std::vector<CString> runFailures;
 
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.

@@ -509,4 +509,35 @@ TEST(ReportRunE2E, ACommandLineRunOverNoDrawingsNoOutputOrAStandardItCannotReach
   }
 }
 
+// A report that asks for system-variable checks from a list that cannot be read (not there, a
+// folder): the run writes the drawing's results, says the list was not read, and fails, instead
+// of passing for a run with the checks done.
+TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt";
+  const std::string output = (setup / "out/site.csv").string();
+  fs::create_directories(setup / "in/folder.xml");
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), output, "Standards", "Demo", drawing.string()})
+                .exitCode,
+            0);
+  const std::string written = nwtest::readText(rpt);
+  for (const std::string command : {"QVSREPORTEXECSILENT", "QVSSIMPLEREPORT"}) {
+    for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml"}) {
+      SCOPED_TRACE(command + " " + list.string());
+      std::string text = written;
+      const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+      ASSERT_NE(text.find(off), std::string::npos) << text;
+      nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
+                                          "checksysvar=\"1\" sysvarlist=\"" + list.string() + "\""));
+      fs::remove(output);
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", command + "\n" + rpt.string()}, setup.loginAnswers());
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("Cannot read the system variable check list " + list.string() + "."), std::string::npos)
+          << run.err;
+      EXPECT_TRUE(fs::exists(output));
+    }
+  }
+}
+
 }  // namespace
