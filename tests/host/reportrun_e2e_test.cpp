@@ -439,25 +439,35 @@ TEST(ReportRunE2E, ARunThatCannotWriteItsOutputFailsTheRun) {
   }
 }
 
-// Run over a report naming a feature table the standard does not hold: the box names the table,
-// the results still show the drawing's status, and the run fails naming the table, as the silent
-// run does, instead of ending as a finished run.
+// Run over a report naming a feature table the standard does not hold, or a data source the run
+// cannot switch to: the box names it, the results still show the drawing's status, and the run
+// fails naming it, as the silent run does, instead of ending as a finished run.
 TEST(ReportRunE2E, ARunOverAFeatureTableThatIsNotThereFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const fs::path rpt = setup / "in/site.rpt";
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "NoSuch",
-                                       drawing.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const std::string failure = "The feature table 'NoSuch' is missing from the standards database or cannot be read.";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + failure +
-                                  "\"\nwindow 205\nshow\nclose\nwindow 5464\nclose\n");
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + failure), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find("Can Not Find Standard"), std::string::npos) << run.out;
+  struct Case {
+    const char *dataSource, *table;
+    std::string failure, status;
+  };
+  for (const Case& c :
+       {Case{"Standards", "NoSuch", "The feature table 'NoSuch' is missing from the standards database or cannot be read.",
+             "Can Not Find Standard"},
+        Case{"Nowhere", "Demo", "Can not switch to standard :Nowhere", "Can Not Login To Standard"}}) {
+    SCOPED_TRACE(c.failure);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), (setup / "out/site.ccr").string(), c.dataSource, c.table,
+                                         drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    fs::remove(setup / "out/site.ccr");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + c.failure +
+                                    "\"\nwindow 205\nshow\nclose\nwindow 5464\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + c.failure), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(c.status), std::string::npos) << run.out;
+  }
 }
 
 // The report run from the command line, silent or not, over a report without drawings, without
