@@ -20,7 +20,11 @@ CString upperCased(CString text) {
 bool InterchangeTable::Load(const std::vector<CString>& lines) {
   columnNames = lines.size() > 0 ? SplitInterchangeLine(lines[0]) : Row();
   columnTypes = lines.size() > 1 ? SplitInterchangeLine(lines[1]) : Row();
-  for (std::size_t i = 2; i < lines.size(); ++i) AddRow(SplitInterchangeLine(lines[i]));
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    Row row = SplitInterchangeLine(lines[i]);
+    for (CString& cell : row) cell = FromSpreadsheetSafeCell(cell);
+    AddRow(row);
+  }
   return IsValid();
 }
 
@@ -159,6 +163,10 @@ CString InterchangeTable::WriteSection(const CString& sectionName, bool writeNam
     if (writeNames) writeRow(columnNames);
     if (writeTypes) writeRow(columnTypes);
   }
-  for (const Row& row : rows) writeRow(row);
+  for (const Row& row : rows) {
+    Row safe = row;
+    for (CString& cell : safe) cell = SpreadsheetSafeCell(cell);
+    writeRow(safe);
+  }
   return text;
 }

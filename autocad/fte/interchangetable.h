@@ -4,9 +4,11 @@
 //
 // Rows added through the table always have one cell per column name. Cells are kept exactly as
 // written: the table neither quotes nor unquotes; whoever builds a row quotes a cell that holds
-// a comma outside brackets. The type row is descriptive: readers name the type they expect in
-// GetTypedValue. Cell operations with an index out of range return false and leave their out
-// argument alone. A plain value type.
+// a comma outside brackets. In the text, data cells are spreadsheet-safe (SpreadsheetSafeCell
+// of interchangetext.h): WriteSection protects them and Load takes the protection off, so a
+// cell reads back exactly as it was added. The type row is descriptive: readers name the type
+// they expect in GetTypedValue. Cell operations with an index out of range return false and
+// leave their out argument alone. A plain value type.
 #pragma once
 
 #include <optional>

@@ -20,8 +20,6 @@
 
 namespace {
 
-void Tell(const CString& text) { MessageBoxW(nullptr, text.GetString(), L"Normwright", MB_OK); }
-
 // The progress window for the length of the run.
 class ProgressScope {
  public:
@@ -138,13 +136,14 @@ void RunBlockAttributeReport(BlockAttReportRun& run, const BlockAttReportSetting
       }
       if (database == nullptr) {
         run.data.errorFiles.push_back(path);
-        Tell(L"Can not read file :" + path);
+        // Named in its box; the others are still reported, but the run does not pass for a whole one.
+        NoteCommandRefusalInBox(nullptr, L"Can not read file :" + path);
         continue;
       }
       if (!ScanDrawing(run, database, path)) {
         run.data.errorFiles.push_back(path);
         side.reset();
-        Tell(L"Cannot process " + path);
+        NoteCommandRefusalInBox(nullptr, L"Cannot process " + path);
       }
     }
   } catch (...) {

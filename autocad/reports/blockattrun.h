@@ -7,10 +7,10 @@
 // deleted again after the scan. The working database is the host's again after every drawing.
 // Block names and attribute tags match ignoring case, as a drawing and the report's list of
 // blocks take them. A drawing that cannot be read, or whose layouts cannot be listed, is
-// reported in a message box and listed once among the error files; a layout whose block cannot
-// be opened lists the drawing among the error files once more. The progress window's Cancel
-// stops the run before the next drawing. Main thread only; nothing else may change the working
-// database meanwhile.
+// reported in a message box, fails the running command and is listed once among the error
+// files; a layout whose block cannot be opened lists the drawing among the error files once
+// more. The progress window's Cancel stops the run before the next drawing. Main thread only;
+// nothing else may change the working database meanwhile.
 #pragma once
 
 #include <map>

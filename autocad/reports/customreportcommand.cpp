@@ -1,13 +1,18 @@
 #include "autocad/reports/customreportcommand.h"
 
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/reports/customreportinspectdlg.h"
 #include "autocad/reports/customreportresultsdlg.h"
 #include "autocad/reports/customreportsettingsdlg.h"
 #include "autocad/scan/customreportrun.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -30,6 +35,13 @@ void CmdCustomReport() {
     // A file without results has told so; what it holds is still shown.
     report.LoadFromXml(settings.resultsText.str());
   } else {
+    // Without its check definitions the run would check nothing: refused, and no results shown.
+    const nw::ResolvedPath definitions = nw::resolveExisting(std::wstring_view(settings.checkDefinitionPath.GetString()));
+    std::error_code unknown;
+    if (!definitions || !std::filesystem::is_regular_file(definitions.path, unknown)) {
+      NoteCommandRefusalInBox(nullptr, L"Can not find file : " + settings.checkDefinitionPath, MB_OK | MB_ICONERROR);
+      return;
+    }
     report.inputsettings = settings.settingsPath;
     LoadCustomCheckDefinitions(settings.checkDefinitionPath, report);
     report.dwgfiles = settings.drawings;

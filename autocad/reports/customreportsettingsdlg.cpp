@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/controlfont.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
@@ -158,15 +159,12 @@ CString CCustomReportSettingsDlg::WorkFolder(const wchar_t* key, const wchar_t* 
 }
 
 bool CCustomReportSettingsDlg::CheckComplete() const {
-  if (drawings.empty()) {
-    Tell(L"You must select dwg files.");
-    return false;
-  }
-  if (checkDefinitionPath.IsEmpty()) {
-    Tell(L"You must select check definition file.");
-    return false;
-  }
-  return true;
+  // A refusal fails the command: nothing was run or saved.
+  const wchar_t* missing = drawings.empty()                  ? L"You must select dwg files."
+                           : checkDefinitionPath.IsEmpty() ? L"You must select check definition file."
+                                                             : nullptr;
+  if (missing != nullptr) NoteCommandRefusalInBox(adsw_acadMainWnd(), missing, MB_OK | MB_ICONERROR);
+  return missing == nullptr;
 }
 
 bool CCustomReportSettingsDlg::WriteSettings(const CString& path) {

@@ -70,7 +70,8 @@ class CCustomReportSettingsDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The two messages of Save, Save As and Run; false when one was shown.
+  // The two refusals of Save, Save As and Run, each shown in a box and failing the command;
+  // false when one was shown.
   bool CheckComplete() const;
   // Writes the settings to the path; false after the messages when it cannot, and the running
   // command fails with the cause.

@@ -1,5 +1,6 @@
 #include "autocad/reports/excelexport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -260,8 +261,8 @@ class DrawingSheet {
     int row = t + 1;
     for (const LayoutResult& layout : result_.layouts) {
       ++row;
-      CString percent = L"0.00";
-      if (layout.entityCount >= 1) percent.Format(L"%.2f", layout.conformingCount * 100.0 / layout.entityCount);
+      CString percent;
+      percent.Format(L"%.2f", layout.ConformedPercent());
       values_.SetRow(row, {layout.name, Number(layout.entityCount), Number(layout.conformingCount), percent,
                            Number(layout.entityCount - layout.conformingCount),
                            layout.watermarks.empty() ? CString(L"No") : CString(L"Yes")});
@@ -404,14 +405,19 @@ bool ExportResultsToExcel(const CReportSpec& spec, std::vector<FileReportResult>
   }
   try {
     nw::com::ExcelWorkbook& book = excel->AddWorkbook();
-    const int sheetsNeeded = static_cast<int>(results.size()) + 1;
+    // A drawing without layout results (it could not be checked) gets no sheet: an empty one
+    // under the application's default name would say nothing the summary's failure list does not.
+    const auto checked = std::count_if(results.begin(), results.end(),
+                                       [](const FileReportResult& result) { return !result.layouts.empty(); });
+    const int sheetsNeeded = static_cast<int>(checked) + 1;
     if (book.WorksheetCount() < sheetsNeeded) book.AddWorksheets(sheetsNeeded - book.WorksheetCount());
     ExcelWorksheet* lastWritten = &book.Worksheet(1);
     WriteSummarySheet(*lastWritten, spec, results);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      if (results[i].layouts.empty()) continue;
-      lastWritten = &book.Worksheet(static_cast<int>(i) + 2);
-      DrawingSheet(*lastWritten, results[i], options).Write();
+    int sheet = 1;
+    for (FileReportResult& result : results) {
+      if (result.layouts.empty()) continue;
+      lastWritten = &book.Worksheet(++sheet);
+      DrawingSheet(*lastWritten, result, options).Write();
     }
     excel->SetDisplayAlerts(false);
     const bool saved = SaveWorkbookOrSay(book, *lastWritten, outputFile);

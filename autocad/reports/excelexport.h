@@ -1,7 +1,8 @@
 // The report viewer's "Export to Excel": a new workbook with the summary sheet "Report Details"
 // (report, output file, standard, feature tables, files, then the list of drawings that could
 // not be checked) and one sheet per drawing that has layout results, carrying the sections that
-// the export options (xlsexportoptions.h) switch on. The workbook is saved under the chosen file
+// the export options (xlsexportoptions.h) switch on; a drawing that could not be checked has no
+// sheet of its own. The workbook is saved under the chosen file
 // and handed to the user in the spreadsheet application.
 //
 // Promises:

@@ -123,8 +123,8 @@ CString BuildHtmlLayoutsTable(const FileReportResult& result) {
                                    L"Watermark Status"});
     for (std::size_t i = 0; i < result.layouts.size(); ++i) {
       const LayoutResult& layout = result.layouts[i];
-      CString percent = L"0.00";
-      if (layout.entityCount >= 1) percent.Format(L"%.2f", layout.conformingCount * 100.0 / layout.entityCount);
+      CString percent;
+      percent.Format(L"%.2f", layout.ConformedPercent());
       const CString cells = Centred(HtmlText(layout.name)) + Centred(Number(layout.entityCount)) +
                             Centred(Number(layout.conformingCount)) + Centred(percent) +
                             Centred(Number(layout.entityCount - layout.conformingCount)) +

@@ -143,14 +143,14 @@ void ReportSettingsBase::RunReportMode(OpenReportEntry& entry) {
     runner.certifyLayouts = batchCertify;
     runner.Run();
   }
-  if (!runner.tableFailures.empty()) {
+  if (!runner.runFailures.empty()) {
     CString failures, joined;
-    for (const CString& failure : runner.tableFailures) {
+    for (const CString& failure : runner.runFailures) {
       failures += failure + L"\r\n";
       joined += (joined.IsEmpty() ? L"" : L" ") + failure;
     }
     MessageBoxW(GetSafeHwnd(), failures, kTitle, MB_OK | MB_ICONERROR);
-    // The drawings were not checked against those tables: the results are still shown, as the
+    // The drawings were not checked as the report asks: the results are still shown, as the
     // silent run writes them, and the run fails.
     nw::ed::commandProcessor().noteFailed(joined.GetString());
   }

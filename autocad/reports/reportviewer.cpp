@@ -325,8 +325,8 @@ void CReportViewer::OnFileSelectionChanged(NMHDR*, LRESULT* result) {
     overviewList_.InsertItem(i, layout.name, image);
     overviewList_.SetItemText(i, 1, Number(layout.entityCount));
     overviewList_.SetItemText(i, 2, Number(layout.conformingCount));
-    CString percent = L"0.00";
-    if (layout.entityCount >= 1) percent.Format(L"%.2f", layout.conformingCount * 100.0 / layout.entityCount);
+    CString percent;
+    percent.Format(L"%.2f", layout.ConformedPercent());
     overviewList_.SetItemText(i, 3, percent);
     overviewList_.SetItemText(i, 4, Number(layout.entityCount - layout.conformingCount));
     overviewList_.SetItemText(i, 5, layout.watermarks.empty() ? L"No" : L"Yes");

@@ -1,5 +1,6 @@
 #include "autocad/scan/documentsteps.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -189,6 +190,7 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   if (standard.CompareNoCase(CString(connection->dataSourceName.c_str())) != 0 &&
       nw::plugin::SwitchDataSource(standard.GetString()) != nw::plugin::kSwitchDone) {
     result.status = kStatusStandardLoginFailed;
+    NoteRunFailure(L"Can not switch to standard :" + standard);
     return false;
   }
   if (Settings().errorOnNoBranding && !branded) {
@@ -218,6 +220,11 @@ bool CReportRunner::ScanDatabase(AcDbDatabase* database, FileReportResult& resul
   }
   CollectXrefPaths(database, xrefPaths);
   return true;
+}
+
+void CReportRunner::NoteRunFailure(const CString& failure) {
+  if (std::find(runFailures.begin(), runFailures.end(), failure) == runFailures.end())
+    runFailures.push_back(failure);
 }
 
 std::vector<GlobalSettingsErrorSummary> CReportRunner::CollectGlobalSettingsSummaries() const {

@@ -167,9 +167,9 @@ void EvaluateSysVarCheck(const CString& value, SysVarCheckResult& check) {
   if (check.errorMessage.IsEmpty()) check.checkResult = CompareByOperation(actual, compareTo, check.compareCriteria);
 }
 
-void RunSysVarChecks(FileReportResult& result, AcDbDatabase* database, const CString& checkListPath) {
+bool RunSysVarChecks(FileReportResult& result, AcDbDatabase* database, const CString& checkListPath) {
   std::vector<AcadCheckRecord> checks;
-  ReadSysVarCheckList(checkListPath, checks);
+  const bool read = ReadSysVarCheckList(checkListPath, checks);
   result.sysVarChecks.clear();
   for (const AcadCheckRecord& record : checks) {
     try {
@@ -185,6 +185,7 @@ void RunSysVarChecks(FileReportResult& result, AcDbDatabase* database, const CSt
       // This check is skipped; the others go on.
     }
   }
+  return read;
 }
 
 void RunBlockStatistics(FileReportResult& result, AcDbDatabase* database) {

@@ -34,10 +34,10 @@ bool ReadSysVarCheckList(const CString& path, std::vector<AcadCheckRecord>& chec
 // sysVarChecks := one SysVarCheckResult per check of the list at `checkListPath`, in list order,
 // with the variable's current value as text and the outcome of the typed comparison ("string":
 // the value matches the compare-to pattern list; "int" and "real": the numbers compared with the
-// operation "<", "<=", ">", ">=", "=" or "!="; other types fail). A missing list gives no
-// results. The caller runs it only when the report specification asks for
+// operation "<", "<=", ">", ">=", "=" or "!="; other types fail). A list that cannot be read
+// gives no results and false. The caller runs it only when the report specification asks for
 // system-variable checks.
-void RunSysVarChecks(FileReportResult& result, AcDbDatabase* database, const CString& checkListPath);
+bool RunSysVarChecks(FileReportResult& result, AcDbDatabase* database, const CString& checkListPath);
 
 // The comparison of one check against a value read as text (the per-check step of
 // RunSysVarChecks): fills sysVarValue, checkResult and errorMessage of `check`.

@@ -1,6 +1,5 @@
 #include "autocad/scan/layoutscan.h"
 
-#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -118,8 +117,7 @@ bool CReportRunner::LoadTables(const CString& standard, const std::vector<CStrin
   }
   keptStandard_.reset();
   keptStandardReads_.reset();
-  if (std::find(tableFailures.begin(), tableFailures.end(), failure) == tableFailures.end())
-    tableFailures.push_back(failure);
+  NoteRunFailure(failure);
   return false;
 }
 
@@ -144,7 +142,8 @@ void CReportRunner::ScanLayouts(FileReportResult& result, AcDbDatabase* database
   const bool excludes = !exclusions.ignoredLayers.empty() || !exclusions.excludedBlocks.empty();
   model.Check(modelSpace, nullptr, progress, kReportScanMode, excludes ? &exclusions : nullptr);
   CheckOpenPolylines(result, database);
-  if (spec->checkSysVars) RunSysVarChecks(result, database, spec->sysVarList);
+  if (spec->checkSysVars && !RunSysVarChecks(result, database, spec->sysVarList))
+    NoteRunFailure(L"Cannot read the system variable check list " + spec->sysVarList + L".");
   result.batchCertifyInfos.clear();
   const MarkerTable markers = certifyLayouts ? AcadGfxGetAllWatermarksPlus(database) : MarkerTable{};
   if (certifyLayouts) CertifyOrRecordMissingMarker(database, result, model, markers);

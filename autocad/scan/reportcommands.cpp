@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <exception>
-#include <optional>
 #include <string_view>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -44,11 +43,12 @@ void PrintRunSummary(const std::vector<FileReportResult>& results) {
   acutPrintf(L"\n");
 }
 
-// A table that did not load fails the command, each one named on the command line.
-void FailOnTableFailures(const CReportRunner& runner) {
-  if (runner.tableFailures.empty()) return;
+// What the run could not do as the report asks (a standard, a check list) fails the command,
+// each one named on the command line.
+void FailOnRunFailures(const CReportRunner& runner) {
+  if (runner.runFailures.empty()) return;
   CString joined;
-  for (const CString& failure : runner.tableFailures) {
+  for (const CString& failure : runner.runFailures) {
     acutPrintf(L"\n%s", failure.GetString());
     joined += (joined.IsEmpty() ? L"" : L" ") + failure;
   }
@@ -77,6 +77,9 @@ CString UnreadSpecificationText(const CString& reply, bool found) {
 void RefuseSpecification(const CString& reply, bool found) {
   NoteCommandRefusalInBox(nullptr, UnreadSpecificationText(reply, found));
 }
+
+// A report without drawings checks nothing: refused as the report settings' Run refuses it.
+constexpr const wchar_t* kEmptyFileList = L"Your file list is empty. You need to include at least one file.";
 
 void StampLayoutTimes(std::vector<FileReportResult>& results, std::int64_t now) {
   for (FileReportResult& result : results)
@@ -114,6 +117,7 @@ void CmdSimpleReport() {
   if (file.IsEmpty()) return RefuseSpecification(reply, false);
   CReportSpec spec;
   if (!spec.LoadFromXml(file)) return RefuseSpecification(reply, true);
+  if (spec.files.empty()) return NoteCommandRefusalInBox(nullptr, kEmptyFileList);
   CReportRunner runner;
   runner.spec = &spec;
   runner.connection = &nw::plugin::Plugin().connection;
@@ -121,7 +125,7 @@ void CmdSimpleReport() {
   CString error;
   const bool written = WriteTextSummaryReport(spec, runner.results, error);
   PrintRunSummary(runner.results);
-  FailOnTableFailures(runner);
+  FailOnRunFailures(runner);
   if (!written) FailOnCommandLine(L"The report summary was not written: " + error);
 }
 
@@ -136,32 +140,27 @@ void CmdReportExecSilent() {
       const bool found = static_cast<bool>(nw::resolveExisting(std::wstring_view(reply.GetString())));
       return FailOnCommandLine(UnreadSpecificationText(reply, found));
     }
+    if (spec.files.empty()) return FailOnCommandLine(kEmptyFileList);
+    if (spec.summaryFile.IsEmpty()) return FailOnCommandLine(L"The report names no output file: nothing was written.");
     CReportRunner runner;
     runner.spec = &spec;
     runner.connection = &nw::plugin::Plugin().connection;
     const CString archive = ResultFilePath(spec.summaryFile);
-    std::optional<ReportResultFileWriter> resultFile;
-    std::optional<ResultFileFeed> feed;
-    if (!spec.summaryFile.IsEmpty()) {
-      resultFile.emplace(archive, spec);
-      runner.listeners.insert(&feed.emplace(*resultFile));
-    }
+    ReportResultFileWriter resultFile(archive, spec);
+    ResultFileFeed feed(resultFile);
+    runner.listeners.insert(&feed);
     {
       CRunningReportProgress progress(nullptr, true);
       runner.listeners.insert(&progress);
       if (!runner.Run()) return;
     }
     PrintRunSummary(runner.results);
-    FailOnTableFailures(runner);
-    if (!resultFile) {
-      acutPrintf(L"\nThe report names no output file: nothing was written.\n");
-      return;
-    }
+    FailOnRunFailures(runner);
     const std::int64_t now = std::time(nullptr);
     StampLayoutTimes(runner.results, now);
-    resultFile->StampLayoutTimes(now);
+    resultFile.StampLayoutTimes(now);
     CString error;
-    if (!resultFile->Commit(error)) FailOnCommandLine(L"The report result file was not written: " + error);
+    if (!resultFile.Commit(error)) FailOnCommandLine(L"The report result file was not written: " + error);
     // Beside the archive, whose name ends in ".ccr": only that extension differs, since the
     // folders may hold ".ccr" in their names.
     const CString summary = archive.Left(archive.GetLength() - 4) + L".csv";

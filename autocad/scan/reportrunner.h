@@ -101,13 +101,15 @@ class CReportRunner {
   // the layouts with the drawing as the working database and adds its xref paths. True when the
   // layouts were scanned.
   bool ScanDatabase(AcDbDatabase* database, FileReportResult& result, std::set<CString>& xrefPaths);
+  // Keeps the message in runFailures unless it is there already.
+  void NoteRunFailure(const CString& failure);
   // One summary per result, in order, with the faulty drawing-wide settings of its first layout.
   std::vector<GlobalSettingsErrorSummary> CollectGlobalSettingsSummaries() const;
 
   // Layout scan (layoutscan.cpp).
   // Loads the drawing's tables of the standard's data source into the engine (kept when the
   // same ones are loaded already); false when one does not load, its message then kept once in
-  // tableFailures.
+  // runFailures.
   bool LoadTables(const CString& standard, const std::vector<CString>& featureTables);
   // Unloads the tables the run kept loaded from an earlier drawing; nothing when it keeps none.
   void ReleaseKeptTables();
@@ -142,9 +144,12 @@ class CReportRunner {
   std::map<CString, CString> dataSourceByFile;        // drawing file -> its brand's data source
   std::map<CString, DrawingStandard> brandStandards;  // drawing file -> its brand's standard
   bool certifyLayouts = false;
-  // Why a drawing's feature tables did not load, one message per table; such a drawing is
-  // not scanned (status 3, "Can Not Find Standard").
-  std::vector<CString> tableFailures;
+  // What the run could not do as the specification asks, each message once: a data source it
+  // could not switch to ("Can not switch to standard :<name>"; status 4, "Can Not Login To
+  // Standard") or a feature table that did not load (status 3, "Can Not Find Standard"), where
+  // the drawing is not scanned; a system-variable check list that cannot be read ("Cannot read
+  // the system variable check list <path>."), where the drawing is scanned without those checks.
+  std::vector<CString> runFailures;
 
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.

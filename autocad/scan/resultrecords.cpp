@@ -144,3 +144,7 @@ const ElementError* FindElementError(const CString& handle, const std::vector<El
     if (error.HasHandle(asked)) return &error;
   return nullptr;
 }
+
+double LayoutResult::ConformedPercent() const {
+  return entityCount < 1 ? 100.0 : conformingCount * 100.0 / entityCount;
+}

@@ -179,6 +179,9 @@ struct LayoutResult {
   // entities, viewports) also printed on the command line; answers its end code (1001
   // conformance link, 1002 unsupported-entities link).
   int FormatReport(int unsupportedCount) const;
+  // The conforming share of the elements × 100; 100 for a layout without elements, where
+  // nothing fails. Every overview of a layout gives this figure.
+  double ConformedPercent() const;
 };
 
 // The results of one drawing.

@@ -22,13 +22,9 @@ CString Number(int value) {
 
 CString TableCount(int value) { return value == kUnreadableTable ? CString(L"unreadable") : Number(value); }
 
-double LayoutPercent(const LayoutResult& layout) {
-  return layout.entityCount < 1 ? 100.0 : layout.conformingCount * 100.0 / layout.entityCount;
-}
-
 CString LayoutRow(const LayoutResult& layout) {
   return CsvField(layout.name) + L"," + Number(layout.entityCount) + L"," + Number(layout.conformingCount) + L"," +
-         Percent(LayoutPercent(layout), true) + L"," + Number(static_cast<int>(layout.viewportElementErrors.size())) +
+         Percent(layout.ConformedPercent(), true) + L"," + Number(static_cast<int>(layout.viewportElementErrors.size())) +
          L"," + CsvField(LayoutWatermarkStatusText(layout.watermarks)) + L"\n";
 }
 

@@ -150,4 +150,35 @@ TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   }
 }
 
+// A run over a report whose drawings include a file that is no drawing and a folder: each is
+// named in its box, as before, the drawing that reads is reported and the viewer opens, and the
+// run fails naming the first file not read, instead of ending as a finished run.
+TEST(BlockAttReportE2E, ADrawingThatDoesNotReadFailsTheRunAfterTheOthersAreReported) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  const fs::path damaged = setup / "in/damaged.dxf", folder = setup / "in/folder.dxf";
+  nwtest::writeText(damaged, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n");
+  fs::create_directories(folder);
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/doors.attrpt").string();
+  const fs::path output = setup / "out/attributes/doors.attout";
+  std::string files, attFile = "<AttFile>" + drawing.string() + "</AttFile>\r\n";
+  for (const fs::path& file : {drawing, damaged, folder}) files += "<File>" + file.string() + "</File>\r\n";
+  nwtest::writeText(report, "<BlockAttReportSetting><SettingsFileName>" + report +
+                                "</SettingsFileName>\r\n<FilesToProcess>" + files +
+                                "</FilesToProcess>\r\n<BlockAttributes><BlockAttDef><BlockName>DOOR</BlockName>\r\n"
+                                "<AttributeName>NUM</AttributeName>\r\n<DoProcess>1</DoProcess>\r\n<AttributeFiles>" +
+                                attFile + "</AttributeFiles>\r\n</BlockAttDef>\r\n</BlockAttributes>\r\n<OutputFileName>" +
+                                output.string() + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
+                                  "\"\nclick 4181\nmsgbox ok \"Can not read file :" + damaged.string() +
+                                  "\"\nmsgbox ok \"Can not read file :" + folder.string() +
+                                  "\"\nwindow 5492\nshow\nclose\nwindow 5488\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Can not read file :" + damaged.string()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+  EXPECT_NE(nwtest::readText(output).find("<AttributeValue>D1</AttributeValue>"), std::string::npos) << nwtest::readText(output);
+}
+
 }  // namespace

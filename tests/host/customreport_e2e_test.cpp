@@ -407,4 +407,37 @@ TEST(CustomReportE2E, SettingsOrResultsThatCannotBeReadAreNamedAndFailTheCommand
   }
 }
 
+// Run over settings that name no drawing, no check definition file, or one that is not there:
+// the box says what is missing, as before (the settings window stays for the first two), no
+// results are shown, and the command fails with it instead of ending as a finished report (the
+// last ran no check at all and showed empty results).
+TEST(CustomReportE2E, RunOverSettingsWithoutDrawingsOrChecksIsRefusedAndFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const std::string checks = writeDemoChecks(setup).string(), drawing = setup.corpusCopy("colors.dxf").string();
+  const std::string gone = (setup / "in/gone.ini").string(), noChecks = "msgbox ok \"Invalid file. No checks definition.\"\n";
+  struct Case {
+    std::string drawings, definitions, opened /* the steps answering the open */, refusal, after;
+  };
+  const std::string file = "<file>" + drawing + "</file>\r\n", stays = "window 5735\nclose\n";
+  for (const Case& c : {Case{"", checks, "", "You must select dwg files.", stays},
+                        Case{file, "", noChecks, "You must select check definition file.", stays},
+                        Case{file, gone, noChecks, "Can not find file : " + gone, ""}}) {
+    SCOPED_TRACE(c.refusal);
+    const auto settings = setup / "out/site.crs";
+    const std::string text = "<customreportsettings><dwgfiles>" + c.drawings + "</dwgfiles>\r\n<checkdefinitionfile>" +
+                             c.definitions + "</checkdefinitionfile>\r\n</customreportsettings>\r\n";
+    std::string utf16 = "\xff\xfe";  // the paths are ASCII
+    for (const char ch : text) utf16 += std::string{ch, '\0'};
+    nwtest::writeText(settings, utf16);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Custom Report Settings "
+                                                       "File\"\nfile \"" + settings.string() + "\"\n" + c.opened +
+                                    "click 5736\nmsgbox ok \"" + c.refusal + "\"\n" + c.after);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"QVSCUSTOMREPORT\": " + c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Custom report results"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

@@ -312,6 +312,48 @@ std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& t
   return setup.standardsSql("SELECT Feature FROM Table_" + table + " WHERE " + where + " ORDER BY Id;");
 }
 
+// The sectioned CSV export of a table whose feature, its description and layer, and a layer of
+// the standard with its description begin like spreadsheet formulas ("=", "+", "-", "@"), or with
+// the apostrophe that protects them: no cell of the file (read with Python's csv module, as a
+// spreadsheet splits it) begins a formula, and the file imported back (the layer deleted from
+// the standard first, Yes to importing the features again) gives the names exactly as they were.
+TEST(FeatureTableEditorE2E, ACsvExportStartsNoFormulaAndImportsBackEveryNameExactly) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '=1+1', Description = '@SUM(1)', UserKeyin1 = "
+                     "replace(UserKeyin1, 'active level HATCH', 'active level +HATCH') WHERE Feature = 'Concrete';"
+                     "UPDATE Layers_Demo SET Layer = '-HATCH', Description = '''=2' WHERE Layer = 'HATCH';");
+  // The import writes the key-ins' numbers anew; the layer they name comes first.
+  const std::string feature =
+      "SELECT Description || '|' || substr(UserKeyin1, 1, 20) FROM Table_Demo WHERE Feature = '=1+1' ORDER BY Id;";
+  const std::string layer = "SELECT Description FROM Layers_Demo WHERE Layer = '-HATCH';";
+  const std::string stored = setup.standardsSql(feature);
+  ASSERT_EQ(stored, "@SUM(1)|active level +HATCH;\n");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::filesystem::path check = setup / "cells.py";
+  nwtest::writeText(check,
+                    "import csv, re, sys\n"
+                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='latin-1')):\n"
+                    "    for cell in row:\n"
+                    "        if cell[:1] in ('=', '+', '@') or (cell[:1] == '-' and not re.fullmatch(r'-[0-9.]+', cell)):\n"
+                    "            print('formula', repr(cell))\n");
+  const auto cells = nwtest::runPython(check, {file});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out, "") << nwtest::readText(file);
+
+  setup.standardsSql("DELETE FROM Layers_Demo WHERE Layer = '-HATCH';");
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\"\n" + csvImportChoice(file) +
+                               "click 4441\nmsgbox yes \"already holds 7 feature(s)\"\nwindow 4020\n"));
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(setup.standardsSql(feature), stored + stored);
+  EXPECT_EQ(setup.standardsSql(layer), "'=2\n");
+}
+
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63). The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)

@@ -1,7 +1,8 @@
 // Report cells driven through nwhost from the default set-up, the CSV summary read back with
-// Python's csv module: the demo user runs a report over a drawing whose layout, layers and block
-// are named like formulas, and the summary has the drawing's row and no cell that a spreadsheet
-// would run; a report with custom checks keeps each check's results in its own column.
+// Python's csv module and the workbooks with openpyxl: the demo user runs a report over a drawing
+// whose layout, layers and block are named like formulas, and neither the summary nor a workbook
+// the viewer exports from the run has a cell that a spreadsheet would run; a report with custom
+// checks keeps each check's results in its own column.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,46 @@ TEST(ReportCells, NamesFromTheDrawingNeverStartAFormulaInTheCsvReport) {
                                    (cell[0] != '-' || cell.find_first_not_of("-0123456789.") == std::string::npos)))
           << cell << " in " << line;
   }
+}
+
+// The report viewer's workbooks of the same run (the Excel export, the files with errors and the
+// overall statistics), read with openpyxl: no cell holds a formula, and each name from the drawing
+// that a spreadsheet would take for one is a text cell of the text number format, as it stands.
+TEST(ReportCells, NamesFromTheDrawingNeverStartAFormulaInTheViewersWorkbooks) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = demoreport::FormulaNamesDrawing(setup);
+  ASSERT_EQ(demoreport::ReportOverFormulaNames(setup).exitCode, 0);
+  const fs::path review = setup / "out/review.xlsx", errors = setup / "out/errors.xls",
+                 statistics = setup / "out/statistics.xlsx";
+  const auto exported = setup.host(
+      {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+      setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+          (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5383\nwindow 238\nclick 5173\nfile \"" +
+          review.string() + "\"\nclick IDOK\nwindow 205\nclick 5380\nmenu \"Export(JWD)\"\nfile \"" + errors.string() +
+          "\"\nclick IDOK\nwindow 205\nclick 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" +
+          statistics.string() + "\"\nclose\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // openpyxl goes by the extension; the files-with-errors workbook is an .xlsx under ".xls".
+  fs::copy_file(errors, setup / "out/errors.xlsx");
+  const fs::path check = setup / "cells.py";
+  nwtest::writeText(check,
+                    "import sys, openpyxl\n"
+                    "for name in sys.argv[1:]:\n"
+                    "    for sheet in openpyxl.load_workbook(name).worksheets:\n"
+                    "        for row in sheet.iter_rows():\n"
+                    "            for c in row:\n"
+                    "                if c.data_type == 'f':\n"
+                    "                    print('formula', name, c.coordinate, repr(c.value))\n"
+                    "                elif isinstance(c.value, str) and c.value[:1] in '=+@' and c.number_format != '@':\n"
+                    "                    print('editable', name, c.coordinate, repr(c.value))\n"
+                    "                elif isinstance(c.value, str) and c.value.startswith('=1+1'):\n"
+                    "                    print('layout', name)\n");
+  const auto cells = nwtest::runPython(check, {review.string(), (setup / "out/errors.xlsx").string(), statistics.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out.find("formula"), std::string::npos) << cells.out;
+  EXPECT_EQ(cells.out.find("editable"), std::string::npos) << cells.out;
+  EXPECT_NE(cells.out.find("layout " + review.string()), std::string::npos) << cells.out;
+  EXPECT_NE(cells.out.find("layout " + (setup / "out/errors.xlsx").string()), std::string::npos) << cells.out;
 }
 
 // The report's custom checks of an INI file (a column group and a LISP check) over a drawing

@@ -439,25 +439,115 @@ TEST(ReportRunE2E, ARunThatCannotWriteItsOutputFailsTheRun) {
   }
 }
 
-// Run over a report naming a feature table the standard does not hold: the box names the table,
-// the results still show the drawing's status, and the run fails naming the table, as the silent
-// run does, instead of ending as a finished run.
+// Run over a report naming a feature table the standard does not hold, or a data source the run
+// cannot switch to: the box names it, the results still show the drawing's status, and the run
+// fails naming it, as the silent run does, instead of ending as a finished run.
 TEST(ReportRunE2E, ARunOverAFeatureTableThatIsNotThereFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const fs::path rpt = setup / "in/site.rpt";
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {rpt.string(), (setup / "out/site.ccr").string(), "Standards", "NoSuch",
-                                       drawing.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const std::string failure = "The feature table 'NoSuch' is missing from the standards database or cannot be read.";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + failure +
-                                  "\"\nwindow 205\nshow\nclose\nwindow 5464\nclose\n");
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + failure), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find("Can Not Find Standard"), std::string::npos) << run.out;
+  struct Case {
+    const char *dataSource, *table;
+    std::string failure, status;
+  };
+  for (const Case& c :
+       {Case{"Standards", "NoSuch", "The feature table 'NoSuch' is missing from the standards database or cannot be read.",
+             "Can Not Find Standard"},
+        Case{"Nowhere", "Demo", "Can not switch to standard :Nowhere", "Can Not Login To Standard"}}) {
+    SCOPED_TRACE(c.failure);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), (setup / "out/site.ccr").string(), c.dataSource, c.table,
+                                         drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    fs::remove(setup / "out/site.ccr");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + c.failure +
+                                    "\"\nwindow 205\nshow\nclose\nwindow 5464\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + c.failure), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(c.status), std::string::npos) << run.out;
+  }
+}
+
+// The report run from the command line, silent or not, over a report without drawings, without
+// an output file, or naming a data source the run cannot switch to: the first two are refused
+// before anything is checked, as the report settings' Run refuses the first (the box of the run
+// that shows boxes), and nothing is written; the third writes the drawing's results with their
+// status, says which standard it could not use, and fails, as a feature table that is not there
+// does. Each ended as a finished run before.
+TEST(ReportRunE2E, ACommandLineRunOverNoDrawingsNoOutputOrAStandardItCannotReachFails) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string output = (setup / "out/site.csv").string();
+  struct Case {
+    const char* name;
+    const char* command;
+    std::vector<std::string> spec;  // after the report's path: output, data source, tables, drawings
+    std::string steps;              // answering the run's boxes
+    std::string failure;
+    bool writes;  // the results and the summary
+  };
+  const std::string empty = "Your file list is empty. You need to include at least one file.";
+  const std::string unreachable = "Can not switch to standard :Nowhere";
+  const std::vector<Case> cases = {
+      {"silent, no drawings", "QVSREPORTEXECSILENT", {output, "Standards", "Demo"}, "", empty, false},
+      {"no drawings", "QVSSIMPLEREPORT", {output, "Standards", "Demo"}, "msgbox ok \"" + empty + "\"\n", empty, false},
+      {"silent, no output", "QVSREPORTEXECSILENT", {"", "Standards", "Demo", drawing.string()}, "",
+       "The report names no output file: nothing was written.", false},
+      {"silent, no such standard", "QVSREPORTEXECSILENT", {output, "Nowhere", "Demo", drawing.string()}, "",
+       unreachable, true},
+      {"no such standard", "QVSSIMPLEREPORT", {output, "Nowhere", "Demo", drawing.string()}, "", unreachable, true},
+  };
+  const fs::path rpt = setup / "in/site.rpt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(output);
+    fs::remove(setup / "out/site.ccr");
+    std::vector<std::string> args = {rpt.string()};
+    args.insert(args.end(), c.spec.begin(), c.spec.end());
+    ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py", args).exitCode, 0);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", std::string(c.command) + "\n" + rpt.string()},
+                                setup.loginAnswers() + c.steps);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.failure), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("step"), std::string::npos) << run.err;
+    EXPECT_EQ(fs::exists(output), c.writes);
+    if (c.writes) {
+      EXPECT_NE(run.out.find("colors.dxf: Can Not Login To Standard"), std::string::npos) << run.out;
+    }
+  }
+}
+
+// A report that asks for system-variable checks from a list that cannot be read (not there, a
+// folder): the run writes the drawing's results, says the list was not read, and fails, instead
+// of passing for a run with the checks done.
+TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt";
+  const std::string output = (setup / "out/site.csv").string();
+  fs::create_directories(setup / "in/folder.xml");
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), output, "Standards", "Demo", drawing.string()})
+                .exitCode,
+            0);
+  const std::string written = nwtest::readText(rpt);
+  for (const std::string command : {"QVSREPORTEXECSILENT", "QVSSIMPLEREPORT"}) {
+    for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml"}) {
+      SCOPED_TRACE(command + " " + list.string());
+      std::string text = written;
+      const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+      ASSERT_NE(text.find(off), std::string::npos) << text;
+      nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
+                                          "checksysvar=\"1\" sysvarlist=\"" + list.string() + "\""));
+      fs::remove(output);
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", command + "\n" + rpt.string()}, setup.loginAnswers());
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("Cannot read the system variable check list " + list.string() + "."), std::string::npos)
+          << run.err;
+      EXPECT_TRUE(fs::exists(output));
+    }
+  }
 }
 
 }  // namespace

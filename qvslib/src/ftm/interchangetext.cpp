@@ -94,3 +94,52 @@ CString DecodeTextCell(const CString& cell) {
   text.Replace(L"''", L"\"");
   return text;
 }
+
+namespace {
+
+// Where a cell's text starts: after the opening quote of a quoted cell.
+int TextStart(const CString& cell) { return !cell.IsEmpty() && cell[0] == L'"' ? 1 : 0; }
+
+bool IsPlainNumber(const CString& text) {
+  int digits = 0, points = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] >= L'0' && text[i] <= L'9')
+      ++digits;
+    else if (text[i] != L'.' || ++points > 1)
+      return false;
+  }
+  return digits > 0;
+}
+
+// Whether the text from `at` on is one a spreadsheet takes for a formula.
+bool StartsFormula(const CString& cell, int at) {
+  if (at >= cell.GetLength()) return false;
+  switch (cell[at]) {
+    case L'=':
+    case L'+':
+    case L'@':
+    case L'\t':
+    case L'\r': return true;
+    case L'-': return !IsPlainNumber(cell.Mid(at + 1));
+    default: return false;
+  }
+}
+
+// Whether the text from `at` on begins with the apostrophe SpreadsheetSafeCell puts there.
+bool StartsWithProtection(const CString& cell, int at) {
+  return at + 1 < cell.GetLength() && cell[at] == L'\'' && (cell[at + 1] == L'\'' || StartsFormula(cell, at + 1));
+}
+
+}  // namespace
+
+CString SpreadsheetSafeCell(const CString& cell) {
+  const int at = TextStart(cell);
+  if (!StartsFormula(cell, at) && !StartsWithProtection(cell, at)) return cell;
+  return cell.Left(at) + L"'" + cell.Mid(at);
+}
+
+CString FromSpreadsheetSafeCell(const CString& cell) {
+  const int at = TextStart(cell);
+  if (!StartsWithProtection(cell, at)) return cell;
+  return cell.Left(at) + cell.Mid(at + 1);
+}

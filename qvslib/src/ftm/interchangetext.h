@@ -41,3 +41,12 @@ std::vector<CString> SplitInterchangeLine(const CString& line);
 CString EncodeTextCell(const CString& text);
 // A cell enclosed in double quotes loses them and gets its double quotes back; others as they are.
 CString DecodeTextCell(const CString& cell);
+
+// The cell as the file holds it, so that a spreadsheet opening the file never starts a formula
+// from a name: a cell whose text (inside its quotes, for a quoted cell) begins with "=", "+",
+// "@", a tab, a carriage return, or "-" before anything but a plain number, gets an apostrophe
+// before that text; so does one whose text begins with an apostrophe followed by one of those
+// or by another apostrophe. FromSpreadsheetSafeCell takes exactly that apostrophe off again, so
+// every cell reads back as it was given.
+CString SpreadsheetSafeCell(const CString& cell);
+CString FromSpreadsheetSafeCell(const CString& cell);

@@ -97,6 +97,26 @@ TEST(InterchangeTableRows, WriteSectionAsLoaded) {
   EXPECT_EQ(reread.rows, table.rows);
 }
 
+// Cells that would start a formula are written with an apostrophe (inside a quoted cell's
+// quotes) and read back as they were given; numbers and plain texts stay as they are.
+TEST(InterchangeTableRows, CellsThatWouldStartAFormulaAreProtectedAndReadBackExactly) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"=1+1", L"'=1+1"},       {L"+A", L"'+A"},         {L"@SUM(1)", L"'@SUM(1)"},   {L"-HATCH", L"'-HATCH"},
+      {L"-2+3", L"'-2+3"},       {L"-", L"'-"},           {L"-1", L"-1"},             {L"-0.25", L"-0.25"},
+      {L"\"=a,b\"", L"\"'=a,b\""}, {L"'=2", L"''=2"},     {L"''", L"'''"},            {L"'x", L"'x"},
+      {L"a=b", L"a=b"},          {L"\"a,b\"", L"\"a,b\""}, {L"=x[1-5]", L"'=x[1-5]"}, {L"", L""}};
+  for (const auto& [given, written] : cases) {
+    InterchangeTable table;
+    ASSERT_TRUE(table.Load({L"Name", L"string"}));
+    ASSERT_TRUE(table.AddRow({given}));
+    const CString text = table.WriteSection(L"Layers", true, true);
+    EXPECT_EQ(text, CString(L"[Layers]\r\nName\r\nstring\r\n") + written + L"\r\n") << given;
+    InterchangeTable reread;
+    ASSERT_TRUE(reread.Load({L"Name", L"string", written}));
+    EXPECT_EQ(reread.rows, table.rows) << given;
+  }
+}
+
 TEST(InterchangeTypedValue, ConvertsTheTrimmedCell) {
   AcCmColor red;
   red.setRGB(255, 0, 0);

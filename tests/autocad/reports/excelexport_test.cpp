@@ -54,10 +54,8 @@ TEST_F(ExcelExport, SummaryListsTablesFilesAndFailures) {
   std::vector<FileReportResult> results = {Failed(L"/d/missing.dwg", 1), Drawing(L"/d/ok.dwg"), standard};
   const std::vector<std::string> dump = Export(results, Spec({L"Walls", L"Doors", L"Text"}));
   const std::vector<std::string> sheets = Sheets(dump);
-  ASSERT_EQ(sheets.size(), 4u);
-  EXPECT_EQ(sheets[0], "Report Details");
-  EXPECT_EQ(sheets[2], "ok");
-  EXPECT_EQ(sheets[1].rfind("Sheet", 0), 0u) << "a drawing without layouts keeps the default name";
+  // The drawings that could not be checked get no sheet; the failure list names them.
+  EXPECT_EQ(sheets, (std::vector<std::string>{"Report Details", "ok"}));
   for (const auto& [cell, value] : std::vector<std::pair<std::string, std::string>>{
            {"A1", "Report Details"}, {"A3", "Report"}, {"B3", "Weekly"}, {"B5", "Demo"}, {"A7", "Feature tables"},
            {"B9", "Text"}, {"A11", "Files"}, {"B11", "/d/missing.dwg"}, {"B13", "/d/std.dwg"},
@@ -81,7 +79,7 @@ TEST_F(ExcelExport, DrawingSheetPlacesEverySection) {
   for (const auto& [cell, value] : std::vector<std::pair<std::string, std::string>>{
            {"A1", "plan"}, {"B3", "/d/plan.dwg"}, {"B4", "2"}, {"B5", "2"}, {"B6", "10"}, {"B8", "80.00"},
            {"B9", "()"}, {"A12", "Global Settings Errors"}, {"B13", "2"}, {"A18", "File Overview"},
-           {"A21", "Sheet A"}, {"D21", "0.00"}, {"A23", "Model"}, {"B25", "1A"}, {"C25", "(1.000, 2.000)"},
+           {"A21", "Sheet A"}, {"D21", "100.00"}, {"A23", "Model"}, {"B25", "1A"}, {"C25", "(1.000, 2.000)"},
            {"C26", "not available"}, {"A28", "Sheet A"}, {"A29", "N\u00ba"}, {"A32", "Feature Summary"},
            {"A33", "Design File"}})
     EXPECT_TRUE(Has(dump, TextCell("plan!" + cell, value))) << cell << " " << value;

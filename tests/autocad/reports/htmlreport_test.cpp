@@ -88,7 +88,7 @@ TEST(HtmlReport, DrawingTablesFollowTheirLayout) {
   const CString layouts = BuildHtmlLayoutsTable(result);
   EXPECT_EQ(Count(layouts, L"<tr bgcolor=\"#F0F0F0\">"), 1) << "only the second layout row is shaded";
   EXPECT_GE(layouts.Find(L"<td align=\"center\">Sheet1</td><td align=\"center\">0</td><td align=\"center\">0</td>"
-                         L"<td align=\"center\">0.00</td><td align=\"center\">0</td><td align=\"center\">No</td>"),
+                         L"<td align=\"center\">100.00</td><td align=\"center\">0</td><td align=\"center\">No</td>"),
             0);
   EXPECT_GE(layouts.Find(L"<td align=\"center\">80.00</td><td align=\"center\">2</td>"), 0);
 

@@ -154,7 +154,7 @@ TEST_F(ReportViewerTest, ShowsDrawingsSummariesOverviewAndTabs) {
 
   ASSERT_EQ(page.overviewList().GetItemCount(), 2);
   EXPECT_EQ(Row(page.overviewList(), 0), (std::vector<std::wstring>{L"Model", L"4", L"2", L"50.00", L"2", L"No"}));
-  EXPECT_EQ(Row(page.overviewList(), 1), (std::vector<std::wstring>{L"Blocks", L"0", L"0", L"0.00", L"0", L"Yes"}));
+  EXPECT_EQ(Row(page.overviewList(), 1), (std::vector<std::wstring>{L"Blocks", L"0", L"0", L"100.00", L"0", L"Yes"}));
   EXPECT_EQ(Tabs(page), (std::vector<std::wstring>{L"Global Settings Errors", L"Model", L"Blocks",
                                                    L"Naming Conventions", L"Normwright Statistics",
                                                    L"AutoCAD Statistics", L"Feature Summary", L"Custom Commands",

@@ -1,0 +1,76 @@
+// The report viewer's HTML and Excel exports of one run beside its comma-separated text report, driven through
+// nwhost from the default set-up (the workbook read with openpyxl, the page and the CSV parsed):
+// a layout without elements, where nothing fails, conforms at 100 % in every overview as in the
+// text report, and a drawing that could not be checked leaves no empty sheet in the workbook (the
+// summary sheet lists it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/host/demoreport.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReportOverviewsE2E, AnEmptyLayoutConformsAsInTheCsvAndAnUncheckedDrawingGetsNoEmptySheet) {
+  const nwtest::DefaultSetup setup;
+  // Nothing in the model, one line in the paper layout.
+  const fs::path drawing = setup / "in/bare.dxf", gone = setup / "in/gone.dxf";
+  const auto made = nwtest::runProgram("/usr/bin/python3",
+                                       {"-c",
+                                        "import sys, ezdxf\n"
+                                        "doc = ezdxf.new('R2010')\n"
+                                        "doc.layouts.get('Layout1').add_line((0, 0), (1, 1))\n"
+                                        "doc.saveas(sys.argv[1])\n",
+                                        drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = demoreport::ReportOver(setup, {drawing, gone});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+  const fs::path html = setup / "out/review.html", book = setup / "out/review.xlsx";
+  const std::string viewer = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                             (setup / "out/report.ccr").string() + "\"\nwindow 205\n";
+  const auto exported = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   viewer + "click 5382\nfile \"" + html.string() +
+                                       "\"\nclick 5383\nwindow 238\nclick 5173\nfile \"" + book.string() +
+                                       "\"\nclick IDOK\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // The comma-separated text report of the same specification, with its layouts' overview.
+  const auto text = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + (setup / "out/report.rpt").string()},
+                               setup.loginAnswers());
+  ASSERT_EQ(text.exitCode, 0) << text.out << text.err;
+
+  // Each overview's (layout, percent) pairs of the drawing, and the workbook's sheet names.
+  const fs::path check = setup / "overviews.py";
+  nwtest::writeText(check,
+                    "import csv, sys, openpyxl\n"
+                    "from html.parser import HTMLParser\n"
+                    "csv_rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                    "class Rows(HTMLParser):\n"
+                    "    rows, row = [], None\n"
+                    "    def handle_starttag(self, tag, attrs):\n"
+                    "        if tag == 'tr': self.row = []; self.rows.append(self.row)\n"
+                    "    def handle_data(self, data):\n"
+                    "        if self.row is not None and data.strip(): self.row.append(data.strip())\n"
+                    "page = Rows(); page.feed(open(sys.argv[2], encoding='utf-8').read())\n"
+                    "book = openpyxl.load_workbook(sys.argv[3])\n"
+                    "print('sheets', [s.title for s in book.worksheets])\n"
+                    "def layouts(rows):\n"
+                    "    return sorted({(r[0], r[3].strip(' %')) for r in rows if len(r) > 3 and r[0] in ('Model', 'Layout1') and r[3]})\n"
+                    "print('csv', layouts(csv_rows))\n"
+                    "print('html', layouts(page.rows))\n"
+                    "sheet = book['bare'] if 'bare' in book.sheetnames else book.worksheets[1]\n"
+                    "print('excel', layouts([[str(c.value or '') for c in r] for r in sheet.iter_rows()]))\n");
+  const auto checked = nwtest::runPython(check, {(setup / "out/report.csv").string(), html.string(), book.string()});
+  ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  const std::string expected = "[('Layout1', '100.00'), ('Model', '100.00')]";
+  EXPECT_NE(checked.out.find("csv " + expected), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("html " + expected), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("excel " + expected), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("sheets ['Report Details', 'bare']\n"), std::string::npos) << checked.out;
+}
+
+}  // namespace
