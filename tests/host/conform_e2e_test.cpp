@@ -557,3 +557,41 @@ TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
   EXPECT_TRUE(std::filesystem::exists(setup / "out/PLAN-1.dxf"));
   EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
 }
+
+// Change on a multileader whose feature asks for the built-in "_Dot" arrowhead, in a drawing that
+// holds no block of it: the arrowhead's block is made, as the CAD host makes it, and the saved
+// multileader shows it; the drawing is sound for ezdxf's strict audit and for LibreCAD.
+TEST(ConformE2E, AChangeToABuiltInArrowheadTheDrawingLacksMakesItsBlock) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
+                     "'active level NOTES;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+  const std::filesystem::path drawing = setup / "in/callout.dxf", script = setup / "callout.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\nfrom ezdxf.math import Vec2\nfrom ezdxf.render.mleader import ConnectionSide\n"
+                            "doc = ezdxf.new('R2018')\n"
+                            "doc.layers.add('NOTES', color=5).description = 'Notes'\n"
+                            "leader = doc.modelspace().add_multileader_mtext('Standard', dxfattribs={'layer': 'NOTES'})\n"
+                            "leader.set_content('Note')\nleader.add_leader_line(ConnectionSide.left, [Vec2(0, 0)])\n"
+                            "leader.build(insert=Vec2(5, 5))\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nclick 7\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("multileader arrow head type (_Dot)\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Callouts'"), std::string::npos) << run.out;
+
+  const std::filesystem::path saved = setup / "out/callout.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "leader = doc.modelspace().query('MULTILEADER')[0]\n"
+                            "arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
+                            "print(arrow.dxf.name if arrow else None, sorted(e.dxftype() for e in doc.blocks.get('_Dot') or []))\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "_Dot ['LINE', 'LWPOLYLINE']\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto pdf = nwtest::librecadPdf(saved, setup / "out/callout.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
+  EXPECT_TRUE(std::filesystem::exists(setup / "out/callout.pdf"));
+}

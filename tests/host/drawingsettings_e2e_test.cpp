@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -48,6 +49,16 @@ std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path
                                   "window 5515\nshow\nclick IDCANCEL\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   return run.out;
+}
+
+// The Feature Table Manager's Memorize Layers, Linetypes & Styles from `source` into the standard,
+// keeping what it holds.
+void MemoriseStandardFrom(const nwtest::DefaultSetup& setup, const fs::path& source) {
+  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                        source.string() +
+                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
 }
 
 // Conform's Start checks the layers against the standard and lists each faulty layer's lines in
@@ -155,11 +166,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   const auto made = nwtest::runPython(
       script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
-                                        source.string() +
-                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
-  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+  MemoriseStandardFrom(setup, source);
   EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
                                "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
             "ARCH|TITLE\nCALLOUT|TITLE\n");
@@ -191,6 +198,55 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   // The dimension style, faulty before, is right after the fix.
   EXPECT_NE(QuickCheck(setup, setup / "in/dimension.dxf").find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
   EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+// A dimension style whose linetypes (DIMLTYPE, DIMLTEX1) and built-in arrowheads (DIMBLK,
+// DIMBLK2) the drawing lacks: Fix Layers and Styles brings the linetype from the same standard and
+// makes the arrowheads' blocks, so the fixed style names them (not none and the default arrowhead,
+// still faulty) and the saved drawing names nothing it lacks: ezdxf's strict audit is clean,
+// LibreCAD converts it and the quick check finds the style right.
+TEST(DrawingSettingsE2E, FixingADimensionStyleBringsItsLinetypesAndArrowheadsAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "source = ezdxf.new('R2018')\n"
+                    "source.linetypes.add('DIMDASH', pattern=[0.5, 0.25, -0.25], description='Dim dash __ __')\n"
+                    "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\n"
+                    "style.dxf.dimtxsty = 'Standard'\nstyle.set_arrows(blk='ARCHTICK', blk2='DOT')\n"
+                    "style.dxf.dimltype = 'DIMDASH'\nstyle.dxf.dimltex1 = 'DIMDASH'\n"
+                    "source.saveas(sys.argv[1])\n"
+                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n");
+  const fs::path source = setup / "in/source.dxf", drawing = setup / "in/plan.dxf";
+  fs::create_directories(source.parent_path());
+  const auto made = nwtest::runPython(script, {source.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  MemoriseStandardFrom(setup, source);
+
+  const std::string fix = FixLayersAndStyles(setup, drawing, true);
+  EXPECT_NE(fix.find("plan.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
+            std::string::npos)
+      << fix;
+  const fs::path fixed = setup / "out/plan.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.dimstyles.get('ARCH')\n"
+                            "for name in ('dimltype', 'dimltex1', 'dimblk', 'dimblk2'):\n"
+                            "    print(name, style.dxf.get(name))\n"
+                            "print('DIMDASH', doc.linetypes.get('DIMDASH').dxf.description)\n"
+                            "for name in ('_ARCHTICK', '_DOT'):\n"
+                            "    print(name, sorted(e.dxftype() for e in doc.blocks.get(name)))\n");
+  const auto read = nwtest::runPython(script, {fixed.string()});
+  EXPECT_EQ(read.out,
+            "dimltype DIMDASH\ndimltex1 DIMDASH\ndimblk _ARCHTICK\ndimblk2 _DOT\nDIMDASH Dim dash __ __\n"
+            "_ARCHTICK ['LWPOLYLINE']\n_DOT ['LINE', 'LWPOLYLINE']\n")
+      << read.err;
+  const auto audit = nwtest::dxfAudit(fixed);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto pdf = nwtest::librecadPdf(fixed, setup / "out/plan.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
+  EXPECT_TRUE(fs::exists(setup / "out/plan.pdf"));
+  EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
 }  // namespace
