@@ -51,16 +51,6 @@ std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path
   return run.out;
 }
 
-// The Feature Table Manager's Memorize Layers, Linetypes & Styles from `source` into the standard,
-// keeping what it holds.
-void MemoriseStandardFrom(const nwtest::DefaultSetup& setup, const fs::path& source) {
-  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
-                                        source.string() +
-                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
-  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
-}
-
 // Conform's Start checks the layers against the standard and lists each faulty layer's lines in
 // its question. Where one layer's name ends another's (WALLS, EXT-WALLS), each line is still
 // listed: a line is left out only when the very same line is there already.
@@ -166,7 +156,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   const auto made = nwtest::runPython(
       script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  MemoriseStandardFrom(setup, source);
+  setup.memoriseStandardFrom(source);
   EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
                                "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
             "ARCH|TITLE\nCALLOUT|TITLE\n");
@@ -230,7 +220,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
   const auto made = nwtest::runPython(
       script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  MemoriseStandardFrom(setup, source);
+  setup.memoriseStandardFrom(source);
 
   struct Case {
     const char* drawing;
