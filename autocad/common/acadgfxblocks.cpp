@@ -5,6 +5,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "platform/cad/dbarrowheads.h"
 #include "platform/cad/dbclone.h"
 #include "platform/cad/dbdynblk.h"
 #include "platform/ui/msgbox.h"
@@ -334,7 +335,7 @@ std::vector<AcDbObjectId> AcadGfxGetArrowIds(std::vector<CString> names, AcDbDat
         ids.push_back(AcDbObjectId::kNull);
         continue;
       }
-      const AcDbObjectId id = BlockIdOf(target, name);
+      const AcDbObjectId id = target ? nw::cad::arrowheadBlock(*target, name.str()) : AcDbObjectId();
       if (!id.isNull()) ids.push_back(id);
     }
   } catch (...) {

@@ -67,8 +67,10 @@ void AcadGfxRealignAttributes(AcDbBlockReference* reference);
 
 // The host's 20 standard arrowhead names; "_ClosedFilled" (the default) has no block.
 std::vector<CString> GetArrowheadBlockNames();
-// The block id of each named arrowhead that the drawing has ("_ClosedFilled" in any case
-// gives the null id); names without a block are left out. Null database: the working one.
+// The block id of each named arrowhead ("_ClosedFilled" in any case gives the null id): the
+// drawing's block of that name, else for a built-in arrowhead its block made now, as the CAD host
+// makes one when a style or a leader names it (dbarrowheads.h); other names without a block are
+// left out. Null database: the working one.
 std::vector<AcDbObjectId> AcadGfxGetArrowIds(std::vector<CString> names, AcDbDatabase* database);
 // "_ClosedFilled" for the null id, otherwise the block record's name (empty for an id that
 // is not a block record).

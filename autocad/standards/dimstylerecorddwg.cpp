@@ -1,6 +1,8 @@
 // DimStyleRecord's drawing side.
 #include <string>
+#include <vector>
 
+#include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/recorddwg.h"
@@ -58,7 +60,13 @@ void DimStyleRecord::ToDwg(AcDbDimStyleTableRecord& style, AcDbDatabase* databas
     std::string text;
     switch (field.kind) {
       case K::Text: text = nw::toUtf8(v.text.str()); break;
-      case K::Block: text = handleOf(v.text == L"." ? AcDbObjectId() : BlockIdByName(drawing, v.text)); break;
+      case K::Block: {
+        // A built-in arrowhead the drawing lacks gets its block, as the CAD host makes one.
+        const std::vector<AcDbObjectId> arrow =
+            v.text == L"." || v.text.IsEmpty() ? std::vector<AcDbObjectId>() : AcadGfxGetArrowIds({v.text}, drawing);
+        text = handleOf(arrow.empty() ? AcDbObjectId() : arrow.front());
+        break;
+      }
       case K::Linetype: text = handleOf(v.text.IsEmpty() ? AcDbObjectId() : AcadGfxGetLinetypeId(v.text, drawing)); break;
       case K::TextStyle: {
         AcDbObjectId id = AcadGfxGetTextStyleId(v.text, drawing);

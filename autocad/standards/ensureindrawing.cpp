@@ -211,7 +211,11 @@ bool EnsureLayerInDrawing(const CString& layerName, int warn, const CString& fea
 }
 
 bool EnsureLinetypeInDrawing(const CString& linetypeName, int, const CString& featureTableName, ICommands* commands) {
-  AcDbDatabase* drawing = workingDrawing();
+  return EnsureLinetypeIn(workingDrawing(), linetypeName, featureTableName, commands);
+}
+
+bool EnsureLinetypeIn(AcDbDatabase* drawing, const CString& linetypeName, const CString& featureTableName,
+                      ICommands* commands) {
   if (!drawing) return false;
   if (!AcadGfxGetLinetypeId(linetypeName, drawing).isNull()) return true;
   acadgfx::DocumentLock lock(drawing);
@@ -261,6 +265,14 @@ bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CS
   return addTextStyle(drawing, copy);
 }
 
+void EnsureDimStyleReferencesIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName) {
+  if (!style.GetTextStyle().IsEmpty()) EnsureTextStyleIn(drawing, style.GetTextStyle(), featureTableName);
+  for (const wchar_t* field : {L"DIMLTYPE", L"DIMLTEX1", L"DIMLTEX2"}) {
+    const CString& linetype = style.value(field).text;
+    if (!linetype.IsEmpty()) EnsureLinetypeIn(drawing, linetype, featureTableName, nullptr);
+  }
+}
+
 bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTableName) {
   AcDbDatabase* drawing = workingDrawing();
   if (!drawing) return false;
@@ -289,7 +301,7 @@ bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTab
   if (!lock.granted()) return false;
   for (const DimStyleRecord& member : family) {
     if (hasDimStyle(drawing, member.NAME)) continue;
-    if (!member.GetTextStyle().IsEmpty()) EnsureTextStyleInDrawing(member.GetTextStyle(), featureTableName);
+    EnsureDimStyleReferencesIn(drawing, member, featureTableName);
     addDimStyle(drawing, member);
   }
   return hasDimStyle(drawing, styleName);

@@ -17,12 +17,17 @@
 // `warn`, a failure is reported as "WARNING: Couldn't create Layer '%s'.".
 // EnsureLinetypeInDrawing: from the linetype standard (looked up under the standard's line
 // style name), else as a copy of "Continuous"; false when nothing could be added.
+// EnsureLinetypeIn does the same in a given drawing.
 // EnsureTextStyleInDrawing: from the text style standard (a missing font file only warns),
 // else as a copy of "Standard"; false when nothing could be added. EnsureTextStyleIn does the same
 // in a given drawing.
 // EnsureDimStyleInDrawing: from the dimension style standard with its child styles ($0, $2 …,
 // the parent first, each after its text style), else as a copy of "Standard", "ISO-25" or the
 // drawing's first dimension style; false when the style could not be added.
+// EnsureDimStyleReferencesIn: what a dimension style of the standard names and the drawing must
+// hold before the style is written into it: its text style and its DIMLTYPE, DIMLTEX1 and
+// DIMLTEX2 linetypes, each ensured from the same standard (its built-in arrowheads are made as
+// the style is written, DimStyleRecord::ToDwg).
 // EnsureMLeaderStyleInDrawing: from the multileader style standard, after its leader linetype
 // and text style (each ensured from the same standard), else as a copy of the drawing's
 // "Standard" style; false when the drawing has no multileader style dictionary, no template to
@@ -34,14 +39,18 @@
 #include "qvslib/src/ftm/layerrecord.h"
 
 class AcDbDatabase;
+class DimStyleRecord;
 class ICommands;
 
 bool EnsureLayerInDrawing(const CString& layerName, int warn, const CString& featureTableName, ICommands* commands);
 bool EnsureLinetypeInDrawing(const CString& linetypeName, int unused, const CString& featureTableName,
                              ICommands* commands);
+bool EnsureLinetypeIn(AcDbDatabase* drawing, const CString& linetypeName, const CString& featureTableName,
+                      ICommands* commands);
 bool EnsureTextStyleInDrawing(const CString& styleName, const CString& featureTableName);
 bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CString& featureTableName);
 bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTableName);
+void EnsureDimStyleReferencesIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName);
 bool EnsureMLeaderStyleInDrawing(const CString& styleName, const CString& featureTableName);
 // The linetype a layer of the standard `record` (untranslated) takes in `drawing`: the drawing's
 // linetype of the translated name, else one added from the linetype standard, else

@@ -245,9 +245,9 @@ bool NcadGfxFixDimStylesInRespectToDb(AcDbDatabase* database, const CStringList&
     return fixStyleTable<AcDbDimStyleTable, AcDbDimStyleTableRecord, DimStyleRecord, CDimStyleTableDbImpl>(
         database, featureTables, fixedCount, L"dimension style", L"Can not open dimension style table.\r\n",
         [database](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style, const CString& featureTable) {
-          // The style's text style comes first, from the same standard: a style that is not
-          // there would leave the dimension style on "Standard", still faulty.
-          if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
+          // What the style names comes first, from the same standard: a text style or linetype
+          // that is not there would leave the style on "Standard" or on none, still faulty.
+          EnsureDimStyleReferencesIn(database, standard, featureTable);
           standard.ToDwg(style, nullptr);
         });
   } catch (...) {
@@ -295,8 +295,10 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
           tally.failed(L"multileader style", drawnName);
           continue;
         }
-        // Its text style first, as for a dimension style.
+        // Its text style and leader linetype first, as for a dimension style.
         if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
+        if (!standard.GetLeaderLinetype().IsEmpty())
+          EnsureLinetypeIn(database, standard.GetLeaderLinetype(), featureTable, nullptr);
         MLeaderStyleRecord fixed = standard;
         fixed.NAME = drawnName;
         fixed.ToDwg(*style.get(), nullptr);

@@ -4,8 +4,9 @@
 //
 // Each fix compares the entries its verification (verifysettings.h) compares and, where that
 // would word a fault, writes the standard's definition into the drawing instead. Entries on one
-// side only are left alone; the only entries created are a linetype that a fixed layer needs and
-// a text style that a fixed dimension or multileader style names (ensureindrawing.h). A fixed
+// side only are left alone; the only entries created are a linetype that a fixed layer needs, the
+// text style, linetypes and built-in arrowhead blocks that a fixed dimension or multileader style
+// names (ensureindrawing.h), so no fixed style names what the drawing lacks. A fixed
 // style keeps the drawing's spelling of its name. On success it returns true and stores in
 // `fixedCount` (may be null) the number of entries changed, counted per feature table and entry.
 // False, with the reason as the last error

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/recorddwg.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/dbdict.h"
 
@@ -179,8 +181,17 @@ int NcadGfxSyncDimStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
           return database->getDimStyleTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
         [current, templateDrawing](AcDbDimStyleTable& table, const CString& name, const DimStyleRecord& record) {
-          NcadGfxSyncLinetypesFromTemplate(current, templateDrawing, {record.value(L"DIMLTYPE").text});
+          NcadGfxSyncLinetypesFromTemplate(current, templateDrawing,
+                                           {record.value(L"DIMLTYPE").text, record.value(L"DIMLTEX1").text,
+                                            record.value(L"DIMLTEX2").text});
           NcadGfxSyncTextStylesFromTemplate(current, templateDrawing, {record.GetTextStyle()});
+          // Arrowhead blocks come along from the template; built-in ones it lacks are made as
+          // the style is written.
+          for (const wchar_t* field : {L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"}) {
+            const CString& block = record.value(field).text;
+            if (block != L"." && !block.IsEmpty() && BlockIdByName(current, block).isNull())
+              AcadGfxCloneBlock(templateDrawing, block, current);
+          }
           return writeRecord<AcDbDimStyleTableRecord>(table, name, [&](AcDbDimStyleTableRecord& style) {
             record.ToDwg(style, current);
             return true;

@@ -161,7 +161,7 @@ class DeepCloner : private CopyIdTranslator {
   }
   void bindNamedRecords(AcDbObject& clone);
   // The DXF groups of a copy that name records, and the tables they name, in binding order.
-  using NamedGroups = boost::container::static_vector<std::pair<int, TableKind>, 4>;
+  using NamedGroups = boost::container::static_vector<std::pair<int, TableKind>, 5>;
   // A copy: binding clones records, whose own binding may add to the answers kept.
   NamedGroups namedRecordGroups(const AcDbObject& clone);
   void registerApplications(AcDbObject& clone);
@@ -671,14 +671,11 @@ DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
   std::optional<NamedGroups>& known = namedGroups_[at];
   if (known) return *known;
   const std::string& dxfName = dest_.dxfNameOf(stub);
+  // The references a rename keeps true are the ones a copy binds (application names apart,
+  // registered on their own), so every kind of dimension takes its picture block along.
   NamedGroups named;
-  if (entity) named = {{8, TableKind::Layer}, {6, TableKind::Ltype}};
-  if (dxfName == "LAYER") named = {{6, TableKind::Ltype}};
-  if (dxfName == "INSERT") named.push_back({2, TableKind::BlockRecord});
-  if (dxfName == "TEXT" || dxfName == "MTEXT" || dxfName == "ATTDEF" || dxfName == "ATTRIB") named.push_back({7, TableKind::Style});
-  const bool dimension = dxfName == "DIMENSION" || dxfName == "ARC_DIMENSION";
-  if (dimension || dxfName == "LEADER") named.push_back({3, TableKind::Dimstyle});
-  if (dimension) named.push_back({2, TableKind::BlockRecord});
+  for (const int code : {8, 6, 7, 3, 2})
+    if (const auto kind = namedRecordTable(dxfName, entity, false, code)) named.push_back({code, *kind});
   return *(known = named);
 }
 

@@ -30,7 +30,8 @@ RECORDS = {"layer": "layers", "linetype": "linetypes", "style": "styles", "dimst
 # another program may leave out).
 FIELDS = {"layers": ["color", "true_color", "linetype", "lineweight", "flags"], "linetypes": ["description"],
           "styles": ["font", "height", "width", "oblique", "bigfont"], "dimstyles": ["dimtxt", "dimasz", "dimscale", "dimexo", "dimgap"]}
-BLOCK_NAMES = {("INSERT", "name"), ("DIMENSION", "geometry"), ("ARC_DIMENSION", "geometry")}
+BLOCK_NAMES = {("INSERT", "name"), ("DIMENSION", "geometry"), ("ARC_DIMENSION", "geometry"),
+               ("LARGE_RADIAL_DIMENSION", "geometry")}
 
 
 def is_handle(entity, key):

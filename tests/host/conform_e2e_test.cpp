@@ -609,3 +609,90 @@ TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
   EXPECT_TRUE(std::filesystem::exists(setup / "out/PLAN-1.dxf"));
   EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
 }
+
+// Change on a multileader whose feature asks for the built-in "_Dot" arrowhead, in a drawing that
+// holds no block of it: the arrowhead's block is made, as the CAD host makes it, and the saved
+// multileader shows it; the drawing is sound for ezdxf's strict audit and for LibreCAD.
+TEST(ConformE2E, AChangeToABuiltInArrowheadTheDrawingLacksMakesItsBlock) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
+                     "'active level NOTES;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+  const std::filesystem::path drawing = setup / "in/callout.dxf", script = setup / "callout.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\nfrom ezdxf.math import Vec2\nfrom ezdxf.render.mleader import ConnectionSide\n"
+                            "doc = ezdxf.new('R2018')\n"
+                            "doc.layers.add('NOTES', color=5).description = 'Notes'\n"
+                            "leader = doc.modelspace().add_multileader_mtext('Standard', dxfattribs={'layer': 'NOTES'})\n"
+                            "leader.set_content('Note')\nleader.add_leader_line(ConnectionSide.left, [Vec2(0, 0)])\n"
+                            "leader.build(insert=Vec2(5, 5))\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nclick 7\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("multileader arrow head type (_Dot)\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Callouts'"), std::string::npos) << run.out;
+
+  const std::filesystem::path saved = setup / "out/callout.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "leader = doc.modelspace().query('MULTILEADER')[0]\n"
+                            "arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
+                            "print(arrow.dxf.name if arrow else None, sorted(e.dxftype() for e in doc.blocks.get('_Dot') or []))\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "_Dot ['LINE', 'LWPOLYLINE']\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto pdf = nwtest::librecadPdf(saved, setup / "out/callout.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
+  EXPECT_TRUE(std::filesystem::exists(setup / "out/callout.pdf"));
+}
+
+// Change on a dimension whose feature asks for a dimension style the drawing lacks: the style comes
+// from the standard with the linetypes (DIMLTYPE, DIMLTEX1) and built-in arrowheads (DIMBLK,
+// DIMBLK2) it names, so the saved style names nothing the drawing lacks (rather than none and the
+// default arrowhead); the dimension takes the style, and the drawing is sound for ezdxf's strict
+// audit and for LibreCAD.
+TEST(ConformE2E, AChangeToADimensionStyleTheDrawingLacksBringsWhatTheStyleNames) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path source = setup / "in/source.dxf", drawing = setup / "in/dims.dxf",
+                              script = setup / "dims.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "source = ezdxf.new('R2018')\n"
+                            "source.linetypes.add('DIMDASH', pattern=[0.5, 0.25, -0.25], description='Dim dash')\n"
+                            "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\n"
+                            "style.dxf.dimtxsty = 'Standard'\nstyle.set_arrows(blk='ARCHTICK', blk2='DOT')\n"
+                            "style.dxf.dimltype = 'DIMDASH'\nstyle.dxf.dimltex1 = 'DIMDASH'\n"
+                            "source.saveas(sys.argv[1])\n"
+                            "doc = ezdxf.new('R2018')\n"
+                            "doc.modelspace().add_linear_dim(base=(0, 3), p1=(0, 0), p2=(10, 0)).render()\n"
+                            "doc.saveas(sys.argv[2])\n");
+  const auto made = nwtest::runPython(script, {source.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  setup.memoriseStandardFrom(source);
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Dims','',2,33,8,0,'33',258,'','',"
+                     "'active level 0;dimstyle active ARCH','','','','');");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nclick 7\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Difference:       dimension style (ARCH)\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Dims'"), std::string::npos) << run.out;
+
+  const std::filesystem::path saved = setup / "out/dims.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "print([e.dxf.dimstyle for e in doc.modelspace().query('DIMENSION')])\n"
+                            "style = doc.dimstyles.get('ARCH')\n"
+                            "for name in ('dimltype', 'dimltex1', 'dimblk', 'dimblk2'):\n"
+                            "    print(name, style.dxf.get(name))\n"
+                            "print(doc.linetypes.get('DIMDASH').dxf.description)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "['ARCH']\ndimltype DIMDASH\ndimltex1 DIMDASH\ndimblk _ARCHTICK\ndimblk2 _DOT\nDim dash\n")
+      << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto pdf = nwtest::librecadPdf(saved, setup / "out/dims.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
+  EXPECT_TRUE(std::filesystem::exists(setup / "out/dims.pdf"));
+}

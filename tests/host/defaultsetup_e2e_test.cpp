@@ -178,7 +178,8 @@ TEST(DefaultSetup, AnInsertedDrawingSavesItsModelSpaceAsTheSourceHasIt) {
 // finds no error, and the inserted drawing's file is as it was. For a drawing of many blocks (enough that the insert prepares its copies on
 // several threads) into another drawing and into itself, and for corpus drawings of block
 // references with attributes, dimensions, hatches, xdata, fonts and uncommon entities inserted
-// into copies of themselves (every name taken, anonymous blocks renamed).
+// into copies of themselves (every name taken, anonymous blocks renamed), and the uncommon
+// entities (a large radial dimension, whose picture block must come along) into another drawing.
 TEST(DefaultSetup, AnInsertedDrawingKeepsEveryValueOfItsEntitiesBlocksAndRecords) {
   const nwtest::DefaultSetup setup;
   const auto blocks = ReferencedBlocks(setup, 1500);
@@ -186,7 +187,7 @@ TEST(DefaultSetup, AnInsertedDrawingKeepsEveryValueOfItsEntitiesBlocksAndRecords
     fs::path source;
     std::string into;  // the corpus drawing inserted into; empty: a copy of the source
   };
-  std::vector<Case> cases = {{blocks, "colors.dxf"}, {blocks, ""}};
+  std::vector<Case> cases = {{blocks, "colors.dxf"}, {blocks, ""}, {nwtest::corpusDir() / "uncommon.dxf", "colors.dxf"}};
   for (const char* name : {"multi_insert_with_attribs.dxf", "dimension_in_block.dxf", "hatches_1.dxf", "uncommon.dxf",
                            "text_fonts.dxf", "wipeout_door.dxf"})
     cases.push_back({nwtest::corpusDir() / name, ""});

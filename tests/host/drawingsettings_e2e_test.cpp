@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -155,11 +156,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   const auto made = nwtest::runPython(
       script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto memorised = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                    setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
-                                        source.string() +
-                                        "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
-  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+  setup.memoriseStandardFrom(source);
   EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
                                "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
             "ARCH|TITLE\nCALLOUT|TITLE\n");
@@ -190,6 +187,84 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   }
   // The dimension style, faulty before, is right after the fix.
   EXPECT_NE(QuickCheck(setup, setup / "in/dimension.dxf").find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+  EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+// A dimension style whose linetypes (DIMLTYPE, DIMLTEX1) and built-in arrowheads (DIMBLK,
+// DIMBLK2) the drawing lacks, and a multileader style whose leader linetype and arrowhead it lacks:
+// Fix Layers and Styles brings the linetype from the same standard and makes the arrowheads'
+// blocks, so each fixed style names them (not none and the default arrowhead, still faulty) and
+// the saved drawing names nothing it lacks: ezdxf's strict audit is clean and LibreCAD converts
+// it; the quick check finds the dimension style right.
+TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "source = ezdxf.new('R2018')\n"
+                    "dash = source.linetypes.add('DIMDASH', pattern=[0.5, 0.25, -0.25], description='Dim dash __ __')\n"
+                    "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\n"
+                    "style.dxf.dimtxsty = 'Standard'\nstyle.set_arrows(blk='ARCHTICK', blk2='DOT')\n"
+                    "style.dxf.dimltype = 'DIMDASH'\nstyle.dxf.dimltex1 = 'DIMDASH'\n"
+                    "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                    "leader.dxf.leader_linetype_handle = dash.dxf.handle\nleader.dxf.char_height = 3.5\n"
+                    "leader.dxf.arrow_head_handle = source.blocks.get('_DOT').block_record_handle\n"
+                    "source.saveas(sys.argv[1])\n"
+                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
+                    "plan = ezdxf.new('R2018')\n"
+                    "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n");
+  const fs::path source = setup / "in/source.dxf";
+  fs::create_directories(source.parent_path());
+  const auto made = nwtest::runPython(
+      script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  setup.memoriseStandardFrom(source);
+
+  struct Case {
+    const char* drawing;
+    std::string fixedCounts;  // the results row's fixed dimension and multileader styles
+    const char* read;         // the fixed style's linetypes and arrowheads, as ezdxf reads them
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"dimension.dxf", "\"1\" | \"\"",
+       "style = doc.dimstyles.get('ARCH')\n"
+       "for name in ('dimltype', 'dimltex1', 'dimblk', 'dimblk2'):\n"
+       "    print(name, style.dxf.get(name))\n",
+       "dimltype DIMDASH\ndimltex1 DIMDASH\ndimblk _ARCHTICK\ndimblk2 _DOT\n"},
+      {"leader.dxf", "\"\" | \"1\"",
+       "style = doc.mleader_styles.get('CALLOUT')\n"
+       "for name in ('leader_linetype_handle', 'arrow_head_handle'):\n"
+       "    print(name, doc.entitydb.get(style.dxf.get(name, '0')).dxf.name)\n",
+       "leader_linetype_handle DIMDASH\narrow_head_handle _DOT\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    const std::string fix = FixLayersAndStyles(setup, setup / "in" / c.drawing, true);
+    EXPECT_NE(fix.find(std::string(c.drawing) + "\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | " +
+                       c.fixedCounts),
+              std::string::npos)
+        << fix;
+    const fs::path fixed = setup / "out" / c.drawing;
+    nwtest::writeText(script, std::string("import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n") + c.read +
+                                  "print('DIMDASH', doc.linetypes.get('DIMDASH').dxf.description)\n"
+                                  "for block in doc.blocks:\n"
+                                  "    if block.name.startswith('_'):\n"
+                                  "        print(block.name, sorted(e.dxftype() for e in block))\n");
+    const auto read = nwtest::runPython(script, {fixed.string()});
+    EXPECT_EQ(read.out, std::string(c.expected) + "DIMDASH Dim dash __ __\n" +
+                            (c.drawing == std::string("dimension.dxf") ? "_ARCHTICK ['LWPOLYLINE']\n" : "") +
+                            "_DOT ['LINE', 'LWPOLYLINE']\n")
+        << read.err;
+    const auto audit = nwtest::dxfAudit(fixed);
+    EXPECT_EQ(audit.exitCode, 0) << audit.out;
+    const fs::path pdf = fs::path(fixed).replace_extension(".pdf");
+    const auto converted = nwtest::librecadPdf(fixed, pdf);
+    EXPECT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+    EXPECT_TRUE(fs::exists(pdf));
+  }
   EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 

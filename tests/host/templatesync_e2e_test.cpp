@@ -2,8 +2,8 @@
 // that cannot be compared is reported so in the comparison and fails the command, rather than
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
 // file; a template equal to the drawing passes, and so does the host's own template, which has
-// no multileader styles; a name in another case is the drawing's own entry; with no drawing open
-// it says so and fails.
+// no multileader styles; a name in another case is the drawing's own entry; a dimension style
+// brings the linetypes and arrowhead blocks it names; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -113,6 +114,52 @@ TEST(TemplateSyncE2E, WithNoDrawingOpenTheCommandSaysSoAndFails) {
   const auto run = setup.host({"-c", "QVSSYNCWITHFILE"}, "msgbox ok \"There is no active drawing.\"\n");
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("command \"QVSSYNCWITHFILE\": There is no active drawing."), std::string::npos) << run.err;
+}
+
+// A template's dimension style whose extension line linetype (DIMLTEX1) and arrowheads (DIMBLK, a
+// block of the template's own; DIMBLK2, a built-in one) the drawing lacks: the sync brings the
+// linetype and the template's arrowhead blocks along, so the synchronised style names them and the
+// saved drawing is sound for ezdxf's strict audit and for LibreCAD.
+TEST(TemplateSyncE2E, ADimensionStyleBringsItsLinetypesAndArrowheadBlocksAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "t = ezdxf.new('R2018')\n"
+                    "t.linetypes.add('EXTDASH', pattern=[0.5, 0.25, -0.25], description='Ext dash __ __')\n"
+                    "t.blocks.new('MYARROW').add_line((-1, 0), (0, 0))\n"
+                    "style = t.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\nstyle.dxf.dimtxsty = 'Standard'\n"
+                    "style.set_arrows(blk='MYARROW', blk2='OPEN30')\nstyle.dxf.dimltex1 = 'EXTDASH'\n"
+                    "t.saveas(sys.argv[1])\n"
+                    "d = ezdxf.new('R2018')\nd.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "d.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
+                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+
+  const fs::path saved = setup / "out/plan.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.dimstyles.get('ARCH')\n"
+                            "for name in ('dimltex1', 'dimblk', 'dimblk2'):\n"
+                            "    print(name, style.dxf.get(name))\n"
+                            "print('EXTDASH', doc.linetypes.get('EXTDASH').dxf.description)\n"
+                            "for name in ('MYARROW', '_OPEN30'):\n"
+                            "    print(name, sorted(e.dxftype() for e in doc.blocks.get(name)))\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out,
+            "dimltex1 EXTDASH\ndimblk MYARROW\ndimblk2 _OPEN30\nEXTDASH Ext dash __ __\n"
+            "MYARROW ['LINE']\n_OPEN30 ['LINE', 'LWPOLYLINE']\n")
+      << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto pdf = nwtest::librecadPdf(saved, setup / "out/plan.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
+  EXPECT_TRUE(fs::exists(setup / "out/plan.pdf"));
 }
 
 }  // namespace

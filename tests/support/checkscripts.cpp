@@ -40,4 +40,8 @@ RunResult xlsxDump(const std::filesystem::path& file, bool styles) {
   return runPython(checkScript("xlsx_dump.py"), {file.string()});
 }
 
+RunResult librecadPdf(const std::filesystem::path& file, const std::filesystem::path& pdf) {
+  return runProgram("/usr/bin/xvfb-run", {"-a", "librecad", "dxf2pdf", "-o", pdf.string(), file.string()});
+}
+
 }  // namespace nwtest

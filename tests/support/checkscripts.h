@@ -24,6 +24,9 @@
 //               drawing order, "TYPE TEXT" a line, TEXT as a JSON string as stored; fails (1)
 //               when the block is missing
 //   xlsxDump:   xlsx_dump.py [--styles] FILE — the sheets and cells as JSON in out
+// and LibreCAD's conversion of a drawing, which refuses drawings it cannot read:
+//   librecadPdf: librecad dxf2pdf -o PDF FILE under xvfb-run; the PDF is named after FILE (keep
+//               both in one folder); exit 0 with the PDF written is a drawing LibreCAD reads
 #pragma once
 
 #include <filesystem>
@@ -44,5 +47,6 @@ RunResult dxfWatermarks(const std::filesystem::path& file);
 RunResult dxfNamedObject(const std::filesystem::path& file, const std::string& key);
 RunResult dxfTexts(const std::filesystem::path& file, const std::string& block = {});
 RunResult xlsxDump(const std::filesystem::path& file, bool styles = false);
+RunResult librecadPdf(const std::filesystem::path& file, const std::filesystem::path& pdf);
 
 }  // namespace nwtest

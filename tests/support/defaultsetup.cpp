@@ -84,6 +84,13 @@ void DefaultSetup::giveDrawingScale(const std::filesystem::path& drawing) const 
   EXPECT_EQ(given.exitCode, 0) << given.out << given.err;
 }
 
+void DefaultSetup::memoriseStandardFrom(const std::filesystem::path& source) const {
+  const RunResult memorised = host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" + source.string() +
+                                       "\"\nmsgbox no \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+  EXPECT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+}
+
 namespace {
 // Copies a drawing into the work folder's in/ as `name`, writable, and returns the copy's path.
 std::filesystem::path WritableCopy(const std::filesystem::path& work, const std::filesystem::path& drawing,

@@ -72,6 +72,10 @@ class DefaultSetup {
   // File window (Brand, the scales, Apply) and removes the brand again, so the drawing keeps its
   // scale object unbranded; saved over itself. A failure fails the test.
   void giveDrawingScale(const std::filesystem::path& drawing) const;
+  // The administrator memorises the layers, linetypes and styles of `source` into the standard
+  // (the Feature Table Manager's Memorize Layers, Linetypes & Styles), keeping what it holds. A
+  // failure fails the test.
+  void memoriseStandardFrom(const std::filesystem::path& source) const;
 
   // Copies a corpus drawing into in/ (writable) and returns the copy's path.
   std::filesystem::path corpusCopy(const std::string& name) const;

@@ -223,9 +223,14 @@ TEST(AcadGfxBlocks, Arrowheads) {
   EXPECT_EQ(names.front(), L"_ClosedFilled");
   EXPECT_EQ(names.back(), L"_None");
   const AcDbObjectId dot = AddBlock(database, L"_Dot");
-  const std::vector<AcDbObjectId> ids = AcadGfxGetArrowIds({L"_closedfilled", L"_Dot", L"_Open"}, &database);
-  EXPECT_EQ(ids, (std::vector<AcDbObjectId>{AcDbObjectId::kNull, dot}));  // _Open has no block: left out
-  EXPECT_EQ(AcadGfxGetArrowNames(ids, &database), (std::vector<CString>{L"_ClosedFilled", L"_Dot"}));
+  // A built-in arrowhead without a block gets one; another name without a block is left out.
+  const std::vector<AcDbObjectId> ids =
+      AcadGfxGetArrowIds({L"_closedfilled", L"_Dot", L"_Open", L"MYARROW"}, &database);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], AcDbObjectId::kNull);
+  EXPECT_EQ(ids[1], dot);
+  EXPECT_EQ(AcadGfxGetArrowIds({L"_OPEN"}, &database), (std::vector<AcDbObjectId>{ids[2]}));
+  EXPECT_EQ(AcadGfxGetArrowNames(ids, &database), (std::vector<CString>{L"_ClosedFilled", L"_Dot", L"_Open"}));
 }
 
 }  // namespace
