@@ -203,6 +203,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
   // The pictures that show a window's own fonts, pictures and list columns, compared pixel for
   // pixel with the references in tests/host/gallery/templates/.
   const std::vector<std::string> references = {
+      // The change preview's picture of the element in its picture box.
+      "219-switchbitmaps-SwitchTemplate",
       // The progress window's log in its fixed-pitch face under its empty column header.
       "240-progressdlg-ProgressTemplate",
       // The About window's logo in its picture static.
