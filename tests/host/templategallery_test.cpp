@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/dialog.h"
@@ -202,27 +203,33 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
 
   // The pictures that show a window's own fonts, pictures and list columns, compared pixel for
   // pixel with the references in tests/host/gallery/templates/.
-  const std::vector<std::string> references = {
-      // The change preview's picture of the element in its picture box.
-      "219-switchbitmaps-SwitchTemplate",
-      // The progress window's log in its fixed-pitch face under its empty column header.
-      "240-progressdlg-ProgressTemplate",
-      // The About window's logo in its picture static.
-      "4042-aboutdialog",
-      // An owner-drawn list box's rows as its DrawItem paints them: each colour's swatch.
-      "4036-selectsymbologydialog",
-      // The history lists' columns in their smaller face under the two pages' tabs.
-      "5315-watermarkhistorydlg",
-      // The history graph's chart as it paints itself: its axes, range and legends.
-      "5329-watermarkgraphdlg",
-      // The block attribute viewer's lists in their smaller font under the two overviews' tabs.
-      "5492-blockattviewer",
+  struct Reference {
+    std::string name;
+    std::vector<std::pair<int, int>> skipped = {};  // rows that show the run's own paths
   };
-  for (const std::string& name : references) {
+  const std::vector<Reference> references = {
+      // A button's "&&" drawn as one "&" ("Save&Exit").
+      {"212-versionswitchdlg", {{30, 132}}},
+      // The change preview's picture of the element in its picture box.
+      {"219-switchbitmaps-SwitchTemplate"},
+      // The progress window's log in its fixed-pitch face under its empty column header.
+      {"240-progressdlg-ProgressTemplate"},
+      // The About window's logo in its picture static.
+      {"4042-aboutdialog"},
+      // An owner-drawn list box's rows as its DrawItem paints them: each colour's swatch.
+      {"4036-selectsymbologydialog"},
+      // The history lists' columns in their smaller face under the two pages' tabs.
+      {"5315-watermarkhistorydlg"},
+      // The history graph's chart as it paints itself: its axes, range and legends.
+      {"5329-watermarkgraphdlg"},
+      // The block attribute viewer's lists in their smaller font under the two overviews' tabs.
+      {"5492-blockattviewer"},
+  };
+  for (const auto& [name, skipped] : references) {
     const fs::path drawn = galleryDir() / (name + ".png");
     const fs::path reference = nwtest::sourceDir() / "tests/host/gallery/templates" / (name + ".png");
-    EXPECT_TRUE(nwtest::samePixels(drawn, reference)) << drawn << " differs from " << reference
-                                                      << " (copy it there when the change is meant)";
+    EXPECT_TRUE(nwtest::samePixels(drawn, reference, skipped)) << drawn << " differs from " << reference
+                                                               << " (copy it there when the change is meant)";
   }
 }
 
