@@ -53,7 +53,8 @@ void CPictureBox::SetBitmapFile(CString path, int& width, int& height) {
     width = height = -1;
     return;
   }
-  shown_ = bitmap;
+  // The static shows what it is handed; the cache keeps the bitmap.
+  SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   GetObjectW(bitmap, sizeof(BITMAP), &bitmapInfo);
   width = static_cast<int>(bitmapInfo.bmWidth);
   height = static_cast<int>(bitmapInfo.bmHeight);

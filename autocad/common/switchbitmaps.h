@@ -28,14 +28,12 @@ class CPictureBox : public CStatic {
   void SetBitmapFile(CString path, int& width, int& height);
   // From the cache, or loaded and cached; null for a missing or unreadable file.
   HBITMAP LoadCachedBitmap(CString path);
-  HBITMAP shownBitmap() const { return shown_; }
 
   CString imagePath;
   BITMAP bitmapInfo;
 
  private:
   std::map<CString, HBITMAP> cache_;
-  HBITMAP shown_ = nullptr;
 };
 
 class CSwitchBitmapsDialog : public CDialog {

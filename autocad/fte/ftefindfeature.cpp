@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(AcadFTEFindFeature, CDialog)
   ON_CBN_SELCHANGE(AcadFTEFindFeature::kTypeFilter, &AcadFTEFindFeature::OnFilterChanged)
   ON_BN_CLICKED(AcadFTEFindFeature::kClearButton, &AcadFTEFindFeature::OnClear)
   ON_NOTIFY(LVN_ITEMCHANGED, AcadFTEFindFeature::kList, &AcadFTEFindFeature::OnItemChanged)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 AcadFTEFindFeature::AcadFTEFindFeature(AcadFTEDialog& editor) : CDialog(kTemplate, nullptr), editor_(editor) {}
@@ -59,7 +60,15 @@ BOOL AcadFTEFindFeature::OnInitDialog() {
   for (const TypeRow& row : kTypeRows)
     typeFilter_.SetItemData(typeFilter_.AddItem(row.name), static_cast<DWORD_PTR>(row.elementClass));
   typeFilter_.SetCheckAll(1);
+  layout_.AddControl(*this, kList, 1 | 2 | 4 | 8);
+  for (int id : {kFilterEdit, kTypeFilter}) layout_.AddControl(*this, id, 1 | 4);
+  layout_.AddControl(*this, kClearButton, 4);
   return TRUE;
+}
+
+void AcadFTEFindFeature::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  layout_.Apply(*this, false);
 }
 
 LRESULT AcadFTEFindFeature::OnKeepFocus(WPARAM, LPARAM) { return TRUE; }

@@ -3,11 +3,14 @@
 // editor's tree whose name holds the filter text (both upper-cased; an empty filter holds every
 // name) and whose element class is ticked in the type filter; each row carries its feature's Id.
 // Selecting exactly one row makes that feature the editor's current one; any other count hides
-// the symbology panel. Enter and Escape never close it. Main thread only.
+// the symbology panel. Enter and Escape never close it. Sized (to the tree's place), the list
+// grows with it, the filter and the type filter widen and the clear button keeps to the right.
+// Main thread only.
 #pragma once
 
 #include <vector>
 
+#include "autocad/common/dialoglayout.h"
 #include "autocad/common/multicombo.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
@@ -46,6 +49,7 @@ class AcadFTEFindFeature : public CDialog {
   afx_msg void OnClear();
   afx_msg void OnItemChanged(NMHDR* header, LRESULT* result);
   afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -55,6 +59,7 @@ class AcadFTEFindFeature : public CDialog {
   CListCtrl list_;
   CEdit filterEdit_;
   CMultiComboBox typeFilter_;
+  DialogLayout layout_;
   FeatureTable* table_ = nullptr;
   bool filling_ = false;
 };

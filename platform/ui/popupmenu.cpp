@@ -318,8 +318,15 @@ void renderMenu(const CMenu& menu, const std::wstring& indent, std::vector<std::
 
 std::wstring withoutMnemonics(std::wstring_view text) {
   std::wstring plain;
-  for (wchar_t c : text)
-    if (c != L'&') plain.push_back(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'&') {
+      plain.push_back(text[i]);
+    } else if (i + 1 < text.size() && text[i + 1] == L'&') {
+      // "&&" stands for one "&"; a single "&" only marks the next character.
+      plain.push_back(L'&');
+      ++i;
+    }
+  }
   return plain;
 }
 

@@ -110,7 +110,7 @@ std::vector<MenuItemView> menuCommands(const CMenu& menu);
 // The menu as a window's rendering shows it: one line per item, sub-menus' items indented under
 // their text, a command's text followed by its id, "----" for a separator.
 void renderMenu(const CMenu& menu, const std::wstring& indent, std::vector<std::wstring>& lines);
-// A menu text without its "&" mnemonic marks.
+// A menu or control text without its "&" mnemonic marks; "&&" gives one "&".
 std::wstring withoutMnemonics(std::wstring_view text);
 
 }  // namespace nw::ui

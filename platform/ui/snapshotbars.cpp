@@ -104,28 +104,49 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }
 }
 
-Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled) {
-  const double width = std::min(kScrollBarWidth, inner.w);
-  const Box bar{inner.right() - width, inner.y, width, inner.h};
+namespace {
+
+// A scroll bar along the right (vertical) or the bottom of `inner`: its face, its two arrows,
+// each a small triangle centred in its square and dark while there is more to see, and the thumb
+// at the start as long as the share shown. The box left for the content.
+Box drawScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled, bool vertical) {
+  const double thickness = std::min(kScrollBarWidth, vertical ? inner.w : inner.h);
+  const Box bar = vertical ? Box{inner.right() - thickness, inner.y, thickness, inner.h}
+                           : Box{inner.x, inner.bottom() - thickness, inner.w, thickness};
+  const Box left = vertical ? Box{inner.x, inner.y, std::max(inner.w - thickness, 0.0), inner.h}
+                            : Box{inner.x, inner.y, inner.w, std::max(inner.h - thickness, 0.0)};
   canvas.ink(kFace);
   canvas.fill(bar);
   const bool scrolls = enabled && shown < 1;
-  const double arrow = std::min(width, std::floor(bar.h / 2));
-  // The arrows, each a small triangle centred in its square, dark while there is more to see.
+  const double length = vertical ? bar.h : bar.w;
+  const double arrow = std::min(thickness, std::floor(length / 2));
   canvas.ink(scrolls ? Ink{0.38, 0.38, 0.38} : Ink{0.75, 0.75, 0.75});
-  const double cx = std::floor(bar.x + bar.w / 2);
-  for (const auto& [top, up] : {std::pair{bar.y, true}, std::pair{bar.bottom() - arrow, false}}) {
-    const double cy = std::floor(top + arrow / 2);
+  const double across = vertical ? std::floor(bar.x + bar.w / 2) : std::floor(bar.y + bar.h / 2);
+  const double start = vertical ? bar.y : bar.x;
+  for (const auto& [from, back] : {std::pair{start, true}, std::pair{start + length - arrow, false}}) {
+    const double tip = std::floor(from + arrow / 2);
     for (int i = 0; i < 4; ++i) {
-      const double y = up ? cy - 2 + i : cy + 1 - i;
-      canvas.line(cx - i, y, cx + i, y);
+      const double along = back ? tip - 2 + i : tip + 1 - i;
+      if (vertical) canvas.line(across - i, along, across + i, along);
+      else canvas.line(along, across - i, along, across + i);
     }
   }
-  const double track = bar.h - 2 * arrow;
-  if (!scrolls || track <= 0) return Box{inner.x, inner.y, std::max(inner.w - width, 0.0), inner.h};
+  const double track = length - 2 * arrow;
+  if (!scrolls || track <= 0) return left;
   canvas.ink(Ink{0.8, 0.8, 0.8});
-  canvas.fill(Box{bar.x + 1, bar.y + arrow, bar.w - 2, std::max(std::floor(track * shown), std::min(8.0, track))});
-  return Box{inner.x, inner.y, std::max(inner.w - width, 0.0), inner.h};
+  const double thumb = std::max(std::floor(track * shown), std::min(8.0, track));
+  canvas.fill(vertical ? Box{bar.x + 1, bar.y + arrow, bar.w - 2, thumb} : Box{bar.x + arrow, bar.y + 1, thumb, bar.h - 2});
+  return left;
+}
+
+}  // namespace
+
+Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled) {
+  return drawScrollBar(canvas, inner, shown, enabled, true);
+}
+
+Box drawHorizontalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled) {
+  return drawScrollBar(canvas, inner, shown, enabled, false);
 }
 
 void drawSlider(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {

@@ -29,6 +29,7 @@
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/windowscroll.h"
 #include "platform/ui/wnd.h"
 
 namespace nw::ui {
@@ -113,6 +114,23 @@ void paint(Canvas& canvas, CWnd& control, const Box& box) {
   else drawPlain(canvas, control, box, enabled);
 }
 
+// The window's own scroll bars (WS_VSCROLL, WS_HSCROLL) along the right and the bottom of its
+// client area `client`, while they are seen; where both are, the corner between them is blank.
+void drawWindowScrollBars(Canvas& canvas, CWnd& window, const Box& client) {
+  const HWND handle = window.GetSafeHwnd();
+  double downShown = 1, acrossShown = 1;
+  const bool down = (window.GetStyle() & WS_VSCROLL) != 0 && ScrollBarShown(handle, SB_VERT, &downShown);
+  const bool across = (window.GetStyle() & WS_HSCROLL) != 0 && ScrollBarShown(handle, SB_HORZ, &acrossShown);
+  const bool enabled = window.IsWindowEnabled() != FALSE;
+  const double bar = snapshot::kScrollBarWidth;
+  if (down) snapshot::drawVerticalScrollBar(canvas, Box{client.x, client.y, client.w, std::max(client.h - (across ? bar : 0), 0.0)}, downShown, enabled);
+  if (across) snapshot::drawHorizontalScrollBar(canvas, Box{client.x, client.y, std::max(client.w - (down ? bar : 0), 0.0), client.h}, acrossShown, enabled);
+  if (down && across) {
+    canvas.ink(snapshot::kFace);
+    canvas.fill(Box{client.right() - bar, client.bottom() - bar, bar, bar});
+  }
+}
+
 // Tab controls lie under the pages they hold, so they are drawn first; what the window paints
 // over its children comes last. `client` is the window's client area at its place, `seen` the
 // part of it its own holder shows.
@@ -139,6 +157,7 @@ void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& se
     snapshot::drawPaintOps(canvas, painting->ops(), client.x, client.y);
     canvas.endControl();
   }
+  drawWindowScrollBars(canvas, window, client);
 }
 
 // The window's menu bar in `bar`: its top-level items side by side from the left, each greyed

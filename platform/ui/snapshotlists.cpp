@@ -240,10 +240,32 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     }
   }
   canvas.look(font, plain);
+  if ((list.GetStyle() & kNoScroll) != 0) return;
   RECT last{};
-  if ((list.GetStyle() & kNoScroll) == 0 && list.GetItemCount() > 0 && list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS)) {
+  const bool rows = list.GetItemCount() > 0 && list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS);
+  // Columns wider together than the list's client area (which here takes in its border, as the
+  // owners that fit a column to it count it) show a horizontal bar along its bottom, which leaves
+  // the rows less height and, with a vertical bar, shares the corner with it.
+  double columns = 0;
+  for (int column = 0; column < list.columnCount(); ++column) columns += list.GetColumnWidth(column);
+  RECT client{};
+  list.GetClientRect(&client);
+  const Box inner = box.inset(1);
+  const auto tall = [&](double height) { return rows && last.bottom > height + 1; };
+  const bool across = columns > client.right - client.left - (tall(inner.h) ? kScrollBarWidth : 0);
+  const double height = across ? std::max(inner.h - kScrollBarWidth, 0.0) : inner.h;
+  const bool down = tall(height);
+  if (across) {
+    const double seen = inner.w - (down ? kScrollBarWidth : 0);
+    drawHorizontalScrollBar(canvas, Box{inner.x, inner.y, seen, inner.h}, seen / columns, enabled);
+    if (down) {
+      canvas.ink(kFace);
+      canvas.fill(Box{inner.right() - kScrollBarWidth, inner.bottom() - kScrollBarWidth, kScrollBarWidth, kScrollBarWidth});
+    }
+  }
+  if (rows) {
     const double top = (list.GetStyle() & LVS_NOCOLUMNHEADER) == 0 ? list.headerHeight() : 0;
-    scrollBarOverRows(canvas, box, top, last.bottom, enabled);
+    scrollBarOverRows(canvas, Box{box.x, box.y, box.w, height + 2}, top, last.bottom, enabled);
   }
 }
 

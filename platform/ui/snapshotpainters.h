@@ -59,6 +59,8 @@ void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box);
 // thumb at the top as long as that share; greyed without a thumb when everything is in view. The
 // box left for the control's content.
 Box drawVerticalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled);
+// The same along the bottom edge, its thumb at the left.
+Box drawHorizontalScrollBar(Canvas& canvas, const Box& inner, double shown, bool enabled);
 void drawSlider(Canvas& canvas, CWnd& slider, const Box& box, bool enabled);
 // A spin button: its two arrow buttons, one over the other (side by side with UDS_HORZ).
 void drawSpin(Canvas& canvas, CWnd& spin, const Box& box, bool enabled);
@@ -70,7 +72,7 @@ void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled);
 
 // The height of a closed combo box, whatever its template gives for the dropped list.
 inline constexpr double kComboHeight = 21;
-// The width of a vertical scroll bar (SM_CXVSCROLL).
+// The width of a vertical and the height of a horizontal scroll bar (SM_CXVSCROLL, SM_CYHSCROLL).
 inline constexpr double kScrollBarWidth = 17;
 // The height of a tab control's row of tabs.
 inline constexpr double kTabRowHeight = 20;

@@ -39,6 +39,8 @@ int SetScrollInfo(HWND hWnd, int bar, const SCROLLINFO* info, BOOL) {
   }
   if ((info->fMask & SIF_PAGE) != 0) state.nPage = info->nPage;
   if ((info->fMask & SIF_POS) != 0) state.nPos = info->nPos;
+  // Kept in the bar's mask: whether a bar that cannot scroll stays, greyed.
+  state.fMask = info->fMask & SIF_DISABLENOSCROLL;
   state.nPos = Clamped(state, state.nPos);
   state.nTrackPos = (info->fMask & SIF_TRACKPOS) != 0 ? Clamped(state, info->nTrackPos) : state.nPos;
   return state.nPos;
@@ -57,6 +59,17 @@ BOOL GetScrollInfo(HWND hWnd, int bar, SCROLLINFO* info) {
   if ((info->fMask & SIF_POS) != 0) info->nPos = state.nPos;
   if ((info->fMask & SIF_TRACKPOS) != 0) info->nTrackPos = state.nTrackPos;
   return TRUE;
+}
+
+BOOL ScrollBarShown(HWND hWnd, int bar, double* shown) {
+  if (!IsWindowBar(hWnd, bar)) return FALSE;
+  const auto found = Bars().find({hWnd, bar});
+  if (found == Bars().end()) return FALSE;
+  const SCROLLINFO& state = found->second;
+  const double range = static_cast<double>(state.nMax) - state.nMin + 1;
+  const bool scrolls = state.nPage > 0 && state.nPage < range;
+  if (shown != nullptr) *shown = scrolls ? state.nPage / range : 1.0;
+  return scrolls || (state.fMask & SIF_DISABLENOSCROLL) != 0;
 }
 
 int SetScrollPos(HWND hWnd, int bar, int position, BOOL) {

@@ -36,6 +36,10 @@ constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
 int SetScrollInfo(HWND hWnd, int bar, const SCROLLINFO* info, BOOL redraw);
 // FALSE when the handle is not a live window or its bar was never set.
 BOOL GetScrollInfo(HWND hWnd, int bar, SCROLLINFO* info);
+// Whether the window's bar, once set, is seen: while its page is smaller than its range, or
+// greyed when last set with SIF_DISABLENOSCROLL; `shown` receives the share of the range the page
+// shows (1 when it cannot scroll). FALSE for a bar never set.
+BOOL ScrollBarShown(HWND hWnd, int bar, double* shown);
 // The previous position; the new one is clamped to the bar's range.
 int SetScrollPos(HWND hWnd, int bar, int position, BOOL redraw);
 // Moves the window's children by dx, dy; the rectangles are not supported and must be null.

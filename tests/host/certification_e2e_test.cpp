@@ -19,12 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/certifieddrawing.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nwtest::CertifiedDrawing;
+using nwtest::WatermarkHandle;
 
 constexpr char kVerified[] = "Watermark Cheksum OK.";
 constexpr char kModified[] = "Watermark Cheksum failed.";
@@ -42,25 +45,6 @@ std::vector<std::string> UserFields(const nwtest::DefaultSetup& setup, const std
   return {};
 }
 
-// A drawing of one line on layer 0 (the demo standard's "Lines on 0"), certified by the
-// administrator with the watermark command and saved into out/certified/. The quick check runs
-// over the table chosen in the Feature Table Manager; the drawing has no marker cell, so the
-// certification block is inserted where the administrator points, at the default scale and
-// rotation. Returns the saved drawing.
-fs::path CertifiedDrawing(const nwtest::DefaultSetup& setup) {
-  const fs::path drawing = setup.newDrawing("plan.dxf");
-  const std::string answers = setup.loginAnswers("admin") +
-                              "prompt \"\"\n"  // LINE ends
-                              "window 4003\nclick IDOK\n"
-                              "msgbox ok \"Settings conformance : 100.00% (required 100.00).\"\n"
-                              "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
-  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,0 10,0", "-c",
-                               "_watermark Create", "--save-as", (setup / "out/certified").string()},
-                              answers);
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  return setup / "out/certified/plan.dxf";
-}
-
 std::string Watermarks(const fs::path& drawing) {
   const auto listed = nwtest::dxfWatermarks(drawing);
   EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
@@ -73,15 +57,6 @@ std::string FirstLineHandle(const fs::path& drawing) {
   for (std::string line; std::getline(lines, line);)
     if (line.find(" LINE ") != std::string::npos) return line.substr(0, line.find(' '));
   ADD_FAILURE() << "no line in " << drawing;
-  return {};
-}
-
-// The handle of the drawing's watermark entity, as ezdxf reads it.
-std::string WatermarkHandle(const fs::path& drawing) {
-  std::istringstream lines(nwtest::dxfEntities(drawing).out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find(" ZOROZARIDERADOR ") != std::string::npos) return line.substr(0, line.find(' '));
-  ADD_FAILURE() << "no watermark in " << drawing;
   return {};
 }
 

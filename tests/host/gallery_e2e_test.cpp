@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/galleryflow.h"
 #include "tests/host/samepixels.h"
 #include "tests/support/defaultsetup.h"
 
@@ -23,14 +22,7 @@ using nwtest::DefaultSetup;
 
 fs::path galleryDir() { return nwtest::binDir().parent_path() / "gallery"; }
 
-struct Flow {
-  std::string name;
-  std::vector<std::string> args;  // before the drawing
-  std::string drawing;            // in in/
-  std::string answers;            // after the administrator's login
-  std::vector<std::string> windows;  // template ids whose pictures the flow must show
-  std::string shows = {};            // a piece of the transcript the flow must hold
-};
+using Flow = nwtest::GalleryFlow;
 
 // Paths in the answers are inside the set-up's work folder `work`.
 std::vector<Flow> flows(const fs::path& work) {
@@ -118,37 +110,6 @@ std::vector<Flow> flows(const fs::path& work) {
   };
 }
 
-struct FlowRun {
-  fs::path folder;
-  std::string transcript;
-  std::string output;
-  int exitCode = -1;
-};
-
-FlowRun runFlow(const DefaultSetup& setup, const Flow& flow) {
-  FlowRun run;
-  run.folder = galleryDir() / flow.name;
-  fs::remove_all(run.folder);
-  fs::create_directories(run.folder);
-  std::vector<std::string> args{"--snapshots", run.folder.string(), "--transcript", (run.folder / "transcript.txt").string()};
-  args.insert(args.end(), flow.args.begin(), flow.args.end());
-  args.push_back((setup / "in" / flow.drawing).string());
-  const nwtest::RunResult result = setup.host(args, setup.loginAnswers("admin") + flow.answers);
-  run.exitCode = result.exitCode;
-  run.output = result.out + result.err;
-  run.transcript = nwtest::readText(run.folder / "transcript.txt");
-  return run;
-}
-
-std::vector<std::string> faultLines(const std::string& transcript) {
-  std::vector<std::string> faults;
-  std::istringstream lines(transcript);
-  const std::string mark = "  snapshot fault: ";
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(mark, 0) == 0) faults.push_back(line.substr(mark.size()));
-  return faults;
-}
-
 // The second drawing of the compare: `drawing` with its first circle made green.
 void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
   const nwtest::RunResult made =
@@ -180,9 +141,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
-    const FlowRun run = runFlow(setup, flow);
+    const nwtest::GalleryFlowRun run = nwtest::runFlow(setup, flow, galleryDir() / flow.name);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(faultLines(run.transcript), std::vector<std::string>{}) << run.folder;
+    EXPECT_EQ(nwtest::faultLines(run.transcript), std::vector<std::string>{}) << run.folder;
     std::set<std::string> shown;
     for (const auto& entry : fs::directory_iterator(run.folder)) {
       const std::string name = entry.path().filename().string();

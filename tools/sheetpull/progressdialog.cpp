@@ -1,6 +1,8 @@
 #include "tools/sheetpull/progressdialog.h"
 
 #include <cstdint>
+#include <memory>
+#include <ostream>
 
 #include "platform/ui/ddx.h"
 #include "platform/ui/dlgtemplate.h"
@@ -29,7 +31,23 @@ constexpr nw::ui::DialogTemplate kTemplate{CProgressDialog::kTemplateId,
                                            kControls,
                                            L"MS Shell Dlg",
                                            8};
-NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
+
+// The window as a workbook's conversion shows it while it reads the sheet: its text copy made
+// and the table, the dictionary and the log opened, for the template gallery (the run's state
+// lives as long as the program, the terminal bar goes nowhere).
+std::unique_ptr<CDialog> TypicalWindow() {
+  static RunState state;
+  static std::ostream nowhere(nullptr);
+  state.FilesTouched = 3;
+  state.ProgressPercent = state.ProgressStep.load();
+  for (int file = 0; file < 3; ++file) AdvanceProgress(state);
+  auto dialog = std::make_unique<CProgressDialog>(state, &nowhere);
+  if (!dialog->CreateModeless()) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  dialog->bar.SetPos(state.ProgressPercent);
+  return dialog;
+}
+NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
 }  // namespace
 
