@@ -612,56 +612,88 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRu
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
-// A dictionary file whose Walls holds a layer range longer than the feature's field (255
-// characters) is refused whole, naming the feature and the field, rather than imported with the
-// range cut to fit: the run fails and the standard stays as it was.
-TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithARangeTooLongForItsFieldAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  addTableBesideDemo(setup, "Copy");
-  std::filesystem::create_directories(setup / "out");
-  const std::string file = (setup / "out/long.dict").string();
-  const auto exported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
-  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  std::string text = nwtest::readText(file);
-  std::size_t at = text.find("\nWalls\n");
-  ASSERT_NE(at, std::string::npos) << text;
-  for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
-  ASSERT_NE(at, std::string::npos) << text;
+// Texts longer than the feature's fields (255 characters) that a dictionary file or the
+// standards database may hold: a layer range of 60 layers, a layer key-in of 300 characters.
+std::string rangeOfSixtyLayers() {
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  nwtest::writeText(file, text.insert(at, "range:active level " + range + ";"));
-
-  const std::string before = setup.standardsSql(".dump");
-  const auto imported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
-          "command 4058\nfile \"" + file + "\"\nmsgbox ok \"(Walls) : Layer range longer than 255 characters.\"\n"
-          "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
-  EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
-  EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
-      << imported.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+  return range;
 }
 
-// A stored layer range longer than the feature's field (255 characters), which SQLite keeps
-// whole: the editor says which feature and field it cannot hold whole and opens the table
-// read-only, so no save writes the range cut; the standard stays as it was.
-TEST(FeatureTableEditorE2E, ATableHoldingARangeTooLongForItsFieldOpensReadOnlyAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  std::string range;  // the 60 layers L1001 to L1060 (359 characters)
-  for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level " + range + ";' WHERE Feature = 'Walls';");
-  const std::string before = setup.standardsSql(".dump");
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
-          "msgbox ok \"(Walls) : Layer range longer than 255 characters.\"\nwindow 4020\n"
-          "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+const std::string kLongLayer(300, 'W');
+
+// A dictionary file whose Walls holds a text longer than the feature's field is refused whole,
+// naming the feature and the field, rather than imported with the text cut to fit: the run
+// fails and the standard stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithATextTooLongForItsFieldAndNamesIt) {
+  struct Case {
+    std::string name, message;
+    void (*edit)(std::string& text, std::size_t walls);  // the file's text; where Walls starts
+  };
+  const std::vector<Case> cases = {
+      {"layer range", "(Walls) : Layer range longer than 255 characters.",
+       [](std::string& text, std::size_t at) {
+         for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
+         text.insert(at, "range:active level " + rangeOfSixtyLayers() + ";");
+       }},
+      {"layer key-in", "(Walls) : active level key-in longer than 255 characters.",
+       [](std::string& text, std::size_t at) {
+         at = text.find("active level WALLS;", at);
+         text.replace(at, 19, "active level " + kLongLayer + ";");
+       }}};
+  for (const Case& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/long.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    const std::size_t at = text.find("\nWalls\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    fault.edit(text, at);
+    nwtest::writeText(file, text);
+
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"" + fault.message + "\"\n"
+            "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
+// A stored text longer than the feature's field, which SQLite keeps whole (a range, or a key-in
+// over the two key-in pieces it fills): the editor says which feature and field it cannot hold
+// whole and opens the table read-only, so no save writes the text cut; the standard stays as it
+// was.
+TEST(FeatureTableEditorE2E, ATableHoldingATextTooLongForItsFieldOpensReadOnlyAndNamesIt) {
+  const std::string keyins = "active level " + kLongLayer + ";active color 1;place line";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Extra_Info = 'range:active level " + rangeOfSixtyLayers() + ";'",
+       "(Walls) : Layer range longer than 255 characters."},
+      {"UserKeyin1 = substr('" + keyins + "', 1, 254), UserKeyin2 = substr('" + keyins + "', 255)",
+       "(Walls) : active level key-in longer than 255 characters."}};
+  for (const auto& [stored, message] : cases) {
+    SCOPED_TRACE(message);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET " + stored + " WHERE Feature = 'Walls';");
+    const std::string before = setup.standardsSql(".dump");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok \"" + message + "\"\nwindow 4020\n"
+            "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // The rows of one feature table as the dump holds them, each with the table's name left out.

@@ -116,6 +116,7 @@ class Feature : public CObject {
   // viaMapping: values are translated through Commands' vocabulary.
   void ParseKeyins(bool viaMapping);
   // One keyword (any case) and its value into the symbology; an unknown keyword changes nothing.
+  // A text value longer than its field is stored cut and noted in TooLongText.
   void ApplyKeyinSetting(const CString& keyword, const CString& value, bool viaMapping);
   // The setting of one keyword (any case) no longer applies: its check slot is cleared.
   void ClearKeyinSetting(const CString& keyword);
