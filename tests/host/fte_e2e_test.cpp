@@ -768,24 +768,37 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
       << result.out;
 }
 
-// Names picked for a text style range that are longer together than the range's field holds
-// warn before they are stored cut, as picked fonts do, naming the feature.
-TEST(FeatureTableEditorE2E, PickedTextStylesTooLongForTheRangeWarnAsPickedFontsDo) {
-  const nwtest::DefaultSetup setup;
-  const auto drawing = setup / "in/styles.dxf";
-  std::filesystem::create_directories(drawing.parent_path());
-  ASSERT_EQ(setup.python("styles.py",
-                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                         "for i in range(30):\n    doc.styles.add('SHEETSTYLE_%02d' % i, font='txt.shx')\n"
-                         "doc.saveas(sys.argv[1])\n",
-                         {drawing.string()}).err, "");
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Notes\"\n"
-          "window 4033\nselect 4113 2\nwindow 4034\ncheck 4132\nset 4131 \"SHEETSTYLE_*\"\nclick 4133\n"
-          "window 4036\nclick IDOK\nmsgbox ok \"Feature : Notes\\r\\nExtra info(text style range) information is too "
-          "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+// Names picked for a layer, linetype or text style range that are longer together than the
+// range's field holds warn before they are stored cut, as picked fonts do, naming the feature.
+TEST(FeatureTableEditorE2E, PickedNamesTooLongForTheRangeWarnAsPickedFontsDo) {
+  struct Case {
+    std::string feature, add, row, range;  // how the drawing gets a name; the tab's row
+  };
+  const std::vector<Case> cases = {
+      {"Walls", "doc.layers.add(name)", "check 4061\nset 4118 \"SHEET_*\"\nclick 4124\n", "layer range"},
+      {"Walls", "doc.linetypes.add(name, pattern=[0.5, 0.25, -0.25])",
+       "check 4065\nset 4121 \"SHEET_*\"\nclick 4127\n", "linetype range"},
+      {"Notes", "doc.styles.add(name, font='txt.shx')", "check 4132\nset 4131 \"SHEET_*\"\nclick 4133\n",
+       "text style range"}};
+  for (const Case& names : cases) {
+    SCOPED_TRACE(names.range);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/names.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    // 30 names of 13 characters: 419 characters joined.
+    ASSERT_EQ(setup.python("names.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for i in range(30):\n    name = 'SHEET_NAME_%02d' % i\n"
+                           "    " + names.add + "\ndoc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"" + names.feature +
+            "\"\nwindow 4033\nselect 4113 2\nwindow 4034\n" + names.row + "window 4036\nclick IDOK\n"
+            "msgbox ok \"Feature : " + names.feature + "\\r\\nExtra info(" + names.range + ") information is too "
+            "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
 }
 
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
