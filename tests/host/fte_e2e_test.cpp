@@ -1186,8 +1186,9 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
 }
 
 // A drawing imported into the editor whose layer's name is longer than a feature's layer field
-// (255 characters) gives no feature for that layer, instead of one holding the name cut to fit,
-// and says so naming the layer; the other layers give their features as ever.
+// (255 characters) gives no feature for that layer nor for the lines drawn on it, instead of
+// ones holding the name cut to fit, and says so once naming the layer; the other layers and
+// their lines give their features as ever.
 TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondItsFieldAndNamesIt) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup / "in/layers.dxf";
@@ -1195,7 +1196,10 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
   const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
   ASSERT_EQ(setup.python("layers.py",
                          "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('SHORTLAYER')\n"
-                         "doc.layers.add(sys.argv[2])\ndoc.saveas(sys.argv[1])\n",
+                         "doc.layers.add(sys.argv[2])\n"
+                         "for layer, y in (('SHORTLAYER', 0), (sys.argv[2], 1), (sys.argv[2], 2)):\n"
+                         "    doc.modelspace().add_line((0, y), (1, y), dxfattribs={'layer': layer, 'color': 3})\n"
+                         "doc.saveas(sys.argv[1])\n",
                          {drawing.string(), longName}).err, "");
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
@@ -1206,6 +1210,7 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
           "window 4020\n" + kSaveAndClose);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::string dump = setup.standardsSql(".dump Table_Demo");
+  EXPECT_NE(dump.find("'active level SHORTLAYER;active color 3;"), std::string::npos) << dump;
   EXPECT_NE(dump.find("SHORTLAYER"), std::string::npos) << dump;
   EXPECT_EQ(dump.find(std::string(40, 'L')), std::string::npos) << dump;
 }
