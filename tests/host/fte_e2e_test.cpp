@@ -534,6 +534,33 @@ TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfte
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
 }
 
+// The drafting palettes remember features by table and Id (history, favorites, torn-off
+// folders). A save that gives features new Ids (a feature deleted, another added) has them name
+// the same features under their new Ids; the deleted feature's line goes, as its Id is another's
+// now; other tables' lines stay.
+TEST(FeatureTableEditorE2E, ThePalettesRememberedFeaturesFollowASaveThatRenumbersThem) {
+  const nwtest::DefaultSetup setup;
+  const auto cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  std::filesystem::create_directories(cache);
+  // Notes (5), Concrete (6), Boundaries (4) and Valves (7), and a table "Site" not open.
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=6\r\n"
+                                       "featuretable=Site,feature=5\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=7\r\n");
+  const std::string tornOff = "featuretable=Demo\r\nfeature=0\r\nfeaturetable=Site\r\nfeature=5\r\n";
+  nwtest::writeText(cache / "features.tof", tornOff);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40025\n"
+                                                      "msgbox yes \"delete selected\"\nselect 4052 \"Demo\" \"Walls\"\n"
+                                                      "command 4053\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(setup.standardsSql("SELECT Feature || '=' || Id FROM Table_Demo WHERE Feature IN ('Boundaries', 'Notes', "
+                               "'Valves') ORDER BY Id;"),
+            "Boundaries=5\nNotes=6\nValves=7\n");
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=6\r\nfeaturetable=Site,feature=5\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=7\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "features.tof"), tornOff);
+}
+
 // The dictionary export writes the file named, and each feature's match types as stored: the
 // line and polyline features that match one type each are not widened to every linear type.
 TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatchTypes) {
