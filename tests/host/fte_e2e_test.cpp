@@ -459,17 +459,18 @@ TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirR
 }
 
 // Rows stored in forms the editor reads alike (NULL for an empty text, trailing blanks, reals
-// written 0.1, 1e-3 or 45.0, line style names in small letters, key-ins split over two pieces,
-// an Id gap): shown, they are written back as stored; edited, only the edit changes them. A
-// colour changed in key-ins the database keeps in two pieces leaves no stale second piece.
+// written 0.1, 1e-3 or 45.0, a lineweight written 0.35 that reads as 0, names in small letters,
+// key-ins split over two pieces, an Id gap): shown, they are written back as stored; edited,
+// only the edit changes them. A colour changed in key-ins the database keeps in two pieces
+// leaves no stale second piece.
 TEST(FeatureTableEditorE2E, RowsStoredInOtherFormsChangeOnlyWhereTheUserEditedThem) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql(
       "UPDATE Table_Demo SET Description = NULL WHERE Feature = 'Lines on 0';"
       "UPDATE Table_Demo SET Description = 'Walls of the plan  ', UserKeyin1 = 'active level WALLS;active color 1;"
       "active style dashed;active weight 50;place line' WHERE Feature = 'Walls';"
-      "UPDATE Table_Demo SET UserKeyin1 = 'active level BOUNDARY;active color 3;active style hidden;active weight 35;"
-      "linestyle scale 0.1;place smartline', Icon_Name = NULL WHERE Feature = 'Boundaries';"
+      "UPDATE Table_Demo SET UserKeyin1 = 'active level BOUNDARY;active color bylevel;active style hidden;active weight "
+      "0.35;linestyle scale 0.1;place smartline', Icon_Name = NULL WHERE Feature = 'Boundaries';"
       "UPDATE Table_Demo SET UserKeyin1 = 'active level HATCH;active color 8;active style ByLevel;active weight ByLevel;"
       "linestyle scale 1e-3;hatch_pattern ANSI31;hatch_angle 45.0;hatch_scale 0.35;hatch_draftby 1;place hatch', "
       "ElmType_Info = NULL, Extra_Info = NULL WHERE Feature = 'Concrete';"
@@ -478,9 +479,10 @@ TEST(FeatureTableEditorE2E, RowsStoredInOtherFormsChangeOnlyWhereTheUserEditedTh
       "UserKeyin2 = 'wordprocessor place text icon' WHERE Feature = 'Texts on 0';");
   const std::vector<std::string> before = dumpLines(setup);
   std::string steps;
-  for (const char* feature : {"Lines on 0", "Walls", "Boundaries", "Valves", "Notes"})
+  for (const char* feature : {"Lines on 0", "Walls", "Valves", "Notes"})
     steps += "select 4052 \"Demo\" \"" + std::string(feature) + "\"\n";
-  steps += "select 4052 \"Demo\" \"Texts on 0\"\nselect 4064 \"4\"\nselect 4052 \"Demo\" \"Concrete\"\nselect 4064 \"4\"\n";
+  steps += "select 4052 \"Demo\" \"Texts on 0\"\nselect 4064 \"4\"\nselect 4052 \"Demo\" \"Concrete\"\nselect 4064 \"4\"\n"
+           "select 4052 \"Demo\" \"Boundaries\"\nselect 4062 \"WALLS\"\n";
   const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, steps));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const auto concrete = [](const std::string& colour) {
@@ -488,11 +490,16 @@ TEST(FeatureTableEditorE2E, RowsStoredInOtherFormsChangeOnlyWhereTheUserEditedTh
            colour + ";active style ByLevel;active weight ByLevel;linestyle scale 1e-3;hatch_pattern ANSI31;"
            "hatch_angle 45.0;hatch_scale 0.35;hatch_draftby 1;place hatch','','','','');";
   };
+  const auto boundaries = [](const std::string& layer) {
+    return "INSERT INTO Table_Demo VALUES('Boundaries','',2,4,4,0,'4',258,'','','active level " + layer +
+           ";active color bylevel;active style hidden;active weight 0.35;linestyle scale 0.1;place smartline','','','',"
+           "NULL);";
+  };
   const std::string texts = "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','',";
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))),
-            joined({"-" + concrete("8"),
+            joined({"-" + boundaries("BOUNDARY"), "-" + concrete("8"),
                     "-" + texts + "'active level 0;active color ByLevel;','wordprocessor place text icon','','','');",
-                    "+" + concrete("4"),
+                    "+" + boundaries("WALLS"), "+" + concrete("4"),
                     "+" + texts + "'active level 0;active color 4;wordprocessor place text icon','','','','');"}));
 }
 

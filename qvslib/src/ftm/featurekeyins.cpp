@@ -1,6 +1,7 @@
 // Reading a feature's keyin text: the keyword table, the drafting-command list and the settings
 // list.
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
@@ -263,6 +264,17 @@ void Feature::ApplyKeyinSetting(const CString& keyword, const CString& value, bo
   if (setting == nullptr) return;
   if (setting->slot != kNoSlot) Symbology.Check(setting->slot) = 1;
   setting->apply(Symbology, KeyinValue(value, Commands, viaMapping, setting->keyword, TooLongText));
+}
+
+bool Feature::ReadsAlike(const CString& keyword, const CString& one, const CString& other) const {
+  const KeyinSetting* setting = FindSetting(keyword);
+  if (setting == nullptr) return false;
+  if (one == other) return true;
+  FeatureSymbology first, second;
+  CString tooLong;
+  setting->apply(first, KeyinValue(one, Commands, true, setting->keyword, tooLong));
+  setting->apply(second, KeyinValue(other, Commands, true, setting->keyword, tooLong));
+  return std::memcmp(static_cast<const void*>(&first), static_cast<const void*>(&second), sizeof first) == 0;
 }
 
 void Feature::ClearKeyinSetting(const CString& keyword) {
