@@ -59,6 +59,17 @@ CString ReadableName(const CString& name) {
   return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
 }
 
+// True when a feature of the layer would hold its name cut to fit, and so would stand for
+// another layer: the layer is then named in `refused` (once, however many features it refuses).
+bool LayerNameRefused(const CString& layerName, CString& refused) {
+  const SymbologyRecord record{};
+  const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer");
+  if (tooLong.IsEmpty()) return false;
+  const CString line = L"The feature of layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+  if (refused.Find(line) < 0) refused += line;
+  return true;
+}
+
 }  // namespace
 
 void AcadFTEDialog::OnImportDrawingFile() {
@@ -99,13 +110,9 @@ int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImpor
     for (const AcDbObjectId& id : layers->nwRecordIds()) {
       acadgfx::Opened<AcDbLayerTableRecord> layer;
       if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
-      SymbologyRecord record;
       const CString layerName(layer->name().c_str());
-      // A feature holding the name cut to fit would stand for another layer.
-      if (const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer"); !tooLong.IsEmpty()) {
-        refused += L"The feature of layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
-        continue;
-      }
+      if (LayerNameRefused(layerName, refused)) continue;
+      SymbologyRecord record;
       SetText(record.cLevelNameA, layerName.GetString());
       record.iColour = 256;
       record.iWeight = -1;
@@ -174,6 +181,7 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
   progress->SetRange(drawing->approxNumObjects());
   progress->AddLine(L"Importing\u2026", false);
   const FeatureTableMap target{{table->GetName(), table}};
+  CString refusedLayers;
   int entityFeatures = 0;
   int lastMadeId = -1;
   int count = 0;
@@ -190,6 +198,7 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
         bool isReference = false;
         if (ReferencedBlockName(entity.get(), isReference).Find(L'*') >= 0) continue;
         if (FeatureTools::Instance()->FindMatchingFeature(entity.get(), target, commands) != nullptr) continue;
+        if (LayerNameRefused(CString(entity->layer().c_str()), refusedLayers)) continue;
         Symbology symbology;
         symbology.ReadFromEntity(entity.get(), drawing.get());
         auto feature = std::make_unique<Feature>();
@@ -213,7 +222,6 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
       }
     }
   }
-  CString refusedLayers;
   const int layerFeatures = CreateLayerFeatures(drawing.get(), options, refusedLayers);
   CProgressDlg::Close();
   if (!refusedLayers.IsEmpty())

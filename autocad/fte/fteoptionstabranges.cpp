@@ -56,13 +56,13 @@ using Dialog = AcadFTEOptionsDialog;
 
 constexpr Row kRows[] = {
     {Tab::kLayerCheck, Tab::kLayerEdit, Tab::kLayerButton, Dialog::kPickLayers, bRangeLevel,
-     &FeatureSymbology::cLevelRangeA, RowKind::kName, RowClass::kEvery, L"Layer"},
+     &FeatureSymbology::cLevelRangeA, RowKind::kName, RowClass::kEvery, L"Layer", L"layer range"},
     {Tab::kColourCheck, Tab::kColourEdit, Tab::kColourButton, Dialog::kPickColours, bRangeColour,
      &FeatureSymbology::cColourRangeA, RowKind::kColour, RowClass::kEvery, L"Color"},
     {Tab::kWeightCheck, Tab::kWeightEdit, Tab::kWeightButton, Dialog::kPickWeights, bRangeWeight,
      &FeatureSymbology::cWeightRangeA, RowKind::kWeight, RowClass::kEvery, L"Weight"},
     {Tab::kLinetypeCheck, Tab::kLinetypeEdit, Tab::kLinetypeButton, Dialog::kPickLinetypes, bRangeStyle,
-     &FeatureSymbology::cStyleRangeA, RowKind::kName, RowClass::kEvery, L"Linetype"},
+     &FeatureSymbology::cStyleRangeA, RowKind::kName, RowClass::kEvery, L"Linetype", L"linetype range"},
     {Tab::kTextHeightCheck, Tab::kTextHeightEdit, Tab::kTextHeightButton, Dialog::kPickTextHeights,
      bRangeTextHeight, &FeatureSymbology::cTextHeightRangeA, RowKind::kSize, RowClass::kText, L"Text Height"},
     {Tab::kTextWidthCheck, Tab::kTextWidthEdit, Tab::kTextWidthButton, Dialog::kPickTextWidths, bRangeTextWidth,

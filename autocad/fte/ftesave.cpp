@@ -1,9 +1,13 @@
 // Export to Database of the feature table editor: the table written back to the standards
-// database under the next version, after renumbering its tree.
+// database under the next version, after renumbering its tree; what remembers its features by
+// Id is told their saved Ids.
+#include <map>
+
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dictversiondlg.h"
+#include "autocad/fte/fteservices.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
@@ -38,11 +42,17 @@ void AcadFTEDialog::OnExportToDatabase() {
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
   RenumberFeatures(*table, true);
+  // Each feature read from the database: the Id it is stored under and the one it is saved under.
+  std::map<int, int> savedIds;
+  for (const auto& feature : table->Features())
+    if (feature->Stored) savedIds.emplace(feature->Stored->id, feature->Id);
   if (!table->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) {
     // The box said why; the editor stays modified, so saving again can finish the job.
     nw::ed::commandProcessor().noteFailed((L"Table '" + tableName + L"' could not be exported.").GetString());
     return;
   }
+  // What remembers features by Id follows them to their saved Ids.
+  if (!savedIds.empty()) TellFeaturesRenumbered(tableName, savedIds);
   acutPrintf(L"\n\nTable '%s' exported with SUCCESS.\n\n", tableName.GetString());
   SetModified(false);
   ReloadTree();

@@ -16,10 +16,12 @@
 #include "autocad/conform/tablegate.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dictversiondlg.h"
+#include "autocad/fte/fteservices.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/reactors.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
+#include "autocad/paletteset/palettestatefiles.h"
 #include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
@@ -169,6 +171,7 @@ void ConnectSubsystems(const PluginSettings& settings) {
   InstallDrawingStandardsServices();
   GetQuickCheckServices().selectTables = SelectSessionTables;
   GetQuickCheckServices().showElementViewer = ShowElementViewerModal;
+  GetFeatureTableEditorSaveServices().featuresRenumbered = RenumberPaletteFeatures;
   ConnectWindowServices();
   StandardsSettings().allowedDefaultLineweights = CString(settings.lwDefaultList.c_str());
   StandardsSettings().borderSheets = CString(settings.borderSheets.c_str());
@@ -198,6 +201,7 @@ void DisconnectSubsystems() {
   // The cursor's message filter must not outlive the plug-in.
   GlobalDraftingTracker.RestoreCursor();
   GetQuickCheckServices().selectTables = nullptr;
+  GetFeatureTableEditorSaveServices() = FeatureTableEditorSaveServices{};
   DisconnectWindowServices();
   GetWatermarkStateReader() = nullptr;
   WatermarkHooks() = WatermarkOperations{};

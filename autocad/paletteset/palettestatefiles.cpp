@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwctype>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -53,20 +54,31 @@ int LeadingNumber(const CString& text) {
 
 enum class EntryLine { kLoadedTable, kOtherTable, kNone };
 
-// "featuretable=%s,feature=%d": the table index of a loaded table and the feature id; the line of
-// a table that is not loaded is told apart, so that it can be kept.
-EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
-  CString text = line;
-  const int feature = text.Find(L",feature=");
-  if (feature < 0) return EntryLine::kNone;
-  const int id = LeadingNumber(text.Mid(feature + 9));
-  text = text.Left(feature);
+// "featuretable=%s,feature=%d" as its table name and feature id; none for a line of another form.
+std::optional<std::pair<CString, int>> SplitEntryLine(const CString& line) {
+  const int feature = line.Find(L",feature=");
+  if (feature < 0) return std::nullopt;
+  const int id = LeadingNumber(line.Mid(feature + 9));
+  const CString text = line.Left(feature);
   const int table = text.Find(L"featuretable=");
-  if (table < 0) return EntryLine::kNone;
-  const CString name = text.Mid(table + 13);
-  const int index = FindPaletteTableIndex(name);
-  if (index < 0) return name.IsEmpty() ? EntryLine::kNone : EntryLine::kOtherTable;
-  ref = PaletteFeatureRef{index, id};
+  if (table < 0) return std::nullopt;
+  return std::pair{text.Mid(table + 13), id};
+}
+
+CString EntryLineText(const CString& tableName, int featureId) {
+  CString line;
+  line.Format(L"featuretable=%s,feature=%d", static_cast<LPCTSTR>(tableName), featureId);
+  return line;
+}
+
+// The table index of a loaded table and the feature id; the line of a table that is not loaded
+// is told apart, so that it can be kept.
+EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
+  const auto entry = SplitEntryLine(line);
+  if (!entry) return EntryLine::kNone;
+  const int index = FindPaletteTableIndex(entry->first);
+  if (index < 0) return entry->first.IsEmpty() ? EntryLine::kNone : EntryLine::kOtherTable;
+  ref = PaletteFeatureRef{index, entry->second};
   return EntryLine::kLoadedTable;
 }
 
@@ -89,11 +101,8 @@ void LoadEntryLines(const CString& fileName, std::size_t limit, std::vector<Pale
 
 std::vector<CString> EntryLines(const std::vector<PaletteFeatureRef>& entries) {
   std::vector<CString> lines;
-  for (const PaletteFeatureRef& entry : entries) {
-    CString line;
-    line.Format(L"featuretable=%s,feature=%d", static_cast<LPCTSTR>(GetPaletteTableName(entry.tableIndex)), entry.featureId);
-    lines.push_back(line);
-  }
+  for (const PaletteFeatureRef& entry : entries)
+    lines.push_back(EntryLineText(GetPaletteTableName(entry.tableIndex), entry.featureId));
   return lines;
 }
 
@@ -191,6 +200,41 @@ void SavePaletteLists(CMyPaletteSet& draft) {
   };
   WritePaletteLines(GetPaletteFilePath(L"favorites"), lines(draft.favorites, draft.otherTablesFavorites));
   WritePaletteLines(GetPaletteFilePath(L"history"), lines(draft.history, draft.otherTablesHistory));
+}
+
+void RenumberPaletteFeatures(const CString& tableName, const std::map<int, int>& savedIds) {
+  // Each file is written again only when it was there to read.
+  for (const wchar_t* fileName : {L"history", L"favorites"}) {
+    const CString path = GetPaletteFilePath(fileName);
+    const std::vector<CString> read = ReadLines(path);
+    if (read.empty()) continue;
+    std::vector<CString> lines;
+    for (const CString& line : read) {
+      const auto entry = SplitEntryLine(line);
+      if (!entry || entry->first != tableName) {
+        lines.push_back(line);
+      } else if (const auto saved = savedIds.find(entry->second); saved != savedIds.end()) {
+        lines.push_back(EntryLineText(tableName, saved->second));
+      }
+    }
+    WritePaletteLines(path, lines);
+  }
+  const CString path = GetPaletteFilePath(L"features.tof");
+  const std::vector<CString> read = ReadLines(path);
+  if (read.empty()) return;
+  std::vector<CString> lines;
+  CString table;
+  for (const CString& line : read) {
+    if (line.Left(13) == L"featuretable=") table = line.Mid(13);
+    if (line.Left(8) != L"feature=" || table != tableName) {
+      lines.push_back(line);
+    } else if (const auto saved = savedIds.find(LeadingNumber(line.Mid(8))); saved != savedIds.end()) {
+      CString renumbered;
+      renumbered.Format(L"feature=%d", saved->second);
+      lines.push_back(renumbered);
+    }
+  }
+  WritePaletteLines(path, lines);
 }
 
 std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherTableLines) {

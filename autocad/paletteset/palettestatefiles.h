@@ -13,6 +13,7 @@
 // so a session with other tables takes nothing from them. Main thread only.
 #pragma once
 
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,6 +47,12 @@ void LoadPaletteLists(CMyPaletteSet& draft);
 void SavePaletteLists(CMyPaletteSet& draft);
 void LoadTearOffFeatures(CMyPaletteSet& draft);
 void SaveTearOffFeatures(CMyPaletteSet& draft);
+
+// After a save gave the features of table `tableName` new Ids (stored Id -> saved Id), the
+// history, favorites and torn-off folder lines of that table name the saved Ids; a line whose
+// Id the map lacks names a feature the save dropped, whose Id another may now hold, and goes.
+// Other tables' lines stay as they are.
+void RenumberPaletteFeatures(const CString& tableName, const std::map<int, int>& savedIds);
 
 // The torn-off folders file's lines as (table index, folder id) of loaded tables, in order;
 // with otherTableLines, the lines of the tables not loaded are added there.

@@ -500,6 +500,51 @@ TEST(FeatureTableEditorE2E, UnsavedEditsChangeNothingAndSavedTreeEditsOnlyTheirR
   }
 }
 
+// Rows stored in forms the editor reads alike (NULL for an empty text, trailing blanks, reals
+// written 0.1, 1e-3 or 45.0, a lineweight written 0.35 that reads as 0, names in small letters,
+// key-ins split over two pieces, an Id gap): shown, they are written back as stored; edited,
+// only the edit changes them. A colour changed in key-ins the database keeps in two pieces
+// leaves no stale second piece.
+TEST(FeatureTableEditorE2E, RowsStoredInOtherFormsChangeOnlyWhereTheUserEditedThem) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql(
+      "UPDATE Table_Demo SET Description = NULL WHERE Feature = 'Lines on 0';"
+      "UPDATE Table_Demo SET Description = 'Walls of the plan  ', UserKeyin1 = 'active level WALLS;active color 1;"
+      "active style dashed;active weight 50;place line' WHERE Feature = 'Walls';"
+      "UPDATE Table_Demo SET UserKeyin1 = 'active level BOUNDARY;active color bylevel;active style hidden;active weight "
+      "0.35;linestyle scale 0.1;place smartline', Icon_Name = NULL WHERE Feature = 'Boundaries';"
+      "UPDATE Table_Demo SET UserKeyin1 = 'active level HATCH;active color 8;active style ByLevel;active weight ByLevel;"
+      "linestyle scale 1e-3;hatch_pattern ANSI31;hatch_angle 45.0;hatch_scale 0.35;hatch_draftby 1;place hatch', "
+      "ElmType_Info = NULL, Extra_Info = NULL WHERE Feature = 'Concrete';"
+      "UPDATE Table_Demo SET Id = 9 WHERE Feature = 'Valves';"
+      "UPDATE Table_Demo SET UserKeyin1 = 'active level 0;active color ByLevel;', "
+      "UserKeyin2 = 'wordprocessor place text icon' WHERE Feature = 'Texts on 0';");
+  const std::vector<std::string> before = dumpLines(setup);
+  std::string steps;
+  for (const char* feature : {"Lines on 0", "Walls", "Valves", "Notes"})
+    steps += "select 4052 \"Demo\" \"" + std::string(feature) + "\"\n";
+  steps += "select 4052 \"Demo\" \"Texts on 0\"\nselect 4064 \"4\"\nselect 4052 \"Demo\" \"Concrete\"\nselect 4064 \"4\"\n"
+           "select 4052 \"Demo\" \"Boundaries\"\nselect 4062 \"WALLS\"\n";
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, steps));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto concrete = [](const std::string& colour) {
+    return "INSERT INTO Table_Demo VALUES('Concrete','',2,71,6,0,'71',258,NULL,NULL,'active level HATCH;active color " +
+           colour + ";active style ByLevel;active weight ByLevel;linestyle scale 1e-3;hatch_pattern ANSI31;"
+           "hatch_angle 45.0;hatch_scale 0.35;hatch_draftby 1;place hatch','','','','');";
+  };
+  const auto boundaries = [](const std::string& layer) {
+    return "INSERT INTO Table_Demo VALUES('Boundaries','',2,4,4,0,'4',258,'','','active level " + layer +
+           ";active color bylevel;active style hidden;active weight 0.35;linestyle scale 0.1;place smartline','','','',"
+           "NULL);";
+  };
+  const std::string texts = "INSERT INTO Table_Demo VALUES('Texts on 0','',2,7,2,0,'7',258,'','',";
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))),
+            joined({"-" + boundaries("BOUNDARY"), "-" + concrete("8"),
+                    "-" + texts + "'active level 0;active color ByLevel;','wordprocessor place text icon','','','');",
+                    "+" + boundaries("WALLS"), "+" + concrete("4"),
+                    "+" + texts + "'active level 0;active color 4;wordprocessor place text icon','','','','');"}));
+}
+
 // A new feature inside the tree: the rows after it move one Id on (the Ids give the order) and
 // change nothing else; the new row is the one added.
 TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfterIt) {
@@ -536,6 +581,33 @@ TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfte
                                     "active color 1;active style DASHED;active weight 50;place line','','','','');");
   lost.insert(lost.end(), gained.begin(), gained.end());
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
+}
+
+// The drafting palettes remember features by table and Id (history, favorites, torn-off
+// folders). A save that gives features new Ids (a feature deleted, another added) has them name
+// the same features under their new Ids; the deleted feature's line goes, as its Id is another's
+// now; other tables' lines stay.
+TEST(FeatureTableEditorE2E, ThePalettesRememberedFeaturesFollowASaveThatRenumbersThem) {
+  const nwtest::DefaultSetup setup;
+  const auto cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  std::filesystem::create_directories(cache);
+  // Notes (5), Concrete (6), Boundaries (4) and Valves (7), and a table "Site" not open.
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=6\r\n"
+                                       "featuretable=Site,feature=5\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=7\r\n");
+  const std::string tornOff = "featuretable=Demo\r\nfeature=0\r\nfeaturetable=Site\r\nfeature=5\r\n";
+  nwtest::writeText(cache / "features.tof", tornOff);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Concrete\"\ncommand 40025\n"
+                                                      "msgbox yes \"delete selected\"\nselect 4052 \"Demo\" \"Walls\"\n"
+                                                      "command 4053\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(setup.standardsSql("SELECT Feature || '=' || Id FROM Table_Demo WHERE Feature IN ('Boundaries', 'Notes', "
+                               "'Valves') ORDER BY Id;"),
+            "Boundaries=5\nNotes=6\nValves=7\n");
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=6\r\nfeaturetable=Site,feature=5\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=7\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "features.tof"), tornOff);
 }
 
 // The dictionary export writes the file named, and each feature's match types as stored: the
@@ -616,56 +688,88 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRu
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
-// A dictionary file whose Walls holds a layer range longer than the feature's field (255
-// characters) is refused whole, naming the feature and the field, rather than imported with the
-// range cut to fit: the run fails and the standard stays as it was.
-TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithARangeTooLongForItsFieldAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  addTableBesideDemo(setup, "Copy");
-  std::filesystem::create_directories(setup / "out");
-  const std::string file = (setup / "out/long.dict").string();
-  const auto exported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
-  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  std::string text = nwtest::readText(file);
-  std::size_t at = text.find("\nWalls\n");
-  ASSERT_NE(at, std::string::npos) << text;
-  for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
-  ASSERT_NE(at, std::string::npos) << text;
+// Texts longer than the feature's fields (255 characters) that a dictionary file or the
+// standards database may hold: a layer range of 60 layers, a layer key-in of 300 characters.
+std::string rangeOfSixtyLayers() {
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  nwtest::writeText(file, text.insert(at, "range:active level " + range + ";"));
-
-  const std::string before = setup.standardsSql(".dump");
-  const auto imported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
-          "command 4058\nfile \"" + file + "\"\nmsgbox ok \"(Walls) : Layer range longer than 255 characters.\"\n"
-          "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
-  EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
-  EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
-      << imported.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+  return range;
 }
 
-// A stored layer range longer than the feature's field (255 characters), which SQLite keeps
-// whole: the editor says which feature and field it cannot hold whole and opens the table
-// read-only, so no save writes the range cut; the standard stays as it was.
-TEST(FeatureTableEditorE2E, ATableHoldingARangeTooLongForItsFieldOpensReadOnlyAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  std::string range;  // the 60 layers L1001 to L1060 (359 characters)
-  for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level " + range + ";' WHERE Feature = 'Walls';");
-  const std::string before = setup.standardsSql(".dump");
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
-          "msgbox ok \"(Walls) : Layer range longer than 255 characters.\"\nwindow 4020\n"
-          "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+const std::string kLongLayer(300, 'W');
+
+// A dictionary file whose Walls holds a text longer than the feature's field is refused whole,
+// naming the feature and the field, rather than imported with the text cut to fit: the run
+// fails and the standard stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithATextTooLongForItsFieldAndNamesIt) {
+  struct Case {
+    std::string name, message;
+    void (*edit)(std::string& text, std::size_t walls);  // the file's text; where Walls starts
+  };
+  const std::vector<Case> cases = {
+      {"layer range", "(Walls) : Layer range longer than 255 characters.",
+       [](std::string& text, std::size_t at) {
+         for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
+         text.insert(at, "range:active level " + rangeOfSixtyLayers() + ";");
+       }},
+      {"layer key-in", "(Walls) : active level key-in longer than 255 characters.",
+       [](std::string& text, std::size_t at) {
+         at = text.find("active level WALLS;", at);
+         text.replace(at, 19, "active level " + kLongLayer + ";");
+       }}};
+  for (const Case& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/long.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    const std::size_t at = text.find("\nWalls\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    fault.edit(text, at);
+    nwtest::writeText(file, text);
+
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"" + fault.message + "\"\n"
+            "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
+// A stored text longer than the feature's field, which SQLite keeps whole (a range, or a key-in
+// over the two key-in pieces it fills): the editor says which feature and field it cannot hold
+// whole and opens the table read-only, so no save writes the text cut; the standard stays as it
+// was.
+TEST(FeatureTableEditorE2E, ATableHoldingATextTooLongForItsFieldOpensReadOnlyAndNamesIt) {
+  const std::string keyins = "active level " + kLongLayer + ";active color 1;place line";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Extra_Info = 'range:active level " + rangeOfSixtyLayers() + ";'",
+       "(Walls) : Layer range longer than 255 characters."},
+      {"UserKeyin1 = substr('" + keyins + "', 1, 254), UserKeyin2 = substr('" + keyins + "', 255)",
+       "(Walls) : active level key-in longer than 255 characters."}};
+  for (const auto& [stored, message] : cases) {
+    SCOPED_TRACE(message);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET " + stored + " WHERE Feature = 'Walls';");
+    const std::string before = setup.standardsSql(".dump");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok \"" + message + "\"\nwindow 4020\n"
+            "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // The rows of one feature table as the dump holds them, each with the table's name left out.
@@ -740,24 +844,37 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
       << result.out;
 }
 
-// Names picked for a text style range that are longer together than the range's field holds
-// warn before they are stored cut, as picked fonts do, naming the feature.
-TEST(FeatureTableEditorE2E, PickedTextStylesTooLongForTheRangeWarnAsPickedFontsDo) {
-  const nwtest::DefaultSetup setup;
-  const auto drawing = setup / "in/styles.dxf";
-  std::filesystem::create_directories(drawing.parent_path());
-  ASSERT_EQ(setup.python("styles.py",
-                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                         "for i in range(30):\n    doc.styles.add('SHEETSTYLE_%02d' % i, font='txt.shx')\n"
-                         "doc.saveas(sys.argv[1])\n",
-                         {drawing.string()}).err, "");
-  const auto result = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Notes\"\n"
-          "window 4033\nselect 4113 2\nwindow 4034\ncheck 4132\nset 4131 \"SHEETSTYLE_*\"\nclick 4133\n"
-          "window 4036\nclick IDOK\nmsgbox ok \"Feature : Notes\\r\\nExtra info(text style range) information is too "
-          "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+// Names picked for a layer, linetype or text style range that are longer together than the
+// range's field holds warn before they are stored cut, as picked fonts do, naming the feature.
+TEST(FeatureTableEditorE2E, PickedNamesTooLongForTheRangeWarnAsPickedFontsDo) {
+  struct Case {
+    std::string feature, add, row, range;  // how the drawing gets a name; the tab's row
+  };
+  const std::vector<Case> cases = {
+      {"Walls", "doc.layers.add(name)", "check 4061\nset 4118 \"SHEET_*\"\nclick 4124\n", "layer range"},
+      {"Walls", "doc.linetypes.add(name, pattern=[0.5, 0.25, -0.25])",
+       "check 4065\nset 4121 \"SHEET_*\"\nclick 4127\n", "linetype range"},
+      {"Notes", "doc.styles.add(name, font='txt.shx')", "check 4132\nset 4131 \"SHEET_*\"\nclick 4133\n",
+       "text style range"}};
+  for (const Case& names : cases) {
+    SCOPED_TRACE(names.range);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/names.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    // 30 names of 13 characters: 419 characters joined.
+    ASSERT_EQ(setup.python("names.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for i in range(30):\n    name = 'SHEET_NAME_%02d' % i\n"
+                           "    " + names.add + "\ndoc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"" + names.feature +
+            "\"\nwindow 4033\nselect 4113 2\nwindow 4034\n" + names.row + "window 4036\nclick IDOK\n"
+            "msgbox ok \"Feature : " + names.feature + "\\r\\nExtra info(" + names.range + ") information is too "
+            "long \\r\\nand will be truncated !!!\"\nwindow 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
 }
 
 // Deleting the selected feature leaves nothing selected; saving then still saves the table.
@@ -1170,8 +1287,9 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
 }
 
 // A drawing imported into the editor whose layer's name is longer than a feature's layer field
-// (255 characters) gives no feature for that layer, instead of one holding the name cut to fit,
-// and says so naming the layer; the other layers give their features as ever.
+// (255 characters) gives no feature for that layer nor for the lines drawn on it, instead of
+// ones holding the name cut to fit, and says so once naming the layer; the other layers and
+// their lines give their features as ever.
 TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondItsFieldAndNamesIt) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup / "in/layers.dxf";
@@ -1179,7 +1297,10 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
   const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
   ASSERT_EQ(setup.python("layers.py",
                          "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('SHORTLAYER')\n"
-                         "doc.layers.add(sys.argv[2])\ndoc.saveas(sys.argv[1])\n",
+                         "doc.layers.add(sys.argv[2])\n"
+                         "for layer, y in (('SHORTLAYER', 0), (sys.argv[2], 1), (sys.argv[2], 2)):\n"
+                         "    doc.modelspace().add_line((0, y), (1, y), dxfattribs={'layer': layer, 'color': 3})\n"
+                         "doc.saveas(sys.argv[1])\n",
                          {drawing.string(), longName}).err, "");
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
@@ -1190,6 +1311,7 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
           "window 4020\n" + kSaveAndClose);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::string dump = setup.standardsSql(".dump Table_Demo");
+  EXPECT_NE(dump.find("'active level SHORTLAYER;active color 3;"), std::string::npos) << dump;
   EXPECT_NE(dump.find("SHORTLAYER"), std::string::npos) << dump;
   EXPECT_EQ(dump.find(std::string(40, 'L')), std::string::npos) << dump;
 }

@@ -116,7 +116,11 @@ class Feature : public CObject {
   // viaMapping: values are translated through Commands' vocabulary.
   void ParseKeyins(bool viaMapping);
   // One keyword (any case) and its value into the symbology; an unknown keyword changes nothing.
+  // A text value longer than its field is stored cut and noted in TooLongText.
   void ApplyKeyinSetting(const CString& keyword, const CString& value, bool viaMapping);
+  // Whether two values of one keyword (any case) read, through the mapping's vocabulary, into
+  // the same setting ("bylevel" and "ByLevel" as a colour); false for an unknown keyword.
+  bool ReadsAlike(const CString& keyword, const CString& one, const CString& other) const;
   // The setting of one keyword (any case) no longer applies: its check slot is cleared.
   void ClearKeyinSetting(const CString& keyword);
   // append: adds a command not yet listed (without case) while the list stays under 1024

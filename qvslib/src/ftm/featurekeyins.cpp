@@ -1,6 +1,7 @@
 // Reading a feature's keyin text: the keyword table, the drafting-command list and the settings
 // list.
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
@@ -29,13 +30,20 @@ int LeadingInteger(const CString& text) {
   return static_cast<int>(std::clamp(negative ? -value : value, -2147483648LL, 2147483647LL));
 }
 
-// A keyin's value in the form its keyword's field needs.
+// A keyin's value in the form its keyword's field needs. A text its field cannot hold whole is
+// stored cut and noted in `tooLong` (the first such text of the feature), naming the keyword.
 class KeyinValue {
  public:
-  KeyinValue(const CString& value, IFeatureCommands* commands, bool viaMapping)
-      : value_(value), commands_(viaMapping ? commands : nullptr), anyCommands_(commands) {}
+  KeyinValue(const CString& value, IFeatureCommands* commands, bool viaMapping, const wchar_t* keyword, CString& tooLong)
+      : value_(value), commands_(viaMapping ? commands : nullptr), anyCommands_(commands), keyword_(keyword),
+        tooLong_(tooLong) {}
 
   const CString& text() const { return value_; }
+  template <std::size_t N>
+  void store(wchar_t (&field)[N], const CString& text) const {
+    if (tooLong_.IsEmpty()) tooLong_ = TextTooLong(field, text, CString(keyword_) + L" key-in");
+    SetText(field, text);
+  }
   double real() const { return LeadingNumber(value_); }
   int integer() const { return LeadingInteger(value_); }
   CString level() const { return commands_ ? commands_->LevelToLayer(value_) : value_; }
@@ -66,6 +74,8 @@ class KeyinValue {
   CString value_;
   IFeatureCommands* commands_;
   IFeatureCommands* anyCommands_;
+  const wchar_t* keyword_;
+  CString& tooLong_;
 };
 
 using Apply = void (*)(FeatureSymbology&, const KeyinValue&);
@@ -102,7 +112,7 @@ void ApplyCellMaxSize(FeatureSymbology& s, const KeyinValue& v) {
   s.rec.elm.cell.iMaxSizeInElements = words.size() == 1 ? 1 : 0;
 }
 
-#define NW_TEXT(field) [](FeatureSymbology& s, const KeyinValue& v) { SetText(s.rec.field, v.text()); }
+#define NW_TEXT(field) [](FeatureSymbology& s, const KeyinValue& v) { v.store(s.rec.field, v.text()); }
 #define NW_REAL(field) [](FeatureSymbology& s, const KeyinValue& v) { s.rec.field = v.real(); }
 #define NW_INT(field) [](FeatureSymbology& s, const KeyinValue& v) { s.rec.field = v.integer(); }
 #define NW_COLOUR(field) \
@@ -112,11 +122,11 @@ void ApplyCellMaxSize(FeatureSymbology& s, const KeyinValue& v) {
 #define NW_NOTHING [](FeatureSymbology&, const KeyinValue&) {}
 
 const KeyinSetting kKeyinSettings[] = {
-    {L"active level", bCheckLevel, [](FeatureSymbology& s, const KeyinValue& v) { SetText(s.rec.cLevelNameA, v.level()); }},
+    {L"active level", bCheckLevel, [](FeatureSymbology& s, const KeyinValue& v) { v.store(s.rec.cLevelNameA, v.level()); }},
     {L"active color", bCheckColour, NW_COLOUR(iColour)},
     {L"active weight", bCheckWeight, NW_WEIGHT(iWeight)},
     {L"active style", bCheckStyle,
-     [](FeatureSymbology& s, const KeyinValue& v) { SetText(s.rec.cLineStyleNameA, v.lineStyle()); }},
+     [](FeatureSymbology& s, const KeyinValue& v) { v.store(s.rec.cLineStyleNameA, v.lineStyle()); }},
     {L"active fill", bCheckFillType,
      [](FeatureSymbology& s, const KeyinValue& v) { s.rec.elm.shape.iFillType = IsKeyword(v.text(), L"ON") ? 1 : 0; }},
     {L"linestyle scale", bCheckLineStyleScale, NW_REAL(elm.props.dUDLScale)},
@@ -137,7 +147,7 @@ const KeyinSetting kKeyinSettings[] = {
      }},
     {L"active cell", bCheckCellName,
      [](FeatureSymbology& s, const KeyinValue& v) {
-       SetText(s.rec.elm.cell.cCellNameA, v.text());
+       v.store(s.rec.elm.cell.cCellNameA, v.text());
        s.iCellPlaceMode = 0;
      }},
     {L"active pattern scale", bCheckCellScale, ApplyCellScales},
@@ -184,7 +194,7 @@ const KeyinSetting kKeyinSettings[] = {
     {L"mlead_lead_type", bCheckMleaderLeaderType, NW_INT(elm.mleader.iLeaderType)},
     {L"mlead_lead_color", bCheckMleaderLeaderColour, NW_COLOUR(elm.mleader.iLeaderColour)},
     {L"mlead_lead_linetype", bCheckMleaderLineType,
-     [](FeatureSymbology& s, const KeyinValue& v) { SetText(s.rec.elm.mleader.cLeaderLineTypeA, v.linetypeAlways()); }},
+     [](FeatureSymbology& s, const KeyinValue& v) { v.store(s.rec.elm.mleader.cLeaderLineTypeA, v.linetypeAlways()); }},
     {L"mlead_lead_lineweight", bCheckMleaderLineweight, NW_WEIGHT(elm.mleader.iLeaderLineweight)},
     {L"mlead_lead_arrow", bCheckMleaderArrow, NW_TEXT(elm.mleader.cArrowNameA)},
     {L"mlead_lead_arrowsize", bCheckMleaderArrowSize, NW_REAL(elm.mleader.dArrowSize)},
@@ -253,7 +263,18 @@ void Feature::ApplyKeyinSetting(const CString& keyword, const CString& value, bo
   const KeyinSetting* setting = FindSetting(keyword);
   if (setting == nullptr) return;
   if (setting->slot != kNoSlot) Symbology.Check(setting->slot) = 1;
-  setting->apply(Symbology, KeyinValue(value, Commands, viaMapping));
+  setting->apply(Symbology, KeyinValue(value, Commands, viaMapping, setting->keyword, TooLongText));
+}
+
+bool Feature::ReadsAlike(const CString& keyword, const CString& one, const CString& other) const {
+  const KeyinSetting* setting = FindSetting(keyword);
+  if (setting == nullptr) return false;
+  if (one == other) return true;
+  FeatureSymbology first, second;
+  CString tooLong;
+  setting->apply(first, KeyinValue(one, Commands, true, setting->keyword, tooLong));
+  setting->apply(second, KeyinValue(other, Commands, true, setting->keyword, tooLong));
+  return std::memcmp(static_cast<const void*>(&first), static_cast<const void*>(&second), sizeof first) == 0;
 }
 
 void Feature::ClearKeyinSetting(const CString& keyword) {

@@ -17,6 +17,11 @@
 namespace {
 
 constexpr const wchar_t* kProductName = L"Normwright";
+// The row's columns UserKeyin1..4, the key-in text's pieces.
+constexpr int kFirstKeyinColumn = 10;
+constexpr int kKeyinColumnCount = 4;
+
+bool IsKeyinColumn(int column) { return column >= kFirstKeyinColumn && column < kFirstKeyinColumn + kKeyinColumnCount; }
 
 void ShowExportFailure(const CString& table, const CString& reason) {
   CString text;
@@ -97,7 +102,8 @@ FeatureRowValues FeatureTable::RowValues(Feature& feature) {
   values[7] = number(feature.GetSpecialFlags());
   values[8] = feature.GetElmTypeInfo();
   values[9] = feature.BuildExtraInfo(0);
-  for (int i = 0; i < 4; ++i) values[10 + i] = feature.Keyins.Mid(i * kKeyinPieceLength, kKeyinPieceLength);
+  for (int i = 0; i < kKeyinColumnCount; ++i)
+    values[kFirstKeyinColumn + i] = feature.Keyins.Mid(i * kKeyinPieceLength, kKeyinPieceLength);
   values[14] = feature.IconName;
   return values;
 }
@@ -213,8 +219,15 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
       continue;
     }
     Change change{feature->Stored->id, std::nullopt, {}};
+    // The four key-in pieces hold one text, which the database may keep split otherwise than
+    // it is written here: once it changes, every piece is written, so none keeps a stale part.
+    const auto differs = [&](int column) { return values[column] != feature->Stored->values[column]; };
+    bool keyinsChanged = false;
+    for (int column = kFirstKeyinColumn; column < kFirstKeyinColumn + kKeyinColumnCount; ++column)
+      keyinsChanged = keyinsChanged || differs(column);
     for (int column = 0; column < kDictColumnCount; ++column)
-      if (values[column] != feature->Stored->values[column]) change.columns.emplace_back(column, values[column]);
+      if (differs(column) || (keyinsChanged && IsKeyinColumn(column)))
+        change.columns.emplace_back(column, values[column]);
     if (feature->Id != feature->Stored->id) change.newId = feature->Id;
     if (!change.columns.empty()) updates.push_back(std::move(change));
   }

@@ -83,45 +83,57 @@ CString MleaderLinetype(const CString& linetype) {
   return linetype;
 }
 
-// The numbers a keyin text states, keyword by keyword (a later keyin of a keyword wins, as in
-// reading). A regenerated number that reads back as the same value keeps the text it was stored
-// with, so a save rewrites only the values the user changed: "45" stays "45" and 2.123456789 is
-// not rounded to six decimals.
-class StoredNumbers {
+// The values a keyin text states, keyword by keyword (a later keyin of a keyword wins, as in
+// reading). A regenerated value that reads back as the stored one keeps the text it was stored
+// with, so a save rewrites only the values the user changed: "45" stays "45", 2.123456789 is not
+// rounded to six decimals and a colour stored "bylevel" is not written "ByLevel".
+class StoredValues {
  public:
-  StoredNumbers(IFeatureCommands& commands, const CString& keyins) {
+  StoredValues(const Feature& feature, IFeatureCommands& commands, const CString& keyins) : feature_(feature) {
     if (!commands.mapping) return;
     KeyinWalk walk(commands, keyins);
     CString keyin;
     while (walk.Next(keyin)) {
       CString command, keyword, arguments;
       if (!commands.mapping->ParseKeyin(keyin, command, keyword, arguments)) continue;
-      std::erase_if(numbers_, [&keyword](const Stored& stored) { return IsKeyword(stored.keyword, keyword); });
-      // Only an argument that is one number whole ("2 3", two scales, is not the number 2), held
-      // as reading takes it, so an unchanged field compares equal to the bit.
-      if (ParseDouble(arguments, nullptr)) numbers_.push_back({keyword, arguments, LeadingNumber(arguments)});
+      std::erase_if(values_, [&keyword](const Stored& stored) { return IsKeyword(stored.keyword, keyword); });
+      // A number only for an argument that is one number whole ("2 3", two scales, is not the
+      // number 2), held as reading takes it, so an unchanged field compares equal to the bit.
+      std::optional<double> number;
+      if (ParseDouble(arguments, nullptr)) number = LeadingNumber(arguments);
+      values_.push_back({keyword, arguments, number});
     }
   }
 
   // The stored text of the keyword's number when it is `value`, else `written`.
   CString Kept(const wchar_t* keyword, double value, const CString& written) const {
-    for (const Stored& stored : numbers_)
-      if (IsKeyword(stored.keyword, keyword)) return stored.value == value ? stored.text : written;
-    return written;
+    const Stored* stored = Find(keyword);
+    return stored != nullptr && stored->number && *stored->number == value ? stored->text : written;
+  }
+  // The stored text of the keyword when it reads as `written` does, else `written`.
+  CString KeptAlike(const wchar_t* keyword, const CString& written) const {
+    const Stored* stored = Find(keyword);
+    return stored != nullptr && feature_.ReadsAlike(keyword, stored->text, written) ? stored->text : written;
   }
 
  private:
   struct Stored {
     CString keyword, text;
-    double value;
+    std::optional<double> number;
   };
-  std::vector<Stored> numbers_;
+  const Stored* Find(const wchar_t* keyword) const {
+    for (const Stored& stored : values_)
+      if (IsKeyword(stored.keyword, keyword)) return &stored;
+    return nullptr;
+  }
+  const Feature& feature_;
+  std::vector<Stored> values_;
 };
 
 // The text being built: keyins joined by ";".
 class KeyinText {
  public:
-  KeyinText(const IFeatureCommands* commands, const StoredNumbers& stored) : commands_(commands), stored_(stored) {}
+  KeyinText(const IFeatureCommands* commands, const StoredValues& stored) : commands_(commands), stored_(stored) {}
 
   // A ";" unless the text is empty or already ends with one.
   void EndItem() {
@@ -133,14 +145,16 @@ class KeyinText {
     EndItem();
     text_ += keyin;
   }
-  // The keyword's prefix and the value.
-  void Add(const wchar_t* keyword, const CString& value) { Add(KeyinPrefix(commands_, keyword) + value); }
+  // The keyword's prefix and the value (the stored text when it reads as the value does).
+  void Add(const wchar_t* keyword, const CString& value) {
+    Add(KeyinPrefix(commands_, keyword) + stored_.KeptAlike(keyword, value));
+  }
   void AddWhen(bool check, const wchar_t* keyword, const CString& value) {
     if (check) Add(keyword, value);
   }
   // A number: the text it is stored with when it still has that value, else `written`.
   void AddNumber(const wchar_t* keyword, double value, const CString& written) {
-    Add(keyword, stored_.Kept(keyword, value, written));
+    Add(KeyinPrefix(commands_, keyword) + stored_.Kept(keyword, value, written));
   }
   void AddNumberWhen(bool check, const wchar_t* keyword, double value, CString (*format)(double)) {
     if (check) AddNumber(keyword, value, format(value));
@@ -150,7 +164,7 @@ class KeyinText {
 
  private:
   const IFeatureCommands* commands_;
-  const StoredNumbers& stored_;
+  const StoredValues& stored_;
   CString text_;
 };
 
@@ -199,7 +213,7 @@ CString Feature::BuildKeyins(int precision) {
   FeatureSymbology& s = Symbology;
   auto& elm = s.rec.elm;
   auto on = [&s](int slot) { return s.Check(slot) != 0; };
-  const StoredNumbers stored(*Commands, Keyins);
+  const StoredValues stored(*this, *Commands, Keyins);
   KeyinText out(Commands, stored);
   out.AddWhen(on(bCheckLevel), L"active level", TextOf(s.rec.cLevelNameA));
   out.AddWhen(on(bCheckColour), L"active color", Colour(s.rec.iColour));
