@@ -29,6 +29,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
 
@@ -101,9 +102,12 @@ int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImpor
       if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
       SymbologyRecord record;
       const CString layerName(layer->name().c_str());
-      // A feature holding the name cut to fit would stand for another layer.
+      // A feature holding the name cut to fit would stand for another layer; the layer's
+      // definition is left out too (MemorizeLayersAndLinetypes), the standard's column being
+      // as wide as the feature's field.
+      static_assert(sizeof record.cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
       if (const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer"); !tooLong.IsEmpty()) {
-        refused += L"The feature of layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+        refused += L"The layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
         continue;
       }
       SetText(record.cLevelNameA, layerName.GetString());

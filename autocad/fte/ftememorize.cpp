@@ -36,6 +36,7 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -144,6 +145,9 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText.c_str());
     if (name == L"0" || name == L"Defpoints") continue;
+    // No store takes a name wider than its column; the layer gets no feature either, and the
+    // drawing import names it.
+    if (name.GetLength() > kStandardsTextWidth) continue;
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
     if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0)
