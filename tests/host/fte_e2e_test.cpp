@@ -1157,6 +1157,31 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteAfterADrawingImportWithALayerNam
   EXPECT_EQ(standard.dump(), dump);
 }
 
+// A feature renamed beyond the standard's name column (64 characters) and saved, on SQLite and on
+// PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
+// feature and the column, writes nothing and fails the run, so both standards stay as they were.
+TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsColumn) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string before = nwtest::standardsDump(sqlite);
+  ASSERT_EQ(standard.dump(), before);
+  const std::string name = std::string(60, 'N') + "TAIL_OF_70";
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto result = setup->host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "set 4056 \"" + name + "\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+            "msgbox ok \"ERROR: Couldn't export table 'Demo'\\nThe feature \\\"" + std::string(40, 'N') +
+            "\u2026\\\" is not saved: Feature longer than 64 characters.\"\nwindow 4020\nclose\n"
+            "msgbox no \"Save changes to Feature Table:\"\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("Table 'Demo' could not be exported."), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+  EXPECT_EQ(standard.dump(), before);
+}
+
 // The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
 // one (so "2" and "2.000000" are one value) and the last word of a key-in without a number kept
 // as its value ("place line").
