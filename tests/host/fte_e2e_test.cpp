@@ -1182,6 +1182,38 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsCo
   EXPECT_EQ(standard.dump(), before);
 }
 
+// The editor's Memorize of a drawing whose linetype has a description wider than the linetypes'
+// column, erasing the standard's definitions first or keeping them, on SQLite and on PostgreSQL
+// (which refuses the row where SQLite kept it whole): on both the memorise is one step that the
+// refused row undoes whole, the user is told, and the standard stays as it was.
+TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEntryWiderThanItsColumn) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  for (const char* erase : {"yes", "no"}) {
+    SCOPED_TRACE(erase);
+    const nwtest::DefaultSetup sqlite, postgres;
+    const nwtest::PostgresStandard standard(postgres);
+    const std::string before = nwtest::standardsDump(sqlite);
+    for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+      const auto drawing = *setup / "in/source.dxf";
+      std::filesystem::create_directories(drawing.parent_path());
+      ASSERT_EQ(setup->python("source.py",
+                              "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                              "doc.linetypes.add('WIDE', pattern=[0.5, 0.25, -0.25], description='W' * 300)\n"
+                              "doc.saveas(sys.argv[1])\n",
+                              {drawing.string()}).err, "");
+      const auto result = setup->host(
+          {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " + erase +
+              " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+              "msgbox ok \"definitions of feature table Demo could not all be "
+              "replaced; they were left as they were.\"\nwindow 4020\nclose\n");
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    }
+    EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+    EXPECT_EQ(standard.dump(), before);
+  }
+}
+
 // The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
 // one (so "2" and "2.000000" are one value) and the last word of a key-in without a number kept
 // as its value ("place line").
