@@ -99,8 +99,9 @@ std::string withoutHistory(const std::string& dump) {
 // A drawing memorised into the standard (the Feature Table Manager's Memorize, keeping what the
 // standard holds) whose linetype has a description wider than the linetypes' column: PostgreSQL
 // refuses the row where SQLite kept it whole; on both the linetype is listed as not written,
-// the drawing's other entries are added, and both standards end the same.
-TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteWhenAMemorisedEntryIsWiderThanItsColumn) {
+// the drawing's other entries are added, a text style's reals with every digit they have, and
+// both standards end the same.
+TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteAfterAMemoriseWithAWideEntryAndFineReals) {
   if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
   const nwtest::DefaultSetup sqlite, postgres;
   const nwtest::PostgresStandard standard(postgres);
@@ -110,6 +111,8 @@ TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteWhenAMemorisedEntryIsWiderThanIts
     ASSERT_EQ(setup->python("source.py",
                             "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
                             "doc.linetypes.add('WIDE', pattern=[0.5, 0.25, -0.25], description='W' * 300)\n"
+                            "title = doc.styles.add('TITLE', font='DejaVuSans.ttf')\n"
+                            "title.dxf.height, title.dxf.width, title.dxf.oblique = 2.123456789, 0.8765432, 15\n"
                             "doc.saveas(sys.argv[1])\n",
                             {source.string()}).err, "");
     const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
@@ -122,6 +125,8 @@ TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteWhenAMemorisedEntryIsWiderThanIts
   const std::string dump = nwtest::standardsDump(sqlite);
   EXPECT_NE(dump.find("layers_demo: 'KERB'"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("WWWW"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("txtstyles_demo: 'TITLE'|0|'DejaVuSans.ttf'|''|0|0|0|''|0|0|0|0|15.0|2.123456789|0.8765432"),
+            std::string::npos) << dump;
   EXPECT_EQ(withoutHistory(standard.dump()), withoutHistory(dump));
 }
 

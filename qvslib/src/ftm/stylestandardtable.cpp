@@ -285,7 +285,6 @@ int StyleStandardTable::Insert(const std::vector<StandardsValue>& values) const 
       texts += separator;
       if (const auto* text = std::get_if<CString>(&values[i])) texts += dialect.literal(text->str());
       else if (const auto* whole = std::get_if<int>(&values[i])) texts += std::to_wstring(*whole);
-      else if (const auto* real = std::get_if<double>(&values[i])) texts += nw::formatDoubleW(*real, 'f', 6);
       else texts += nw::fromAnsi(nw::formatDoubleShortest(std::get<ExactReal>(values[i]).value));
     }
     const std::wstring sql = L"INSERT INTO " + dialect.quoteIdentifier(TableName().str()) + L" (" + names +

@@ -44,9 +44,9 @@ struct StyleStandardKind {
 struct ExactReal {
   double value;
 };
-// A value of an insert: texts become escaped literals, integers "%d", reals "%f", exact reals
-// their round-trip text.
-using StandardsValue = std::variant<CString, int, double, ExactReal>;
+// A value of an insert: texts become escaped literals, integers "%d", reals their round-trip
+// text.
+using StandardsValue = std::variant<CString, int, ExactReal>;
 // One fetched row, one text per column in query order.
 using StandardsRow = std::vector<CString>;
 // The row's text at `index`; empty past the end of the row.
