@@ -29,6 +29,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
 
@@ -63,9 +64,13 @@ CString ReadableName(const CString& name) {
 // another layer: the layer is then named in `refused` (once, however many features it refuses).
 bool LayerNameRefused(const CString& layerName, CString& refused) {
   const SymbologyRecord record{};
+  // A feature holding the name cut to fit would stand for another layer; the layer's
+  // definition is left out too (MemorizeLayersAndLinetypes), the standard's column being
+  // as wide as the feature's field.
+  static_assert(sizeof record.cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
   const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer");
   if (tooLong.IsEmpty()) return false;
-  const CString line = L"The feature of layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+  const CString line = L"The layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
   if (refused.Find(line) < 0) refused += line;
   return true;
 }

@@ -36,6 +36,7 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -144,12 +145,14 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText.c_str());
     if (name == L"0" || name == L"Defpoints") continue;
+    // No store takes a name wider than its column; the layer gets no feature either, and the
+    // drawing import names it.
+    if (name.GetLength() > kStandardsTextWidth) continue;
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
-    if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0)
-      AddName(layerCount, layers, name);
-    else if (replace)
-      return false;  // a replaced standard must not lose the entry
+    if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) != 0)
+      return false;  // the standard must not lose the entry, nor take the drawing's without it
+    AddName(layerCount, layers, name);
   }
   layerStore->RefreshCache();
 
@@ -175,10 +178,8 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     CString storedDescription, storedDefinition;
     CString lookup = standardName;
     if (!replace && linetypeStore->Find(lookup, storedDescription, storedDefinition)) continue;
-    if (linetypeStore->InsertRecord(standardName, description, definition) == 0)
-      AddName(linetypeCount, linetypes, name);
-    else if (replace)
-      return false;
+    if (linetypeStore->InsertRecord(standardName, description, definition) != 0) return false;
+    AddName(linetypeCount, linetypes, name);
   }
   linetypeStore->RefreshCache();
   return true;
@@ -287,14 +288,12 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
     return;
   }
 
-  // Emptying and refilling is one transaction: the old standard stays unless all of it went.
-  std::optional<StandardsReplacement> replacement;
-  if (replace) {
-    replacement.emplace(table);
-    if (!replacement->Started()) {
-      Inform(StandardsKeptText(table));
-      return;
-    }
+  // Emptying and refilling, or adding, is one transaction: the old standard stays unless all
+  // of the drawing's entries went in.
+  std::optional<StandardsReplacement> replacement(std::in_place, table);
+  if (!replacement->Started()) {
+    Inform(StandardsKeptText(table));
+    return;
   }
   int layerCount = 0, linetypeCount = 0, dimCount = 0, textCount = 0, mleaderCount = 0;
   CString layers, linetypes, dimStyles, textStyles, mleaderStyles;
@@ -306,7 +305,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
   MemorizeDimStyles(table, drawing, dimCount, dimStyles, replace, &storeRefused);
   MemorizeTextStyles(table, drawing, textCount, textStyles, replace, &storeRefused);
   MemorizeMLeaderStyles(table, drawing, mleaderCount, mleaderStyles, replace, &storeRefused);
-  if (replacement && (!layersDone || storeRefused)) {
+  if (!layersDone || storeRefused) {
     replacement.reset();
     Inform(StandardsKeptText(table));
     return;
@@ -338,15 +337,11 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
       writer.AppendHistory(action.GetString(), UserName().GetString(), knMisc_getAsciiTimeW(), version, rows);
     }
   }
-  if (replacement && !replacement->Commit()) {
+  if (!replacement->Commit()) {
     Inform(StandardsKeptText(table));
     return;
   }
 
-  if (!layersDone) {
-    Inform(L"Import of layers and linetypes failed");
-    return;
-  }
   RichTextBuilder report;
   std::vector<std::unique_ptr<RichTextRun>> runs;
   const auto section = [&](const wchar_t* heading, int count, const CString& names, bool always) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
-#include "tests/support/pgserver.h"
+#include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -1306,7 +1306,7 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
       setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
           "window 5550\nclick 5562\nfile \"" + drawing.string() + "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n"
-          "msgbox ok \"The feature of layer \\\"" + std::string(40, 'L') + "\u2026\\\" is not imported: "
+          "msgbox ok \"The layer \\\"" + std::string(40, 'L') + "\u2026\\\" is not imported: "
           "Layer longer than 255 characters.\"\nmsgbox ok \"imported successfully\"\n"
           "window 4020\n" + kSaveAndClose);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
@@ -1314,6 +1314,93 @@ TEST(FeatureTableEditorE2E, ADrawingImportRefusesTheFeatureOfALayerNamedBeyondIt
   EXPECT_NE(dump.find("'active level SHORTLAYER;active color 3;"), std::string::npos) << dump;
   EXPECT_NE(dump.find("SHORTLAYER"), std::string::npos) << dump;
   EXPECT_EQ(dump.find(std::string(40, 'L')), std::string::npos) << dump;
+}
+
+// The same drawing import on the embedded SQLite standard and on PostgreSQL, whose VARCHAR(255)
+// refuses what SQLite keeps whole: the layer named beyond its field gives neither a feature nor
+// a layer definition on either, the layer is named, the drawing's other definitions replace the
+// standard's, and both standards end the same.
+TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteAfterADrawingImportWithALayerNamedBeyondItsField) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto drawing = *setup / "in/layers.dxf";
+    ASSERT_EQ(setup->python("layers.py",
+                            "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('SHORTLAYER')\n"
+                            "doc.layers.add(sys.argv[2])\ndoc.saveas(sys.argv[1])\n",
+                            {drawing.string(), longName}).err, "");
+    const auto result = setup->host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 4060\n"
+            "window 5550\nclick 5562\nfile \"" + drawing.string() + "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n"
+            "msgbox ok \"The layer \\\"" + std::string(40, 'L') + "\u2026\\\" is not imported: "
+            "Layer longer than 255 characters.\"\nmsgbox ok \"imported successfully\"\nwindow 4020\nclose\n"
+            "msgbox no \"Save changes to Feature Table:\"\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
+  const std::string dump = nwtest::standardsDump(sqlite);
+  EXPECT_NE(dump.find("layers_demo: 'SHORTLAYER'"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find(std::string(40, 'L')), std::string::npos) << dump;
+  EXPECT_EQ(standard.dump(), dump);
+}
+
+// A feature renamed beyond the standard's name column (64 characters) and saved, on SQLite and on
+// PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
+// feature and the column, writes nothing and fails the run, so both standards stay as they were.
+TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsColumn) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string before = nwtest::standardsDump(sqlite);
+  ASSERT_EQ(standard.dump(), before);
+  const std::string name = std::string(60, 'N') + "TAIL_OF_70";
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto result = setup->host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "set 4056 \"" + name + "\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
+            "msgbox ok \"ERROR: Couldn't export table 'Demo'\\nThe feature \\\"" + std::string(40, 'N') +
+            "\u2026\\\" is not saved: Feature longer than 64 characters.\"\nwindow 4020\nclose\n"
+            "msgbox no \"Save changes to Feature Table:\"\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("Table 'Demo' could not be exported."), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+  EXPECT_EQ(standard.dump(), before);
+}
+
+// The editor's Memorize of a drawing whose linetype has a description wider than the linetypes'
+// column, erasing the standard's definitions first or keeping them, on SQLite and on PostgreSQL
+// (which refuses the row where SQLite kept it whole): on both the memorise is one step that the
+// refused row undoes whole, the user is told, and the standard stays as it was.
+TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEntryWiderThanItsColumn) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  for (const char* erase : {"yes", "no"}) {
+    SCOPED_TRACE(erase);
+    const nwtest::DefaultSetup sqlite, postgres;
+    const nwtest::PostgresStandard standard(postgres);
+    const std::string before = nwtest::standardsDump(sqlite);
+    for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+      const auto drawing = *setup / "in/source.dxf";
+      std::filesystem::create_directories(drawing.parent_path());
+      ASSERT_EQ(setup->python("source.py",
+                              "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                              "doc.linetypes.add('WIDE', pattern=[0.5, 0.25, -0.25], description='W' * 300)\n"
+                              "doc.saveas(sys.argv[1])\n",
+                              {drawing.string()}).err, "");
+      const auto result = setup->host(
+          {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " + erase +
+              " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+              "msgbox ok \"definitions of feature table Demo could not all be "
+              "replaced; they were left as they were.\"\nwindow 4020\nclose\n");
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    }
+    EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+    EXPECT_EQ(standard.dump(), before);
+  }
 }
 
 // The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
@@ -1497,27 +1584,7 @@ class StandardStore : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     if (GetParam() != "postgres") return;
     if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
-    postgres.emplace();
-    // The demo standard's statements in PostgreSQL's words: its table names quoted as created,
-    // DOUBLE spelled in full, SQLite's pragma and the transaction (psql runs them in one) left out.
-    std::istringstream statements(nwtest::readText(nwtest::sourceDir() / "data/demo/standard.sql"));
-    std::string sql;
-    for (std::string line; std::getline(statements, line);) {
-      if (line.starts_with("PRAGMA") || line.starts_with("BEGIN") || line.starts_with("COMMIT")) continue;
-      if (line.starts_with("INSERT INTO ")) {
-        const std::size_t name = std::string("INSERT INTO ").size(), end = line.find(' ', name);
-        line = line.substr(0, name) + "\"" + line.substr(name, end - name) + "\"" + line.substr(end);
-      }
-      for (std::size_t at = line.find(" DOUBLE"); at != std::string::npos; at = line.find(" DOUBLE", at + 1))
-        line.insert(at + 7, " PRECISION");
-      sql += line + "\n";
-    }
-    postgres->psql(sql);
-    nwtest::writeText(setup / "server/dsn/Standards.dsn",
-                      "[ODBC]\nDRIVER=PostgreSQL Unicode\nServername=" +
-                          nwtest::PostgresServer::shared().socketDir().string() + "\nPort=" +
-                          std::to_string(nwtest::PostgresServer::port()) + "\nDatabase=" + postgres->name() +
-                          "\nUID=" + nwtest::PostgresServer::user() + "\n");
+    postgres.emplace(setup);
   }
   // The feature table's rows and its history, one a line, in Id and report order.
   std::string rows() const {
@@ -1537,7 +1604,7 @@ class StandardStore : public ::testing::TestWithParam<std::string> {
   }
 
   nwtest::DefaultSetup setup;
-  std::optional<nwtest::PostgresDatabase> postgres;
+  std::optional<nwtest::PostgresStandard> postgres;
 };
 
 // Two administrators edit the table at once. The second opened it before the first saved a new

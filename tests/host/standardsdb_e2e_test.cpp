@@ -1,15 +1,18 @@
 // The standards database as an unlucky user meets it, driven through nwhost from the default
 // set-up: a database file that is missing is refused by name and never made by the check, a
 // database another program holds busy is waited for a few seconds only, and a feature table
-// renamed in the Feature Table Manager either moves whole or not at all.
+// renamed in the Feature Table Manager either moves whole or not at all; memorising a drawing
+// whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 
 namespace {
 
@@ -82,6 +85,49 @@ TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) 
                                   "window 4003\nclick IDCANCEL\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The standard's lines but its history, whose rows carry the time and the drawing's file clock.
+std::string withoutHistory(const std::string& dump) {
+  std::istringstream lines(dump);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("itable_")) kept += line + "\n";
+  return kept;
+}
+
+// A drawing memorised into the standard (the Feature Table Manager's Memorize, keeping what the
+// standard holds) whose linetype has a description wider than the linetypes' column: PostgreSQL
+// refuses the row where SQLite kept it whole; on both the linetype is listed as not written,
+// the drawing's other entries are added, a text style's reals with every digit they have, and
+// both standards end the same.
+TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteAfterAMemoriseWithAWideEntryAndFineReals) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const fs::path source = *setup / "in/source.dxf";
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(setup->python("source.py",
+                            "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                            "doc.linetypes.add('WIDE', pattern=[0.5, 0.25, -0.25], description='W' * 300)\n"
+                            "title = doc.styles.add('TITLE', font='DejaVuSans.ttf')\n"
+                            "title.dxf.height, title.dxf.width, title.dxf.oblique = 2.123456789, 0.8765432, 15\n"
+                            "doc.saveas(sys.argv[1])\n",
+                            {source.string()}).err, "");
+    const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup->loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" + source.string() +
+                                     "\"\nmsgbox no \"Erase all\"\nwindow 4940\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("WIDE                          \tfrom file source.dxf. Difference : could not be written into "
+                           "the database."), std::string::npos) << run.out;
+  }
+  const std::string dump = nwtest::standardsDump(sqlite);
+  EXPECT_NE(dump.find("layers_demo: 'KERB'"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("WWWW"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("txtstyles_demo: 'TITLE'|0|'DejaVuSans.ttf'|''|0|0|0|''|0|0|0|0|15.0|2.123456789|0.8765432"),
+            std::string::npos) << dump;
+  EXPECT_EQ(withoutHistory(standard.dump()), withoutHistory(dump));
 }
 
 }  // namespace

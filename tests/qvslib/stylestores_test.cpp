@@ -250,8 +250,8 @@ TEST_P(StyleStores, LayersRoundTripThroughDatabaseAndCache) {
   EXPECT_FALSE(store.Find(L"Kerb", found));
   store.RefreshCache();
   ASSERT_TRUE(store.Find(L"Kerb", found));
-  LayerRecord expected = layer(L"Kerb");
-  expected.Custom_Linetype_Scale = 0.123457;
+  // Reals come back with every digit they were stored with.
+  const LayerRecord expected = layer(L"Kerb");
   EXPECT_TRUE(found.IsEqual(expected));
   EXPECT_FALSE(store.Find(L"KERB", found));
   std::vector<CString> listed;

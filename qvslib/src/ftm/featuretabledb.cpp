@@ -1,6 +1,7 @@
 #include "qvslib/src/ftm/featuretabledb.h"
 
 #include <cwchar>
+#include <string>
 
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
@@ -57,6 +58,13 @@ std::vector<std::wstring> FeatureColumnTypes() {
           L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(128)"};
 }
 
+// The characters column `column` of "Table_" holds: the n of its VARCHAR(n); 0 for the others.
+int FeatureColumnWidth(int column) {
+  const std::vector<std::wstring> types = FeatureColumnTypes();
+  if (column < 0 || column >= static_cast<int>(types.size()) || !types[column].starts_with(L"VARCHAR(")) return 0;
+  return std::stoi(types[column].substr(8));
+}
+
 // A text column of a row, empty when the row is shorter.
 CString Column(const FeatureTableRow& row, std::size_t index) {
   return index < row.values.size() ? row.values[index] : CString();
@@ -81,6 +89,16 @@ std::wstring ColumnLiteral(int column, const std::optional<CString>& value) {
 }
 
 }  // namespace
+
+CString FeatureColumnTooLong(int column, const std::optional<CString>& value) {
+  // No column is narrower than the name's 64 characters: shorter texts need no look at the types.
+  if (!value || value->GetLength() <= 64) return {};
+  const int width = FeatureColumnWidth(column);
+  if (width == 0 || value->GetLength() <= width) return {};
+  CString message;
+  message.Format(L"%s longer than %d characters.", DictColumnNames()[column], width);
+  return message;
+}
 
 int CreateFeatureTable(const CString& name) {
   if (!IsValidFeatureTableName(name)) return kFeatureTableNoName;
@@ -299,6 +317,7 @@ int FeatureTableDB::InsertRow(const FeatureRowValues& values) {
   if (CheckName() != 0) return kFeatureTableNoName;
   std::vector<std::wstring> columns, literals;
   for (int column = 0; column < kDictColumnCount; ++column) {
+    if (!FeatureColumnTooLong(column, values[column]).IsEmpty()) return kFeatureTableTextTooLong;
     if (!values[column]) continue;
     columns.emplace_back(DictColumnNames()[column]);
     literals.push_back(ColumnLiteral(column, values[column]));
@@ -311,6 +330,7 @@ int FeatureTableDB::UpdateRow(int id, const std::vector<std::pair<int, std::opti
   std::vector<std::wstring> settings;
   for (const auto& [column, value] : columns) {
     if (column < 0 || column >= kDictColumnCount) return kFeatureTableNoName;
+    if (!FeatureColumnTooLong(column, value).IsEmpty()) return kFeatureTableTextTooLong;
     settings.push_back(Quoted(DictColumnNames()[column]) + L" = " + ColumnLiteral(column, value));
   }
   if (settings.empty()) return 0;

@@ -26,6 +26,14 @@
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/ifeaturetable.h"
 
+// Result of a row holding a text wider than its column of "Table_": nothing is sent, since
+// PostgreSQL refuses such a row where SQLite keeps it whole; every store refuses it alike.
+inline constexpr int kFeatureTableTextTooLong = 0x8001;
+
+// Empty when `value` fits column `column` (an index of DictColumnNames) of "Table_" as this
+// module makes it; else "<column> longer than <n> characters.".
+CString FeatureColumnTooLong(int column, const std::optional<CString>& value);
+
 struct SyncHistoryEntry {
   CString name;
   int number = 0;
@@ -68,6 +76,7 @@ class FeatureTableDB final : public IFeatureTable {
   // Starts the export transaction over the stored table as it is (which must exist).
   int BeginInPlace(const CString& name);
   // Inserts a row of the values given (empty ones are left NULL).
+  // kFeatureTableTextTooLong, nothing sent, when a text is wider than its column; so for UpdateRow.
   int InsertRow(const FeatureRowValues& values);
   // Sets columns (indexes of DictColumnNames; an empty value is NULL) of the row stored under `id`.
   int UpdateRow(int id, const std::vector<std::pair<int, std::optional<CString>>>& columns);

@@ -29,6 +29,12 @@ void ShowExportFailure(const CString& table, const CString& reason) {
   MessageBoxW(nullptr, text + L"\n" + reason, kProductName, MB_OK);
 }
 
+// A name as a message shows it: at most 40 characters, a longer one cut with an ellipsis.
+CString ShortName(const CString& name) {
+  constexpr int kShown = 40;
+  return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
+}
+
 bool IsWrittenFeatureClass(int elementClass) {
   return elementClass >= FEATURETYPE_CELL && elementClass <= FEATURETYPE_ALL && elementClass != FEATURETYPE_SEPARATOR;
 }
@@ -214,6 +220,12 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
     const bool stored = feature->Stored && storedIds_.contains(feature->Stored->id) && kept.insert(feature->Stored->id).second;
     if (KindOf(*feature) == RowKind::NotWritten) continue;
     FeatureRowValues values = RowValues(*feature);
+    // A text wider than its column is refused before anything is written, naming the feature;
+    // a stored text the user left as it is stays.
+    for (int column = 0; column < kDictColumnCount; ++column)
+      if (!stored || values[column] != feature->Stored->values[column])
+        if (const CString tooLong = FeatureColumnTooLong(column, values[column]); !tooLong.IsEmpty())
+          return abandon(L"The feature \"" + ShortName(feature->Name) + L"\" is not saved: " + tooLong);
     if (!stored) {
       inserts.emplace_back(feature.get(), std::move(values));
       continue;

@@ -78,9 +78,11 @@ int LayerTableDb::InsertRecord(const LayerRecord& r) {
   if (!table_.IsBound()) return kStandardsUnbound;
   cache_.Close();
   return table_.Insert({r.Layer, r.LayerNumber, r.Description, r.Flags, r.Color, r.Lineweight, r.Linetype,
-                        r.Override_Color, r.Override_Lineweight, r.Override_Linetype, r.Custom_Linetype_Origin,
-                        r.Custom_Linetype_End, r.Custom_Linetype_Scale, r.Override_Custom_Linetype_Origin,
-                        r.Override_Custom_Linetype_End, r.Override_Custom_Linetype_Scale, CString()});
+                        r.Override_Color, r.Override_Lineweight, r.Override_Linetype,
+                        ExactReal{r.Custom_Linetype_Origin}, ExactReal{r.Custom_Linetype_End},
+                        ExactReal{r.Custom_Linetype_Scale}, ExactReal{r.Override_Custom_Linetype_Origin},
+                        ExactReal{r.Override_Custom_Linetype_End}, ExactReal{r.Override_Custom_Linetype_Scale},
+                        CString()});
 }
 
 void LayerTableDb::WriteToCache(XmlObjectCache& cache, const LayerRecord& r) {

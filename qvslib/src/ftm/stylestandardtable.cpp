@@ -21,14 +21,23 @@ namespace {
 constexpr const wchar_t* kHistoryPrefix = L"iTable_";
 constexpr const wchar_t* kVersionColumn = L"Report_Number";
 
+// The characters a text column holds; 0 for the other types.
+int textWidth(StandardsColumnType type) {
+  switch (type) {
+    case StandardsColumnType::Text: return kStandardsTextWidth;
+    case StandardsColumnType::Character: return 1;
+    default: return 0;
+  }
+}
+
 std::wstring sqlType(const kn::SqlDialect& dialect, StandardsColumnType type) {
   switch (type) {
-    case StandardsColumnType::Text: return L"VARCHAR(255)";
+    case StandardsColumnType::Text: return L"VARCHAR(" + std::to_wstring(textWidth(type)) + L")";
     case StandardsColumnType::Integer: return L"INT";
     case StandardsColumnType::Real: return dialect.doubleType();
-    case StandardsColumnType::Character: return L"CHAR(1)";
+    case StandardsColumnType::Character: return L"CHAR(" + std::to_wstring(textWidth(type)) + L")";
   }
-  return L"VARCHAR(255)";
+  return L"VARCHAR(" + std::to_wstring(kStandardsTextWidth) + L")";
 }
 
 // Index names are per table on these products and schema-wide elsewhere.
@@ -261,6 +270,11 @@ bool StyleStandardTable::QueryRows(std::vector<StandardsRow>& rows) const {
 
 int StyleStandardTable::Insert(const std::vector<StandardsValue>& values) const {
   if (!IsBound() || values.size() != kind_.columns.size()) return kStandardsUnbound;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int width = textWidth(kind_.columns[i].type);
+    if (const auto* text = std::get_if<CString>(&values[i]); text && width > 0 && text->GetLength() > width)
+      return kStandardsTextTooLong;
+  }
   try {
     const kn::SqlDialect& dialect = kn::activeSqlDialect();
     std::wstring names;
@@ -271,7 +285,6 @@ int StyleStandardTable::Insert(const std::vector<StandardsValue>& values) const 
       texts += separator;
       if (const auto* text = std::get_if<CString>(&values[i])) texts += dialect.literal(text->str());
       else if (const auto* whole = std::get_if<int>(&values[i])) texts += std::to_wstring(*whole);
-      else if (const auto* real = std::get_if<double>(&values[i])) texts += nw::formatDoubleW(*real, 'f', 6);
       else texts += nw::fromAnsi(nw::formatDoubleShortest(std::get<ExactReal>(values[i]).value));
     }
     const std::wstring sql = L"INSERT INTO " + dialect.quoteIdentifier(TableName().str()) + L" (" + names +

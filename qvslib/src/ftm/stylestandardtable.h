@@ -44,9 +44,9 @@ struct StyleStandardKind {
 struct ExactReal {
   double value;
 };
-// A value of an insert: texts become escaped literals, integers "%d", reals "%f", exact reals
-// their round-trip text.
-using StandardsValue = std::variant<CString, int, double, ExactReal>;
+// A value of an insert: texts become escaped literals, integers "%d", reals their round-trip
+// text.
+using StandardsValue = std::variant<CString, int, ExactReal>;
 // One fetched row, one text per column in query order.
 using StandardsRow = std::vector<CString>;
 // The row's text at `index`; empty past the end of the row.
@@ -54,6 +54,11 @@ const CString& StandardsCell(const StandardsRow& row, std::size_t index);
 
 // Result of statements on an unbound table.
 inline constexpr int kStandardsUnbound = 0x8000;
+// Result of an insert holding a text wider than its column, which is not sent: PostgreSQL
+// refuses it where SQLite keeps it whole, so every store refuses it alike.
+inline constexpr int kStandardsTextTooLong = 0x8001;
+// The width, in characters, of a standards table's text column (VARCHAR) as this module makes it.
+inline constexpr int kStandardsTextWidth = 255;
 
 // While one lives, each feature table's version is read from the database once and shared by
 // every store that reads it (the stores of all kinds read the one history table), and what a
@@ -120,7 +125,8 @@ class StyleStandardTable {
   // Every row, the columns in table order. False when the query cannot be opened.
   bool QueryRows(std::vector<StandardsRow>& rows) const;
   // Inserts one row, a value per column in table order: the database status (0 = success);
-  // kStandardsUnbound when unbound.
+  // kStandardsUnbound when unbound; kStandardsTextTooLong, nothing sent, when a text is wider
+  // than its column.
   int Insert(const std::vector<StandardsValue>& values) const;
 
   // Rebuilds `cache` for the version from the table: queries, then renews the cache, writes

@@ -40,8 +40,8 @@ bool TextStyleTableDbImpl::SaveAll(const std::vector<AcadTextStyleInfo>& styles,
   for (const AcadTextStyleInfo& s : styles) {
     const int status = table_.Insert({s.NAME, int(s.ISSHAPEFILE), s.FONTFILE, s.BIGFONTFILE, int(s.ISVERTICAL),
                                       int(s.ISBACKWARDS), int(s.ISUPSIDEDOWN), s.TYPEFACENAME, int(s.BOLD),
-                                      int(s.ITALIC), s.CHARSET, s.PITCHANDFAMILY, s.OBLIQUEANGLE, s.TEXTHEIGHT,
-                                      s.XSCALE});
+                                      int(s.ITALIC), s.CHARSET, s.PITCHANDFAMILY, ExactReal{s.OBLIQUEANGLE},
+                                      ExactReal{s.TEXTHEIGHT}, ExactReal{s.XSCALE}});
     if (status != 0) return false;
   }
   return true;
