@@ -171,6 +171,9 @@ TEST_F(DictionaryFiles, CacheFolderPerUserAndDataSource) {
     EXPECT_FALSE(cache.OpenCacheFolder(base, name, L"Standards")) << nw::toUtf8(name);
     EXPECT_FALSE(cache.OpenCacheFolder(base, L"jörg", name)) << nw::toUtf8(name);
   }
+  EXPECT_FALSE(cache.OpenCacheFolder(base, L"..", L"Cache")) << "a name that is no folder's, though the path is one";
+  ASSERT_TRUE(cache.OpenCacheFolder(base, L"jörg", L"Standards")) << "the folder made before";
+  EXPECT_EQ(cache.GetFolder(), base + L"/jörg/Standards");
   EXPECT_FALSE(DictionaryCache().Open(L"../Walls", false));
   EXPECT_FALSE(cache.OpenCacheFolder(L"", L"jörg", L"Standards")) << "the application-data levels must exist";
 }

@@ -16,6 +16,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,18 +25,26 @@
 #include "platform/win/fileops.h"
 
 // A string-to-string map in insertion order; SetAt replaces the value of an equal key (case
-// sensitive), keeping its place.
+// sensitive), keeping its place. Keys are also indexed by their case-folded form, so a look-up
+// without case finds the first such pair without walking the map (key-ins are parsed by many
+// look-ups each).
 class KNCMapStringToString {
  public:
   using Pair = std::pair<CString, CString>;
   void SetAt(const CString& key, const CString& value);
-  void RemoveAll() { pairs_.clear(); }
+  void RemoveAll() {
+    pairs_.clear();
+    firstNoCase_.clear();
+  }
   bool IsEmpty() const { return pairs_.empty(); }
   int GetCount() const { return static_cast<int>(pairs_.size()); }
   const std::vector<Pair>& pairs() const { return pairs_; }
+  // The first pair in order whose key equals `key` without case; null when none does.
+  const Pair* FindNoCase(const CString& key) const;
 
  private:
   std::vector<Pair> pairs_;
+  std::unordered_map<std::wstring, std::size_t> firstNoCase_;  // folded key to its first pair
 };
 
 // The first pair whose key equals `key` without case: true with `value` set; false, `value`

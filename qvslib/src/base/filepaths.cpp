@@ -190,8 +190,15 @@ CString GetClientCacheFolder() {
   wchar_t root[MAX_PATH] = {};
   if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, root) != S_OK || root[0] == L'\0')
     return CString();
+  static constexpr const wchar_t* kLevels[] = {L"Kelnor Software", L"Normwright Client", L"AutoCAD", L"Cache"};
   CString path = root;
-  for (const wchar_t* level : {L"Kelnor Software", L"Normwright Client", L"AutoCAD", L"Cache"}) {
+  for (const wchar_t* level : kLevels) path = JoinPath(path, level);
+  // Settings, menus and dictionaries each ask for the folder: when it is there, one look says
+  // so for every level.
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return path;
+  path = root;
+  for (const wchar_t* level : kLevels) {
     path = JoinPath(path, level);
     if (!EnsureFolder(path)) return CString();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelnorlib/knlists.h"
+#include "platform/win/casefold.h"
 #include "qvslib/src/base/commandsmapping.h"
 
 namespace {
@@ -148,17 +149,21 @@ void KNCMapStringToString::SetAt(const CString& key, const CString& value) {
       return;
     }
   }
+  firstNoCase_.try_emplace(nw::foldCase(key.str()), pairs_.size());
   pairs_.emplace_back(key, value);
 }
 
+const KNCMapStringToString::Pair* KNCMapStringToString::FindNoCase(const CString& key) const {
+  // The asked key up to a first null, as a comparison with it would read it.
+  const auto found = firstNoCase_.find(nw::foldCase(key.GetString()));
+  return found == firstNoCase_.end() ? nullptr : &pairs_[found->second];
+}
+
 bool StringMapLookup(const KNCMapStringToString& map, const CString& key, CString& value) {
-  for (const auto& [k, v] : map.pairs()) {
-    if (k.CompareNoCase(key) == 0) {
-      value = v;
-      return true;
-    }
-  }
-  return false;
+  const KNCMapStringToString::Pair* pair = map.FindNoCase(key);
+  if (!pair) return false;
+  value = pair->second;
+  return true;
 }
 
 std::map<CString, CString> ToSortedStringMap(const KNCMapStringToString& map) {

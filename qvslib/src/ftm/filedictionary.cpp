@@ -47,21 +47,34 @@ bool FileDictionary::SetFolder(const CString& folder, const CString& dataSourceN
 
 bool FileDictionary::OpenCacheFolder(const CString& base, const CString& user, const CString& dataSourceName) {
   folderReady_ = false;
-  CString folder = base;
-  if (folder.IsEmpty()) {
-    folder = CString(nw::wideFromPath(nw::specialFolder(nw::SpecialFolder::AppData)));
-    for (const wchar_t* level : {L"Kelnor Software", L"Normwright Client", L"AutoCAD"}) {
-      folder += CString(L"/") + level;
-      if (!FolderExists(folder)) return false;
+  static constexpr const wchar_t* kAppDataLevels[] = {L"Kelnor Software", L"Normwright Client", L"AutoCAD"};
+  const bool belowAppData = base.IsEmpty();
+  const CString appData =
+      belowAppData ? CString(nw::wideFromPath(nw::specialFolder(nw::SpecialFolder::AppData))) : CString();
+  CString cache = belowAppData ? appData : base;
+  if (belowAppData) {
+    for (const wchar_t* level : kAppDataLevels) cache += CString(L"/") + level;
+    cache += L"/Cache";
+  }
+  const bool namesFit = IsSinglePathComponent(user) && IsSinglePathComponent(dataSourceName);
+  const CString whole = cache + L"/" + user + L"/" + dataSourceName;
+  // Each dictionary load opens the folder: when it is there, one look says so for every level.
+  if (!namesFit || !FolderExists(whole)) {
+    if (belowAppData) {
+      CString level = appData;
+      for (const wchar_t* name : kAppDataLevels) {
+        level += CString(L"/") + name;
+        if (!FolderExists(level)) return false;
+      }
     }
-    folder += L"/Cache";
+    if (!EnsureFolder(cache) || !namesFit) return false;
+    CString folder = cache;
+    for (const CString& level : {user, dataSourceName}) {
+      folder += L"/" + level;
+      if (!EnsureFolder(folder)) return false;
+    }
   }
-  if (!EnsureFolder(folder) || !IsSinglePathComponent(user) || !IsSinglePathComponent(dataSourceName)) return false;
-  for (const CString& level : {user, dataSourceName}) {
-    folder += L"/" + level;
-    if (!EnsureFolder(folder)) return false;
-  }
-  folder_ = folder;
+  folder_ = whole;
   dataSourceName_ = dataSourceName;
   folderReady_ = true;
   return true;

@@ -108,6 +108,43 @@ TEST(KeyinParsing, ExtensionStopsAtTheFirstWordThatDoesNotExtend) {
   EXPECT_EQ(arguments, CString(L"B 3"));
 }
 
+// Keys equal without case are kept apart (SetAt compares with case); a look-up takes the first
+// in order, also after values change, the map is emptied and filled again, or copied.
+TEST(KeyinParsing, TheFirstKeyEqualWithoutCaseWins) {
+  CommandsMappingFile m;
+  m.commands.SetAt(L"Place Line", L"first");
+  m.commands.SetAt(L"\u00c4RA", L"upper");
+  m.commands.SetAt(L"PLACE LINE", L"second");
+  m.commands.SetAt(L"\u00e4ra", L"lower");
+  m.commands.SetAt(L"Place Line", L"changed");
+  ASSERT_EQ(m.commands.GetCount(), 4);
+  const KNCMapStringToString copy = m.commands;
+  struct Case {
+    const wchar_t* asked;
+    const wchar_t* value;  // null: not found
+  } cases[] = {{L"place line", L"changed"}, {L"PLACE LINE", L"changed"}, {L"\u00c4ra", L"upper"}, {L"\u00e4ra", L"upper"},
+               {L"place  line", nullptr}, {L"place", nullptr}};
+  for (const KNCMapStringToString* map : {static_cast<const KNCMapStringToString*>(&m.commands), &copy}) {
+    for (const Case& c : cases) {
+      CString value = L"untouched";
+      EXPECT_EQ(StringMapLookup(*map, c.asked, value), c.value != nullptr) << c.asked;
+      EXPECT_EQ(value, CString(c.value ? c.value : L"untouched")) << c.asked;
+    }
+  }
+  CString command, matched, arguments;
+  ASSERT_TRUE(m.ParseKeyin(L"PLACE line 3", command, matched, arguments));
+  EXPECT_EQ(command, CString(L"changed"));
+  EXPECT_EQ(matched, CString(L"PLACE line"));
+
+  m.commands.RemoveAll();
+  CString value;
+  EXPECT_FALSE(StringMapLookup(m.commands, L"place line", value));
+  m.commands.SetAt(L"PLACE LINE", L"again");
+  ASSERT_TRUE(StringMapLookup(m.commands, L"Place Line", value));
+  EXPECT_EQ(value, CString(L"again"));
+  EXPECT_FALSE(StringMapLookup(m.commands, L"\u00e4ra", value)) << "emptied with the map";
+}
+
 TEST(KeyinParsing, CommandPatterns) {
   struct Case {
     const wchar_t* text;
