@@ -1,3 +1,4 @@
+// The compare window and the editor's saves: a compared drawing saved under another name is followed.
 #include "autocad/compare/dcsavereactor.h"
 
 #include "autocad/compare/dcresultdlg.h"
