@@ -48,6 +48,11 @@ bool EnsureFolder(const CString& folder) {
   return CreateDirectoryW(folder, nullptr) != FALSE;
 }
 
+bool IsFolder(const CString& folder) {
+  const DWORD attributes = GetFileAttributesW(folder);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
 CString GetPathFileName(CString path) {
@@ -195,8 +200,7 @@ CString GetClientCacheFolder() {
   for (const wchar_t* level : kLevels) path = JoinPath(path, level);
   // Settings, menus and dictionaries each ask for the folder: when it is there, one look says
   // so for every level.
-  const DWORD attributes = GetFileAttributesW(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return path;
+  if (IsFolder(path)) return path;
   path = root;
   for (const wchar_t* level : kLevels) {
     path = JoinPath(path, level);
