@@ -40,7 +40,7 @@ class CMultiComboBox : public CComboBox {
     return summaryText;
   }
 
-  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
   virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
   // The reflected drop-down: selects the row whose display column equals the shown text.
   afx_msg void OnDropDown();

@@ -15,7 +15,7 @@ class CSymbologyPickerCB : public CComboBox {
   static constexpr int kLineweightMode = 1;
 
   // Paints one entry into the request's device context.
-  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
 
   int mode = kColorMode;
 };

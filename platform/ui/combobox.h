@@ -4,11 +4,13 @@
 //
 // Choosing an item (the user's `select`) sends CBN_SELCHANGE; typing into an editable combo
 // sends CBN_EDITCHANGE. SetCurSel and SetWindowText do not notify. Out-of-range indexes give
-// CB_ERR.
+// CB_ERR. An owner-drawn combo box (CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE) paints its rows
+// and its selection field in DrawItem, as its derived class does.
 #pragma once
 
 #include <vector>
 
+#include "platform/ui/paintdc.h"
 #include "platform/ui/wnd.h"
 
 class CComboBox : public CWnd {
@@ -42,6 +44,7 @@ class CComboBox : public CWnd {
   void ShowDropDown(BOOL show = TRUE) {}
   BOOL GetDroppedState() const { return FALSE; }
   bool isEditable() const { return (GetStyle() & 0x3) != CBS_DROPDOWNLIST; }
+  virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::wstring renderValue() override;

@@ -7,10 +7,13 @@
 // nothing is cut off. Each visible control is drawn at its place by its family's painter
 // (snapshotpainters.h): buttons with their text or picture, labels wrapped, edits (password edits
 // as their password character; multi-line ones with a scroll bar show it, as list boxes do while their rows
-// overflow), closed combo boxes as one line with the drop arrow, lists, list views and trees row
-// by row (list views' cells in the colours and weight their custom drawing chooses, each column
-// aligned as it asks; an owner-drawn list box's rows as its DrawItem paints them), tab controls as tabs over their page, sliders, spin buttons, progress bars, tool bars
-// and status bars; a read-only edit greyed, a read-only rich edit on white, as Windows draws
+// overflow), closed combo boxes as one line with the drop arrow (an owner-drawn one's field as
+// its DrawItem paints it), lists, list views and trees row by row (list views' cells in the
+// colours and weight their custom drawing chooses, each column aligned as it asks, a horizontal
+// scroll bar while the columns are wider than the list; an owner-drawn list box's rows as its
+// DrawItem paints them), tab controls as tabs over their page, sliders, spin buttons, progress
+// bars, tool bars and status bars; a window's own scroll bars while Windows shows them
+// (windowscroll.h); a text's "&&" as one "&"; a read-only edit greyed, a read-only rich edit on white, as Windows draws
 // them; a control that paints itself (CWnd::ownPainting) as it painted on WM_PAINT, which every
 // shown window gets before it is drawn; disabled controls greyed. Texts take the font their window gives the control
 // and the text colour (and background) its parent's WM_CTLCOLOR* handler sets (controllook.h);

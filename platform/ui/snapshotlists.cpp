@@ -145,8 +145,24 @@ void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   std::wstring text = combo.windowText();
   if (listOnly && combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
   const Box textBox{field.x + 1, field.y, std::max(field.w - (simple ? 2 : kArrowWidth + 3), 0.0), field.h};
-  canvas.ink(canvas.textInk(enabled));
-  canvas.text(textBox, text, TextStyle{Align::left, false, true});
+  if (listOnly && (combo.GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) {
+    // An owner-drawn list paints its selection field itself: the chosen row, or none (-1).
+    const Box inner = textBox.inset(2);
+    CDC dc;
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = static_cast<UINT>(combo.GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(combo.GetCurSel());
+    item.itemState = ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED);
+    item.hDC = dc.recordingHandle();
+    item.rcItem = RECT{0, 0, static_cast<LONG>(inner.w), static_cast<LONG>(inner.h)};
+    item.itemData = combo.GetCurSel() >= 0 ? combo.GetItemData(combo.GetCurSel()) : 0;
+    combo.DrawItem(&item);
+    drawPaintOps(canvas, dc.ops(), inner.x, inner.y);
+  } else {
+    canvas.ink(canvas.textInk(enabled));
+    canvas.text(textBox, text, TextStyle{Align::left, false, true});
+  }
   if (!simple || box.h <= field.h) return;
   // A simple combo box shows its list at all times, under the edit field.
   const Box list{box.x, field.bottom() + 1, box.w, box.bottom() - field.bottom() - 1};

@@ -212,6 +212,9 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
       {"212-versionswitchdlg", {{30, 132}}},
       // The change preview's picture of the element in its picture box.
       {"219-switchbitmaps-SwitchTemplate"},
+      // Owner-drawn combo boxes' fields as their DrawItem paints them: a colour's swatch, a
+      // lineweight's bar.
+      {"235-rangesdialog"},
       // The progress window's log in its fixed-pitch face under its empty column header.
       {"240-progressdlg-ProgressTemplate"},
       // The About window's logo in its picture static.
