@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <vector>
 
 #include "qvslib/src/base/leadingnumber.h"
@@ -270,11 +271,13 @@ bool Feature::ReadsAlike(const CString& keyword, const CString& one, const CStri
   const KeyinSetting* setting = FindSetting(keyword);
   if (setting == nullptr) return false;
   if (one == other) return true;
-  FeatureSymbology first, second;
+  // Two records of about 50 KB each: off the stack.
+  const auto first = std::make_unique<FeatureSymbology>(), second = std::make_unique<FeatureSymbology>();
   CString tooLong;
-  setting->apply(first, KeyinValue(one, Commands, true, setting->keyword, tooLong));
-  setting->apply(second, KeyinValue(other, Commands, true, setting->keyword, tooLong));
-  return std::memcmp(static_cast<const void*>(&first), static_cast<const void*>(&second), sizeof first) == 0;
+  setting->apply(*first, KeyinValue(one, Commands, true, setting->keyword, tooLong));
+  setting->apply(*second, KeyinValue(other, Commands, true, setting->keyword, tooLong));
+  return std::memcmp(static_cast<const void*>(first.get()), static_cast<const void*>(second.get()),
+                     sizeof(FeatureSymbology)) == 0;
 }
 
 void Feature::ClearKeyinSetting(const CString& keyword) {
