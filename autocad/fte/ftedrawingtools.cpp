@@ -24,6 +24,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ Feature* AcadFTEDialog::AddFeatureFromEntity(const AcDbEntity* entity, FeatureTa
   }
   feature->UpdateKeyins(kStoredPrecision, false);
   if (feature->Keyins.IsEmpty()) return nullptr;
-  feature->Name = feature->Keyins;
+  feature->Name = FeatureNameAfter(feature->Keyins);
   feature->UpdateElementClass(true);
   feature->GenerateKeyins(kShownPrecision);
   feature->SetDefaultDraftCommand();

@@ -29,6 +29,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
@@ -92,7 +93,7 @@ AcadFTEDialog::Placed AcadFTEDialog::NameAndPlaceNewFeature(std::unique_ptr<Feat
   feature->IsBound = 1;
   feature->UpdateKeyins(kNamePrecision, false);
   if (feature->Keyins.IsEmpty()) return Placed::Discarded;
-  feature->Name = feature->Keyins;
+  feature->Name = FeatureNameAfter(feature->Keyins);
   if (allTypes) {
     feature->Symbology.rec.elm.iType = kAllTypes;
     feature->Symbology.iElementClass = kAllClass;

@@ -91,8 +91,8 @@ std::wstring ColumnLiteral(int column, const std::optional<CString>& value) {
 }  // namespace
 
 CString FeatureColumnTooLong(int column, const std::optional<CString>& value) {
-  // No column is narrower than the name's 64 characters: shorter texts need no look at the types.
-  if (!value || value->GetLength() <= 64) return {};
+  // No column is narrower than the name's: shorter texts need no look at the types.
+  if (!value || value->GetLength() <= kFeatureNameWidth) return {};
   const int width = FeatureColumnWidth(column);
   if (width == 0 || value->GetLength() <= width) return {};
   CString message;

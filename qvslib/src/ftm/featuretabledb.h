@@ -34,6 +34,13 @@ inline constexpr int kFeatureTableTextTooLong = 0x8001;
 // module makes it; else "<column> longer than <n> characters.".
 CString FeatureColumnTooLong(int column, const std::optional<CString>& value);
 
+// The characters the name column of "Table_" holds in every store (SQL Server's holds more).
+inline constexpr int kFeatureNameWidth = 64;
+
+// The name of a feature named after a text that may be longer (its key-ins): the text cut to
+// the name column, since the whole text is kept in its own columns.
+inline CString FeatureNameAfter(const CString& text) { return text.Left(kFeatureNameWidth); }
+
 struct SyncHistoryEntry {
   CString name;
   int number = 0;
