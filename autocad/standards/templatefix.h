@@ -9,8 +9,9 @@
 // (a layer's linetype when the current drawing lacks it; a dimension style's DIMLTYPE, DIMLTEX1
 // and DIMLTEX2 linetypes and DIMTXSTY text style, and a multileader style's leader linetype and
 // text style, always; a dimension style's arrowhead blocks when the current drawing lacks them,
-// copied from the template or, for built-in ones it lacks too, made), then writes the template's definition over the current drawing's entry of that name
-// (found without case, as the drawing's tables match names) or adds it as a new entry.
+// copied from the template or, for built-in ones it lacks too, made), then writes the
+// template's definition over the current drawing's entry of that name (found without case, as
+// the drawing's tables match names) or adds it as a new entry.
 // Dependencies are full calls of the other functions (the lock nests).
 //
 // 1 when both drawings were read, the document locked, the table opened and every entry

@@ -67,10 +67,9 @@ class Drawing {
   void donut(double radius) {
     polyline({AcGePoint2d(-radius / 2, 0), AcGePoint2d(radius / 2, 0)}, true, radius, 1);
   }
-  // A "<" whose arms open by `degrees` in all, with the dimension line through it.
-  void open(double degrees) {
-    const double h = std::sin(degrees / 2 * kPi / 180);
-    polyline({AcGePoint2d(-1, h), AcGePoint2d(0, 0), AcGePoint2d(-1, -h)}, false);
+  // A "<" whose arms end at x = -1, `half` above and below the dimension line through it.
+  void open(double half) {
+    polyline({AcGePoint2d(-1, half), AcGePoint2d(0, 0), AcGePoint2d(-1, -half)}, false);
     tail(0);
   }
 
@@ -94,28 +93,29 @@ void draw(Shape shape, Drawing& d) {
       d.polyline({AcGePoint2d(-1, kHalfWidth), AcGePoint2d(0, 0), AcGePoint2d(-1, -kHalfWidth)}, true);
       if (shape == Shape::Closed) d.tail(0);
       break;
-    case Shape::Dot: d.tail(-0.5), d.donut(0.5); break;
+    case Shape::Dot: d.tail(-0.5); d.donut(0.5); break;
     case Shape::DotSmall: d.donut(0.125); break;
-    case Shape::DotBlank: d.circle(0.5), d.tail(-0.5); break;
+    case Shape::DotBlank: d.circle(0.5); d.tail(-0.5); break;
     case Shape::Small: d.circle(0.5); break;
-    case Shape::Origin: d.circle(0.5), d.tail(0); break;
-    case Shape::Origin2: d.circle(0.5), d.circle(0.25), d.tail(-0.5); break;
+    case Shape::Origin: d.circle(0.5); d.tail(0); break;
+    case Shape::Origin2: d.circle(0.5); d.circle(0.25); d.tail(-0.5); break;
     case Shape::ArchTick: d.polyline({AcGePoint2d(-0.5, -0.5), AcGePoint2d(0.5, 0.5)}, false, 0.15); break;
     case Shape::Oblique: d.line(at(-0.5, -0.5), at(0.5, 0.5)); break;
-    case Shape::Open: d.open(2 * std::atan(kHalfWidth) * 180 / kPi); break;
-    case Shape::Open90: d.open(90); break;
-    case Shape::Open30: d.open(30); break;
+    case Shape::Open: d.open(kHalfWidth); break;
+    case Shape::Open90: d.open(1); break;  // arms at 45 degrees to the line
+    case Shape::Open30: d.open(std::tan(kPi / 12)); break;
     case Shape::BoxBlank:
       d.polyline({AcGePoint2d(-0.5, -0.5), AcGePoint2d(0.5, -0.5), AcGePoint2d(0.5, 0.5), AcGePoint2d(-0.5, 0.5)},
                  true);
       d.tail(-0.5);
       break;
-    case Shape::BoxFilled: d.solid(at(-0.5, -0.5), at(0.5, -0.5), at(-0.5, 0.5), at(0.5, 0.5)), d.tail(-0.5); break;
+    case Shape::BoxFilled: d.solid(at(-0.5, -0.5), at(0.5, -0.5), at(-0.5, 0.5), at(0.5, 0.5)); d.tail(-0.5); break;
     case Shape::DatumBlank: d.polyline({AcGePoint2d(0, tan30), AcGePoint2d(0, -tan30), AcGePoint2d(-1, 0)}, true); break;
     case Shape::DatumFilled: d.solid(at(0, tan30), at(0, -tan30), at(-1, 0), at(-1, 0)); break;
     case Shape::Integral: {
       const double r = std::sqrt(0.125);
-      d.arc(at(-r, 0), r, -kPi / 2, 0), d.arc(at(r, 0), r, kPi / 2, kPi);
+      d.arc(at(-r, 0), r, -kPi / 2, 0);
+      d.arc(at(r, 0), r, kPi / 2, kPi);
       break;
     }
     case Shape::None: break;

@@ -1148,6 +1148,9 @@ Acad::ErrorStatus AcDbDimStyleTableRecord::nwSetVar(std::wstring_view name, std:
   const DimVar* v = dimVar(name);
   if (!v) return Acad::eInvalidInput;
   ensureGroup(kDimstyle, v->code).value = std::string(value);
+  // A record read from R12 names its arrowheads in groups 5, 6 and 7, obsolete beside the
+  // handles: a reader that still takes the name would see another arrowhead than the one set.
+  if (v->code >= 342 && v->code <= 344) removeGroups(kDimstyle, v->code - 337);
   return Acad::eOk;
 }
 

@@ -150,11 +150,13 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
                     "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
                     "plan = ezdxf.new('R2018')\n"
                     "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n");
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n"
+                    "plan = ezdxf.new('R12')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[4])\n");
   const fs::path source = setup / "in/source.dxf";
   fs::create_directories(source.parent_path());
-  const auto made = nwtest::runPython(
-      script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
+  const auto made = nwtest::runPython(script, {source.string(), (setup / "in/dimension.dxf").string(),
+                                               (setup / "in/leader.dxf").string(), (setup / "in/r12.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   setup.memoriseStandardFrom(source);
   EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
@@ -214,11 +216,13 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
                     "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
                     "plan = ezdxf.new('R2018')\n"
                     "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n");
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n"
+                    "plan = ezdxf.new('R12')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[4])\n");
   const fs::path source = setup / "in/source.dxf";
   fs::create_directories(source.parent_path());
-  const auto made = nwtest::runPython(
-      script, {source.string(), (setup / "in/dimension.dxf").string(), (setup / "in/leader.dxf").string()});
+  const auto made = nwtest::runPython(script, {source.string(), (setup / "in/dimension.dxf").string(),
+                                               (setup / "in/leader.dxf").string(), (setup / "in/r12.dxf").string()});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   setup.memoriseStandardFrom(source);
 
@@ -230,6 +234,13 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
   };
   const Case cases[] = {
       {"dimension.dxf", "\"1\" | \"\"",
+       "style = doc.dimstyles.get('ARCH')\n"
+       "for name in ('dimltype', 'dimltex1', 'dimblk', 'dimblk2'):\n"
+       "    print(name, style.dxf.get(name))\n",
+       "dimltype DIMDASH\ndimltex1 DIMDASH\ndimblk _ARCHTICK\ndimblk2 _DOT\n"},
+      // A drawing read from R12, whose styles name their arrowheads in R12's way too (its
+      // Standard differs from the standard's as well).
+      {"r12.dxf", "\"2\" | \"\"",
        "style = doc.dimstyles.get('ARCH')\n"
        "for name in ('dimltype', 'dimltex1', 'dimblk', 'dimblk2'):\n"
        "    print(name, style.dxf.get(name))\n",
@@ -255,7 +266,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
                                   "        print(block.name, sorted(e.dxftype() for e in block))\n");
     const auto read = nwtest::runPython(script, {fixed.string()});
     EXPECT_EQ(read.out, std::string(c.expected) + "DIMDASH Dim dash __ __\n" +
-                            (c.drawing == std::string("dimension.dxf") ? "_ARCHTICK ['LWPOLYLINE']\n" : "") +
+                            (c.drawing != std::string("leader.dxf") ? "_ARCHTICK ['LWPOLYLINE']\n" : "") +
                             "_DOT ['LINE', 'LWPOLYLINE']\n")
         << read.err;
     const auto audit = nwtest::dxfAudit(fixed);
