@@ -28,6 +28,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/stylestandardtable.h"
 
@@ -52,12 +53,6 @@ CString ReferencedBlockName(AcDbEntity* entity, bool& isReference) {
 
 bool IsCertificationEntity(const AcDbEntity* entity) {
   return entity->isKindOf(KnDbWatermark::desc()) || entity->isKindOf(KnDbMarker::desc());
-}
-
-// A name as a message shows it: its first characters and an ellipsis when it is long.
-CString ReadableName(const CString& name) {
-  constexpr int kShown = 40;
-  return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
 }
 
 }  // namespace
@@ -91,6 +86,13 @@ AcadFTEDialog::Placed AcadFTEDialog::NameAndPlaceNewFeature(std::unique_ptr<Feat
   return Placed::Inserted;
 }
 
+CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
+  static_assert(sizeof SymbologyRecord::cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
+  const CString tooLong = TextTooLong(kStandardsTextWidth, layerName, L"Layer");
+  if (tooLong.IsEmpty()) return {};
+  return L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + tooLong + L"\n";
+}
+
 int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused) {
   try {
     FeatureTable* table = ImportTargetTable();
@@ -103,11 +105,9 @@ int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImpor
       SymbologyRecord record;
       const CString layerName(layer->name().c_str());
       // A feature holding the name cut to fit would stand for another layer; the layer's
-      // definition is left out too (MemorizeLayersAndLinetypes), the standard's column being
-      // as wide as the feature's field.
-      static_assert(sizeof record.cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
-      if (const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer"); !tooLong.IsEmpty()) {
-        refused += L"The layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+      // definition is left out too (MemorizeLayersAndLinetypes).
+      if (const CString line = LayerLeftOutLine(layerName); !line.IsEmpty()) {
+        refused += line;
         continue;
       }
       SetText(record.cLevelNameA, layerName.GetString());

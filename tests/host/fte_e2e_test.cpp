@@ -1214,6 +1214,32 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEnt
   }
 }
 
+// The editor's Memorize of a drawing with a layer named beyond the standard's layer column: the
+// layer is left out and named, as the drawing import names it, and the drawing's other entries
+// are memorised; erasing the standard's definitions first or keeping them.
+TEST(FeatureTableEditorE2E, TheEditorsMemoriseNamesALayerNamedBeyondItsColumnAndTakesTheRest) {
+  for (const char* erase : {"yes", "no"}) {
+    SCOPED_TRACE(erase);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/source.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("source.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                           "doc.layers.add('L' * 300, color=4)\ndoc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const auto result = setup.host(
+        {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " + erase +
+            " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\nmsgbox ok \"The layer \\\"" +
+            std::string(40, 'L') + "\u2026\\\" is not imported: Layer longer than 255 characters.\"\n"
+            "window 4940\nclick IDOK\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Layer FROM Layers_Demo WHERE Layer IN ('KERB', 'WALLS') ORDER BY Layer;"),
+              std::string(erase) == "yes" ? "KERB\n" : "KERB\nWALLS\n");
+    EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM Layers_Demo WHERE length(Layer) > 255;"), "0\n");
+  }
+}
+
 // The key-ins of a key-in text, each a keyword and its value, a value that is a number read as
 // one (so "2" and "2.000000" are one value) and the last word of a key-in without a number kept
 // as its value ("place line").
