@@ -313,7 +313,8 @@ std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& t
 }
 
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
-// a layer range (255 characters), a layer name (255) or a line style name (63). The check names
+// a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
+// than the standard's name column (64), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
 // rather than imported with the text cut to fit.
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
@@ -321,12 +322,14 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
   struct Cell {
     std::string stored, typed;  // Walls' cell as exported, and as the file gives it
-    std::string refused;        // the check's message
+    std::string refused;        // the check's message, after the feature's name
   };
+  const std::string name = "Walls" + std::string(60, 'S');
   const std::vector<Cell> cells = {
-      {"WALLS", "WALLS[" + range + "]", "Layer range longer than 255 characters."},
-      {"WALLS", std::string(300, 'W'), "Layer longer than 255 characters."},
-      {"DASHED", "DASHED" + std::string(64, 'D'), "Line Style longer than 63 characters."}};
+      {"WALLS", "WALLS[" + range + "]", "(Walls) : Layer range longer than 255 characters."},
+      {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
+      {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
+      {"Walls", name, "(" + name + ") : Feature longer than 64 characters."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
@@ -340,7 +343,8 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
     std::string text = nwtest::readText(file);
     const std::size_t walls = text.find("\nWalls,");
     ASSERT_NE(walls, std::string::npos) << text;
-    const std::size_t at = text.find("," + cell.stored + ",", walls);
+    // The name is the row's first cell.
+    const std::size_t at = cell.stored == "Walls" ? walls : text.find("," + cell.stored + ",", walls);
     ASSERT_LT(at, text.find('\n', walls + 1)) << text;
     nwtest::writeText(file, text.replace(at + 1, cell.stored.size(), cell.typed));
 
@@ -348,7 +352,7 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
     const auto imported = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
         setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\n"
-            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"(Walls) : " + cell.refused + "\"\nshow\n"
+            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"" + cell.refused + "\"\nshow\n"
             "click IDCANCEL\nwindow 4020\nclose\n");
     ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
     EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos)
