@@ -314,7 +314,7 @@ std::string featureNames(const nwtest::DefaultSetup& setup, const std::string& t
 
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
-// than the standard's name column (64), which the table's save would refuse. The check names
+// than the standard's name column (255), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
 // rather than imported with the text cut to fit.
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
@@ -324,12 +324,12 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
     std::string stored, typed;  // Walls' cell as exported, and as the file gives it
     std::string refused;        // the check's message, after the feature's name
   };
-  const std::string name = "Walls" + std::string(60, 'S');
+  const std::string name = "Walls" + std::string(251, 'S');
   const std::vector<Cell> cells = {
       {"WALLS", "WALLS[" + range + "]", "(Walls) : Layer range longer than 255 characters."},
       {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
       {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
-      {"Walls", name, "(" + name + ") : Feature longer than 64 characters."}};
+      {"Walls", name, "(" + name + ") : Feature longer than 255 characters."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
@@ -1161,8 +1161,8 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteAfterADrawingImportWithALayerNam
   EXPECT_EQ(standard.dump(), dump);
 }
 
-// A feature renamed beyond the standard's name column (64 characters) and saved, on SQLite and on
-// PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
+// A feature renamed beyond the standard's name column (255 characters) and saved, on SQLite and
+// on PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
 // feature and the column, writes nothing and fails the run, so both standards stay as they were.
 TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsColumn) {
   if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
@@ -1170,14 +1170,14 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsCo
   const nwtest::PostgresStandard standard(postgres);
   const std::string before = nwtest::standardsDump(sqlite);
   ASSERT_EQ(standard.dump(), before);
-  const std::string name = std::string(60, 'N') + "TAIL_OF_70";
+  const std::string name = std::string(250, 'N') + "TAIL_OF_260";
   for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
     const auto result = setup->host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
         setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
             "set 4056 \"" + name + "\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
             "msgbox ok \"ERROR: Couldn't export table 'Demo'\\nThe feature \\\"" + std::string(40, 'N') +
-            "\u2026\\\" is not saved: Feature longer than 64 characters.\"\nwindow 4020\nclose\n"
+            "\u2026\\\" is not saved: Feature longer than 255 characters.\"\nwindow 4020\nclose\n"
             "msgbox no \"Save changes to Feature Table:\"\n");
     EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
     EXPECT_NE(result.err.find("Table 'Demo' could not be exported."), std::string::npos) << result.err;
