@@ -276,12 +276,19 @@ class AcadFTEDialog : public CDialog,
   // editor's first table (ftememorize.cpp). Add (replace false) writes only names the store
   // lacks; replace empties the store first. Each fills its count and its list (names, each
   // followed by CR LF, in the drawing's order) and gives false when the drawing's table or the
-  // store cannot be opened, or when replacing and an entry is refused. The command runs a
-  // replacement in one transaction (standardsreplacement.h): any failure keeps the standard.
+  // store cannot be opened, or when an entry is refused. The command runs in one transaction
+  // (standardsreplacement.h): any failure keeps the standard.
   void OnMemorizeLayersStyles();
   void OnShowSynchronizationData();
+  // A layer named beyond the standard's column is left out, its line (LayerLeftOutLine) added
+  // to `leftOut` when given.
   static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
-                                         CString& layers, int& linetypeCount, CString& linetypes, bool replace);
+                                         CString& layers, int& linetypeCount, CString& linetypes, bool replace,
+                                         CString* leftOut = nullptr);
+  // Empty when the layer's name fits a feature's layer field and the standard's layer column
+  // (both 255 characters); else the line an import names the layer with, ended by a line feed:
+  // 'The layer "<at most 40 characters>…" is not imported: Layer longer than 255 characters.'
+  static CString LayerLeftOutLine(const CString& layerName);
   // `storeRefused` (when given) is set when the false came from the store, not the drawing.
   static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace,
                                 bool* storeRefused = nullptr);

@@ -9,7 +9,9 @@
 #include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
+#include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/feature.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 
 namespace {
 
@@ -357,6 +359,9 @@ void readName(RowReader& r, Feature& feature) {
   name.Replace(L"''", L"\"");
   if (name.IsEmpty()) return r.fail(L"Feature Name is empty.");
   feature.Name = feature.IsSeparator() ? CString() : name;
+  // A name the standard's column cannot hold would fail the table's save.
+  if (const CString tooLong = FeatureColumnTooLong(kDictFeatureColumn, feature.Name); !tooLong.IsEmpty())
+    r.fail(tooLong.GetString());
 }
 
 void readSymbologyCells(RowReader& r) {

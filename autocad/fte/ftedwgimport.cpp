@@ -28,6 +28,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/stylestandardtable.h"
@@ -55,23 +56,11 @@ bool IsCertificationEntity(const AcDbEntity* entity) {
   return entity->isKindOf(KnDbWatermark::desc()) || entity->isKindOf(KnDbMarker::desc());
 }
 
-// A name as a message shows it: its first characters and an ellipsis when it is long.
-CString ReadableName(const CString& name) {
-  constexpr int kShown = 40;
-  return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
-}
-
 // True when a feature of the layer would hold its name cut to fit, and so would stand for
 // another layer: the layer is then named in `refused` (once, however many features it refuses).
 bool LayerNameRefused(const CString& layerName, CString& refused) {
-  const SymbologyRecord record{};
-  // A feature holding the name cut to fit would stand for another layer; the layer's
-  // definition is left out too (MemorizeLayersAndLinetypes), the standard's column being
-  // as wide as the feature's field.
-  static_assert(sizeof record.cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
-  const CString tooLong = TextTooLong(record.cLevelNameA, layerName, L"Layer");
-  if (tooLong.IsEmpty()) return false;
-  const CString line = L"The layer \"" + ReadableName(layerName) + L"\" is not imported: " + tooLong + L"\n";
+  const CString line = AcadFTEDialog::LayerLeftOutLine(layerName);
+  if (line.IsEmpty()) return false;
   if (refused.Find(line) < 0) refused += line;
   return true;
 }
@@ -107,6 +96,13 @@ AcadFTEDialog::Placed AcadFTEDialog::NameAndPlaceNewFeature(std::unique_ptr<Feat
   return Placed::Inserted;
 }
 
+CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
+  static_assert(sizeof SymbologyRecord::cLevelNameA / sizeof(wchar_t) == kStandardsTextWidth + 1);
+  const CString tooLong = TextTooLong(kStandardsTextWidth, layerName, L"Layer");
+  if (tooLong.IsEmpty()) return {};
+  return L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + tooLong + L"\n";
+}
+
 int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused) {
   try {
     FeatureTable* table = ImportTargetTable();
@@ -117,6 +113,8 @@ int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImpor
       acadgfx::Opened<AcDbLayerTableRecord> layer;
       if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
       const CString layerName(layer->name().c_str());
+      // A feature holding the name cut to fit would stand for another layer; the layer's
+      // definition is left out too (MemorizeLayersAndLinetypes).
       if (LayerNameRefused(layerName, refused)) continue;
       SymbologyRecord record;
       SetText(record.cLevelNameA, layerName.GetString());

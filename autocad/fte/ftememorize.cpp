@@ -36,7 +36,6 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
-#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -128,7 +127,7 @@ bool AcadFTEDialog::HasDefaultLineweightLayers(AcDbDatabase* drawing) {
 
 bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
                                                CString& layers, int& linetypeCount, CString& linetypes,
-                                               bool replace) {
+                                               bool replace, CString* leftOut) {
   layerCount = linetypeCount = 0;
   layers.Empty();
   linetypes.Empty();
@@ -145,9 +144,11 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText.c_str());
     if (name == L"0" || name == L"Defpoints") continue;
-    // No store takes a name wider than its column; the layer gets no feature either, and the
-    // drawing import names it.
-    if (name.GetLength() > kStandardsTextWidth) continue;
+    // No store takes a name wider than its column.
+    if (const CString line = LayerLeftOutLine(name); !line.IsEmpty()) {
+      if (leftOut) *leftOut += line;
+      continue;
+    }
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
     if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) != 0)
@@ -296,9 +297,9 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
     return;
   }
   int layerCount = 0, linetypeCount = 0, dimCount = 0, textCount = 0, mleaderCount = 0;
-  CString layers, linetypes, dimStyles, textStyles, mleaderStyles;
+  CString layers, linetypes, dimStyles, textStyles, mleaderStyles, leftOut;
   const bool layersDone =
-      MemorizeLayersAndLinetypes(table, drawing, layerCount, layers, linetypeCount, linetypes, replace);
+      MemorizeLayersAndLinetypes(table, drawing, layerCount, layers, linetypeCount, linetypes, replace, &leftOut);
   // A drawing without a kind (no multileader style dictionary) leaves that store alone; a store
   // that refuses loses entries.
   bool storeRefused = false;
@@ -341,6 +342,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
     Inform(StandardsKeptText(table));
     return;
   }
+  if (!leftOut.IsEmpty()) MessageBoxW(MainWindowHandle(), leftOut.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
 
   RichTextBuilder report;
   std::vector<std::unique_ptr<RichTextRun>> runs;

@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 
 namespace {
 
@@ -224,6 +226,39 @@ TEST(ConformE2E, ASuggestionReachesTheStandardOnlyWhenItsExportIsAccepted) {
     else
       EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
+}
+
+// A suggestion made on a drawing in a deep folder, whose path names the suggestion's drawing row:
+// a path longer than 64 characters, the name column's width on PostgreSQL before, is exported
+// on SQLite and on PostgreSQL alike, and both standards end the same.
+TEST(ConformE2E, PostgresEndsAsSqliteAfterExportingASuggestionOfADrawingInADeepFolder) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string folder = "in/Projects 2026/Client site with a long name/Drawings/Architectural";
+  std::vector<std::string> dumps;
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto drawing = *setup / (folder + "/colors.dxf");
+    std::filesystem::create_directories(drawing.parent_path());
+    std::filesystem::copy_file(setup->corpusCopy("colors.dxf"), drawing);
+    const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                 setup->loginAnswers() + "window 4012\nclick 3\nclick 11\nwindow 4920\n"
+                                     "set 4922 \"Red lines\"\nclick IDOK\nwindow 4012\nclose\n"
+                                     "msgbox yes \"export suggested features\"\nwindow 4090\nclick IDOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::string dump = setup == &sqlite ? nwtest::standardsDump(*setup) : standard.dump();
+    // The rows name the set-up's folder and the time.
+    for (std::size_t at = dump.find(setup->work().string()); at != std::string::npos; at = dump.find(setup->work().string()))
+      dump.replace(at, setup->work().string().size(), "WORK");
+    std::string kept;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with("itable_")) kept += line + "\n";
+    dumps.push_back(kept);
+  }
+  EXPECT_NE(dumps[0].find("table_suggested_features: 'WORK/" + folder + "/colors.dxf'"), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("table_suggested_features: 'Red lines'"), std::string::npos) << dumps[0];
+  EXPECT_EQ(dumps[1], dumps[0]);
 }
 }  // namespace
 

@@ -355,7 +355,8 @@ TEST(FeatureTableEditorE2E, ACsvExportStartsNoFormulaAndImportsBackEveryNameExac
 }
 
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
-// a layer range (255 characters), a layer name (255) or a line style name (63). The check names
+// a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
+// than the standard's name column (255), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
 // rather than imported with the text cut to fit.
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
@@ -363,12 +364,14 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
   struct Cell {
     std::string stored, typed;  // Walls' cell as exported, and as the file gives it
-    std::string refused;        // the check's message
+    std::string refused;        // the check's message, after the feature's name
   };
+  const std::string name = "Walls" + std::string(251, 'S');
   const std::vector<Cell> cells = {
-      {"WALLS", "WALLS[" + range + "]", "Layer range longer than 255 characters."},
-      {"WALLS", std::string(300, 'W'), "Layer longer than 255 characters."},
-      {"DASHED", "DASHED" + std::string(64, 'D'), "Line Style longer than 63 characters."}};
+      {"WALLS", "WALLS[" + range + "]", "(Walls) : Layer range longer than 255 characters."},
+      {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
+      {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
+      {"Walls", name, "(" + name + ") : Feature longer than 255 characters."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
@@ -382,7 +385,8 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
     std::string text = nwtest::readText(file);
     const std::size_t walls = text.find("\nWalls,");
     ASSERT_NE(walls, std::string::npos) << text;
-    const std::size_t at = text.find("," + cell.stored + ",", walls);
+    // The name is the row's first cell.
+    const std::size_t at = cell.stored == "Walls" ? walls : text.find("," + cell.stored + ",", walls);
     ASSERT_LT(at, text.find('\n', walls + 1)) << text;
     nwtest::writeText(file, text.replace(at + 1, cell.stored.size(), cell.typed));
 
@@ -390,7 +394,7 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
     const auto imported = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
         setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\n"
-            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"(Walls) : " + cell.refused + "\"\nshow\n"
+            "select 4052 \"Copy\"\n" + csvImportChoice(file) + "msgbox ok \"" + cell.refused + "\"\nshow\n"
             "click IDCANCEL\nwindow 4020\nclose\n");
     ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
     EXPECT_NE(imported.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos)
@@ -1346,8 +1350,8 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteAfterADrawingImportWithALayerNam
   EXPECT_EQ(standard.dump(), dump);
 }
 
-// A feature renamed beyond the standard's name column (64 characters) and saved, on SQLite and on
-// PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
+// A feature renamed beyond the standard's name column (255 characters) and saved, on SQLite and
+// on PostgreSQL (which refuses the row where SQLite keeps it whole): on both the save names the
 // feature and the column, writes nothing and fails the run, so both standards stay as they were.
 TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsColumn) {
   if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
@@ -1355,14 +1359,14 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsCo
   const nwtest::PostgresStandard standard(postgres);
   const std::string before = nwtest::standardsDump(sqlite);
   ASSERT_EQ(standard.dump(), before);
-  const std::string name = std::string(60, 'N') + "TAIL_OF_70";
+  const std::string name = std::string(250, 'N') + "TAIL_OF_260";
   for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
     const auto result = setup->host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
         setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
             "set 4056 \"" + name + "\"\ncommand 40022\nwindow 4090\nclick IDOK\n"
             "msgbox ok \"ERROR: Couldn't export table 'Demo'\\nThe feature \\\"" + std::string(40, 'N') +
-            "\u2026\\\" is not saved: Feature longer than 64 characters.\"\nwindow 4020\nclose\n"
+            "\u2026\\\" is not saved: Feature longer than 255 characters.\"\nwindow 4020\nclose\n"
             "msgbox no \"Save changes to Feature Table:\"\n");
     EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
     EXPECT_NE(result.err.find("Table 'Demo' could not be exported."), std::string::npos) << result.err;
@@ -1400,6 +1404,32 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEnt
     }
     EXPECT_EQ(nwtest::standardsDump(sqlite), before);
     EXPECT_EQ(standard.dump(), before);
+  }
+}
+
+// The editor's Memorize of a drawing with a layer named beyond the standard's layer column: the
+// layer is left out and named, as the drawing import names it, and the drawing's other entries
+// are memorised; erasing the standard's definitions first or keeping them.
+TEST(FeatureTableEditorE2E, TheEditorsMemoriseNamesALayerNamedBeyondItsColumnAndTakesTheRest) {
+  for (const char* erase : {"yes", "no"}) {
+    SCOPED_TRACE(erase);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/source.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("source.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                           "doc.layers.add('L' * 300, color=4)\ndoc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const auto result = setup.host(
+        {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " + erase +
+            " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\nmsgbox ok \"The layer \\\"" +
+            std::string(40, 'L') + "\u2026\\\" is not imported: Layer longer than 255 characters.\"\n"
+            "window 4940\nclick IDOK\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Layer FROM Layers_Demo WHERE Layer IN ('KERB', 'WALLS') ORDER BY Layer;"),
+              std::string(erase) == "yes" ? "KERB\n" : "KERB\nWALLS\n");
+    EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM Layers_Demo WHERE length(Layer) > 255;"), "0\n");
   }
 }
 

@@ -27,6 +27,11 @@ int SplitString(const CString& text, const CString& separator, std::vector<CStri
   return 1;
 }
 
+CString ShortenedForMessage(const CString& text) {
+  constexpr int kShown = 40;
+  return text.GetLength() <= kShown ? text : text.Left(kShown) + L"\u2026";
+}
+
 CString JoinWithCommas(std::vector<CString> items) {
   CString joined;
   for (std::size_t i = 0; i < items.size(); ++i) {

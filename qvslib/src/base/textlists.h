@@ -22,6 +22,8 @@ int SplitAtSeparator(const CString& text, const CString& separator, std::vector<
 // As SplitAtSeparator, but a text without the separator (also an empty text) gives one piece,
 // the whole text, and the result 1.
 int SplitString(const CString& text, const CString& separator, std::vector<CString>& pieces);
+// The text as a message names it: at most 40 characters, a longer text cut and ended with "…".
+CString ShortenedForMessage(const CString& text);
 // The elements joined with ","; empty for an empty vector.
 CString JoinWithCommas(std::vector<CString> items);
 

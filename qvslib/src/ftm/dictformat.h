@@ -20,6 +20,7 @@
 #include "platform/mfc/afxstr.h"
 
 inline constexpr int kDictColumnCount = 15;
+inline constexpr int kDictFeatureColumn = 0;  // the feature's name
 inline constexpr int kDictFormatVersion = 4;
 using DictRow = std::array<CString, kDictColumnCount>;
 

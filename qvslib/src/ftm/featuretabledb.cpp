@@ -47,12 +47,11 @@ std::wstring InsertStatement(const std::wstring& quotedTable, const std::vector<
   return L"INSERT INTO " + quotedTable + L" (" + Joined(quoted) + L") VALUES (" + Joined(values) + L")";
 }
 
-// The column types of "Table_": SQL Server keeps its historical widths; elsewhere the name is
-// 64 characters and Extra_Info (up to 2047 characters) a long text.
+// The column types of "Table_": the name is 255 characters on every product (a suggestion's
+// drawing row is named by the drawing's full path), Extra_Info (up to 2047 characters) a long text.
 std::vector<std::wstring> FeatureColumnTypes() {
-  const bool sqlServer = IsSqlServer();
   const std::wstring longText = kn::activeSqlDialect().longTextType();
-  return {sqlServer ? L"VARCHAR(255)" : L"VARCHAR(64)",
+  return {L"VARCHAR(" + std::to_wstring(kFeatureNameWidth) + L")",
           L"VARCHAR(255)", L"INT", L"INT", L"INT", L"INT", L"VARCHAR(255)", L"INT", L"VARCHAR(255)",
           longText,
           L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(255)", L"VARCHAR(128)"};
@@ -75,7 +74,7 @@ long ToLong(const CString& text) { return std::wcstol(text.GetString(), nullptr,
 std::wstring CurrentTimeText() { return knMisc_getAsciiTimeW(); }
 
 // Columns of DictColumnNames by index: the integer ones, and those a separator row writes.
-constexpr int kNameColumn = 0, kDescriptionColumn = 1, kFlagsColumn = 2, kTypeColumn = 3, kIdColumn = 4,
+constexpr int kNameColumn = kDictFeatureColumn, kDescriptionColumn = 1, kFlagsColumn = 2, kTypeColumn = 3, kIdColumn = 4,
               kParentIdColumn = 5, kSpecialFlagsColumn = 7;
 bool IsIntegerColumn(int column) {
   return column == kFlagsColumn || column == kTypeColumn || column == kIdColumn || column == kParentIdColumn ||
@@ -91,8 +90,8 @@ std::wstring ColumnLiteral(int column, const std::optional<CString>& value) {
 }  // namespace
 
 CString FeatureColumnTooLong(int column, const std::optional<CString>& value) {
-  // No column is narrower than the name's: shorter texts need no look at the types.
-  if (!value || value->GetLength() <= kFeatureNameWidth) return {};
+  // No column is narrower than Icon_Name's 128 characters: shorter texts need no look at the types.
+  if (!value || value->GetLength() <= 128) return {};
   const int width = FeatureColumnWidth(column);
   if (width == 0 || value->GetLength() <= width) return {};
   CString message;

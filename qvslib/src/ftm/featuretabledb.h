@@ -34,8 +34,8 @@ inline constexpr int kFeatureTableTextTooLong = 0x8001;
 // module makes it; else "<column> longer than <n> characters.".
 CString FeatureColumnTooLong(int column, const std::optional<CString>& value);
 
-// The characters the name column of "Table_" holds in every store (SQL Server's holds more).
-inline constexpr int kFeatureNameWidth = 64;
+// The characters the name column of "Table_" holds as this module makes it, on every product.
+inline constexpr int kFeatureNameWidth = 255;
 
 // The name of a feature named after a text that may be longer (its key-ins): the text cut to
 // the name column, since the whole text is kept in its own columns.

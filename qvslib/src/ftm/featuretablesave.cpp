@@ -8,6 +8,7 @@
 
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
@@ -27,12 +28,6 @@ void ShowExportFailure(const CString& table, const CString& reason) {
   CString text;
   text.Format(L"ERROR: Couldn't export table '%s'", table.GetString());
   MessageBoxW(nullptr, text + L"\n" + reason, kProductName, MB_OK);
-}
-
-// A name as a message shows it: at most 40 characters, a longer one cut with an ellipsis.
-CString ShortName(const CString& name) {
-  constexpr int kShown = 40;
-  return name.GetLength() <= kShown ? name : name.Left(kShown) + L"\u2026";
 }
 
 bool IsWrittenFeatureClass(int elementClass) {
@@ -225,7 +220,7 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
     for (int column = 0; column < kDictColumnCount; ++column)
       if (!stored || values[column] != feature->Stored->values[column])
         if (const CString tooLong = FeatureColumnTooLong(column, values[column]); !tooLong.IsEmpty())
-          return abandon(L"The feature \"" + ShortName(feature->Name) + L"\" is not saved: " + tooLong);
+          return abandon(L"The feature \"" + ShortenedForMessage(feature->Name) + L"\" is not saved: " + tooLong);
     if (!stored) {
       inserts.emplace_back(feature.get(), std::move(values));
       continue;

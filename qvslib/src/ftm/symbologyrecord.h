@@ -40,15 +40,18 @@ void SetText(wchar_t (&field)[N], const wchar_t* text) {
   for (std::size_t i = 0; text && i + 1 < N && text[i] != 0; ++i) field[i] = text[i];
 }
 
-// Empty when `text` fits the field whole; else why it does not, naming the field as `what`:
-// "<what> longer than <n> characters." (n = N - 1). A caller refuses such a text rather than
+// Empty when `text` fits the field whole (of `width` characters, or N - 1); else why it does
+// not, naming the field as `what`: "<what> longer than <n> characters.". A caller refuses such a text rather than
 // store it cut, which would stand in the feature as if whole.
+inline CString TextTooLong(int width, const CString& text, const CString& what) {
+  if (text.GetLength() <= width) return {};
+  CString message;
+  message.Format(L"%s longer than %d characters.", what.GetString(), width);
+  return message;
+}
 template <std::size_t N>
 CString TextTooLong(const wchar_t (&)[N], const CString& text, const CString& what) {
-  if (text.GetLength() < static_cast<int>(N)) return {};
-  CString message;
-  message.Format(L"%s longer than %d characters.", what.GetString(), static_cast<int>(N) - 1);
-  return message;
+  return TextTooLong(static_cast<int>(N) - 1, text, what);
 }
 
 // Makes a record type zero-filled on construction and copied byte for byte, padding included.
