@@ -1,7 +1,8 @@
 // The Conform window as the administrator drives it from the default set-up: its menu bar's
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
-// made; suggested features reach the standard only by their export.
+// made; suggested features reach the standard only by their export, from a drawing in a deep
+// folder on PostgreSQL as on SQLite.
 #include <gtest/gtest.h>
 
 #include <chrono>
