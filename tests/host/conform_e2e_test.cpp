@@ -1,7 +1,8 @@
 // The Conform window as the administrator drives it from the default set-up: its menu bar's
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
-// made; suggested features reach the standard only by their export.
+// made; suggested features reach the standard only by their export, from a drawing in a deep
+// folder on PostgreSQL as on SQLite.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -248,8 +249,8 @@ TEST(ConformE2E, PostgresEndsAsSqliteAfterExportingASuggestionOfADrawingInADeepF
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     std::string dump = setup == &sqlite ? nwtest::standardsDump(*setup) : standard.dump();
     // The rows name the set-up's folder and the time.
-    for (std::size_t at = dump.find(setup->work().string()); at != std::string::npos; at = dump.find(setup->work().string()))
-      dump.replace(at, setup->work().string().size(), "WORK");
+    const std::string work = setup->work().string();
+    for (std::size_t at = dump.find(work); at != std::string::npos; at = dump.find(work)) dump.replace(at, work.size(), "WORK");
     std::string kept;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);)

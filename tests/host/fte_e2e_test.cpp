@@ -2,9 +2,10 @@
 // saved without edits keeps every column the standards database stores for it; a save changes in
 // the standards database exactly what the user edited (compared as dumps before and after); a
 // changed element type shows the new type's option tabs at once (read from the window as shown);
-// two users saving the same table, on the default set-up's SQLite and on PostgreSQL.
-#include <fcntl.h>
+// two users saving the same table, on the default set-up's SQLite and on PostgreSQL; texts wider
+// than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>

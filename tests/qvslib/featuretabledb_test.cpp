@@ -157,10 +157,10 @@ TEST_P(TableDatabase, FailedExportKeepsTheOldTableAndHistory) {
   EXPECT_EQ(History().size(), 1u);
   EXPECT_EQ(Count(L"QVS_Version"), 1);
 
-  // A name wider than its column, which PostgreSQL would refuse and SQLite keep, is refused on both.
+  // A name wider than its column: PostgreSQL would refuse it, SQLite keep it; neither is sent it.
   FeatureTable refused;
   FillSample(refused);
-  refused.FindById(2)->Name = CString(L'n', kFeatureNameWidth + 1);
+  refused.FindById(2)->Name = CString(L'n', 256);
   nw::ui::ScriptedDriver driver{"msgbox ok \"ERROR: Couldn't export table 'Wände'\""};
   nw::ui::ScopedUiDriver installed(driver);
   EXPECT_FALSE(refused.ExportToDatabase(L"admin", L"3.0", false));

@@ -74,8 +74,8 @@ long ToLong(const CString& text) { return std::wcstol(text.GetString(), nullptr,
 std::wstring CurrentTimeText() { return knMisc_getAsciiTimeW(); }
 
 // Columns of DictColumnNames by index: the integer ones, and those a separator row writes.
-constexpr int kNameColumn = kDictFeatureColumn, kDescriptionColumn = 1, kFlagsColumn = 2, kTypeColumn = 3, kIdColumn = 4,
-              kParentIdColumn = 5, kSpecialFlagsColumn = 7;
+constexpr int kNameColumn = kDictFeatureColumn, kDescriptionColumn = 1, kFlagsColumn = 2, kTypeColumn = 3,
+              kIdColumn = 4, kParentIdColumn = 5, kSpecialFlagsColumn = 7;
 bool IsIntegerColumn(int column) {
   return column == kFlagsColumn || column == kTypeColumn || column == kIdColumn || column == kParentIdColumn ||
          column == kSpecialFlagsColumn;
