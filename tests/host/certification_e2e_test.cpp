@@ -328,11 +328,11 @@ TEST(CertificationE2E, APickOfNoMarkerCellFailsTheCertification) {
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
 }
 
-// At "Delete marker" and "Remove watermark" a pick of an entity that is none (the drawing's line;
-// for Delete also its watermark) removes nothing: the command says why and fails, so a script
-// does not go on as if it were gone, and nothing is saved. The user's cancel of the pick only
-// cancels.
-TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
+// At "Delete marker", "Remove watermark" and "VIew watermark" a pick of an entity that is none
+// (the drawing's line; for Delete also its watermark) removes or shows nothing: the command says
+// why and fails, so a script does not go on as if it were gone or shown, and nothing is saved.
+// The user's cancel of the pick only cancels.
+TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteRemoveOrViewFailsTheCommand) {
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup), out = setup / "out/picked";
   const struct {
@@ -343,8 +343,10 @@ TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
       {"_watermark Delete", FirstLineHandle(certified), "Marker not selected."},
       {"_watermark Delete", WatermarkHandle(certified), "Marker not selected."},
       {"_watermark Remove", FirstLineHandle(certified), "Watermark not selected."},
+      {"_watermark VIew", FirstLineHandle(certified), "Watermark not selected."},
       {"_watermark Delete", "cancel", "cancelled"},
       {"_watermark Remove", "cancel", "cancelled"},
+      {"_watermark VIew", "cancel", "cancelled"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " pick " + c.pick);
