@@ -109,12 +109,30 @@ void ComputeRecordChecksums(watermarkDataContainer& record, AcDbObjectId spaceId
   record.checksumxrefinfo = record.currentXrefInfo;
 }
 
-// Asks the user to insert the numbered block; the insert watch turns it into the watermark. An
-// insert that cannot start ends the command as failed.
-void LetUserInsert(const watermarkDataContainer& record) {
+// The earlier watermark a certificate the user places replaces goes once the user has placed
+// it, block and all, as at a replacement in place; the checksums are then taken again without it.
+void RemoveReplacedWatermark(AcDbObjectId replaced, watermarkDataContainer& record) {
+  AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+  KnDbWatermark* watermark = OpenExistingWatermark(replaced);
+  if (database == nullptr || watermark == nullptr) return;
+  CertEntityChangeScope change(database);
+  RemoveWatermark(watermark, true);
+  ComputeRecordChecksums(record, database->currentSpaceId());
+  BuildCertificationBook(record, true);
+}
+
+// Asks the user to insert the numbered block; the insert watch turns it into the watermark, in
+// place of the earlier watermark `replaced` when there is one. An insert that cannot start ends
+// the command as failed.
+void LetUserInsert(const watermarkDataContainer& record, AcDbObjectId replaced) {
   if (!IsInsertableBlockName(record.blockname))
     return NoteCommandRefusal(L"Certification block name can not be inserted.");
-  if (const auto& watch = GetCertifyServices().watchWatermarkInsert) watch(record, &WatermarkInsertDone);
+  if (const auto& watch = GetCertifyServices().watchWatermarkInsert)
+    watch(record, [replaced](watermarkDataContainer placed, CString status) {
+      WatermarkInsertDone(std::move(placed), std::move(status), [replaced](watermarkDataContainer& data) {
+        if (!replaced.isNull()) RemoveReplacedWatermark(replaced, data);
+      });
+    });
   const CString line = CString(L"-insert ") + record.blockname + L" \n";
   const auto& send = GetCertifyServices().sendCommand;
   if (send ? !send(line) : !SendComCommand(line)) {
@@ -170,7 +188,7 @@ void CertifyCurrentSpace(AcDbDatabase* database) {
     PlaceWatermark(record, cell.scale, cell.position, cell.rotation, replacing ? cell.entityId : AcDbObjectId(),
                    true);
   } else {
-    LetUserInsert(record);
+    LetUserInsert(record, replacing ? cell.entityId : AcDbObjectId());
   }
 }
 

@@ -103,7 +103,8 @@ void MarkerInsertDone(CString blockName, CString status) {
   }
 }
 
-void WatermarkInsertDone(watermarkDataContainer data, CString status) {
+void WatermarkInsertDone(watermarkDataContainer data, CString status,
+                         const std::function<void(watermarkDataContainer&)>& beforePlacing) {
   try {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (database == nullptr) return;
@@ -125,8 +126,9 @@ void WatermarkInsertDone(watermarkDataContainer data, CString status) {
       }
       placement = TakePositioningReference(data.blockname, kWatermarkTexts);
     }
-    if (placement)
-      PlaceWatermark(data, placement->scale, placement->position, placement->rotation, AcDbObjectId(), true);
+    if (!placement) return;
+    if (beforePlacing) beforePlacing(data);
+    PlaceWatermark(data, placement->scale, placement->position, placement->rotation, AcDbObjectId(), true);
   } catch (...) {
   }
 }

@@ -26,6 +26,7 @@ constexpr wchar_t kPrompt[] =
     L"Add marker/Delete marker/Create watermark/Remove watermark/VIew watermark/VErify watermark"
     L"/ReCertify watermark:";
 constexpr std::size_t kKeywordLength = 128;
+constexpr wchar_t kNotPicked[] = L"Watermark not selected.";
 
 AcDbDatabase* WorkingDrawing() { return acdbHostApplicationServices()->workingDatabase(); }
 
@@ -95,7 +96,6 @@ void RemoveWatermarkInteractive() {
   if (picked == RTCAN) return;
   // A pick that names no watermark removes nothing: the command says why and fails, so a script
   // does not go on as if the watermark were gone.
-  constexpr wchar_t kNotPicked[] = L"Watermark not selected.";
   if (picked != RTNORM) return NoteCommandRefusal(kNotPicked);
   // Undo recording stays off while a watermark is removed: its removal cannot be undone.
   const acadgfx::UndoRecordingOff undoOff(database);
@@ -119,10 +119,14 @@ void ViewWatermarkInfo() {
   AcDbDatabase* database = WorkingDrawing();
   if (database == nullptr) return;
   AcDbObjectId id;
-  if (PickWatermark(database, true, id) != RTNORM) return;
+  const int picked = PickWatermark(database, true, id);
+  if (picked == RTCAN) return;
+  // Nothing to show fails the command, so a script does not go on as if a watermark were shown.
+  if (picked != RTNORM) return NoteCommandRefusal(L"Watermark not found.");
   {
     acadgfx::Opened<AcDbEntity> entity;
-    if (entity.open(id, AcDb::kForRead) != Acad::eOk || KnDbWatermark::cast(entity.get()) == nullptr) return;
+    if (entity.open(id, AcDb::kForRead) != Acad::eOk || KnDbWatermark::cast(entity.get()) == nullptr)
+      return NoteCommandRefusal(kNotPicked);
   }
   auto* window = new CAcadWatermarkInfo(nullptr);
   window->shownWatermark = id;

@@ -328,11 +328,11 @@ TEST(CertificationE2E, APickOfNoMarkerCellFailsTheCertification) {
   EXPECT_FALSE(fs::exists(setup / "out/sheet.dxf"));
 }
 
-// At "Delete marker" and "Remove watermark" a pick of an entity that is none (the drawing's line;
-// for Delete also its watermark) removes nothing: the command says why and fails, so a script
-// does not go on as if it were gone, and nothing is saved. The user's cancel of the pick only
-// cancels.
-TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
+// At "Delete marker", "Remove watermark" and "VIew watermark" a pick of an entity that is none
+// (the drawing's line; for Delete also its watermark) removes or shows nothing: the command says
+// why and fails, so a script does not go on as if it were gone or shown, and nothing is saved.
+// The user's cancel of the pick only cancels.
+TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteRemoveOrViewFailsTheCommand) {
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup), out = setup / "out/picked";
   const struct {
@@ -343,8 +343,10 @@ TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteOrRemoveFailsTheCommand) {
       {"_watermark Delete", FirstLineHandle(certified), "Marker not selected."},
       {"_watermark Delete", WatermarkHandle(certified), "Marker not selected."},
       {"_watermark Remove", FirstLineHandle(certified), "Watermark not selected."},
+      {"_watermark VIew", FirstLineHandle(certified), "Watermark not selected."},
       {"_watermark Delete", "cancel", "cancelled"},
       {"_watermark Remove", "cancel", "cancelled"},
+      {"_watermark VIew", "cancel", "cancelled"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " pick " + c.pick);
@@ -448,29 +450,43 @@ TEST(CertificationE2E, ACertificationTheUserCancelsEndsQuietlyAndKeepsTheWaterma
   }
 }
 
-// Certifying again by hand over the user's own watermark (Yes to the replace question) rewrites
-// that watermark with a newly numbered certification block; the block it showed before, which
-// nothing shows any more, goes with its old texts, and the drawing verifies after a reload.
+// Certifying again by hand over the user's own watermark rewrites that watermark with a newly
+// numbered certification block, where it stood (Yes to the replace question) or where the user
+// points (No); the block it showed before, which nothing shows any more, goes with its old texts,
+// the drawing keeps one watermark, and it verifies after a reload.
 TEST(CertificationE2E, ACertificationReplacingTheWatermarkLeavesNoEarlierBlock) {
   const nwtest::DefaultSetup setup;
   const fs::path certified = CertifiedDrawing(setup);
-  const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
-                               (setup / "out/again").string()},
-                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
-                                                            "msgbox yes \"Choosing Yes will replace existing watermark.\"\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  const fs::path again = setup / "out/again/plan.dxf";
-  const std::string watermarks = Watermarks(again);
-  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 insert=150,10 "), std::string::npos) << watermarks;
-  EXPECT_EQ(watermarks.find("watermark ", 1), std::string::npos) << "one watermark\n" << watermarks;
+  struct Case {
+    const char* name;
+    std::string answers;  // from the replace question
+    const char* placed;
+  };
+  const std::vector<Case> cases = {
+      {"Yes", "msgbox yes \"Choosing Yes will replace existing watermark.\"\n", "insert=150,10 "},
+      {"No", "msgbox no \"Choosing No will cause NWX to prompt\"\nprompt \"150,40\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n",
+       "insert=150,40 "},
+  };
   nwtest::writeText(setup / "blocks.py", "import sys, ezdxf\n"
                                          "print(' '.join(b.name for b in ezdxf.readfile(sys.argv[1]).blocks "
                                          "if b.name.startswith('CERTIFIED')))\n");
-  const auto listed = nwtest::runPython(setup / "blocks.py", {again.string()});
-  EXPECT_EQ(listed.out, "CERTIFIED002\n") << listed.out << listed.err;
-  const auto verified = setup.host({again.string(), "-c", "_watermark VErify"});
-  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
-  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = setup / "out/again" / c.name, again = out / "plan.dxf";
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                                 out.string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\n" + c.answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string watermarks = Watermarks(again);
+    EXPECT_NE(watermarks.find(std::string("watermark block=CERTIFIED002 ") + c.placed), std::string::npos)
+        << watermarks;
+    EXPECT_EQ(watermarks.find("watermark ", 1), std::string::npos) << "one watermark\n" << watermarks;
+    const auto listed = nwtest::runPython(setup / "blocks.py", {again.string()});
+    EXPECT_EQ(listed.out, "CERTIFIED002\n") << listed.out << listed.err;
+    const auto verified = setup.host({again.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  }
 }
 
 // The certification block or the marker cell cancelled at its insertion point: the command it
