@@ -278,4 +278,35 @@ TEST(Drafting, TheListsOfATableNotOpenedStayWhenAnotherIsDraftedFrom) {
   EXPECT_EQ(nwtest::readText(cache / "features.tof"), "featuretable=Demo\r\nfeaturetable=Site\r\nfeature=4\r\n");
 }
 
+// The drafting palette stays open while the feature table editor saves the table with a feature
+// deleted and a copy of Walls added after it (Boundaries 4 -> 5, Notes 5 -> 6) and Walls in another colour: drafting
+// from the palette afterwards draws Walls as saved, and its history and favorites name the
+// features by their saved Ids, not the Ids they had when the palette opened.
+TEST(Drafting, AnOpenPaletteFollowsAnEditorSaveThatRenumbersItsTable) {
+  const nwtest::DefaultSetup setup;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=4\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=5\r\n");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto saved = setup / "out/drafted";
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick IDOK\n"
+                              "window 4003\nclick IDOK\nwindow 4020\n"
+                              "select 4052 \"Demo\" \"Concrete\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"
+                              "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\ncommand 4053\n"
+                              "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n"
+                              "window \"Normwright Draft\"\nclick IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n";
+  const auto result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "QVSFTETABLEEDIT", "-c",
+                                  "REDRAW", "--save-as", saved.string()},
+                                 answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(setup.standardsSql("SELECT Feature || '=' || Id FROM Table_Demo WHERE Feature IN ('Boundaries', 'Notes') ORDER BY Id;"),
+            "Boundaries=5\nNotes=6\n");
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=3\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=6\r\n");
+  const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
+  EXPECT_NE(entities.out.find("LINE layer=WALLS color=3 "), std::string::npos) << entities.out << entities.err;
+}
+
 }  // namespace
