@@ -210,6 +210,41 @@ TEST(Drafting, ABlockFeatureWithoutABlockNameInsertsTheBlockChosenInSelectBlock)
       << entities.out << entities.err;
 }
 
+// A block chosen in Select Block that the drawing already defines differently is the library's
+// only after the user's Yes to replacing it, as for a block the feature names: the question is
+// asked while the library is no longer held open by the dialog, and No inserts the drawing's own
+// definition.
+TEST(Drafting, ABlockChosenInSelectBlockThatTheDrawingDefinesOtherwiseIsReplacedOnlyAfterYes) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo SELECT 'Any valve', Description, Flags, Type, 8, ParentId, Match_Types, "
+                     "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'active cell VALVE;attach library "
+                     "DemoBlocks;', 'attach library DemoBlocks;normwright draftcmd selectcell;'), UserKeyin2, UserKeyin3, "
+                     "UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+  const auto drawing = setup.newDrawing("own.dxf");
+  const auto made = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nd.blocks.new('VALVE').add_circle((0, 0), 3)\n"
+                           "d.saveas(sys.argv[1])", drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  // The library's VALVE is four lines.
+  for (const auto& [answer, definition] : std::vector<std::pair<std::string, std::string>>{
+           {"yes", "['LINE', 'LINE', 'LINE', 'LINE']\n"}, {"no", "['CIRCLE']\n"}}) {
+    SCOPED_TRACE(answer);
+    const auto saved = setup / ("out/" + answer);
+    const auto result = setup.host(
+        draftingArguments(drawing, 1, saved),
+        draftingAnswers(setup, {"click IDOK 7\nwindow 4082\nselect 4161 \"VALVE\"\nclick IDOK\nmsgbox " + answer +
+                                    " \"already defined\"\nprompt \"30,30\"\n"}));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto blocks = nwtest::runProgram(
+        "/usr/bin/python3", {"-c",
+                             "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                             "print([e.dxf.name for e in d.modelspace().query('INSERT')])\n"
+                             "print([e.dxftype() for e in d.blocks['VALVE']])",
+                             (saved / "own.dxf").string()});
+    EXPECT_EQ(blocks.out, "['VALVE']\n" + definition) << blocks.err;
+  }
+}
+
 // Select Block's OK while a filter hides every row chooses nothing: the dialog stays open and the
 // block highlighted before the filter is not loaded into the drawing.
 TEST(Drafting, SelectBlockOkWithEveryBlockFilteredOutLoadsNothing) {
