@@ -125,6 +125,17 @@ std::optional<CString> AskResolvedLibrary() {
   return path;
 }
 
+// The library's block made the drawing's definition. The user's No to replacing the drawing's
+// own definition keeps it quietly, to be inserted; a block that could not be copied fails the
+// command, so a script does not insert what was not loaded. True when the drawing holds the block.
+bool LoadLibraryBlock(const CString& library, const CString& block) {
+  if (CopyFeatureBlock(library, block) != FeatureBlockDefinition::kFailed) return true;
+  const CString failure = FeatureBlockLoadFailure(library, block);
+  acutPrintf(L"\n%s\n", failure.GetString());
+  nw::ed::commandProcessor().noteFailed(failure.GetString());
+  return false;
+}
+
 }  // namespace
 
 BlockCommandState& GetBlockCommandState() {
@@ -143,13 +154,7 @@ void CmdLoadBlockFromLibrary() {
   BlockCommandState& state = GetBlockCommandState();
   const CString library = AskOrEmpty(L"Enter block library name:", kNameReplyLength);
   if (!state.pendingBlockName.IsEmpty()) {
-    // The user's No to replacing the drawing's own definition keeps it quietly; a block that
-    // could not be copied fails the command, so a script does not insert what was not loaded.
-    if (CopyFeatureBlock(library, state.pendingBlockName) == FeatureBlockDefinition::kFailed) {
-      const CString failure = FeatureBlockLoadFailure(library, state.pendingBlockName);
-      acutPrintf(L"\n%s\n", failure.GetString());
-      nw::ed::commandProcessor().noteFailed(failure.GetString());
-    }
+    LoadLibraryBlock(library, state.pendingBlockName);
     state.pendingBlockName.Empty();
   }
   state.lastLibrary = library;
@@ -158,14 +163,20 @@ void CmdLoadBlockFromLibrary() {
 void CmdSelectBlock() {
   const CString typed = AskOrEmpty(L"Enter block library name:", kNameReplyLength);
   const bool libraryTyped = !typed.IsEmpty();
-  AcadSelectBlockDlg dialog;
-  // Browsing is offered when the user named no library.
-  dialog.SetLibrary(libraryTyped ? typed : GetBlockCommandState().lastLibrary, libraryTyped ? 0 : 1);
-  if (dialog.DoModal() != IDOK) return;
-  const CString block = dialog.selectedBlock;
-  const CString library = dialog.library;
+  CString block;
+  CString library;
+  {
+    // The dialog holds the library open until it goes; the copy below must be able to open it
+    // to compare a definition the drawing already has.
+    AcadSelectBlockDlg dialog;
+    // Browsing is offered when the user named no library.
+    dialog.SetLibrary(libraryTyped ? typed : GetBlockCommandState().lastLibrary, libraryTyped ? 0 : 1);
+    if (dialog.DoModal() != IDOK) return;
+    block = dialog.selectedBlock;
+    library = dialog.library;
+  }
   if (block.IsEmpty() || library.IsEmpty()) return;
-  if (InsertFeatureBlock(library, block)) AcadGfxSetSysVarText(L"INSNAME", block);
+  if (LoadLibraryBlock(library, block)) AcadGfxSetSysVarText(L"INSNAME", block);
 }
 
 void CmdSetScale() {

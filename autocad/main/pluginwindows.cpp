@@ -1,6 +1,7 @@
 #include "autocad/main/pluginwindows.h"
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "autocad/paletteset/layerfilterpalette.h"
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
+#include "autocad/paletteset/palettestatefiles.h"
 #include "autocad/scan/analysisengine.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/tools/acadtoolsdialog.h"
@@ -114,9 +116,8 @@ void ReopenPaletteSet(std::unique_ptr<Set>& set, BYTE wasOpen, const wchar_t* ti
   SetPaletteToolBarButtonState(DraftSet(), button, 0);
 }
 
-}  // namespace
-
-int OpenDraftingPalettes(const std::vector<CString>& tableNames) {
+// The Draft set built anew for the tables, and History, Favorites and Find as recorded.
+void BuildDraftingPalettes(const std::vector<CString>& tableNames) {
   CMyPaletteSet scratchDraft;
   DraftingPaletteSets& sets = PaletteSets();
   if (sets.draft) {
@@ -150,10 +151,39 @@ int OpenDraftingPalettes(const std::vector<CString>& tableNames) {
   scratchFavorites.SaveOpenStateValue(favoritesOpen);
   scratchFind.SaveOpenStateValue(findOpen);
   scratchDraft.SaveOpenState();
+}
 
+}  // namespace
+
+int OpenDraftingPalettes(const std::vector<CString>& tableNames) {
+  BuildDraftingPalettes(tableNames);
   if (Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
     GlobalCommands.RunCommand(L"QVSDRAWINGSCALE");
   return 1;
+}
+
+void FollowSavedFeatureTable(const CString& tableName, const std::map<int, int>& savedIds) {
+  DraftingPaletteSets& sets = PaletteSets();
+  std::vector<CString> shown;
+  bool showsTable = false;
+  if (sets.draft) {
+    for (const PaletteTableRecord& record : sets.draft->catalogue.tables()) {
+      shown.push_back(record.requestedName);
+      showsTable = showsTable || record.requestedName == tableName || record.tableName == tableName;
+    }
+  }
+  if (!showsTable) {
+    RenumberPaletteFeatures(tableName, savedIds);
+    return;
+  }
+  // The open palettes hold the table as it was read and write their lists at every draft: they
+  // write what they hold first, the files then follow the saved Ids, and the palettes are built
+  // again from the saved table and the renumbered files.
+  CloseTearOffPaletteSets();
+  CloseDraftingPaletteSet(sets.draft.get());
+  sets.draft.reset();
+  RenumberPaletteFeatures(tableName, savedIds);
+  BuildDraftingPalettes(shown);
 }
 
 bool& SkipDraftBrandCheckFlag() {

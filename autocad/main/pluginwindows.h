@@ -7,6 +7,7 @@
 // handler can return safely. Main thread only.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/mfc/afxstr.h"
@@ -40,6 +41,11 @@ void CmdFteTableEdit();
 // written back, and the drawing scale asked for when the settings want it and the drawing has
 // none. 1.
 int OpenDraftingPalettes(const std::vector<CString>& tableNames);
+// After the feature table editor saved table `tableName` (each stored Id -> its saved Id): the
+// palettes' remembered features follow the saved Ids, and an open Draft set showing that table
+// is built again from the saved table (its History, Favorites, Find and tear-off sets too), so
+// drafting from it takes the saved features; no drawing scale is asked.
+void FollowSavedFeatureTable(const CString& tableName, const std::map<int, int>& savedIds);
 // The next QVSDRAFT skips its drawing-brand check (it clears the flag).
 void SkipNextDraftBrandCheck();
 bool& SkipDraftBrandCheckFlag();

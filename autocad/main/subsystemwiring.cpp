@@ -17,11 +17,11 @@
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dictversiondlg.h"
 #include "autocad/fte/fteservices.h"
+#include "autocad/main/pluginwindows.h"
 #include "autocad/main/programsettingsdlg.h"
 #include "autocad/main/reactors.h"
 #include "autocad/paletteset/draftingmenu.h"
 #include "autocad/paletteset/draftingtracker.h"
-#include "autocad/paletteset/palettestatefiles.h"
 #include "autocad/reports/certificationtotals.h"
 #include "autocad/reports/reportexports.h"
 #include "autocad/reports/reportservices.h"
@@ -171,7 +171,7 @@ void ConnectSubsystems(const PluginSettings& settings) {
   InstallDrawingStandardsServices();
   GetQuickCheckServices().selectTables = SelectSessionTables;
   GetQuickCheckServices().showElementViewer = ShowElementViewerModal;
-  GetFeatureTableEditorSaveServices().featuresRenumbered = RenumberPaletteFeatures;
+  GetFeatureTableEditorSaveServices().featuresRenumbered = FollowSavedFeatureTable;
   ConnectWindowServices();
   StandardsSettings().allowedDefaultLineweights = CString(settings.lwDefaultList.c_str());
   StandardsSettings().borderSheets = CString(settings.borderSheets.c_str());

@@ -210,6 +210,41 @@ TEST(Drafting, ABlockFeatureWithoutABlockNameInsertsTheBlockChosenInSelectBlock)
       << entities.out << entities.err;
 }
 
+// A block chosen in Select Block that the drawing already defines differently is the library's
+// only after the user's Yes to replacing it, as for a block the feature names: the question is
+// asked while the library is no longer held open by the dialog, and No inserts the drawing's own
+// definition.
+TEST(Drafting, ABlockChosenInSelectBlockThatTheDrawingDefinesOtherwiseIsReplacedOnlyAfterYes) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo SELECT 'Any valve', Description, Flags, Type, 8, ParentId, Match_Types, "
+                     "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'active cell VALVE;attach library "
+                     "DemoBlocks;', 'attach library DemoBlocks;normwright draftcmd selectcell;'), UserKeyin2, UserKeyin3, "
+                     "UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+  const auto drawing = setup.newDrawing("own.dxf");
+  const auto made = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nd.blocks.new('VALVE').add_circle((0, 0), 3)\n"
+                           "d.saveas(sys.argv[1])", drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  // The library's VALVE is four lines.
+  for (const auto& [answer, definition] : std::vector<std::pair<std::string, std::string>>{
+           {"yes", "['LINE', 'LINE', 'LINE', 'LINE']\n"}, {"no", "['CIRCLE']\n"}}) {
+    SCOPED_TRACE(answer);
+    const auto saved = setup / ("out/" + answer);
+    const auto result = setup.host(
+        draftingArguments(drawing, 1, saved),
+        draftingAnswers(setup, {"click IDOK 7\nwindow 4082\nselect 4161 \"VALVE\"\nclick IDOK\nmsgbox " + answer +
+                                    " \"already defined\"\nprompt \"30,30\"\n"}));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto blocks = nwtest::runProgram(
+        "/usr/bin/python3", {"-c",
+                             "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                             "print([e.dxf.name for e in d.modelspace().query('INSERT')])\n"
+                             "print([e.dxftype() for e in d.blocks['VALVE']])",
+                             (saved / "own.dxf").string()});
+    EXPECT_EQ(blocks.out, "['VALVE']\n" + definition) << blocks.err;
+  }
+}
+
 // Select Block's OK while a filter hides every row chooses nothing: the dialog stays open and the
 // block highlighted before the filter is not loaded into the drawing.
 TEST(Drafting, SelectBlockOkWithEveryBlockFilteredOutLoadsNothing) {
@@ -276,6 +311,37 @@ TEST(Drafting, TheListsOfATableNotOpenedStayWhenAnotherIsDraftedFrom) {
   EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\nfeaturetable=Site,feature=6\r\n");
   EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=3\r\nfeaturetable=Site,feature=4\r\n");
   EXPECT_EQ(nwtest::readText(cache / "features.tof"), "featuretable=Demo\r\nfeaturetable=Site\r\nfeature=4\r\n");
+}
+
+// The drafting palette stays open while the feature table editor saves the table with a feature
+// deleted and a copy of Walls added after it (Boundaries 4 -> 5, Notes 5 -> 6) and Walls in another colour: drafting
+// from the palette afterwards draws Walls as saved, and its history and favorites name the
+// features by their saved Ids, not the Ids they had when the palette opened.
+TEST(Drafting, AnOpenPaletteFollowsAnEditorSaveThatRenumbersItsTable) {
+  const nwtest::DefaultSetup setup;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=4\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=5\r\n");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto saved = setup / "out/drafted";
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick IDOK\n"
+                              "window 4003\nclick IDOK\nwindow 4020\n"
+                              "select 4052 \"Demo\" \"Concrete\"\ncommand 40025\nmsgbox yes \"delete selected\"\n"
+                              "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\ncommand 4053\n"
+                              "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n"
+                              "window \"Normwright Draft\"\nclick IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n";
+  const auto result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "QVSFTETABLEEDIT", "-c",
+                                  "REDRAW", "--save-as", saved.string()},
+                                 answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(setup.standardsSql("SELECT Feature || '=' || Id FROM Table_Demo WHERE Feature IN ('Boundaries', 'Notes') ORDER BY Id;"),
+            "Boundaries=5\nNotes=6\n");
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=3\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=6\r\n");
+  const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
+  EXPECT_NE(entities.out.find("LINE layer=WALLS color=3 "), std::string::npos) << entities.out << entities.err;
 }
 
 }  // namespace
