@@ -247,6 +247,50 @@ TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
   EXPECT_EQ(nwtest::readText(two), twoText);
 }
 
+// A layer or a layout copied into drawing one and undone leaves drawing one as it was, the
+// drawing's own USERI1 (7) too, which the merge counts its steps in; saved, only the
+// application's name is new.
+TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"layer SHARED", "select 5217 1\n"},
+      {"layout Sheet9", "select 5217 4\n"},
+  };
+  for (const auto& [name, row] : cases) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    const fs::path before = setup / "out/one-before.dxf";
+    WriteMergePair(one, two);
+    const std::string script =
+        "import sys, ezdxf\n"
+        "one = ezdxf.readfile(sys.argv[1])\n"
+        "one.header['$USERI1'] = 7\n"
+        "one.saveas(sys.argv[1])\n"
+        "two = ezdxf.readfile(sys.argv[2])\n"
+        "two.layers.add('L9', color=4)\n"
+        "two.layouts.new('Sheet9').add_circle((1, 1), 1, dxfattribs={'layer': 'L9'})\n"
+        "two.saveas(sys.argv[2])\n";
+    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+    fs::copy_file(one, before);
+    const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() +
+                                "\"\nclick 5174\nfile \"" + two.string() +
+                                "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\n" + row +
+                                "click 5215\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
+    const std::string header =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print(doc.header['$USERI1'], doc.header['$TILEMODE'], doc.layouts.names_in_taborder())\n";
+    const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", header, one.string()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "7 1 ['Model', 'Layout1']\n");
+  }
+}
+
 // Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
 // One writes the new file, which then holds both copies; the original file is as it was. The
 // document is the new file: the run's end saves it under the new name.
