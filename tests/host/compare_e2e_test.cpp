@@ -98,8 +98,9 @@ TEST(CompareE2E, BlockChecksumsAskedForInOneCompareStayInIt) {
   EXPECT_NE(next.find("\"Block checksum not calculated\""), std::string::npos) << next;
 }
 
-// The system variables the settings name (CalcSysVar) are each drawing's own, also for a
-// drawing read from its file while another is the current one.
+// The system variables the settings name (CalcSysVar, a blank after a comma is no part of a
+// name) are each drawing's own, also for a drawing read from its file while another is the
+// current one.
 TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
@@ -115,7 +116,7 @@ TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string(), current.string()}).exitCode, 0);
   const fs::path settings = setup / "server/config/DcCompare.cfg";
-  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE,TEXTSIZE\n");
+  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE, TEXTSIZE\n");
   const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
                               two.string() + "\"\nclick IDOK\nwindow 5170\nshow\nclose\n";
   for (const fs::path& opened : {current, one}) {
