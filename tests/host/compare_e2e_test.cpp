@@ -292,6 +292,26 @@ TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
   }
 }
 
+// An undo that cannot step the drawing back says so and fails the run: the host's SETVAR set
+// USERI1, which counts the merge's steps, below the layer copy's number, so the copy stays (and
+// stays counted as fixed) and is not reported undone.
+TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  WriteMergePair(one, two);
+  const std::string line = "Can not undo layer 'SHARED'.";
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\n" +
+                              "click 5215\nprompt \"USERI1\"\nprompt \"-5\"\nwindow 5170\nclick 4443\nmsgbox ok \"" + line +
+                              "\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SETVAR", one.string()}, answers);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(".dxf: " + line), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 1\""), std::string::npos) << run.out;
+}
+
 // Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
 // One writes the new file, which then holds both copies; the original file is as it was. The
 // document is the new file: the run's end saves it under the new name.
