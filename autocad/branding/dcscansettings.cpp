@@ -166,7 +166,11 @@ void ReadDcCompareConfiguration(CProgressDlg* progressWindow) {
     if (read(L"ExcludeDxfCode", value)) AddExcludedCodes(settings, value);
     readFlag(L"ShowMergeButtons", options.showMergeButtons);
     if (read(L"CalcSysVar", value))
-      for (const CString& name : Split(value, L',')) options.calcSysVars.push_back(name);
+      for (CString name : Split(value, L',')) {
+        // "LTSCALE, TEXTSIZE": the blanks around a name are no part of it.
+        name.Trim();
+        if (!name.IsEmpty()) options.calcSysVars.push_back(name);
+      }
     readFlag(L"COMZoomMode", options.comZoomMode);
   } catch (...) {
     // The settings read so far stay.

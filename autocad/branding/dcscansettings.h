@@ -55,6 +55,7 @@ DcCompareOptions& GetDcCompareOptions();
 // 1005 left out for every class. Keys (empty values count as absent and keep the setting):
 // CalcExtCode, ShowMergeButtons, COMZoomMode (flags: "1", "ON", "YES", "TRUE" without case),
 // ExcludeDxfCode ("(code,type);(code,type)…"; a code that is not a whole number prints "Error
-// processing DcCompare.cfg dxf codes") and CalcSysVar (names split at ",", kept as written).
+// processing DcCompare.cfg dxf codes") and CalcSysVar (names split at ",", without the blanks
+// around them; empty ones left out).
 // Reports nothing to the caller.
 void ReadDcCompareConfiguration(CProgressDlg* progressWindow);

@@ -1,7 +1,5 @@
 #include "autocad/compare/dcclone.h"
 
-#include <map>
-
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -118,10 +116,8 @@ AcDbObjectId DcCloneElement(AcDbDatabase* source, const CString& sourceHandle, A
         const WorkingDatabaseSwitch working(source);
         layoutName = AcadGfxGetEntityOwnerName(sourceId);
       }
-      const std::map<CString, AcDbObjectId> targetBlocks = AcadGfxGetLayoutBlockIds(target);
-      const auto found = targetBlocks.find(layoutName);
-      if (layoutName.IsEmpty() || found == targetBlocks.end()) return AcDbObjectId();
-      owner = found->second;
+      AcDbObjectId targetLayoutId;
+      if (layoutName.IsEmpty() || !AcadGfxFindLayout(target, layoutName, targetLayoutId, owner)) return AcDbObjectId();
     } else {
       const WorkingDatabaseSwitch working(target);
       Opened<AcDbEntity> old(AcadGfxOpenEntityByHandle(target, targetHandle, AcDb::kForRead));

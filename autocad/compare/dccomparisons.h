@@ -1,7 +1,7 @@
 // The drawing compare's results: name lists per table kind (DcNameDiffSet), the four name
 // sets of one table kind (DcTableComparison) with the text that lists them, and the element
 // comparison of one layout present in both drawings (DcLayoutComparison). Names are matched
-// and ordered by exact, case-sensitive comparison. An exception in a walk reaches the caller
+// and ordered by exact, case-sensitive comparison; layout names, as their maps do, without case. An exception in a walk reaches the caller
 // (DcEngine's run then fails), so a comparison cut short never stands for a whole one. Main
 // thread only.
 #pragma once

@@ -3,7 +3,8 @@
 // variables) and the gathering that fills it, from the open document of that file or from the
 // file read into a side database. The gathering never changes the drawing, switches the
 // working database only for its duration, and records failures in the compare's last error
-// (dclasterror.h). Maps keyed by name order and match names case-sensitively. Main thread only.
+// (dclasterror.h). Maps keyed by name order and match names case-sensitively, but for layouts,
+// whose names the host tells apart without case. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,14 @@ struct DcXrefInfo {
   bool IsEqual(const DcXrefInfo& other) const;
 };
 
+// Orders layout names ignoring case: "Layout1" and "LAYOUT1" name one layout to the host.
+struct DcLayoutNameLess {
+  bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+};
+
+template <typename Value>
+using DcLayoutMap = std::map<CString, Value, DcLayoutNameLess>;
+
 struct DcSysVar {
   CString name;
   CString value;
@@ -53,7 +62,7 @@ struct DcDrawingData {
   std::map<CString, DcBlockInfo> blocks;
   std::map<CString, DcXrefInfo> xrefs;
   bool blockCrcComputed = false;
-  std::map<CString, DcLayoutData> layouts;
+  DcLayoutMap<DcLayoutData> layouts;
   std::map<CString, DcSysVar> sysVars;
   std::int32_t measurement = 0;
   std::int32_t linearUnits = 0;

@@ -31,9 +31,8 @@ class CurrentDocumentScope {
 };
 
 AcDbObjectId LayoutBlockId(AcDbDatabase* database, const CString& layout) {
-  const auto blocks = AcadGfxGetLayoutBlockIds(database);
-  const auto found = blocks.find(layout);
-  return found == blocks.end() ? AcDbObjectId() : found->second;
+  AcDbObjectId layoutId, blockId;
+  return AcadGfxFindLayout(database, layout, layoutId, blockId) ? blockId : AcDbObjectId();
 }
 
 // The ids in the block's draw order (its draw-order table, else its own order); the block is

@@ -9,11 +9,7 @@ const wchar_t kModel[] = L"Model";
 void DcElementNavigator::LoadLayout(const CString& layoutName, const DcEngine& engine) {
   elements_.clear();
   index_ = -1;
-  auto found = engine.layoutComparisons.find(layoutName);
-  if (found == engine.layoutComparisons.end() && layoutName.CompareNoCase(kModel) == 0) {
-    for (auto entry = engine.layoutComparisons.begin(); entry != engine.layoutComparisons.end(); ++entry)
-      if (entry->first.CompareNoCase(kModel) == 0) found = entry;
-  }
+  const auto found = engine.layoutComparisons.find(layoutName);
   if (found == engine.layoutComparisons.end()) return;
   const CString& layout = found->first;
   const DcLayoutComparison& comparison = found->second;

@@ -1,6 +1,6 @@
 // DcEngine: the drawing compare engine. It holds what was collected of two drawings and the
 // results of comparing them: the names per table kind only in one drawing, only in the other
-// or in both; per common layout the element comparison; and the four name sets of the seven
+// or in both; per common layout (names matched without case) the element comparison; and the four name sets of the seven
 // table kinds. One engine serves one run; it owns everything in it. Main thread only.
 #pragma once
 
@@ -32,7 +32,7 @@ class DcEngine final : public ComparedDrawingFiles {
   DcNameDiffSet onlyInOne;
   DcNameDiffSet onlyInTwo;
   DcNameDiffSet inBoth;
-  std::map<CString, DcLayoutComparison> layoutComparisons;
+  DcLayoutMap<DcLayoutComparison> layoutComparisons;  // under drawing one's layout names
   DcTableComparison layers;
   DcTableComparison linetypes;
   DcTableComparison textStyles;

@@ -185,6 +185,7 @@ class CDcResultDlg : public CDialog {
   // it is closed or the user said No.
   AcApDocument* DocumentToSave(const CString& fileName);
   void MergeAction(std::uint32_t operation);
+  static CString MergeItemText(const DcMergeItem& item);
   void ReportFailedMerge(const DcMergeItem& item, std::uint32_t operation);
   void SetSlidersFromZoomFactor();
 

@@ -108,15 +108,20 @@ void CDcResultDlg::MergeAction(std::uint32_t operation) {
   }
 }
 
-// A copy or deletion that changed nothing says which item it could not handle, and the run
-// fails with it.
-void CDcResultDlg::ReportFailedMerge(const DcMergeItem& item, std::uint32_t operation) {
+// The item as a failed merge names it: "layer 'SHARED'", "element 'acdbline'".
+CString CDcResultDlg::MergeItemText(const DcMergeItem& item) {
   const CString what = item.kind == L"DCENTDATA" ? CString(L"element")
                        : item.kind == L"LAYER"   ? CString(L"layer")
                                                  : CString(L"layout");
   CString name = item.name;
   if (item.kind == L"DCENTDATA") name.MakeLower();
-  const CString text = (operation == 3 ? L"Can not delete " : L"Can not copy ") + what + L" '" + name + L"'" +
+  return what + L" '" + name + L"'";
+}
+
+// A copy or deletion that changed nothing says which item it could not handle, and the run
+// fails with it.
+void CDcResultDlg::ReportFailedMerge(const DcMergeItem& item, std::uint32_t operation) {
+  const CString text = (operation == 3 ? L"Can not delete " : L"Can not copy ") + MergeItemText(item) +
                        (operation == 1 ? L" to file two." : operation == 2 ? L" to file one." : L".");
   NoteCommandRefusalInBox(adsw_acadMainWnd(), text, MB_OK | MB_ICONERROR);
 }
@@ -128,7 +133,15 @@ void CDcResultDlg::OnDeleteElement() { MergeAction(3); }
 void CDcResultDlg::OnUndo() {
   try {
     const std::vector<DcMergeItem*> items = mergeHistory_.LastGroupItems();
-    if (!mergeHistory_.UndoLastGroup()) return;
+    const bool anyToUndo = mergeHistory_.GroupCount() > 0;
+    if (!mergeHistory_.UndoLastGroup()) {
+      // An empty history has said so already; a merge the drawing could not be stepped back
+      // from stays, and is not taken for undone.
+      if (anyToUndo && !items.empty() && items.front() != nullptr)
+        NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Can not undo " + MergeItemText(*items.front()) + L".",
+                                MB_OK | MB_ICONERROR);
+      return;
+    }
     for (DcMergeItem* item : items) {
       const int row = FindMergeItemRow(item);
       if (row < 0) continue;

@@ -40,16 +40,17 @@ bool DcSetUndoMark();
 // exactly at groupNumber.
 bool DcUndoUntil(int mode, const CString& handle, std::int32_t groupNumber);
 
-// A layer or layout change counted by USERI1: the group number is taken, an undo mark set, and
-// the change made together with the next count as one undo group of the drawing, so that
-// stepping back until the counter reads the group number again takes the change back. The
-// group number, or nullopt when the change (or the drawing's lock) failed.
+// A layer or layout change counted by USERI1: an undo mark set, then the counter as it reads
+// taken as the group number and counted up with the change as one undo group of the drawing,
+// so that stepping back until the counter reads the group number again takes the change back
+// and leaves USERI1 at the drawing's own value. The group number, or nullopt when the change
+// (or the drawing's lock, or the count) failed.
 template <typename Change>
 std::optional<std::int32_t> DcCountedUndoStep(AcDbDatabase* database, Change change) {
-  const std::int32_t groupNumber = DcNextUndoGroupNumber(database);
   DcSetUndoMark();
   const acadgfx::DocumentLock step(database);
-  if (!step.granted() || !change()) return std::nullopt;
-  DcNextUndoGroupNumber(database);
+  if (!step.granted()) return std::nullopt;
+  const std::int32_t groupNumber = DcReadUndoCounter(database);
+  if (DcNextUndoGroupNumber(database) == 0 || !change()) return std::nullopt;
   return groupNumber;
 }

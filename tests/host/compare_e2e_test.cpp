@@ -98,8 +98,9 @@ TEST(CompareE2E, BlockChecksumsAskedForInOneCompareStayInIt) {
   EXPECT_NE(next.find("\"Block checksum not calculated\""), std::string::npos) << next;
 }
 
-// The system variables the settings name (CalcSysVar) are each drawing's own, also for a
-// drawing read from its file while another is the current one.
+// The system variables the settings name (CalcSysVar, a blank after a comma is no part of a
+// name) are each drawing's own, also for a drawing read from its file while another is the
+// current one.
 TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
@@ -115,7 +116,7 @@ TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string(), current.string()}).exitCode, 0);
   const fs::path settings = setup / "server/config/DcCompare.cfg";
-  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE,TEXTSIZE\n");
+  nwtest::writeText(settings, nwtest::readText(settings) + "CalcSysVar=LTSCALE, TEXTSIZE\n");
   const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
                               two.string() + "\"\nclick IDOK\nwindow 5170\nshow\nclose\n";
   for (const fs::path& opened : {current, one}) {
@@ -127,29 +128,70 @@ TEST(CompareE2E, SystemVariablesAreEachDrawingsOwn) {
   }
 }
 
-// A copy that cannot be made says so and fails the run: drawing two already has a layout of
-// the name of drawing one's "Sheet1" in other letters ("SHEET1"), which layout names do not tell
-// apart, so Sheet1 cannot be copied there.
+// A merge that cannot be made says so and fails the run: drawing one's only paper layout
+// "Sheet1" (drawing two has "Layout1" instead) cannot be deleted, as a drawing keeps one.
 TEST(CompareE2E, AMergeThatCannotBeMadeSaysSoAndFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
   const fs::path two = setup / "in/two.dxf";
   const std::string script =
       "import sys, ezdxf\n"
-      "for path, layout in ((sys.argv[1], 'Sheet1'), (sys.argv[2], 'SHEET1')):\n"
+      "for path, layout in ((sys.argv[1], 'Sheet1'), (sys.argv[2], 'Layout1')):\n"
       "    doc = ezdxf.new('R2018')\n"
-      "    doc.layouts.new(layout).add_line((0, 0), (5, 5))\n"
+      "    if layout != 'Layout1': doc.layouts.rename('Layout1', layout)\n"
+      "    doc.layouts.get(layout).add_line((0, 0), (5, 5))\n"
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
-  const std::string line = "Can not copy layout 'Sheet1' to file two.";
+  const std::string line = "Can not delete layout 'Sheet1'.";
   const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
                               two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\n" +
-                              "click 5214\nmsgbox ok \"" + line + "\"\nwindow 5170\nshow\nclose\n";
+                              "click 5216\nmsgbox ok \"" + line + "\"\nwindow 5170\nshow\nclose\n";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find(".dxf: " + line), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+}
+
+// Layouts whose names differ only in case are one layout to the host: the compare takes them
+// as one, lists their differing element and copies it into the other's layout of that name.
+TEST(CompareE2E, LayoutsNamedAlikeButForCaseCompareAsOne) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const fs::path before = setup / "out/one-before.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, name, end in ((sys.argv[1], 'Layout1', 5), (sys.argv[2], 'LAYOUT1', 7)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.layouts.rename('Layout1', 'Sheet')\n"
+      "    doc.layouts.rename('Sheet', name)\n"
+      "    doc.layouts.get(name).add_line((0, 0), (5, 5))\n"
+      "    doc.layouts.get(name).add_line((10, 0), (end, 9))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  fs::copy_file(one, before);
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nshow\nselect 5217 0\n" +
+                              "click 5215\nclick 5230\nmenu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\n" +
+                              "show\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 1\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 1\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("LAYOUT1"), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::dxfCompare(before, one).out,
+            "entity #30 (LINE in *Paper_Space) is missing from the saved file\n"
+            "entity #35 (LINE in *Paper_Space) is new in the saved file\n"
+            "appids record 'Normwright' is new in the saved file\n");
+  const std::string lines =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(doc.layouts.names_in_taborder())\n"
+      "for line in doc.layouts.get('Layout1').query('LINE'): print(line.dxf.end)\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", lines, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "['Model', 'Layout1']\n(5.0, 5.0, 0.0)\n(7.0, 9.0, 0.0)\n");
 }
 
 // Drawing one: a line on layer A and a circle on SHARED (red-ish 2). Drawing two: the same line,
@@ -204,6 +246,70 @@ TEST(CompareE2E, ASavedMergeAddsOnlyTheChosenElementsAndTheLayerTheyNeed) {
             "appids record 'Normwright' is new in the saved file\n"
             "layers record 'B' is new in the saved file\n");
   EXPECT_EQ(nwtest::readText(two), twoText);
+}
+
+// A layer or a layout copied into drawing one and undone leaves drawing one as it was, the
+// drawing's own USERI1 (7) too, which the merge counts its steps in; saved, only the
+// application's name is new.
+TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"layer SHARED", "select 5217 1\n"},
+      {"layout Sheet9", "select 5217 4\n"},
+  };
+  for (const auto& [name, row] : cases) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    const fs::path before = setup / "out/one-before.dxf";
+    WriteMergePair(one, two);
+    const std::string script =
+        "import sys, ezdxf\n"
+        "one = ezdxf.readfile(sys.argv[1])\n"
+        "one.header['$USERI1'] = 7\n"
+        "one.saveas(sys.argv[1])\n"
+        "two = ezdxf.readfile(sys.argv[2])\n"
+        "two.layers.add('L9', color=4)\n"
+        "two.layouts.new('Sheet9').add_circle((1, 1), 1, dxfattribs={'layer': 'L9'})\n"
+        "two.saveas(sys.argv[2])\n";
+    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+    fs::copy_file(one, before);
+    const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() +
+                                "\"\nclick 5174\nfile \"" + two.string() +
+                                "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\n" + row +
+                                "click 5215\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()}, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
+    const std::string header =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print(doc.header['$USERI1'], doc.header['$TILEMODE'], doc.layouts.names_in_taborder())\n";
+    const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", header, one.string()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "7 1 ['Model', 'Layout1']\n");
+  }
+}
+
+// An undo that cannot step the drawing back says so and fails the run: the host's SETVAR set
+// USERI1, which counts the merge's steps, below the layer copy's number, so the copy stays (and
+// stays counted as fixed) and is not reported undone.
+TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  WriteMergePair(one, two);
+  const std::string line = "Can not undo layer 'SHARED'.";
+  const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                              two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\n" +
+                              "click 5215\nprompt \"USERI1\"\nprompt \"-5\"\nwindow 5170\nclick 4443\nmsgbox ok \"" + line +
+                              "\"\nwindow 5170\nshow\nclose\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SETVAR", one.string()}, answers);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(".dxf: " + line), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 1\""), std::string::npos) << run.out;
 }
 
 // Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File

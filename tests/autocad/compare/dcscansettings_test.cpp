@@ -89,7 +89,7 @@ TEST_F(ScanSettings, FlagsAndSystemVariablesKeepTheirValueWhenAbsent) {
   EXPECT_TRUE(GetDcScanSettings().ScanExtData) << "an empty value keeps the setting";
   EXPECT_TRUE(GetDcCompareOptions().showMergeButtons);
   EXPECT_TRUE(GetDcCompareOptions().comZoomMode);
-  EXPECT_EQ(GetDcCompareOptions().calcSysVars, (std::vector<CString>{L"LTSCALE", L" DIMSCALE"}));
+  EXPECT_EQ(GetDcCompareOptions().calcSysVars, (std::vector<CString>{L"LTSCALE", L"DIMSCALE"}));
   nwtest::writeText(dir_ / "config/DcCompare.cfg", "[DcCompare]\nCalcExtCode=no\n");
   DcEngine().ReadConfig();
   EXPECT_FALSE(GetDcScanSettings().ScanExtData);

@@ -58,7 +58,7 @@ Entity* On(Entity* entity, const wchar_t* layer, int colour = 256) {
   return entity;
 }
 
-// The drawing's DXF text without USERI1: the merge's group counter keeps counting across undo.
+// The drawing's DXF text without USERI1, which a layer or layout step counts up.
 inline std::string DxfWithoutCounter(AcDbDatabase* database) {
   std::vector<std::string> lines;
   std::istringstream text(database->nwDxfText());
