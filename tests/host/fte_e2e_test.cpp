@@ -580,37 +580,52 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRu
 }
 
 // A dictionary file whose Walls holds a layer range longer than the feature's field (255
-// characters) is refused whole, naming the feature and the field, rather than imported with the
-// range cut to fit: the run fails and the standard stays as it was.
+// characters), or is named beyond the standard's name column (255), is refused whole, naming the
+// feature and the field, rather than imported with the range cut to fit or left for the save to
+// refuse: the run fails and the standard stays as it was.
 TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithARangeTooLongForItsFieldAndNamesIt) {
-  const nwtest::DefaultSetup setup;
-  addTableBesideDemo(setup, "Copy");
-  std::filesystem::create_directories(setup / "out");
-  const std::string file = (setup / "out/long.dict").string();
-  const auto exported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
-  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  std::string text = nwtest::readText(file);
-  std::size_t at = text.find("\nWalls\n");
-  ASSERT_NE(at, std::string::npos) << text;
-  for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
-  ASSERT_NE(at, std::string::npos) << text;
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
-  nwtest::writeText(file, text.insert(at, "range:active level " + range + ";"));
+  const std::string name = "Walls" + std::string(251, 'S');
+  struct Case {
+    std::string feature, refused;  // the feature's name in the file; the box's line
+  };
+  for (const Case& c : {Case{"Walls", "(Walls) : Layer range longer than 255 characters."},
+                        Case{name, "(" + name + ") : Feature longer than 255 characters."}}) {
+    SCOPED_TRACE(c.refused);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/long.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\n"
+            "select 4052 \"Demo\" \"Walls\"\ncommand 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+            "window 4020\nclose\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    std::size_t at = text.find("\nWalls\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    if (c.feature != "Walls") {
+      text.replace(at + 1, 5, c.feature);
+    } else {
+      for (int line = 0; line < 10; ++line) at = text.find('\n', at + 1);  // to the end of Extra_Info's line
+      ASSERT_NE(at, std::string::npos) << text;
+      text.insert(at, "range:active level " + range + ";");
+    }
+    nwtest::writeText(file, text);
 
-  const std::string before = setup.standardsSql(".dump");
-  const auto imported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
-          "command 4058\nfile \"" + file + "\"\nmsgbox ok \"(Walls) : Layer range longer than 255 characters.\"\n"
-          "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
-  EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
-  EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
-      << imported.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"" + c.refused + "\"\n"
+            "msgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // A stored layer range longer than the feature's field (255 characters), which SQLite keeps
