@@ -17,7 +17,9 @@
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/shellfolders.h"
+#include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/filedictionary.h"
 #include "platform/win/pathresolve.h"
 
@@ -95,15 +97,19 @@ std::vector<CString> ExistingFeatureNames(const FeatureTable& table, const std::
   return names;
 }
 
-// Why the file cannot be imported when one of its features holds a text longer than its field
-// ("(<feature>) : <why>", as the spreadsheet import says it); empty when every text fits.
+// Why the file cannot be imported when one of its features holds a text longer than its field,
+// or than its column of the standard, which the table's save would refuse ("(<feature>) :
+// <why>", as the spreadsheet import says it); empty when every text fits.
 CString TooLongTextOf(const FeatureTable& table, const CString& path, const std::vector<FeatureTableRow>& rows) {
   for (const FeatureTableRow& row : rows) {
     const std::unique_ptr<Feature> feature = table.FeatureFromRow(row);
-    if (feature->TooLongText.IsEmpty()) continue;
+    CString tooLong = feature->TooLongText;
+    for (int column = 0; tooLong.IsEmpty() && column < kDictColumnCount; ++column)
+      tooLong = FeatureColumnTooLong(column, GetRowValueByColumnName(row, DictColumnNames()[column]));
+    if (tooLong.IsEmpty()) continue;
     CString message;
     message.Format(L"The file '%s' is not imported:\r\n(%s) : %s", path.GetString(), feature->Name.GetString(),
-                   feature->TooLongText.GetString());
+                   tooLong.GetString());
     return message;
   }
   return {};

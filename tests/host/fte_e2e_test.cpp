@@ -702,10 +702,11 @@ std::string rangeOfSixtyLayers() {
 }
 
 const std::string kLongLayer(300, 'W');
+const std::string kLongName = "Walls" + std::string(251, 'S');
 
-// A dictionary file whose Walls holds a text longer than the feature's field is refused whole,
-// naming the feature and the field, rather than imported with the text cut to fit: the run
-// fails and the standard stays as it was.
+// A dictionary file whose Walls holds a text longer than the feature's field, or is named beyond
+// the standard's name column, is refused whole, naming the feature and the field, rather than
+// imported with the text cut to fit: the run fails and the standard stays as it was.
 TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithATextTooLongForItsFieldAndNamesIt) {
   struct Case {
     std::string name, message;
@@ -721,7 +722,10 @@ TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithATextTooLongForItsF
        [](std::string& text, std::size_t at) {
          at = text.find("active level WALLS;", at);
          text.replace(at, 19, "active level " + kLongLayer + ";");
-       }}};
+       }},
+      // Beyond the standard's name column (255), which the save would refuse only later.
+      {"feature name", "(" + kLongName + ") : Feature longer than 255 characters.",
+       [](std::string& text, std::size_t at) { text.replace(at + 1, 5, kLongName); }}};
   for (const Case& fault : cases) {
     SCOPED_TRACE(fault.name);
     const nwtest::DefaultSetup setup;
