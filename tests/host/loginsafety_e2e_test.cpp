@@ -1,7 +1,7 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
-// private files a login leaves, a password to remember that cannot be protected, and a user's
-// name the users file cannot hold.
+// private files a login leaves, a password to remember that cannot be protected, a user's name
+// the users file cannot hold, and a changed password that could not be saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -194,6 +194,27 @@ TEST(RememberedPassword, ThatCannotBeProtectedIsNotRememberedAndTheLoginGoesOn) 
   // logged in) and logs in.
   const auto next = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
   EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+}
+
+// Change Password while the users file cannot be written (a full disk): the window says the
+// password is unchanged, and after Cancel and Logout the new password logs nobody in, the old
+// one still does and the users file is as it was (the session had already taken the new one).
+TEST(ChangePassword, ThatCannotBeSavedLeavesTheOldPasswordInForce) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  const std::string fresh = "Fresh-pass-1";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+      setup.loginAnswers("demo") + "window 4000\nclick 4212\nwindow 4300\nset 4301 \"" + setup.password("demo") +
+          "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh +
+          "\"\nclick IDOK\nmsgbox ok \"The users file could not be written; the password is unchanged.\"\n"
+          "click IDCANCEL\nwindow 4000\nclick 5374\n" +
+          nwtest::DefaultSetup::loginAnswers("demo", fresh) + "msgbox ok \"Normwright could not log you on.\"\n" +
+          setup.loginAnswers("demo"),
+      {{"NW_TEST_DISK_FREE=0"}});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(users), before);
 }
 
 }  // namespace
