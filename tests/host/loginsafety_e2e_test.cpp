@@ -1,7 +1,7 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
 // private files a login leaves, a password to remember that cannot be protected, a user's name
-// the users file cannot hold, and a changed password that could not be saved.
+// the users file cannot hold, and changed passwords that were not saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -213,6 +213,23 @@ TEST(ChangePassword, ThatCannotBeSavedLeavesTheOldPasswordInForce) {
           nwtest::DefaultSetup::loginAnswers("demo", fresh) + "msgbox ok \"Normwright could not log you on.\"\n" +
           setup.loginAnswers("demo"),
       {{"NW_TEST_DISK_FREE=0"}});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(users), before);
+}
+
+// The administrator types a new password for demo in the User Manager and closes the window
+// without saving: the users file is as it was, and after a Logout the unsaved password logs
+// nobody in while the saved one still does (the session logged in against the window's edits).
+TEST(UserManager, UnsavedEditsLogNobodyIn) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  const std::string fresh = "Unsaved-pass-1";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS", "-c", "QVSDBCONNECT"},
+      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4089 \"" + fresh + "\"\nset 4090 \"" +
+          fresh + "\"\nclose\nwindow 4000\nclick 5374\n" + nwtest::DefaultSetup::loginAnswers("demo", fresh) +
+          "msgbox ok \"Normwright could not log you on.\"\n" + setup.loginAnswers("demo"));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(nwtest::readText(users), before);
 }
