@@ -69,13 +69,13 @@ constexpr nw::ui::DialogTemplate kChangeTemplate{
     CChangePasswordDlg::kTemplateId, L"Change Password", kFrame, 0, 0, 187, 81, kChangeControls};
 NW_REGISTER_DIALOG_TEMPLATE(kChangeTemplate);
 
-bool AllowsRemembering(const UserRecord& user) { return (user.privileges & kPrivAllowRememberedPasswords) != 0; }
-
 void MaskPassword(CWnd& dialog, int id) {
   if (auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(id))) edit->SetPasswordChar(L'*');
 }
 
 }  // namespace
+
+bool AllowsRemembering(const UserRecord& user) { return (user.privileges & kPrivAllowRememberedPasswords) != 0; }
 
 BEGIN_MESSAGE_MAP(AcadDBLoginDialog, CDialog)
   ON_EN_CHANGE(AcadDBLoginDialog::kLoginEdit, &AcadDBLoginDialog::OnLoginChanged)

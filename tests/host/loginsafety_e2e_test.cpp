@@ -1,7 +1,8 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
 // private files a login leaves, a password to remember that cannot be protected, a user's name
-// the users file cannot hold, and changed passwords that were not saved.
+// the users file cannot hold, changed passwords that were not saved, and a remembered password
+// whose right was taken away.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -232,6 +233,36 @@ TEST(UserManager, UnsavedEditsLogNobodyIn) {
           "msgbox ok \"Normwright could not log you on.\"\n" + setup.loginAnswers("demo"));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(nwtest::readText(users), before);
+}
+
+// demo's password was remembered while the administrator allowed it; the administrator then
+// takes the right away. The next start does not log demo in with the remembered password: it
+// forgets the password, keeps the login name, and the login dialog takes the typed password.
+TEST(RememberedPassword, IsForgottenOnceTheRightToRememberIsTakenAway) {
+  const nwtest::DefaultSetup setup;
+  setup.allowRememberedPasswords("demo");
+  std::string login = setup.loginAnswers("demo");
+  login.insert(login.rfind("click IDOK\n"), "check 4005\n");
+  const auto remembered = setup.host({"-c", "QVSDBCONNECT"}, login);
+  ASSERT_EQ(remembered.exitCode, 0) << remembered.out << remembered.err;
+  ASSERT_EQ(rememberedLogin(setup).at("AutoLogin").second, "1");
+  // The administrator works at another desk: this desk's remembered login is put aside meanwhile.
+  const fs::path autoLogin = setup / "registry/user/normwright/Software/Kelnor Software/Normwright/AutoCAD/AutoLogin";
+  fs::rename(autoLogin, setup / "autologin-aside");
+  const auto revoked = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                  setup.loginAnswers("admin") +
+                                      "window 4002\nselect 4014 \"demo\"\nselect 4091 1\nwindow 4030\nuncheck "
+                                      "4095\nwindow 4002\nclick 4008\n" + setup.loginAnswers("admin"));
+  ASSERT_EQ(revoked.exitCode, 0) << revoked.out << revoked.err;
+  fs::remove_all(autoLogin);
+  fs::rename(setup / "autologin-aside", autoLogin);
+
+  const auto next = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+  const auto values = rememberedLogin(setup);
+  EXPECT_EQ(values.at("AutoLogin").second, "");
+  EXPECT_EQ(values.at("UserName").second, "demo");
+  EXPECT_EQ(values.at("UserPwd").second, "");
 }
 
 }  // namespace
