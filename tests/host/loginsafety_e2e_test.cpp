@@ -1,8 +1,8 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
 // private files a login leaves, a password to remember that cannot be protected, a user's name
-// the users file cannot hold, changed passwords that were not saved, and a remembered password
-// whose right was taken away.
+// the users file cannot hold, changed passwords that were not saved, a remembered password whose
+// right was taken away, and a silent connect to a data source the user is not tied to.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -263,6 +263,26 @@ TEST(RememberedPassword, IsForgottenOnceTheRightToRememberIsTakenAway) {
   EXPECT_EQ(values.at("AutoLogin").second, "");
   EXPECT_EQ(values.at("UserName").second, "demo");
   EXPECT_EQ(values.at("UserPwd").second, "");
+}
+
+// demo is tied to the data source Standards (Lock Feature Database) while the set-up also offers
+// Other: a silent connect to Other is refused as a switch to it is, and the command fails; to
+// Standards it logs in.
+TEST(SilentConnect, HoldsATiedUserToTheirDataSource) {
+  const nwtest::DefaultSetup setup;
+  fs::copy_file(setup / "server/dsn/Standards.dsn", setup / "server/dsn/Other.dsn");
+  const auto tied = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                               setup.loginAnswers("admin") +
+                                   "window 4002\nselect 4014 \"demo\"\nselect 4091 2\nwindow 4031\ncheck 4098\n"
+                                   "select 4006 \"Standards\"\nwindow 4002\nclick 4008\n" + setup.loginAnswers("admin"));
+  ASSERT_EQ(tied.exitCode, 0) << tied.out << tied.err;
+  const std::string password = setup.password("demo");
+  const auto other = setup.host({"-c", "QVSDBSILENTCONNECT\ndemo\n" + password + "\nOther"});
+  EXPECT_EQ(other.exitCode, 1) << other.out << other.err;
+  EXPECT_NE(other.out.find("You do not have permission to connect to database 'Other'."), std::string::npos)
+      << other.out;
+  const auto own = setup.host({"-c", "QVSDBSILENTCONNECT\ndemo\n" + password + "\nStandards"});
+  EXPECT_EQ(own.exitCode, 0) << own.out << own.err;
 }
 
 }  // namespace
