@@ -20,6 +20,7 @@
 #include "autocad/main/autologin.h"
 #include "autocad/main/commandswitches.h"
 #include "autocad/main/commandtable.h"
+#include "autocad/main/logindialog.h"
 #include "autocad/main/menufiles.h"
 #include "autocad/main/menusandtoolbars.h"
 #include "autocad/main/pluginstate.h"
@@ -72,6 +73,14 @@ void EnsureRegisteredApplication(AcDbDatabase* database) {
   table->close();
 }
 
+// Whether the users file still lets `login` have a remembered password (a login it does not
+// hold is left to the login to refuse).
+bool MayUseRememberedPassword(const std::vector<nw::plugin::UserRecord>& users, const std::wstring& login) {
+  for (const auto& user : users)
+    if (user.login == login) return nw::plugin::AllowsRemembering(user);
+  return true;
+}
+
 // Automatic login only when switched on; otherwise the first user only prefills the login
 // dialog and nobody is logged in.
 void StartSession() {
@@ -79,9 +88,16 @@ void StartSession() {
   auto& connection = state.connection;
   if (nw::plugin::IsAutoLoginOn()) {
     connection.userName = nw::plugin::ReadAutoLoginValue(L"UserName");
-    connection.password = nw::plugin::ReadAutoLoginValue(L"UserPwd");
     nw::plugin::RefreshDataSourceList(connection);
-    nw::plugin::SetDataSource(connection, nw::plugin::ReadAutoLoginValue(L"DataSource"));
+    const std::wstring dataSource = nw::plugin::ReadAutoLoginValue(L"DataSource");
+    nw::plugin::SetDataSource(connection, dataSource);
+    // A password remembered while the administrator allowed it is forgotten once the right is
+    // gone, and the login dialog asks for it.
+    if (!MayUseRememberedPassword(state.users, connection.userName)) {
+      nw::plugin::WriteAutoLogin({false, dataSource, connection.userName, {}});
+      return;
+    }
+    connection.password = nw::plugin::ReadAutoLoginValue(L"UserPwd");
     nw::plugin::CompleteLogin();
   } else if (!state.users.empty()) {
     connection.userName = state.users.front().login;

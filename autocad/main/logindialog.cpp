@@ -1,6 +1,7 @@
 #include "autocad/main/logindialog.h"
 
 #include <memory>
+#include <vector>
 
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/main/autologin.h"
@@ -68,13 +69,13 @@ constexpr nw::ui::DialogTemplate kChangeTemplate{
     CChangePasswordDlg::kTemplateId, L"Change Password", kFrame, 0, 0, 187, 81, kChangeControls};
 NW_REGISTER_DIALOG_TEMPLATE(kChangeTemplate);
 
-bool AllowsRemembering(const UserRecord& user) { return (user.privileges & kPrivAllowRememberedPasswords) != 0; }
-
 void MaskPassword(CWnd& dialog, int id) {
   if (auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(id))) edit->SetPasswordChar(L'*');
 }
 
 }  // namespace
+
+bool AllowsRemembering(const UserRecord& user) { return (user.privileges & kPrivAllowRememberedPasswords) != 0; }
 
 BEGIN_MESSAGE_MAP(AcadDBLoginDialog, CDialog)
   ON_EN_CHANGE(AcadDBLoginDialog::kLoginEdit, &AcadDBLoginDialog::OnLoginChanged)
@@ -262,8 +263,11 @@ void CChangePasswordDlg::OnOK() {
   GetDlgItemText(kCurrentPassword, current);
   GetDlgItemText(kNewPassword, fresh);
   GetDlgItemText(kConfirmPassword, confirmed);
+  // The change is made on a copy: the session's users take it only once the file holds it, so
+  // a change that is refused or cannot be saved logs nobody in with the new password.
+  std::vector<UserRecord> users = state_.users;
   UserRecord* user = nullptr;
-  for (auto& candidate : state_.users)
+  for (auto& candidate : users)
     if (nw::equalsNoCase(candidate.login, login_)) {
       user = &candidate;
       break;
@@ -282,15 +286,16 @@ void CChangePasswordDlg::OnOK() {
   }
   user->password = HashPassword(fresh);
   user->passwordLength = static_cast<int>(fresh.size());
-  if (ValidateUsers(state_.users) >= 0) {
+  if (ValidateUsers(users) >= 0) {
     GotoDlgCtrl(GetDlgItem(kNewPassword));
     return;
   }
-  if (WriteUsersFile(state_.settings.usersFileLocation, state_.users) != kUsersFileOk) {
+  if (WriteUsersFile(state_.settings.usersFileLocation, users) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; the password is unchanged.", kTitle,
                 MB_OK | MB_ICONWARNING);
     return;
   }
+  state_.users = std::move(users);
   EndDialog(IDOK);
 }
 

@@ -21,6 +21,9 @@
 
 namespace nw::plugin {
 
+// Whether the user may have the password remembered for an automatic login.
+bool AllowsRemembering(const UserRecord& user);
+
 struct PluginState;
 
 class AcadDBLoginDialog : public CDialog {

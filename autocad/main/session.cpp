@@ -163,6 +163,13 @@ bool CompleteLogin() {
          L"Administrator if this message recurs.");
     return false;
   }
+  // A user tied to a data source works with that one only, however the login came: the dialog
+  // selects it, while a silent connect or a remembered login may name another.
+  if ((user.privileges & kPrivLockFeatureDatabase) && !user.featureDataSource.empty() &&
+      !nw::equalsNoCase(state.connection.dataSourceName, user.featureDataSource)) {
+    Tell(L"You do not have permission to connect to database '" + state.connection.dataSourceName + L"'.");
+    return true;
+  }
   if (HoldsOldFormPassword(user))
     Tell(L"The password of user '" + user.login + L"' is kept in an old form.\n\nPlease ask your System "
          L"Administrator to set a new password for you.");

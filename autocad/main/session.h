@@ -3,7 +3,8 @@
 //
 // CompleteLogin ends every way of logging in: false only when the user name and password are
 // refused (nothing changes then); after a failed connection it answers true with nobody logged
-// in, so callers read IsLoggedIn. A login grants exactly the user's privilege word; a refusal
+// in, so callers read IsLoggedIn; so it does for a user tied to a data source (Lock Feature
+// Database) whose login names another, as a switch to it is refused. A login grants exactly the user's privilege word; a refusal
 // grants nothing. SwitchDataSource is the only way to change the data source while logged in;
 // its result codes are kSwitch* below and never leave a logged-in session unconnected.
 // Messages are message boxes titled "Normwright" unless silent mode is on, when they go to the

@@ -139,7 +139,7 @@ bool AcadUserManagerDialog::IsAdministrator() const {
 CListCtrl* AcadUserManagerDialog::List() const { return dynamic_cast<CListCtrl*>(GetDlgItem(kUserList)); }
 
 UserRecord& AcadUserManagerDialog::UserOf(const Slot& slot) {
-  return slot.pending ? pending_[slot.index] : state_.users[slot.index];
+  return slot.pending ? pending_[slot.index] : users_[slot.index];
 }
 
 int AcadUserManagerDialog::SelectedRow() const {
@@ -151,7 +151,7 @@ int AcadUserManagerDialog::SelectedRow() const {
 // Password dialog does): a row whose user is no longer there shows nobody until the rows are
 // refilled at the next opening.
 bool AcadUserManagerDialog::Valid(const Slot& slot) const {
-  return slot.index < (slot.pending ? pending_.size() : state_.users.size());
+  return slot.index < (slot.pending ? pending_.size() : users_.size());
 }
 
 AcadUserManagerDialog::Slot* AcadUserManagerDialog::SelectedSlot() {
@@ -203,7 +203,7 @@ void AcadUserManagerDialog::Open() {
   SetPasswordCharacters();
   ShowWindow(SW_SHOWNORMAL);
   Refill();
-  if (state_.users.empty() && List()->GetItemCount() == 0) {
+  if (users_.empty() && List()->GetItemCount() == 0) {
     OnNew();
     GotoDlgCtrl(GetDlgItem(kFullName));
   }
@@ -213,8 +213,7 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
   SetDialogName(L"QVS:AcadUserManagerDialog");
   SetPersistency(TRUE);
   CDialog::OnInitDialog();
-  if (ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked)
-    AfxMessageBox(kUsersFileLockedText);
+  ReadUsersBack();
   WarnOfOldFormPasswords();
   SetWindowText(L"User Manager");
   CListCtrl* list = List();
@@ -236,7 +235,7 @@ BOOL AcadUserManagerDialog::OnInitDialog() {
 void AcadUserManagerDialog::WarnOfOldFormPasswords() const {
   if ((state_.privileges & kPrivAdministrator) == 0) return;
   std::wstring logins;
-  for (const UserRecord& user : state_.users)
+  for (const UserRecord& user : users_)
     if (HoldsOldFormPassword(user)) logins += (logins.empty() ? L"" : L", ") + user.login;
   if (logins.empty()) return;
   const std::wstring text = L"The passwords of these users are kept in an old form, which lets other passwords "
@@ -291,10 +290,10 @@ void AcadUserManagerDialog::Refill() {
   filling_ = false;
   slots_.clear();
   pending_.clear();
-  std::vector<std::size_t> order(state_.users.size());
+  std::vector<std::size_t> order(users_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return state_.users[a].login < state_.users[b].login; });
+                   [&](std::size_t a, std::size_t b) { return users_[a].login < users_[b].login; });
   for (std::size_t index : order) {
     slots_.push_back(Slot{false, index, std::nullopt, std::nullopt});
     AddRow(slots_.size() - 1);
@@ -463,7 +462,7 @@ bool AcadUserManagerDialog::ConfirmationsMatch() {
 
 void AcadUserManagerDialog::MergeShownUsers() {
   CListCtrl* list = List();
-  std::vector<bool> shown(state_.users.size(), false);
+  std::vector<bool> shown(users_.size(), false);
   std::vector<std::optional<std::size_t>> pendingShown(pending_.size());
   for (int row = 0; row < list->GetItemCount(); ++row) {
     const Slot& slot = slots_[list->GetItemData(row)];
@@ -474,11 +473,11 @@ void AcadUserManagerDialog::MergeShownUsers() {
       shown[slot.index] = true;
   }
   std::vector<UserRecord> kept;
-  for (std::size_t i = 0; i < state_.users.size(); ++i)
-    if (shown[i]) kept.push_back(state_.users[i]);
+  for (std::size_t i = 0; i < users_.size(); ++i)
+    if (shown[i]) kept.push_back(users_[i]);
   for (std::size_t i = 0; i < pending_.size(); ++i)
     if (pendingShown[i]) kept.push_back(pending_[i]);
-  state_.users = std::move(kept);
+  users_ = std::move(kept);
   pending_.clear();
 }
 
@@ -494,10 +493,10 @@ void AcadUserManagerDialog::OnSave() {
   if (!ConfirmationsMatch()) return;
   MergeShownUsers();
   Refill();
-  if (ValidateUsers(state_.users) >= 0) return;
+  if (ValidateUsers(users_) >= 0) return;
   // A file that could not be written (or whose retry was cancelled) loses no edit: they stay
   // in the window for another try.
-  if (WriteUsersFile(state_.settings.usersFileLocation, state_.users) != kUsersFileOk) {
+  if (WriteUsersFile(state_.settings.usersFileLocation, users_) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; your changes are kept.", kTitle,
                 MB_OK | MB_ICONWARNING);
     // The save did not happen, whatever the window still holds.
@@ -505,6 +504,7 @@ void AcadUserManagerDialog::OnSave() {
                                           L" could not be written.");
     return;
   }
+  state_.users = users_;
   usersChanged_ = false;
   firstUserSetup_ = false;
   ShowWindow(SW_HIDE);
@@ -514,8 +514,12 @@ void AcadUserManagerDialog::OnSave() {
 }
 
 void AcadUserManagerDialog::ReadUsersBack() {
-  if (ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked)
-    AfxMessageBox(kUsersFileLockedText);
+  std::vector<UserRecord> read;
+  const int status = ReadUsersFile(state_.settings.usersFileLocation, read);
+  if (status == kUsersFileLocked) AfxMessageBox(kUsersFileLockedText);
+  // A file that is missing has no users; one that could not be read leaves the session's users.
+  if (status == kUsersFileOk || status == kUsersFileMissing) state_.users = std::move(read);
+  users_ = state_.users;
 }
 
 void AcadUserManagerDialog::OnCancel() {
@@ -548,7 +552,7 @@ void AcadUserManagerDialog::OnImport() {
   }
   if (imported.empty()) return;
   pending_.clear();
-  state_.users.insert(state_.users.end(), imported.begin(), imported.end());
+  users_.insert(users_.end(), imported.begin(), imported.end());
   MarkChanged();
   Refill();
 }
@@ -559,14 +563,14 @@ void AcadUserManagerDialog::OnExport() {
     MessageBoxW(nullptr, L"Only administrators can export the password list.", kTitle, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (state_.users.empty()) {
+  if (users_.empty()) {
     MessageBoxW(nullptr, kNoUsersText, kTitle, MB_OK);
     return;
   }
-  if (ValidateUsers(state_.users) >= 0) return;
+  if (ValidateUsers(users_) >= 0) return;
   CFileDialog dialog(FALSE, L"pwl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPwlFilter, this);
   if (dialog.DoModal() != IDOK) return;
-  if (WriteUsersFile(dialog.GetPathName(), state_.users) != kUsersFileOk) {
+  if (WriteUsersFile(dialog.GetPathName(), users_) != kUsersFileOk) {
     MessageBoxW(nullptr, L"Error exporting password list!", kTitle, MB_OK);
     nw::ed::commandProcessor().noteFailed(L"The password list " + dialog.GetPathName() + L" could not be written.");
   }

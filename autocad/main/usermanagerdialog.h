@@ -4,9 +4,10 @@
 // and exports users and saves the file. An import leaves out the lines of the list that are no
 // users (their check value does not match) and says how many, failing the command.
 //
-// Edits change the session's users list in place; Save merges new users, checks the list,
-// writes the file and logs in again (a file that cannot be written keeps the edits in the
-// window and fails the command); Cancel hides the window and reads the file back; the close
+// Edits change the window's own copy of the users; the session logs in against the users the
+// file holds, so it takes the copy only when Save has written it. Save merges new users, checks
+// the list, writes the file and logs in again (a file that cannot be written keeps the edits in
+// the window and fails the command); Cancel hides the window and reads the file back; the close
 // box only hides it. Only an administrator (privileges in force with 0x1) may change, save or
 // export; the one exception is the set-up of the first user of an empty users file
 // (GrantFirstUserSetup), which ends with that Save or with Cancel. Passwords are changed only
@@ -47,6 +48,8 @@ class AcadUserManagerDialog : public CDialog {
   void Open();
   void GrantFirstUserSetup() { firstUserSetup_ = true; }
   bool usersChanged() const { return usersChanged_; }
+  // The users as the window holds them, saved or not.
+  const std::vector<UserRecord>& users() const { return users_; }
   UserManagerPage* page(int index) const { return pages_[static_cast<size_t>(index)].get(); }
 
   BOOL OnInitDialog() override;
@@ -103,6 +106,7 @@ class AcadUserManagerDialog : public CDialog {
   void ShowPage(int index);
   void SetPasswordCharacters();
   void MarkChanged();
+  // Reads the file into the session's users (kept when it cannot be read) and the window's copy.
   void ReadUsersBack();
   // The typed passwords whose confirmation differs: the first one's warning; false then.
   bool ConfirmationsMatch();
@@ -112,6 +116,7 @@ class AcadUserManagerDialog : public CDialog {
   CListCtrl* List() const;
 
   PluginState& state_;
+  std::vector<UserRecord> users_;  // the users as edited, saved or not
   std::vector<UserRecord> pending_;
   std::vector<Slot> slots_;
   std::array<std::unique_ptr<UserManagerPage>, 4> pages_;

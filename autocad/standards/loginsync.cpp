@@ -30,8 +30,8 @@ TemplateMap readTemplateMap() {
 }
 
 // Memorises the changed tables: once with the first table's files when all share one list,
-// else table by table with their own files.
-void memorizeChanged(const TemplateMap& changed) {
+// else table by table with their own files. False when a table was left as it was.
+bool memorizeChanged(const TemplateMap& changed) {
   const auto pathsOf = [](const std::vector<SyncHistoryEntry>& entries) {
     std::vector<CString> paths;
     for (const SyncHistoryEntry& entry : entries) paths.push_back(entry.name);
@@ -41,13 +41,14 @@ void memorizeChanged(const TemplateMap& changed) {
     std::vector<CString> tables;
     for (const auto& [table, entries] : changed) tables.push_back(table);
     const std::vector<CString> files = pathsOf(changed.begin()->second);
-    FTE::MemorizeLayersStyles(tables, &files);
-    return;
+    return FTE::MemorizeLayersStyles(tables, &files);
   }
+  bool everyTable = true;
   for (const auto& [table, entries] : changed) {
     const std::vector<CString> files = pathsOf(entries);
-    FTE::MemorizeLayersStyles({table}, &files);
+    everyTable = FTE::MemorizeLayersStyles({table}, &files) && everyTable;
   }
+  return everyTable;
 }
 
 }  // namespace
@@ -115,8 +116,11 @@ void NcadGfxVerifyCurrentDatasourceSyncData() {
       print(lock.RefusalText() + L" Synchronization is left for the next login. \r\n");
       return;
     }
-    memorizeChanged(templates);
-    print(L"Synchronization completed. \r\n");
+    // A table left as it was keeps its old template stamps, so the next login tries it again.
+    if (memorizeChanged(templates))
+      print(L"Synchronization completed. \r\n");
+    else
+      print(L"Can not complete synchronization process. \r\n");
   } catch (...) {
     NcadGfxSetLastError(L"NcadGfxVerifyCurrentDatasourceSyncData.");
   }

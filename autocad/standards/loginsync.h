@@ -8,7 +8,9 @@
 // it memorises the changed tables again from their recorded templates (once for all of them
 // when they share one template list). Rewriting the shared standards needs a logged-in user with
 // the right to edit feature tables and the standards write lock (standardswritelock.h); without
-// either, the tables are left for a later login and the command line says why. Main thread only.
+// either, the tables are left for a later login and the command line says why. A table whose
+// memorising fails keeps its standards and stamps (memorise.h tells the user why) and the
+// command line says the run did not complete. Main thread only.
 #pragma once
 
 #include <vector>

@@ -372,26 +372,33 @@ bool askToEmpty() {
                      L"Normwright", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// Memorises the readable files into one table. With `empty` the first file that reads replaces
-// the table's standards in one transaction; when any of it fails, the standards stay as they
-// were, the user is told and the table's lines stay empty.
-void memorizeTable(const CString& table, const std::vector<CString>& files, bool empty, TableLines& lines) {
+// Memorises the files into one table. With `empty` the table's standards are replaced by the
+// entries of every file in one transaction, the table's template drawings with them: when a file
+// does not read, a kind fails or an entry is refused, the table keeps the standards it had, the
+// user is told, the table's lines stay empty and the answer is false. Without it each file's
+// entries are added and a file that does not read is skipped.
+bool memorizeTable(const CString& table, const std::vector<CString>& files, bool empty, TableLines& lines) {
   lines = TableLines{};
+  std::optional<StandardsReplacement> replacement;
+  const auto keepStandards = [&] {
+    replacement.reset();
+    ReportStandardsMessage(StandardsKeptText(table));
+    return false;
+  };
+  if (empty) {
+    replacement.emplace(table);
+    if (!replacement->Started()) return keepStandards();
+  }
+  TableLines memorisedLines;
   CString runVersion;
   bool emptyPending = empty;
   for (const CString& path : files) {
     Acad::ErrorStatus status = Acad::eOk;
     std::unique_ptr<AcDbDatabase> drawing =
         acadgfx::ReadSideDatabase(path, AcDbDatabase::kForReadAndWriteNoShare, status);
-    if (!drawing) continue;
-    // Emptying and refilling is one transaction: the old standard stays unless all of it went.
-    std::optional<StandardsReplacement> replacement;
-    if (emptyPending) {
-      replacement.emplace(table);
-      if (!replacement->Started()) {
-        ReportStandardsMessage(StandardsKeptText(table));
-        return;
-      }
+    if (!drawing) {
+      if (replacement) return keepStandards();
+      continue;
     }
     TableLines fileLines;
     bool memorised = NcadGfxMemorizeLayersAndLinetypes(table, drawing.get(), emptyPending, fileLines.layers,
@@ -400,20 +407,14 @@ void memorizeTable(const CString& table, const std::vector<CString>& files, bool
     memorised = NcadGfxMemorizeDimStyles(table, drawing.get(), emptyPending, fileLines.dimStyles) && memorised;
     memorised = NcadGfxMemorizeMLeaderStyles(table, drawing.get(), emptyPending, fileLines.mleaderStyles) && memorised;
     drawing.reset();
-    if (replacement) {
-      const bool complete = memorised && fileLines.notWrittenCount() == 0;
-      if (complete) RecordTemplateDrawing(table, path, runVersion);
-      if (!complete || !replacement->Commit()) {
-        replacement.reset();
-        ReportStandardsMessage(StandardsKeptText(table));
-        return;
-      }
-      emptyPending = false;
-    } else {
-      RecordTemplateDrawing(table, path, runVersion);
-    }
-    lines.Append(fileLines);
+    if (replacement && (!memorised || fileLines.notWrittenCount() != 0)) return keepStandards();
+    emptyPending = false;
+    RecordTemplateDrawing(table, path, runVersion);
+    memorisedLines.Append(fileLines);
   }
+  if (replacement && !replacement->Commit()) return keepStandards();
+  lines = memorisedLines;
+  return true;
 }
 
 }  // namespace
@@ -478,16 +479,17 @@ bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<
   CProgressDlg* progress = CProgressDlg::Open(true);
   if (progress) progress->SetRange(static_cast<int>(featureTables.size()));
   TableLines lines;
+  bool everyTable = true;
   for (std::size_t i = 0; i < featureTables.size(); ++i) {
     if (progress) {
       progress->SetPosition(static_cast<int>(i));
       progress->AddLine(L"Writing into feature table:" + featureTables[i] + L"...", false);
     }
-    memorizeTable(featureTables[i], files, empty, lines);
+    everyTable = memorizeTable(featureTables[i], files, empty, lines) && everyTable;
   }
   CProgressDlg::Close();
   if (!filesGiven) showReport(files, featureTables, lines);
-  return true;
+  return everyTable;
 }
 
 }  // namespace FTE

@@ -59,11 +59,12 @@ namespace FTE {
 // user picks the files ("Memorize Layers and Styles from multiple files"), is asked whether to
 // erase the tables' layer, linetype, text style, dimension style and multileader style
 // definitions first, and sees the report of the last table afterwards; with files given (the
-// login synchronisation) the tables are emptied without asking and no report is shown. The
-// tables are emptied with the first file of the list that reads, in one transaction with that
-// file's entries: when a kind fails or an entry is refused, the table keeps the standards it had
-// and the user is told. Files that do not read are skipped and not recorded. False when nothing was memorised: the dialog was cancelled, or the
-// standards write lock is held by another session (the user is told).
+// login synchronisation) the tables are emptied without asking and no report is shown. A table
+// that is emptied is refilled from every file in one transaction: when a file does not read, a
+// kind fails or an entry is refused, the table keeps the standards and template drawings it had
+// and the user is told. Without emptying, files that do not read are skipped and not recorded.
+// False when not every table was memorised: the dialog was cancelled, the standards write lock
+// is held by another session (the user is told) or a table was left as it was.
 bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<CString>* templateFiles);
 
 }  // namespace FTE

@@ -1,7 +1,8 @@
 // Logins of the default set-up as a hostile or unlucky user meets them, driven through nwhost: a
 // users file still holding an old-form password (whose check value lets other passwords in), the
-// private files a login leaves, a password to remember that cannot be protected, and a user's
-// name the users file cannot hold.
+// private files a login leaves, a password to remember that cannot be protected, a user's name
+// the users file cannot hold, changed passwords that were not saved, a remembered password whose
+// right was taken away, and a silent connect to a data source the user is not tied to.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -194,6 +195,94 @@ TEST(RememberedPassword, ThatCannotBeProtectedIsNotRememberedAndTheLoginGoesOn) 
   // logged in) and logs in.
   const auto next = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
   EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+}
+
+// Change Password while the users file cannot be written (a full disk): the window says the
+// password is unchanged, and after Cancel and Logout the new password logs nobody in, the old
+// one still does and the users file is as it was (the session had already taken the new one).
+TEST(ChangePassword, ThatCannotBeSavedLeavesTheOldPasswordInForce) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  const std::string fresh = "Fresh-pass-1";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+      setup.loginAnswers("demo") + "window 4000\nclick 4212\nwindow 4300\nset 4301 \"" + setup.password("demo") +
+          "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh +
+          "\"\nclick IDOK\nmsgbox ok \"The users file could not be written; the password is unchanged.\"\n"
+          "click IDCANCEL\nwindow 4000\nclick 5374\n" +
+          nwtest::DefaultSetup::loginAnswers("demo", fresh) + "msgbox ok \"Normwright could not log you on.\"\n" +
+          setup.loginAnswers("demo"),
+      {{"NW_TEST_DISK_FREE=0"}});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(users), before);
+}
+
+// The administrator types a new password for demo in the User Manager and closes the window
+// without saving: the users file is as it was, and after a Logout the unsaved password logs
+// nobody in while the saved one still does (the session logged in against the window's edits).
+TEST(UserManager, UnsavedEditsLogNobodyIn) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string before = nwtest::readText(users);
+  const std::string fresh = "Unsaved-pass-1";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS", "-c", "QVSDBCONNECT"},
+      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4089 \"" + fresh + "\"\nset 4090 \"" +
+          fresh + "\"\nclose\nwindow 4000\nclick 5374\n" + nwtest::DefaultSetup::loginAnswers("demo", fresh) +
+          "msgbox ok \"Normwright could not log you on.\"\n" + setup.loginAnswers("demo"));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(users), before);
+}
+
+// demo's password was remembered while the administrator allowed it; the administrator then
+// takes the right away. The next start does not log demo in with the remembered password: it
+// forgets the password, keeps the login name, and the login dialog takes the typed password.
+TEST(RememberedPassword, IsForgottenOnceTheRightToRememberIsTakenAway) {
+  const nwtest::DefaultSetup setup;
+  setup.allowRememberedPasswords("demo");
+  std::string login = setup.loginAnswers("demo");
+  login.insert(login.rfind("click IDOK\n"), "check 4005\n");
+  const auto remembered = setup.host({"-c", "QVSDBCONNECT"}, login);
+  ASSERT_EQ(remembered.exitCode, 0) << remembered.out << remembered.err;
+  ASSERT_EQ(rememberedLogin(setup).at("AutoLogin").second, "1");
+  // The administrator works at another desk: this desk's remembered login is put aside meanwhile.
+  const fs::path autoLogin = setup / "registry/user/normwright/Software/Kelnor Software/Normwright/AutoCAD/AutoLogin";
+  fs::rename(autoLogin, setup / "autologin-aside");
+  const auto revoked = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                  setup.loginAnswers("admin") +
+                                      "window 4002\nselect 4014 \"demo\"\nselect 4091 1\nwindow 4030\nuncheck "
+                                      "4095\nwindow 4002\nclick 4008\n" + setup.loginAnswers("admin"));
+  ASSERT_EQ(revoked.exitCode, 0) << revoked.out << revoked.err;
+  fs::remove_all(autoLogin);
+  fs::rename(setup / "autologin-aside", autoLogin);
+
+  const auto next = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+  const auto values = rememberedLogin(setup);
+  EXPECT_EQ(values.at("AutoLogin").second, "");
+  EXPECT_EQ(values.at("UserName").second, "demo");
+  EXPECT_EQ(values.at("UserPwd").second, "");
+}
+
+// demo is tied to the data source Standards (Lock Feature Database) while the set-up also offers
+// Other: a silent connect to Other is refused as a switch to it is, and the command fails; to
+// Standards it logs in.
+TEST(SilentConnect, HoldsATiedUserToTheirDataSource) {
+  const nwtest::DefaultSetup setup;
+  fs::copy_file(setup / "server/dsn/Standards.dsn", setup / "server/dsn/Other.dsn");
+  const auto tied = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                               setup.loginAnswers("admin") +
+                                   "window 4002\nselect 4014 \"demo\"\nselect 4091 2\nwindow 4031\ncheck 4098\n"
+                                   "select 4006 \"Standards\"\nwindow 4002\nclick 4008\n" + setup.loginAnswers("admin"));
+  ASSERT_EQ(tied.exitCode, 0) << tied.out << tied.err;
+  const std::string password = setup.password("demo");
+  const auto other = setup.host({"-c", "QVSDBSILENTCONNECT\ndemo\n" + password + "\nOther"});
+  EXPECT_EQ(other.exitCode, 1) << other.out << other.err;
+  EXPECT_NE(other.out.find("You do not have permission to connect to database 'Other'."), std::string::npos)
+      << other.out;
+  const auto own = setup.host({"-c", "QVSDBSILENTCONNECT\ndemo\n" + password + "\nStandards"});
+  EXPECT_EQ(own.exitCode, 0) << own.out << own.err;
 }
 
 }  // namespace

@@ -251,8 +251,8 @@ TEST_F(UserManager, NewUsersInheritRightsButNoPasswordAndDeletingAllIsRefused) {
   EXPECT_EQ(Text(dialog, Dialog::kFullName), L"First Last");
   EXPECT_EQ(Text(dialog, Dialog::kPassword), L"");
   Click(dialog, Dialog::kSave);
-  ASSERT_EQ(Plugin().users.size(), 2u) << "the pending user joined the list at Save";
-  const UserRecord& made = Plugin().users[1];
+  ASSERT_EQ(dialog.users().size(), 2u) << "the pending user joined the list at Save";
+  const UserRecord& made = dialog.users()[1];
   EXPECT_EQ(made.privileges & 0x2020u, 0x2020u);
   EXPECT_EQ(made.lockedFeatureTables, L"Walls");
   EXPECT_EQ(made.featureDataSource, L"Main");
@@ -276,11 +276,11 @@ TEST_F(UserManager, APageCheckBoxChangesTheShownUsersWord) {
   UserManagerPage* admin = dialog.page(1);
   ASSERT_NE(admin, nullptr);
   Click(*admin, UserManagerAdminTab::kAdministrator);
-  EXPECT_EQ(Plugin().users[1].privileges & 0x0E000001u, 0x0E000001u) << "administrator brings its three rights";
+  EXPECT_EQ(dialog.users()[1].privileges & 0x0E000001u, 0x0E000001u) << "administrator brings its three rights";
   UserManagerPage* tools = dialog.page(0);
   EXPECT_FALSE(Enabled(*tools, UserManagerToolsTab::kViewUserManager));
   Click(*admin, UserManagerAdminTab::kAdministrator);
-  EXPECT_EQ(Plugin().users[1].privileges & 0x0E000001u, 0x0E000000u) << "unchecking leaves the three rights";
+  EXPECT_EQ(dialog.users()[1].privileges & 0x0E000001u, 0x0E000000u) << "unchecking leaves the three rights";
   EXPECT_TRUE(Enabled(*tools, UserManagerToolsTab::kViewUserManager));
   EXPECT_TRUE(dialog.usersChanged());
   EXPECT_TRUE(Enabled(dialog, Dialog::kSave));
@@ -288,7 +288,7 @@ TEST_F(UserManager, APageCheckBoxChangesTheShownUsersWord) {
   Click(dialog, Dialog::kCancel);
   EXPECT_FALSE(dialog.IsWindowVisible());
   EXPECT_FALSE(dialog.usersChanged());
-  EXPECT_EQ(Plugin().users[1].privileges, 0x8u) << "Cancel reads the file back";
+  EXPECT_EQ(dialog.users()[1].privileges, 0x8u) << "Cancel reads the file back";
 }
 
 TEST_F(UserManager, WithoutAdministratorRightsNothingCanBeChangedOrExported) {
@@ -348,7 +348,7 @@ TEST_F(UserManager, LockedTablesArePickedFromTheChosenDataSourceAndTheConnection
   ASSERT_NE(lock, nullptr);
   Click(*lock, UserManagerLockTab::kPickTables);
   driver.finish();
-  EXPECT_EQ(Plugin().users[0].lockedFeatureTables, L"Walls,Doors") << "in the order the database lists them";
+  EXPECT_EQ(dialog.users()[0].lockedFeatureTables, L"Walls,Doors") << "in the order the database lists them";
   std::wstring shown;
   lock->GetDlgItemText(UserManagerLockTab::kTables, shown);
   EXPECT_EQ(shown, L"Walls,Doors");
@@ -369,7 +369,8 @@ TEST_F(UserManager, AFileThatCannotBeWrittenKeepsTheEdits) {
   driver.finish();
   EXPECT_TRUE(dialog.IsWindowVisible());
   EXPECT_TRUE(dialog.usersChanged());
-  EXPECT_EQ(Plugin().users[0].fullName, L"Alice Changed");
+  EXPECT_EQ(dialog.users()[0].fullName, L"Alice Changed");
+  EXPECT_EQ(Plugin().users[0].fullName, L"alice Full") << "the session logs in against the saved users";
   EXPECT_EQ(Text(dialog, Dialog::kFullName), L"Alice Changed");
 }
 
@@ -422,7 +423,7 @@ TEST_F(UserManager, ExportWritesTheListAndImportAddsItsUsers) {
   EXPECT_TRUE(PasswordMatches(written[1], L"secret", false));
 
   dialog.SendMessage(WM_COMMAND, Dialog::kImportCommand);
-  EXPECT_EQ(Plugin().users.size(), 4u);
+  EXPECT_EQ(dialog.users().size(), 4u);
   EXPECT_EQ(dynamic_cast<CListCtrl*>(dialog.GetDlgItem(Dialog::kUserList))->GetItemCount(), 4);
   Click(dialog, Dialog::kSave);  // duplicate logins are refused
   EXPECT_EQ(FileUsers().size(), 2u);

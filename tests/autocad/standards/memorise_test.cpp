@@ -174,7 +174,7 @@ TEST_P(Memorise, AReplacementThatFailsPartWayKeepsTheStandardItHad) {
   ASSERT_EQ(qzDBWin_processSQLW(L"CREATE TABLE \"Mleaderstyles_TmplRoads_idIndex\" (\"Unrelated\" INT)"), 0);
   const std::vector<CString> second{Path(WriteDrawing("b.dxf", 5))};
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(FTE::MemorizeLayersStyles({L"TmplRoads"}, &second));
+  EXPECT_FALSE(FTE::MemorizeLayersStyles({L"TmplRoads"}, &second)) << "the table was left as it was";
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("could not all be replaced; they were left as they were"), std::string::npos) << printed;
 
