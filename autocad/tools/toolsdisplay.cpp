@@ -1,5 +1,7 @@
 #include "autocad/tools/toolsdisplay.h"
 
+#include <set>
+
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/scan/drawingscalestate.h"
@@ -69,10 +71,18 @@ bool MatchesOneOf(const AcDbEntity* entity, const std::vector<Feature*>& feature
 }
 
 // The display operation of one element (open for write); true when it succeeded or had nothing
-// to do. The pickfirst helpers close the entity when they succeed.
-bool ApplyMode(int mode, AcDbEntity*& entity, const std::vector<Feature*>& features) {
-  const auto visible = [&entity](bool shown) {
-    return entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true) == Acad::eOk;
+// to do. The pickfirst helpers close the entity when they succeed. Only elements the filter hid
+// itself are shown again: an element the user made invisible stays so, as the drawing is saved.
+bool ApplyMode(int mode, AcDbEntity*& entity, const std::vector<Feature*>& features,
+               std::set<AcDbObjectId>& hiddenByFilter) {
+  const auto visible = [&entity, &hiddenByFilter](bool shown) {
+    const bool wasVisible = entity->visibility() == AcDb::kVisible;
+    if (shown == wasVisible) return true;
+    const AcDbObjectId id = entity->objectId();
+    if (shown && hiddenByFilter.erase(id) == 0) return true;
+    if (entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true) != Acad::eOk) return false;
+    if (!shown) hiddenByFilter.insert(id);
+    return true;
   };
   switch (mode) {
     case ToolsDisplay::kShowAll:
@@ -183,7 +193,7 @@ int ToolsDisplay::SelectByFeatures(int mode, const std::vector<Feature*>* featur
   for (; walk && !walk->done(); walk->step()) {
     AcDbEntity* entity = nullptr;
     if (walk->getEntity(entity, selecting ? AcDb::kForRead : AcDb::kForWrite) != Acad::eOk) continue;
-    lastSucceeded = ApplyMode(mode, entity, chosen);
+    lastSucceeded = ApplyMode(mode, entity, chosen, hiddenByFilter_);
     if (entity != nullptr) entity->close();
   }
   if (lastSucceeded) acedUpdateDisplay();

@@ -8,14 +8,17 @@
 // Toggles switch undo recording off while they work and always restore it.
 //
 // SelectByFeatures shows, hides, selects or deselects the elements of the current space that
-// conform to one of a list of features; the pickfirst helpers select everything or nothing.
+// conform to one of a list of features; it shows again only the elements it hid itself, so the
+// elements the user made invisible stay so. The pickfirst helpers select everything or nothing.
 //
 // One instance, made on first use and deleted by ReleaseInstance at unload. Main thread only.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "platform/cad/dbid.h"
 #include "platform/mfc/afx.h"
 
 class Feature;
@@ -65,4 +68,6 @@ class ToolsDisplay {
   CString documentPath_;
   CString handleText_;
   int highlightPhase_ = 0;
+  // The elements the filter made invisible, shown again by its show modes.
+  std::set<AcDbObjectId> hiddenByFilter_;
 };
