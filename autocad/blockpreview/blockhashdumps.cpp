@@ -79,6 +79,17 @@ bool OpenResults(CStdioFile& file, const CString& path) {
   return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText) != FALSE;
 }
 
+// Closes the results; a dump whose lines did not all reach the file (a full disk, a file-size
+// limit) fails naming it instead of passing with results cut short.
+void CloseResults(CStdioFile& file, bool allWritten, const CString& path) {
+  try {
+    file.Close();
+  } catch (CFileException&) {
+    allWritten = false;
+  }
+  if (!allWritten) ReportFailure(L"Can not write: " + path);
+}
+
 // What a library dump does with a block once it has both digests.
 enum class CopyAfterDump { Erase, Keep };
 
@@ -97,6 +108,7 @@ struct BlockDump {
   std::function<void(const CString& blockName)> reportDifference;
   CopyAfterDump copy;
   LibraryCounts& counts;
+  bool& allWritten;
 
   void Run(AcDbSymbolTableIterator& iterator) const {
     AcDbDatabase* drawing = WorkingDatabase();
@@ -125,7 +137,7 @@ struct BlockDump {
       reportDifference(name);
       ++counts.errors;
     }
-    WriteBlockHashLine(results, name, libraryTitle, libraryDigest, drawingDigest);
+    if (!WriteBlockHashLine(results, name, libraryTitle, libraryDigest, drawingDigest)) allWritten = false;
     if (copy == CopyAfterDump::Erase) {
       EraseBlockEntities(*copied.get(), drawing);
       copied->erase();
@@ -208,6 +220,7 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
   EmptyDrawingBlocks(WorkingDatabase());
   RefreshDisplay();
   LibraryCounts totals;
+  bool allWritten = true;
   for (const std::unique_ptr<Feature>& feature : table->Features()) {
     EmptyDrawingBlocks(WorkingDatabase());
     if (!feature->Symbology.Check(bAttachLibrary)) continue;
@@ -221,7 +234,7 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     const auto report = [&title](const CString& block) {
       acutPrintf(L"\n Error in library %s, block: %s \n", title.GetString(), block.GetString());
     };
-    const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts};
+    const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts, allWritten};
     if (!DumpLibraryBlocks(dump)) {
       ReportUnreadLibrary(libraryPath);
       continue;
@@ -234,7 +247,7 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
   }
   acutPrintf(L"\n******************************\n Feature table %s: \n Total elements = %ld \n Total errors = %ld  \n ",
              featureTableName.GetString(), totals.blocks, totals.errors);
-  results.Close();
+  CloseResults(results, allWritten, resultsFile);
   RefreshDisplay();
 }
 
@@ -252,16 +265,17 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   RefreshDisplay();
   const CString title = ExtractFileName(libraryPath, true);
   LibraryCounts counts;
+  bool allWritten = true;
   const auto report = [](const CString& block) { acutPrintf(L"\n Error in block: %s \n", block.GetString()); };
-  const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Keep, counts};
+  const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Keep, counts, allWritten};
   if (!DumpLibraryBlocks(dump)) {
     library.reset();
     RefreshDisplay();
     ReportUnreadLibrary(libraryPath);
     return;
   }
-  results.Close();
   acutPrintf(L"\n Total count = %ld \n Total errors = %ld  \n ", counts.blocks, counts.errors);
+  CloseResults(results, allWritten, kLibraryHashResultsPath);
   DiscardLibrary(library);
   RefreshDisplay();
 }

@@ -102,3 +102,38 @@ TEST(BlockHashE2E, ALibraryOrBlockThatIsNotThereFailsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dump whose results cannot be written whole (a full disk, a file-size limit below one line):
+// the dump names the results file and fails the run instead of passing with results cut short.
+TEST(BlockHashE2E, ResultsThatCannotBeWrittenWholeFailTheDump) {
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(40)) {
+    for (const char* command : {"QVSLIBBLOCKHASH", "QVSFTBLOCKHASH"}) {
+      SCOPED_TRACE(std::string(fault.name) + " " + command);
+      const nwtest::DefaultSetup setup;
+      const fs::path drawing = setup.corpusCopy("colors.dxf");
+      const fs::path temporary = setup / "tmp";
+      fs::create_directories(temporary);
+      const bool oneLibrary = std::string(command) == "QVSLIBBLOCKHASH";
+      const std::string results = oneLibrary ? "c:\\LibHashData.txt" : (setup / "out/hashes.txt").string();
+      const std::vector<std::string> args{"-c", "QVSDBCONNECT", "-c", command, drawing.string()};
+      const std::string answers =
+          setup.loginAnswers() + (oneLibrary ? "prompt \"DemoBlocks\"\n" : "prompt \"Demo\"\nprompt \"" + results + "\"\n");
+      nwtest::HostConditions conditions = fault.conditions;
+      if (oneLibrary) {
+        conditions.environment.push_back("TMPDIR=" + temporary.string());
+      } else {
+        // The table's dictionary cache is written at its first load: a run before the fault's.
+        ASSERT_EQ(setup.host(args, answers).exitCode, 0);
+      }
+      const auto run = setup.host(args, answers, conditions);
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("command \"" + std::string(command) + "\" in colors.dxf: Can not write: " + results),
+                std::string::npos)
+          << run.err;
+    }
+  }
+}
+
+}  // namespace
