@@ -7,7 +7,9 @@
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/displayoptions.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -124,6 +126,41 @@ AcDbEntity* OpenRemembered(CString& documentPath, CString& handleText) {
 }
 
 }  // namespace
+
+// Tells the display of the editor's saves, so that the elements the filter hides are written as
+// the user left them.
+class ToolsDisplay::SaveReactor : public AcEditorReactor {
+ public:
+  explicit SaveReactor(ToolsDisplay& display) : display_(display) { acedEditor->addReactor(this); }
+  ~SaveReactor() override { acedEditor->removeReactor(this); }
+  SaveReactor(const SaveReactor&) = delete;
+  SaveReactor& operator=(const SaveReactor&) = delete;
+
+  void beginSave(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, true); }
+  void saveComplete(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, false); }
+  void abortSave(AcDbDatabase* database) override { display_.SetHiddenShownForSave(database, false); }
+
+ private:
+  ToolsDisplay& display_;
+};
+
+ToolsDisplay::ToolsDisplay() : saveReactor_(std::make_unique<SaveReactor>(*this)) {}
+
+ToolsDisplay::~ToolsDisplay() = default;
+
+void ToolsDisplay::SetHiddenShownForSave(AcDbDatabase* database, bool shown) {
+  if (database == nullptr) return;
+  // The save's own showing and hiding is no step of the user's to undo.
+  DatabaseReactorPause pause;
+  UndoRecordingPause undoOff(database);
+  for (const AcDbObjectId& id : hiddenByFilter_) {
+    if (id.database() != database) continue;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true);
+    entity->close();
+  }
+}
 
 ToolsDisplay* ToolsDisplay::Instance() {
   auto& instance = InstanceReference();

@@ -9,7 +9,9 @@
 //
 // SelectByFeatures shows, hides, selects or deselects the elements of the current space that
 // conform to one of a list of features; it shows again only the elements it hid itself, so the
-// elements the user made invisible stay so. The pickfirst helpers select everything or nothing.
+// elements the user made invisible stay so, and a drawing saved while it hides elements is
+// written with them shown (they are hidden again once the file is written). The pickfirst
+// helpers select everything or nothing.
 //
 // One instance, made on first use and deleted by ReleaseInstance at unload. Main thread only.
 #pragma once
@@ -62,12 +64,18 @@ class ToolsDisplay {
   bool highlightsNext() const { return highlightPhase_ != 0; }
 
  private:
-  ToolsDisplay() = default;
+  class SaveReactor;
+
+  ToolsDisplay();
+  ~ToolsDisplay();
   friend std::default_delete<ToolsDisplay>;
+  // Shows or hides again the elements of the database the filter hid, around its save.
+  void SetHiddenShownForSave(AcDbDatabase* database, bool shown);
 
   CString documentPath_;
   CString handleText_;
   int highlightPhase_ = 0;
   // The elements the filter made invisible, shown again by its show modes.
   std::set<AcDbObjectId> hiddenByFilter_;
+  std::unique_ptr<SaveReactor> saveReactor_;
 };

@@ -393,7 +393,8 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
 
 // The tools' display filter over a line the user made invisible: closing it, right away or after
 // Display Chosen Features (with none chosen it hides every line) or Select All, shows again only
-// what the filter hid, so the saved drawing keeps the user's invisible line.
+// what the filter hid, so the saved drawing keeps the user's invisible line; a save while the
+// filter still hides the lines writes them as the user left them.
 TEST(ConformE2E, TheDisplayFilterShowsAgainOnlyWhatItHid) {
   const struct {
     const char* name;
@@ -402,6 +403,7 @@ TEST(ConformE2E, TheDisplayFilterShowsAgainOnlyWhatItHid) {
       {"closed right away", "close\n"},
       {"after Display Chosen Features", "click IDABORT\nclose\n"},
       {"after Select All", "click IDABORT\nclick IDRETRY\nclose\n"},
+      {"left hiding every line at the save", "click IDABORT\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
