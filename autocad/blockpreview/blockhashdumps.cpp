@@ -1,9 +1,13 @@
 #include "autocad/blockpreview/blockhashdumps.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
+#include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/symbology/libraryblocks.h"
@@ -73,6 +77,40 @@ std::unique_ptr<AcDbDatabase> ReadLibrary(const CString& libraryPath) {
       acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndReadShare, status);
   if (!library) ReportUnreadLibrary(libraryPath);
   return library;
+}
+
+// Whether two paths name one file on disk.
+bool SameFileOnDisk(const CString& a, const CString& b) {
+  const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
+  const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
+  std::error_code error;
+  return first && second && std::filesystem::equivalent(first.path, second.path, error);
+}
+
+// A results file that is a library the dump reads or the drawing's own file would replace it:
+// the dump is refused, naming both, before anything is written.
+bool RefuseResultsOverReadFile(const CString& resultsPath, const std::vector<CString>& libraries) {
+  for (const CString& library : libraries) {
+    if (!SameFileOnDisk(resultsPath, library)) continue;
+    ReportFailure(L"Can not open: " + resultsPath + L": it is the block library " + library);
+    return true;
+  }
+  const CString drawing = AcadGfxGetDatabaseFileName(WorkingDatabase());
+  if (drawing.IsEmpty() || !SameFileOnDisk(resultsPath, drawing)) return false;
+  ReportFailure(L"Can not open: " + resultsPath + L": it is the drawing " + drawing);
+  return true;
+}
+
+// The resolved libraries of the table's block features that attach one, once per such feature.
+std::vector<CString> FeatureTableLibraries(const FeatureTable& table) {
+  std::vector<CString> libraries;
+  for (const std::unique_ptr<Feature>& feature : table.Features()) {
+    if (!feature->Symbology.Check(bAttachLibrary)) continue;
+    CString libraryPath;
+    if (ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath))
+      libraries.push_back(libraryPath);
+  }
+  return libraries;
 }
 
 bool OpenResults(CStdioFile& file, const CString& path) {
@@ -212,6 +250,8 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     ReportFailure(L"Feature table " + featureTableName + L" was not imported");
     return;
   }
+  const std::vector<CString> libraries = FeatureTableLibraries(*table);
+  if (RefuseResultsOverReadFile(resultsFile, libraries)) return;
   CStdioFile results;
   if (!OpenResults(results, resultsFile)) {
     ReportFailure(L"Can not open: " + resultsFile);
@@ -221,11 +261,8 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
   RefreshDisplay();
   LibraryCounts totals;
   bool allWritten = true;
-  for (const std::unique_ptr<Feature>& feature : table->Features()) {
+  for (const CString& libraryPath : libraries) {
     EmptyDrawingBlocks(WorkingDatabase());
-    if (!feature->Symbology.Check(bAttachLibrary)) continue;
-    CString libraryPath;
-    if (!ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath)) continue;
     const CString title = ExtractFileName(libraryPath, true);
     // A library that cannot be read is named and left out; the other libraries are still dumped.
     std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
@@ -256,8 +293,10 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   // the last dump as they were.
   std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
   if (!library) return;
+  const CString resultsPath(nw::wideFromPath(nw::mapFixedWindowsPath(kLibraryHashResultsPath)).c_str());
+  if (RefuseResultsOverReadFile(resultsPath, {libraryPath})) return;
   CStdioFile results;
-  if (!OpenResults(results, CString(nw::wideFromPath(nw::mapFixedWindowsPath(kLibraryHashResultsPath)).c_str()))) {
+  if (!OpenResults(results, resultsPath)) {
     ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
     return;
   }
