@@ -76,11 +76,11 @@ bool MatchesOneOf(const AcDbEntity* entity, const std::vector<Feature*>& feature
 // to do. The pickfirst helpers close the entity when they succeed. Only elements the filter hid
 // itself are shown again: an element the user made invisible stays so, as the drawing is saved.
 bool ApplyMode(int mode, AcDbEntity*& entity, const std::vector<Feature*>& features,
-               std::set<AcDbObjectId>& hiddenByFilter) {
+               ToolsDisplay::HiddenElements& hiddenByFilter) {
   const auto visible = [&entity, &hiddenByFilter](bool shown) {
     const bool wasVisible = entity->visibility() == AcDb::kVisible;
     if (shown == wasVisible) return true;
-    const AcDbObjectId id = entity->objectId();
+    const ToolsDisplay::HiddenElement id{entity->database(), entity->objectId().handle()};
     if (shown && hiddenByFilter.erase(id) == 0) return true;
     if (entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true) != Acad::eOk) return false;
     if (!shown) hiddenByFilter.insert(id);
@@ -153,8 +153,9 @@ void ToolsDisplay::SetHiddenShownForSave(AcDbDatabase* database, bool shown) {
   // The save's own showing and hiding is no step of the user's to undo.
   DatabaseReactorPause pause;
   UndoRecordingPause undoOff(database);
-  for (const AcDbObjectId& id : hiddenByFilter_) {
-    if (id.database() != database) continue;
+  for (const auto& [owner, handle] : hiddenByFilter_) {
+    AcDbObjectId id;
+    if (owner != database || database->getAcDbObjectId(id, false, handle) != Acad::eOk) continue;
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
     entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true);

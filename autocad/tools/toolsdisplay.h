@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/dbid.h"
@@ -27,6 +28,11 @@ class Feature;
 
 class ToolsDisplay {
  public:
+  // An element the filter made invisible: its drawing and handle (ids of a drawing closed since
+  // are never looked at).
+  using HiddenElement = std::pair<AcDbDatabase*, AcDbHandle>;
+  using HiddenElements = std::set<HiddenElement>;
+
   // Display operations of SelectByFeatures.
   enum Mode {
     kDisplayChosen = 0,
@@ -76,6 +82,6 @@ class ToolsDisplay {
   CString handleText_;
   int highlightPhase_ = 0;
   // The elements the filter made invisible, shown again by its show modes.
-  std::set<AcDbObjectId> hiddenByFilter_;
+  HiddenElements hiddenByFilter_;
   std::unique_ptr<SaveReactor> saveReactor_;
 };
