@@ -1,9 +1,13 @@
 #include "autocad/blockpreview/blockhashdumps.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
+#include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/blocklibrarypath.h"
 #include "autocad/symbology/libraryblocks.h"
@@ -75,8 +79,53 @@ std::unique_ptr<AcDbDatabase> ReadLibrary(const CString& libraryPath) {
   return library;
 }
 
+// Whether two paths name one file on disk.
+bool SameFileOnDisk(const CString& a, const CString& b) {
+  const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
+  const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
+  std::error_code error;
+  return first && second && std::filesystem::equivalent(first.path, second.path, error);
+}
+
+// A results file that is a library the dump reads or the drawing's own file would replace it:
+// the dump is refused, naming both, before anything is written.
+bool RefuseResultsOverReadFile(const CString& resultsPath, const std::vector<CString>& libraries) {
+  for (const CString& library : libraries) {
+    if (!SameFileOnDisk(resultsPath, library)) continue;
+    ReportFailure(L"Can not open: " + resultsPath + L": it is the block library " + library);
+    return true;
+  }
+  const CString drawing = AcadGfxGetDatabaseFileName(WorkingDatabase());
+  if (drawing.IsEmpty() || !SameFileOnDisk(resultsPath, drawing)) return false;
+  ReportFailure(L"Can not open: " + resultsPath + L": it is the drawing " + drawing);
+  return true;
+}
+
+// The resolved libraries of the table's block features that attach one, once per such feature.
+std::vector<CString> FeatureTableLibraries(const FeatureTable& table) {
+  std::vector<CString> libraries;
+  for (const std::unique_ptr<Feature>& feature : table.Features()) {
+    if (!feature->Symbology.Check(bAttachLibrary)) continue;
+    CString libraryPath;
+    if (ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath))
+      libraries.push_back(libraryPath);
+  }
+  return libraries;
+}
+
 bool OpenResults(CStdioFile& file, const CString& path) {
   return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText) != FALSE;
+}
+
+// Closes the results; a dump whose lines did not all reach the file (a full disk, a file-size
+// limit) fails naming it instead of passing with results cut short.
+void CloseResults(CStdioFile& file, bool allWritten, const CString& path) {
+  try {
+    file.Close();
+  } catch (CFileException&) {
+    allWritten = false;
+  }
+  if (!allWritten) ReportFailure(L"Can not write: " + path);
 }
 
 // What a library dump does with a block once it has both digests.
@@ -97,6 +146,7 @@ struct BlockDump {
   std::function<void(const CString& blockName)> reportDifference;
   CopyAfterDump copy;
   LibraryCounts& counts;
+  bool& allWritten;
 
   void Run(AcDbSymbolTableIterator& iterator) const {
     AcDbDatabase* drawing = WorkingDatabase();
@@ -125,7 +175,7 @@ struct BlockDump {
       reportDifference(name);
       ++counts.errors;
     }
-    WriteBlockHashLine(results, name, libraryTitle, libraryDigest, drawingDigest);
+    if (!WriteBlockHashLine(results, name, libraryTitle, libraryDigest, drawingDigest)) allWritten = false;
     if (copy == CopyAfterDump::Erase) {
       EraseBlockEntities(*copied.get(), drawing);
       copied->erase();
@@ -200,6 +250,8 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     ReportFailure(L"Feature table " + featureTableName + L" was not imported");
     return;
   }
+  const std::vector<CString> libraries = FeatureTableLibraries(*table);
+  if (RefuseResultsOverReadFile(resultsFile, libraries)) return;
   CStdioFile results;
   if (!OpenResults(results, resultsFile)) {
     ReportFailure(L"Can not open: " + resultsFile);
@@ -208,11 +260,9 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
   EmptyDrawingBlocks(WorkingDatabase());
   RefreshDisplay();
   LibraryCounts totals;
-  for (const std::unique_ptr<Feature>& feature : table->Features()) {
+  bool allWritten = true;
+  for (const CString& libraryPath : libraries) {
     EmptyDrawingBlocks(WorkingDatabase());
-    if (!feature->Symbology.Check(bAttachLibrary)) continue;
-    CString libraryPath;
-    if (!ResolveBlockLibraryPath(CString(feature->Symbology.rec.elm.cell.cCellLibNameA), libraryPath)) continue;
     const CString title = ExtractFileName(libraryPath, true);
     // A library that cannot be read is named and left out; the other libraries are still dumped.
     std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
@@ -221,7 +271,7 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     const auto report = [&title](const CString& block) {
       acutPrintf(L"\n Error in library %s, block: %s \n", title.GetString(), block.GetString());
     };
-    const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts};
+    const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Erase, counts, allWritten};
     if (!DumpLibraryBlocks(dump)) {
       ReportUnreadLibrary(libraryPath);
       continue;
@@ -234,7 +284,7 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
   }
   acutPrintf(L"\n******************************\n Feature table %s: \n Total elements = %ld \n Total errors = %ld  \n ",
              featureTableName.GetString(), totals.blocks, totals.errors);
-  results.Close();
+  CloseResults(results, allWritten, resultsFile);
   RefreshDisplay();
 }
 
@@ -243,8 +293,10 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   // the last dump as they were.
   std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
   if (!library) return;
+  const CString resultsPath(nw::wideFromPath(nw::mapFixedWindowsPath(kLibraryHashResultsPath)).c_str());
+  if (RefuseResultsOverReadFile(resultsPath, {libraryPath})) return;
   CStdioFile results;
-  if (!OpenResults(results, CString(nw::wideFromPath(nw::mapFixedWindowsPath(kLibraryHashResultsPath)).c_str()))) {
+  if (!OpenResults(results, resultsPath)) {
     ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
     return;
   }
@@ -252,16 +304,17 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
   RefreshDisplay();
   const CString title = ExtractFileName(libraryPath, true);
   LibraryCounts counts;
+  bool allWritten = true;
   const auto report = [](const CString& block) { acutPrintf(L"\n Error in block: %s \n", block.GetString()); };
-  const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Keep, counts};
+  const BlockDump dump{results, libraryPath, title, library.get(), report, CopyAfterDump::Keep, counts, allWritten};
   if (!DumpLibraryBlocks(dump)) {
     library.reset();
     RefreshDisplay();
     ReportUnreadLibrary(libraryPath);
     return;
   }
-  results.Close();
   acutPrintf(L"\n Total count = %ld \n Total errors = %ld  \n ", counts.blocks, counts.errors);
+  CloseResults(results, allWritten, kLibraryHashResultsPath);
   DiscardLibrary(library);
   RefreshDisplay();
 }

@@ -7,9 +7,10 @@
 // drawing. A results line is the block name, the library title, the library digest and the
 // drawing digest, separated by tabs; a digest is its five words as "%8lX" joined by ", ". The
 // results file is a text file (CR LF line ends), replaced on every run. A dump that cannot do
-// all its work (a table, results file or library it cannot have) says why on the command line
-// and fails the running command; a library that cannot be read is left out and the others are
-// still dumped. Main thread only.
+// all its work (a table, results file or library it cannot have, results it cannot write whole)
+// says why on the command line and fails the running command; a library that cannot be read is
+// left out and the others are still dumped. A results file that is a library the dump reads or
+// the drawing's own file is refused before anything is written. Main thread only.
 #pragma once
 
 #include "autocad/symbology/blockchecksum.h"

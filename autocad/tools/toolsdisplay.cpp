@@ -1,11 +1,15 @@
 #include "autocad/tools/toolsdisplay.h"
 
+#include <set>
+
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/displayoptions.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbapserv.h"
@@ -69,10 +73,18 @@ bool MatchesOneOf(const AcDbEntity* entity, const std::vector<Feature*>& feature
 }
 
 // The display operation of one element (open for write); true when it succeeded or had nothing
-// to do. The pickfirst helpers close the entity when they succeed.
-bool ApplyMode(int mode, AcDbEntity*& entity, const std::vector<Feature*>& features) {
-  const auto visible = [&entity](bool shown) {
-    return entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true) == Acad::eOk;
+// to do. The pickfirst helpers close the entity when they succeed. Only elements the filter hid
+// itself are shown again: an element the user made invisible stays so, as the drawing is saved.
+bool ApplyMode(int mode, AcDbEntity*& entity, const std::vector<Feature*>& features,
+               ToolsDisplay::HiddenElements& hiddenByFilter) {
+  const auto visible = [&entity, &hiddenByFilter](bool shown) {
+    const bool wasVisible = entity->visibility() == AcDb::kVisible;
+    if (shown == wasVisible) return true;
+    const ToolsDisplay::HiddenElement id{entity->database(), entity->objectId().handle()};
+    if (shown && hiddenByFilter.erase(id) == 0) return true;
+    if (entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true) != Acad::eOk) return false;
+    if (!shown) hiddenByFilter.insert(id);
+    return true;
   };
   switch (mode) {
     case ToolsDisplay::kShowAll:
@@ -114,6 +126,42 @@ AcDbEntity* OpenRemembered(CString& documentPath, CString& handleText) {
 }
 
 }  // namespace
+
+// Tells the display of the editor's saves, so that the elements the filter hides are written as
+// the user left them.
+class ToolsDisplay::SaveReactor : public AcEditorReactor {
+ public:
+  explicit SaveReactor(ToolsDisplay& display) : display_(display) { acedEditor->addReactor(this); }
+  ~SaveReactor() override { acedEditor->removeReactor(this); }
+  SaveReactor(const SaveReactor&) = delete;
+  SaveReactor& operator=(const SaveReactor&) = delete;
+
+  void beginSave(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, true); }
+  void saveComplete(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, false); }
+  void abortSave(AcDbDatabase* database) override { display_.SetHiddenShownForSave(database, false); }
+
+ private:
+  ToolsDisplay& display_;
+};
+
+ToolsDisplay::ToolsDisplay() : saveReactor_(std::make_unique<SaveReactor>(*this)) {}
+
+ToolsDisplay::~ToolsDisplay() = default;
+
+void ToolsDisplay::SetHiddenShownForSave(AcDbDatabase* database, bool shown) {
+  if (database == nullptr) return;
+  // The save's own showing and hiding is no step of the user's to undo.
+  DatabaseReactorPause pause;
+  UndoRecordingPause undoOff(database);
+  for (const auto& [owner, handle] : hiddenByFilter_) {
+    AcDbObjectId id;
+    if (owner != database || database->getAcDbObjectId(id, false, handle) != Acad::eOk) continue;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(shown ? AcDb::kVisible : AcDb::kInvisible, true);
+    entity->close();
+  }
+}
 
 ToolsDisplay* ToolsDisplay::Instance() {
   auto& instance = InstanceReference();
@@ -183,7 +231,7 @@ int ToolsDisplay::SelectByFeatures(int mode, const std::vector<Feature*>* featur
   for (; walk && !walk->done(); walk->step()) {
     AcDbEntity* entity = nullptr;
     if (walk->getEntity(entity, selecting ? AcDb::kForRead : AcDb::kForWrite) != Acad::eOk) continue;
-    lastSucceeded = ApplyMode(mode, entity, chosen);
+    lastSucceeded = ApplyMode(mode, entity, chosen, hiddenByFilter_);
     if (entity != nullptr) entity->close();
   }
   if (lastSucceeded) acedUpdateDisplay();

@@ -8,20 +8,31 @@
 // Toggles switch undo recording off while they work and always restore it.
 //
 // SelectByFeatures shows, hides, selects or deselects the elements of the current space that
-// conform to one of a list of features; the pickfirst helpers select everything or nothing.
+// conform to one of a list of features; it shows again only the elements it hid itself, so the
+// elements the user made invisible stay so, and a drawing saved while it hides elements is
+// written with them shown (they are hidden again once the file is written). The pickfirst
+// helpers select everything or nothing.
 //
 // One instance, made on first use and deleted by ReleaseInstance at unload. Main thread only.
 #pragma once
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "platform/cad/dbid.h"
 #include "platform/mfc/afx.h"
 
 class Feature;
 
 class ToolsDisplay {
  public:
+  // An element the filter made invisible: its drawing and handle (ids of a drawing closed since
+  // are never looked at).
+  using HiddenElement = std::pair<AcDbDatabase*, AcDbHandle>;
+  using HiddenElements = std::set<HiddenElement>;
+
   // Display operations of SelectByFeatures.
   enum Mode {
     kDisplayChosen = 0,
@@ -59,10 +70,18 @@ class ToolsDisplay {
   bool highlightsNext() const { return highlightPhase_ != 0; }
 
  private:
-  ToolsDisplay() = default;
+  class SaveReactor;
+
+  ToolsDisplay();
+  ~ToolsDisplay();
   friend std::default_delete<ToolsDisplay>;
+  // Shows or hides again the elements of the database the filter hid, around its save.
+  void SetHiddenShownForSave(AcDbDatabase* database, bool shown);
 
   CString documentPath_;
   CString handleText_;
   int highlightPhase_ = 0;
+  // The elements the filter made invisible, shown again by its show modes.
+  HiddenElements hiddenByFilter_;
+  std::unique_ptr<SaveReactor> saveReactor_;
 };

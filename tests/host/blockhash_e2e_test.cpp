@@ -102,3 +102,75 @@ TEST(BlockHashE2E, ALibraryOrBlockThatIsNotThereFailsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dump whose results cannot be written whole (a full disk, a file-size limit below one line):
+// the dump names the results file and fails the run instead of passing with results cut short.
+TEST(BlockHashE2E, ResultsThatCannotBeWrittenWholeFailTheDump) {
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(40)) {
+    for (const char* command : {"QVSLIBBLOCKHASH", "QVSFTBLOCKHASH"}) {
+      SCOPED_TRACE(std::string(fault.name) + " " + command);
+      const nwtest::DefaultSetup setup;
+      const fs::path drawing = setup.corpusCopy("colors.dxf");
+      const fs::path temporary = setup / "tmp";
+      fs::create_directories(temporary);
+      const bool oneLibrary = std::string(command) == "QVSLIBBLOCKHASH";
+      const std::string results = oneLibrary ? "c:\\LibHashData.txt" : (setup / "out/hashes.txt").string();
+      const std::vector<std::string> args{"-c", "QVSDBCONNECT", "-c", command, drawing.string()};
+      const std::string answers =
+          setup.loginAnswers() + (oneLibrary ? "prompt \"DemoBlocks\"\n" : "prompt \"Demo\"\nprompt \"" + results + "\"\n");
+      nwtest::HostConditions conditions = fault.conditions;
+      if (oneLibrary) {
+        conditions.environment.push_back("TMPDIR=" + temporary.string());
+      } else {
+        // The table's dictionary cache is written at its first load: a run before the fault's.
+        ASSERT_EQ(setup.host(args, answers).exitCode, 0);
+      }
+      const auto run = setup.host(args, answers, conditions);
+      EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("command \"" + std::string(command) + "\" in colors.dxf: Can not write: " + results),
+                std::string::npos)
+          << run.err;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A results file named as a library of the table or as the drawing itself: the dump is refused
+// before anything is written, naming both, and the file stays byte for byte.
+TEST(BlockHashE2E, ResultsNamedAsALibraryOrTheDrawingAreRefused) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path library = setup / "in/MyBlocks.dxf";
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  // A feature after the valves that attaches the copied library.
+  setup.standardsSql("INSERT INTO Table_Demo SELECT 'My valves', Description, Flags, Type, 8, ParentId, Match_Types, "
+                     "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'attach library DemoBlocks', "
+                     "'attach library " + library.string() + "'), UserKeyin2, UserKeyin3, UserKeyin4, Icon_Name "
+                     "FROM Table_Demo WHERE Feature = 'Valves';");
+  const struct {
+    const char* name;
+    fs::path results;
+    std::string line;
+  } cases[] = {
+      {"a library", library, ": it is the block library " + library.string()},
+      {"the drawing", drawing, ": it is the drawing " + drawing.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = nwtest::readText(c.results);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTBLOCKHASH", drawing.string()},
+                                setup.loginAnswers() + "prompt \"Demo\"\nprompt \"" + c.results.string() + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"QVSFTBLOCKHASH\" in colors.dxf: Can not open: " + c.results.string() + c.line),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(nwtest::readText(c.results) == before);
+  }
+}
+
+}  // namespace

@@ -427,6 +427,33 @@ TEST(ConformE2E, SavingWhileTheWindowShowsHiddenLayersAndHidesEntitiesWritesTheU
       << result.out;
 }
 
+// The tools' display filter over a line the user made invisible: closing it, right away or after
+// Display Chosen Features (with none chosen it hides every line) or Select All, shows again only
+// what the filter hid, so the saved drawing keeps the user's invisible line; a save while the
+// filter still hides the lines writes them as the user left them.
+TEST(ConformE2E, TheDisplayFilterShowsAgainOnlyWhatItHid) {
+  const struct {
+    const char* name;
+    const char* steps;
+  } cases[] = {
+      {"closed right away", "close\n"},
+      {"after Display Chosen Features", "click IDABORT\nclose\n"},
+      {"after Select All", "click IDABORT\nclick IDRETRY\nclose\n"},
+      {"left hiding every line at the save", "click IDABORT\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = LayersDrawing(setup);
+    const std::string original = DisplayFlags(setup, drawing);
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSTOOLSFEATUREIDENTIFY", "-c", "QVSTOOLSDISPLAYON",
+                                    "--save-as", (setup / "out").string(), drawing.string()},
+                                   setup.loginAnswers() + "window 4017\nclose\nwindow 4013\n" + c.steps);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(DisplayFlags(setup, setup / "out/layers.dxf"), original);
+  }
+}
+
 // A second Start while the window shows the OFF and frozen layers the first one turned on: the
 // layers stay the user's hidden ones, so the close puts them back OFF and frozen, and a rename
 // the second Start makes writes them so.

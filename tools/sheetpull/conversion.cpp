@@ -28,11 +28,23 @@ void AppendLines(std::string& out, const std::string& text) {
   }
 }
 
-void WriteLines(std::FILE* file, const std::string& text) {
-  if (!file) return;
+// The log and the first error its writes met.
+struct Log {
+  File file;
+  int error = 0;
+};
+
+void WriteLines(Log& log, const std::string& text) {
+  if (!log.file || log.error != 0) return;
   std::string lines;
   AppendLines(lines, text);
-  std::fwrite(lines.data(), 1, lines.size(), file);
+  if (std::fwrite(lines.data(), 1, lines.size(), log.file.get()) != lines.size()) log.error = errno;
+}
+
+// The log's error once its lines have left the buffer; 0 when it is whole on disk.
+int FlushLog(Log& log) {
+  if (log.error == 0 && std::fflush(log.file.get()) != 0) log.error = errno;
+  return log.error;
 }
 
 // Whether the output can be made, asked before any work; a file the question made is removed
@@ -167,9 +179,15 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   }
   const OutputFiles files = OutputFilesFor(input, output);
   output = files.dictionary;
-  File log(std::fopen(files.log.c_str(), "wb"));
+  // The log is the run's report of the rows it doubts: a run that cannot keep it fails as one
+  // that cannot make its dictionary.
+  Log log{File(std::fopen(files.log.c_str(), "wb"))};
+  if (!log.file) {
+    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", files.log.c_str(), std::strerror(errno));
+    return kOutputNotCreated;
+  }
   touched();
-  WriteLines(log.get(), "\nLog of " + WithoutExtension(files.log) + "\n\n");
+  WriteLines(log, "\nLog of " + WithoutExtension(files.log) + "\n\n");
 
   std::vector<SheetTable> tables;
   if (!CutIntoTables(rows, tables)) return kRowWithoutFields;
@@ -179,7 +197,7 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
                                          "(the column names, \"Type of Feature\" among them), then for each feature a "
                                          "heading row (its name alone in the first cell) followed by its rows.\n";
     std::fputs(expected.c_str(), messages);
-    WriteLines(log.get(), expected);
+    WriteLines(log, expected);
     return kNoFeatureTable;
   }
   for (auto& table : tables) PrepareTable(table);
@@ -192,16 +210,21 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
     touched();
     if (i == 0) AppendLines(dictionary, "# Feature,Type of Feature,Keyin,\n");
     std::fprintf(messages, "feature %s\n", table.name.c_str());
-    WriteLines(log.get(), "feature " + table.name + "\n");
+    WriteLines(log, "feature " + table.name + "\n");
     AppendLines(dictionary, QuoteForOutput(table.name) + ",,,\n");
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       std::string messagesOfRow;
       for (const auto& line : ConvertFeatureRow(table, r, messagesOfRow))
         AppendLines(dictionary, DictionaryLineText(line) + "\n");
-      WriteLines(log.get(), messagesOfRow);
+      WriteLines(log, messagesOfRow);
     }
   }
   touched();
+  // A log cut short fails the run before the dictionary is put in place.
+  if (const int error = FlushLog(log); error != 0) {
+    std::fprintf(stderr, "Could not write %s: %s. Exit...\n", files.log.c_str(), std::strerror(error));
+    return kOutputNotCreated;
+  }
   if (const nw::FileStatus written = nw::writeFileAtomic(output, dictionary); !written) {
     std::fprintf(messages, "Could not create %s: %s. Exit...\n", output.c_str(), std::strerror(written.error));
     return kOutputNotCreated;

@@ -43,7 +43,8 @@ void SayUnreadable(const std::string& path, const char* content);
 // by "_out.csv". `messages` receives the run's console lines. `fileTouched` (when set) runs once
 // for every file opened or created, and once for every feature table written, the unit of work
 // of a sheet. An input that cannot be read and an output that cannot be created are named on
-// stderr with the reason. A sheet without a feature table says on `messages` which rows it was
+// stderr with the reason; a log that cannot be created or written whole is such an output, and
+// its run leaves the dictionary as it was. A sheet without a feature table says on `messages` which rows it was
 // expected to hold, and leaves the dictionary as it was.
 int ConvertTableToDictionary(const std::string& input, std::string output, std::FILE* messages,
                              const std::function<void()>& fileTouched = {});

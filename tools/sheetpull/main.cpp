@@ -2,10 +2,11 @@
 // separated text) into a feature dictionary file with a log beside it, showing its progress as
 // a bar on stderr when that is a terminal; Ctrl-C presses the progress window's Cancel. An empty
 // OUTPUT selects the input's name followed by "_out.csv". Exit codes: 0 converted, 1 cancelled,
-// 3 the input cannot be read, 4 the output cannot be created (also when it or its log would be
-// the input; 3 and 4 name the file and the reason on stderr), 5 the sheet holds no feature table (the rows it should hold are named), 15 the
-// workbook's text copy cannot be saved, -29 a sheet row without any field; --help, -h or no
-// arguments print the usage (0), a wrong call prints it on stderr (2).
+// 3 the input cannot be read, 4 the output or its log cannot be created or written (also when
+// either would be the input; 3 and 4 name the file and the reason on stderr), 5 the sheet holds
+// no feature table (the rows it should hold are named), 15 the workbook's text copy cannot be
+// saved, -29 a sheet row without any field; --help, -h or no arguments print the usage (0), a
+// wrong call prints it on stderr (2).
 #include <atomic>
 #include <csignal>
 #include <cstdio>

@@ -167,14 +167,18 @@ TEST_F(ProgramTest, TheLogNamesWhatATextFeatureLacks) {
   EXPECT_EQ(log.find("linestyle"), std::string::npos) << log;
 }
 
-// A dictionary that cannot be written whole (a file-size limit cuts it) leaves the dictionary
-// that was there, and the run fails.
+// A dictionary that cannot be written whole (a file-size limit cuts it, while its log of one
+// feature fits) leaves the dictionary that was there, and the run fails.
 TEST_F(ProgramTest, ADictionaryThatCannotBeWrittenLeavesTheOldOne) {
   const std::string old = "# Feature,Type of Feature,Keyin,\r\nOld,,,\r\n";
-  nwtest::writeText(path("sheet.csv"), kSheet);
+  nwtest::writeText(path("sheet.csv"),
+                    "Standard features,,,,,,,\r\n"
+                    "Feature,Type of Feature,Level Name,Color,Weight,Style (LC),Cell Name,Textstyle Name\r\n"
+                    "Roads,,,,,,,\r\nMain road,Linear,Roads,3,2,0,,\r\nSide road,Linear,Roads,3,1,0,,\r\n"
+                    "Track,Linear,Roads,4,1,0,,\r\nPath,Linear,Roads,5,0,0,,\r\n");
   nwtest::writeText(path("dict.csv"), old);
   // SIGXFSZ is ignored (an ignored signal stays ignored across exec), so the write fails.
-  const auto run = nwtest::runProgram("/bin/bash", {"-c", "trap '' XFSZ; exec prlimit --fsize=100 \"$0\" \"$@\"",
+  const auto run = nwtest::runProgram("/bin/bash", {"-c", "trap '' XFSZ; exec prlimit --fsize=150 \"$0\" \"$@\"",
                                                     program_.string(), path("sheet.csv").string(), path("dict.csv").string()});
   EXPECT_EQ(run.exitCode, 4) << run.out;
   EXPECT_NE(run.out.find("Could not create " + path("dict.csv").string() + ": File too large"), std::string::npos) << run.out;
@@ -208,6 +212,42 @@ TEST_F(ProgramTest, FailuresToReadOrCreateNameTheFileAndTheReason) {
     EXPECT_EQ(run.exitCode, call.exitCode) << call.input;
     EXPECT_EQ(run.err, call.line) << call.input;
     EXPECT_FALSE(fs::exists(path("out.csv")));
+  }
+}
+
+// A log that cannot be created (its name is a folder's) or written whole (a file-size limit the
+// dictionary fits in but not the log of its twelve doubtful rows) fails the run naming it, and
+// the dictionary stays as it was.
+TEST_F(ProgramTest, ALogThatCannotBeKeptFailsTheRun) {
+  const std::string old = "# Feature,Type of Feature,Keyin,\r\nOld,,,\r\n";
+  std::string sheet = "Standard features,,,,,,,\r\n"
+                      "Feature,Type of Feature,Level Name,Color,Weight,Style (LC),Cell Name,Textstyle Name\r\n"
+                      "Notes,,,,,,,\r\n";
+  for (int i = 0; i < 12; ++i) sheet += "Note " + std::to_string(i) + ",Polygon,,,,,,\r\n";
+  nwtest::writeText(path("sheet.csv"), sheet);
+  fs::create_directory(path("folder.log"));
+  const std::string limited = "trap '' XFSZ; exec prlimit --fsize=500 \"$0\" \"$@\"";
+  const struct {
+    const char* name;
+    std::string output;
+    std::vector<std::string> call;
+    std::string line;
+  } cases[] = {
+      {"a folder", path("folder.csv").string(), {},
+       "Could not create " + path("folder.log").string() + ": Is a directory. Exit...\n"},
+      {"a file-size limit", path("limited.csv").string(), {"-c", limited},
+       "Could not write " + path("limited.log").string() + ": File too large. Exit...\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nwtest::writeText(c.output, old);
+    std::vector<std::string> args = c.call;
+    args.insert(args.end(), {program_.string(), path("sheet.csv").string(), c.output});
+    const auto run = c.call.empty() ? nwtest::runProgram(program_, {path("sheet.csv").string(), c.output})
+                                    : nwtest::runProgram("/bin/bash", args);
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(nwtest::readText(c.output), old);
   }
 }
 
