@@ -31,6 +31,27 @@ std::string FaultyCounts(int layers, int linetypes, int textStyles, int dimStyle
          std::to_string(textStyles) + "\\r\\n" + std::to_string(dimStyles) + "\\r\\n\"";
 }
 
+// Runs `makeSource` (Python with sys and ezdxf, saving the standard's source drawing as
+// sys.argv[1]), memorises the standard from it, and makes in/dimension.dxf, in/leader.dxf and
+// in/r12.dxf (read from R12), whose dimension style ARCH and multileader style CALLOUT differ.
+void MemoriseStandardAndMakePlans(const nwtest::DefaultSetup& setup, const std::string& makeSource) {
+  const fs::path script = setup / "make.py", source = setup / "in/source.dxf";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n" + makeSource +
+                        "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                        "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
+                        "plan = ezdxf.new('R2018')\n"
+                        "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
+                        "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n"
+                        "plan = ezdxf.new('R12')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                        "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[4])\n");
+  fs::create_directories(source.parent_path());
+  const auto made = nwtest::runPython(script, {source.string(), (setup / "in/dimension.dxf").string(),
+                                               (setup / "in/leader.dxf").string(), (setup / "in/r12.dxf").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  setup.memoriseStandardFrom(source);
+}
+
 std::string QuickCheck(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
                               setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
@@ -138,27 +159,14 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   const nwtest::DefaultSetup setup;
   const fs::path script = setup / "make.py";
   // The source of the standard, and one drawing of each kind whose style differs and lacks TITLE.
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
+  MemoriseStandardAndMakePlans(setup,
                     "source = ezdxf.new('R2018')\n"
                     "title = source.styles.add('TITLE', font='DejaVuSans.ttf')\ntitle.dxf.height = 5.0\n"
                     "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxsty = 'TITLE'\nstyle.dxf.dimtxt = 3.5\n"
                     "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
                     "leader.dxf.text_style_handle = title.dxf.handle\nleader.dxf.char_height = 3.5\n"
-                    "source.saveas(sys.argv[1])\n"
-                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
-                    "plan = ezdxf.new('R2018')\n"
-                    "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n"
-                    "plan = ezdxf.new('R12')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[4])\n");
-  const fs::path source = setup / "in/source.dxf";
-  fs::create_directories(source.parent_path());
-  const auto made = nwtest::runPython(script, {source.string(), (setup / "in/dimension.dxf").string(),
-                                               (setup / "in/leader.dxf").string(), (setup / "in/r12.dxf").string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  setup.memoriseStandardFrom(source);
+                    "source.saveas(sys.argv[1])\n");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
                                "SELECT NAME, TEXTSTYLEID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
             "ARCH|TITLE\nCALLOUT|TITLE\n");
@@ -201,8 +209,7 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
 TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
   const nwtest::DefaultSetup setup;
   const fs::path script = setup / "make.py";
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
+  MemoriseStandardAndMakePlans(setup,
                     "source = ezdxf.new('R2018')\n"
                     "dash = source.linetypes.add('DIMDASH', pattern=[0.5, 0.25, -0.25], description='Dim dash __ __')\n"
                     "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\n"
@@ -211,20 +218,8 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
                     "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
                     "leader.dxf.leader_linetype_handle = dash.dxf.handle\nleader.dxf.char_height = 3.5\n"
                     "leader.dxf.arrow_head_handle = source.blocks.get('_DOT').block_record_handle\n"
-                    "source.saveas(sys.argv[1])\n"
-                    "plan = ezdxf.new('R2018')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[2])\n"
-                    "plan = ezdxf.new('R2018')\n"
-                    "plan.mleader_styles.duplicate_entry('Standard', 'CALLOUT').dxf.char_height = 7.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[3])\n"
-                    "plan = ezdxf.new('R12')\nplan.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "plan.modelspace().add_line((0, 0), (1, 1))\nplan.saveas(sys.argv[4])\n");
-  const fs::path source = setup / "in/source.dxf";
-  fs::create_directories(source.parent_path());
-  const auto made = nwtest::runPython(script, {source.string(), (setup / "in/dimension.dxf").string(),
-                                               (setup / "in/leader.dxf").string(), (setup / "in/r12.dxf").string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  setup.memoriseStandardFrom(source);
+                    "source.saveas(sys.argv[1])\n");
+  if (HasFatalFailure()) return;
 
   struct Case {
     const char* drawing;
