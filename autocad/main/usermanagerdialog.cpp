@@ -543,7 +543,10 @@ void AcadUserManagerDialog::OnImport() {
   if (dialog.DoModal() != IDOK) return;
   std::vector<UserRecord> imported;
   int rejected = 0;
-  if (ReadUsersFile(dialog.GetPathName(), imported, &rejected) != kUsersFileOk) return;
+  const int read = ReadUsersFile(dialog.GetPathName(), imported, &rejected);
+  // Another save holds the list: say so rather than end as if it held nobody.
+  if (read == kUsersFileLocked) NoteCommandRefusalInBox(nullptr, kUsersFileLockedText, MB_OK | MB_ICONWARNING);
+  if (read != kUsersFileOk) return;
   // Lines that are no users (edited by hand, or no list at all) are left out, and said so.
   if (rejected > 0) {
     const std::wstring text = std::to_wstring(rejected) + L" line(s) of " + dialog.GetPathName() +

@@ -2,7 +2,8 @@
 // users file still holding an old-form password (whose check value lets other passwords in), the
 // private files a login leaves, a password to remember that cannot be protected, a user's name
 // the users file cannot hold, changed passwords that were not saved, a remembered password whose
-// right was taken away, and a silent connect to a data source the user is not tied to.
+// right was taken away, a silent connect to a data source the user is not tied to, and the
+// import of a list that is locked.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -283,6 +284,22 @@ TEST(SilentConnect, HoldsATiedUserToTheirDataSource) {
       << other.out;
   const auto own = setup.host({"-c", "QVSDBSILENTCONNECT\ndemo\n" + password + "\nStandards"});
   EXPECT_EQ(own.exitCode, 0) << own.out << own.err;
+}
+
+// An import of a password list that another administrator's save holds locked (its fresh lock
+// file beside it) says the file is locked and fails the command, instead of ending without a word.
+TEST(UserManagerImport, OfALockedListSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  const fs::path list = setup / "in/other.pwl";
+  fs::create_directories(list.parent_path());
+  fs::copy_file(setup / "server/users/normwright.pwl", list);
+  nwtest::writeText(setup / "in/other.plf", "");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                              setup.loginAnswers("admin") + "window 4002\ncommand 4754\nfile \"" + list.string() +
+                                  "\"\nmsgbox ok \"Password file is locked.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"(idle)\": Password file is locked."), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
 }
 
 }  // namespace
