@@ -70,7 +70,7 @@ void DimStyleRecord::ToDwg(AcDbDimStyleTableRecord& style, AcDbDatabase* databas
       case K::Linetype: text = handleOf(v.text.IsEmpty() ? AcDbObjectId() : AcadGfxGetLinetypeId(v.text, drawing)); break;
       case K::TextStyle: {
         AcDbObjectId id = AcadGfxGetTextStyleId(v.text, drawing);
-        if (id.isNull()) id = AcadGfxGetTextStyleId(L"Standard", drawing);
+        if (id.isNull()) id = AcadGfxGetTextStyleId(kDimDefaultTextStyle, drawing);
         text = handleOf(id);
         break;
       }

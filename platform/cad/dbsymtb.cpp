@@ -1166,7 +1166,12 @@ int AcDbDimStyleTableRecord::dimInt(std::wstring_view name) const {
 
 AcDbObjectId AcDbDimStyleTableRecord::dimId(std::wstring_view name) const {
   const DimVar* v = dimVar(name);
-  return v ? idOf(kDimstyle, v->code) : AcDbObjectId();
+  if (!v) return AcDbObjectId();
+  const AcDbObjectId id = idOf(kDimstyle, v->code);
+  // A style that names no text style uses the drawing's Standard one, as the CAD host reads it.
+  if (id.isNull() && v->code == 340 && database())
+    return database()->nwImpl().findRecord(nw::cad::TableKind::Style, L"Standard");
+  return id;
 }
 
 AcCmColor AcDbDimStyleTableRecord::dimclrt() const { return colorOfIndex(dimInt(L"DIMCLRT")); }

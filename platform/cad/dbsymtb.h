@@ -357,6 +357,8 @@ class AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus nwSetVar(std::wstring_view name, std::string_view value);
   double dimReal(std::wstring_view name) const;
   int dimInt(std::wstring_view name) const;
+  // The record a handle variable names; null when none, but DIMTXSTY without one gives the
+  // drawing's Standard text style, which such a style uses.
   AcDbObjectId dimId(std::wstring_view name) const;
   double dimtxt() const { return dimReal(L"DIMTXT"); }
   double dimscale() const { return dimReal(L"DIMSCALE"); }

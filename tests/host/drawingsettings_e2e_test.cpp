@@ -200,6 +200,39 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsTextStyleAlong) {
   EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
 }
 
+// A dimension style that names no text style (ezdxf writes none) uses the drawing's Standard one:
+// memorised so, fixed so and checked so, the quick check finds the fixed style right, also where
+// the standard holds no text style for it.
+TEST(DrawingSettingsE2E, AStyleWithoutATextStyleIsRightOnceFixed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  MemoriseStandardAndMakePlans(setup,
+                               "source = ezdxf.new('R2018')\nsource.dimstyles.add('ARCH').dxf.dimtxt = 3.5\n"
+                               "source.saveas(sys.argv[1])\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMTXSTY FROM Dimstyles_Demo WHERE NAME = 'ARCH';"), "ARCH|Standard\n");
+  nwtest::writeText(script, "import sys, ezdxf\nstyle = ezdxf.readfile(sys.argv[1]).dimstyles.get('ARCH')\n"
+                            "print(style.dxf.dimtxsty, style.dxf.dimtxt)\n");
+  struct Case {
+    const char* name;
+    const char* change;  // SQL run on the standard before the fix
+  };
+  const Case cases[] = {{"as memorised", ""},
+                        {"stored without a text style", "UPDATE Dimstyles_Demo SET DIMTXSTY = '' WHERE NAME = 'ARCH';"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.change) setup.standardsSql(c.change);
+    const std::string fix = FixLayersAndStyles(setup, setup / "in/dimension.dxf", true);
+    EXPECT_NE(fix.find("dimension.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\" | \"\""),
+              std::string::npos)
+        << fix;
+    const auto read = nwtest::runPython(script, {(setup / "out/dimension.dxf").string()});
+    EXPECT_EQ(read.out, "Standard 3.5\n") << read.err;
+    EXPECT_NE(QuickCheck(setup, setup / "in/dimension.dxf").find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+    EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+  }
+}
+
 // A dimension style whose linetypes (DIMLTYPE, DIMLTEX1) and built-in arrowheads (DIMBLK,
 // DIMBLK2) the drawing lacks, and a multileader style whose leader linetype and arrowhead it lacks:
 // Fix Layers and Styles brings the linetype from the same standard and makes the arrowheads'

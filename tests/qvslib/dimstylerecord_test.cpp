@@ -34,7 +34,7 @@ TEST(DimStyleRecord, FieldsCompareByTheirKind) {
       {L"DIMTXT", 100.004, nullptr, true},   {L"DIMTXT", 100.01, nullptr, false},
       {L"DIMEXO", 0.62504, nullptr, true},   {L"DIMEXO", 0.6251, nullptr, false},
       {L"DIMALTF", 25.41, nullptr, false},   {L"DIMJOGANG", 45.000001, nullptr, false},
-      {L"DIMGAP", 0.000000001, nullptr, false},
+      {L"DIMGAP", 0.000000001, nullptr, false}, {L"DIMTXSTY", 0, L"", false},
   };
   for (const auto& c : cases) {
     DimStyleRecord other = base();
@@ -49,6 +49,11 @@ TEST(DimStyleRecord, FieldsCompareByTheirKind) {
   other = base();
   other.NAME = L"ROADS";
   EXPECT_TRUE(base().IsEqual(other));
+  // An empty text style is the Standard one (a style naming none uses it), not any style.
+  DimStyleRecord standard = base();
+  standard.value(L"DIMTXSTY").text = L"STANDARD";
+  other.value(L"DIMTXSTY").text = L"";
+  EXPECT_TRUE(standard.IsEqual(other));
 }
 
 TEST(DimStyleRecord, ChildNamesAndValueTexts) {

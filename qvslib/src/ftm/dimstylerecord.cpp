@@ -56,6 +56,10 @@ struct ChildKind {
 constexpr ChildKind kChildKinds[] = {{L"$0", L": Linear"},   {L"$2", L": Angular"}, {L"$3", L": Diameter"},
                                      {L"$4", L": Radius"},   {L"$6", L": Ordinate"}, {L"$7", L": Leader"}};
 
+// A style that names no text style uses the drawing's Standard one; a standard may hold such a
+// style with an empty text style.
+CString TextStyleOrStandard(const CString& name) { return name.IsEmpty() ? CString(kDimDefaultTextStyle) : name; }
+
 // Significant digits a real keeps through the standards database.
 constexpr int kStoredRealDigits = 15;
 
@@ -63,8 +67,8 @@ bool fieldsEqual(const DimField& field, const DimValue& a, const DimValue& b, in
   switch (field.kind) {
     case K::Text:
     case K::Separator: return a.text == b.text;
-    case K::Block:
-    case K::TextStyle: return a.text.CompareNoCase(b.text) == 0;
+    case K::Block: return a.text.CompareNoCase(b.text) == 0;
+    case K::TextStyle: return TextStyleOrStandard(a.text).CompareNoCase(TextStyleOrStandard(b.text)) == 0;
     case K::Linetype: return a.text.IsEmpty() || b.text.IsEmpty() || a.text.CompareNoCase(b.text) == 0;
     case K::Real: return AreNumbersEqualAtPrecision(a.number, b.number, field.digits == kAltDigits ? altDigits : field.digits);
     // The jog angle is held in degrees computed from the drawing's radians; a standards

@@ -5,15 +5,17 @@
 // names and the decimal separator).
 //
 // Named fields convert as the drawing holds them: arrowhead blocks by block name ("." for none),
-// linetypes by name ("ByLayer" for none), the text style by name (empty for none), colours as
-// colour indexes, DIMJOGANG in degrees. FromDwg/ToDwg are defined with the drawing side.
+// linetypes by name ("ByLayer" for none), the text style by name (a style naming none uses the
+// drawing's "Standard"; empty when the drawing has none either), colours as colour indexes,
+// DIMJOGANG in degrees. FromDwg/ToDwg are defined with the drawing side.
 // A new record holds zeros, empty texts and "." as the separator, so a record filled from a
 // partial source is deterministic.
 //
-// IsEqual: NAME, blocks and text style without case; DIMAPOST/DIMPOST exactly; linetypes
-// without case and only when both are non-empty; integers, flags and the separator exactly;
-// reals at significant digits (AreNumbersEqualAtPrecision): 2 for most, 1 for DIMEXE/DIMEXO,
-// DIMALTD for DIMALTF, DIMJOGANG at the 15 significant digits a stored real keeps.
+// IsEqual: NAME, blocks and text style without case (an empty text style is "Standard");
+// DIMAPOST/DIMPOST exactly; linetypes without case and only when both are non-empty; integers,
+// flags and the separator exactly; reals at significant digits (AreNumbersEqualAtPrecision): 2
+// for most, 1 for DIMEXE/DIMEXO, DIMALTD for DIMALTF, DIMJOGANG at the 15 significant digits a
+// stored real keeps.
 #pragma once
 
 #include <vector>
@@ -34,6 +36,9 @@ struct DimField {
 };
 
 inline constexpr int kAltDigits = -2;
+
+// The text style a dimension style that names none uses.
+inline constexpr const wchar_t* kDimDefaultTextStyle = L"Standard";
 
 // Kinds held as texts other than the separator: texts and the names of blocks, linetypes and
 // text styles.

@@ -160,7 +160,8 @@ TEST(RecordDwg, DimensionStylesTravelBothWays) {
   EXPECT_EQ(record.value(L"DIMCLRT").number, 3);
   for (const wchar_t* block : {L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"}) EXPECT_EQ(record.value(block).text, L".");
   EXPECT_EQ(record.value(L"DIMLTYPE").text, L"ByLayer");
-  EXPECT_EQ(record.value(L"DIMTXSTY").text, L"");
+  // A style naming no text style uses the drawing's Standard one.
+  EXPECT_EQ(record.value(L"DIMTXSTY").text, L"Standard");
   // Into another drawing: its ByLayer linetype, and "Standard" for a text style it lacks.
   AcDbDatabase other(true, true);
   record.value(L"DIMTXSTY").text = L"NoSuchStyle";
