@@ -317,7 +317,8 @@ TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
 // - the user draws a LINE there: the Undo is refused, the run fails and the saved drawing one
 //   keeps both the copy and the user's line;
 // - the user draws a LINE and takes it back with the host's UNDO: the Undo takes the copy back;
-// - the compare only shows other rows and zooms: the Undo takes the copy back.
+// - the compare only shows other rows, zooms, and shows a row of another layout (both drawings
+//   have a Sheet9 with a circle, row 6): the Undo takes the copy back.
 TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
   const std::string refusal = "Can not undo element 'acdbline': one.dxf was changed after it. Undo those changes first.";
   struct Case {
@@ -333,7 +334,7 @@ TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
        "msgbox ok \"" + refusal + "\"\nwindow 5170\n", 1, "0,0-10,0 0,10-10,10 20,20-30,30"},
       {"the user's line undone", {"-c", "LINE", "-c", "UNDO"},
        "prompt \"20,20\"\nprompt \"30,30\"\nprompt \"\"\nprompt \"1\"\nwindow 5170\n", "", 0, "0,0-10,0"},
-      {"the compare's own views", {}, "select 5217 3\nclick 5224\nclick 5224\nselect 5217 5\n", "", 0, "0,0-10,0"},
+      {"the compare's own views", {}, "select 5217 3\nclick 5224\nclick 5224\nselect 5217 6\n", "", 0, "0,0-10,0"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -341,6 +342,13 @@ TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
     const fs::path one = setup / "in/one.dxf";
     const fs::path two = setup / "in/two.dxf";
     WriteMergePair(one, two);
+    const std::string sheets =
+        "import sys, ezdxf\n"
+        "for path, radius in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+        "    doc = ezdxf.readfile(path)\n"
+        "    doc.layouts.new('Sheet9').add_circle((1, 1), radius)\n"
+        "    doc.saveas(path)\n";
+    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", sheets, one.string(), two.string()}).exitCode, 0);
     const std::string saving = test.exitCode == 0 ? "" : "msgbox yes \"Saving file\"\n";
     const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() +
                                 "\"\nclick 5174\nfile \"" + two.string() +
