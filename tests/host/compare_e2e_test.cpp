@@ -318,7 +318,8 @@ TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
 //   keeps both the copy and the user's line;
 // - the user draws a LINE and takes it back with the host's UNDO: the Undo takes the copy back;
 // - the compare only shows other rows, zooms, and shows a row of another layout (both drawings
-//   have a Sheet9 with a circle, row 6): the Undo takes the copy back.
+//   have a Sheet9 with a circle, row 6): the Undo takes the copy back;
+// - two's circle is copied too: two Undos take both copies back.
 TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
   const std::string refusal = "Can not undo element 'acdbline': one.dxf was changed after it. Undo those changes first.";
   struct Case {
@@ -335,6 +336,7 @@ TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
       {"the user's line undone", {"-c", "LINE", "-c", "UNDO"},
        "prompt \"20,20\"\nprompt \"30,30\"\nprompt \"\"\nprompt \"1\"\nwindow 5170\n", "", 0, "0,0-10,0"},
       {"the compare's own views", {}, "select 5217 3\nclick 5224\nclick 5224\nselect 5217 6\n", "", 0, "0,0-10,0"},
+      {"a second copy", {}, "select 5217 4\nclick 5215\n", "click 4443\n", 0, "0,0-10,0"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
