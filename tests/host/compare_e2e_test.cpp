@@ -12,6 +12,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 
 namespace {
 
@@ -360,8 +361,10 @@ TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
     std::vector<std::string> arguments = {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"};
     arguments.insert(arguments.end(), test.commands.begin(), test.commands.end());
     arguments.push_back(one.string());
+    const std::string standard = nwtest::standardsDump(setup);
     const auto run = setup.host(arguments, answers);
     EXPECT_EQ(run.exitCode, test.exitCode) << run.out << run.err;
+    EXPECT_EQ(nwtest::standardsDump(setup), standard) << "the compare leaves the standard alone";
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(refusal) != std::string::npos, test.exitCode != 0) << run.err;
     const std::string script =
