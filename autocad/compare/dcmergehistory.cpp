@@ -1,6 +1,7 @@
 #include "autocad/compare/dcmergehistory.h"
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/compare/dcundosteps.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
 
@@ -38,6 +39,9 @@ bool DcMergeHistory::Perform(const std::vector<std::pair<DcMergeItem*, std::uint
       group->view->handleOne = first->handleOne;
       group->view->handleTwo = first->handleTwo;
     }
+    const CString files[] = {engine_ ? engine_->drawingOne.fileName : CString(),
+                             engine_ ? engine_->drawingTwo.fileName : CString()};
+    const std::optional<std::size_t> before[] = {DcUndoJournalPosition(files[0]), DcUndoJournalPosition(files[1])};
     for (std::size_t i = 0; i < steps.size(); ++i) {
       std::unique_ptr<DcUserTransaction> transaction = MakeTransaction(steps[i].first, steps[i].second);
       if (!transaction) continue;
@@ -47,6 +51,10 @@ bool DcMergeHistory::Perform(const std::vector<std::pair<DcMergeItem*, std::uint
       steps[i].first->fixed = true;
       group->transactions.push_back(std::move(transaction));
       group->results.push_back(std::move(result));
+    }
+    for (int side = 0; side < 2; ++side) {
+      const std::optional<std::size_t> after = DcUndoJournalPosition(files[side]);
+      if (after && after != before[side]) group->journals.emplace_back(files[side], *after);
     }
     if (!group->transactions.empty()) groups_.push_back(std::move(group));
     return true;
@@ -61,6 +69,7 @@ bool DcMergeHistory::UndoLastGroup() {
       ShowMessage(L"Nothing to undo");
       return false;
     }
+    if (!ChangedAfterLastGroup().IsEmpty()) return false;
     DcTransactionGroup& group = *groups_.back();
     if (!group.Undo()) return false;
     if (highlighter_ && group.view) {
@@ -74,6 +83,15 @@ bool DcMergeHistory::UndoLastGroup() {
   } catch (...) {
     return false;
   }
+}
+
+CString DcMergeHistory::ChangedAfterLastGroup() const {
+  if (groups_.empty()) return CString();
+  for (const auto& [fileName, position] : groups_.back()->journals) {
+    const std::optional<std::size_t> now = DcUndoJournalPosition(fileName);
+    if (now && *now > position) return fileName;
+  }
+  return CString();
 }
 
 std::vector<DcMergeItem*> DcMergeHistory::LastGroupItems() const {
@@ -110,6 +128,9 @@ void DcMergeHistory::Clear() {
 void DcMergeHistory::RenameFile(const CString& from, const CString& to) {
   for (const auto& record : records_)
     if (NameSameFile(record->fileName, from)) record->fileName = to;
-  for (const auto& group : groups_)
+  for (const auto& group : groups_) {
     if (group->view) RenameHighlightFile(group->view->entries, from, to);
+    for (auto& journal : group->journals)
+      if (NameSameFile(journal.first, from)) journal.first = to;
+  }
 }

@@ -2,11 +2,14 @@
 // of merge-list items with their operations) becomes one transaction group holding the steps
 // that succeeded and a snapshot of what the dialog showed; undoing the top group undoes its
 // steps last to first, clears the items' fixed flags and brings the highlighter and both
-// drawings' views back to the snapshot. All records of all steps live in one shared list that
-// grows and shrinks only at its end. Messages are shown in message boxes titled "Normwright".
+// drawings' views back to the snapshot. A group is not undone while a drawing it changed holds
+// changes journalled after it (the user's edits would go with it). All records of all steps
+// live in one shared list that grows and shrinks only at its end. Messages are shown in message
+// boxes titled "Normwright".
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +22,8 @@ class DcTransactionGroup {
   std::unique_ptr<DcGroupView> view;
   std::vector<std::unique_ptr<DcUserTransaction>> transactions;
   std::vector<DcTransactionResult> results;
+  // The drawings the group changed, with the position of their undo journal after it.
+  std::vector<std::pair<CString, std::size_t>> journals;
 
   // Undoes the transactions last to first; stops (false) at the first failure. A group without
   // transactions shows "There are no transaction in transaction group.".
@@ -39,8 +44,11 @@ class DcMergeHistory {
   // when at least one step succeeded; each such item is marked fixed.
   bool Perform(const std::vector<std::pair<DcMergeItem*, std::uint32_t>>& steps);
   // Undoes the top group ("Nothing to undo" when there is none); the group stays when that
-  // fails.
+  // fails or when ChangedAfterLastGroup names a drawing.
   bool UndoLastGroup();
+  // The file of a drawing the top group changed that has changes journalled after the group
+  // (undoing the group would take them too); empty when there is none.
+  CString ChangedAfterLastGroup() const;
   // The items of the top group's transactions; empty without a group.
   std::vector<DcMergeItem*> LastGroupItems() const;
   bool BothDrawingsOpen() const;

@@ -8,6 +8,7 @@
 #include "autocad/reports/dccomautomation.h"
 #include "autocad/reports/dcdocumentview.h"
 #include "platform/cad/acdocman.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -134,6 +135,15 @@ void CDcResultDlg::OnUndo() {
   try {
     const std::vector<DcMergeItem*> items = mergeHistory_.LastGroupItems();
     const bool anyToUndo = mergeHistory_.GroupCount() > 0;
+    // Stepping the drawing back past edits made after the merge would take them too, unasked.
+    if (const CString changed = mergeHistory_.ChangedAfterLastGroup(); !changed.IsEmpty() && !items.empty() &&
+                                                                        items.front() != nullptr) {
+      NoteCommandRefusalInBox(adsw_acadMainWnd(),
+                              L"Can not undo " + MergeItemText(*items.front()) + L": " + GetPathFileName(changed) +
+                                  L" was changed after it. Undo those changes first.",
+                              MB_OK | MB_ICONERROR);
+      return;
+    }
     if (!mergeHistory_.UndoLastGroup()) {
       // An empty history has said so already; a merge the drawing could not be stepped back
       // from stays, and is not taken for undone.

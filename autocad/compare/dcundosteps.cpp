@@ -6,6 +6,7 @@
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adsdef.h"
+#include "platform/cad/dbundo.h"
 
 namespace {
 
@@ -126,4 +127,10 @@ bool DcUndoUntil(int mode, const CString& handle, std::int32_t groupNumber) {
   } catch (...) {
     return false;
   }
+}
+
+std::optional<std::size_t> DcUndoJournalPosition(const CString& fileName) {
+  const AcApDocument* document = AcadGfxGetDocument(fileName);
+  if (!document || !document->database()) return std::nullopt;
+  return document->database()->nwUndo().position();
 }

@@ -1,7 +1,8 @@
 // The merge's use of the host's own undo: the per-drawing undo group counter (the drawing's
 // user variable USERI1), the undo mark set before every merge change, and stepping the host's
 // undo back until a condition holds (an element exists again, an element is gone, or the
-// counter is back at a group number).
+// counter is back at a group number), and the position of a drawing's undo journal, which
+// tells whether anything was journalled in it since a merge.
 //
 // The counter stays within USERI1's 16 bits: after 32767 it starts again at 1, so a group
 // number handed out is always the one the drawing keeps. Stepping back is bounded
@@ -9,6 +10,7 @@
 // database is checked. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -39,6 +41,9 @@ bool DcSetUndoMark();
 // after kDcMaxUndoSteps steps. Mode kDcUndoUntilCounter is true only when the counter ends
 // exactly at groupNumber.
 bool DcUndoUntil(int mode, const CString& handle, std::int32_t groupNumber);
+// How many changes the undo journal of the open drawing `fileName` holds; nullopt when it is
+// not open. A later change makes it larger, an undo smaller; highlights and zooms leave it.
+std::optional<std::size_t> DcUndoJournalPosition(const CString& fileName);
 
 // A layer or layout change counted by USERI1: an undo mark set, then the counter as it reads
 // taken as the group number and counted up with the change as one undo group of the drawing,

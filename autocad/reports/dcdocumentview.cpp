@@ -13,13 +13,16 @@ namespace {
 
 using acadgfx::Opened;
 
-// The drawing current and working for the scope, locked; the previous current document and
-// working database come back afterwards.
+// The drawing current and working for the scope, locked, with undo recording off: a view is
+// display, like a highlight, so showing one neither fills the drawing's undo history nor counts
+// as a change made after a merge. The previous current document and working database come back
+// afterwards.
 class DrawingFocus {
  public:
   explicit DrawingFocus(AcApDocument* document)
       : previousDocument_(acDocManager->curDocument()),
-        previousWorking_(acdbHostApplicationServices()->workingDatabase()) {
+        previousWorking_(acdbHostApplicationServices()->workingDatabase()),
+        undoOff_(document->database()) {
     acDocManager->setCurDocument(document);
     acdbHostApplicationServices()->setWorkingDatabase(document->database());
     locked_ = acDocManager->lockDocument(document) == Acad::eOk;
@@ -36,6 +39,7 @@ class DrawingFocus {
  private:
   AcApDocument* previousDocument_;
   AcDbDatabase* previousWorking_;
+  acadgfx::UndoRecordingOff undoOff_;
   AcApDocument* document_ = nullptr;
   bool locked_ = false;
 };
@@ -58,6 +62,8 @@ bool DcSwitchLayout(const CString& layoutName) {
   try {
     AcApDocument* document = acDocManager->curDocument();
     if (!document || acDocManager->lockDocument(document) != Acad::eOk) return false;
+    // Display, as for a view (see DrawingFocus).
+    const acadgfx::UndoRecordingOff undoOff(document->database());
     const bool switched =
         acdbGetLayoutManager()->setCurrentLayout(layoutName.GetString(), document->database()) == Acad::eOk;
     const bool unlocked = acDocManager->unlockDocument(document) == Acad::eOk;

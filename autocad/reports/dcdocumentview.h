@@ -2,7 +2,8 @@
 // or in a drawing by file name, and reading or setting the view of a drawing's current space
 // (the "*Active" viewport record in model space, the active paper-space viewport otherwise),
 // so that two drawings can show the same region. Each operation restores the current document
-// and working database it found. Failures are results. Main thread only.
+// and working database it found. Layouts and views are switched with undo recording off: they
+// are display, not changes of the drawing. Failures are results. Main thread only.
 #pragma once
 
 #include "platform/mfc/afxstr.h"

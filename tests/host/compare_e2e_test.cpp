@@ -12,6 +12,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 
 namespace {
 
@@ -292,9 +293,9 @@ TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
   }
 }
 
-// An undo that cannot step the drawing back says so and fails the run: the host's SETVAR set
-// USERI1, which counts the merge's steps, below the layer copy's number, so the copy stays (and
-// stays counted as fixed) and is not reported undone.
+// An undo that cannot step the drawing back says so and fails the run: the host's UNDO took the
+// layer copy back and its SETVAR then set USERI1, which counts the merge's steps, below the
+// copy's number, so the copy stays counted as fixed and is not reported undone.
 TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
@@ -303,13 +304,78 @@ TEST(CompareE2E, AnUndoThatCannotBeMadeSaysSoAndFailsTheRun) {
   const std::string line = "Can not undo layer 'SHARED'.";
   const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
                               two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\n" +
-                              "click 5215\nprompt \"USERI1\"\nprompt \"-5\"\nwindow 5170\nclick 4443\nmsgbox ok \"" + line +
+                              "click 5215\nprompt \"1\"\nprompt \"USERI1\"\nprompt \"-5\"\nwindow 5170\nclick 4443\nmsgbox ok \"" + line +
                               "\"\nwindow 5170\nshow\nclose\n";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "SETVAR", one.string()}, answers);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "UNDO", "-c", "SETVAR", one.string()}, answers);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find(".dxf: " + line), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("TOTAL FIXED : 1\""), std::string::npos) << run.out;
+}
+
+// The compare's Undo steps the host's undo back, so it must not reach past what was done in the
+// drawing after the merge. Two's line copied into drawing one, then:
+// - the user draws a LINE there: the Undo is refused, the run fails and the saved drawing one
+//   keeps both the copy and the user's line;
+// - the user draws a LINE and takes it back with the host's UNDO: the Undo takes the copy back;
+// - the compare only shows other rows, zooms, and shows a row of another layout (both drawings
+//   have a Sheet9 with a circle, row 6): the Undo takes the copy back;
+// - two's circle is copied too: two Undos take both copies back.
+TEST(CompareE2E, TheCompareUndoLeavesEditsMadeAfterTheMergeAlone) {
+  const std::string refusal = "Can not undo element 'acdbline': one.dxf was changed after it. Undo those changes first.";
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;  // host commands after the compare
+    std::string afterCopy;              // steps between the copy and the Undo
+    std::string afterUndo;              // steps after the Undo, before the Save menu
+    int exitCode;
+    const char* lines;  // drawing one's saved lines, start and end
+  };
+  const std::vector<Case> cases = {
+      {"the user's line", {"-c", "LINE"}, "prompt \"20,20\"\nprompt \"30,30\"\nprompt \"\"\nwindow 5170\n",
+       "msgbox ok \"" + refusal + "\"\nwindow 5170\n", 1, "0,0-10,0 0,10-10,10 20,20-30,30"},
+      {"the user's line undone", {"-c", "LINE", "-c", "UNDO"},
+       "prompt \"20,20\"\nprompt \"30,30\"\nprompt \"\"\nprompt \"1\"\nwindow 5170\n", "", 0, "0,0-10,0"},
+      {"the compare's own views", {}, "select 5217 3\nclick 5224\nclick 5224\nselect 5217 6\n", "", 0, "0,0-10,0"},
+      {"a second copy", {}, "select 5217 4\nclick 5215\n", "click 4443\n", 0, "0,0-10,0"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    WriteMergePair(one, two);
+    const std::string sheets =
+        "import sys, ezdxf\n"
+        "for path, radius in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+        "    doc = ezdxf.readfile(path)\n"
+        "    doc.layouts.new('Sheet9').add_circle((1, 1), radius)\n"
+        "    doc.saveas(path)\n";
+    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", sheets, one.string(), two.string()}).exitCode, 0);
+    const std::string saving = test.exitCode == 0 ? "" : "msgbox yes \"Saving file\"\n";
+    const std::string answers = setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() +
+                                "\"\nclick 5174\nfile \"" + two.string() +
+                                "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
+                                test.afterCopy + "click 4443\n" + test.afterUndo + "click 5230\nmenu \"Save File One\"\n" +
+                                saving + "window 5170\nshow\nclose\n";
+    std::vector<std::string> arguments = {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP"};
+    arguments.insert(arguments.end(), test.commands.begin(), test.commands.end());
+    arguments.push_back(one.string());
+    const std::string standard = nwtest::standardsDump(setup);
+    const auto run = setup.host(arguments, answers);
+    EXPECT_EQ(run.exitCode, test.exitCode) << run.out << run.err;
+    EXPECT_EQ(nwtest::standardsDump(setup), standard) << "the compare leaves the standard alone";
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(refusal) != std::string::npos, test.exitCode != 0) << run.err;
+    const std::string script =
+        "import sys, ezdxf\n"
+        "ends = lambda p: '%g,%g' % (p.x, p.y)\n"
+        "lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n"
+        "print(' '.join(sorted(ends(l.dxf.start) + '-' + ends(l.dxf.end) for l in lines)))\n";
+    const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, std::string(test.lines) + "\n");
+  }
 }
 
 // Drawing one saved under a new name stays drawing one: a later copy goes into it and Save File
