@@ -182,8 +182,10 @@ std::wstring SqlDialect::renameTable(std::wstring_view from, std::wstring_view t
 std::vector<std::wstring> SqlDialect::renameUniqueIndex(std::wstring_view table, std::wstring_view from,
                                                         std::wstring_view to,
                                                         const std::vector<std::wstring>& columns) const {
-  std::wstring madeWhenMissing = createIndex(to, table, columns, true);
-  madeWhenMissing.insert(std::wstring(L"CREATE UNIQUE INDEX ").size(), L"IF NOT EXISTS ");
+  std::vector<std::wstring> quoted;
+  for (const auto& column : columns) quoted.push_back(quoteIdentifier(column));
+  const std::wstring madeWhenMissing = L"CREATE UNIQUE INDEX IF NOT EXISTS " + quoteIdentifier(to) + L" ON " +
+                                       quoteIdentifier(table) + L" (" + joined(quoted, L", ") + L")";
   switch (product_) {
     case SqlProduct::SQLite: return {L"DROP INDEX IF EXISTS " + quoteIdentifier(from), madeWhenMissing};
     case SqlProduct::Access:
