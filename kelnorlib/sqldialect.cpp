@@ -171,18 +171,37 @@ std::wstring SqlDialect::copyRows(std::wstring_view destination, std::wstring_vi
   return L"INSERT INTO " + quoteIdentifier(destination) + L" SELECT * FROM " + quoteIdentifier(source);
 }
 
-std::wstring SqlDialect::copyTable(std::wstring_view destination, std::wstring_view source) const {
-  if (product_ == SqlProduct::Access || product_ == SqlProduct::SqlServer)
-    return L"SELECT * INTO " + quoteIdentifier(destination) + L" FROM " + quoteIdentifier(source);
-  return L"CREATE TABLE " + quoteIdentifier(destination) + L" AS SELECT * FROM " + quoteIdentifier(source);
-}
-
 std::wstring SqlDialect::dropTable(std::wstring_view table) const { return L"DROP TABLE " + quoteIdentifier(table); }
 
 std::wstring SqlDialect::renameTable(std::wstring_view from, std::wstring_view to) const {
   if (product_ == SqlProduct::SqlServer)
     return L"EXEC sp_rename " + literal(from) + L", " + literal(to);
   return L"ALTER TABLE " + quoteIdentifier(from) + L" RENAME TO " + quoteIdentifier(to);
+}
+
+std::vector<std::wstring> SqlDialect::renameUniqueIndex(std::wstring_view table, std::wstring_view from,
+                                                        std::wstring_view to,
+                                                        const std::vector<std::wstring>& columns) const {
+  std::vector<std::wstring> quoted;
+  for (const auto& column : columns) quoted.push_back(quoteIdentifier(column));
+  const std::wstring madeWhenMissing = L"CREATE UNIQUE INDEX IF NOT EXISTS " + quoteIdentifier(to) + L" ON " +
+                                       quoteIdentifier(table) + L" (" + joined(quoted, L", ") + L")";
+  switch (product_) {
+    case SqlProduct::SQLite: return {L"DROP INDEX IF EXISTS " + quoteIdentifier(from), madeWhenMissing};
+    case SqlProduct::Access:
+    case SqlProduct::Excel:
+      return {L"DROP INDEX " + quoteIdentifier(from) + L" ON " + quoteIdentifier(table),
+              createIndex(to, table, columns, true)};
+    case SqlProduct::SqlServer:
+      return {L"EXEC sp_rename " + literal(std::wstring(table) + L"." + std::wstring(from)) + L", " + literal(to) +
+              L", 'INDEX'"};
+    case SqlProduct::MySQL:
+      return {L"ALTER TABLE " + quoteIdentifier(table) + L" RENAME INDEX " + quoteIdentifier(from) + L" TO " +
+              quoteIdentifier(to)};
+    case SqlProduct::PostgreSQL:
+      return {L"ALTER INDEX IF EXISTS " + quoteIdentifier(from) + L" RENAME TO " + quoteIdentifier(to), madeWhenMissing};
+    default: return {L"ALTER INDEX " + quoteIdentifier(from) + L" RENAME TO " + quoteIdentifier(to)};
+  }
 }
 
 }  // namespace kn

@@ -58,10 +58,14 @@ class SqlDialect {
   std::wstring update(std::wstring_view table, const std::vector<std::wstring>& setColumns,
                       const std::vector<std::wstring>& keyColumns) const;
   std::wstring copyRows(std::wstring_view destination, std::wstring_view source) const;
-  // A new table holding a copy of another (Jet's "SELECT * INTO d FROM s").
-  std::wstring copyTable(std::wstring_view destination, std::wstring_view source) const;
   std::wstring dropTable(std::wstring_view table) const;
   std::wstring renameTable(std::wstring_view from, std::wstring_view to) const;
+  // The statements that give a unique index on `table` (its current name) a new name; where
+  // the product cannot rename an index (SQLite, Jet) it is made anew under the new name. On
+  // SQLite and PostgreSQL an index of the old name that is missing is made, so the table ends
+  // as one made under its new name.
+  std::vector<std::wstring> renameUniqueIndex(std::wstring_view table, std::wstring_view from, std::wstring_view to,
+                                              const std::vector<std::wstring>& columns) const;
 
  private:
   SqlDialect(SqlProduct product, std::wstring quote) : product_(product), quote_(std::move(quote)) {}

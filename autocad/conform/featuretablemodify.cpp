@@ -2,23 +2,28 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/numbers.h"
+#include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/layertabledb.h"
+#include "qvslib/src/ftm/linetypetabledb.h"
+#include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
+#include "qvslib/src/ftm/textstyletabledb.h"
 
 namespace nw::conform {
 
 namespace {
 
 constexpr int kFailure = 0x8000;
-constexpr const wchar_t* kStylePrefixes[] = {L"Dimstyles_", L"Layers_", L"Linetypes_", L"Txtstyles_",
-                                             L"Mleaderstyles_"};
 
 // A statement built by the dialect; a name the dialect refuses fails like a statement.
 template <class Build>
@@ -30,18 +35,41 @@ int Run(Build build) {
   }
 }
 
-int CopyTable(const std::wstring& from, const std::wstring& to) {
-  return Run([&](const kn::SqlDialect& sql) { return sql.copyTable(to, from); });
+// Renamed in place, so the table keeps its column types and indexes. Products whose names
+// ignore case refuse a new name that differs only in case, as a table of that name exists:
+// such a rename goes through a passing name.
+int RenameTable(const std::wstring& from, const std::wstring& to) {
+  const auto rename = [](const std::wstring& a, const std::wstring& b) {
+    return Run([&](const kn::SqlDialect& sql) { return sql.renameTable(a, b); });
+  };
+  if (CString(from.c_str()).CompareNoCase(to.c_str()) != 0) return rename(from, to);
+  const std::wstring passing = to + L"_renaming";
+  const int first = rename(from, passing);
+  return first != 0 ? first : rename(passing, to);
 }
 
-int DropTable(const std::wstring& table) {
-  return Run([&](const kn::SqlDialect& sql) { return sql.dropTable(table); });
+// Gives the table's unique index the name that goes with the table's new name (made where missing).
+int RenameIndex(const std::wstring& table, const std::wstring& from, const std::wstring& to, const wchar_t* column) {
+  if (from == to) return 0;
+  std::vector<std::wstring> statements;
+  try {
+    statements = kn::activeSqlDialect().renameUniqueIndex(table, from, to, {column});
+  } catch (const std::invalid_argument&) {
+    return kFailure;
+  }
+  for (const std::wstring& statement : statements)
+    if (const int code = ftdb::Execute(statement)) return code;
+  return 0;
 }
 
-// Copies the table to its new name, then drops the old one; the first failure's code.
-int MoveTable(const std::wstring& from, const std::wstring& to) {
-  const int copied = CopyTable(from, to);
-  return copied != 0 ? copied : DropTable(from);
+// The style tables of the feature table, each with its index.
+std::vector<StyleStandardTable> StyleTables(const CString& featureTable) {
+  std::vector<StyleStandardTable> tables = {LayerTableDb().standardTable(), LinetypeTableDb().standardTable(),
+                                            CDimStyleTableDbImpl().standardTable(),
+                                            TextStyleTableDbImpl().standardTable(),
+                                            CMLeaderStyleTableDbImpl().standardTable()};
+  for (StyleStandardTable& table : tables) table.Bind(featureTable);
+  return tables;
 }
 
 void ShowModifyError(int code) {
@@ -82,20 +110,25 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
   // they were, instead of the table under the new name and its history under the old one.
   ftdb::Transaction transaction;
   int code = transaction.Start();
-  if (code == 0 && renamed) code = MoveTable(Name(ftdb::kTablePrefix, oldName), Name(ftdb::kTablePrefix, newName));
+  if (code == 0 && renamed) code = RenameTable(Name(ftdb::kTablePrefix, oldName), Name(ftdb::kTablePrefix, newName));
+  if (code == 0 && renamed)
+    code = RenameIndex(Name(ftdb::kTablePrefix, newName), FeatureTableIndex(oldName), FeatureTableIndex(newName), L"Id");
   if (code == 0)
     code = ftdb::Execute(L"UPDATE " + ftdb::FeatureTable(newName) + L" SET " + ftdb::Quoted(L"Feature") + L" = " +
                          ftdb::Literal(newName) + L", " + ftdb::Quoted(L"Description") + L" = " +
                          ftdb::Literal(description) + L" WHERE " + ftdb::Quoted(L"Id") + L" = 0");
   if (code == 0 && renamed)
-    code = MoveTable(Name(ftdb::kHistoryPrefix, oldName), Name(ftdb::kHistoryPrefix, newName));
+    code = RenameTable(Name(ftdb::kHistoryPrefix, oldName), Name(ftdb::kHistoryPrefix, newName));
   if (code == 0) code = UpdateHistory(newName, description, user);
   // Only the style tables there are: a statement the database refuses may end the whole
   // transaction on some products.
-  if (code == 0 && renamed)
-    for (const wchar_t* prefix : kStylePrefixes)
-      if (ftdb::TableExists(Name(prefix, oldName)) && CopyTable(Name(prefix, oldName), Name(prefix, newName)) == 0)
-        DropTable(Name(prefix, oldName));
+  if (code == 0 && renamed) {
+    const std::vector<StyleStandardTable> before = StyleTables(oldName), after = StyleTables(newName);
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (ftdb::TableExists(before[i].TableName().str()) &&
+          RenameTable(before[i].TableName().str(), after[i].TableName().str()) == 0)
+        RenameIndex(after[i].TableName().str(), before[i].IndexName(), after[i].IndexName(), after[i].NameColumn());
+  }
   if (code == 0) code = transaction.Commit();
   if (code != 0) {
     transaction.Rollback();

@@ -1,15 +1,16 @@
 // Renaming and re-describing a feature table in the standards database (the Feature Table
 // Manager's Modify).
 //
-// With a new name the feature table and its history are copied to the new names and the old
-// ones dropped, each drop only after its copy succeeded; the root row (ID 0) takes the new name
-// and description; the history's rows without features take the description as their action,
-// or, when there are none, one row is appended with the newest version. The style tables follow
-// the new name where they exist; their failures are ignored. The first failure of the feature
-// table, the root row or the history ends the change with the box "Modifying error" (titled
-// "Normwright", followed by ": " and the database's text when one is recorded); what ran before
-// it stays done. Both names must be valid feature table names; every name enters the statements
-// quoted and every text as an escaped literal.
+// With a new name the feature table and its history are renamed in place, keeping their
+// column types and indexes (the feature table's index takes the new name); the root row (ID 0)
+// takes the new name and description; the history's rows without features take the description
+// as their action, or, when there are none, one row is appended with the newest version. The
+// style tables and their indexes follow the new name where they exist; their failures are
+// ignored. The first failure of the feature table, its index, the root row or the history ends
+// the change with the box "Modifying error" (titled "Normwright", followed by ": " and the
+// database's text when one is recorded) and leaves the standard as it was. Both names must be
+// valid feature table names; every name enters the statements quoted and every text as an
+// escaped literal.
 // REQUIRES: the utility library's connection is open; main thread.
 #pragma once
 

@@ -1,16 +1,20 @@
 // The standards database as an unlucky user meets it, driven through nwhost from the default
 // set-up: a database file that is missing is refused by name and never made by the check, a
 // database another program holds busy is waited for a few seconds only, and a feature table
-// renamed in the Feature Table Manager either moves whole or not at all; memorising a drawing
+// renamed in the Feature Table Manager either moves whole or not at all, keeping its column
+// types, indexes and rows on SQLite and on PostgreSQL; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/defaultsetup.h"
 #include "tests/support/pgstandard.h"
@@ -95,6 +99,85 @@ std::string withoutHistory(const std::string& dump) {
   for (std::string line; std::getline(lines, line);)
     if (!line.starts_with("itable_")) kept += line + "\n";
   return kept;
+}
+
+// Each store's schema of the standard in one line a table or index: SQLite's own statements
+// (sorted, as an index made anew comes last), PostgreSQL's columns with their types and widths,
+// and its indexes' definitions.
+std::string sortedLines(const std::string& text) {
+  std::istringstream lines(text);
+  std::vector<std::string> sorted;
+  for (std::string line; std::getline(lines, line);) sorted.push_back(line);
+  std::sort(sorted.begin(), sorted.end());
+  std::string out;
+  for (const std::string& line : sorted) out += line + "\n";
+  return out;
+}
+
+std::string sqliteSchema(const nwtest::DefaultSetup& setup) { return sortedLines(setup.standardsSql(".schema")); }
+
+std::string postgresSchema(const nwtest::PostgresStandard& standard) {
+  return standard.psql(
+             "SELECT table_name, string_agg(column_name || ' ' || data_type || coalesce('(' || "
+             "character_maximum_length || ')', ''), ', ' ORDER BY ordinal_position) FROM information_schema.columns "
+             "WHERE table_schema = 'public' GROUP BY table_name ORDER BY table_name;") +
+         standard.psql("SELECT indexdef FROM pg_indexes WHERE schemaname = 'public' ORDER BY indexname;");
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Modify in the Feature Table Manager, renaming Demo, on SQLite and on PostgreSQL, to another
+// name and to the same name in capitals: the feature table, its history and its style tables
+// end as made under the new name (column types and widths, the unique index on Id and the style
+// tables' name indexes, named after the new name), the rows kept, and a second feature of an Id
+// the table holds is still refused.
+TEST(StandardsDatabaseE2E, ARenamedFeatureTableKeepsItsColumnTypesIndexesAndRows) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const std::string name : {"Roads", "DEMO"}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      SCOPED_TRACE(name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const nwtest::DefaultSetup setup;
+      std::optional<nwtest::PostgresStandard> standard;
+      if (postgres) standard.emplace(setup);
+      const auto schema = [&] { return standard ? postgresSchema(*standard) : sqliteSchema(setup); };
+      const auto rows = [&] { return sortedLines(withoutHistory(standard ? standard->dump() : nwtest::standardsDump(setup))); };
+      // The demo standard's style tables as this system makes them, with their indexes; the quick
+      // check makes the ones it lacks.
+      const std::string indexes = "CREATE UNIQUE INDEX \"Layers_Demo_idIndex\" ON \"Layers_Demo\" (\"Layer\");"
+                                  "CREATE UNIQUE INDEX \"Linetypes_Demo_idIndex\" ON \"Linetypes_Demo\" (\"Linetype\");"
+                                  "CREATE UNIQUE INDEX \"Txtstyles_Demo_idIndex\" ON \"Txtstyles_Demo\" (\"NAME\");";
+      if (standard) standard->psql(indexes);
+      else setup.standardsSql(indexes);
+      const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", setup.corpusCopy("colors.dxf").string()},
+                                    setup.loginAnswers() + "window 4337\nclick IDOK\n");
+      ASSERT_EQ(check.exitCode, 0) << check.out << check.err;
+      const std::string schemaBefore = schema(), rowsBefore = rows();
+      ASSERT_NE(schemaBefore.find("Dimstyles_Demo_idIndex"), std::string::npos) << schemaBefore;
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                  setup.loginAnswers("admin") +
+                                      "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" + name +
+                                      "\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\nwindow 4003\nclick IDCANCEL\n");
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_EQ(schema(), replacedAll(schemaBefore, "Demo", name));
+      EXPECT_EQ(rows(), sortedLines(replacedAll(replacedAll(rowsBefore, "_demo: ", "_" + lowered(name) + ": "),
+                                                "'Demo'|", "'" + name + "'|")));
+      const std::string duplicate = "INSERT INTO \"Table_" + name + "\" (\"Feature\", \"Id\") VALUES ('Twin', 0);";
+      if (standard)
+        EXPECT_ANY_THROW(standard->psql(duplicate));
+      else
+        EXPECT_NE(nwtest::runProgram("/usr/bin/sqlite3", {(setup / "server/standards.db").string(), duplicate}).exitCode, 0);
+    }
+  }
 }
 
 // A drawing memorised into the standard (the Feature Table Manager's Memorize, keeping what the

@@ -21,8 +21,6 @@ TEST(SqlDialect, StatementsPerProduct) {
        L"SELECT * FROM \"Table_History\" ORDER BY \"Stamp\" DESC LIMIT 1"},
       {access.probe(L"T"), L"SELECT * FROM [T] WHERE 0"},
       {sqlite.probe(L"T"), L"SELECT * FROM \"T\" WHERE 1=0"},
-      {access.copyTable(L"B", L"A"), L"SELECT * INTO [B] FROM [A]"},
-      {postgres.copyTable(L"B", L"A"), L"CREATE TABLE \"B\" AS SELECT * FROM \"A\""},
       {access.longTextType(), L"LONGTEXT"},
       {postgres.longTextType(), L"TEXT"},
       {access.doubleType(), L"DOUBLE"},

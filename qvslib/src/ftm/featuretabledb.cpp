@@ -106,10 +106,11 @@ int CreateFeatureTable(const CString& name) {
   for (int i = 0; i < kDictColumnCount; ++i) columns.push_back(Quoted(DictColumnNames()[i]) + L" " + types[i]);
   if (const int result = Execute(L"CREATE TABLE " + FeatureTable(name) + L" (" + Joined(columns) + L")"))
     return result;
-  // Index names are schema-wide on most products, so each table's index is named after it.
-  return Execute(L"CREATE UNIQUE INDEX " + Quoted(L"idIndex_" + name.str()) + L" ON " + FeatureTable(name) + L" (" +
+  return Execute(L"CREATE UNIQUE INDEX " + Quoted(FeatureTableIndex(name)) + L" ON " + FeatureTable(name) + L" (" +
                  Quoted(L"Id") + L")");
 }
+
+std::wstring FeatureTableIndex(const CString& name) { return L"idIndex_" + name.str(); }
 
 int CreateHistoryTable(const CString& name) {
   if (!IsValidFeatureTableName(name)) return kFeatureTableNoName;

@@ -102,6 +102,9 @@ class FeatureTableDB final : public IFeatureTable {
 
 // Creates "Table_" + name with its columns and the unique index on Id.
 int CreateFeatureTable(const CString& name);
+// The name of that index, unquoted: index names are schema-wide on most products, so each
+// table's index is named after it.
+std::wstring FeatureTableIndex(const CString& name);
 // Creates "iTable_" + name.
 int CreateHistoryTable(const CString& name);
 // Appends a history row numbered one above the highest so far (1 for the first); creates the

@@ -147,6 +147,10 @@ bool StyleStandardTable::Bind(const CString& featureTableName) {
 
 CString StyleStandardTable::TableName() const { return CString(kind_.prefix) + featureTable_; }
 
+std::wstring StyleStandardTable::IndexName() const {
+  return indexNamesPerTable(kn::activeSqlDialect().product()) ? L"idIndex" : TableName().str() + L"_idIndex";
+}
+
 bool StyleStandardTable::Probe() const {
   if (!IsBound()) return false;
   try {
@@ -180,8 +184,7 @@ bool StyleStandardTable::createTableAndIndex(bool dropTableOnIndexFailure) const
     const std::wstring table = TableName().str();
     const std::uint32_t before = qzDBWin_getSchemaSerial();
     const bool created = run(dialect.createTable(table, columns));
-    const std::wstring index = indexNamesPerTable(dialect.product()) ? L"idIndex" : table + L"_idIndex";
-    const bool indexed = created && run(dialect.createIndex(index, table, {kind_.nameColumn}, true));
+    const bool indexed = created && run(dialect.createIndex(IndexName(), table, {kind_.nameColumn}, true));
     Answering().AfterOwnStatements(before, table, indexed);
     if (indexed) return true;
     if (created && dropTableOnIndexFailure) Drop();

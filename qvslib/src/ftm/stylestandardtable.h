@@ -101,6 +101,9 @@ class StyleStandardTable {
   const CString& featureTable() const { return featureTable_; }
   // The prefix followed by the feature table's name: the table's and the cache's name.
   CString TableName() const;
+  // The name of the table's unique index on the connected product, and the column it covers.
+  std::wstring IndexName() const;
+  const wchar_t* NameColumn() const { return kind_.nameColumn; }
 
   // Binds, creates the table when its probe fails (never dropping anything) and reads the
   // version: 0, or kStandardsUnbound for a bad name.

@@ -270,8 +270,8 @@ TEST_F(TableMaintenance, AdministratorsAreOfferedTheSuggestionsReview) {
   RunManager({"window 4003", "click IDCANCEL"});
 }
 
-// The database change of Modify on both real drivers: SQLite copies with CREATE TABLE AS, as
-// PostgreSQL does, and PostgreSQL keeps the case of every quoted name.
+// The database change of Modify on both real drivers: both rename the tables in place, and
+// PostgreSQL keeps the case of every quoted name.
 class ModifyOnDriver : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
