@@ -9,6 +9,7 @@
 #include "autocad/standards/templatestamps.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
+#include "platform/cad/edinput.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ bool mayRewriteStandards() {
 }
 
 void print(const CString& text) { acutPrintf(L"%ls", text.GetString()); }
+
+// The standards stay behind their templates: the command that logged in fails with the line, so
+// a batch run sees it, while the login itself stands.
+void cannotComplete() {
+  print(L"Can not complete synchronization process. \r\n");
+  nw::ed::commandProcessor().noteFailed(L"Can not complete synchronization process.");
+}
 
 TemplateMap readTemplateMap() {
   TemplateMap templates;
@@ -102,7 +110,7 @@ void NcadGfxVerifyCurrentDatasourceSyncData() {
     if (!notAccessible.empty()) {
       print(L"Following file are not accessible : \r\n");
       for (const CString& path : notAccessible) print(path + L" \r\n");
-      print(L"Can not complete synchronization process. \r\n");
+      cannotComplete();
       return;
     }
     if (!mayRewriteStandards()) {
@@ -120,7 +128,7 @@ void NcadGfxVerifyCurrentDatasourceSyncData() {
     if (memorizeChanged(templates))
       print(L"Synchronization completed. \r\n");
     else
-      print(L"Can not complete synchronization process. \r\n");
+      cannotComplete();
   } catch (...) {
     NcadGfxSetLastError(L"NcadGfxVerifyCurrentDatasourceSyncData.");
   }

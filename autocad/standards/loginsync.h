@@ -1,5 +1,5 @@
 // Keeping the standards of the connected data source in step with their template drawings:
-// run once after every successful login. Reports only on the command line.
+// run once after every successful login. Reports on the command line.
 //
 // Every feature table's current template list (FeatureTableDB::GetSyncHistory) is examined: a
 // template is found at its recorded path, else by its file name along the support path; its
@@ -10,7 +10,9 @@
 // the right to edit feature tables and the standards write lock (standardswritelock.h); without
 // either, the tables are left for a later login and the command line says why. A table whose
 // memorising fails keeps its standards and stamps (memorise.h tells the user why) and the
-// command line says the run did not complete. Main thread only.
+// command line says the run did not complete. A run that did not complete (a template not found,
+// a table left as it was) also ends the command that logged in as failed with that line; the
+// login stands. Main thread only.
 #pragma once
 
 #include <vector>

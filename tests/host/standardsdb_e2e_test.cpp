@@ -216,10 +216,11 @@ TEST(StandardsDatabaseE2E, PostgresEndsAsSqliteAfterAMemoriseWithAWideEntryAndFi
 
 // The login's synchronisation with template drawings, where the template of a table's two that
 // is memorised last now fails: it holds a linetype the database refuses (a description wider than
-// its column) beside a new layer, or it no longer reads as a drawing, or another program holds
-// the database. The standard keeps every row it had (no layer of either template lost or added,
-// no history of a run that did not complete) and the login says the run did not complete, so the
-// next login tries again.
+// its column) beside a new layer, or it no longer reads as a drawing, or it is gone, or another
+// program holds the database. The standard keeps every row it had (no layer of either template
+// lost or added, no history of a run that did not complete) and the login says the run did not
+// complete, so the next login tries again; the user stays logged in, but the command that logged
+// in fails with that line. A standard held by another program is only left for the next login.
 TEST(StandardsDatabaseE2E, ALoginSyncThatFailsPartWayLeavesTheStandardAsItWasAndSaysSo) {
   const std::string script =
       "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add(sys.argv[2], color=3)\n"
@@ -228,8 +229,9 @@ TEST(StandardsDatabaseE2E, ALoginSyncThatFailsPartWayLeavesTheStandardAsItWasAnd
       "    doc.linetypes.add('WIDE', pattern=[0.5, 0.25, -0.25], description='W' * 300)\n"
       "doc.saveas(sys.argv[1])\n";
   const std::string keptBox = "msgbox ok \"The layer, linetype and style definitions of feature table Demo\"\n";
-  enum class Failure { kRefusedRow, kNoDrawing, kDatabaseHeld };
-  for (const Failure failure : {Failure::kRefusedRow, Failure::kNoDrawing, Failure::kDatabaseHeld}) {
+  enum class Failure { kRefusedRow, kNoDrawing, kMissingTemplate, kDatabaseHeld };
+  for (const Failure failure :
+       {Failure::kRefusedRow, Failure::kNoDrawing, Failure::kMissingTemplate, Failure::kDatabaseHeld}) {
     SCOPED_TRACE(static_cast<int>(failure));
     const nwtest::DefaultSetup setup;
     const fs::path roads = setup / "in/roads.dxf", signs = setup / "in/signs.dxf";
@@ -244,25 +246,37 @@ TEST(StandardsDatabaseE2E, ALoginSyncThatFailsPartWayLeavesTheStandardAsItWasAnd
     const std::string before = setup.standardsSql(".dump");
     ASSERT_NE(before.find("Synchronize with " + signs.string()), std::string::npos) << before;
 
-    // The template memorised last changes (the dialog's first file is taken last).
-    if (failure == Failure::kNoDrawing)
-      nwtest::writeText(roads, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
-    else
-      ASSERT_EQ(setup.python("template.py", script, {roads.string(), "KERB", "POST"}).err, "");
-    fs::last_write_time(roads, fs::last_write_time(roads) + std::chrono::seconds(3));
+    // The template memorised last changes (the dialog's first file is taken last), or is gone.
+    if (failure == Failure::kMissingTemplate) {
+      fs::remove(roads);
+    } else {
+      if (failure == Failure::kNoDrawing)
+        nwtest::writeText(roads, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+      else
+        ASSERT_EQ(setup.python("template.py", script, {roads.string(), "KERB", "POST"}).err, "");
+      fs::last_write_time(roads, fs::last_write_time(roads) + std::chrono::seconds(3));
+    }
     std::optional<nwtest::StandardsWriteHolder> holder;
     if (failure == Failure::kDatabaseHeld) {
       std::ofstream(setup / "server/dsn/Standards.dsn", std::ios::app) << "TIMEOUT=300\n";  // a short wait
       holder.emplace(setup);
     }
     const auto login = setup.host({"-c", "QVSDBCONNECT"},
-                                  setup.loginAnswers("admin") + (failure == Failure::kDatabaseHeld ? "" : keptBox));
+                                  setup.loginAnswers("admin") + (failure == Failure::kDatabaseHeld ||
+                                                                 failure == Failure::kMissingTemplate
+                                                             ? ""
+                                                             : keptBox));
     holder.reset();
-    EXPECT_EQ(login.exitCode, 0) << login.out << login.err;
-    EXPECT_NE(login.out.find(failure == Failure::kDatabaseHeld ? "Synchronization is left for the next login."
-                                                               : "Can not complete synchronization process."),
-              std::string::npos)
-        << login.out;
+    if (failure == Failure::kDatabaseHeld) {
+      EXPECT_EQ(login.exitCode, 0) << login.out << login.err;
+      EXPECT_NE(login.out.find("Synchronization is left for the next login."), std::string::npos) << login.out;
+    } else {
+      EXPECT_EQ(login.exitCode, 1) << login.out << login.err;
+      EXPECT_NE(login.out.find("Can not complete synchronization process."), std::string::npos) << login.out;
+      EXPECT_NE(login.err.find("nwhost: command \"QVSDBCONNECT\": Can not complete synchronization process.\n"),
+                std::string::npos)
+          << login.err;
+    }
     EXPECT_EQ(login.out.find("Synchronization completed."), std::string::npos) << login.out;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
