@@ -43,6 +43,7 @@ constexpr const char* kDim = "AcDbDimension";
 namespace nw::cad {
 int dimVarCode(std::wstring_view name);
 const char* dimVarDefault(std::wstring_view name);
+AcDbObjectId dimTextStyle(const AcDbDatabase* database, AcDbObjectId named);
 }  // namespace nw::cad
 
 void AcDbDimension::initDimension(int type, std::string_view subclass) {
@@ -435,8 +436,8 @@ AcCmColor AcDbDimension::dimclre() const {
 AcDbObjectId AcDbDimension::dimtxsty() const {
   Group g;
   std::uint64_t h = 0;
-  if (!nwVar(L"DIMTXSTY", g) || !database() || !nw::dxf::parseHandle(g.value, h)) return AcDbObjectId();
-  return database()->nwImpl().idOf(h);
+  const bool named = nwVar(L"DIMTXSTY", g) && database() && nw::dxf::parseHandle(g.value, h);
+  return nw::cad::dimTextStyle(database(), named ? database()->nwImpl().idOf(h) : AcDbObjectId());
 }
 Acad::ErrorStatus AcDbDimension::nwSetOverride(std::wstring_view name, std::string_view value) {
   NW_WRITE_GUARD;

@@ -557,6 +557,8 @@ class AcDbDimension : public AcDbEntity {
   AcCmColor dimclrt() const;
   AcCmColor dimclre() const;
   AcDb::LineWeight dimlwe() const { return static_cast<AcDb::LineWeight>(dimInt(L"DIMLWE")); }
+  // The text style the dimension uses: its own override or its style's; the drawing's Standard
+  // text style when neither names one, as for a dimension style.
   AcDbObjectId dimtxsty() const;
   // Sets an override (xdata "ACAD" DSTYLE) of a dimension variable.
   Acad::ErrorStatus nwSetOverride(std::wstring_view name, std::string_view value);

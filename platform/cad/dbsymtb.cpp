@@ -1126,6 +1126,12 @@ const char* dimVarDefault(std::wstring_view name) {
   const DimVar* v = dimVar(name);
   return v ? v->fallback : "";
 }
+// The text style (DIMTXSTY) a dimension or dimension style uses, given the one it names: a
+// dimension or style that names none uses the drawing's Standard one, as the CAD host reads it.
+AcDbObjectId dimTextStyle(const AcDbDatabase* database, AcDbObjectId named) {
+  if (!named.isNull() || !database) return named;
+  return database->nwImpl().findRecord(TableKind::Style, L"Standard");
+}
 }  // namespace nw::cad
 
 AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() {
@@ -1168,10 +1174,7 @@ AcDbObjectId AcDbDimStyleTableRecord::dimId(std::wstring_view name) const {
   const DimVar* v = dimVar(name);
   if (!v) return AcDbObjectId();
   const AcDbObjectId id = idOf(kDimstyle, v->code);
-  // A style that names no text style uses the drawing's Standard one, as the CAD host reads it.
-  if (id.isNull() && v->code == 340 && database())
-    return database()->nwImpl().findRecord(nw::cad::TableKind::Style, L"Standard");
-  return id;
+  return v->code == 340 ? nw::cad::dimTextStyle(database(), id) : id;
 }
 
 AcCmColor AcDbDimStyleTableRecord::dimclrt() const { return colorOfIndex(dimInt(L"DIMCLRT")); }

@@ -759,3 +759,40 @@ TEST(ConformE2E, AChangeToADimensionStyleTheDrawingLacksBringsWhatTheStyleNames)
   EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
   EXPECT_TRUE(std::filesystem::exists(setup / "out/dims.pdf"));
 }
+
+// A dimension whose style names no text style uses the drawing's Standard one, so its font is
+// Standard's: a feature asking for that font finds the dimension right, and one asking for
+// another font still finds the difference.
+TEST(ConformE2E, ADimensionWithoutATextStyleHasTheStandardStylesFont) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup / "in/dims.dxf", script = setup / "dims.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "doc = ezdxf.new('R2018')\ndoc.styles.get('Standard').dxf.font = 'romans.shx'\n"
+                            "doc.dimstyles.add('ARCH').dxf.dimtxt = 3.5\n"
+                            "doc.modelspace().add_linear_dim(base=(0, 3), p1=(0, 0), p2=(10, 0), dimstyle='ARCH').render()\n"
+                            "doc.saveas(sys.argv[1])\n"
+                            "doc = ezdxf.readfile(sys.argv[1])\n"
+                            "print(doc.dimstyles.get('ARCH').dxf.get('dimtxsty'),\n"
+                            "      doc.modelspace().query('DIMENSION')[0].has_xdata('ACAD'))\n");
+  const auto made = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  ASSERT_EQ(made.out, "None False\n");  // neither the style nor the dimension (no overrides) names a text style
+  struct Case {
+    const char* font;   // the feature's dimension font
+    const char* shown;  // what Start finds
+  };
+  const Case cases[] = {{"romans.shx", "4042 Edit \"End of Drawing File.\\r\\n\\r\\n0 unmatched features\\r\\n"},
+                        {"isocp.shx", "Difference:       dimension font (isocp.shx)\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    setup.standardsSql("DELETE FROM Table_Demo WHERE Feature = 'Dims';");
+    setup.standardsSql(std::string("INSERT INTO Table_Demo VALUES('Dims','',2,33,8,0,'33',258,'','',"
+                                   "'active level 0;dimension font ") +
+                       c.font + "','','','','');");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+  }
+}
