@@ -18,8 +18,8 @@ void AddCount(StatCount& row, int count) {
 }  // namespace
 
 double ReportStatistics::ConformedPercent() const {
-  if (elements <= 0) return 0;
-  return static_cast<double>(conformed) * 100.0 / elements;
+  const unsigned checked = files - standardMissingErrors - noBrandingErrors - otherErrors;
+  return checked == 0 ? 0.0 : ConformedPercentOf(conformed, elements);
 }
 
 void FillReportStatistics(ReportStatistics& statistics, const std::vector<FileReportResult>& results) {

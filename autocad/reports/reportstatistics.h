@@ -32,7 +32,8 @@ struct ReportStatistics {
   // Element-class codes ascending, named by ElementClassName ("Unsupported" for -9999).
   std::vector<StatCount> elementClasses;
 
-  // conformed * 100 / elements; 0 when elements is 0 or less.
+  // ConformedPercentOf(conformed, elements), as the text report's total: 100 when the checked
+  // drawings hold no element. 0 when no drawing was checked (none is Ok): there is no figure.
   double ConformedPercent() const;
 };
 

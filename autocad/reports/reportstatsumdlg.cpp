@@ -51,8 +51,8 @@ constexpr int kSaveDialogFlags = 257;
 constexpr int kLastBoldRow = 300;  // the label column is bold down to this sheet row
 
 CString PercentText(const ReportStatistics& statistics) {
-  CString text = L"0.00";
-  if (statistics.elements >= 1) text.Format(L"%.2f", statistics.ConformedPercent());
+  CString text;
+  text.Format(L"%.2f", statistics.ConformedPercent());
   return text;
 }
 

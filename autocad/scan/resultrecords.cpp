@@ -145,6 +145,8 @@ const ElementError* FindElementError(const CString& handle, const std::vector<El
   return nullptr;
 }
 
-double LayoutResult::ConformedPercent() const {
-  return entityCount < 1 ? 100.0 : conformingCount * 100.0 / entityCount;
+double ConformedPercentOf(long long conformed, long long elements) {
+  return elements < 1 ? 100.0 : static_cast<double>(conformed) * 100.0 / static_cast<double>(elements);
 }
+
+double LayoutResult::ConformedPercent() const { return ConformedPercentOf(conformingCount, entityCount); }

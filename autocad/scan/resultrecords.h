@@ -1,5 +1,5 @@
 // The records a scan produces: FileReportResult per drawing with a LayoutResult per scanned
-// layout, and the smaller records they hold.
+// layout, the smaller records they hold, and the conformance figure they give.
 //
 // All are plain value types: default-constructible, deep-copied member by member (an error's
 // description, layer and element class and a summary's file name are SharedTexts, an error's kept
@@ -151,6 +151,10 @@ struct OpenPolylineEntry {
   CString layout;
 };
 
+// The conforming share of `elements` × 100; 100 when there are no elements, where nothing fails.
+// Every conformance figure summed over layouts gives this.
+double ConformedPercentOf(long long conformed, long long elements);
+
 // The results of one layout. The five symbol tables stand in the order layers, linetypes,
 // text styles, dimension styles, multileader styles.
 struct LayoutResult {
@@ -179,8 +183,8 @@ struct LayoutResult {
   // entities, viewports) also printed on the command line; answers its end code (1001
   // conformance link, 1002 unsupported-entities link).
   int FormatReport(int unsupportedCount) const;
-  // The conforming share of the elements × 100; 100 for a layout without elements, where
-  // nothing fails. Every overview of a layout gives this figure.
+  // ConformedPercentOf the layout's conforming and examined elements. Every overview of a layout
+  // gives this figure.
   double ConformedPercent() const;
 };
 

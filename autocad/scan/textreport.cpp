@@ -127,9 +127,8 @@ CString BuildTextSummaryReport(const std::vector<FileReportResult>& results) {
     conformed += result.conformedTotal;
     layouts += result.layoutCount;
   }
-  const double percent = entities < 1 ? 100.0 : conformed * 100.0 / entities;
   text += L"SUMMARY," + Number(errors) + L"," + Number(entities) + L"," + Number(conformed) + L"," +
-          Percent(percent, true) + L"," + Number(layouts) + L"\n\n\n";
+          Percent(ConformedPercentOf(conformed, entities), true) + L"," + Number(layouts) + L"\n\n\n";
   for (const FileReportResult& result : results) AddFileReport(text, result);
   return text;
 }

@@ -2,7 +2,8 @@
 // nwhost from the default set-up (the workbook read with openpyxl, the page and the CSV parsed):
 // a layout without elements, where nothing fails, conforms at 100 % in every overview as in the
 // text report, and a drawing that could not be checked leaves no empty sheet in the workbook (the
-// summary sheet lists it).
+// summary sheet lists it). The overall statistics of checked drawings without elements conform at
+// 100 % as the text report's total does; a run that checked no drawing has no figure, 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,58 @@ TEST(ReportOverviewsE2E, AnEmptyLayoutConformsAsInTheCsvAndAnUncheckedDrawingGet
   EXPECT_NE(checked.out.find("html " + expected), std::string::npos) << checked.out;
   EXPECT_NE(checked.out.find("excel " + expected), std::string::npos) << checked.out;
   EXPECT_NE(checked.out.find("sheets ['Report Details', 'bare']\n"), std::string::npos) << checked.out;
+}
+
+TEST(ReportOverviewsE2E, OverallStatisticsOfCheckedDrawingsWithoutElementsConformAsInTheCsv) {
+  struct Case {
+    const char* name;
+    bool made;  // false: the drawing is not there, so nothing is checked
+    const char* percent;
+  };
+  for (const Case& c : {Case{"empty", true, "100.00"}, Case{"gone", false, " 0.00"}}) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup / (std::string("in/") + c.name + ".dxf");
+    if (c.made) {
+      const auto made = nwtest::runProgram(
+          "/usr/bin/python3", {"-c", "import sys, ezdxf\nezdxf.new('R2010').saveas(sys.argv[1])\n", drawing.string()});
+      ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    }
+    const auto run = demoreport::ReportOver(setup, {drawing});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const fs::path book = setup / "out/statistics.xlsx", transcript = setup / "out/transcript.txt";
+    const auto shown = setup.host(
+        {"--transcript", transcript.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+        setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+            (setup / "out/report.ccr").string() +
+            "\"\nwindow 205\nclick 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" +
+            book.string() + "\"\nclose\n");
+    ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+    // The transcript writes the summary's tabs and line ends escaped.
+    const std::string summary = nwtest::readText(transcript);
+    EXPECT_NE(summary.find(std::string(R"(Total conformed\t\t\t)") + c.percent + R"(%\r\n)"), std::string::npos) << summary;
+
+    const fs::path check = setup / "statistics.py";
+    nwtest::writeText(check,
+                      "import sys, openpyxl\n"
+                      "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                      "print('total', repr(sheet['B7'].value), repr(sheet['C7'].value))\n");
+    const auto checked = nwtest::runPython(check, {book.string()});
+    ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    const std::string trimmed = std::string(c.percent).substr(c.percent[0] == ' ' ? 1 : 0);
+    EXPECT_NE(checked.out.find("total 'Total conformed %' '" + trimmed + "'"), std::string::npos) << checked.out;
+    if (!c.made) continue;
+    // The text report's total row of the same run gives the same figure.
+    const auto text = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + (setup / "out/report.rpt").string()},
+                                 setup.loginAnswers());
+    ASSERT_EQ(text.exitCode, 0) << text.out << text.err;
+    const auto total = nwtest::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import csv, sys\nprint([r[4] for r in csv.reader(open(sys.argv[1], newline='')) if r and r[0] == 'SUMMARY'])\n",
+         (setup / "out/report.csv").string()});
+    EXPECT_NE(total.out.find(std::string("['") + c.percent + "%']"), std::string::npos) << total.out << total.err;
+  }
 }
 
 }  // namespace
