@@ -9,6 +9,7 @@
 #include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/symbologyrecord.h"
 
 using namespace ftdb;
 
@@ -93,10 +94,7 @@ CString FeatureColumnTooLong(int column, const std::optional<CString>& value) {
   // No column is narrower than Icon_Name's 128 characters: shorter texts need no look at the types.
   if (!value || value->GetLength() <= 128) return {};
   const int width = FeatureColumnWidth(column);
-  if (width == 0 || value->GetLength() <= width) return {};
-  CString message;
-  message.Format(L"%s longer than %d characters.", DictColumnNames()[column], width);
-  return message;
+  return width == 0 ? CString() : TextTooLong(width, *value, DictColumnNames()[column]);
 }
 
 int CreateFeatureTable(const CString& name) {
