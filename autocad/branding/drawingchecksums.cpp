@@ -296,6 +296,14 @@ void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space) {
   }
 }
 
+watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& stored) {
+  watermarkDataContainer recomputed;
+  recomputed.watermarkversion = stored.watermarkversion;
+  recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+  recomputed.blockname = stored.blockname;
+  return recomputed;
+}
+
 // ---- layout checksum ------------------------------------------------------------------
 
 void DrawingChecksumData::SetExclusions(const CString& layers, const CString& blocksPattern, const CString& xrefs) {
@@ -332,6 +340,24 @@ void DrawingChecksumData::SetExclusions(const CString& layers, const CString& bl
       const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
       excludedXrefs[path] = path.Mid(slash + 1);
     }
+  }
+}
+
+void DrawingChecksumData::LeaveOutLaterCertificationBlocks(AcDbDatabase* database, const CString& ownBlock) {
+  if (database == nullptr || ownBlock.IsEmpty()) return;
+  acadgfx::Opened<AcDbBlockTableRecord> own(AcadGfxOpenBlockRecord(database, ownBlock));
+  if (!own) return;
+  // Handles only grow in a drawing, across saves too, so a block with a larger handle than the
+  // certificate's own was made after the certificate was taken.
+  const AcDbHandle ownHandle = own->objectId().handle();
+  own.reset();
+  for (AcDbObjectId id : CollectWatermarkIds(database)) {
+    acadgfx::Opened<AcDbEntity> entity;
+    if (entity.open(id, AcDb::kForRead) != Acad::eOk) continue;
+    const KnDbWatermark* watermark = KnDbWatermark::cast(entity.get());
+    if (watermark == nullptr) continue;
+    const AcDbObjectId block = watermark->blockTableRecord();
+    if (!block.isNull() && ownHandle < block.handle()) laterCertificationBlocks.insert(block);
   }
 }
 
@@ -424,7 +450,7 @@ void DrawingChecksumData::ReadBlockCrcs(AcDbDatabase* database) {
   for (const CString& name : AcadGfxListBlockNames(database)) {
     if (IsExcludedBlockName(name)) continue;
     acadgfx::Opened<AcDbBlockTableRecord> record(AcadGfxOpenBlockRecord(database, name));
-    if (!record) continue;
+    if (!record || laterCertificationBlocks.count(record->objectId())) continue;
     if (record->isFromExternalReference() || record->isFromOverlayReference()) {
       xrefBlocks[name] = {name, CString(record->pathName().c_str()),
                           record->isFromOverlayReference() ? L"OVERLAY" : L"ATTACHED"};
@@ -570,6 +596,7 @@ void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space) {
   DrawingChecksumData data;
   data.SetExclusions(layers, blockNames, xrefs);
   AcDbDatabase* database = WorkingDatabase();
+  data.LeaveOutLaterCertificationBlocks(database, record.blockname);
   data.ComputeDrawingChecksums(database, true, record.checksumxrefinfo);
   record.filechecksum = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
   record.checksumexcludecount = data.excludedCount;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "autocad/common/acadgfxxrefs.h"
@@ -69,6 +70,10 @@ class DrawingChecksumData {
   // Stores the patterns (an empty one replaced by its setting) and collects the excluded
   // layers, blocks and xrefs of the working drawing.
   void SetExclusions(const CString& layerPattern, const CString& blockPattern, const CString& xrefPattern);
+  // Leaves out of the block words the certification blocks of the drawing's other watermarks
+  // made after `ownBlock` (the certificate's own block): a later certification of another space
+  // is no change to this certificate. Nothing is left out when the drawing lacks `ownBlock`.
+  void LeaveOutLaterCertificationBlocks(AcDbDatabase* database, const CString& ownBlock);
   // The five words of the database; null when its document cannot be locked. With xrefs, the
   // stored xref text (xRefNode elements) gives words of xref files whose time is unchanged.
   const ChecksumWords* ComputeDrawingChecksums(AcDbDatabase* database, bool withXrefs, const CString& storedXrefInfo);
@@ -93,6 +98,7 @@ class DrawingChecksumData {
   CString layerPattern, blockPattern, xrefPattern;
   std::map<AcDbObjectId, CString> excludedLayers;
   std::map<AcDbObjectId, CString> excludedBlocks;
+  std::set<AcDbObjectId> laterCertificationBlocks;
   std::map<CString, CString> excludedXrefs;
 
  private:
@@ -113,6 +119,9 @@ class DrawingChecksumData {
 // version 2 and later the layout checksum into filechecksum and, for a space, the filer
 // checksum into checksumoldstyle.
 void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space);
+// A fresh record whose ComputeChecksums recomputes those of the stored certificate: its
+// version, its stored xref information and its certification block.
+watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& stored);
 // The layout checksum of the record's layout `space`: writes filechecksum,
 // checksumexcludecount, currentXrefInfo, checksumexcludecriteria (the effective patterns) and
 // checksumexcludeelements. "useexistingconfig" as criteria takes the patterns from the settings.

@@ -372,9 +372,7 @@ void CAcadWatermarkInfo::OnVerify() {
     watermarkDataContainer& stored = watermark->record();
     int excluded = 0;
     if (stored.watermarkversion == 1 || stored.watermarkversion == 2) {
-      watermarkDataContainer recomputed;
-      recomputed.watermarkversion = stored.watermarkversion;
-      if (stored.watermarkversion == 2) recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+      watermarkDataContainer recomputed = RecomputationRecordOf(stored);
       // The space the watermark certifies, as verification takes it: the window is modeless,
       // so the current space may have changed since it listed the watermark.
       ComputeChecksums(recomputed, watermark->ownerId());

@@ -83,9 +83,7 @@ void AdoptChecksum(KnDbWatermark& watermark, const watermarkDataContainer& recom
 // record takes the checksums of the drawing as it is after the rewrite, so that the watermark
 // it just certified verifies.
 void TakeChecksumsAfterTextRewrite(watermarkDataContainer& stored, AcDbObjectId space) {
-  watermarkDataContainer rewritten;
-  rewritten.watermarkversion = stored.watermarkversion;
-  rewritten.checksumxrefinfo = stored.checksumxrefinfo;
+  watermarkDataContainer rewritten = RecomputationRecordOf(stored);
   ComputeChecksums(rewritten, space);
   stored.checksum = rewritten.filechecksum;
   stored.filechecksum = rewritten.filechecksum;
@@ -102,9 +100,7 @@ bool VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   watermarkDataContainer stored = watermark->record();
   watermark->close();
 
-  watermarkDataContainer recomputed;
-  recomputed.watermarkversion = stored.watermarkversion;
-  recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+  watermarkDataContainer recomputed = RecomputationRecordOf(stored);
   ComputeChecksums(recomputed, space);
 
   bool modified = ChecksumsDiffer(stored.checksum, recomputed.filechecksum);
@@ -235,9 +231,7 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
 }
 
 void RewriteWatermarkTexts(AcDbDatabase* database, watermarkDataContainer& record, AcDbObjectId space) {
-  watermarkDataContainer before;
-  before.watermarkversion = record.watermarkversion;
-  before.checksumxrefinfo = record.checksumxrefinfo;
+  watermarkDataContainer before = RecomputationRecordOf(record);
   ComputeChecksums(before, space);
   const bool verified = !ChecksumsDiffer(record.checksum, before.filechecksum);
   {

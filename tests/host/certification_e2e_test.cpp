@@ -9,7 +9,8 @@
 // cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
 // watermark fails, and so do a Delete marker or Remove watermark whose pick is none, a Lock
 // refused for a changed drawing and a re-certification of a drawing below its certification
-// level. Saved drawings are read with ezdxf.
+// level; a second space certified leaves the first space's certificate valid. Saved drawings are
+// read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -616,6 +617,77 @@ TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsC
   EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
   EXPECT_NE(status.out.find("5299 Static \"sheet.dxf(Layout1)\""), std::string::npos) << status.out;
   EXPECT_EQ(status.out.find("5306 Static \"File modified\""), std::string::npos) << status.out;
+}
+
+
+// The verdicts of the last verification of a run over a drawing of two watermarks, in the order
+// it verifies them (the model space's first, then the layout's): "OK failed" and the like. The
+// drawing's load verifies too, so only the last two lines count.
+std::string LastTwoVerdicts(const std::string& out) {
+  std::vector<std::string> verdicts;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line == kVerified || line == kModified) verdicts.push_back(line == kVerified ? "OK" : "failed");
+  return verdicts.size() < 2 ? out : verdicts[verdicts.size() - 2] + " " + verdicts.back();
+}
+
+// Certifying a second space of a drawing (Layout1 after the model space, or the model space
+// after Layout1) leaves the first space's certificate valid, after a reload too: the second
+// certification's block is no part of the first certificate. A drawing certified so before,
+// whose first certificate read as modified at once, verifies in both spaces. A change still
+// breaks every certificate that covers it: a line moved in Layout1 breaks the layout's alone,
+// one moved in the model space both (a layout's certificate covers the model space too).
+TEST(CertificationE2E, CertifyingASecondSpaceLeavesTheFirstCertificateValid) {
+  const nwtest::DefaultSetup setup;
+  const std::string certify = "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance : 100.00%\"\n"
+                              "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
+  struct Case {
+    const char* name;
+    int tilemode;  // of the space certified first
+  };
+  std::vector<fs::path> drawings;
+  for (const Case c : {Case{"model first", 1}, Case{"Layout1 first", 0}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = setup / "in" / (std::to_string(c.tilemode) + ".dxf");
+    const auto made = setup.python("make_sheet.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                                   "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                                   "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = int(sys.argv[2])\n"
+                                   "d.saveas(sys.argv[1])\n",
+                                   {drawing.string(), std::to_string(c.tilemode)});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "-c", "SETVAR",
+                                 "-c", "_watermark Create", "--save-as", (setup / "out").string()},
+                                setup.loginAnswers("admin") + certify + "prompt \"TILEMODE\"\nprompt \"" +
+                                    std::to_string(1 - c.tilemode) + "\"\n" + certify);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string watermarks = Watermarks(setup / "out" / drawing.filename());
+    ASSERT_NE(watermarks.find("watermark block=CERTIFIED002 "), std::string::npos) << watermarks;
+    drawings.push_back(setup / "out" / drawing.filename());
+  }
+  const fs::path stored = setup / "in/stored.dxf";
+  fs::copy_file(nwtest::sourceDir() / "tests/host/data/two-spaces-certified.dxf", stored);
+  drawings.push_back(stored);
+
+  nwtest::writeText(setup / "lines.py", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                                        "print(d.modelspace().query('LINE')[0].dxf.handle, "
+                                        "d.layouts.get('Layout1').query('LINE')[0].dxf.handle)\n");
+  for (const fs::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
+    std::istringstream handles(nwtest::runPython(setup / "lines.py", {drawing.string()}).out);
+    std::string modelLine, layoutLine;
+    handles >> modelLine >> layoutLine;
+    for (const auto& [line, expected] : {std::pair{layoutLine, "OK failed"}, std::pair{modelLine, "failed failed"}}) {
+      const auto moved = setup.host({drawing.string(), "-c", "MOVE", "-c", "_watermark VErify"},
+                                    "pick " + line + "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n");
+      EXPECT_EQ(LastTwoVerdicts(moved.out), expected) << "after moving " << line;
+      EXPECT_EQ(moved.exitCode, 1);
+    }
+  }
 }
 
 }  // namespace
