@@ -188,10 +188,13 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
     return false;
   }
   const std::wstring connected = nw::plugin::Plugin().connection.dataSourceName;
-  if (stored.datasource.CompareNoCase(connected.c_str()) != 0 &&
-      nw::plugin::SwitchDataSource(stored.datasource.str()) != nw::plugin::kSwitchDone) {
-    acutPrintf(L"Dynamic watermark : can not switch to dynamic watermark data source\n");
-    return false;
+  if (stored.datasource.CompareNoCase(connected.c_str()) != 0) {
+    if (nw::plugin::SwitchDataSource(stored.datasource.str()) != nw::plugin::kSwitchDone) {
+      acutPrintf(L"Dynamic watermark : can not switch to dynamic watermark data source\n");
+      return false;
+    }
+    // The session stays on the certificate's standard, as on a branded drawing's: say so.
+    nw::plugin::SayDataSourceChanged(nw::plugin::Plugin().connection.dataSourceName);
   }
   // The check fills a copy: a drawing that is not re-certified keeps its record's figures.
   watermarkDataContainer rechecked = stored;

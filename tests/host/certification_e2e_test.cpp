@@ -247,6 +247,29 @@ TEST(CertificationE2E, ARecertificationBelowTheCertificationLevelFails) {
   EXPECT_FALSE(fs::exists(setup / "out/recertified/changed.dxf"));
 }
 
+// A re-certification of an unlocked watermark while logged in to another data source checks the
+// drawing against the standard it was certified with: the session is switched to that data
+// source, and the command line says so, as when a branded drawing takes its own. The session
+// stays there (the login dialog shows it), and the re-certified drawing verifies after a reload.
+TEST(CertificationE2E, ARecertificationThatSwitchesTheDataSourceSaysSo) {
+  const nwtest::DefaultSetup setup;
+  const fs::path unlocked = UnlockedDrawing(setup);
+  fs::copy_file(setup / "server/standards.db", setup / "server/other.db");
+  nwtest::writeText(setup / "server/dsn/Other.dsn",
+                    "[ODBC]\nDRIVER=SQLite3\nDATABASE=" + (setup / "server/other.db").string() + "\n");
+  std::string otherLogin = setup.loginAnswers("admin");
+  otherLogin.replace(otherLogin.find("\"Standards\""), 11, "\"Other\"");
+  const auto run = setup.host({unlocked.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,5 10,5", "-c",
+                               "_watermark RCertify", "-c", "QVSDBCONNECT", "--save-as", (setup / "out/other").string()},
+                              otherLogin + "prompt \"\"\nwindow 4000\nshow\nclick IDRETRY\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Normwright current database changed to 'Standards'"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4006 ComboBox \"Standards\""), std::string::npos) << run.out;
+  const auto verified = setup.host({(setup / "out/other/plan.dxf").string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+}
+
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
 // where pointed, at its scale and rotation) is where certification puts the watermark, without a
 // prompt; the marker goes.
