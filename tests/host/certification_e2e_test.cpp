@@ -247,6 +247,26 @@ TEST(CertificationE2E, ARecertificationBelowTheCertificationLevelFails) {
   EXPECT_FALSE(fs::exists(setup / "out/recertified/changed.dxf"));
 }
 
+// The Watermark Status window is modeless, so its watermark may be removed while it is open: a
+// button that needs the watermark then says it is gone and fails the run, instead of doing
+// nothing as if it had verified, unlocked or shown it. Nothing is saved.
+TEST(CertificationE2E, AWatermarkStatusButtonOverARemovedWatermarkFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/removed";
+  const std::string watermark = WatermarkHandle(certified);
+  for (const char* button : {"5311", "5312", "5309", "5310", "4904"}) {
+    SCOPED_TRACE(button);
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "-c",
+                                 "_watermark Remove", "--save-as", out.string()},
+                                setup.loginAnswers("admin") + "pick " + watermark + "\npick " + watermark +
+                                    "\nmsgbox yes \"You are about to remove watermark\"\nwindow 221\nclick " + button +
+                                    "\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"(idle)\" in plan.dxf: Watermark not found."), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+  }
+}
+
 // A re-certification of an unlocked watermark while logged in to another data source checks the
 // drawing against the standard it was certified with: the session is switched to that data
 // source, and the command line says so, as when a branded drawing takes its own. The session
