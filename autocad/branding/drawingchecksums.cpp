@@ -301,6 +301,7 @@ watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& store
   recomputed.watermarkversion = stored.watermarkversion;
   recomputed.checksumxrefinfo = stored.checksumxrefinfo;
   recomputed.blockname = stored.blockname;
+  recomputed.checksum = stored.checksum;
   return recomputed;
 }
 
@@ -343,21 +344,24 @@ void DrawingChecksumData::SetExclusions(const CString& layers, const CString& bl
   }
 }
 
-void DrawingChecksumData::LeaveOutLaterCertificationBlocks(AcDbDatabase* database, const CString& ownBlock) {
+void DrawingChecksumData::NoteOtherCertificationBlocks(AcDbDatabase* database, const CString& ownBlock) {
   if (database == nullptr || ownBlock.IsEmpty()) return;
-  acadgfx::Opened<AcDbBlockTableRecord> own(AcadGfxOpenBlockRecord(database, ownBlock));
-  if (!own) return;
-  // Handles only grow in a drawing, across saves too, so a block with a larger handle than the
-  // certificate's own was made after the certificate was taken.
-  const AcDbHandle ownHandle = own->objectId().handle();
-  own.reset();
+  AcDbObjectId ownId;
+  {
+    acadgfx::Opened<AcDbBlockTableRecord> own(AcadGfxOpenBlockRecord(database, ownBlock));
+    if (!own) return;
+    ownId = own->objectId();
+  }
+  const AcDbHandle ownHandle = ownId.handle();
   for (AcDbObjectId id : CollectWatermarkIds(database)) {
     acadgfx::Opened<AcDbEntity> entity;
     if (entity.open(id, AcDb::kForRead) != Acad::eOk) continue;
     const KnDbWatermark* watermark = KnDbWatermark::cast(entity.get());
     if (watermark == nullptr) continue;
     const AcDbObjectId block = watermark->blockTableRecord();
-    if (!block.isNull() && ownHandle < block.handle()) laterCertificationBlocks.insert(block);
+    // Handles only grow in a drawing, across saves too: a larger handle than the own block's
+    // was made after the certificate was taken.
+    if (!block.isNull() && block != ownId) otherCertificationBlocks[block] = ownHandle < block.handle();
   }
 }
 
@@ -450,7 +454,7 @@ void DrawingChecksumData::ReadBlockCrcs(AcDbDatabase* database) {
   for (const CString& name : AcadGfxListBlockNames(database)) {
     if (IsExcludedBlockName(name)) continue;
     acadgfx::Opened<AcDbBlockTableRecord> record(AcadGfxOpenBlockRecord(database, name));
-    if (!record || laterCertificationBlocks.count(record->objectId())) continue;
+    if (!record) continue;
     if (record->isFromExternalReference() || record->isFromOverlayReference()) {
       xrefBlocks[name] = {name, CString(record->pathName().c_str()),
                           record->isFromOverlayReference() ? L"OVERLAY" : L"ATTACHED"};
@@ -462,6 +466,8 @@ void DrawingChecksumData::ReadBlockCrcs(AcDbDatabase* database) {
     CrcAccumulator accumulator;
     WalkSpace(recordId, accumulator);
     blocks[name] = accumulator.GetCrc();
+    if (const auto other = otherCertificationBlocks.find(recordId); other != otherCertificationBlocks.end())
+      (other->second ? laterCertificationCrc : earlierCertificationCrc) += blocks[name];
   }
 }
 
@@ -596,9 +602,16 @@ void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space) {
   DrawingChecksumData data;
   data.SetExclusions(layers, blockNames, xrefs);
   AcDbDatabase* database = WorkingDatabase();
-  data.LeaveOutLaterCertificationBlocks(database, record.blockname);
+  data.NoteOtherCertificationBlocks(database, record.blockname);
   data.ComputeDrawingChecksums(database, true, record.checksumxrefinfo);
-  record.filechecksum = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
+  ChecksumWords words = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
+  // Another space's watermark is no part of this certificate, whatever it goes through (made
+  // later, its texts rewritten, replaced). A certificate taken while the blocks of the other
+  // watermarks there were then counted has the words without the later ones alone.
+  ChecksumWords former = words;
+  former[3] -= data.laterCertificationCrc;
+  words[3] -= data.earlierCertificationCrc + data.laterCertificationCrc;
+  record.filechecksum = former == record.checksum ? former : words;
   record.checksumexcludecount = data.excludedCount;
   record.currentXrefInfo = data.GetXrefInfoText();
   record.checksumexcludecriteria = (MakeTaggedValue(L"ChecksumExcludeLayer", data.layerPattern.str()) +

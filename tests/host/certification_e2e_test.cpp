@@ -674,6 +674,34 @@ std::string LastTwoVerdicts(const std::string& out) {
   return verdicts.size() < 2 ? out : verdicts[verdicts.size() - 2] + " " + verdicts.back();
 }
 
+// The answers to a certification by hand of a conforming drawing without a marker cell: the
+// table, the summary, the certification block at 150,10 at its default scale and rotation.
+constexpr char kCertifyAt150_10[] = "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance : 100.00%\"\n"
+                                    "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
+
+// A drawing of a line in the model space and one in Layout1, certified by the administrator in
+// the space of `tilemode` (1 the model space, 0 Layout1) and then in the other one, saved as
+// out/<tilemode>.dxf (the other space current).
+fs::path TwoSpacesCertified(const nwtest::DefaultSetup& setup, int tilemode) {
+  const fs::path drawing = setup / "in" / (std::to_string(tilemode) + ".dxf");
+  const auto made = setup.python("make_sheet.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                                 "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                                 "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = int(sys.argv[2])\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string(), std::to_string(tilemode)});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "-c", "SETVAR", "-c",
+                               "_watermark Create", "--save-as", (setup / "out").string()},
+                              setup.loginAnswers("admin") + kCertifyAt150_10 + "prompt \"TILEMODE\"\nprompt \"" +
+                                  std::to_string(1 - tilemode) + "\"\n" + kCertifyAt150_10);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string watermarks = Watermarks(setup / "out" / drawing.filename());
+  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 "), std::string::npos) << watermarks;
+  return setup / "out" / drawing.filename();
+}
+
 // Certifying a second space of a drawing (Layout1 after the model space, or the model space
 // after Layout1) leaves the first space's certificate valid, after a reload too: the second
 // certification's block is no part of the first certificate. A drawing certified so before,
@@ -682,33 +710,7 @@ std::string LastTwoVerdicts(const std::string& out) {
 // one moved in the model space both (a layout's certificate covers the model space too).
 TEST(CertificationE2E, CertifyingASecondSpaceLeavesTheFirstCertificateValid) {
   const nwtest::DefaultSetup setup;
-  const std::string certify = "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance : 100.00%\"\n"
-                              "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
-  struct Case {
-    const char* name;
-    int tilemode;  // of the space certified first
-  };
-  std::vector<fs::path> drawings;
-  for (const Case c : {Case{"model first", 1}, Case{"Layout1 first", 0}}) {
-    SCOPED_TRACE(c.name);
-    const fs::path drawing = setup / "in" / (std::to_string(c.tilemode) + ".dxf");
-    const auto made = setup.python("make_sheet.py",
-                                   "import sys, ezdxf\n"
-                                   "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
-                                   "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
-                                   "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = int(sys.argv[2])\n"
-                                   "d.saveas(sys.argv[1])\n",
-                                   {drawing.string(), std::to_string(c.tilemode)});
-    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-    const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "-c", "SETVAR",
-                                 "-c", "_watermark Create", "--save-as", (setup / "out").string()},
-                                setup.loginAnswers("admin") + certify + "prompt \"TILEMODE\"\nprompt \"" +
-                                    std::to_string(1 - c.tilemode) + "\"\n" + certify);
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    const std::string watermarks = Watermarks(setup / "out" / drawing.filename());
-    ASSERT_NE(watermarks.find("watermark block=CERTIFIED002 "), std::string::npos) << watermarks;
-    drawings.push_back(setup / "out" / drawing.filename());
-  }
+  std::vector<fs::path> drawings = {TwoSpacesCertified(setup, 1), TwoSpacesCertified(setup, 0)};
   const fs::path stored = setup / "in/stored.dxf";
   fs::copy_file(nwtest::sourceDir() / "tests/host/data/two-spaces-certified.dxf", stored);
   drawings.push_back(stored);
@@ -730,6 +732,39 @@ TEST(CertificationE2E, CertifyingASecondSpaceLeavesTheFirstCertificateValid) {
       EXPECT_EQ(LastTwoVerdicts(moved.out), expected) << "after moving " << line;
       EXPECT_EQ(moved.exitCode, 1);
     }
+  }
+}
+
+// What one space's watermark goes through leaves the other space's certificate valid: its
+// certification block's texts rewritten at an unlock, or the watermark replaced by a new
+// certification of its space (Yes to the replace question), of the model space or of Layout1.
+TEST(CertificationE2E, ReworkingOneSpacesWatermarkLeavesTheOtherCertificateValid) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = TwoSpacesCertified(setup, 1);
+  const std::string replace = "msgbox yes \"Choosing Yes will replace existing watermark.\"\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+    std::string answers;
+  };
+  const std::vector<Case> cases = {
+      {"unlock the model space's", {"_watermark VIew"},
+       "pick " + WatermarkHandle(drawing) + "\nwindow 221\nclick 5312\nmsgbox yes \"unlock\"\nclick IDOK\n"},
+      {"certify the model space again", {"SETVAR", "_watermark Create"},
+       "prompt \"TILEMODE\"\nprompt \"1\"\nwindow 4003\nclick IDOK\n" + replace},
+      {"certify Layout1 again", {"_watermark Create"}, "window 4003\nclick IDOK\n" + replace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = setup / "out/reworked" / c.name;
+    std::vector<std::string> args = {drawing.string(), "-c", "QVSDBCONNECT"};
+    for (const std::string& command : c.commands) args.insert(args.end(), {"-c", command});
+    args.insert(args.end(), {"--save-as", out.string()});
+    const auto run = setup.host(args, setup.loginAnswers("admin") + c.answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto verified = setup.host({(out / drawing.filename()).string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
   }
 }
 
