@@ -408,7 +408,8 @@ TEST(BatchConformE2E, CertifyOfTwoMarkedSpacesLeavesBothCertificatesValid) {
   const std::string marker = "prompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
   const auto marking = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Add", "-c", "SETVAR",
                                    "-c", "_watermark Add", "--save-as", (setup / "in").string()},
-                                  setup.loginAnswers("admin") + marker + "prompt \"TILEMODE\"\nprompt \"0\"\n" + marker);
+                                  setup.loginAnswers("admin") + marker + "prompt \"TILEMODE\"\nprompt \"0\"\n" +
+                                      marker);
   ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
