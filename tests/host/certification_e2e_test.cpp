@@ -768,4 +768,32 @@ TEST(CertificationE2E, ReworkingOneSpacesWatermarkLeavesTheOtherCertificateValid
   }
 }
 
+// A second user's certificate of the same space, placed beside the first user's (the demo user,
+// given the right to certify with the set-up's library in the User Manager), leaves the first
+// valid: the drawing verifies with both.
+TEST(CertificationE2E, ASecondUsersCertificateBesideTheFirstLeavesItValid) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/second";
+  const auto granted = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                  setup.loginAnswers("admin") +
+                                      "window 4002\nselect 4014 \"demo\"\nselect 4091 3\nwindow 4032\ncheck 4099\n"
+                                      "check 4100\nset 4106 \"Certification\"\nselect 4153 \"CERTIFIED\"\n"
+                                      "select 4632 \"MARKER\"\nwindow 4002\nclick 4008\n" +
+                                      setup.loginAnswers("admin"));
+  ASSERT_EQ(granted.exitCode, 0) << granted.out << granted.err;
+  const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               out.string()},
+                              setup.loginAnswers("demo") + "window 4003\nclick IDOK\n"
+                              "msgbox ok \"Settings conformance : 100.00%\"\n"
+                              "prompt \"150,60\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string watermarks = Watermarks(out / "plan.dxf");
+  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 insert=150,60 scale=1 rotation=0 user=demo "),
+            std::string::npos)
+      << watermarks;
+  const auto verified = setup.host({(out / "plan.dxf").string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
+}
+
 }  // namespace
