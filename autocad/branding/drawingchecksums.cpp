@@ -296,6 +296,15 @@ void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space) {
   }
 }
 
+watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& stored) {
+  watermarkDataContainer recomputed;
+  recomputed.watermarkversion = stored.watermarkversion;
+  recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+  recomputed.blockname = stored.blockname;
+  recomputed.checksum = stored.checksum;
+  return recomputed;
+}
+
 // ---- layout checksum ------------------------------------------------------------------
 
 void DrawingChecksumData::SetExclusions(const CString& layers, const CString& blocksPattern, const CString& xrefs) {
@@ -332,6 +341,27 @@ void DrawingChecksumData::SetExclusions(const CString& layers, const CString& bl
       const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
       excludedXrefs[path] = path.Mid(slash + 1);
     }
+  }
+}
+
+void DrawingChecksumData::NoteOtherCertificationBlocks(AcDbDatabase* database, const CString& ownBlock) {
+  if (database == nullptr || ownBlock.IsEmpty()) return;
+  AcDbObjectId ownId;
+  {
+    acadgfx::Opened<AcDbBlockTableRecord> own(AcadGfxOpenBlockRecord(database, ownBlock));
+    if (!own) return;
+    ownId = own->objectId();
+  }
+  const AcDbHandle ownHandle = ownId.handle();
+  for (AcDbObjectId id : CollectWatermarkIds(database)) {
+    acadgfx::Opened<AcDbEntity> entity;
+    if (entity.open(id, AcDb::kForRead) != Acad::eOk) continue;
+    const KnDbWatermark* watermark = KnDbWatermark::cast(entity.get());
+    if (watermark == nullptr) continue;
+    const AcDbObjectId block = watermark->blockTableRecord();
+    // Handles only grow in a drawing, across saves too: a larger handle than the own block's
+    // was made after the certificate was taken.
+    if (!block.isNull() && block != ownId) otherCertificationBlocks[block] = ownHandle < block.handle();
   }
 }
 
@@ -436,6 +466,8 @@ void DrawingChecksumData::ReadBlockCrcs(AcDbDatabase* database) {
     CrcAccumulator accumulator;
     WalkSpace(recordId, accumulator);
     blocks[name] = accumulator.GetCrc();
+    if (const auto other = otherCertificationBlocks.find(recordId); other != otherCertificationBlocks.end())
+      (other->second ? laterCertificationCrc : earlierCertificationCrc) += blocks[name];
   }
 }
 
@@ -570,8 +602,16 @@ void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space) {
   DrawingChecksumData data;
   data.SetExclusions(layers, blockNames, xrefs);
   AcDbDatabase* database = WorkingDatabase();
+  data.NoteOtherCertificationBlocks(database, record.blockname);
   data.ComputeDrawingChecksums(database, true, record.checksumxrefinfo);
-  record.filechecksum = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
+  ChecksumWords words = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
+  // Another space's watermark is no part of this certificate, whatever it goes through (made
+  // later, its texts rewritten, replaced). A certificate taken while the blocks of the other
+  // watermarks there were then counted has the words without the later ones alone.
+  ChecksumWords former = words;
+  former[3] -= data.laterCertificationCrc;
+  words[3] -= data.earlierCertificationCrc + data.laterCertificationCrc;
+  record.filechecksum = former == record.checksum ? former : words;
   record.checksumexcludecount = data.excludedCount;
   record.currentXrefInfo = data.GetXrefInfoText();
   record.checksumexcludecriteria = (MakeTaggedValue(L"ChecksumExcludeLayer", data.layerPattern.str()) +

@@ -69,6 +69,11 @@ class DrawingChecksumData {
   // Stores the patterns (an empty one replaced by its setting) and collects the excluded
   // layers, blocks and xrefs of the working drawing.
   void SetExclusions(const CString& layerPattern, const CString& blockPattern, const CString& xrefPattern);
+  // Notes the certification blocks of the drawing's other watermarks, each as made before or
+  // after `ownBlock` (the certificate's own block; none when the drawing lacks it), so that
+  // the block words can be had without them (earlierCertificationCrc and laterCertificationCrc
+  // are their CRCs once the words are computed).
+  void NoteOtherCertificationBlocks(AcDbDatabase* database, const CString& ownBlock);
   // The five words of the database; null when its document cannot be locked. With xrefs, the
   // stored xref text (xRefNode elements) gives words of xref files whose time is unchanged.
   const ChecksumWords* ComputeDrawingChecksums(AcDbDatabase* database, bool withXrefs, const CString& storedXrefInfo);
@@ -93,6 +98,8 @@ class DrawingChecksumData {
   CString layerPattern, blockPattern, xrefPattern;
   std::map<AcDbObjectId, CString> excludedLayers;
   std::map<AcDbObjectId, CString> excludedBlocks;
+  std::map<AcDbObjectId, bool> otherCertificationBlocks;  // true: made after the own block
+  std::uint32_t earlierCertificationCrc = 0, laterCertificationCrc = 0;
   std::map<CString, CString> excludedXrefs;
 
  private:
@@ -113,7 +120,13 @@ class DrawingChecksumData {
 // version 2 and later the layout checksum into filechecksum and, for a space, the filer
 // checksum into checksumoldstyle.
 void ComputeChecksums(watermarkDataContainer& record, AcDbObjectId space);
+// A fresh record whose ComputeChecksums recomputes those of the stored certificate: its
+// version, its stored xref information, its certification block and the words to match.
+watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& stored);
 // The layout checksum of the record's layout `space`: writes filechecksum,
 // checksumexcludecount, currentXrefInfo, checksumexcludecriteria (the effective patterns) and
 // checksumexcludeelements. "useexistingconfig" as criteria takes the patterns from the settings.
+// The block words leave out the certification blocks of the drawing's other watermarks; when
+// the record's checksum is what the words give with only those made after its own block left
+// out (a certificate taken before others were left out), filechecksum is those words.
 void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space);

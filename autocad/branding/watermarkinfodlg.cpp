@@ -12,6 +12,7 @@
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
 #include "autocad/common/certhistory.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/taggedtext.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -278,6 +279,14 @@ bool CAcadWatermarkInfo::CanOpenEntry(int index) {
   return false;
 }
 
+KnDbWatermark* CAcadWatermarkInfo::OpenShownWatermark() {
+  KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+  if (watermark == nullptr)
+    NoteCommandRefusal(shownWatermark.isNull() || shownWatermark.isErased() ? L"Watermark not found."
+                                                                            : L"Can not open watermark for writing !!!");
+  return watermark;
+}
+
 void CAcadWatermarkInfo::OnNext() {
   try {
     const int count = static_cast<int>(watermarks.size());
@@ -313,7 +322,7 @@ void CAcadWatermarkInfo::OnPrevious() {
 void CAcadWatermarkInfo::OnZoom() {
   try {
     const acadgfx::DocumentLock lock(WorkingDrawing());
-    KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+    KnDbWatermark* watermark = OpenShownWatermark();
     if (watermark == nullptr) return;
     AcDbExtents extents;
     if (watermark->getGeomExtents(extents) == Acad::eOk) AcadGfxZoomToEntity(watermark, 1.0, nullptr);
@@ -335,7 +344,7 @@ void CAcadWatermarkInfo::OnMoreInfo() {
     watermarkDataContainer record;
     {
       const acadgfx::DocumentLock lock(WorkingDrawing());
-      KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+      KnDbWatermark* watermark = OpenShownWatermark();
       if (watermark == nullptr) return;
       record = watermark->record();
       watermark->close();
@@ -367,14 +376,12 @@ void CAcadWatermarkInfo::OnVerify() {
     if (database == nullptr) return;
     const acadgfx::WorkingDatabaseSwitch working(database);
     const acadgfx::DocumentLock lock(database);
-    KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+    KnDbWatermark* watermark = OpenShownWatermark();
     if (watermark == nullptr) return;
     watermarkDataContainer& stored = watermark->record();
     int excluded = 0;
     if (stored.watermarkversion == 1 || stored.watermarkversion == 2) {
-      watermarkDataContainer recomputed;
-      recomputed.watermarkversion = stored.watermarkversion;
-      if (stored.watermarkversion == 2) recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+      watermarkDataContainer recomputed = RecomputationRecordOf(stored);
       // The space the watermark certifies, as verification takes it: the window is modeless,
       // so the current space may have changed since it listed the watermark.
       ComputeChecksums(recomputed, watermark->ownerId());
@@ -416,7 +423,7 @@ void CAcadWatermarkInfo::OnLock() {
     if (!HasCertifyPrivilege(true)) return;
     AcDbDatabase* database = WorkingDrawing();
     const acadgfx::DocumentLock lock(database);
-    KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+    KnDbWatermark* watermark = OpenShownWatermark();
     if (watermark == nullptr) return;
     const int state = watermark->state();
     const int locked = watermark->record().watermarklocked;
@@ -448,7 +455,7 @@ void CAcadWatermarkInfo::OnChangeLevel() {
     if (!HasCertifyPrivilege(true)) return;
     AcDbDatabase* database = WorkingDrawing();
     const acadgfx::DocumentLock lock(database);
-    KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+    KnDbWatermark* watermark = OpenShownWatermark();
     if (watermark == nullptr) return;
     const double current = watermark->record().certlevel;
     watermark->close();
@@ -466,7 +473,7 @@ bool CAcadWatermarkInfo::CanChangeLevel(const watermarkDataContainer& record) {
 void CAcadWatermarkInfo::ChangeShownWatermark(AcDbDatabase* database,
                                               const std::function<void(watermarkDataContainer&)>& change) {
   // The texts are rewritten and checksummed with the watermark closed, as verification does.
-  KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+  KnDbWatermark* watermark = OpenShownWatermark();
   if (watermark == nullptr) return;
   const AcDbObjectId space = watermark->ownerId();
   watermarkDataContainer record = watermark->record();
@@ -474,7 +481,7 @@ void CAcadWatermarkInfo::ChangeShownWatermark(AcDbDatabase* database,
   change(record);
   RefreshReplacementTexts(record, record.replaceTexts);
   RewriteWatermarkTexts(database, record, space);
-  watermark = OpenWatermarkForWrite(shownWatermark);
+  watermark = OpenShownWatermark();
   if (watermark == nullptr) return;
   if (watermark->assertWriteEnabled() == Acad::eOk) {
     watermark->record() = record;
@@ -489,7 +496,7 @@ void CAcadWatermarkInfo::OnShowHistory() {
     CAcadWatermarkHistoryDlg history(nullptr);
     {
       const acadgfx::DocumentLock lock(WorkingDrawing());
-      KnDbWatermark* watermark = OpenWatermarkForWrite(shownWatermark);
+      KnDbWatermark* watermark = OpenShownWatermark();
       if (watermark == nullptr) return;
       for (const std::wstring& element :
            GetTaggedValues(watermark->record().dynamicwatermarkhistory.str(), L"certhistoryelement"))

@@ -6,7 +6,8 @@
 // file history and, while it is unlocked, changes its certification threshold (login and
 // 'Certify' needed). "Ok" and the close box only hide it; the window deletes itself when it is
 // destroyed. Handlers that touch the watermark lock the working drawing and close the
-// watermark before they return; one that cannot open it does nothing. Main thread only.
+// watermark before they return; a button whose watermark cannot be opened (gone since it was
+// shown) says so and fails the command. Main thread only.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/ui/afxwin.h"
 
 class AcDbDatabase;
+class KnDbWatermark;
 
 // "Ok", "Invalid", "File modified", "Conform Failed" for states 0 to 3; empty for others.
 CString WatermarkStateText(int state);
@@ -73,6 +75,10 @@ class CAcadWatermarkInfo : public CDialog {
   void EnableItem(int id, bool enable);
   // Opens the neighbouring entry for read to see that it is there; the failure box otherwise.
   bool CanOpenEntry(int index);
+  // Opens the shown watermark for write for a button. The window is modeless, so the watermark
+  // may have gone since it was shown: then the command line says so and the command fails
+  // ("Watermark not found.", or "Can not open watermark for writing !!!" when it is there).
+  KnDbWatermark* OpenShownWatermark();
   // The opening lines of the More Info and Verify Status boxes.
   CString InformationHeader(const CString& fileName) const;
   // A locked watermark keeps its threshold; version 1 watermarks have none to change.

@@ -83,9 +83,7 @@ void AdoptChecksum(KnDbWatermark& watermark, const watermarkDataContainer& recom
 // record takes the checksums of the drawing as it is after the rewrite, so that the watermark
 // it just certified verifies.
 void TakeChecksumsAfterTextRewrite(watermarkDataContainer& stored, AcDbObjectId space) {
-  watermarkDataContainer rewritten;
-  rewritten.watermarkversion = stored.watermarkversion;
-  rewritten.checksumxrefinfo = stored.checksumxrefinfo;
+  watermarkDataContainer rewritten = RecomputationRecordOf(stored);
   ComputeChecksums(rewritten, space);
   stored.checksum = rewritten.filechecksum;
   stored.filechecksum = rewritten.filechecksum;
@@ -102,9 +100,7 @@ bool VerifyWatermark(AcDbObjectId id, bool allowDynamicRecertify, bool update) {
   watermarkDataContainer stored = watermark->record();
   watermark->close();
 
-  watermarkDataContainer recomputed;
-  recomputed.watermarkversion = stored.watermarkversion;
-  recomputed.checksumxrefinfo = stored.checksumxrefinfo;
+  watermarkDataContainer recomputed = RecomputationRecordOf(stored);
   ComputeChecksums(recomputed, space);
 
   bool modified = ChecksumsDiffer(stored.checksum, recomputed.filechecksum);
@@ -192,10 +188,13 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
     return false;
   }
   const std::wstring connected = nw::plugin::Plugin().connection.dataSourceName;
-  if (stored.datasource.CompareNoCase(connected.c_str()) != 0 &&
-      nw::plugin::SwitchDataSource(stored.datasource.str()) != nw::plugin::kSwitchDone) {
-    acutPrintf(L"Dynamic watermark : can not switch to dynamic watermark data source\n");
-    return false;
+  if (stored.datasource.CompareNoCase(connected.c_str()) != 0) {
+    if (nw::plugin::SwitchDataSource(stored.datasource.str()) != nw::plugin::kSwitchDone) {
+      acutPrintf(L"Dynamic watermark : can not switch to dynamic watermark data source\n");
+      return false;
+    }
+    // The session stays on the certificate's standard, as on a branded drawing's: say so.
+    nw::plugin::SayDataSourceChanged(nw::plugin::Plugin().connection.dataSourceName);
   }
   // The check fills a copy: a drawing that is not re-certified keeps its record's figures.
   watermarkDataContainer rechecked = stored;
@@ -235,9 +234,7 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
 }
 
 void RewriteWatermarkTexts(AcDbDatabase* database, watermarkDataContainer& record, AcDbObjectId space) {
-  watermarkDataContainer before;
-  before.watermarkversion = record.watermarkversion;
-  before.checksumxrefinfo = record.checksumxrefinfo;
+  watermarkDataContainer before = RecomputationRecordOf(record);
   ComputeChecksums(before, space);
   const bool verified = !ChecksumsDiffer(record.checksum, before.filechecksum);
   {

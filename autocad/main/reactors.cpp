@@ -404,7 +404,7 @@ void DocManagerReactor::documentBecameCurrent(AcApDocument* document) {
   else if (result != kSwitchDone)
     acutPrintf(L"<Normwright Error: Failed to connect to database '%ls'>\n", name.c_str());
   else
-    acutPrintf(L"Normwright current database changed to '%ls'\n", name.c_str());
+    SayDataSourceChanged(name);
 }
 
 // Registration.

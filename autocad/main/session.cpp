@@ -153,6 +153,10 @@ int SwitchDataSource(std::wstring name) {
   return kSwitchDone;
 }
 
+void SayDataSourceChanged(const std::wstring& name) {
+  acutPrintf(L"Normwright current database changed to '%ls'\n", name.c_str());
+}
+
 bool CompleteLogin() {
   auto& state = Plugin();
   UserRecord user;

@@ -29,6 +29,9 @@ inline constexpr int kSwitchLoggedOut = 5;
 bool ConnectDataSource();
 void DisconnectDatabase();
 int SwitchDataSource(std::wstring name);
+// The command line's word that the session changed to the data source `name` (a switch the
+// user did not choose, made for a drawing's own standard).
+void SayDataSourceChanged(const std::wstring& name);
 bool CompleteLogin();
 
 // The texts silent mode does not show (never a secret): printed on the command line.

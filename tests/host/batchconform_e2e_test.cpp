@@ -7,7 +7,8 @@
 // leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
-// certification block library cannot be read keeps its marker cell or its certificate. The
+// certification block library cannot be read keeps its marker cell or its certificate; a drawing
+// marked in two spaces keeps both certificates valid, run after run. The
 // mappings saved in a file again over an earlier one stay as they were when the write fails. A
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
 // does not read, names a standard that cannot be reached or a mappings file without a standard
@@ -389,6 +390,41 @@ TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlier
   EXPECT_EQ(recertified.rfind("watermark block=CERTIFIED001 insert=200,20 ", 0), 0u) << recertified;
   EXPECT_EQ(recertified.find("watermark ", 1), std::string::npos) << recertified;
   EXPECT_EQ(nwtest::readText(marked).find("CERTIFIED002"), std::string::npos);
+}
+
+// A drawing with a marker cell in the model space and one in Layout1 gets a certificate in each,
+// and each verifies after the run, also after a second run, which certifies both spaces again:
+// one space's certification is no change to the other's certificate.
+TEST(BatchConformE2E, CertifyOfTwoMarkedSpacesLeavesBothCertificatesValid) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/sheet.dxf";
+  const auto made = setup.python("make_sheet.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                                 "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                                 "d.layouts.set_active_layout('Layout1')\nd.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::string marker = "prompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
+  const auto marking = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Add", "-c", "SETVAR",
+                                   "-c", "_watermark Add", "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + marker + "prompt \"TILEMODE\"\nprompt \"0\"\n" +
+                                      marker);
+  ASSERT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto run = BatchConformReport(setup, {drawing}, "check 4722\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("sheet.dxf\" | \"\" | \"2\" |"), std::string::npos) << run.out;
+    const std::string watermarks = nwtest::dxfWatermarks(drawing).out;
+    const auto second = watermarks.find("watermark block=", 1);
+    EXPECT_EQ(watermarks.rfind("watermark block=", 0), 0u) << watermarks;
+    EXPECT_TRUE(second != std::string::npos && watermarks.find("watermark block=", second + 1) == std::string::npos)
+        << "one watermark in each space\n" << watermarks;
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(verified.out.find("Watermark Cheksum failed."), std::string::npos) << verified.out;
+  }
 }
 
 // A report may name its drawings by a wildcard pattern: each drawing it finds is certified as one

@@ -9,7 +9,8 @@
 // cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
 // watermark fails, and so do a Delete marker or Remove watermark whose pick is none, a Lock
 // refused for a changed drawing and a re-certification of a drawing below its certification
-// level. Saved drawings are read with ezdxf.
+// level; a second space certified leaves the first space's certificate valid. Saved drawings are
+// read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -244,6 +245,49 @@ TEST(CertificationE2E, ARecertificationBelowTheCertificationLevelFails) {
   EXPECT_NE(run.err.find("command \"_watermark\" in changed.dxf: Watermark Cheksum failed."), std::string::npos)
       << run.err;
   EXPECT_FALSE(fs::exists(setup / "out/recertified/changed.dxf"));
+}
+
+// The Watermark Status window is modeless, so its watermark may be removed while it is open: a
+// button that needs the watermark then says it is gone and fails the run, instead of doing
+// nothing as if it had verified, unlocked or shown it. Nothing is saved.
+TEST(CertificationE2E, AWatermarkStatusButtonOverARemovedWatermarkFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/removed";
+  const std::string watermark = WatermarkHandle(certified);
+  for (const char* button : {"5311", "5312", "5309", "5310", "4904"}) {
+    SCOPED_TRACE(button);
+    const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "-c",
+                                 "_watermark Remove", "--save-as", out.string()},
+                                setup.loginAnswers("admin") + "pick " + watermark + "\npick " + watermark +
+                                    "\nmsgbox yes \"You are about to remove watermark\"\nwindow 221\nclick " + button +
+                                    "\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("command \"(idle)\" in plan.dxf: Watermark not found."), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "plan.dxf"));
+  }
+}
+
+// A re-certification of an unlocked watermark while logged in to another data source checks the
+// drawing against the standard it was certified with: the session is switched to that data
+// source, and the command line says so, as when a branded drawing takes its own. The session
+// stays there (the login dialog shows it), and the re-certified drawing verifies after a reload.
+TEST(CertificationE2E, ARecertificationThatSwitchesTheDataSourceSaysSo) {
+  const nwtest::DefaultSetup setup;
+  const fs::path unlocked = UnlockedDrawing(setup);
+  fs::copy_file(setup / "server/standards.db", setup / "server/other.db");
+  nwtest::writeText(setup / "server/dsn/Other.dsn",
+                    "[ODBC]\nDRIVER=SQLite3\nDATABASE=" + (setup / "server/other.db").string() + "\n");
+  std::string otherLogin = setup.loginAnswers("admin");
+  otherLogin.replace(otherLogin.find("\"Standards\""), 11, "\"Other\"");
+  const auto run = setup.host({unlocked.string(), "-c", "QVSDBCONNECT", "-c", "LINE 0,5 10,5", "-c",
+                               "_watermark RCertify", "-c", "QVSDBCONNECT", "--save-as", (setup / "out/other").string()},
+                              otherLogin + "prompt \"\"\nwindow 4000\nshow\nclick IDRETRY\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Normwright current database changed to 'Standards'"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4006 ComboBox \"Standards\""), std::string::npos) << run.out;
+  const auto verified = setup.host({(setup / "out/other/plan.dxf").string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
 }
 
 // A marker cell the administrator placed (watermark Add: the library's MARKER block, inserted
@@ -616,6 +660,140 @@ TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsC
   EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
   EXPECT_NE(status.out.find("5299 Static \"sheet.dxf(Layout1)\""), std::string::npos) << status.out;
   EXPECT_EQ(status.out.find("5306 Static \"File modified\""), std::string::npos) << status.out;
+}
+
+
+// The verdicts of the last verification of a run over a drawing of two watermarks, in the order
+// it verifies them (the model space's first, then the layout's): "OK failed" and the like. The
+// drawing's load verifies too, so only the last two lines count.
+std::string LastTwoVerdicts(const std::string& out) {
+  std::vector<std::string> verdicts;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line == kVerified || line == kModified) verdicts.push_back(line == kVerified ? "OK" : "failed");
+  return verdicts.size() < 2 ? out : verdicts[verdicts.size() - 2] + " " + verdicts.back();
+}
+
+// The answers to a certification by hand of a conforming drawing without a marker cell: the
+// table, the summary, the certification block at 150,10 at its default scale and rotation.
+constexpr char kCertifyAt150_10[] = "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance : 100.00%\"\n"
+                                    "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n";
+
+// A drawing of a line in the model space and one in Layout1, certified by the administrator in
+// the space of `tilemode` (1 the model space, 0 Layout1) and then in the other one, saved as
+// out/<tilemode>.dxf (the other space current).
+fs::path TwoSpacesCertified(const nwtest::DefaultSetup& setup, int tilemode) {
+  const fs::path drawing = setup / "in" / (std::to_string(tilemode) + ".dxf");
+  const auto made = setup.python("make_sheet.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                                 "d.layouts.get('Layout1').add_line((0, 0), (5, 0))\n"
+                                 "d.layouts.set_active_layout('Layout1')\nd.header['$TILEMODE'] = int(sys.argv[2])\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string(), std::to_string(tilemode)});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "-c", "SETVAR", "-c",
+                               "_watermark Create", "--save-as", (setup / "out").string()},
+                              setup.loginAnswers("admin") + kCertifyAt150_10 + "prompt \"TILEMODE\"\nprompt \"" +
+                                  std::to_string(1 - tilemode) + "\"\n" + kCertifyAt150_10);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string watermarks = Watermarks(setup / "out" / drawing.filename());
+  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 "), std::string::npos) << watermarks;
+  return setup / "out" / drawing.filename();
+}
+
+// Certifying a second space of a drawing (Layout1 after the model space, or the model space
+// after Layout1) leaves the first space's certificate valid, after a reload too: the second
+// certification's block is no part of the first certificate. A drawing certified so before,
+// whose first certificate read as modified at once, verifies in both spaces. A change still
+// breaks every certificate that covers it: a line moved in Layout1 breaks the layout's alone,
+// one moved in the model space both (a layout's certificate covers the model space too).
+TEST(CertificationE2E, CertifyingASecondSpaceLeavesTheFirstCertificateValid) {
+  const nwtest::DefaultSetup setup;
+  std::vector<fs::path> drawings = {TwoSpacesCertified(setup, 1), TwoSpacesCertified(setup, 0)};
+  const fs::path stored = setup / "in/stored.dxf";
+  fs::copy_file(nwtest::sourceDir() / "tests/host/data/two-spaces-certified.dxf", stored);
+  drawings.push_back(stored);
+
+  nwtest::writeText(setup / "lines.py", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                                        "print(d.modelspace().query('LINE')[0].dxf.handle, "
+                                        "d.layouts.get('Layout1').query('LINE')[0].dxf.handle)\n");
+  for (const fs::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
+    std::istringstream handles(nwtest::runPython(setup / "lines.py", {drawing.string()}).out);
+    std::string modelLine, layoutLine;
+    handles >> modelLine >> layoutLine;
+    for (const auto& [line, expected] : {std::pair{layoutLine, "OK failed"}, std::pair{modelLine, "failed failed"}}) {
+      const auto moved = setup.host({drawing.string(), "-c", "MOVE", "-c", "_watermark VErify"},
+                                    "pick " + line + "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\n");
+      EXPECT_EQ(LastTwoVerdicts(moved.out), expected) << "after moving " << line;
+      EXPECT_EQ(moved.exitCode, 1);
+    }
+  }
+}
+
+// What one space's watermark goes through leaves the other space's certificate valid: its
+// certification block's texts rewritten at an unlock, or the watermark replaced by a new
+// certification of its space (Yes to the replace question), of the model space or of Layout1.
+TEST(CertificationE2E, ReworkingOneSpacesWatermarkLeavesTheOtherCertificateValid) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = TwoSpacesCertified(setup, 1);
+  const std::string replace = "msgbox yes \"Choosing Yes will replace existing watermark.\"\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+    std::string answers;
+  };
+  const std::vector<Case> cases = {
+      {"unlock the model space's", {"_watermark VIew"},
+       "pick " + WatermarkHandle(drawing) + "\nwindow 221\nclick 5312\nmsgbox yes \"unlock\"\nclick IDOK\n"},
+      {"certify the model space again", {"SETVAR", "_watermark Create"},
+       "prompt \"TILEMODE\"\nprompt \"1\"\nwindow 4003\nclick IDOK\n" + replace},
+      {"certify Layout1 again", {"_watermark Create"}, "window 4003\nclick IDOK\n" + replace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = setup / "out/reworked" / c.name;
+    std::vector<std::string> args = {drawing.string(), "-c", "QVSDBCONNECT"};
+    for (const std::string& command : c.commands) args.insert(args.end(), {"-c", command});
+    args.insert(args.end(), {"--save-as", out.string()});
+    const auto run = setup.host(args, setup.loginAnswers("admin") + c.answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto verified = setup.host({(out / drawing.filename()).string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
+  }
+}
+
+// A second user's certificate of the same space, placed beside the first user's (the demo user,
+// given the right to certify with the set-up's library in the User Manager), leaves the first
+// valid: the drawing verifies with both.
+TEST(CertificationE2E, ASecondUsersCertificateBesideTheFirstLeavesItValid) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup), out = setup / "out/second";
+  const auto granted = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                  setup.loginAnswers("admin") +
+                                      "window 4002\nselect 4014 \"demo\"\nselect 4091 3\nwindow 4032\ncheck 4099\n"
+                                      "check 4100\nset 4106 \"Certification\"\nselect 4153 \"CERTIFIED\"\n"
+                                      "select 4632 \"MARKER\"\nwindow 4002\nclick 4008\n" +
+                                      setup.loginAnswers("admin"));
+  ASSERT_EQ(granted.exitCode, 0) << granted.out << granted.err;
+  const auto run = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               out.string()},
+                              setup.loginAnswers("demo") + "window 4003\nclick IDOK\n"
+                              "msgbox ok \"Settings conformance : 100.00%\"\n"
+                              "prompt \"150,60\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string watermarks = Watermarks(out / "plan.dxf");
+  EXPECT_NE(watermarks.find("watermark block=CERTIFIED002 insert=150,60 scale=1 rotation=0 user=demo "),
+            std::string::npos)
+      << watermarks;
+  const auto verified = setup.host({(out / "plan.dxf").string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
 }
 
 }  // namespace
