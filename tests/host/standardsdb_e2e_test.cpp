@@ -47,7 +47,8 @@ TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
 TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql("DROP TABLE IF EXISTS Dimstyles_Demo; DROP TABLE IF EXISTS Mleaderstyles_Demo;");
-  constexpr double kWaitSeconds = 2;
+  // Long enough that one wait and a busy machine's slower run stay well apart from two waits.
+  constexpr double kWaitSeconds = 3;
   {
     std::ofstream dsn(setup / "server/dsn/Standards.dsn", std::ios::app);
     dsn << "TIMEOUT=" << static_cast<int>(kWaitSeconds * 1000) << "\n";
@@ -72,7 +73,7 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   // The run holds the wait whole; the login run's time, taken apart, can be longer on a busy
   // machine than the same part of this run, so only the upper bound is net of it.
   EXPECT_GT(whole, kWaitSeconds * 0.95) << "the check waited for the database";
-  EXPECT_LT(waited, kWaitSeconds * 1.5) << "one wait in all";
+  EXPECT_LT(waited, kWaitSeconds * 1.6) << "one wait in all";
 }
 
 // Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -117,9 +119,11 @@ class WalkedKeysTest : public ::testing::Test {
   }
 
   // The drawing loaded afresh (a walk makes the entities it opens), some of its entities made
-  // before the walk and some added, walked by that plan.
+  // before the walk and some added, walked by that plan, its workers given `headStart` before
+  // the walk takes its first entity.
   std::vector<Taken> Walk(const WalkedKeys::Plan& plan, std::size_t* entityCount = nullptr,
-                          std::size_t* pointsRead = nullptr) {
+                          std::size_t* pointsRead = nullptr,
+                          std::chrono::milliseconds headStart = std::chrono::milliseconds(0)) {
     AcDbDatabase db(false, true);
     EXPECT_EQ(db.readDwgFile(file_.wstring().c_str()), Acad::eOk);
     const std::vector<AcDbObjectId> ids = SpaceOf(db).Ids();
@@ -136,6 +140,7 @@ class WalkedKeysTest : public ::testing::Test {
     if (entityCount) *entityCount = entities.Ids().size();
     SymbologyKey key;
     WalkedKeys keys(entities, key, plan);
+    std::this_thread::sleep_for(headStart);
     std::vector<Taken> taken;
     for (WalkedKeys::Entry entry; keys.Next(entry); entry.entity.reset()) {
       const WalkedEntity& entity = *entry.entity;
@@ -193,6 +198,10 @@ TEST_F(WalkedKeysTest, WorkersReadTheKeysTheWalkReadsAlone) {
     for (int round = 0; round < 20; ++round)
       ASSERT_EQ(Walk(WalkedKeys::Plan{plan.workers, plan.chunk, plan.ahead}, nullptr, &pointsRead), alone)
           << plan.workers << " workers, chunks of " << plan.chunk << ", " << plan.ahead << " ahead";
+  // Whether workers get ahead of the walk is the scheduler's choice (on a busy machine the walk
+  // reads every chunk itself); given a head start, they read points of their own.
+  for (int round = 1; pointsRead == 0 && round <= 20; ++round)
+    ASSERT_EQ(Walk(WalkedKeys::Plan{3, 16, 8}, nullptr, &pointsRead, std::chrono::milliseconds(10 * round)), alone);
   EXPECT_GT(pointsRead, 0u);
 }
 
