@@ -52,9 +52,10 @@ bool run(const std::wstring& sql) {
   return status == 0;
 }
 
-// The tables that answered the probe or were created while the connection's schema stayed as
-// it is: each is probed once per connection and again after any statement that may have
-// changed the schema, except this module's own statements on one table, which change only it.
+// The tables that answered the probe, were created or were listed by the catalog while the
+// connection's schema stayed as it is: the catalog is read and each table not listed is probed
+// once per connection and again after any statement that may have changed the schema, except
+// this module's own statements on one table, which change only it.
 class AnsweringTables {
  public:
   bool Contains(const std::wstring& table) {
@@ -78,7 +79,20 @@ class AnsweringTables {
     const std::uint32_t serial = qzDBWin_getSchemaSerial();
     if (serial == serial_) return;
     serial_ = serial;
-    names_.clear();
+    names_ = CatalogTables();
+  }
+  // SQLite's catalog lists exactly the tables of the database a statement names, so one read of
+  // it answers for every table listed; a table it does not list under that spelling is probed.
+  // Other products list tables a statement may not reach (other schemas, rights): probed.
+  static std::vector<std::wstring> CatalogTables() {
+    std::vector<std::wstring> tables;
+    if (kn::activeSqlDialect().product() != kn::SqlProduct::SQLite) return tables;
+    wchar_t** names = nullptr;
+    int count = 0;
+    if (qzDBWin_describeDatabaseW(&names, &count) != 1) return tables;
+    tables.assign(names, names + count);
+    qzDBWin_freeStringsArrayW(names, count);
+    return tables;
   }
 
   std::uint32_t serial_ = 0;

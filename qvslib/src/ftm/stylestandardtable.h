@@ -117,6 +117,7 @@ class StyleStandardTable {
 
   // The probe query; true when the table answers it. A table that answered is not asked again
   // until the connection changes or a statement may have changed the schema (qzDBWin_getSchemaSerial).
+  // On SQLite, one read of the catalog answers for every table it lists under this spelling.
   bool Probe() const;
   // Creates the table when the probe fails; never drops anything.
   void CreateWhenMissing() const;
