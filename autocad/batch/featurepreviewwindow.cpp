@@ -300,7 +300,8 @@ void OnFeaturePreviewReady() {
     if (CFeaturePreviewDlg* window = GlobalFeaturePreviewDlg()) {
       if (AcApDocument* document = window->PreviewDocument()) {
         acDocManager->setCurDocument(document, AcAp::kNone, false);
-        document->database()->saveAs(window->temporaryDrawingPath, true, AcDb::kDHL_3200);
+        // A scratch file each refresh writes over: a backup of the previous sample is litter.
+        document->database()->saveAs(window->temporaryDrawingPath, false, AcDb::kDHL_3200);
       }
       window->ShowPreviewPicture();
     }

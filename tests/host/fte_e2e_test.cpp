@@ -1195,6 +1195,27 @@ TEST(FeatureTableEditorE2E, ClosingWithNoDrawingOpenSendsNoCommand) {
       << result.out << result.err;
 }
 
+// The feature preview draws each feature shown in one temporary drawing, saved over at every
+// refresh: it holds the last feature's sample and no backup of the sample before it is left beside it.
+TEST(FeatureTableEditorE2E, TheFeaturePreviewKeepsOneTemporaryDrawingAndNoBackupOfIt) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", setup.corpusCopy("colors.dxf").string()},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\ncommand 40062\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto folder = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/FeaturePreview";
+  std::vector<std::string> drawings;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() != ".bmp") drawings.push_back(entry.path().filename().string());
+  EXPECT_EQ(drawings, std::vector<std::string>{"NormwrightTmp2020.dwg"});
+  const auto layers = setup.python("layers.py",
+                                   "import sys, ezdxf\n"
+                                   "print(sorted({e.dxf.layer for e in ezdxf.readfile(sys.argv[1]).modelspace()}))\n",
+                                   {(folder / "NormwrightTmp2020.dwg").string()});
+  EXPECT_EQ(layers.out, "['0']\n") << layers.err;
+}
+
 // The tree leaves out the same features after a save as when the editor opened: the groups named
 // "Tear off…" stay hidden, and a feature whose name begins "TearOff" stays shown (after the
 // save's reload it vanished from the tree, so it could no longer be chosen, and "Tear off 1" came in).
