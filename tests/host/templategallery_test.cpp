@@ -208,6 +208,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
     std::vector<std::pair<int, int>> skipped = {};  // rows that show the run's own paths
   };
   const std::vector<Reference> references = {
+      // The find list's rows, each with its feature's class icon.
+      {"211-ftefindfeature"},
       // A button's "&&" drawn as one "&" ("Save&Exit").
       {"212-versionswitchdlg", {{30, 132}}},
       // The change preview's picture of the element in its picture box.
