@@ -101,6 +101,12 @@ std::vector<FlowPicture> flowPictures(const nwtest::DefaultSetup& setup) {
       {"ftefindfeature",
        flow({"find", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf", editor + "command 40026\nshow\nclose\n"}),
        "0013-4020-after.png"},
+      // The feature preview the editor opens, showing the selected feature's sample.
+      {"featurepreviewwindow-PreviewTemplate",
+       flow({"featurepreview", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+             "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\ncommand 40062\n"
+             "window 50001\nshow\nwindow 4020\nclose\n"}),
+       "0015-50001-after.png"},
       // The client set-up from the login window, over a build published on the server and one
       // copied to the client.
       {"versionswitchdlg",
