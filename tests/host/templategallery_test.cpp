@@ -229,6 +229,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
       {"4042-aboutdialog"},
       // An owner-drawn list box's rows as its DrawItem paints them: each colour's swatch.
       {"4036-selectsymbologydialog"},
+      // The feature preview: the drawing's picture filling the window, at the picture's size.
+      {"50001-featurepreviewwindow-PreviewTemplate"},
       // The history lists' columns in their smaller face under the two pages' tabs.
       {"5315-watermarkhistorydlg"},
       // The history graph's chart as it paints itself: its axes, range and legends.
