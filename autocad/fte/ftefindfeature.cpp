@@ -74,6 +74,12 @@ BOOL AcadFTEFindFeature::OnInitDialog() {
 void AcadFTEFindFeature::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   layout_.Apply(*this, false);
+  // The one column stays as wide as the list less 10 pixels, so a narrowed list scrolls no names.
+  if (list_.GetSafeHwnd() != nullptr) {
+    RECT rect;
+    list_.GetClientRect(&rect);
+    list_.SetColumnWidth(0, rect.right - rect.left - 10);
+  }
 }
 
 LRESULT AcadFTEFindFeature::OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
