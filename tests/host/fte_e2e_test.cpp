@@ -4,7 +4,8 @@
 // changed element type shows the new type's option tabs at once (read from the window as shown);
 // two users saving the same table, on the default set-up's SQLite and on PostgreSQL; texts wider
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
-// icons the server's icons file cannot take leave it as it was and fail the save.
+// icons the server's icons file cannot take leave it as it was and fail the save; the feature
+// preview keeps one temporary drawing and no backup of it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1199,7 +1200,8 @@ TEST(FeatureTableEditorE2E, ClosingWithNoDrawingOpenSendsNoCommand) {
 // refresh: it holds the last feature's sample and no backup of the sample before it is left beside it.
 TEST(FeatureTableEditorE2E, TheFeaturePreviewKeepsOneTemporaryDrawingAndNoBackupOfIt) {
   const nwtest::DefaultSetup setup;
-  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", setup.corpusCopy("colors.dxf").string()},
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
                                      "select 4052 \"Demo\" \"Walls\"\ncommand 40062\nwindow 4020\n"
                                      "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4020\nclose\n");
