@@ -58,7 +58,8 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kGroupBox, L"Button", L"", BS_GROUPBOX, 7, 173, 456, 55},
     {Dialog::kSettingsLink, L"Static", L"Scanning settings", kLink, 10, 180, 120, 8},
     {4951, L"Static", L"Total Errors :", SS_LEFT, 10, 190, 120, 8},
-    {Dialog::kTotalErrors, L"Edit", L"", kReadOnly, 131, 190, 100, 12},
+    // One line high, so that the Mapped Errors row below does not cover it.
+    {Dialog::kTotalErrors, L"Edit", L"", kReadOnly, 131, 190, 100, 10},
     {4952, L"Static", L"Mapped Errors :", SS_LEFT, 10, 200, 120, 8},
     {Dialog::kMappedErrors, L"Edit", L"", kReadOnly, 131, 200, 20, 12},
     {Dialog::kUnmapAllButton, L"Button", L"Unmap All", kButton, 155, 199, 40, 12},

@@ -21,6 +21,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/bitmap.h"
+#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
@@ -30,14 +31,14 @@
 
 namespace {
 
+// The picture fills the window; the drawing's picture is made at the picture's size.
+constexpr short kPictureWidth = 220, kPictureHeight = 140;
 constexpr nw::ui::ControlTemplate kPreviewControls[] = {
-    {CFeaturePreviewDlg::kPictureId, L"Static", L"", SS_BITMAP | SS_CENTERIMAGE | WS_BORDER, 3, 3,
-     CFeaturePreviewDlg::kPictureSide, CFeaturePreviewDlg::kPictureSide},
+    {CFeaturePreviewDlg::kPictureId, L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, 0, 0, kPictureWidth, kPictureHeight},
 };
-constexpr nw::ui::DialogTemplate kPreviewTemplate{CFeaturePreviewDlg::kTemplateId, L"Feature Preview",
-                                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
-                                                  CFeaturePreviewDlg::kPictureSide + 6,
-                                                  CFeaturePreviewDlg::kPictureSide + 6, kPreviewControls};
+constexpr nw::ui::DialogTemplate kPreviewTemplate{CFeaturePreviewDlg::kTemplateId, L"Feature Preview Dialog",
+                                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 150,
+                                                  kPreviewControls};
 NW_REGISTER_DIALOG_TEMPLATE(kPreviewTemplate);
 
 // Runs the plug-in's clean-up of modeless windows skips after the preview window closed.
@@ -159,9 +160,12 @@ AcApDocument* CFeaturePreviewDlg::OpenPreviewDocument() {
 
 bool CFeaturePreviewDlg::ShowPreviewPicture() {
   if (!document_) return false;
-  nw::render::RgbImage image(kPictureSide, kPictureSide);
+  RECT size = nw::ui::dialogUnitsToPixels(0, 0, kPictureWidth, kPictureHeight);
+  if (CWnd* picture = GetSafeHwnd() ? GetDlgItem(kPictureId) : nullptr) picture->GetClientRect(&size);
+  const int width = static_cast<int>(size.right - size.left), height = static_cast<int>(size.bottom - size.top);
+  nw::render::RgbImage image(width, height);
   CString model = L"*Model_Space";
-  if (!AcadGfxGetBlockImage(image, document_->database(), model, kPictureSide, kPictureSide)) return false;
+  if (!AcadGfxGetBlockImage(image, document_->database(), model, width, height)) return false;
   CString path = temporaryDrawingPath;
   const int dot = path.ReverseFind(L'.');
   picturePath = (dot > 0 ? path.Left(dot) : path) + L".bmp";
@@ -300,7 +304,8 @@ void OnFeaturePreviewReady() {
     if (CFeaturePreviewDlg* window = GlobalFeaturePreviewDlg()) {
       if (AcApDocument* document = window->PreviewDocument()) {
         acDocManager->setCurDocument(document, AcAp::kNone, false);
-        document->database()->saveAs(window->temporaryDrawingPath, true, AcDb::kDHL_3200);
+        // A scratch file each refresh writes over: a backup of the previous sample is litter.
+        document->database()->saveAs(window->temporaryDrawingPath, false, AcDb::kDHL_3200);
       }
       window->ShowPreviewPicture();
     }

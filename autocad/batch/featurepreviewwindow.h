@@ -32,7 +32,6 @@ class CFeaturePreviewDlg : public CDialog {
  public:
   static constexpr UINT kTemplateId = 50001;
   static constexpr int kPictureId = 4171;
-  static constexpr int kPictureSide = 200;
 
   explicit CFeaturePreviewDlg(CWnd* parent = nullptr);
   ~CFeaturePreviewDlg() override;
@@ -41,7 +40,8 @@ class CFeaturePreviewDlg : public CDialog {
   // with the box "Can not create preview temporary file." when it cannot be made.
   AcApDocument* OpenPreviewDocument();
   AcApDocument* PreviewDocument() const { return document_; }
-  // Draws the temporary drawing's picture into the picture control (also kept as a file).
+  // Draws the temporary drawing's picture into the picture control, at its size (also kept as a
+  // file).
   bool ShowPreviewPicture();
 
   BOOL OnInitDialog() override;

@@ -12,8 +12,9 @@ constexpr nw::ui::ControlTemplate kSwitchControls[] = {
     {CSwitchBitmapsDialog::kDescriptionId, L"Edit", L"",
      ES_MULTILINE | ES_READONLY | ES_WANTRETURN | ES_AUTOVSCROLL | WS_BORDER, 3, 88, 198, 41},
     {CSwitchBitmapsDialog::kBlinkId, L"Button", L"Blink selected", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 130, 70, 10},
-    {CSwitchBitmapsDialog::kZoomInId, L"Button", L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP, 77, 103, 43, 14},
-    {CSwitchBitmapsDialog::kZoomOutId, L"Button", L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP, 125, 103, 43, 14},
+    // The layout places every control; the buttons start on the check box's row, below the text.
+    {CSwitchBitmapsDialog::kZoomInId, L"Button", L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP, 77, 130, 43, 14},
+    {CSwitchBitmapsDialog::kZoomOutId, L"Button", L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP, 125, 130, 43, 14},
 };
 constexpr nw::ui::DialogTemplate kSwitchTemplate{CSwitchBitmapsDialog::kTemplateId, L"",
                                                  WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU, 0, 0, 200, 100,
@@ -164,24 +165,27 @@ void CSwitchBitmapsDialog::layOut(bool firstTime) {
     pictures.push_back(std::move(picture));
   }
   const int y = lastHeight + 6;
-  CWnd* edit = GetDlgItem(kDescriptionId);
-  const int e = extentOf(edit).height;
-  if (edit != nullptr) edit->MoveWindow(3, y, x - 6, e);
-  const int row = y + e + 3;
   RECT window, client;
   GetWindowRect(&window);
   GetClientRect(&client);
   const int frameWidth = static_cast<int>((window.right - window.left) - (client.right - client.left));
   const int frameHeight = static_cast<int>((window.bottom - window.top) - (client.bottom - client.top));
+  const Extent blinkSize = extentOf(GetDlgItem(kBlinkId));
+  const Extent zoomIn = extentOf(GetDlgItem(kZoomInId));
+  const Extent zoomOut = extentOf(GetDlgItem(kZoomOutId));
+  // Pictures narrower than the row below them (one small element) would put "Zoom In" over
+  // "Blink selected": the window is at least as wide as that row, 3 pixels between them.
+  x = std::max(x, blinkSize.width + zoomIn.width + zoomOut.width + 16 - frameWidth);
+  CWnd* edit = GetDlgItem(kDescriptionId);
+  const int e = extentOf(edit).height;
+  if (edit != nullptr) edit->MoveWindow(3, y, x - 6, e);
+  const int row = y + e + 3;
   if (CWnd* check = GetDlgItem(kBlinkId)) {
-    const Extent size = extentOf(check);
-    check->MoveWindow(3, row, size.width, size.height);
+    check->MoveWindow(3, row, blinkSize.width, blinkSize.height);
     CheckDlgButton(kBlinkId, BST_CHECKED);
     blink = true;
   }
   const int windowWidth = x + frameWidth;
-  const Extent zoomIn = extentOf(GetDlgItem(kZoomInId));
-  const Extent zoomOut = extentOf(GetDlgItem(kZoomOutId));
   if (CWnd* in = GetDlgItem(kZoomInId)) in->MoveWindow(windowWidth - zoomOut.width - zoomIn.width - 10, row, zoomIn.width, zoomIn.height);
   if (CWnd* out = GetDlgItem(kZoomOutId)) out->MoveWindow(windowWidth - zoomOut.width - 7, row, zoomOut.width, zoomOut.height);
   const int windowHeight = y + e + zoomOut.height + frameHeight + 6;

@@ -53,6 +53,7 @@ NW_REGISTER_DIALOG_TEMPLATE(kTemplate);
 
 constexpr int kTableColumn = 1;
 constexpr int kNameColumn = 2;
+constexpr int kUserColumn = 3;
 
 }  // namespace
 
@@ -100,7 +101,7 @@ BOOL CAcadReviewSuggestedDialog::OnInitDialog() {
     list_.InsertColumn(0, L"Status", LVCFMT_LEFT, 50);
     list_.InsertColumn(kTableColumn, L"Feature Table", LVCFMT_LEFT, 100);
     list_.InsertColumn(kNameColumn, L"Feature Name", LVCFMT_LEFT, 250);
-    list_.InsertColumn(3, L"User", LVCFMT_LEFT, 100);
+    list_.InsertColumn(kUserColumn, L"User", LVCFMT_LEFT, 100);
     list_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     FillList();
   }
@@ -122,6 +123,8 @@ void CAcadReviewSuggestedDialog::FillList() {
     const CString table = LocationTableName(location != nullptr ? location->Name : CString());
     list_.SetItemText(item, kTableColumn, table);
     if (!table.IsEmpty() && tableNames_.Find(table) == nullptr) tableNames_.AddTail(table);
+    // Who suggested each row, without selecting it, as its User Name field shows.
+    if (const Feature* user = UserOf(row.get())) list_.SetItemText(item, kUserColumn, user->Name);
   }
   if (list_.GetItemCount() > 0) list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
@@ -136,11 +139,15 @@ Feature* CAcadReviewSuggestedDialog::ParentOf(const Feature* feature) const {
   return feature != nullptr && suggestions_ ? suggestions_->FindById(feature->ParentId) : nullptr;
 }
 
+Feature* CAcadReviewSuggestedDialog::UserOf(const Feature* suggestion) const {
+  return ParentOf(ParentOf(ParentOf(suggestion)));
+}
+
 void CAcadReviewSuggestedDialog::ShowSelected() {
   const Feature* suggestion = SuggestionOfRow(SelectedRow());
   const Feature* location = ParentOf(suggestion);
   const Feature* drawing = ParentOf(location);
-  const Feature* user = ParentOf(drawing);
+  const Feature* user = UserOf(suggestion);
   auto nameOf = [](const Feature* row) { return row != nullptr ? row->Name.str() : std::wstring(); };
   symbology_ = suggestion != nullptr ? suggestion->GetDescription(true).str() : std::wstring();
   name_ = nameOf(suggestion);

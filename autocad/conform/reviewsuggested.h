@@ -1,8 +1,9 @@
 // CAcadReviewSuggestedDialog (template 4931, "Review Suggested Features"): a CAD manager reviews
 // the features users have suggested (the rows with a Type of "Suggested_Features", see
-// suggestedfeatures.h). Each suggestion is a checked or unchecked row: Accept ticks it, Postpone
-// clears it, Reject deletes it after a question; its name and description can be edited and its
-// Location moved with the features list.
+// suggestedfeatures.h). Each suggestion is a checked or unchecked row naming its target table,
+// its name and the user who suggested it: Accept ticks it, Postpone clears it, Reject deletes it
+// after a question; its name and description can be edited and its Location moved with the
+// features list.
 //
 // Nothing reaches the database before OK: OK adds every ticked suggestion to its target table
 // (under the Location's group, else the table's root), exports each target table under a new
@@ -67,6 +68,8 @@ class CAcadReviewSuggestedDialog : public CDialog {
   int SelectedRow() const;
   Feature* SuggestionOfRow(int row) const;
   Feature* ParentOf(const Feature* feature) const;
+  // The user row a suggestion was made under (above its drawing row); null when missing.
+  Feature* UserOf(const Feature* suggestion) const;
   // Adds the ticked suggestions to their tables; the (suggestion Id, table name) pairs added.
   std::vector<std::pair<int, CString>> AddAcceptedSuggestions(std::vector<std::unique_ptr<FeatureTable>>& used);
 

@@ -1,8 +1,10 @@
 #include "autocad/fte/ftefindfeature.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "autocad/fte/acadftedialog.h"
+#include "autocad/symbology/elementclassicon.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -56,6 +58,9 @@ BOOL AcadFTEFindFeature::OnInitDialog() {
   RECT rect;
   list_.GetClientRect(&rect);
   list_.InsertColumn(0, L"Feature Name", LVCFMT_LEFT, rect.right - rect.left - 10);
+  classImages_.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 4);
+  for (const TypeRow& row : kTypeRows) AddInstalledIcon(&classImages_, ElementClassIconId(row.elementClass));
+  list_.SetImageList(&classImages_, LVSIL_SMALL);
   typeFilter_.checkBoxes = 1;
   for (const TypeRow& row : kTypeRows)
     typeFilter_.SetItemData(typeFilter_.AddItem(row.name), static_cast<DWORD_PTR>(row.elementClass));
@@ -69,9 +74,21 @@ BOOL AcadFTEFindFeature::OnInitDialog() {
 void AcadFTEFindFeature::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   layout_.Apply(*this, false);
+  // The one column stays as wide as the list less 10 pixels, so a narrowed list scrolls no names.
+  if (list_.GetSafeHwnd() != nullptr) {
+    RECT rect;
+    list_.GetClientRect(&rect);
+    list_.SetColumnWidth(0, rect.right - rect.left - 10);
+  }
 }
 
 LRESULT AcadFTEFindFeature::OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
+
+int AcadFTEFindFeature::ClassImage(int elementClass) {
+  for (int row = 0; row < static_cast<int>(std::size(kTypeRows)); ++row)
+    if (kTypeRows[row].elementClass == elementClass) return row;
+  return -1;
+}
 
 bool AcadFTEFindFeature::ClassIsTicked(int elementClass) const {
   for (int row = 0; row < typeFilter_.GetCount(); ++row)
@@ -97,7 +114,7 @@ void AcadFTEFindFeature::Refresh() {
                                                                                : feature->Symbology.iElementClass;
     if (feature != nullptr && feature->Id > 0 && CString(feature->Name).MakeUpper().Find(filter.GetString()) >= 0 &&
         ClassIsTicked(elementClass)) {
-      const int row = list_.InsertItem(list_.GetItemCount(), feature->Name.GetString());
+      const int row = list_.InsertItem(list_.GetItemCount(), feature->Name.GetString(), ClassImage(elementClass));
       list_.SetItemData(row, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(feature->Id)));
     }
     HTREEITEM next = tree.GetChildItem(item);

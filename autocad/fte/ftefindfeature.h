@@ -1,7 +1,8 @@
 // AcadFTEFindFeature (template 211): the searchable feature list that the feature table editor
 // shows in the tree's place while its list view is on. It lists, in tree order, the rows of the
 // editor's tree whose name holds the filter text (both upper-cased; an empty filter holds every
-// name) and whose element class is ticked in the type filter; each row carries its feature's Id.
+// name) and whose element class is ticked in the type filter; each row shows its class's icon and
+// carries its feature's Id.
 // Selecting exactly one row makes that feature the editor's current one; any other count hides
 // the symbology panel. Enter and Escape never close it. Sized (to the tree's place), the list
 // grows with it, the filter and the type filter widen and the clear button keeps to the right.
@@ -14,6 +15,7 @@
 #include "autocad/common/multicombo.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/listctrl.h"
 
 class AcadFTEDialog;
@@ -54,11 +56,14 @@ class AcadFTEFindFeature : public CDialog {
 
  private:
   bool ClassIsTicked(int elementClass) const;
+  // The row of the type filter that holds the class: its image in the list's image list.
+  static int ClassImage(int elementClass);
 
   AcadFTEDialog& editor_;
   CListCtrl list_;
   CEdit filterEdit_;
   CMultiComboBox typeFilter_;
+  CImageList classImages_;
   DialogLayout layout_;
   FeatureTable* table_ = nullptr;
   bool filling_ = false;

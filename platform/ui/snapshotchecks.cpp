@@ -4,6 +4,7 @@
 
 #include "platform/ui/bitmapresource.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/commctrl.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/steps.h"
@@ -48,6 +49,24 @@ CaptionPicture namedPicture(const CWnd& control) {
   return {};
 }
 
+// A control the user acts on (a button, check box or radio button, an edit, a combo box, a
+// list): where two of these overlap, one covers the other. Group boxes, labels and pictures lie
+// under or around other controls by design.
+bool isActedOn(const CWnd& control) {
+  if (control.windowClass() == L"Button") return (control.GetStyle() & BS_TYPEMASK) != BS_GROUPBOX;
+  return dynamic_cast<const CEdit*>(&control) != nullptr || dynamic_cast<const CComboBox*>(&control) != nullptr ||
+         control.windowClass() == L"ListBox" || control.windowClass() == WC_LISTVIEWW ||
+         control.windowClass() == WC_TREEVIEWW;
+}
+
+// Whether one box covers more of the other than a border both may share (controls stacked
+// edge to edge, a dialog unit apart, share their two-pixel border lines).
+bool overlap(const Box& a, const Box& b) {
+  constexpr double kSharedBorder = 2;
+  return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kSharedBorder &&
+         std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y) > kSharedBorder;
+}
+
 }  // namespace
 
 std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records, UINT templateId) {
@@ -81,6 +100,16 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
       if (push && box.w > record.box.w - 2) found.push_back(name + " shows its caption cut");
       if (const wchar_t shown = passwordCharacter(control); shown != L'\0' && text.find_first_not_of(shown) != std::wstring::npos)
         found.push_back(name + " shows a password in clear");
+    }
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CWnd& control = *records[i].control;
+    if (!isActedOn(control)) continue;
+    for (std::size_t j = i + 1; j < records.size(); ++j) {
+      const CWnd& other = *records[j].control;
+      if (&other != &control && other.GetParent() == control.GetParent() && isActedOn(other) &&
+          overlap(records[i].box, records[j].box))
+        found.push_back(describe(other) + " lies over " + describe(control));
     }
   }
   for (std::string& line : found) line = std::to_string(templateId) + ": " + line;

@@ -4,6 +4,9 @@
 //   "has <item> outside the window" an item it laid out (a tool bar's button) is not inside the
 //                                   client area, so the window cuts it off
 //   "has <item> outside its rectangle"  such an item is not inside the control's own rectangle
+//   "lies over control <id> (<class>)"  two controls the user acts on (buttons but group boxes,
+//                                   edits, combo boxes, lists) of one window overlap by more than
+//                                   a shared border, so the one drawn later covers the other
 //   "has a negative size"           its rectangle's right edge lies left of its left edge, or its
 //                                   bottom above its top (a layout that ran out of room)
 //   "draws outside its rectangle"   it drew something starting above or left of its rectangle

@@ -10,8 +10,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/controllook.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
@@ -59,20 +57,19 @@ Box boxOf(CWnd& window, double originX, double originY) {
   return Box{originX + rect.left, originY + rect.top, static_cast<double>(rect.right - rect.left), height};
 }
 
-// The window's size: its rectangle, at least its template's size, grown to hold its controls
-// (a child window shows its controls within its own rectangle, as it is clipped there).
+// A window of its own that the window owns (a modeless dialog made with it as parent): not
+// drawn in its owner's client area, it has its own picture.
+bool ownedPopup(const CWnd& child) { return (child.GetStyle() & (WS_POPUP | WS_CHILD)) == WS_POPUP; }
+
+// The window's size: its rectangle (a dialog starts at its template's size; one that sizes
+// itself smaller, to what it shows, is seen at that size), grown to hold its controls (a child
+// window shows its controls within its own rectangle, as it is clipped there).
 std::pair<double, double> extent(CWnd& window) {
   RECT rect{};
   window.GetWindowRect(&rect);
   double width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (const auto* dialog = dynamic_cast<const CDialog*>(&window); dialog != nullptr && dialog->dialogTemplate() != nullptr) {
-    const DialogTemplate& t = *dialog->dialogTemplate();
-    const RECT size = dialogUnitsToPixels(0, 0, t.cx, t.cy);
-    width = std::max<double>(width, size.right);
-    height = std::max<double>(height, size.bottom);
-  }
   for (CWnd* child : window.children()) {
-    if (!shown(*child)) continue;
+    if (!shown(*child) || ownedPopup(*child)) continue;
     const Box box = boxOf(*child, 0, 0);
     width = std::max(width, box.right());
     height = std::max(height, box.bottom());
@@ -137,7 +134,7 @@ void drawWindowScrollBars(Canvas& canvas, CWnd& window, const Box& client) {
 void drawChildren(Canvas& canvas, CWnd& window, const Box& client, const Box& seen) {
   for (const bool background : {true, false}) {
     for (CWnd* child : window.children()) {
-      if (!shown(*child) || (dynamic_cast<CTabCtrl*>(child) != nullptr) != background) continue;
+      if (!shown(*child) || ownedPopup(*child) || (dynamic_cast<CTabCtrl*>(child) != nullptr) != background) continue;
       const Box box = boxOf(*child, client.x, client.y);
       if (holdsControls(*child)) {
         // What lies outside the holder's window is not seen: the window clips it.

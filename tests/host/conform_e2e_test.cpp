@@ -2,7 +2,7 @@
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
 // made; suggested features reach the standard only by their export, from a drawing in a deep
-// folder on PostgreSQL as on SQLite.
+// folder on PostgreSQL as on SQLite, and their review names each suggestion's user.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -227,6 +227,37 @@ TEST(ConformE2E, ASuggestionReachesTheStandardOnlyWhenItsExportIsAccepted) {
     else
       EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
+}
+
+// The review lists each suggestion with the user who made it: suggestions of the demo user and
+// of the administrator show each their own user row's name in the User column.
+TEST(ConformE2E, TheReviewOfSuggestionsNamesTheUserOfEachSuggestion) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string suggest = "window 4012\nclick 3\nclick 11\nwindow 4920\nset 4922 \"";
+  const std::string exported = "\"\nclick IDOK\nwindow 4012\nclose\nmsgbox yes \"export suggested features\"\n"
+                               "window 4090\nclick IDOK\n";
+  const auto byDemo = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                 setup.loginAnswers() + suggest + "Red lines" + exported);
+  ASSERT_EQ(byDemo.exitCode, 0) << byDemo.out << byDemo.err;
+  const auto byAdmin = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                  setup.loginAnswers("admin") + "msgbox no \"review these suggested features\"\n"
+                                      "window 4003\nclick IDOK\n" + suggest + "Blue lines" + exported);
+  ASSERT_EQ(byAdmin.exitCode, 0) << byAdmin.out << byAdmin.err;
+  const auto review = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "msgbox yes \"review these suggested features\"\n"
+                                     "window 4931\nshow\nclick IDCANCEL\nwindow 4003\nclick IDCANCEL\n");
+  ASSERT_EQ(review.exitCode, 0) << review.out << review.err;
+  const std::string users = setup.standardsSql(
+      "SELECT u.Feature FROM Table_Suggested_Features s JOIN Table_Suggested_Features l ON l.Id = s.ParentId "
+      "JOIN Table_Suggested_Features d ON d.Id = l.ParentId JOIN Table_Suggested_Features u ON u.Id = d.ParentId "
+      "WHERE s.Type IS NOT NULL ORDER BY s.Feature DESC;");
+  std::istringstream names(users);
+  std::string demo, admin;
+  ASSERT_TRUE(std::getline(names, demo) && std::getline(names, admin)) << users;
+  EXPECT_NE(demo, admin);
+  EXPECT_NE(review.out.find("\"Demo\" | \"Red lines\" | \"" + demo + "\"\n"), std::string::npos) << review.out;
+  EXPECT_NE(review.out.find("\"Demo\" | \"Blue lines\" | \"" + admin + "\"\n"), std::string::npos) << review.out;
 }
 
 // A suggestion made on a drawing in a deep folder, whose path names the suggestion's drawing row:

@@ -4,7 +4,8 @@
 // changed element type shows the new type's option tabs at once (read from the window as shown);
 // two users saving the same table, on the default set-up's SQLite and on PostgreSQL; texts wider
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
-// icons the server's icons file cannot take leave it as it was and fail the save.
+// icons the server's icons file cannot take leave it as it was and fail the save; the feature
+// preview keeps one temporary drawing and no backup of it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1193,6 +1194,28 @@ TEST(FeatureTableEditorE2E, ClosingWithNoDrawingOpenSendsNoCommand) {
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ((result.out + result.err).find("Could not execute the command"), std::string::npos)
       << result.out << result.err;
+}
+
+// The feature preview draws each feature shown in one temporary drawing, saved over at every
+// refresh: it holds the last feature's sample and no backup of the sample before it is left beside it.
+TEST(FeatureTableEditorE2E, TheFeaturePreviewKeepsOneTemporaryDrawingAndNoBackupOfIt) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\ncommand 40062\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Lines on 0\"\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto folder = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/FeaturePreview";
+  std::vector<std::string> drawings;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() != ".bmp") drawings.push_back(entry.path().filename().string());
+  EXPECT_EQ(drawings, std::vector<std::string>{"NormwrightTmp2020.dwg"});
+  const auto layers = setup.python("layers.py",
+                                   "import sys, ezdxf\n"
+                                   "print(sorted({e.dxf.layer for e in ezdxf.readfile(sys.argv[1]).modelspace()}))\n",
+                                   {(folder / "NormwrightTmp2020.dwg").string()});
+  EXPECT_EQ(layers.out, "['0']\n") << layers.err;
 }
 
 // The tree leaves out the same features after a save as when the editor opened: the groups named

@@ -47,6 +47,13 @@ std::vector<Flow> flows(const fs::path& work) {
        // The program settings viewer: its rows in their colours under their grey headings.
        "window 4003\nclick 4662\nwindow 216\nshow\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
        {"4003", "4940", "216"}},
+      // The editor beside its feature preview, a window of its own that draws the feature's
+      // sample.
+      {"fte-preview",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\ncommand 40062\nwindow 4020\nshow\n"
+       "window 50001\nshow\nwindow 4020\nclose\n",
+       {"4020", "50001"}},
       // Each option page of the editor in its tab control.
       {"fte-pages",
        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
@@ -161,6 +168,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
   const std::vector<Picture> pictures = {
       {"login", "login", "0004-4000-after.png"},
       {"fte", "fte", "0012-4020-after.png"},
+      // The editor with its feature preview open: the preview, a window of its own, is not drawn
+      // over the editor's tree and pages.
+      {"fte-preview", "fte-preview", "0015-4020-after.png"},
       // The version to export under: each number with its spin button.
       {"fte-version", "fte", "0014-4090-after.png"},
       // The export preview: its tabs bold, its rows teal, the file path's label dark blue.

@@ -101,6 +101,12 @@ std::vector<FlowPicture> flowPictures(const nwtest::DefaultSetup& setup) {
       {"ftefindfeature",
        flow({"find", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf", editor + "command 40026\nshow\nclose\n"}),
        "0013-4020-after.png"},
+      // The feature preview the editor opens, showing the selected feature's sample.
+      {"featurepreviewwindow-PreviewTemplate",
+       flow({"featurepreview", {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+             "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\ncommand 40062\n"
+             "window 50001\nshow\nwindow 4020\nclose\n"}),
+       "0015-50001-after.png"},
       // The client set-up from the login window, over a build published on the server and one
       // copied to the client.
       {"versionswitchdlg",
@@ -208,6 +214,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
     std::vector<std::pair<int, int>> skipped = {};  // rows that show the run's own paths
   };
   const std::vector<Reference> references = {
+      // The find list's rows, each with its feature's class icon.
+      {"211-ftefindfeature"},
       // A button's "&&" drawn as one "&" ("Save&Exit").
       {"212-versionswitchdlg", {{30, 132}}},
       // The change preview's picture of the element in its picture box.
@@ -221,6 +229,8 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
       {"4042-aboutdialog"},
       // An owner-drawn list box's rows as its DrawItem paints them: each colour's swatch.
       {"4036-selectsymbologydialog"},
+      // The feature preview: the drawing's picture filling the window, at the picture's size.
+      {"50001-featurepreviewwindow-PreviewTemplate"},
       // The history lists' columns in their smaller face under the two pages' tabs.
       {"5315-watermarkhistorydlg"},
       // The history graph's chart as it paints itself: its axes, range and legends.

@@ -145,6 +145,31 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
   dialog.DestroyWindow();
 }
 
+// Controls the user acts on that cover one another are named, the one drawn later first; a
+// border shared by stacked controls, a label over a button and a control noted twice are not.
+TEST(SnapshotTest, TheChecksNameControlsLyingOverOneAnother) {
+  ControlsDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  const Box window{0, 0, 240, 230};
+  using Items = std::vector<std::pair<std::wstring, Box>>;
+  auto record = [&](int id, Box box, Items texts = {}) {
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), false, {}, {}};
+  };
+  const Box button{100, 10, 60, 20};  // over the edit's right end and the combo box's top
+  const Items caption = {{L"Save", Box{110, 13, 30, 13}}};
+  const std::vector<ControlRecord> records = {
+      record(1001, Box{5, 5, 120, 20}),
+      record(1002, Box{5, 23, 120, 20}),  // two pixels of the edit's bottom border
+      record(1005, button, caption),
+      record(1005, button, caption),
+      record(1008, Box{110, 15, 40, 13}),  // a label over the button
+  };
+  EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4321),
+            (std::vector<std::string>{"4321: control 1005 (Button) lies over control 1001 (Edit)",
+                                      "4321: control 1005 (Button) lies over control 1002 (ComboBox)"}));
+  dialog.DestroyWindow();
+}
+
 // Texts as a dialog's code dresses them: a label in a bold copy of the dialog font and dark blue
 // (the dialog's colour handler), the same text plain, a label that colours itself red (the
 // request handed back to it), a push button with a picture beside its text and a colour swatch
