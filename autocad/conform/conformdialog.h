@@ -153,8 +153,9 @@ class AcadConformDialog : public CDialog {
   // skipped), "2.<layout>" for a paper layout, one entry per analysed xref; every set sorted
   // largest group first. Groups on OFF or frozen layers are removed (m_ignoreOffLayers) or
   // their layers shown for the run. A never-saved drawing gets a message and nothing runs; a
-  // cancel leaves the maps empty. Resets the cursor.
-  void RunAnalysis();
+  // cancel leaves the maps empty. Resets the cursor. False, after a box naming why that fails
+  // the command, when the run could not check the drawing (a feature table that does not load).
+  bool RunAnalysis();
   // True when m_drawingPath is open (made current, not activated) or was opened again after the
   // user agreed.
   bool EnsureDocumentOpen();

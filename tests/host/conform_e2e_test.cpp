@@ -796,3 +796,23 @@ TEST(ConformE2E, ADimensionWithoutATextStyleHasTheStandardStylesFont) {
     EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
   }
 }
+
+// Start over the demo user's locked table after it was renamed in the standard: the analysis
+// cannot load it, so Start says which table is missing and the run fails, instead of ending at
+// "End of Drawing File." with no element unmatched; the drawing is not written.
+TEST(ConformE2E, StartOverAFeatureTableThatIsGoneSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("ALTER TABLE Table_Demo RENAME TO Table_Roads;");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nmsgbox ok \"The feature table 'Demo' is "
+                                                     "missing from the standards database or cannot be read.\"\n"
+                                                     "window 4012\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": The feature table 'Demo' is missing"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("End of Drawing File."), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(drawing), before);
+}
