@@ -28,6 +28,7 @@
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "qvslib/src/ftm/comparevalues.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "platform/win/pathresolve.h"
 
@@ -644,11 +645,24 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
   dialog.SetMode(CAcadRangesDialog::kConformMode);
   dialog.SetFeature(&feature, tableName);
   if (element != nullptr) {
+    // A value the element already holds within the range stays, as the comparison found it
+    // conforming: OK then changes only what differs.
     const FeatureSymbology& s = feature.Symbology;
-    if (s.Check(bCheckLevel) == 0) dialog.SetLayerName(element->cLevelNameA);
-    if (s.Check(bCheckColour) == 0) dialog.SetColorIndex(element->iColour);
-    if (s.Check(bCheckStyle) == 0) dialog.SetLinetypeName(element->cLineStyleNameA);
-    if (s.Check(bCheckWeight) == 0) dialog.SetLineweight(element->iWeight);
+    const bool ranges = GlobalCommands.state.allowRanges != 0;
+    const auto inNames = [&](int slot, const wchar_t* patterns, const wchar_t* name) {
+      return ranges && s.Check(slot) != 0 && AcadGfxMatchNamePatterns(CString(patterns), CString(name), false);
+    };
+    const auto inNumbers = [&](int slot, const wchar_t* range, int value) {
+      return ranges && s.Check(slot) != 0 && ValueInNumericRanges(value, CString(range));
+    };
+    if (s.Check(bCheckLevel) == 0 || inNames(bRangeLevel, s.cLevelRangeA, element->cLevelNameA))
+      dialog.SetLayerName(element->cLevelNameA);
+    if (s.Check(bCheckColour) == 0 || inNumbers(bRangeColour, s.cColourRangeA, element->iColour))
+      dialog.SetColorIndex(element->iColour);
+    if (s.Check(bCheckStyle) == 0 || inNames(bRangeStyle, s.cStyleRangeA, element->cLineStyleNameA))
+      dialog.SetLinetypeName(element->cLineStyleNameA);
+    if (s.Check(bCheckWeight) == 0 || inNumbers(bRangeWeight, s.cWeightRangeA, element->iWeight))
+      dialog.SetLineweight(element->iWeight);
   }
   if (dialog.DoModal() != IDOK) return nullptr;
   return std::make_unique<FeatureSymbology>(dialog.WorkingFeature().Symbology);

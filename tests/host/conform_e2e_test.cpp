@@ -816,3 +816,43 @@ TEST(ConformE2E, StartOverAFeatureTableThatIsGoneSaysSoAndFails) {
   EXPECT_EQ(run.out.find("End of Drawing File."), std::string::npos) << run.out;
   EXPECT_EQ(nwtest::readText(drawing), before);
 }
+
+// Change to "Walls" (colour 1, lineweight 0.50) with the ranges colour 1-5 and lineweight 25-60,
+// taking the Conform by Ranges dialog as it opens: a wall of colour 7 gets the feature's colour;
+// its lineweight, already within the range, stays as it was (where the dialog offered the
+// feature's 0.50 and the change rewrote a value that conformed); a lineweight outside the range
+// gets the feature's.
+TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5;active weight 25-60;' "
+                     "WHERE Feature = 'Walls';");
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  const struct {
+    int weight;
+    const char* offered;
+    const char* saved;
+  } cases[] = {{35, "0.35 mm", "1 35\n"}, {70, "0.50 mm", "1 50\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                              "doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])\n"
+                              "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7, "
+                              "'linetype': 'DASHED', 'lineweight': " + std::to_string(c.weight) + "})\n"
+                              "doc.saveas(sys.argv[1])\n");
+    const auto made = nwtest::runPython(script, {drawing.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                       "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\n"
+                                                       "window 235\nshow\nclick IDOK\nwindow 4012\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("4068 ComboBox \"" + std::string(c.offered) + "\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'"), std::string::npos) << run.out;
+    nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
+                              "print(line.dxf.color, line.dxf.lineweight)\n");
+    const auto read = nwtest::runPython(script, {(setup / "out/walls.dxf").string()});
+    EXPECT_EQ(read.out, c.saved) << read.err;
+  }
+}
