@@ -102,7 +102,10 @@ CDwgEntViewer*& FeatureTableEditorViewer() {
 
 CDwgEntViewer::CDwgEntViewer(CWnd* parent) : CDialog(kTemplate, parent) {
   AcApDocument* document = acDocManager->curDocument();
-  if (document != nullptr && document->database() != nullptr) space = document->database()->currentSpaceId();
+  if (document != nullptr && document->database() != nullptr) {
+    database = document->database();
+    space = database->currentSpaceId();
+  }
 }
 
 int& CDwgEntViewer::ZoomLevel() {
@@ -184,7 +187,7 @@ void CDwgEntViewer::OnTimer(UINT_PTR id) {
 }
 
 void CDwgEntViewer::Blink() {
-  if (current_ < 1 || current_ > total_) return;
+  if (current_ < 1 || current_ > total_ || database == nullptr || acDocManager->document(database) == nullptr) return;
   AcApDocument* document = acDocManager->curDocument();
   if (document == nullptr || acDocManager->lockDocument(document) != Acad::eOk) return;
   AcDbEntity* entity = nullptr;
@@ -196,7 +199,7 @@ void CDwgEntViewer::Blink() {
       entity->highlight();
       highlightPhase_ = true;
     }
-    entity->setVisibility(AcDb::kVisible, true);
+    SetVisibility(*entity, true);
     entity->close();
     acedUpdateDisplay();
   }
@@ -208,9 +211,37 @@ void CDwgEntViewer::OnFilterChosen(UINT id) {
   ApplyDisplayFilter();
 }
 
+void CDwgEntViewer::SetVisibility(AcDbEntity& entity, bool visible) {
+  const AcDb::Visibility wanted = visible ? AcDb::kVisible : AcDb::kInvisible;
+  if (entity.visibility() == wanted) return;
+  ownVisibility_.try_emplace(entity.objectId(), entity.visibility());
+  entity.setVisibility(wanted, true);
+}
+
+void CDwgEntViewer::RestoreVisibility() {
+  for (const auto& [id, visibility] : ownVisibility_) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(visibility, true);
+    entity->close();
+  }
+  ownVisibility_.clear();
+}
+
 void CDwgEntViewer::ApplyDisplayFilter() {
   AcApDocument* document = acDocManager->curDocument();
+  if (database == nullptr || acDocManager->document(database) == nullptr) {
+    ownVisibility_.clear();
+    return;
+  }
   if (document == nullptr || acDocManager->lockDocument(document) != Acad::eOk) return;
+  // All elements visible is the drawing as the user left it.
+  if (displayFilter_ == 0) {
+    RestoreVisibility();
+    acedUpdateDisplay();
+    acDocManager->unlockDocument(document);
+    return;
+  }
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, space, AcDb::kForWrite) == Acad::eOk) {
     AcDbBlockTableRecordIterator* iterator = nullptr;
@@ -229,10 +260,9 @@ void CDwgEntViewer::ApplyDisplayFilter() {
       }
       const bool listed = Contains(ids, entity->objectId());
       bool visible = false;
-      if (displayFilter_ == 0) visible = true;
       if (displayFilter_ == 1) visible = listed;
       if (displayFilter_ == 2) visible = !listed;
-      entity->setVisibility(visible ? AcDb::kVisible : AcDb::kInvisible, true);
+      SetVisibility(*entity, visible);
       entity->close();
     }
     block->close();
@@ -265,10 +295,8 @@ void CDwgEntViewer::CloseViewer() {
 
 void CDwgEntViewer::RestoreDisplay() {
   KillTimer(kBlinkTimer);
-  if (displayFilter_ != 0) {
-    displayFilter_ = 0;
-    ApplyDisplayFilter();
-  }
+  displayFilter_ = 0;
+  ApplyDisplayFilter();
   AcadGfxClearImpliedSelection();
   if (AcApDocument* document = acDocManager->curDocument())
     acDocManager->sendStringToExecute(document, L"(command \"_regen\") \n", false, true, false);

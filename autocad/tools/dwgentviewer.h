@@ -8,18 +8,24 @@
 // its DestroyWindow clears. CDwgEntViewerPlus is the same with its own title and filter texts,
 // run modally by the quick check.
 //
-// Destroying a viewer makes every element of the space visible again (when a filter was on),
-// clears the pickfirst selection and queues a regeneration. The zoom level (0 to 9, factors
+// The blink and the display filter show and hide elements for the viewer's time only: an element
+// whose visibility they changed gets the visibility it had back when the filter shows all again
+// and when the viewer is destroyed, so an element the user made invisible stays so. Destroying a
+// viewer also clears the pickfirst selection and queues a regeneration. The zoom level (0 to 9, factors
 // 0.1 to 100; 4 at first) is shared by all viewers and kept until the host ends. Elements that
 // cannot be opened are passed over without a message. Main thread only.
 #pragma once
 
 #include <array>
+#include <map>
 
+#include "platform/cad/acdb.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/paintdc.h"
+
+class AcDbEntity;
 
 class CDwgEntViewer : public CDialog {
  public:
@@ -64,6 +70,9 @@ class CDwgEntViewer : public CDialog {
   // Set by the creator before the window is made.
   AcDbObjectIdArray ids;
   AcDbObjectId space;
+  // The drawing of the ids and the space (the current one at construction); nothing of them is
+  // opened once no document holds it.
+  AcDbDatabase* database = nullptr;
 
   int total() const { return total_; }
   int current() const { return current_; }
@@ -87,11 +96,17 @@ class CDwgEntViewer : public CDialog {
 
  private:
   void Blink();
+  // Sets the visibility of an element open for write, first noting the one the user gave it.
+  void SetVisibility(AcDbEntity& entity, bool visible);
+  // Every element the viewer showed or hid gets its own visibility back.
+  void RestoreVisibility();
 
   int total_ = 0;
   int current_ = 0;
   bool highlightPhase_ = false;
   int displayFilter_ = 0;
+  // The elements the viewer showed or hid, with the visibility they had before.
+  std::map<AcDbObjectId, AcDb::Visibility> ownVisibility_;
 };
 
 // The quick check's modal viewer.
