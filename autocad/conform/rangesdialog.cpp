@@ -22,6 +22,7 @@
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/stylelookups.h"
+#include "platform/cad/acdb.h"
 #include "platform/cad/acutads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
@@ -486,8 +487,10 @@ void CAcadRangesDialog::LoadColorRange(const CString& rangeText) {
 void CAcadRangesDialog::LoadLineweightRange(const CString& rangeText) {
   try {
     const bool millimetres = AcadGfxGetLineweightUnits() != 0;
+    // A range offers the weights a drawing can hold, not every hundredth between its ends.
     for (int value : ExpandIntegerRanges(rangeText))
-      AddEntry(lineweight_, value >= -3 && value <= -1 ? 0 : -1, LineweightChoiceText(value, millimetres), value);
+      if (AcDb::nwIsLineWeight(value))
+        AddEntry(lineweight_, value >= -3 && value <= -1 ? 0 : -1, LineweightChoiceText(value, millimetres), value);
     const int current = working_.Symbology.rec.iWeight;
     const CString text = LineweightChoiceText(current, millimetres);
     int index = lineweight_.FindStringExact(-1, text);

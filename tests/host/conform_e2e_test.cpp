@@ -818,7 +818,8 @@ TEST(ConformE2E, StartOverAFeatureTableThatIsGoneSaysSoAndFails) {
 }
 
 // Change to "Walls" (colour 1, lineweight 0.50) with the ranges colour 1-5 and lineweight 25-60,
-// taking the Conform by Ranges dialog as it opens: a wall of colour 7 gets the feature's colour;
+// taking the Conform by Ranges dialog as it opens, which offers the seven lineweights from 0.25
+// to 0.60 mm (not every hundredth between): a wall of colour 7 gets the feature's colour;
 // its lineweight, already within the range, stays as it was (where the dialog offered the
 // feature's 0.50 and the change rewrote a value that conformed); a lineweight outside the range
 // gets the feature's.
@@ -848,7 +849,11 @@ TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges
                                                        "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\n"
                                                        "window 235\nshow\nclick IDOK\nwindow 4012\nshow\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("4068 ComboBox \"" + std::string(c.offered) + "\""), std::string::npos) << run.out;
+    // Only lineweights a drawing can hold: 0.26 mm would be written as a weight ezdxf's audit
+    // removes.
+    EXPECT_NE(run.out.find("4068 ComboBox \"" + std::string(c.offered) + "\" (7 items)"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\"0.26 mm\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'"), std::string::npos) << run.out;
     nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
                               "print(line.dxf.color, line.dxf.lineweight)\n");
