@@ -467,7 +467,10 @@ void CAcadRangesDialog::LoadNameRange(CComboBox& combo, const CString& patterns,
 
 void CAcadRangesDialog::LoadColorRange(const CString& rangeText) {
   try {
+    // ByBlock (0), the index colours and ByLayer (256): a value beyond them would be stored as
+    // ByBlock.
     for (int value : ExpandIntegerRanges(rangeText)) {
+      if (value < 0 || value > 256) continue;
       if (value == 256)
         AddEntry(color_, 0, L"ByLayer", 256);
       else

@@ -817,15 +817,16 @@ TEST(ConformE2E, StartOverAFeatureTableThatIsGoneSaysSoAndFails) {
   EXPECT_EQ(nwtest::readText(drawing), before);
 }
 
-// Change to "Walls" (colour 1, lineweight 0.50) with the ranges colour 1-5 and lineweight 25-60,
-// taking the Conform by Ranges dialog as it opens, which offers the seven lineweights from 0.25
-// to 0.60 mm (not every hundredth between): a wall of colour 7 gets the feature's colour;
+// Change to "Walls" (colour 1, lineweight 0.50) with the ranges colour 1-5,255-258 and lineweight
+// 25-60, taking the Conform by Ranges dialog as it opens, which offers the colours up to ByLayer
+// (256) and the seven lineweights from 0.25 to 0.60 mm (not every hundredth between): a wall of
+// colour 7 gets the feature's colour;
 // its lineweight, already within the range, stays as it was (where the dialog offered the
 // feature's 0.50 and the change rewrote a value that conformed); a lineweight outside the range
 // gets the feature's.
 TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges) {
   const nwtest::DefaultSetup setup;
-  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5;active weight 25-60;' "
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5,255-258;active weight 25-60;' "
                      "WHERE Feature = 'Walls';");
   const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
   std::filesystem::create_directories(drawing.parent_path());
@@ -854,6 +855,8 @@ TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges
     EXPECT_NE(run.out.find("4068 ComboBox \"" + std::string(c.offered) + "\" (7 items)"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("\"0.26 mm\""), std::string::npos) << run.out;
+    // Only colours a drawing can hold: 257 and 258 would be stored as ByBlock.
+    EXPECT_NE(run.out.find("4064 ComboBox \"1\" (7 items)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'"), std::string::npos) << run.out;
     nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
                               "print(line.dxf.color, line.dxf.lineweight)\n");
