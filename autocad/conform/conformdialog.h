@@ -186,6 +186,9 @@ class AcadConformDialog : public CDialog {
   // The target of the selected suggestion (ranges chosen, library block picked as the feature
   // asks); null, after its message, without a selection or table, or when the user cancels.
   std::unique_ptr<RemapTarget> GetChosenTarget();
+  // "Allow Ranges" of the Scan Criteria: the window compares with ranges. Without it a value
+  // chosen from a range would not conform, so a change takes the feature's own values.
+  bool RangesAllowed() const;
   // Change (the chosen target) or erase the current element, or it and the rest of its group,
   // through a one-group batch job; records the action for the next Next. The cursor stays.
   void ApplyChange(bool wholeGroup, bool erase);

@@ -864,3 +864,33 @@ TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges
     EXPECT_EQ(read.out, c.saved) << read.err;
   }
 }
+
+// The same Change with "Allow Ranges" off in the Scan Criteria: the window compares without
+// ranges, so a value chosen from a range would be counted conformed and found faulty again at the
+// next Start. The Change takes the feature's own values without the ranges dialog, and the next
+// Start finds nothing left.
+TEST(ConformE2E, WithoutRangesAChangeTakesTheFeaturesOwnValues) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5;active weight 25-60;' "
+                     "WHERE Feature = 'Walls';");
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])\n"
+                            "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7, "
+                            "'linetype': 'DASHED', 'lineweight': 35})\ndoc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\ncommand \"Scan criteria\"\nwindow 4028\nuncheck 4088\n"
+                                                     "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                     "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\nclick 4\n"
+                                                     "show\nclick 3\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t first = run.out.find("1 were conformed");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("End of Drawing File.\\r\\n\\r\\n0 unmatched features", first), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
+                            "print(line.dxf.color, line.dxf.lineweight)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1 50\n");
+}
