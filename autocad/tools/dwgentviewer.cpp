@@ -7,6 +7,9 @@
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/tools/databasereactorpause.h"
+#include "autocad/tools/undorecordingpause.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/acutads.h"
@@ -100,7 +103,28 @@ CDwgEntViewer*& FeatureTableEditorViewer() {
   return viewer;
 }
 
-CDwgEntViewer::CDwgEntViewer(CWnd* parent) : CDialog(kTemplate, parent) {
+// Tells the viewer of the editor's saves.
+class CDwgEntViewer::SaveReactor : public AcEditorReactor {
+ public:
+  explicit SaveReactor(CDwgEntViewer& viewer) : viewer_(viewer) { acedEditor->addReactor(this); }
+  ~SaveReactor() override { acedEditor->removeReactor(this); }
+  SaveReactor(const SaveReactor&) = delete;
+  SaveReactor& operator=(const SaveReactor&) = delete;
+
+  void beginSave(AcDbDatabase* database, const ACHAR*) override { viewer_.ShowOwnVisibilityForSave(database, true); }
+  void saveComplete(AcDbDatabase* database, const ACHAR*) override {
+    viewer_.ShowOwnVisibilityForSave(database, false);
+  }
+  void abortSave(AcDbDatabase* database) override { viewer_.ShowOwnVisibilityForSave(database, false); }
+
+ private:
+  CDwgEntViewer& viewer_;
+};
+
+CDwgEntViewer::~CDwgEntViewer() = default;
+
+CDwgEntViewer::CDwgEntViewer(CWnd* parent)
+    : CDialog(kTemplate, parent), saveReactor_(std::make_unique<SaveReactor>(*this)) {
   AcApDocument* document = acDocManager->curDocument();
   if (document != nullptr && document->database() != nullptr) {
     database = document->database();
@@ -226,6 +250,31 @@ void CDwgEntViewer::RestoreVisibility() {
     entity->close();
   }
   ownVisibility_.clear();
+}
+
+void CDwgEntViewer::ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving) {
+  if (saved == nullptr || saved != database) return;
+  // The save's own showing and hiding is no step of the user's to undo.
+  DatabaseReactorPause pause;
+  UndoRecordingPause undoOff(saved);
+  if (saving) {
+    viewerVisibility_.clear();
+    for (const auto& [id, visibility] : ownVisibility_) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+      viewerVisibility_[id] = entity->visibility();
+      entity->setVisibility(visibility, true);
+      entity->close();
+    }
+    return;
+  }
+  for (const auto& [id, visibility] : viewerVisibility_) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(visibility, true);
+    entity->close();
+  }
+  viewerVisibility_.clear();
 }
 
 void CDwgEntViewer::ApplyDisplayFilter() {

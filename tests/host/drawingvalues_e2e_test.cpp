@@ -187,4 +187,28 @@ open(sys.argv[1], 'w').write('\n'.join(out))
   }
 }
 
+// The feature table editor's viewer of the elements matching "Walls", left showing only the
+// others while a QSAVE writes the drawing: the two walls it hides are written visible, as the user
+// had them, where the save wrote them invisible into the user's file.
+TEST(DrawingValues, ASaveWhileTheEditorsViewerHidesElementsWritesThemAsTheUserLeftThem) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = EzdxfDrawing(setup, "walls", R"(doc.layers.add('WALLS', color=1)
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])
+for y in (0, 1):
+    msp.add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 1, 'linetype': 'DASHED', 'lineweight': 50})
+msp.add_line((0, 5), (10, 5), dxfattribs={'layer': 'WALLS', 'color': 7})
+)");
+  const auto read = setup / "read_walls.py";
+  nwtest::writeText(read, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                          "    print(e.dxf.color, e.dxf.invisible)\n");
+  const std::string before = nwtest::runPython(read, {drawing.string()}).out;
+  ASSERT_EQ(before, "1 0\n1 0\n7 0\n");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QSAVE", drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                                            "select 4052 \"Demo\" \"Walls\"\ncommand 40054\n"
+                                                            "window 213\nclick 4630\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::runPython(read, {drawing.string()}).out, before);
+}
+
 }  // namespace
