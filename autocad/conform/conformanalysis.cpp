@@ -12,6 +12,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/acadgfxxrefs.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/editorservices.h"
 #include "autocad/common/scancriteria.h"
@@ -52,9 +53,9 @@ std::vector<CString> NamesOf(const CStringList& list) {
 
 }  // namespace
 
-void AcadConformDialog::RunAnalysis() {
+bool AcadConformDialog::RunAnalysis() {
   AcApDocument* document = acDocManager->curDocument();
-  if (document == nullptr) return;
+  if (document == nullptr) return true;
   try {
     AcDbDatabase* database = document->database();
     std::set<CString> xrefPaths;
@@ -70,7 +71,7 @@ void AcadConformDialog::RunAnalysis() {
     const CString path = document->fileName();
     if (GetPathFolderOrEmpty(path).IsEmpty()) {
       MessageBoxW(GetSafeHwnd(), kNeverSavedText, kTitle, MB_OK);
-      return;
+      return true;
     }
 
     CReportSpec spec;
@@ -98,7 +99,18 @@ void AcadConformDialog::RunAnalysis() {
     }
     if (cancelled) {
       ClearSuggestions();
-      return;
+      return true;
+    }
+    // Without its tables the run checked nothing: an empty result would read as a drawing that
+    // conforms.
+    if (!runner.runFailures.empty()) {
+      CString why;
+      for (const CString& failure : runner.runFailures) {
+        if (!why.IsEmpty()) why += L"\n";
+        why += failure;
+      }
+      NoteCommandRefusalInBox(GetSafeHwnd(), why, MB_OK | MB_ICONERROR);
+      return false;
     }
 
     acadgfx::DocumentLock lock(database);
@@ -156,6 +168,7 @@ void AcadConformDialog::RunAnalysis() {
     m_cursor.Reset();
   } catch (const std::exception&) {
   }
+  return true;
 }
 
 bool AcadConformDialog::EnsureDocumentOpen() {

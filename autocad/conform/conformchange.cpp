@@ -173,6 +173,8 @@ CString AcadConformDialog::GetTableNameById(int tableId) const {
   return CString();
 }
 
+bool AcadConformDialog::RangesAllowed() const { return m_commands != nullptr && m_commands->state.allowRanges != 0; }
+
 std::unique_ptr<RemapTarget> AcadConformDialog::GetChosenTarget() {
   const Feature* feature = GetSelectedFeature();
   if (feature == nullptr) {
@@ -188,7 +190,7 @@ std::unique_ptr<RemapTarget> AcadConformDialog::GetChosenTarget() {
     MessageBoxW(GetSafeHwnd(), L"Can not find feature table.", L"", MB_OK);
     return nullptr;
   }
-  if (FeatureHasRanges(feature->Symbology)) {
+  if (FeatureHasRanges(feature->Symbology) && RangesAllowed()) {
     const SymbologyGroup* group = CurrentGroup();
     std::unique_ptr<FeatureSymbology> chosen =
         ChooseRangeSymbology(*feature, target->featureTable, group != nullptr ? &group->symbology : nullptr, this);

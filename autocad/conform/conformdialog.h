@@ -153,8 +153,9 @@ class AcadConformDialog : public CDialog {
   // skipped), "2.<layout>" for a paper layout, one entry per analysed xref; every set sorted
   // largest group first. Groups on OFF or frozen layers are removed (m_ignoreOffLayers) or
   // their layers shown for the run. A never-saved drawing gets a message and nothing runs; a
-  // cancel leaves the maps empty. Resets the cursor.
-  void RunAnalysis();
+  // cancel leaves the maps empty. Resets the cursor. False, after a box naming why that fails
+  // the command, when the run could not check the drawing (a feature table that does not load).
+  bool RunAnalysis();
   // True when m_drawingPath is open (made current, not activated) or was opened again after the
   // user agreed.
   bool EnsureDocumentOpen();
@@ -185,6 +186,9 @@ class AcadConformDialog : public CDialog {
   // The target of the selected suggestion (ranges chosen, library block picked as the feature
   // asks); null, after its message, without a selection or table, or when the user cancels.
   std::unique_ptr<RemapTarget> GetChosenTarget();
+  // "Allow Ranges" of the Scan Criteria: the window compares with ranges. Without it a value
+  // chosen from a range would not conform, so a change takes the feature's own values.
+  bool RangesAllowed() const;
   // Change (the chosen target) or erase the current element, or it and the rest of its group,
   // through a one-group batch job; records the action for the next Next. The cursor stays.
   void ApplyChange(bool wholeGroup, bool erase);

@@ -62,7 +62,7 @@ void AcadConformDialog::ShowActionPreview(bool change, bool wholeGroup) {
       if (change) {
         std::vector<CString> handles = before.handles;
         const CString tableName = GetTableNameById(feature->TableIndex);
-        if (ApplyPreviewTarget(drawing.database(), *feature, tableName, false, handles) == PreviewApplyResult::Applied) {
+        if (ApplyPreviewTarget(drawing.database(), *feature, tableName, !RangesAllowed(), handles) == PreviewApplyResult::Applied) {
           FeaturePreviewRequest after;
           after.drawingFolder = before.drawingFolder;
           after.drawingFileName = before.drawingFileName;

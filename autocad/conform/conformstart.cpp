@@ -193,7 +193,7 @@ void AcadConformDialog::OnStart() {
   Queue(m_undoMarkCmd);
   Queue(kEscape);
 
-  RunAnalysis();
+  if (!RunAnalysis()) return;
   m_cursor.StepAndRecord(kConformStart, m_layoutGroups, m_xrefGroups);
   m_history.push_back(m_cursor);
   ShowCurrentElement();

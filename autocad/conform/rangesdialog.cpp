@@ -22,12 +22,14 @@
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/symbology/stylelookups.h"
+#include "platform/cad/acdb.h"
 #include "platform/cad/acutads.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "qvslib/src/ftm/comparevalues.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "platform/win/pathresolve.h"
 
@@ -465,7 +467,10 @@ void CAcadRangesDialog::LoadNameRange(CComboBox& combo, const CString& patterns,
 
 void CAcadRangesDialog::LoadColorRange(const CString& rangeText) {
   try {
+    // ByBlock (0), the index colours and ByLayer (256): a value beyond them would be stored as
+    // ByBlock.
     for (int value : ExpandIntegerRanges(rangeText)) {
+      if (value < 0 || value > 256) continue;
       if (value == 256)
         AddEntry(color_, 0, L"ByLayer", 256);
       else
@@ -485,8 +490,10 @@ void CAcadRangesDialog::LoadColorRange(const CString& rangeText) {
 void CAcadRangesDialog::LoadLineweightRange(const CString& rangeText) {
   try {
     const bool millimetres = AcadGfxGetLineweightUnits() != 0;
+    // A range offers the weights a drawing can hold, not every hundredth between its ends.
     for (int value : ExpandIntegerRanges(rangeText))
-      AddEntry(lineweight_, value >= -3 && value <= -1 ? 0 : -1, LineweightChoiceText(value, millimetres), value);
+      if (AcDb::nwIsLineWeight(value))
+        AddEntry(lineweight_, value >= -3 && value <= -1 ? 0 : -1, LineweightChoiceText(value, millimetres), value);
     const int current = working_.Symbology.rec.iWeight;
     const CString text = LineweightChoiceText(current, millimetres);
     int index = lineweight_.FindStringExact(-1, text);
@@ -644,11 +651,24 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
   dialog.SetMode(CAcadRangesDialog::kConformMode);
   dialog.SetFeature(&feature, tableName);
   if (element != nullptr) {
+    // A value the element already holds within the range stays, as the comparison found it
+    // conforming: OK then changes only what differs.
     const FeatureSymbology& s = feature.Symbology;
-    if (s.Check(bCheckLevel) == 0) dialog.SetLayerName(element->cLevelNameA);
-    if (s.Check(bCheckColour) == 0) dialog.SetColorIndex(element->iColour);
-    if (s.Check(bCheckStyle) == 0) dialog.SetLinetypeName(element->cLineStyleNameA);
-    if (s.Check(bCheckWeight) == 0) dialog.SetLineweight(element->iWeight);
+    const bool ranges = GlobalCommands.state.allowRanges != 0;
+    const auto inNames = [&](int slot, const wchar_t* patterns, const wchar_t* name) {
+      return ranges && s.Check(slot) != 0 && AcadGfxMatchNamePatterns(CString(patterns), CString(name), false);
+    };
+    const auto inNumbers = [&](int slot, const wchar_t* range, int value) {
+      return ranges && s.Check(slot) != 0 && ValueInNumericRanges(value, CString(range));
+    };
+    if (s.Check(bCheckLevel) == 0 || inNames(bRangeLevel, s.cLevelRangeA, element->cLevelNameA))
+      dialog.SetLayerName(element->cLevelNameA);
+    if (s.Check(bCheckColour) == 0 || inNumbers(bRangeColour, s.cColourRangeA, element->iColour))
+      dialog.SetColorIndex(element->iColour);
+    if (s.Check(bCheckStyle) == 0 || inNames(bRangeStyle, s.cStyleRangeA, element->cLineStyleNameA))
+      dialog.SetLinetypeName(element->cLineStyleNameA);
+    if (s.Check(bCheckWeight) == 0 || inNumbers(bRangeWeight, s.cWeightRangeA, element->iWeight))
+      dialog.SetLineweight(element->iWeight);
   }
   if (dialog.DoModal() != IDOK) return nullptr;
   return std::make_unique<FeatureSymbology>(dialog.WorkingFeature().Symbology);

@@ -8,6 +8,7 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/win/pathresolve.h"
 
 namespace {
 
@@ -120,7 +121,14 @@ void AcadSystemVariableCheckDialog::EmptyEditGroup() {
 
 bool AcadSystemVariableCheckDialog::LoadCheckList() {
   std::vector<AcadCheckRecord> checks;
-  if (!ReadCheckListFile(path_, checks)) return false;
+  if (!ReadCheckListFile(path_, checks)) {
+    // A file that is there but no list is told, so it is not taken for an empty list and
+    // replaced by one; a path without a file names the list about to be made.
+    if (nw::resolveExisting(std::wstring_view(path_)))
+      MessageBox((L"Cannot read the system variable check list " + path_ + L".").GetString(), L"Normwright",
+                 MB_OK | MB_ICONERROR);
+    return false;
+  }
   CListCtrl* list = List();
   list->DeleteAllItems();
   for (const AcadCheckRecord& check : checks) {

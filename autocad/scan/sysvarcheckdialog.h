@@ -39,7 +39,8 @@ class AcadSystemVariableCheckDialog : public CDialog {
   BOOL OnInitDialog() override;
   // Refills the drop-down lists, empties the list and the edit boxes, leaves edit mode.
   void ResetEditFields();
-  // Replaces the rows with the checks of the file at the path; false when it cannot be read.
+  // Replaces the rows with the checks of the file at the path; false when it cannot be read,
+  // after a box "Cannot read the system variable check list <path>." when a file is there.
   bool LoadCheckList();
   // Writes the rows to the file at the path.
   bool SaveCheckList();

@@ -66,11 +66,13 @@ bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks
   std::string bytes;
   if (!resolved || !nw::readFile(resolved.path, bytes)) return false;
   XmlDocument document(bytes, XmlDocument::kText);
-  checks.clear();
   XmlElement* root = document.GetRootElement();
   XmlElement* list = nullptr;
   if (root) list = root->GetName(false) == kListElement ? root : root->FindElement(kListElement);
-  if (!list) return true;
+  // A file cut short or holding no list is no check list: read as one without checks, a run
+  // would pass having checked nothing.
+  if (!list || document.GetError() == XmlDocument::kUnclosedElement) return false;
+  checks.clear();
   AcadCheckRecord previous;
   previous.importance = L"0";  // a first check without Importance has none
   for (const auto& element : list->GetChildren()) {

@@ -123,7 +123,7 @@ BOOL AcadDispAcadObjDialog::OnInitDialog() {
 
 void AcadDispAcadObjDialog::ShowCurrentObject() {
   if (!ActivateDocumentByPath(drawingPath_)) {
-    Tell(L"File not available !!!");
+    ShowNoObject(L"File not available !!!");
     return;
   }
   if (currentTab_ < 0 || currentTab_ >= static_cast<int>(tabs_.size())) return;
@@ -131,20 +131,29 @@ void AcadDispAcadObjDialog::ShowCurrentObject() {
   if (currentObject_ < 0 || currentObject_ >= static_cast<int>(tab.handles.size())) return;
   const CString& handleText = tab.handles[currentObject_];
 
+  // An element erased since the results were written has no id or does not open: as one that
+  // cannot be opened.
   AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
   AcDbObjectId id;
-  if (database == nullptr || database->getAcDbObjectId(id, false, AcDbHandle(handleText.GetString())) != Acad::eOk)
+  if (database == nullptr || database->getAcDbObjectId(id, false, AcDbHandle(handleText.GetString())) != Acad::eOk) {
+    ShowNoObject(L"Can not open entity for zooming !!!");
     return;
+  }
   AcApDocument* document = acDocManager->mdiActiveDocument();
-  if (document == nullptr || acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk)
+  if (document == nullptr || acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, true) != Acad::eOk) {
+    ShowNoObject(nullptr);
     return;
+  }
   const bool layoutMade = EnterLayout(database, tab.layoutName);
   acDocManager->unlockDocument(document);
-  if (!layoutMade) return;
+  if (!layoutMade) {
+    ShowNoObject(nullptr);
+    return;
+  }
 
   AcDbEntity* entity = AcadGfxOpenEntityByHandle(database, handleText, AcDb::kForRead);
   if (entity == nullptr) {
-    Tell(L"Can not open entity for zooming !!!");
+    ShowNoObject(L"Can not open entity for zooming !!!");
     return;
   }
   CString text = L"Handle:" + handleText + L"\r\n";
@@ -170,6 +179,13 @@ void AcadDispAcadObjDialog::ShowCurrentObject() {
   KillTimer(kBlinkTimer);
   SetTimer(kBlinkTimer, kBlinkPeriodMs);
   ToolsDisplay::Instance()->SetHighlighted(drawingPath_, handleText);
+}
+
+void AcadDispAcadObjDialog::ShowNoObject(const wchar_t* why) {
+  KillTimer(kBlinkTimer);
+  ToolsDisplay::Instance()->Reset();
+  SetDlgItemText(kDescription, L"");
+  if (why != nullptr) Tell(why);
 }
 
 void AcadDispAcadObjDialog::OnFirst() {

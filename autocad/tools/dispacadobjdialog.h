@@ -79,6 +79,8 @@ class AcadDispAcadObjDialog : public CDialog {
 
  private:
   void OnOptionsChanged();
+  // No element is shown: the blink stops, the description is emptied and `why` (when given) told.
+  void ShowNoObject(const wchar_t* why);
 
   CTabCtrl tabControl_;
   LayoutHandleMap handles_;

@@ -7,6 +7,9 @@
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/common/commands.h"
 #include "autocad/symbology/symbology.h"
+#include "autocad/tools/databasereactorpause.h"
+#include "autocad/tools/undorecordingpause.h"
+#include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/acutads.h"
@@ -100,9 +103,33 @@ CDwgEntViewer*& FeatureTableEditorViewer() {
   return viewer;
 }
 
-CDwgEntViewer::CDwgEntViewer(CWnd* parent) : CDialog(kTemplate, parent) {
+// Tells the viewer of the editor's saves.
+class CDwgEntViewer::SaveReactor : public AcEditorReactor {
+ public:
+  explicit SaveReactor(CDwgEntViewer& viewer) : viewer_(viewer) { acedEditor->addReactor(this); }
+  ~SaveReactor() override { acedEditor->removeReactor(this); }
+  SaveReactor(const SaveReactor&) = delete;
+  SaveReactor& operator=(const SaveReactor&) = delete;
+
+  void beginSave(AcDbDatabase* database, const ACHAR*) override { viewer_.ShowOwnVisibilityForSave(database, true); }
+  void saveComplete(AcDbDatabase* database, const ACHAR*) override {
+    viewer_.ShowOwnVisibilityForSave(database, false);
+  }
+  void abortSave(AcDbDatabase* database) override { viewer_.ShowOwnVisibilityForSave(database, false); }
+
+ private:
+  CDwgEntViewer& viewer_;
+};
+
+CDwgEntViewer::~CDwgEntViewer() = default;
+
+CDwgEntViewer::CDwgEntViewer(CWnd* parent)
+    : CDialog(kTemplate, parent), saveReactor_(std::make_unique<SaveReactor>(*this)) {
   AcApDocument* document = acDocManager->curDocument();
-  if (document != nullptr && document->database() != nullptr) space = document->database()->currentSpaceId();
+  if (document != nullptr && document->database() != nullptr) {
+    database = document->database();
+    space = database->currentSpaceId();
+  }
 }
 
 int& CDwgEntViewer::ZoomLevel() {
@@ -184,7 +211,7 @@ void CDwgEntViewer::OnTimer(UINT_PTR id) {
 }
 
 void CDwgEntViewer::Blink() {
-  if (current_ < 1 || current_ > total_) return;
+  if (current_ < 1 || current_ > total_ || database == nullptr || acDocManager->document(database) == nullptr) return;
   AcApDocument* document = acDocManager->curDocument();
   if (document == nullptr || acDocManager->lockDocument(document) != Acad::eOk) return;
   AcDbEntity* entity = nullptr;
@@ -196,7 +223,7 @@ void CDwgEntViewer::Blink() {
       entity->highlight();
       highlightPhase_ = true;
     }
-    entity->setVisibility(AcDb::kVisible, true);
+    SetVisibility(*entity, true);
     entity->close();
     acedUpdateDisplay();
   }
@@ -208,9 +235,62 @@ void CDwgEntViewer::OnFilterChosen(UINT id) {
   ApplyDisplayFilter();
 }
 
+void CDwgEntViewer::SetVisibility(AcDbEntity& entity, bool visible) {
+  const AcDb::Visibility wanted = visible ? AcDb::kVisible : AcDb::kInvisible;
+  if (entity.visibility() == wanted) return;
+  ownVisibility_.try_emplace(entity.objectId(), entity.visibility());
+  entity.setVisibility(wanted, true);
+}
+
+void CDwgEntViewer::RestoreVisibility() {
+  for (const auto& [id, visibility] : ownVisibility_) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(visibility, true);
+    entity->close();
+  }
+  ownVisibility_.clear();
+}
+
+void CDwgEntViewer::ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving) {
+  if (saved == nullptr || saved != database) return;
+  // The save's own showing and hiding is no step of the user's to undo.
+  DatabaseReactorPause pause;
+  UndoRecordingPause undoOff(saved);
+  if (saving) {
+    viewerVisibility_.clear();
+    for (const auto& [id, visibility] : ownVisibility_) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+      viewerVisibility_[id] = entity->visibility();
+      entity->setVisibility(visibility, true);
+      entity->close();
+    }
+    return;
+  }
+  for (const auto& [id, visibility] : viewerVisibility_) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    entity->setVisibility(visibility, true);
+    entity->close();
+  }
+  viewerVisibility_.clear();
+}
+
 void CDwgEntViewer::ApplyDisplayFilter() {
   AcApDocument* document = acDocManager->curDocument();
+  if (database == nullptr || acDocManager->document(database) == nullptr) {
+    ownVisibility_.clear();
+    return;
+  }
   if (document == nullptr || acDocManager->lockDocument(document) != Acad::eOk) return;
+  // All elements visible is the drawing as the user left it.
+  if (displayFilter_ == 0) {
+    RestoreVisibility();
+    acedUpdateDisplay();
+    acDocManager->unlockDocument(document);
+    return;
+  }
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, space, AcDb::kForWrite) == Acad::eOk) {
     AcDbBlockTableRecordIterator* iterator = nullptr;
@@ -229,10 +309,9 @@ void CDwgEntViewer::ApplyDisplayFilter() {
       }
       const bool listed = Contains(ids, entity->objectId());
       bool visible = false;
-      if (displayFilter_ == 0) visible = true;
       if (displayFilter_ == 1) visible = listed;
       if (displayFilter_ == 2) visible = !listed;
-      entity->setVisibility(visible ? AcDb::kVisible : AcDb::kInvisible, true);
+      SetVisibility(*entity, visible);
       entity->close();
     }
     block->close();
@@ -265,10 +344,8 @@ void CDwgEntViewer::CloseViewer() {
 
 void CDwgEntViewer::RestoreDisplay() {
   KillTimer(kBlinkTimer);
-  if (displayFilter_ != 0) {
-    displayFilter_ = 0;
-    ApplyDisplayFilter();
-  }
+  displayFilter_ = 0;
+  ApplyDisplayFilter();
   AcadGfxClearImpliedSelection();
   if (AcApDocument* document = acDocManager->curDocument())
     acDocManager->sendStringToExecute(document, L"(command \"_regen\") \n", false, true, false);

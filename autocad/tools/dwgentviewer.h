@@ -8,18 +8,27 @@
 // its DestroyWindow clears. CDwgEntViewerPlus is the same with its own title and filter texts,
 // run modally by the quick check.
 //
-// Destroying a viewer makes every element of the space visible again (when a filter was on),
-// clears the pickfirst selection and queues a regeneration. The zoom level (0 to 9, factors
+// The blink and the display filter show and hide elements for the viewer's time only: an element
+// whose visibility they changed gets the visibility it had back when the filter shows all again
+// and when the viewer is destroyed, so an element the user made invisible stays so; a save of the
+// drawing while the viewer is open writes them as the user left them (through the editor's save
+// notifications). Destroying a viewer also clears the pickfirst selection and queues a
+// regeneration. The zoom level (0 to 9, factors
 // 0.1 to 100; 4 at first) is shared by all viewers and kept until the host ends. Elements that
 // cannot be opened are passed over without a message. Main thread only.
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 
+#include "platform/cad/acdb.h"
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afxcoll.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/paintdc.h"
+
+class AcDbEntity;
 
 class CDwgEntViewer : public CDialog {
  public:
@@ -44,6 +53,7 @@ class CDwgEntViewer : public CDialog {
   static constexpr std::array<double, 10> kZoomFactors = {0.1, 0.3, 0.7, 1.0, 3.0, 5.0, 7.0, 10.0, 50.0, 100.0};
 
   explicit CDwgEntViewer(CWnd* parent = nullptr);
+  ~CDwgEntViewer();
 
   BOOL OnInitDialog() override;
   BOOL DestroyWindow() override;
@@ -64,6 +74,9 @@ class CDwgEntViewer : public CDialog {
   // Set by the creator before the window is made.
   AcDbObjectIdArray ids;
   AcDbObjectId space;
+  // The drawing of the ids and the space (the current one at construction); nothing of them is
+  // opened once no document holds it.
+  AcDbDatabase* database = nullptr;
 
   int total() const { return total_; }
   int current() const { return current_; }
@@ -87,11 +100,24 @@ class CDwgEntViewer : public CDialog {
 
  private:
   void Blink();
+  // Sets the visibility of an element open for write, first noting the one the user gave it.
+  void SetVisibility(AcDbEntity& entity, bool visible);
+  // Every element the viewer showed or hid gets its own visibility back.
+  void RestoreVisibility();
+  // Around a save of the viewer's drawing: the elements it showed or hid take the user's
+  // visibility while the save writes (`saving`), and the viewer's again after.
+  void ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving);
+  class SaveReactor;
 
   int total_ = 0;
   int current_ = 0;
   bool highlightPhase_ = false;
   int displayFilter_ = 0;
+  // The elements the viewer showed or hid, with the visibility they had before.
+  std::map<AcDbObjectId, AcDb::Visibility> ownVisibility_;
+  // The viewer's visibility of those elements while a save writes the user's.
+  std::map<AcDbObjectId, AcDb::Visibility> viewerVisibility_;
+  std::unique_ptr<SaveReactor> saveReactor_;
 };
 
 // The quick check's modal viewer.

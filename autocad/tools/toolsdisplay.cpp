@@ -9,6 +9,7 @@
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/displayoptions.h"
+#include "autocad/tools/undorecordingpause.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -22,24 +23,6 @@ std::unique_ptr<ToolsDisplay>& InstanceReference() {
   static std::unique_ptr<ToolsDisplay> instance;
   return instance;
 }
-
-// Switches a database's undo recording off for the lifetime of the scope when it was on.
-class UndoRecordingPause {
- public:
-  explicit UndoRecordingPause(AcDbDatabase* database)
-      : database_(database), wasOn_(database != nullptr && database->undoRecording()) {
-    if (wasOn_) database_->disableUndoRecording(true);
-  }
-  ~UndoRecordingPause() {
-    if (wasOn_) database_->disableUndoRecording(false);
-  }
-  UndoRecordingPause(const UndoRecordingPause&) = delete;
-  UndoRecordingPause& operator=(const UndoRecordingPause&) = delete;
-
- private:
-  AcDbDatabase* database_;
-  bool wasOn_;
-};
 
 // The current document locked for write until the scope ends.
 class CurrentDocumentLock {

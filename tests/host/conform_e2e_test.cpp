@@ -827,3 +827,101 @@ TEST(ConformE2E, ADimensionWithoutATextStyleHasTheStandardStylesFont) {
     EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
   }
 }
+
+// Start over the demo user's locked table after it was renamed in the standard: the analysis
+// cannot load it, so Start says which table is missing and the run fails, instead of ending at
+// "End of Drawing File." with no element unmatched; the drawing is not written.
+TEST(ConformE2E, StartOverAFeatureTableThatIsGoneSaysSoAndFails) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("ALTER TABLE Table_Demo RENAME TO Table_Roads;");
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = nwtest::readText(drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nmsgbox ok \"The feature table 'Demo' is "
+                                                     "missing from the standards database or cannot be read.\"\n"
+                                                     "window 4012\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": The feature table 'Demo' is missing"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("End of Drawing File."), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(drawing), before);
+}
+
+// Change to "Walls" (colour 1, lineweight 0.50) with the ranges colour 1-5,255-258 and lineweight
+// 25-60, taking the Conform by Ranges dialog as it opens, which offers the colours up to ByLayer
+// (256) and the seven lineweights from 0.25 to 0.60 mm (not every hundredth between): a wall of
+// colour 7 gets the feature's colour;
+// its lineweight, already within the range, stays as it was (where the dialog offered the
+// feature's 0.50 and the change rewrote a value that conformed); a lineweight outside the range
+// gets the feature's.
+TEST(ConformE2E, ConformByRangesKeepsTheValuesOfTheElementThatLieWithinTheRanges) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5,255-258;active weight 25-60;' "
+                     "WHERE Feature = 'Walls';");
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  const struct {
+    int weight;
+    const char* offered;
+    const char* saved;
+  } cases[] = {{35, "0.35 mm", "1 35\n"}, {70, "0.50 mm", "1 50\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                              "doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])\n"
+                              "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7, "
+                              "'linetype': 'DASHED', 'lineweight': " + std::to_string(c.weight) + "})\n"
+                              "doc.saveas(sys.argv[1])\n");
+    const auto made = nwtest::runPython(script, {drawing.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                       "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\n"
+                                                       "window 235\nshow\nclick IDOK\nwindow 4012\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // Only lineweights a drawing can hold: 0.26 mm would be written as a weight ezdxf's audit
+    // removes.
+    EXPECT_NE(run.out.find("4068 ComboBox \"" + std::string(c.offered) + "\" (7 items)"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\"0.26 mm\""), std::string::npos) << run.out;
+    // Only colours a drawing can hold: 257 and 258 would be stored as ByBlock.
+    EXPECT_NE(run.out.find("4064 ComboBox \"1\" (7 items)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'"), std::string::npos) << run.out;
+    nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
+                              "print(line.dxf.color, line.dxf.lineweight)\n");
+    const auto read = nwtest::runPython(script, {(setup / "out/walls.dxf").string()});
+    EXPECT_EQ(read.out, c.saved) << read.err;
+  }
+}
+
+// The same Change with "Allow Ranges" off in the Scan Criteria: the window compares without
+// ranges, so a value chosen from a range would be counted conformed and found faulty again at the
+// next Start. The Change takes the feature's own values without the ranges dialog, and the next
+// Start finds nothing left.
+TEST(ConformE2E, WithoutRangesAChangeTakesTheFeaturesOwnValues) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active color 1-5;active weight 25-60;' "
+                     "WHERE Feature = 'Walls';");
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])\n"
+                            "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7, "
+                            "'linetype': 'DASHED', 'lineweight': 35})\ndoc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\ncommand \"Scan criteria\"\nwindow 4028\nuncheck 4088\n"
+                                                     "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                     "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\nclick 4\n"
+                                                     "show\nclick 3\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t first = run.out.find("1 were conformed");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("End of Drawing File.\\r\\n\\r\\n0 unmatched features", first), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nline = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]\n"
+                            "print(line.dxf.color, line.dxf.lineweight)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1 50\n");
+}

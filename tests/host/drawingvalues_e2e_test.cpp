@@ -138,4 +138,77 @@ doc.header['$TILEMODE'] = 0
   }
 }
 
+// The quick check's viewer of unmatched elements over a drawing with a line and a circle the user
+// made invisible (the circle is not in the viewer's list): blinking the invisible line, and the
+// display filter's choices and their end, leave both invisible as the user had them, where the
+// viewer made them visible and the drawing was saved so.
+TEST(DrawingValues, TheElementViewerLeavesWhatTheUserMadeInvisibleInvisible) {
+  const nwtest::DefaultSetup setup;
+  const auto script = setup / "make_hidden.py";
+  nwtest::writeText(script, R"(import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.add('WALL')
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALL', 'color': 5})
+hidden = [msp.add_line((0, 1), (10, 1), dxfattribs={'layer': 'WALL', 'color': 5}).dxf.handle,
+          msp.add_circle((0, 0), 3).dxf.handle]
+doc.saveas(sys.argv[1])
+# ezdxf writes no invisible flag (group 60): it goes after the layer of those two.
+lines, out, handle = open(sys.argv[1]).read().split('\n'), [], None
+for i, line in enumerate(lines):
+    out.append(line)
+    if i and lines[i - 1].strip() == '5':
+        handle = line.strip()
+    if i and lines[i - 1].strip() == '8' and handle in hidden:
+        out += [' 60', '1']
+        handle = None
+open(sys.argv[1], 'w').write('\n'.join(out))
+)");
+  const auto drawing = setup / "in/hidden.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto read = setup / "read_hidden.py";
+  nwtest::writeText(read, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                          "    print(e.dxftype(), e.dxf.invisible)\n");
+  ASSERT_EQ(nwtest::runPython(read, {drawing.string()}).out, "LINE 0\nLINE 1\nCIRCLE 1\n");
+  const struct {
+    const char* name;
+    const char* steps;
+  } cases[] = {{"blinking the invisible line", "click 4622\nwait 1200\n"},
+               {"only the listed, then all", "click 4629\nclick 4628\n"},
+               {"only the others, then closed", "click 4630\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4337\nclick 4675\nwindow 213\n" + c.steps + "close\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::runPython(read, {(setup / "out/hidden.dxf").string()}).out, "LINE 0\nLINE 1\nCIRCLE 1\n");
+  }
+}
+
+// The feature table editor's viewer of the elements matching "Walls", left showing only the
+// others while a QSAVE writes the drawing: the two walls it hides are written visible, as the user
+// had them, where the save wrote them invisible into the user's file.
+TEST(DrawingValues, ASaveWhileTheEditorsViewerHidesElementsWritesThemAsTheUserLeftThem) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = EzdxfDrawing(setup, "walls", R"(doc.layers.add('WALLS', color=1)
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])
+for y in (0, 1):
+    msp.add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 1, 'linetype': 'DASHED', 'lineweight': 50})
+msp.add_line((0, 5), (10, 5), dxfattribs={'layer': 'WALLS', 'color': 7})
+)");
+  const auto read = setup / "read_walls.py";
+  nwtest::writeText(read, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                          "    print(e.dxf.color, e.dxf.invisible)\n");
+  const std::string before = nwtest::runPython(read, {drawing.string()}).out;
+  ASSERT_EQ(before, "1 0\n1 0\n7 0\n");
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QSAVE", drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                                            "select 4052 \"Demo\" \"Walls\"\ncommand 40054\n"
+                                                            "window 213\nclick 4630\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::runPython(read, {drawing.string()}).out, before);
+}
+
 }  // namespace

@@ -520,20 +520,29 @@ TEST(ReportRunE2E, ACommandLineRunOverNoDrawingsNoOutputOrAStandardItCannotReach
 }
 
 // A report that asks for system-variable checks from a list that cannot be read (not there, a
-// folder): the run writes the drawing's results, says the list was not read, and fails, instead
-// of passing for a run with the checks done.
+// folder, a file that is no check list: not XML, cut short, empty, another document): the run
+// writes the drawing's results, says the list was not read, and fails, instead of passing for a
+// run with the checks done.
 TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt";
   const std::string output = (setup / "out/site.csv").string();
   fs::create_directories(setup / "in/folder.xml");
+  nwtest::writeText(setup / "in/garbage.xml", "LTSCALE INT = 1\n");
+  nwtest::writeText(setup / "in/cut.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AutoCADSystemVariableCheck>\n<AcadCheckRecord>"
+                    "<VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
+                    "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
+                    "</AcadCheckRecord>\n<AcadCheckRecord><VariableName>LUP");
+  nwtest::writeText(setup / "in/empty.xml", "");
   ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
                               {rpt.string(), output, "Standards", "Demo", drawing.string()})
                 .exitCode,
             0);
   const std::string written = nwtest::readText(rpt);
   for (const std::string command : {"QVSREPORTEXECSILENT", "QVSSIMPLEREPORT"}) {
-    for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml"}) {
+    for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml", setup / "in/garbage.xml",
+                                 setup / "in/cut.xml", setup / "in/empty.xml", rpt}) {
       SCOPED_TRACE(command + " " + list.string());
       std::string text = written;
       const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
@@ -548,6 +557,18 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
       EXPECT_TRUE(fs::exists(output));
     }
   }
+  // A list written by hand without the XML declaration is still a list.
+  const fs::path plain = setup / "in/plain.xml";
+  nwtest::writeText(plain, "<AutoCADSystemVariableCheck><AcadCheckRecord><VariableName>LTSCALE</VariableName>"
+                           "<VariableType>REAL</VariableType><CompareOperation>=</CompareOperation>"
+                           "<CompareTo>1</CompareTo><Importance>3</Importance></AcadCheckRecord>"
+                           "</AutoCADSystemVariableCheck>");
+  std::string text = written;
+  const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+  nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
+                                      "checksysvar=\"1\" sysvarlist=\"" + plain.string() + "\""));
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/host/demoreport.h"
 #include "tests/support/defaultsetup.h"
@@ -41,6 +42,37 @@ TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   EXPECT_NE(display.find("\"File : formulas.dxf\""), std::string::npos) << display;
   EXPECT_NE(display.find("Handle:36\\r\\nType:AcDbBlockReference"), std::string::npos) << "at the double-clicked element\n" << display;
   EXPECT_NE(display.find("tab \"Model (2)\""), std::string::npos) << "with both faulty elements of the layout\n" << display;
+}
+
+// The object display over a drawing changed since the report: the faulty element of handle 36 was
+// erased. "Next" onto it says the element cannot be shown and leaves no description of the
+// element shown before, whose handle would pass for the gone one's; "First" shows that one again.
+TEST(ReportViewerE2E, TheObjectDisplayOfAnElementErasedSinceTheReportShowsNoOtherElement) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = demoreport::FormulaNamesDrawing(setup);
+  const auto run = demoreport::ReportOverFormulaNames(setup);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path script = setup / "erase.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "doc.modelspace().delete_entity(doc.entitydb['36'])\ndoc.saveas(sys.argv[1])\n");
+  const auto erased = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(erased.exitCode, 0) << erased.out << erased.err;
+
+  const std::string answers = ModelTabOfTheResult(setup) + "dblclick 4188 0\nwindow 4338\nshow\nclick 4\n"
+                              "msgbox ok \"Can not open entity for zooming !!!\"\nwindow 4338\nshow\nclick 3\n"
+                              "show\nclose\n";
+  const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, answers);
+  ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+  std::vector<std::string> descriptions;
+  for (std::size_t at = viewed.out.find("4519 Edit \""); at != std::string::npos;
+       at = viewed.out.find("4519 Edit \"", at + 1)) {
+    const std::size_t begin = at + std::string("4519 Edit \"").size();
+    descriptions.push_back(viewed.out.substr(begin, viewed.out.find('"', begin) - begin));
+  }
+  ASSERT_EQ(descriptions.size(), 3u) << viewed.out;
+  EXPECT_TRUE(descriptions[0].starts_with("Handle:")) << descriptions[0];
+  EXPECT_EQ(descriptions[1], "") << "after Next onto the erased element";
+  EXPECT_EQ(descriptions[2], descriptions[0]) << "after First";
 }
 
 // The faulty elements as the viewer lists them (tests/checks/error_rows_dxf.py): each group's

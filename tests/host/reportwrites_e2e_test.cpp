@@ -385,4 +385,30 @@ TEST(ReportWritesE2E, ASystemVariableCheckListThatCannotBeSavedFailsTheRun) {
   }
 }
 
+// The check list editor opened on a file that is no list (cut short, not XML) says it cannot read
+// it, where it showed an empty list (or the checks before the cut) as if that were the file; the
+// file stays as it was.
+TEST(ReportWritesE2E, TheCheckListEditorSaysSoOfAFileThatIsNoList) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/weekly.rpt", list = setup / "out/checks.xml";
+  nwtest::writeText(rpt, WeeklyReport(setup, drawing));
+  for (const std::string& text :
+       {std::string("LTSCALE INT = 1\n"),
+        std::string("<?xml version=\"1.0\"?>\n<AutoCADSystemVariableCheck>\n<AcadCheckRecord><VariableName>LTSCALE"
+                    "</VariableName><VariableType>REAL</VariableType><CompareOperation>=</CompareOperation>"
+                    "<CompareTo>1</CompareTo><Importance>3</Importance></AcadCheckRecord>\n<AcadCheckRecord>")}) {
+    SCOPED_TRACE(text);
+    nwtest::writeText(list, text);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nset 5377 \"" + list.string() + "\"\nclick 5378\n"
+                                    "msgbox ok \"Cannot read the system variable check list " + list.string() +
+                                    ".\"\nwindow 5384\nshow\nclick IDCANCEL\nwindow 5464\nclose\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("5387 SysListView32 0 rows"), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::readText(list), text);
+  }
+}
+
 }  // namespace

@@ -196,9 +196,9 @@ TEST_F(RangesDialog, ColourAndLineweightListsFollowTheirRangeTexts) {
   Feature feature = MakeFeature(FEATURETYPE_LINEAR);
   Range(feature, bRangeWeight, bCheckWeight, feature.Symbology.cWeightRangeA, L"-1,25-30");
   const ComboShot& weights = Open(feature).shots[D::kLineweight];
-  EXPECT_EQ(weights.texts, (std::vector<std::wstring>{L"ByLayer", L"0.25 mm", L"0.26 mm", L"0.27 mm", L"0.28 mm",
-                                                      L"0.29 mm", L"0.30 mm"}));
-  EXPECT_EQ(weights.values, (std::vector<int>{-1, 25, 26, 27, 28, 29, 30}));
+  // Only the weights a drawing can hold between the range's ends.
+  EXPECT_EQ(weights.texts, (std::vector<std::wstring>{L"ByLayer", L"0.25 mm", L"0.30 mm"}));
+  EXPECT_EQ(weights.values, (std::vector<int>{-1, 25, 30}));
   EXPECT_EQ(weights.selected, L"ByLayer");
   // A ranged property the feature does not check is shown but cannot be changed.
   Feature unchecked = MakeFeature(FEATURETYPE_LINEAR);
