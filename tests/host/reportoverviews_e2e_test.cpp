@@ -3,7 +3,7 @@
 // a layout without elements, where nothing fails, conforms at 100 % in every overview as in the
 // text report, and a drawing that could not be checked leaves no empty sheet in the workbook (the
 // summary sheet lists it). The overall statistics of checked drawings without elements conform at
-// 100 % as the text report's total does; a run that checked no drawing has no figure, 0.
+// 100 % as the text report's total does; a run that checked no drawing has no figure, 0, in both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,7 +112,6 @@ TEST(ReportOverviewsE2E, OverallStatisticsOfCheckedDrawingsWithoutElementsConfor
     ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
     const std::string trimmed = std::string(c.percent).substr(c.percent[0] == ' ' ? 1 : 0);
     EXPECT_NE(checked.out.find("total 'Total conformed %' '" + trimmed + "'"), std::string::npos) << checked.out;
-    if (!c.made) continue;
     // The text report's total row of the same run gives the same figure.
     const auto text = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + (setup / "out/report.rpt").string()},
                                  setup.loginAnswers());
