@@ -12,6 +12,7 @@
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
+#include "autocad/scan/reportspec.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
@@ -337,6 +338,10 @@ void BlockAttReportSettingsDlg::OnRun() {
     if (RefuseOpenReportPath(report.outputFileName)) {
       nw::ed::commandProcessor().noteFailed(
           WithPath(L"Cannot create the report file '%s' is already exists.", report.outputFileName).GetString());
+      return;
+    }
+    if (report.filesToProcess.empty()) {
+      NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
       return;
     }
     BlockAttReportRun run;

@@ -15,6 +15,8 @@
 // - Run first stores the ticks as shown, so what runs is what the list shows. An output file
 //   that is an open report's settings file (a report file may name itself) is refused as the
 //   output chooser refuses it, and the run fails.
+// - Run over a report without drawings is refused as the report settings' Run refuses it
+//   (kEmptyFileListText): nothing is written, no viewer opens, and the run fails.
 // - A dialog opened later, with no entry chosen, stores nothing into the current report: Save,
 //   Run, the files and output choosers and the select buttons first load the current report.
 // - Folders chosen are remembered under the dialog's name ("BlockAttReportSettingsDlg.WorkPath"

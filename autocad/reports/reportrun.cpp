@@ -20,6 +20,7 @@
 #include "autocad/scan/csvsummary.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/resultfile.h"
+#include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "platform/cad/acedads.h"
@@ -104,7 +105,7 @@ void ReportSettingsBase::RunReport(bool certify) {
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
   }
   if (spec.files.empty()) {
-    NoteCommandRefusalInBox(nullptr, L"Your file list is empty. You need to include at least one file.");
+    NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
     return;
   }
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) {

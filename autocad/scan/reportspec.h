@@ -22,6 +22,10 @@ struct ReportPathLess {
   }
 };
 
+// What a run over a list without drawings is refused with: it would check nothing, and its
+// empty results would replace the last run's.
+inline constexpr const wchar_t* kEmptyFileListText = L"Your file list is empty. You need to include at least one file.";
+
 // Path, wildcard pattern or "CURRENTDWG" to a list no reader uses (empty when read from a file).
 using ReportFileMap = std::map<CString, std::vector<CString>, ReportPathLess>;
 

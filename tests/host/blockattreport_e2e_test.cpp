@@ -1,8 +1,8 @@
 // The block attribute report driven through nwhost from the default set-up: the demo user makes
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
 // every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
-// read back as text and the workbook with openpyxl. A Run without a report, or whose output would
-// replace its report file, fails the run.
+// read back as text and the workbook with openpyxl. A Run without a report, over a report without
+// drawings, or whose output would replace its report file, fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +119,30 @@ TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
                                   "window 5488\nclick 4181\nmsgbox ok \"Active report settings not defined.\"\nclose\n");
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
+}
+
+// Run over a report that lists no drawing: it is refused with the report settings' own text and
+// fails the run; the output of an earlier run stays as it was and no viewer opens, instead of an
+// empty report written over it as a finished run.
+TEST(BlockAttReportE2E, RunOverAReportWithoutDrawingsIsRefusedAndKeepsTheEarlierOutput) {
+  const nwtest::DefaultSetup setup;
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/doors.attrpt").string();
+  const fs::path output = setup / "out/attributes/doors.attout";
+  nwtest::writeText(report, "<BlockAttReportSetting><SettingsFileName>" + report +
+                                "</SettingsFileName>\r\n<FilesToProcess></FilesToProcess>\r\n<BlockAttributes>"
+                                "</BlockAttributes>\r\n<OutputFileName>" +
+                                output.string() + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n");
+  const std::string earlier = "<InputReportSettings>earlier run</InputReportSettings>\r\n";
+  nwtest::writeText(output, earlier);
+  const std::string refusal = "Your file list is empty. You need to include at least one file.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
+                                  "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(output), earlier);
 }
 
 // A report or an output file that does not read: Open of a report that is a folder, Open Output
