@@ -88,15 +88,15 @@ void ReportSettingsBase::RunReport(bool certify) {
   std::error_code ignored;
   const CReportSpec& spec = *entry->spec;
   // A report may name itself as its output (one made as "PLAN.RPT" by a version that swapped
-  // ".rpt" for ".ccr" only in small letters): the results never replace the report.
-  const CString& reportFile = entry->name;
-  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
-      (NameSameFile(spec.summaryFile, reportFile) || NameSameFile(ReportRunResultPath(spec.summaryFile), reportFile))) {
-    CString refusal;
-    refusal.Format(L"Output file '%s' is the report file itself. Please choose another output file.",
-                   spec.summaryFile.GetString());
-    NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
-    return;
+  // ".rpt" for ".ccr" only in small letters): the results never replace the report, nor a
+  // drawing the run reads.
+  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty()) {
+    const CString refusal =
+        OutputOverInputRefusal(spec, entry->name, {spec.summaryFile, ReportRunResultPath(spec.summaryFile)});
+    if (!refusal.IsEmpty()) {
+      NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
+      return;
+    }
   }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
       std::filesystem::exists(nw::pathFromWide(spec.summaryFile.GetString()), ignored)) {

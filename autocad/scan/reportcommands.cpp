@@ -116,6 +116,8 @@ void CmdSimpleReport() {
   CReportSpec spec;
   if (!spec.LoadFromXml(file)) return RefuseSpecification(reply, true);
   if (spec.files.empty()) return NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
+  if (const CString refusal = OutputOverInputRefusal(spec, file, {spec.summaryFile}); !refusal.IsEmpty())
+    return NoteCommandRefusalInBox(nullptr, refusal);
   CReportRunner runner;
   runner.spec = &spec;
   runner.connection = &nw::plugin::Plugin().connection;

@@ -43,6 +43,14 @@ std::vector<CString> FindReportEntryFiles(const CString& entry);
 // pattern that finds the drawing; end() when none.
 ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CString& path);
 
+class CReportSpec;
+
+// The refusal of a run whose output files (`written`, made from the report's output file) would
+// replace the report file or a drawing the report checks, in any spelling: "Output file
+// '<summaryFile>' is the report file itself. Please choose another output file." or "… is a
+// drawing of the report. …"; empty when they replace neither.
+CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile, const std::vector<CString>& written);
+
 class CReportSpec {
  public:
   // The defaults; scanTypes starts as a copy of the checked scan types.
