@@ -318,4 +318,5 @@ struct BatchCertifyFileResults {
 
 struct ReportTotals {
   int entities = 0, conformed = 0, certifiedLayouts = 0, certifiedFiles = 0, files = 0, layouts = 0;
+  int checkedFiles = 0;  // status Ok
 };
