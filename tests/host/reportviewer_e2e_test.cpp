@@ -2,7 +2,8 @@
 // default set-up: the demo user runs a report over a drawing, opens its result in the viewer
 // and double-clicks a faulty element, which opens the object display of interactive conform at
 // that element (the service the plug-in core installs for the reports at start-up). The list of
-// faulty elements shows each error's handle, point and description, group by group.
+// faulty elements shows each error's handle, point and description, group by group. A double
+// click into a drawing that cannot be opened names it and fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -167,6 +168,29 @@ TEST(ReportViewerE2E, ANameThatIsNotUtf8IsShownEscapedInTheCsvAndHtml) {
   EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
 }
 
+
+// A double click in the results of a drawing renamed since the run, on a faulty element of its
+// Model tab or on a class of its AutoCAD Statistics: the box names the drawing that cannot be
+// opened, no object display opens, and the run fails, instead of the element's double click
+// doing nothing at all and the class's box ending as a finished run.
+TEST(ReportViewerE2E, ADoubleClickIntoADrawingGoneSinceTheRunNamesItAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  fs::rename(drawing, setup / "in/renamed.dxf");
+  const std::string box = "Can not activate document :" + drawing.string() + ".";
+  for (const char* tab : {"Model", "AutoCAD Statistics"}) {
+    SCOPED_TRACE(tab);
+    const auto viewed = setup.host({setup.corpusCopy("text.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                       (setup / "out/report.ccr").string() + "\"\nwindow 205\nselect 4235 \"" + tab +
+                                       "\"\ndblclick 4188 0\nmsgbox ok \"" + box + "\"\nwindow 205\nclose\n");
+    EXPECT_EQ(viewed.exitCode, 1) << viewed.out << viewed.err;
+    EXPECT_NE(viewed.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << viewed.err;
+    EXPECT_EQ(viewed.out.find("window 4338"), std::string::npos) << viewed.out;
+  }
+}
 
 // A result file cut short, opened from the report settings or from the viewer's own Options, is
 // refused with the box naming it and the cause, and the run fails: a viewer left showing the
