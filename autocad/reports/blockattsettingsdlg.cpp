@@ -421,6 +421,9 @@ void BlockAttReportSettingsDlg::OnChooseOutput() {
       TellError(L"You have to open or create report first.");
       return;
     }
+    // The ticks as shown go into the report first: the reload below shows what it holds.
+    ShowCurrentReport();
+    StoreToCurrentReport();
     const CString path =
         AskOneFile(L"Create New Report File", StartFolder(), L"attout", L"ReportSettings::ReportCreate", kCreateFlags);
     if (path.IsEmpty() || RefuseOpenReportPath(path)) return;

@@ -57,6 +57,26 @@ TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
   EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
 }
 
+// A pair the user unticks, then an output file chosen: the list keeps the tick as the user left
+// it and the run reports no row of that pair, instead of the chooser ticking it again and the
+// run reporting what the user took out.
+TEST(BlockAttReportE2E, ChoosingTheOutputFileKeepsThePairsAsTheUserTickedThem) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  fs::create_directories(setup / "out/attributes");
+  const fs::path output = setup / "out/attributes/chosen.attout";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                                  (setup / "out/attributes/doors.attrpt").string() +
+                                  "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+                                  "\"\nclose\nwindow 5488\nclick 5490\nuncheck 5489 0\nclick 4147\nfile \"" +
+                                  output.string() + "\"\nshow\nclick 4181\nwindow 5492\nclose\nwindow 5488\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("0 [ ] \"DOOR\" | \"NUM\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("0 [x] \"DOOR\""), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(output).find("<AttributeValue>"), std::string::npos) << nwtest::readText(output);
+}
+
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
 // value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
 // holds them, with no apostrophe in them: the apostrophe the export puts before them is the
