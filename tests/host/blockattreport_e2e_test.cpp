@@ -77,6 +77,26 @@ TEST(BlockAttReportE2E, ChoosingTheOutputFileKeepsThePairsAsTheUserTickedThem) {
   EXPECT_EQ(nwtest::readText(output).find("<AttributeValue>"), std::string::npos) << nwtest::readText(output);
 }
 
+// A double click in the results of a drawing renamed since the run, on an attribute row or on its
+// block count: the box says the drawing is not available, as before, and the run fails, instead
+// of ending as a finished run.
+TEST(BlockAttReportE2E, ADoubleClickIntoADrawingGoneSinceTheRunFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  ASSERT_EQ(RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n").exitCode, 0);
+  fs::rename(drawing, setup / "in/renamed.dxf");
+  const std::string box = "File not available !!!";
+  for (const char* steps : {"dblclick 5493 1\n", "select 5509 1\ndblclick 5508 1\n"}) {
+    SCOPED_TRACE(steps);
+    const auto run = setup.host({setup.corpusCopy("text.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                    (setup / "out/attributes/doors.attout").string() + "\"\nwindow 5492\n" + steps +
+                                    "msgbox ok \"" + box + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << run.err;
+  }
+}
+
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
 // value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
 // holds them, with no apostrophe in them: the apostrophe the export puts before them is the
