@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/host/demoreport.h"
 #include "tests/support/defaultsetup.h"
@@ -125,6 +126,51 @@ TEST(ReportViewerE2E, TheHtmlExportNamesItsPercentAndGivesItForTheTotal) {
   std::string figure = table.substr(percentStart, percentEnd - percentStart + 1);
   figure.erase(0, figure.find_first_not_of(' '));
   EXPECT_NE(table.find(figure + "</td>", total), std::string::npos) << figure << "\n" << table;
+}
+
+// Two drawings of one name in two folders: in the HTML export each review link leads to the
+// section of its own drawing, instead of both sections sharing one id and both links leading to
+// the first.
+TEST(ReportViewerE2E, TheHtmlReviewLinksEachDrawingToItsOwnSection) {
+  const nwtest::DefaultSetup setup;
+  std::vector<fs::path> drawings;
+  for (const char* folder : {"in/north", "in/south"}) {
+    fs::create_directories(setup / folder);
+    drawings.push_back(setup / folder / "plan.dxf");
+    fs::copy_file(setup.corpusCopy("colors.dxf"), drawings.back());
+  }
+  const auto run = demoreport::ReportOver(setup, drawings);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path html = setup / "out/review.html";
+  const auto exported = setup.host({drawings[0].string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                       (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5382\nfile \"" +
+                                       html.string() + "\"\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // Each link's target, and the "Full file name" of the section holding that id.
+  const fs::path check = setup / "links.py";
+  nwtest::writeText(check, R"py(import re, sys
+from html.parser import HTMLParser
+class Page(HTMLParser):
+    ids, links, section, cells = {}, [], None, []
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'div' and a.get('id'):
+            self.section = a['id']; self.ids.setdefault(self.section, []); self.cells = []
+        m = re.search(r"getElementById\('(.*?)'\)", a.get('href') or '')
+        if tag == 'a' and m:
+            self.links.append(re.sub(r'\\u([0-9A-F]{4})', lambda u: chr(int(u.group(1), 16)), m.group(1)))
+    def handle_data(self, data):
+        if self.section is None or not data.strip(): return
+        if self.cells[-1:] == ['Full file name']: self.ids[self.section].append(data.strip())
+        self.cells.append(data.strip())
+page = Page(); page.feed(open(sys.argv[1], encoding='utf-8').read())
+for link in page.links: print('link', page.ids.get(link))
+)py");
+  const auto links = nwtest::runPython(check, {html.string()});
+  ASSERT_EQ(links.exitCode, 0) << links.out << links.err;
+  for (const fs::path& drawing : drawings)
+    EXPECT_NE(links.out.find("link ['" + drawing.string() + "']\n"), std::string::npos) << links.out;
 }
 
 // A drawing whose name is not UTF-8 is reported under its own bytes: the CSV summary and the
