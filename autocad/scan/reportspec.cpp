@@ -76,7 +76,8 @@ ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CSt
   return files.end();
 }
 
-CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile, const std::vector<CString>& written) {
+CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
+                               const std::vector<CString>& written) {
   const auto reaches = [](const CString& a, const CString& b) { return NameSameFile(a, b) || SameFileOnDisk(a, b); };
   const auto refusal = [&spec](const wchar_t* what) {
     CString text;
@@ -89,8 +90,8 @@ CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFil
     for (const auto& [entry, unused] : spec.files) {
       const std::vector<CString> drawings =
           IsWildcardPattern(entry) ? FindReportEntryFiles(entry) : std::vector<CString>{entry};
-      if (std::any_of(drawings.begin(), drawings.end(), [&](const CString& drawing) { return reaches(output, drawing); }))
-        return refusal(L"a drawing of the report");
+      const auto replaced = [&](const CString& drawing) { return reaches(output, drawing); };
+      if (std::any_of(drawings.begin(), drawings.end(), replaced)) return refusal(L"a drawing of the report");
     }
   }
   return CString();

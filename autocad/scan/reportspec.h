@@ -49,7 +49,8 @@ class CReportSpec;
 // replace the report file or a drawing the report checks, in any spelling: "Output file
 // '<summaryFile>' is the report file itself. Please choose another output file." or "… is a
 // drawing of the report. …"; empty when they replace neither.
-CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile, const std::vector<CString>& written);
+CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
+                               const std::vector<CString>& written);
 
 class CReportSpec {
  public:

@@ -86,12 +86,13 @@ TEST(BlockAttReportE2E, ADoubleClickIntoADrawingGoneSinceTheRunFailsTheRun) {
   ASSERT_EQ(RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n").exitCode, 0);
   fs::rename(drawing, setup / "in/renamed.dxf");
   const std::string box = "File not available !!!";
+  const fs::path text = setup.corpusCopy("text.dxf");
   for (const char* steps : {"dblclick 5493 1\n", "select 5509 1\ndblclick 5508 1\n"}) {
     SCOPED_TRACE(steps);
-    const auto run = setup.host({setup.corpusCopy("text.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
-                                setup.loginAnswers() + "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
-                                    (setup / "out/attributes/doors.attout").string() + "\"\nwindow 5492\n" + steps +
-                                    "msgbox ok \"" + box + "\"\n");
+    const std::string open = "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+    const auto run = setup.host({text.string(), "-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + open + (setup / "out/attributes/doors.attout").string() +
+                                    "\"\nwindow 5492\n" + steps + "msgbox ok \"" + box + "\"\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << run.err;
   }

@@ -142,10 +142,10 @@ TEST(ReportViewerE2E, TheHtmlReviewLinksEachDrawingToItsOwnSection) {
   const auto run = demoreport::ReportOver(setup, drawings);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const fs::path html = setup / "out/review.html";
+  const std::string open = "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
   const auto exported = setup.host({drawings[0].string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
-                                   setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
-                                       (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5382\nfile \"" +
-                                       html.string() + "\"\n");
+                                   setup.loginAnswers() + open + (setup / "out/report.ccr").string() +
+                                       "\"\nwindow 205\nclick 5382\nfile \"" + html.string() + "\"\n");
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
   // Each link's target, and the "Full file name" of the section holding that id.
   const fs::path check = setup / "links.py";
@@ -226,12 +226,14 @@ TEST(ReportViewerE2E, ADoubleClickIntoADrawingGoneSinceTheRunNamesItAndFailsTheR
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   fs::rename(drawing, setup / "in/renamed.dxf");
   const std::string box = "Can not activate document :" + drawing.string() + ".";
+  const fs::path text = setup.corpusCopy("text.dxf");
   for (const char* tab : {"Model", "AutoCAD Statistics"}) {
     SCOPED_TRACE(tab);
-    const auto viewed = setup.host({setup.corpusCopy("text.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
-                                   setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
-                                       (setup / "out/report.ccr").string() + "\"\nwindow 205\nselect 4235 \"" + tab +
-                                       "\"\ndblclick 4188 0\nmsgbox ok \"" + box + "\"\nwindow 205\nclose\n");
+    const std::string open = "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+    const auto viewed = setup.host({text.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   setup.loginAnswers() + open + (setup / "out/report.ccr").string() +
+                                       "\"\nwindow 205\nselect 4235 \"" + tab + "\"\ndblclick 4188 0\nmsgbox ok \"" +
+                                       box + "\"\nwindow 205\nclose\n");
     EXPECT_EQ(viewed.exitCode, 1) << viewed.out << viewed.err;
     EXPECT_NE(viewed.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << viewed.err;
     EXPECT_EQ(viewed.out.find("window 4338"), std::string::npos) << viewed.out;

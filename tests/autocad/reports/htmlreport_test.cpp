@@ -191,7 +191,8 @@ TEST_F(HtmlPage, TextsFromDrawingsCannotAddMarkupOrScript) {
   for (const char* text : {"text\t<script>alert(1)</script>", "text\tA&B \"x\"", "text\t</td></tr></table>",
                            "text\t<i>Brand</i>", "text\t<hr>", "text\tit's <b>.dwg"})
     EXPECT_TRUE(Has(lines, text)) << text;
-  EXPECT_TRUE(Has(lines, "href\tjavascript:document.getElementById('\\u002Fd\\u002Fit\\u0027s \\u003Cb\\u003E.dwg').scrollIntoView();"));
+  EXPECT_TRUE(Has(lines, "href\tjavascript:document.getElementById("
+                         "'\\u002Fd\\u002Fit\\u0027s \\u003Cb\\u003E.dwg').scrollIntoView();"));
 }
 
 TEST_F(HtmlPage, ABrowserRunsItsScriptsExpandsItsRowsAndShowsTheMarks) {
