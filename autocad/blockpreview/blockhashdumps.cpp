@@ -79,14 +79,6 @@ std::unique_ptr<AcDbDatabase> ReadLibrary(const CString& libraryPath) {
   return library;
 }
 
-// Whether two paths name one file on disk.
-bool SameFileOnDisk(const CString& a, const CString& b) {
-  const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
-  const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
-  std::error_code error;
-  return first && second && std::filesystem::equivalent(first.path, second.path, error);
-}
-
 // A results file that is a library the dump reads or the drawing's own file would replace it:
 // the dump is refused, naming both, before anything is written.
 bool RefuseResultsOverReadFile(const CString& resultsPath, const std::vector<CString>& libraries) {

@@ -12,6 +12,7 @@
 #include "autocad/reports/blockattviewer.h"
 #include "autocad/reports/reportfilepicker.h"
 #include "autocad/reports/reportfilesdlg.h"
+#include "autocad/scan/reportspec.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/ddx.h"
@@ -339,6 +340,10 @@ void BlockAttReportSettingsDlg::OnRun() {
           WithPath(L"Cannot create the report file '%s' is already exists.", report.outputFileName).GetString());
       return;
     }
+    if (report.filesToProcess.empty()) {
+      NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
+      return;
+    }
     BlockAttReportRun run;
     RunBlockAttributeReport(run, report);
     CString error;
@@ -416,6 +421,9 @@ void BlockAttReportSettingsDlg::OnChooseOutput() {
       TellError(L"You have to open or create report first.");
       return;
     }
+    // The ticks as shown go into the report first: the reload below shows what it holds.
+    ShowCurrentReport();
+    StoreToCurrentReport();
     const CString path =
         AskOneFile(L"Create New Report File", StartFolder(), L"attout", L"ReportSettings::ReportCreate", kCreateFlags);
     if (path.IsEmpty() || RefuseOpenReportPath(path)) return;

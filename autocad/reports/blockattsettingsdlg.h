@@ -12,9 +12,12 @@
 //   Save writes back to that file whatever name the file itself carries.
 // - A new report's output file is its settings file name with ".attrpt" (any case) replaced by
 //   ".attout", or with ".attout" appended, so a run never writes over the settings file.
-// - Run first stores the ticks as shown, so what runs is what the list shows. An output file
+// - Run and the output chooser first store the ticks as shown, so what runs is what the list
+//   shows, and choosing an output file keeps the ticks the user changed. An output file
 //   that is an open report's settings file (a report file may name itself) is refused as the
 //   output chooser refuses it, and the run fails.
+// - Run over a report without drawings is refused as the report settings' Run refuses it
+//   (kEmptyFileListText): nothing is written, no viewer opens, and the run fails.
 // - A dialog opened later, with no entry chosen, stores nothing into the current report: Save,
 //   Run, the files and output choosers and the select buttons first load the current report.
 // - Folders chosen are remembered under the dialog's name ("BlockAttReportSettingsDlg.WorkPath"

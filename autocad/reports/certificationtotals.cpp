@@ -4,11 +4,12 @@
 
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
+#include "autocad/scan/resultrecords.h"
 
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {
   try {
     const ReportTotals totals = ComputeReportTotals(results);
-    const double average = totals.entities > 0 ? totals.conformed * 100.0 / totals.entities : 0.0;
+    const double average = RunConformedPercent(totals.checkedFiles, totals.conformed, totals.entities);
     CString text;
     text.Format(L"Total checked : %d\r\nTotal conformed : %d\r\nNumber of files certified %d of %d\r\n"
                 L"Number of layouts certified %d of %d\r\n\r\nAverage conformance to standard %5.f%%\r\n",

@@ -11,8 +11,9 @@ class CReportViewer;
 
 // "Total checked : n\r\nTotal conformed : n\r\nNumber of files certified a of b\r\n
 // Number of layouts certified c of d\r\n\r\nAverage conformance to standard   nn%\r\n", from
-// ComputeReportTotals; the average is conformed * 100 / checked (0 when nothing was checked)
-// rounded to a whole number in five characters. Empty text when anything fails.
+// ComputeReportTotals; the average is the run's figure (RunConformedPercent over the checked
+// drawings, as the overall statistics give it) rounded to a whole number in five characters.
+// Empty text when anything fails.
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results);
 CString FormatCertificationTotals(const CReportViewer& viewer);
 // Makes FormatCertificationTotals the summary of the viewer's batch-certification command.

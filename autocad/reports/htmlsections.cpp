@@ -156,8 +156,9 @@ CString BuildHtmlReportReview(std::vector<FileReportResult>& results) {
     text += HtmlTag(L"tr", headings);
     for (const auto& [path, result] : byPath) {
       const CString name = ShownPath(GetPathFileName(path));
+      // The section's id is the full path: drawings of one name in two folders each have their own.
       CString cells = HtmlTag(L"td", L"<a href=\"javascript:document.getElementById('" +
-                                         HtmlText(ScriptStringText(name)) + L"').scrollIntoView();\">" +
+                                         HtmlText(ScriptStringText(ShownPath(path))) + L"').scrollIntoView();\">" +
                                          HtmlText(name) + L"</a>");
       if (result->status != 0) {
         cells += Centred(L"<span style=\"color:red\">!</span>");
@@ -280,7 +281,7 @@ CString BuildHtmlFileSection(FileReportResult& result) {
     const bool ok = result.status == 0;
     auto numberOrNa = [ok](long long value) { return ok ? Number(value) : CString(L"n/a"); };
 
-    CString section = L"<div  id=\"" + name + L"\">" + kTableOpen;
+    CString section = L"<div  id=\"" + path + L"\">" + kTableOpen;
     section += L"<tr class=\"RowToClick\" valign=\"top\"><td class=\"fileItemHeader\" bgcolor=\"#CCCCCC\" "
                L"colspan=\"2\"><b><label class=\"expandSign\">+</label><label class = \"fileName\">" +
                name + L"</label><label class = \"fileStatusTitle\">Status</label>" + StatusLabel(result) +

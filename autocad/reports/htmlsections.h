@@ -6,6 +6,8 @@
 // Promises:
 // - Texts from drawings, standards and checks are HTML-escaped; a drawing name that goes into
 //   the review link's script is also escaped for the script's string, so no name runs script.
+// - A drawing's section is identified by its full path, so the review link of each drawing
+//   leads to its own section also when two folders hold drawings of one name.
 // - Each builder gives an empty text when it fails, so one broken section never stops the page.
 // - The review and the file sections recompute the totals of the results in place, and the
 //   system-variable table sorts the result's checks in place (the viewer's order).

@@ -20,6 +20,7 @@
 #include "autocad/scan/csvsummary.h"
 #include "autocad/scan/reportrunner.h"
 #include "autocad/scan/resultfile.h"
+#include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "platform/cad/acedads.h"
@@ -87,15 +88,15 @@ void ReportSettingsBase::RunReport(bool certify) {
   std::error_code ignored;
   const CReportSpec& spec = *entry->spec;
   // A report may name itself as its output (one made as "PLAN.RPT" by a version that swapped
-  // ".rpt" for ".ccr" only in small letters): the results never replace the report.
-  const CString& reportFile = entry->name;
-  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
-      (NameSameFile(spec.summaryFile, reportFile) || NameSameFile(ReportRunResultPath(spec.summaryFile), reportFile))) {
-    CString refusal;
-    refusal.Format(L"Output file '%s' is the report file itself. Please choose another output file.",
-                   spec.summaryFile.GetString());
-    NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
-    return;
+  // ".rpt" for ".ccr" only in small letters): the results never replace the report, nor a
+  // drawing the run reads.
+  if (mode == kReportModeValue && !spec.summaryFile.IsEmpty()) {
+    const CString refusal =
+        OutputOverInputRefusal(spec, entry->name, {spec.summaryFile, ReportRunResultPath(spec.summaryFile)});
+    if (!refusal.IsEmpty()) {
+      NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
+      return;
+    }
   }
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty() &&
       std::filesystem::exists(nw::pathFromWide(spec.summaryFile.GetString()), ignored)) {
@@ -104,7 +105,7 @@ void ReportSettingsBase::RunReport(bool certify) {
     if (MessageBoxW(GetSafeHwnd(), question, kTitle, MB_YESNO) != IDYES) return;
   }
   if (spec.files.empty()) {
-    NoteCommandRefusalInBox(nullptr, L"Your file list is empty. You need to include at least one file.");
+    NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
     return;
   }
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) {

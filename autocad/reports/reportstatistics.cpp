@@ -19,7 +19,7 @@ void AddCount(StatCount& row, int count) {
 
 double ReportStatistics::ConformedPercent() const {
   const unsigned checked = files - standardMissingErrors - noBrandingErrors - otherErrors;
-  return checked == 0 ? 0.0 : ConformedPercentOf(conformed, elements);
+  return RunConformedPercent(checked, conformed, elements);
 }
 
 void FillReportStatistics(ReportStatistics& statistics, const std::vector<FileReportResult>& results) {

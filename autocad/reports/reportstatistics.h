@@ -32,8 +32,8 @@ struct ReportStatistics {
   // Element-class codes ascending, named by ElementClassName ("Unsupported" for -9999).
   std::vector<StatCount> elementClasses;
 
-  // ConformedPercentOf(conformed, elements), as the text report's total: 100 when the checked
-  // drawings hold no element. 0 when no drawing was checked (none is Ok): there is no figure.
+  // RunConformedPercent over the Ok drawings, as the text report's total: 100 when the checked
+  // drawings hold no element, 0 when no drawing was checked.
   double ConformedPercent() const;
 };
 

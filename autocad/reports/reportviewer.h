@@ -13,6 +13,9 @@
 // - The current file path follows the file list's selection; the current layout name is the
 //   layout of the layout tab filled last; the current element handle the detail row selected
 //   or double-clicked last (emptied by a load).
+// - A double click that must open the drawing (an element, a class, a block, the feature
+//   summary) over one that cannot be opened, gone or renamed since the run, says so in a box
+//   ("Can not activate document :<path>.") and fails the running command.
 // - The export commands run the handlers installed in ReportViewerCommandHooks(); a command
 //   without a handler does nothing.
 // - The report summary's text is dark blue (RGB(0, 50, 100)) through its default format.

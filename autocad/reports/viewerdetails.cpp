@@ -6,6 +6,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/reports/reportviewer.h"
@@ -92,8 +93,10 @@ int AddRow(CListCtrl& list, std::initializer_list<CString> cells, int image = -1
   return row;
 }
 
+// A drawing gone or renamed since the run: the view it was asked for cannot be shown, and the
+// command fails with the box's text.
 void TellCannotActivate(const CString& path) {
-  ::MessageBox(nullptr, L"Can not activate document :" + path + L".", kTitle, MB_OK);
+  NoteCommandRefusalInBox(nullptr, L"Can not activate document :" + path + L".");
 }
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -417,7 +420,10 @@ void CReportViewer::NavigateToLayoutElement() {
     return;
   }
   currentElementHandle_ = detailList_.GetItemText(row, 1).c_str();
-  if (!ActivateDocumentByPath(currentFilePath_)) return;
+  if (!ActivateDocumentByPath(currentFilePath_)) {
+    TellCannotActivate(currentFilePath_);
+    return;
+  }
   AcDbDatabase* database = WorkingDatabase();
   AcDbObjectId id;
   if (database == nullptr ||
@@ -469,7 +475,7 @@ void CReportViewer::ShowClassElements(bool acadClasses) {
     const CString tab = TabText(detailTabs_, detailTabs_.GetCurSel());
     if (tab.CompareNoCase(acadClasses ? kAcadStatisticsTab : kNcadStatisticsTab) != 0) return;
     if (!ActivateDocumentByPath(file->filePath)) {
-      ::MessageBox(nullptr, L"Can not activate document :" + file->filePath + L".", kTitle, MB_OK);
+      TellCannotActivate(file->filePath);
       return;
     }
     const int row = GetSelectedDetailRow();

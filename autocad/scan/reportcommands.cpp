@@ -10,6 +10,7 @@
 #include "autocad/main/subsystemwiring.h"
 #include "autocad/scan/csvsummary.h"
 #include "autocad/scan/reportrunner.h"
+#include "autocad/scan/reportspec.h"
 #include "autocad/scan/resultfile.h"
 #include "autocad/scan/runningreportprogress.h"
 #include "autocad/scan/textreport.h"
@@ -78,9 +79,6 @@ void RefuseSpecification(const CString& reply, bool found) {
   NoteCommandRefusalInBox(nullptr, UnreadSpecificationText(reply, found));
 }
 
-// A report without drawings checks nothing: refused as the report settings' Run refuses it.
-constexpr const wchar_t* kEmptyFileList = L"Your file list is empty. You need to include at least one file.";
-
 void StampLayoutTimes(std::vector<FileReportResult>& results, std::int64_t now) {
   for (FileReportResult& result : results)
     for (LayoutResult& layout : result.layouts) layout.time = now;
@@ -117,7 +115,9 @@ void CmdSimpleReport() {
   if (file.IsEmpty()) return RefuseSpecification(reply, false);
   CReportSpec spec;
   if (!spec.LoadFromXml(file)) return RefuseSpecification(reply, true);
-  if (spec.files.empty()) return NoteCommandRefusalInBox(nullptr, kEmptyFileList);
+  if (spec.files.empty()) return NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
+  if (const CString refusal = OutputOverInputRefusal(spec, file, {spec.summaryFile}); !refusal.IsEmpty())
+    return NoteCommandRefusalInBox(nullptr, refusal);
   CReportRunner runner;
   runner.spec = &spec;
   runner.connection = &nw::plugin::Plugin().connection;
@@ -140,7 +140,7 @@ void CmdReportExecSilent() {
       const bool found = static_cast<bool>(nw::resolveExisting(std::wstring_view(reply.GetString())));
       return FailOnCommandLine(UnreadSpecificationText(reply, found));
     }
-    if (spec.files.empty()) return FailOnCommandLine(kEmptyFileList);
+    if (spec.files.empty()) return FailOnCommandLine(kEmptyFileListText);
     if (spec.summaryFile.IsEmpty()) return FailOnCommandLine(L"The report names no output file: nothing was written.");
     CReportRunner runner;
     runner.spec = &spec;

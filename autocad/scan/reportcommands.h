@@ -2,8 +2,10 @@
 // - QVSSIMPLEREPORT asks for a report specification file (the name as given, else searched on
 //   the host's support path), runs it without a progress listener and writes the text summary
 //   to the specification's output file; a specification that is not found, does not read or
-//   names no drawing is told in a box, and a summary that cannot be written in a box and on
-//   the command line with its cause (the previous summary stays), each failing the command;
+//   names no drawing, or whose output file is the specification itself or one of its drawings
+//   (OutputOverInputRefusal), is told in a box before anything is checked, and a summary that
+//   cannot be written in a box and on the command line with its cause (the previous summary
+//   stays), each failing the command;
 // - QVSREPORTEXECSILENT asks for a specification file, runs it with the progress window, then
 //   writes the result file (".ccr" beside the output: a trailing ".csv" replaced, else ".ccr"
 //   appended, so the two never overwrite each other) and the CSV summary (WriteCsvSummary) at

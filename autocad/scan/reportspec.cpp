@@ -76,6 +76,27 @@ ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CSt
   return files.end();
 }
 
+CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
+                               const std::vector<CString>& written) {
+  const auto reaches = [](const CString& a, const CString& b) { return NameSameFile(a, b) || SameFileOnDisk(a, b); };
+  const auto refusal = [&spec](const wchar_t* what) {
+    CString text;
+    text.Format(L"Output file '%s' is %s. Please choose another output file.", spec.summaryFile.GetString(), what);
+    return text;
+  };
+  for (const CString& output : written) {
+    if (output.IsEmpty()) continue;
+    if (reaches(output, reportFile)) return refusal(L"the report file itself");
+    for (const auto& [entry, unused] : spec.files) {
+      const std::vector<CString> drawings =
+          IsWildcardPattern(entry) ? FindReportEntryFiles(entry) : std::vector<CString>{entry};
+      const auto replaced = [&](const CString& drawing) { return reaches(output, drawing); };
+      if (std::any_of(drawings.begin(), drawings.end(), replaced)) return refusal(L"a drawing of the report");
+    }
+  }
+  return CString();
+}
+
 bool AddReportFile(ReportFileMap& files, const CString& path) {
   if (FindReportFile(files, path) != files.end()) return false;
   files.emplace(path, std::vector<CString>());

@@ -22,6 +22,10 @@ struct ReportPathLess {
   }
 };
 
+// What a run over a list without drawings is refused with: it would check nothing, and its
+// empty results would replace the last run's.
+inline constexpr const wchar_t* kEmptyFileListText = L"Your file list is empty. You need to include at least one file.";
+
 // Path, wildcard pattern or "CURRENTDWG" to a list no reader uses (empty when read from a file).
 using ReportFileMap = std::map<CString, std::vector<CString>, ReportPathLess>;
 
@@ -38,6 +42,15 @@ std::vector<CString> FindReportEntryFiles(const CString& entry);
 // The entry that collects `path` for a run: the one FindReportFile gives, else a wildcard
 // pattern that finds the drawing; end() when none.
 ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CString& path);
+
+class CReportSpec;
+
+// The refusal of a run whose output files (`written`, made from the report's output file) would
+// replace the report file or a drawing the report checks, in any spelling: "Output file
+// '<summaryFile>' is the report file itself. Please choose another output file." or "… is a
+// drawing of the report. …"; empty when they replace neither.
+CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
+                               const std::vector<CString>& written);
 
 class CReportSpec {
  public:

@@ -160,6 +160,7 @@ ReportTotals ComputeReportTotals(const std::vector<FileReportResult>& results) {
   ReportTotals totals;
   for (const FileReportResult& file : results) {
     ++totals.files;
+    if (file.status == 0) ++totals.checkedFiles;
     for (const LayoutResult& layout : file.layouts) {
       ++totals.layouts;
       totals.entities += layout.entityCount;

@@ -149,4 +149,8 @@ double ConformedPercentOf(long long conformed, long long elements) {
   return elements < 1 ? 100.0 : static_cast<double>(conformed) * 100.0 / static_cast<double>(elements);
 }
 
+double RunConformedPercent(long long checkedDrawings, long long conformed, long long elements) {
+  return checkedDrawings < 1 ? 0.0 : ConformedPercentOf(conformed, elements);
+}
+
 double LayoutResult::ConformedPercent() const { return ConformedPercentOf(conformingCount, entityCount); }

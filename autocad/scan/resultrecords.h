@@ -154,6 +154,9 @@ struct OpenPolylineEntry {
 // The conforming share of `elements` × 100; 100 when there are no elements, where nothing fails.
 // Every conformance figure summed over layouts gives this.
 double ConformedPercentOf(long long conformed, long long elements);
+// The figure of a whole run over its checked drawings: ConformedPercentOf their elements, and 0
+// when it checked no drawing, since nothing was examined. The run's overviews give this.
+double RunConformedPercent(long long checkedDrawings, long long conformed, long long elements);
 
 // The results of one layout. The five symbol tables stand in the order layers, linetypes,
 // text styles, dimension styles, multileader styles.
@@ -315,4 +318,5 @@ struct BatchCertifyFileResults {
 
 struct ReportTotals {
   int entities = 0, conformed = 0, certifiedLayouts = 0, certifiedFiles = 0, files = 0, layouts = 0;
+  int checkedFiles = 0;  // status Ok
 };

@@ -116,7 +116,7 @@ namespace {
 CString BuildTextSummaryReport(const std::vector<FileReportResult>& results) {
   CString text = L"REPORT SUMMARY\n\n";
   text += L"File name,Global Settings Errors,Total Count,Total Conformed,Conformed Percent,Total Layouts,Branding Info\n";
-  int errors = 0, entities = 0, conformed = 0, layouts = 0;
+  int errors = 0, entities = 0, conformed = 0, layouts = 0, checked = 0;
   for (const FileReportResult& result : results) {
     text += CsvField(result.filePath) + L"," + Number(result.globalSettingsErrors) + L"," +
             Number(result.entityTotal) + L"," + Number(result.conformedTotal) + L"," +
@@ -126,9 +126,10 @@ CString BuildTextSummaryReport(const std::vector<FileReportResult>& results) {
     entities += result.entityTotal;
     conformed += result.conformedTotal;
     layouts += result.layoutCount;
+    if (result.status == 0) ++checked;
   }
   text += L"SUMMARY," + Number(errors) + L"," + Number(entities) + L"," + Number(conformed) + L"," +
-          Percent(ConformedPercentOf(conformed, entities), true) + L"," + Number(layouts) + L"\n\n\n";
+          Percent(RunConformedPercent(checked, conformed, entities), true) + L"," + Number(layouts) + L"\n\n\n";
   for (const FileReportResult& result : results) AddFileReport(text, result);
   return text;
 }

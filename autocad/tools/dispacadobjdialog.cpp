@@ -5,6 +5,7 @@
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/tools/conformwindowcorner.h"
 #include "autocad/tools/displayoptions.h"
@@ -123,7 +124,10 @@ BOOL AcadDispAcadObjDialog::OnInitDialog() {
 
 void AcadDispAcadObjDialog::ShowCurrentObject() {
   if (!ActivateDocumentByPath(drawingPath_)) {
-    ShowNoObject(L"File not available !!!");
+    // Gone or renamed since the objects were listed: nothing can be shown, and the running
+    // command fails with the box's text.
+    ShowNoObject(nullptr);
+    NoteCommandRefusalInBox(nullptr, L"File not available !!!");
     return;
   }
   if (currentTab_ < 0 || currentTab_ >= static_cast<int>(tabs_.size())) return;

@@ -6,7 +6,9 @@
 // At most one exists: CreateInstance replaces the open one. Callers activate the drawing, then
 // CreateInstance, SetObjects and Open. "Display" opens the display options, which notify this
 // window (message 1035) when they change; it then shows the object again, at most once every
-// 500 ms across all windows. Closing it ends the blink. Main thread only.
+// 500 ms across all windows. Closing it ends the blink. A drawing that cannot be opened (gone or
+// renamed since its objects were listed) is told in a box ("File not available !!!") that fails
+// the running command. Main thread only.
 #pragma once
 
 #include <map>

@@ -1,8 +1,8 @@
 // The block attribute report driven through nwhost from the default set-up: the demo user makes
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
 // every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
-// read back as text and the workbook with openpyxl. A Run without a report, or whose output would
-// replace its report file, fails the run.
+// read back as text and the workbook with openpyxl. A Run without a report, over a report without
+// drawings, or whose output would replace its report file, fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +55,47 @@ TEST(BlockAttReportE2E, ABlockNamedInAnotherCaseInAnotherDrawingGetsItsRows) {
     EXPECT_NE(output.find(std::string("<AttributeValue>") + value + "</AttributeValue>"), std::string::npos)
         << value << " in\n" << output;
   EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
+}
+
+// A pair the user unticks, then an output file chosen: the list keeps the tick as the user left
+// it and the run reports no row of that pair, instead of the chooser ticking it again and the
+// run reporting what the user took out.
+TEST(BlockAttReportE2E, ChoosingTheOutputFileKeepsThePairsAsTheUserTickedThem) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  fs::create_directories(setup / "out/attributes");
+  const fs::path output = setup / "out/attributes/chosen.attout";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                                  (setup / "out/attributes/doors.attrpt").string() +
+                                  "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+                                  "\"\nclose\nwindow 5488\nclick 5490\nuncheck 5489 0\nclick 4147\nfile \"" +
+                                  output.string() + "\"\nshow\nclick 4181\nwindow 5492\nclose\nwindow 5488\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("0 [ ] \"DOOR\" | \"NUM\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("0 [x] \"DOOR\""), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(output).find("<AttributeValue>"), std::string::npos) << nwtest::readText(output);
+}
+
+// A double click in the results of a drawing renamed since the run, on an attribute row or on its
+// block count: the box says the drawing is not available, as before, and the run fails, instead
+// of ending as a finished run.
+TEST(BlockAttReportE2E, ADoubleClickIntoADrawingGoneSinceTheRunFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  ASSERT_EQ(RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n").exitCode, 0);
+  fs::rename(drawing, setup / "in/renamed.dxf");
+  const std::string box = "File not available !!!";
+  const fs::path text = setup.corpusCopy("text.dxf");
+  for (const char* steps : {"dblclick 5493 1\n", "select 5509 1\ndblclick 5508 1\n"}) {
+    SCOPED_TRACE(steps);
+    const std::string open = "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+    const auto run = setup.host({text.string(), "-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + open + (setup / "out/attributes/doors.attout").string() +
+                                    "\"\nwindow 5492\n" + steps + "msgbox ok \"" + box + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << run.err;
+  }
 }
 
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
@@ -119,6 +160,30 @@ TEST(BlockAttReportE2E, RunWithoutAReportFailsTheRun) {
                                   "window 5488\nclick 4181\nmsgbox ok \"Active report settings not defined.\"\nclose\n");
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\": Active report settings not defined."), std::string::npos) << run.err;
+}
+
+// Run over a report that lists no drawing: it is refused with the report settings' own text and
+// fails the run; the output of an earlier run stays as it was and no viewer opens, instead of an
+// empty report written over it as a finished run.
+TEST(BlockAttReportE2E, RunOverAReportWithoutDrawingsIsRefusedAndKeepsTheEarlierOutput) {
+  const nwtest::DefaultSetup setup;
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/doors.attrpt").string();
+  const fs::path output = setup / "out/attributes/doors.attout";
+  nwtest::writeText(report, "<BlockAttReportSetting><SettingsFileName>" + report +
+                                "</SettingsFileName>\r\n<FilesToProcess></FilesToProcess>\r\n<BlockAttributes>"
+                                "</BlockAttributes>\r\n<OutputFileName>" +
+                                output.string() + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n");
+  const std::string earlier = "<InputReportSettings>earlier run</InputReportSettings>\r\n";
+  nwtest::writeText(output, earlier);
+  const std::string refusal = "Your file list is empty. You need to include at least one file.";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                              setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
+                                  "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
+  EXPECT_EQ(nwtest::readText(output), earlier);
 }
 
 // A report or an output file that does not read: Open of a report that is a folder, Open Output

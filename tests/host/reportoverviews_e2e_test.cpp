@@ -3,7 +3,8 @@
 // a layout without elements, where nothing fails, conforms at 100 % in every overview as in the
 // text report, and a drawing that could not be checked leaves no empty sheet in the workbook (the
 // summary sheet lists it). The overall statistics of checked drawings without elements conform at
-// 100 % as the text report's total does; a run that checked no drawing has no figure, 0.
+// 100 % as the text report's total and the batch certification summary's average do; a run that
+// checked no drawing has no figure, 0, in all three.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,8 +80,9 @@ TEST(ReportOverviewsE2E, OverallStatisticsOfCheckedDrawingsWithoutElementsConfor
     const char* name;
     bool made;  // false: the drawing is not there, so nothing is checked
     const char* percent;
+    const char* average;  // the batch certification summary's, a whole number in five characters
   };
-  for (const Case& c : {Case{"empty", true, "100.00"}, Case{"gone", false, " 0.00"}}) {
+  for (const Case& c : {Case{"empty", true, "100.00", "  100"}, Case{"gone", false, " 0.00", "    0"}}) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     const fs::path drawing = setup / (std::string("in/") + c.name + ".dxf");
@@ -97,11 +99,14 @@ TEST(ReportOverviewsE2E, OverallStatisticsOfCheckedDrawingsWithoutElementsConfor
         setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
             (setup / "out/report.ccr").string() +
             "\"\nwindow 205\nclick 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" +
-            book.string() + "\"\nclose\n");
+            book.string() + "\"\nclose\nwindow 205\nclick 5380\nmenu \"Display batch certify info\"\nwindow 5249\n"
+                            "click 5251\nmsgbox ok \"Average conformance\"\nclose\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
     // The transcript writes the summary's tabs and line ends escaped.
     const std::string summary = nwtest::readText(transcript);
     EXPECT_NE(summary.find(std::string(R"(Total conformed\t\t\t)") + c.percent + R"(%\r\n)"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(std::string("Average conformance to standard ") + c.average + R"(%\r\n)"), std::string::npos)
+        << summary;
 
     const fs::path check = setup / "statistics.py";
     nwtest::writeText(check,
@@ -112,7 +117,6 @@ TEST(ReportOverviewsE2E, OverallStatisticsOfCheckedDrawingsWithoutElementsConfor
     ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
     const std::string trimmed = std::string(c.percent).substr(c.percent[0] == ' ' ? 1 : 0);
     EXPECT_NE(checked.out.find("total 'Total conformed %' '" + trimmed + "'"), std::string::npos) << checked.out;
-    if (!c.made) continue;
     // The text report's total row of the same run gives the same figure.
     const auto text = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + (setup / "out/report.rpt").string()},
                                  setup.loginAnswers());

@@ -287,25 +287,36 @@ TEST(ReportRunE2E, RunningAnOpenedReportRewritesItsFileOnlyWhenSomethingWasEdite
 }
 
 // A report whose output file is the report file itself, as a report named "WEEKLY.RPT" got it
-// from the earlier case-sensitive extension swap: Run refuses, naming the file, and the run
-// fails, instead of asking to overwrite the "output file" and writing the results over the
-// report.
+// from the earlier case-sensitive extension swap, or a drawing the report checks: Run refuses,
+// naming the file, and the run fails, instead of asking to overwrite the "output file" and
+// writing the results over the report or the drawing.
 TEST(ReportRunE2E, RunNeverWritesTheResultsOverTheReportFile) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string drawingBytes = Contents(drawing);
   const fs::path rpt = setup / "out/WEEKLY.RPT";
-  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                      {rpt.string(), rpt.string(), "Standards", "Demo", drawing.string()});
-  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-  const std::string written = Contents(rpt);
-  const std::string refusal = "Output file '" + rpt.string() + "' is the report file itself.";
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
-                              setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                  rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + refusal), std::string::npos) << run.err;
-  EXPECT_EQ(Contents(rpt), written);
-  EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"WEEKLY.RPT"});
+  struct Case {
+    const char* name;
+    fs::path output;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{"the report", rpt, "' is the report file itself."},
+                        Case{"a drawing", drawing, "' is a drawing of the report."}}) {
+    SCOPED_TRACE(c.name);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), c.output.string(), "Standards", "Demo", drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const std::string written = Contents(rpt);
+    const std::string refusal = "Output file '" + c.output.string() + c.refusal;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT", drawing.string()},
+                                setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in colors.dxf: " + refusal), std::string::npos) << run.err;
+    EXPECT_EQ(Contents(rpt), written);
+    EXPECT_EQ(Contents(drawing), drawingBytes);
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), std::vector<std::string>{"WEEKLY.RPT"});
+  }
 }
 
 // A report listing a drawing in a spelling other than the one the files dialog shows (a folder
@@ -516,6 +527,43 @@ TEST(ReportRunE2E, ACommandLineRunOverNoDrawingsNoOutputOrAStandardItCannotReach
     if (c.writes) {
       EXPECT_NE(run.out.find("colors.dxf: Can Not Login To Standard"), std::string::npos) << run.out;
     }
+  }
+}
+
+// The command-line text report over a report whose output file is the report file itself, or a
+// drawing the report checks (named in another spelling too): refused before anything is checked,
+// naming the file, as the report settings' Run refuses it, and the run fails; report and drawing
+// stay byte for byte. Before, the text report was written over either, as a finished run.
+TEST(ReportRunE2E, ATextReportNeverWritesOverTheReportOrItsDrawings) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/site.rpt";
+  const std::string drawingBytes = Contents(drawing);
+  struct Case {
+    const char* name;
+    std::string output;
+    const char* refusal;
+  };
+  const std::vector<Case> cases = {
+      {"the report", rpt.string(), "' is the report file itself. Please choose another output file."},
+      {"a drawing", drawing.string(), "' is a drawing of the report. Please choose another output file."},
+      {"a drawing in another spelling", (setup / "in/./colors.dxf").string(),
+       "' is a drawing of the report. Please choose another output file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                {rpt.string(), c.output, "Standards", "Demo", drawing.string()})
+                  .exitCode,
+              0);
+    const std::string written = Contents(rpt);
+    const std::string refusal = "Output file '" + c.output + c.refusal;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORT\n" + rpt.string()},
+                                setup.loginAnswers() + "msgbox ok \"" + refusal + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("colors.dxf: Ok"), std::string::npos) << "nothing is checked\n" << run.out;
+    EXPECT_EQ(Contents(rpt), written);
+    EXPECT_EQ(Contents(drawing), drawingBytes);
   }
 }
 

@@ -2,7 +2,8 @@
 // default set-up: the demo user runs a report over a drawing, opens its result in the viewer
 // and double-clicks a faulty element, which opens the object display of interactive conform at
 // that element (the service the plug-in core installs for the reports at start-up). The list of
-// faulty elements shows each error's handle, point and description, group by group.
+// faulty elements shows each error's handle, point and description, group by group. A double
+// click into a drawing that cannot be opened names it and fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,6 +159,51 @@ TEST(ReportViewerE2E, TheHtmlExportNamesItsPercentAndGivesItForTheTotal) {
   EXPECT_NE(table.find(figure + "</td>", total), std::string::npos) << figure << "\n" << table;
 }
 
+// Two drawings of one name in two folders: in the HTML export each review link leads to the
+// section of its own drawing, instead of both sections sharing one id and both links leading to
+// the first.
+TEST(ReportViewerE2E, TheHtmlReviewLinksEachDrawingToItsOwnSection) {
+  const nwtest::DefaultSetup setup;
+  std::vector<fs::path> drawings;
+  for (const char* folder : {"in/north", "in/south"}) {
+    fs::create_directories(setup / folder);
+    drawings.push_back(setup / folder / "plan.dxf");
+    fs::copy_file(setup.corpusCopy("colors.dxf"), drawings.back());
+  }
+  const auto run = demoreport::ReportOver(setup, drawings);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path html = setup / "out/review.html";
+  const std::string open = "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+  const auto exported = setup.host({drawings[0].string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   setup.loginAnswers() + open + (setup / "out/report.ccr").string() +
+                                       "\"\nwindow 205\nclick 5382\nfile \"" + html.string() + "\"\n");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // Each link's target, and the "Full file name" of the section holding that id.
+  const fs::path check = setup / "links.py";
+  nwtest::writeText(check, R"py(import re, sys
+from html.parser import HTMLParser
+class Page(HTMLParser):
+    ids, links, section, cells = {}, [], None, []
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'div' and a.get('id'):
+            self.section = a['id']; self.ids.setdefault(self.section, []); self.cells = []
+        m = re.search(r"getElementById\('(.*?)'\)", a.get('href') or '')
+        if tag == 'a' and m:
+            self.links.append(re.sub(r'\\u([0-9A-F]{4})', lambda u: chr(int(u.group(1), 16)), m.group(1)))
+    def handle_data(self, data):
+        if self.section is None or not data.strip(): return
+        if self.cells[-1:] == ['Full file name']: self.ids[self.section].append(data.strip())
+        self.cells.append(data.strip())
+page = Page(); page.feed(open(sys.argv[1], encoding='utf-8').read())
+for link in page.links: print('link', page.ids.get(link))
+)py");
+  const auto links = nwtest::runPython(check, {html.string()});
+  ASSERT_EQ(links.exitCode, 0) << links.out << links.err;
+  for (const fs::path& drawing : drawings)
+    EXPECT_NE(links.out.find("link ['" + drawing.string() + "']\n"), std::string::npos) << links.out;
+}
+
 // A drawing whose name is not UTF-8 is reported under its own bytes: the CSV summary and the
 // HTML export from the viewer show the name escaped ("\xff"), never U+FFFD, and the result file
 // keeps the bytes, so the viewer's export, read from it, names the drawing alike.
@@ -199,6 +245,31 @@ TEST(ReportViewerE2E, ANameThatIsNotUtf8IsShownEscapedInTheCsvAndHtml) {
   EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
 }
 
+
+// A double click in the results of a drawing renamed since the run, on a faulty element of its
+// Model tab or on a class of its AutoCAD Statistics: the box names the drawing that cannot be
+// opened, no object display opens, and the run fails, instead of the element's double click
+// doing nothing at all and the class's box ending as a finished run.
+TEST(ReportViewerE2E, ADoubleClickIntoADrawingGoneSinceTheRunNamesItAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  fs::rename(drawing, setup / "in/renamed.dxf");
+  const std::string box = "Can not activate document :" + drawing.string() + ".";
+  const fs::path text = setup.corpusCopy("text.dxf");
+  for (const char* tab : {"Model", "AutoCAD Statistics"}) {
+    SCOPED_TRACE(tab);
+    const std::string open = "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"";
+    const auto viewed = setup.host({text.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                   setup.loginAnswers() + open + (setup / "out/report.ccr").string() +
+                                       "\"\nwindow 205\nselect 4235 \"" + tab + "\"\ndblclick 4188 0\nmsgbox ok \"" +
+                                       box + "\"\nwindow 205\nclose\n");
+    EXPECT_EQ(viewed.exitCode, 1) << viewed.out << viewed.err;
+    EXPECT_NE(viewed.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << viewed.err;
+    EXPECT_EQ(viewed.out.find("window 4338"), std::string::npos) << viewed.out;
+  }
+}
 
 // A result file cut short, opened from the report settings or from the viewer's own Options, is
 // refused with the box naming it and the cause, and the run fails: a viewer left showing the

@@ -263,7 +263,10 @@ TEST(ReportWritesE2E, ABlockAttributeReportThatCannotBeWrittenFailsTheRun) {
   };
   const std::vector<Step> steps = {
       {"save", "click 4179\nmsgbox ok \"cannot be opened for writing\"\n", settings},
-      {"run", "click 4181\nmsgbox ok\n", folder / "doors.attout"},
+      {"run",
+       "click 5480\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+           "\"\nclose\nwindow 5488\nclick 4181\nmsgbox ok\n",
+       folder / "doors.attout"},
   };
   for (const nwtest::WriteFault& c : nwtest::writeFaults(100)) {
     for (const Step& step : steps) {

@@ -1,5 +1,8 @@
 #include "qvslib/src/base/filepaths.h"
 
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/mfc/afxstdio.h"
@@ -120,6 +123,13 @@ bool NameSameFile(const CString& a, const CString& b) {
   const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
   const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
   return !first || !second || first.path == second.path;
+}
+
+bool SameFileOnDisk(const CString& a, const CString& b) {
+  const nw::ResolvedPath first = nw::resolveExisting(std::wstring_view(a.GetString()));
+  const nw::ResolvedPath second = nw::resolveExisting(std::wstring_view(b.GetString()));
+  std::error_code error;
+  return first && second && std::filesystem::equivalent(first.path, second.path, error);
 }
 
 bool CopyFolder(const CString& source, const CString& targetFolder, HWND owner) {

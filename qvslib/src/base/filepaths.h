@@ -43,6 +43,9 @@ CString ResolveRelativePath(CString relativePath, CString baseFolder);
 // that differ otherwise, even in the separator, are two names. Reads the disk only for texts
 // that differ only in case.
 bool NameSameFile(const CString& a, const CString& b);
+// True when both paths exist and reach one file on disk, whatever their spelling (links, "./",
+// doubled separators).
+bool SameFileOnDisk(const CString& a, const CString& b);
 
 // Copies `source` (a file, a folder, or a wildcard pattern) into `targetFolder`, which is
 // created (one level) when missing. False when either text has 1000 characters or more, or

@@ -152,8 +152,8 @@ TEST_F(HtmlPage, SectionsFollowThePathAndTheLaterResultWins) {
   EXPECT_TRUE(Has(lines, "script\t2"));
   std::vector<std::string> ids;
   for (const std::string& line : lines)
-    if (line == "id\tB.dwg" || line == "id\ta.dwg") ids.push_back(line);
-  EXPECT_EQ(ids, (std::vector<std::string>{"id\tB.dwg", "id\ta.dwg"})) << "one section each, upper case first";
+    if (line == "id\t/d/B.dwg" || line == "id\t/d/a.dwg") ids.push_back(line);
+  EXPECT_EQ(ids, (std::vector<std::string>{"id\t/d/B.dwg", "id\t/d/a.dwg"})) << "one section each, upper case first";
   EXPECT_TRUE(Has(lines, "text\tReplaced"));
   EXPECT_FALSE(Has(lines, "text\tFirst"));
 }
@@ -191,7 +191,8 @@ TEST_F(HtmlPage, TextsFromDrawingsCannotAddMarkupOrScript) {
   for (const char* text : {"text\t<script>alert(1)</script>", "text\tA&B \"x\"", "text\t</td></tr></table>",
                            "text\t<i>Brand</i>", "text\t<hr>", "text\tit's <b>.dwg"})
     EXPECT_TRUE(Has(lines, text)) << text;
-  EXPECT_TRUE(Has(lines, "href\tjavascript:document.getElementById('it\\u0027s \\u003Cb\\u003E.dwg').scrollIntoView();"));
+  EXPECT_TRUE(Has(lines, "href\tjavascript:document.getElementById("
+                         "'\\u002Fd\\u002Fit\\u0027s \\u003Cb\\u003E.dwg').scrollIntoView();"));
 }
 
 TEST_F(HtmlPage, ABrowserRunsItsScriptsExpandsItsRowsAndShowsTheMarks) {
