@@ -1,9 +1,10 @@
 // The commands mapping file as the command-mapping editor reads and writes it.
 //
-// CCMTextFile reads and writes 8-bit text files line by line (each byte one character,
-// U+0000–U+00FF); a line ends with LF or CR LF on reading and with the end-of-line text on
-// writing. A file is put in place whole or not at all: a write that fails (a character above
-// U+00FF, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
+// CCMTextFile reads and writes text files line by line in the form it found them in: UTF-16 or
+// UTF-8 (with or without a byte-order mark) or 8-bit text (each byte one character,
+// U+0000–U+00FF), with its own line end (CR LF or LF); a new file is 8-bit text with the
+// end-of-line text. A line ends with LF or CR LF on reading. A file is put in place whole or not at all: a write that fails (a
+// character 8-bit text cannot hold, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
 // entries changed: other lines, sections and the order stay; a file that is a link stays one.
 #pragma once
@@ -19,6 +20,13 @@ namespace nw::switchyard {
 
 using MappingMap = std::map<CString, CString>;
 
+// How a text file is written: its encoding and its line end (null: none found, the
+// end-of-line text is written).
+struct TextForm {
+  enum Encoding { Bytes, Utf8, Utf8Bom, Utf16Le } encoding = Bytes;
+  const wchar_t* lineEnd = nullptr;
+};
+
 class CCMTextFile {
  public:
   CCMTextFile(const CString& type, const CString& eol) : m_strType(type), m_strEol(eol) {}
@@ -33,6 +41,9 @@ class CCMTextFile {
   void ClearError() { m_strError.Empty(); }
   const CString& GetType() const { return m_strType; }
   const CString& GetError() const { return m_strError; }
+  // The form of the file read last (ReadLines, ReadAll), which WriteLines writes in.
+  const TextForm& GetForm() const { return m_form; }
+  void SetForm(const TextForm& form) { m_form = form; }
 
  private:
   BOOL readRaw(const CString& path, UINT share, std::string& bytes);
@@ -40,6 +51,7 @@ class CCMTextFile {
   CString m_strError;
   CString m_strType;
   CString m_strEol;
+  TextForm m_form;
 };
 
 // The seven sections in the order they are written.
@@ -76,10 +88,11 @@ std::vector<CString> MergeMappingLines(const std::vector<CString>& readLines, co
 // Fills the maps from the lines (all maps are emptied first; later entries win).
 void ParseMappingLines(const std::vector<CString>& lines, MappingSections& sections);
 
-// The file as last read or written: its lines and the maps they gave.
+// The file as last read or written: its lines, the maps they gave and its form.
 struct MappingFileState {
   std::vector<CString> lines;
   MappingSections sections;
+  TextForm form;
 };
 
 // Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
