@@ -300,7 +300,25 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
   return TRUE;
 }
 
+CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    for (const auto& [key, value] : sections[i]) {
+      const auto was = FindEntry(readSections[i], key);
+      if (was != readSections[i].end() && was->first == key && was->second == value) continue;  // kept as read
+      // The line must read back as this key, for the editor and for the plug-in, whose reader
+      // takes a line beginning with ";" as a comment and one beginning with "[" as a header.
+      const MappingLine line = ClassifyMappingLine(formatEntry(key, value));
+      if (line.kind != MappingLine::Entry || line.key != key || key[0] == L';' || key[0] == L'[') return key;
+    }
+  }
+  return {};
+}
+
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
+  if (const CString key = UnwritableKey(sections, read.sections); !key.IsEmpty()) {
+    file.SetError(L"The key \"" + key + L"\" cannot be written: a key holds no \"=\" and begins with neither \";\" nor \"[\".");
+    return FALSE;
+  }
   std::vector<CString> lines = MergeMappingLines(read.lines, read.sections, sections);
   // The write puts the file in place whole or leaves it as it was, so the file is never moved
   // aside: the installation keeps its mapping during the save, and a mapping that is a link

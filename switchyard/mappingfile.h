@@ -41,6 +41,7 @@ class CCMTextFile {
   void ClearError() { m_strError.Empty(); }
   const CString& GetType() const { return m_strType; }
   const CString& GetError() const { return m_strError; }
+  void SetError(const CString& error) { m_strError = error; }
   // The form of the file read last (ReadLines, ReadAll), which WriteLines writes in.
   const TextForm& GetForm() const { return m_form; }
   void SetForm(const TextForm& form) { m_form = form; }
@@ -98,8 +99,12 @@ struct MappingFileState {
 // Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
 // but maps untouched when it has no line. Without lines `read` is empty.
 BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read);
-// Writes `read` merged with the maps' changes, in place whole or not at all. On success `read`
-// becomes what was written.
+// The first key, new or edited since `readSections`, whose line would not read back as that key
+// (it holds "=", or begins with ";" or "["); empty when there is none.
+CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections);
+// Writes `read` merged with the maps' changes, in place whole or not at all; refuses (FALSE, the
+// error naming it, nothing written) a key UnwritableKey finds. On success `read` becomes what was
+// written.
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard

@@ -1073,6 +1073,29 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveKeepsTheMappingsEncodingAndLineEnd
   }
 }
 
+// Keys the commands mapping cannot hold as typed: one holding "=" would read back as another key
+// with another value ("lv=" as "lv"), one beginning with ";" as a comment and one beginning with
+// "[" as a section header, which would take the section's later entries away from the plug-in.
+// The save says which key and writes nothing; the user gives up the edit and the file stays.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveRefusesAKeyTheFileCannotHold) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  for (const char* key : {"lv=", "; old level", "[Walls] level"}) {
+    SCOPED_TRACE(key);
+    nwtest::writeText(mapping, before);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") +
+            "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+            "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"" + key + "\"\nset 505 \"WALLS\"\n"
+            "click 508\nclick IDOK\nmsgbox ok \"The key \\\"" + key + "\\\" cannot be written\"\nwindow 107\n"
+            "click IDCANCEL\nmsgbox yes \"changes will be lost\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::readText(mapping), before);
+  }
+}
+
 // A mapping editor save that the disk cannot take keeps the commands mapping as it was, whether
 // or not the temporary folder is there: the editor says so, the user gives up the edit, the
 // installation's mapping file is neither cut nor gone, and nothing is left in the folder.
