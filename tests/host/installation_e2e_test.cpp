@@ -26,8 +26,10 @@ nwtest::RunResult InTheEditor(const nwtest::DefaultSetup& setup, const std::stri
                     setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + more);
 }
 
+// A feature whose name reads as markup and holds a comma is shown by its name, as text.
 TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '<i>Walls</i>, DN<100 & co' WHERE Feature = 'Walls';");
   const fs::path page = setup / "out/demo.html";
   const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -35,6 +37,7 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   ASSERT_EQ(cells.exitCode, 0) << cells.err;
   EXPECT_TRUE(Has(cells.out, "td Demo\n")) << cells.out;
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
+  EXPECT_TRUE(Has(cells.out, "td <i>Walls</i>, DN<100 & co\n")) << cells.out;
 }
 
 // The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/win/filewrite.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "tools/dictprint/categorytables.h"
 #include "tools/dictprint/detailtables.h"
 #include "tools/dictprint/stylesheet.h"
@@ -85,12 +86,14 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   }
 
   dict::KnownColumns known{};
-  const dict::ReaderOptions options{config.separator, config.quote, config.headerMarker, true, &known};
+  // Every text of the dictionaries and their lines reaches the page as text, never as markup.
+  const dict::ReaderOptions options{config.separator, config.quote, config.headerMarker, true, &known, false, true};
   for (auto& entry : config.entries) {
     if (!dict::ReadDictionaryFile(entry, options)) {
       std::fprintf(messages, "Error reading %s. Exit ...\n", entry.filePath.c_str());
       return -2;
     }
+    for (std::string* text : {&entry.name, &entry.description, &entry.version}) *text = EncodeXmlEntities(*text);
   }
 
   WholeFile report;

@@ -95,6 +95,23 @@ TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
   EXPECT_NE(page.find("td Main road"), std::string::npos) << page;
 }
 
+// Texts of the dictionaries and of the configuration that read as markup (a tag, "&", quotes)
+// are shown on the page as they stand, whether they come from a dictionary sheetpull wrote or
+// from the configuration's dictionary line.
+TEST_F(DictprintTest, MarkupInTheDictionariesIsShownAsText) {
+  nwtest::writeText(path("sheet.csv"), "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\n"
+                                       "\"<i>Main</i> road, \"\"DN<100\"\" & more\",Linear,Roads,3,2,0\n");
+  const auto pulled = nwtest::runProgram(nwtest::binDir() / "sheetpull", {path("sheet.csv").string(), path("pulled.csv").string()});
+  ASSERT_EQ(pulled.exitCode, 0) << pulled.out << pulled.err;
+  const fs::path cfg = path("pulled.cfg"), out = path("pulled.html");
+  nwtest::writeText(cfg, "out=" + out.string() + "\n,\n#\n\"\n1,2\n<b>Roads</b> & co,From <u>the</u> sheet,demo,today,4,1," +
+                             path("pulled.csv").string() + "\n");
+  ASSERT_EQ(run(cfg, "1").exitCode, 0);
+  const std::string page = cells(out);
+  for (const char* shown : {"td <i>Main</i> road, \"DN<100\" & more\n", "td <b>Roads</b> & co\n", "td From <u>the</u> sheet\n"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+}
+
 TEST_F(DictprintTest, MicroStationPageWithPreviews) {
   const fs::path out = path("report.html");
   ASSERT_EQ(run(config("out=" + out.string() + "\n"), "2").exitCode, 0);
