@@ -167,10 +167,12 @@ MappingLine ClassifyMappingLine(const CString& raw) {
   MappingLine result;
   CString line = raw;
   line.Trim();
-  if (line.IsEmpty()) return result;
-  if (line[0] == L'[' && line[line.GetLength() - 1] == L']' && line.GetLength() >= 2) {
+  // A comment, and a header with text after its "]", as the plug-in's reader of the file takes
+  // them.
+  if (line.IsEmpty() || line[0] == L';') return result;
+  if (const int close = line.Find(L']'); line[0] == L'[' && close > 0) {
     result.kind = MappingLine::Header;
-    result.name = line.Mid(1, line.GetLength() - 2);
+    result.name = line.Mid(1, close - 1);
     result.name.Trim();
     return result;
   }
@@ -306,9 +308,9 @@ CString UnwritableKey(const MappingSections& sections, const MappingSections& re
       const auto was = FindEntry(readSections[i], key);
       if (was != readSections[i].end() && was->first == key && was->second == value) continue;  // kept as read
       // The line must read back as this key, for the editor and for the plug-in, whose reader
-      // takes a line beginning with ";" as a comment and one beginning with "[" as a header.
+      // takes any line beginning with "[" as a header.
       const MappingLine line = ClassifyMappingLine(formatEntry(key, value));
-      if (line.kind != MappingLine::Entry || line.key != key || key[0] == L';' || key[0] == L'[') return key;
+      if (line.kind != MappingLine::Entry || line.key != key || key[0] == L'[') return key;
     }
   }
   return {};

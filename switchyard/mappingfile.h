@@ -60,7 +60,9 @@ enum class Section { Aliases, MappingCommands, Colors, LineStyles, Cells, Weight
 inline constexpr std::array<const wchar_t*, 7> kSectionNames = {
     L"Aliases", L"MappingCommands", L"Colors", L"LineStyles", L"Cells", L"Weights", L"Levels"};
 
-// One line of the file split as the editor reads it.
+// One line of the file split as the editor reads it, as the plug-in reads it too: trimmed, a
+// line beginning with ";" is a comment, one beginning with "[" and holding "]" a header (the
+// name between them, trimmed), one with "=" after its first character an entry.
 struct MappingLine {
   enum Kind { Other, Header, Entry } kind = Other;
   CString name;   // header: the section name (may be empty)

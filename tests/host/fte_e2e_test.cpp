@@ -1073,6 +1073,31 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveKeepsTheMappingsEncodingAndLineEnd
   }
 }
 
+// A section header followed by a comment and an entry commented out with ";" read in the mapping
+// editor as the plug-in reads them: the Layers / Levels page lists the one live entry, and a save
+// of an edit to it changes that line only.
+TEST(FeatureTableEditorE2E, AMappingEditorReadsHeadersAndCommentsAsThePluginDoes) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping) + "[Levels] ; layers and levels\nDoor = D1\n; Window = W1\n";
+  nwtest::writeText(mapping, before);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") +
+          "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+          "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nshow\nset 504 \"Door\"\nset 505 \"D2\"\nclick 508\n"
+          "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t list = result.out.find("510 SysListView32 ");
+  ASSERT_NE(list, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.substr(list, result.out.find("504 Edit", list) - list),
+            "510 SysListView32 1 rows, 0 selected\n        columns: \"MicroStation\" | \"AutoCAD\"\n"
+            "        0 \"Door\" | \"D1\"\n  ");
+  std::string expected = before;
+  expected.replace(expected.find("Door = D1"), 9, "Door = D2");
+  EXPECT_EQ(nwtest::readText(mapping), expected);
+}
+
 // Keys the commands mapping cannot hold as typed: one holding "=" would read back as another key
 // with another value ("lv=" as "lv"), one beginning with ";" as a comment and one beginning with
 // "[" as a section header, which would take the section's later entries away from the plug-in.
