@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <utility>
 
+#include "platform/win/filewrite.h"
 #include "qvslib/src/base/xmldocument.h"
 #include "tools/dictfile/featuretablefiles.h"
 
@@ -260,9 +259,8 @@ bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options) {
   entry.header.clear();
   entry.rows.clear();
   entry.fileText.clear();
-  std::ifstream in(entry.filePath, std::ios::binary);
-  if (!in) return false;
-  entry.fileText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Only a regular file is read: a folder, FIFO or device is refused, never waited on.
+  if (!nw::readFile(entry.filePath, entry.fileText)) return false;
   const bool exported = ReadFeatureTableExport(entry, options.knownColumns);
   if (!exported) {
     Tokenizer tokens(entry.fileText, options);
