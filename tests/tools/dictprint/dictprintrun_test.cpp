@@ -55,7 +55,10 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
        "Error reading " + path("missing.csv").string() + ". Exit ...\n"},
       {{config("out=" + path("no/such/out.html").string() + "\n", "dict.csv", "nofolder").string(), "1"}, 255,
        "Could not create " + path("no/such/out.html").string() + ". Exit ...\n"},
+      {{config("out=" + out.string() + "\n", "folder.csv", "folderdict").string(), "1"}, 254,
+       "Error reading " + path("folder.csv").string() + ". Exit ...\n"},
   };
+  fs::create_directory(path("folder.csv"));
   for (const auto& c : cases) {
     const auto result = nwtest::runProgram(program(), c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
