@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/win/filewrite.h"
@@ -53,6 +54,17 @@ std::string DateLine(std::time_t now) {
   return text;
 }
 
+// How the page names the file an output would write over: "the configuration <path>" or "the
+// dictionary <path>" when the output is that file on disk (under any spelling); empty otherwise.
+std::string FileWrittenOver(const std::string& output, const std::string& configPath,
+                            const std::vector<dict::DictionaryEntry>& entries) {
+  std::error_code error;
+  if (std::filesystem::equivalent(output, configPath, error)) return "the configuration " + configPath;
+  for (const auto& entry : entries)
+    if (std::filesystem::equivalent(output, entry.filePath, error)) return "the dictionary " + entry.filePath;
+  return {};
+}
+
 void WriteEntryTables(PageWriter& out, const ReportContext& context, const dict::DictionaryEntry& entry,
                       const PreviewSettings& previews) {
   const auto& counts = entry.categoryCounts;
@@ -94,6 +106,12 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
       return -2;
     }
     for (std::string* text : {&entry.name, &entry.description, &entry.version}) *text = EncodeXmlEntities(*text);
+  }
+
+  // Checked before anything is written: the page would take the place of what it reports on.
+  if (const std::string over = FileWrittenOver(LocalPath(config.outputPath), configPath, config.entries); !over.empty()) {
+    std::fprintf(messages, "Could not create %s: it is %s. Exit ...\n", config.outputPath.c_str(), over.c_str());
+    return -1;
   }
 
   WholeFile report;

@@ -81,6 +81,31 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
   EXPECT_EQ(run(path("bad"), "1").out, "Could not open " + path("bad").string() + ". Exit ...\n");
 }
 
+// A page named as one of the dictionaries or as the configuration (under another spelling too)
+// is refused before anything is written: the file stays as it was.
+TEST_F(DictprintTest, AnOutputThatIsADictionaryOrTheConfigurationIsRefused) {
+  struct Case {
+    const char* name;
+    std::string out;   // the out= line's path
+    fs::path kept;     // the file it names
+    std::string what;  // how the refusal names it
+  };
+  const std::vector<Case> cases = {
+      {"the dictionary", (folder_ / "." / "dict.csv").string(), path("dict.csv"), "the dictionary " + path("dict.csv").string()},
+      {"the configuration", path("self").string(), path("self"), "the configuration " + path("self").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path cfg = config("out=" + c.out + "\n", "dict.csv", "self");
+    const std::string before = nwtest::readText(c.kept);
+    const auto result = run(cfg, "1");
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.out, "Could not create " + c.out + ": it is " + c.what + ". Exit ...\n");
+    EXPECT_EQ(nwtest::readText(c.kept), before);
+    EXPECT_FALSE(fs::exists(path("style.css")));
+  }
+}
+
 // What sheetpull writes ("# Feature,Type of Feature,Keyin,") is reported like the editor's own
 // layout: the feature under its category.
 TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
