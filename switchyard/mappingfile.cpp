@@ -30,11 +30,7 @@ std::wstring decodeText(std::string_view bytes, TextForm& form) {
   std::wstring text;
   if (bytes.starts_with("\xFF\xFE")) {
     form.encoding = TextForm::Utf16Le;
-    std::u16string units((bytes.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-      units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                       (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-    text = nw::fromUtf16(units);
+    text = nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2)));
   } else if (bytes.starts_with("\xEF\xBB\xBF") && nw::fromUtf8Strict(bytes.substr(3))) {
     form.encoding = TextForm::Utf8Bom;
     text = *nw::fromUtf8Strict(bytes.substr(3));
