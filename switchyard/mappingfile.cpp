@@ -23,33 +23,69 @@ CString errorText(const CFileException& error) {
   return CString(buffer);
 }
 
-// Splits 8-bit text into lines: LF or CR LF ends a line; a last line without an end counts.
-std::vector<CString> splitLines(const std::string& bytes) {
-  std::vector<CString> lines;
-  std::wstring line;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const unsigned char c = static_cast<unsigned char>(bytes[at]);
-    if (c == '\n') {
-      if (!line.empty() && line.back() == L'\r') line.pop_back();
-      lines.emplace_back(line.c_str());
-      line.clear();
-    } else {
-      line.push_back(static_cast<wchar_t>(c));
-    }
+// The file's text and its form: a byte-order mark names UTF-16 (little-endian) or UTF-8; bytes
+// that are valid UTF-8 and not all ASCII are UTF-8; anything else is 8-bit, each byte one
+// character. Its line end is CR LF when any line ends so, LF when a line ends so, else unknown.
+std::wstring decodeText(std::string_view bytes, TextForm& form) {
+  std::wstring text;
+  if (bytes.starts_with("\xFF\xFE")) {
+    form.encoding = TextForm::Utf16Le;
+    text = nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2)));
+  } else if (bytes.starts_with("\xEF\xBB\xBF") && nw::fromUtf8Strict(bytes.substr(3))) {
+    form.encoding = TextForm::Utf8Bom;
+    text = *nw::fromUtf8Strict(bytes.substr(3));
+  } else if (const auto utf8 = nw::fromUtf8Strict(bytes);
+             utf8 && std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    form.encoding = TextForm::Utf8;
+    text = *utf8;
+  } else {
+    form.encoding = TextForm::Bytes;
+    for (const char c : bytes) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
   }
-  if (!line.empty()) lines.emplace_back(line.c_str());
-  return lines;
+  form.lineEnd = text.find(L"\r\n") != std::wstring::npos ? L"\r\n"
+                 : text.find(L'\n') != std::wstring::npos    ? L"\n"
+                                                               : nullptr;
+  return text;
 }
 
-bool toLatin1(const CString& text, std::string& out) {
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const wchar_t c = text[i];
+// The text in the file's form; false when a character cannot be written in it (8-bit text holds
+// U+0000–U+00FF only).
+bool encodeText(const std::wstring& text, const TextForm& form, std::string& out) {
+  switch (form.encoding) {
+    case TextForm::Utf16Le:
+      out = "\xFF\xFE" + nw::toUtf16LeBytes(text);
+      return true;
+    case TextForm::Utf8Bom:
+      out = "\xEF\xBB\xBF" + nw::toUtf8(text);
+      return true;
+    case TextForm::Utf8:
+      out = nw::toUtf8(text);
+      return true;
+    case TextForm::Bytes:
+      break;
+  }
+  out.clear();
+  for (const wchar_t c : text) {
     if (static_cast<unsigned>(c) > 0xFF) return false;
     out.push_back(static_cast<char>(static_cast<unsigned char>(c)));
   }
   return true;
 }
 
+// Splits text into lines: LF or CR LF ends a line; a last line without an end counts.
+std::vector<CString> splitLines(const std::wstring& text) {
+  std::vector<CString> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::size_t length = end - start;
+    if (end < text.size() && length > 0 && text[end - 1] == L'\r') --length;
+    lines.emplace_back(text.data() + start, static_cast<int>(length));
+    start = end + 1;
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -75,7 +111,7 @@ BOOL CCMTextFile::ReadLines(CString path, std::vector<CString>& lines) {
   if (path.IsEmpty() && !PromptForPath(FALSE, path)) return FALSE;
   std::string bytes;
   if (!readRaw(path, CFile::shareExclusive, bytes)) return FALSE;
-  lines = splitLines(bytes);
+  lines = splitLines(decodeText(bytes, m_form));
   return TRUE;
 }
 
@@ -85,20 +121,21 @@ BOOL CCMTextFile::ReadAll(CString path, CString& text) {
   if (path.IsEmpty() && !PromptForPath(FALSE, path)) return FALSE;
   std::string bytes;
   if (!readRaw(path, CFile::shareDenyRead, bytes)) return FALSE;
-  for (const CString& line : splitLines(bytes)) text += line + m_strEol;
+  for (const CString& line : splitLines(decodeText(bytes, m_form))) text += line + m_strEol;
   return TRUE;
 }
 
 BOOL CCMTextFile::WriteLines(CString path, const std::vector<CString>& lines) {
   ClearError();
   if (path.IsEmpty() && !PromptForPath(TRUE, path)) return FALSE;
+  std::wstring text;
+  const CString eol = m_form.lineEnd != nullptr ? CString(m_form.lineEnd) : m_strEol;
+  for (const CString& line : lines) text += line.str() + eol;
   std::string bytes;
-  for (const CString& line : lines) {
-    // Checked before the file is opened, so a refused text never replaces or truncates it.
-    if (!toLatin1(line + m_strEol, bytes)) {
-      m_strError = L"A character cannot be written in the file's 8-bit text.";
-      return FALSE;
-    }
+  // Checked before the file is opened, so a refused text never replaces or truncates it.
+  if (!encodeText(text, m_form, bytes)) {
+    m_strError = L"A character cannot be written in the file's 8-bit text.";
+    return FALSE;
   }
   // Put in place whole, so a failed write leaves the file as it was (or none, as there was none).
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
@@ -126,10 +163,12 @@ MappingLine ClassifyMappingLine(const CString& raw) {
   MappingLine result;
   CString line = raw;
   line.Trim();
-  if (line.IsEmpty()) return result;
-  if (line[0] == L'[' && line[line.GetLength() - 1] == L']' && line.GetLength() >= 2) {
+  // A comment, and a header with text after its "]", as the plug-in's reader of the file takes
+  // them.
+  if (line.IsEmpty() || line[0] == L';') return result;
+  if (const int close = line.Find(L']'); line[0] == L'[' && close > 0) {
     result.kind = MappingLine::Header;
-    result.name = line.Mid(1, line.GetLength() - 2);
+    result.name = line.Mid(1, close - 1);
     result.name.Trim();
     return result;
   }
@@ -251,20 +290,40 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
   }
   if (lines.empty()) {
     read = {};
+    read.form = file.GetForm();
     return TRUE;
   }
   ParseMappingLines(lines, sections);
-  read = {std::move(lines), sections};
+  read = {std::move(lines), sections, file.GetForm()};
   return TRUE;
 }
 
+CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    for (const auto& [key, value] : sections[i]) {
+      const auto was = FindEntry(readSections[i], key);
+      if (was != readSections[i].end() && was->first == key && was->second == value) continue;  // kept as read
+      // The line must read back as this key, for the editor and for the plug-in, whose reader
+      // takes any line beginning with "[" as a header.
+      const MappingLine line = ClassifyMappingLine(formatEntry(key, value));
+      if (line.kind != MappingLine::Entry || line.key != key || key[0] == L'[') return key;
+    }
+  }
+  return {};
+}
+
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
+  if (const CString key = UnwritableKey(sections, read.sections); !key.IsEmpty()) {
+    file.SetError(L"The key \"" + key + L"\" cannot be written: a key holds no \"=\" and begins with neither \";\" nor \"[\".");
+    return FALSE;
+  }
   std::vector<CString> lines = MergeMappingLines(read.lines, read.sections, sections);
   // The write puts the file in place whole or leaves it as it was, so the file is never moved
   // aside: the installation keeps its mapping during the save, and a mapping that is a link
   // stays one, its linked file written.
+  file.SetForm(read.form);
   const BOOL written = file.WriteLines(path, lines);
-  if (written) read = {std::move(lines), sections};
+  if (written) read = {std::move(lines), sections, read.form};
   return written;
 }
 

@@ -1,9 +1,10 @@
 // The commands mapping file as the command-mapping editor reads and writes it.
 //
-// CCMTextFile reads and writes 8-bit text files line by line (each byte one character,
-// U+0000–U+00FF); a line ends with LF or CR LF on reading and with the end-of-line text on
-// writing. A file is put in place whole or not at all: a write that fails (a character above
-// U+00FF, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
+// CCMTextFile reads and writes text files line by line in the form it found them in: UTF-16 or
+// UTF-8 (with or without a byte-order mark) or 8-bit text (each byte one character,
+// U+0000–U+00FF), with its own line end (CR LF or LF); a new file is 8-bit text with the
+// end-of-line text. A line ends with LF or CR LF on reading. A file is put in place whole or not at all: a write that fails (a
+// character 8-bit text cannot hold, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
 // entries changed: other lines, sections and the order stay; a file that is a link stays one.
 #pragma once
@@ -19,6 +20,13 @@ namespace nw::switchyard {
 
 using MappingMap = std::map<CString, CString>;
 
+// How a text file is written: its encoding and its line end (null: none found, the
+// end-of-line text is written).
+struct TextForm {
+  enum Encoding { Bytes, Utf8, Utf8Bom, Utf16Le } encoding = Bytes;
+  const wchar_t* lineEnd = nullptr;
+};
+
 class CCMTextFile {
  public:
   CCMTextFile(const CString& type, const CString& eol) : m_strType(type), m_strEol(eol) {}
@@ -33,6 +41,10 @@ class CCMTextFile {
   void ClearError() { m_strError.Empty(); }
   const CString& GetType() const { return m_strType; }
   const CString& GetError() const { return m_strError; }
+  void SetError(const CString& error) { m_strError = error; }
+  // The form of the file read last (ReadLines, ReadAll), which WriteLines writes in.
+  const TextForm& GetForm() const { return m_form; }
+  void SetForm(const TextForm& form) { m_form = form; }
 
  private:
   BOOL readRaw(const CString& path, UINT share, std::string& bytes);
@@ -40,6 +52,7 @@ class CCMTextFile {
   CString m_strError;
   CString m_strType;
   CString m_strEol;
+  TextForm m_form;
 };
 
 // The seven sections in the order they are written.
@@ -47,7 +60,9 @@ enum class Section { Aliases, MappingCommands, Colors, LineStyles, Cells, Weight
 inline constexpr std::array<const wchar_t*, 7> kSectionNames = {
     L"Aliases", L"MappingCommands", L"Colors", L"LineStyles", L"Cells", L"Weights", L"Levels"};
 
-// One line of the file split as the editor reads it.
+// One line of the file split as the editor reads it, as the plug-in reads it too: trimmed, a
+// line beginning with ";" is a comment, one beginning with "[" and holding "]" a header (the
+// name between them, trimmed), one with "=" after its first character an entry.
 struct MappingLine {
   enum Kind { Other, Header, Entry } kind = Other;
   CString name;   // header: the section name (may be empty)
@@ -76,17 +91,22 @@ std::vector<CString> MergeMappingLines(const std::vector<CString>& readLines, co
 // Fills the maps from the lines (all maps are emptied first; later entries win).
 void ParseMappingLines(const std::vector<CString>& lines, MappingSections& sections);
 
-// The file as last read or written: its lines and the maps they gave.
+// The file as last read or written: its lines, the maps they gave and its form.
 struct MappingFileState {
   std::vector<CString> lines;
   MappingSections sections;
+  TextForm form;
 };
 
 // Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
 // but maps untouched when it has no line. Without lines `read` is empty.
 BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read);
-// Writes `read` merged with the maps' changes, in place whole or not at all. On success `read`
-// becomes what was written.
+// The first key, new or edited since `readSections`, whose line would not read back as that key
+// (it holds "=", or begins with ";" or "["); empty when there is none.
+CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections);
+// Writes `read` merged with the maps' changes, in place whole or not at all; refuses (FALSE, the
+// error naming it, nothing written) a key UnwritableKey finds. On success `read` becomes what was
+// written.
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "autocad/reports/htmlreport.h"
 #include "platform/cad/acedads.h"
 #include "platform/mfc/afxexcept.h"
 #include "platform/win/codepage.h"
@@ -20,14 +19,18 @@ constexpr const wchar_t* kHeaders[] = {L"Name",       L"Level",        L"Colour"
 
 using Row = CCSVDataRow;
 
-// A value as the page shows it, in quotes when it holds the separator (the printer's reader
-// takes quoted cells whole).
-CString Cell(const CString& value) {
-  const CString escaped = HtmlText(value);
-  return escaped.Find(L',') >= 0 ? L"\"" + escaped + L"\"" : escaped;
+// A value in quotes, a quote in it doubled (the printer's reader takes quoted cells whole and
+// shows every text as text).
+CString Quoted(const CString& value) {
+  CString doubled = value;
+  doubled.Replace(L"\"", L"\"\"");
+  return L"\"" + doubled + L"\"";
 }
 
-CString Quoted(const CString& value) { return L"\"" + HtmlText(value) + L"\""; }
+// A value, in quotes when it holds the separator or a quote.
+CString Cell(const CString& value) {
+  return value.Find(L',') >= 0 || value.Find(L'"') >= 0 ? Quoted(value) : value;
+}
 
 // Trims the field in place; true when something is left.
 bool TrimmedNonBlank(CString& field) {

@@ -3,9 +3,9 @@
 // ("; " then the 14 column names) and one line of 14 cells per row, every cell followed by a
 // comma. The file is 8-bit text with CR LF line ends.
 //
-// Every value from the table is written HTML-escaped (the printer puts cells into its page as
-// they stand), and a cell holding the separator is written in the printer's quotes, so no value
-// shifts the columns or adds markup to the page. Main thread only.
+// Every value from the table is written as it stands (the printer shows every text of its
+// dictionaries as text); a cell holding the separator or a quote is written in the printer's
+// quotes, a quote doubled, so no value shifts the columns. Main thread only.
 #pragma once
 
 #include <array>

@@ -161,10 +161,7 @@ bool ReadCustomReportFile(const CString& path, std::wstring& text, CString* erro
     if (error) *error = CString(nw::fromAnsi(status.message));
     return false;
   }
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  std::u16string units = nw::utf16FromLeBytes(bytes);
   if (!units.empty() && units.front() == u'\xFEFF') units.erase(0, 1);
   units.resize(std::min(units.size(), units.find(u'\0')));
   text = nw::fromUtf16(units);

@@ -228,10 +228,7 @@ namespace {
 
 std::wstring wideFromArchive(const std::string& bytes, bool unicode) {
   if (!unicode) return nw::fromAnsi(bytes);
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  return nw::fromUtf16(units);
+  return nw::fromUtf16(nw::utf16FromLeBytes(bytes));
 }
 
 }  // namespace

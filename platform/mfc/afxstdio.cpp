@@ -92,10 +92,7 @@ bool CStdioFile::readLine(std::wstring& line) {
   const std::string raw = readRawLine();
   if (raw.empty()) return false;
   if (unicode()) {
-    std::u16string units(raw.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-      units[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
-    line = nw::fromUtf16(units);
+    line = nw::fromUtf16(nw::utf16FromLeBytes(raw));
   } else {
     line = nw::fromAnsi(raw);
   }

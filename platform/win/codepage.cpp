@@ -438,6 +438,14 @@ std::string toUtf16LeBytes(std::wstring_view text) {
   return out;
 }
 
+std::u16string utf16FromLeBytes(std::string_view bytes) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return units;
+}
+
 std::string_view utf8Prefix(std::string_view bytes, std::size_t maxBytes) {
   if (bytes.size() <= maxBytes) return bytes;
   std::size_t end = maxBytes;

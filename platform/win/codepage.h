@@ -49,6 +49,8 @@ std::wstring fromCLocale(std::string_view bytes);
 std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view units);
 std::string toUtf16LeBytes(std::wstring_view text);
+// The UTF-16 code units of little-endian bytes (an odd last byte is left out).
+std::u16string utf16FromLeBytes(std::string_view bytes);
 // How many UTF-16 units the text takes (toUtf16(text).size()).
 std::size_t utf16Length(std::wstring_view text);
 // Writes toUtf16LeBytes(text) at `out` and returns its size, without allocating.

@@ -21,6 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* kindOf(mode_t mode) {
+  return S_ISDIR(mode) ? "a folder" : S_ISFIFO(mode) ? "a FIFO" : S_ISSOCK(mode) ? "a socket" : "a device";
+}
+
+// The refusal of a path that is not a regular file: EISDIR for a folder, EINVAL for a FIFO, a
+// device or a socket, the message naming the file and what it is.
+FileStatus notRegularFile(mode_t mode, const fs::path& path, std::string_view what) {
+  FileStatus status = FileStatus::failure(S_ISDIR(mode) ? EISDIR : EINVAL, path, what);
+  status.message = std::string(what) + " \"" + shownInput(path.string()) + "\": it is " + kindOf(mode) +
+                   ", not a regular file";
+  return status;
+}
+
 constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 
 std::size_t diskFreeFromEnvironment() {
@@ -399,7 +412,10 @@ FileStatus AtomicFile::open() {
   destination_ = throughLinks(target_, loop);
   if (loop != 0) return FileStatus::failure(loop, target_, "cannot follow the links of");
   struct stat old {};
-  const bool replacing = ::stat(destination_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = ::stat(destination_.c_str(), &old) == 0;
+  // A folder, FIFO, device or socket is never replaced by a file (as root, /dev/null would be).
+  if (exists && !S_ISREG(old.st_mode)) return notRegularFile(old.st_mode, target_, "cannot replace");
+  const bool replacing = exists;
   // A replaced file's mode is set below; until then the new file is private.
   if (auto status = openStaging(file_, destination_, replacing ? 0600 : permissions_, temp_); !status)
     return FileStatus::failure(status.error, target_, "cannot create a temporary file beside");
@@ -455,6 +471,12 @@ FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_v
   return writeFileAtomic(target, bytes, {}, permissions);
 }
 
+std::string nonRegularKind(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return kindOf(st.st_mode);
+}
+
 int openForReading(const fs::path& path, FileStatus& status) {
   // Not blocking, so that a FIFO without a writer is opened and seen for what it is.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -470,12 +492,7 @@ int openForReading(const fs::path& path, FileStatus& status) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
-                       : S_ISFIFO(st.st_mode) ? "a FIFO"
-                       : S_ISSOCK(st.st_mode) ? "a socket"
-                                              : "a device";
-    status = FileStatus::failure(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path, "cannot open");
-    status.message = "cannot open \"" + shownInput(path.string()) + "\": it is " + kind + ", not a regular file";
+    status = notRegularFile(st.st_mode, path, "cannot open");
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

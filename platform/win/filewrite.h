@@ -14,7 +14,9 @@
 // the file system has no unnamed files, it is written to "<target>.~<pid>.<random>.<n>.<host>.tmp";
 // the next AtomicFile in that folder removes every such file whose process no longer runs on
 // this host. A target that is a symbolic link is written through it: the file it names is
-// replaced (its backup is a copy of that file) and the link stays. A replaced file keeps its mode
+// replaced (its backup is a copy of that file) and the link stays. A target that is a folder,
+// FIFO, device or socket is refused (EISDIR for a folder, EINVAL for the others), never
+// replaced by a file. A replaced file keeps its mode
 // and, where the owner may set it, its group; a new file gets the permissions asked for (less
 // the umask).
 #pragma once
@@ -137,6 +139,10 @@ FileStatus writeFileAtomic(const std::filesystem::path& target, std::string_view
 // file keeps its time stamp (for settings that are saved whether or not they changed).
 FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
                               unsigned permissions = 0666);
+
+// What `path` names (through its links) when it is not a regular file: "a folder", "a FIFO", "a
+// socket" or "a device"; empty for a regular file and for a path that names nothing.
+std::string nonRegularKind(const std::filesystem::path& path);
 
 // Opens an existing file to read it: only a regular file (or a link to one) is opened; a
 // folder, FIFO, device or socket is refused at once, never waited on (EISDIR for a folder,

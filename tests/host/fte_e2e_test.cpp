@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -1007,6 +1008,118 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveThroughALinkWritesTheLinkedMapping
   std::string expected = before;
   expected.replace(expected.find("Door = D1"), 9, "Door = D2");
   EXPECT_EQ(nwtest::readText(shared), expected);
+}
+
+// A commands mapping in one of the forms the plug-in reads it in (UTF-16 or UTF-8, with or without
+// a byte-order mark, or 8-bit; CR LF or LF line ends): the mapping editor lists its entries as the
+// plug-in reads them ("T\u00fcr", not its bytes one by one) and a save changes only the edited line,
+// every other byte staying in the file's own form.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveKeepsTheMappingsEncodingAndLineEnds) {
+  // Latin-1 text (each char one byte) in each of the file forms.
+  const auto crlf = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const auto utf8 = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x80) {
+        out += c;
+      } else {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+      }
+    }
+    return out;
+  };
+  const auto utf16 = [](const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (const char c : text) {
+      out += c;
+      out += '\0';
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> form;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16 with a byte-order mark, CR LF", [&](const std::string& t) { return utf16(crlf(t)); }},
+      {"UTF-8 with a byte-order mark, CR LF", [&](const std::string& t) { return "\xEF\xBB\xBF" + utf8(crlf(t)); }},
+      {"UTF-8, LF", utf8},
+      {"8-bit, CR LF", crlf},
+  };
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string text = nwtest::readText(mapping) + "[Levels]\nT\xFCr = T1\nDoor = D1\n";
+  std::string edited = text;
+  edited.replace(edited.find("Door = D1"), 9, "Door = D2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nwtest::writeText(mapping, c.form(text));
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") +
+            "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+            "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nshow\nset 504 \"Door\"\nset 505 \"D2\"\n"
+            "click 508\nclick IDOK\nwindow 4020\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::size_t list = result.out.find("510 SysListView32 2 rows");
+    ASSERT_NE(list, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"T\xC3\xBCr\"", list), std::string::npos) << result.out.substr(list, 400);
+    EXPECT_EQ(nwtest::readText(mapping), c.form(edited));
+  }
+}
+
+// A section header followed by a comment and an entry commented out with ";" read in the mapping
+// editor as the plug-in reads them: the Layers / Levels page lists the one live entry, and a save
+// of an edit to it changes that line only.
+TEST(FeatureTableEditorE2E, AMappingEditorReadsHeadersAndCommentsAsThePluginDoes) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping) + "[Levels] ; layers and levels\nDoor = D1\n; Window = W1\n";
+  nwtest::writeText(mapping, before);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") +
+          "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+          "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nshow\nset 504 \"Door\"\nset 505 \"D2\"\nclick 508\n"
+          "click IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t list = result.out.find("510 SysListView32 ");
+  ASSERT_NE(list, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.substr(list, result.out.find("504 Edit", list) - list),
+            "510 SysListView32 1 rows, 0 selected\n        columns: \"MicroStation\" | \"AutoCAD\"\n"
+            "        0 \"Door\" | \"D1\"\n  ");
+  std::string expected = before;
+  expected.replace(expected.find("Door = D1"), 9, "Door = D2");
+  EXPECT_EQ(nwtest::readText(mapping), expected);
+}
+
+// Keys the commands mapping cannot hold as typed: one holding "=" would read back as another key
+// with another value ("lv=" as "lv"), one beginning with ";" as a comment and one beginning with
+// "[" as a section header, which would take the section's later entries away from the plug-in.
+// The save says which key and writes nothing; the user gives up the edit and the file stays.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveRefusesAKeyTheFileCannotHold) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  for (const char* key : {"lv=", "; old level", "[Walls] level"}) {
+    SCOPED_TRACE(key);
+    nwtest::writeText(mapping, before);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") +
+            "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+            "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"" + key + "\"\nset 505 \"WALLS\"\n"
+            "click 508\nclick IDOK\nmsgbox ok \"The key \\\"" + key + "\\\" cannot be written\"\nwindow 107\n"
+            "click IDCANCEL\nmsgbox yes \"changes will be lost\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::readText(mapping), before);
+  }
 }
 
 // A mapping editor save that the disk cannot take keeps the commands mapping as it was, whether

@@ -6,6 +6,7 @@
 // defines the functions the plug-in calls.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -26,8 +27,10 @@ nwtest::RunResult InTheEditor(const nwtest::DefaultSetup& setup, const std::stri
                     setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + more);
 }
 
+// A feature whose name reads as markup and holds a comma is shown by its name, as text.
 TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '<i>Walls</i>, DN<100 & co' WHERE Feature = 'Walls';");
   const fs::path page = setup / "out/demo.html";
   const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -35,6 +38,7 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   ASSERT_EQ(cells.exitCode, 0) << cells.err;
   EXPECT_TRUE(Has(cells.out, "td Demo\n")) << cells.out;
   EXPECT_TRUE(Has(cells.out, "td Lines on 0\n")) << cells.out;
+  EXPECT_TRUE(Has(cells.out, "td <i>Walls</i>, DN<100 & co\n")) << cells.out;
 }
 
 // The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5
@@ -165,6 +169,28 @@ TEST(Installation, AnExportOverAnEarlierOneThatCannotBeWrittenKeepsItAndFailsThe
     EXPECT_EQ(nwtest::readText(c.file), previous);
     EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
   }
+}
+
+// An export named as a named pipe (a program's input, say): the editor's dictionary export and
+// sheetpull's dictionary are refused naming it, and the pipe stays a pipe, instead of being
+// replaced by a file of the export (as root, /dev/null would be too).
+TEST(Installation, AnExportNamedAsAPipeIsRefusedAndLeavesIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path pipe = setup / "out/pipe.dict";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto run = InTheEditor(setup, "command 40023\nfile \"" + pipe.string() + "\"\nmsgbox yes \"already exists\"\n"
+                                      "msgbox ok \"can not be written\"\nmsgbox ok \"Error during exporting.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, pipe.string())) << run.err;
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  const fs::path sheet = setup / "in/sheet.csv", pulled = setup / "out/pulled.csv";
+  nwtest::writeText(sheet, "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\nMain road,Linear,Roads,3,2,0\n");
+  ASSERT_EQ(::mkfifo(pulled.c_str(), 0600), 0);
+  const auto pulledRun = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), pulled.string()});
+  EXPECT_EQ(pulledRun.exitCode, 4) << pulledRun.out << pulledRun.err;
+  EXPECT_TRUE(Has(pulledRun.err, "Could not create " + pulled.string() + ": ")) << pulledRun.err;
+  EXPECT_TRUE(fs::is_fifo(pulled));
 }
 
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report

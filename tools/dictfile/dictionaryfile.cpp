@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <utility>
 
+#include "platform/win/filewrite.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "tools/dictfile/featuretablefiles.h"
 
 namespace nw::dict {
@@ -203,17 +203,72 @@ const std::array<CategoryCodes, kCategoryCount>& CategoryTable() {
 
 }  // namespace
 
+void SetEntryTexts(DictionaryEntry& entry, const std::vector<std::string>& header,
+                   const std::vector<std::vector<std::string>>& rows, KnownColumns* known) {
+  std::string text;
+  for (const std::string& name : header) text += name;
+  for (const auto& row : rows)
+    for (const std::string& value : row) text += value;
+  entry.fileText = std::move(text);
+  const std::string_view all = entry.fileText;
+  std::size_t at = 0;
+  const auto next = [&](const std::string& value) {
+    const std::string_view cell = all.substr(at, value.size());
+    at += value.size();
+    return cell;
+  };
+  entry.header.clear();
+  entry.rows.clear();
+  for (const std::string& name : header) {
+    entry.header.push_back(next(name));
+    NoteKnownColumn(entry.header.back(), known);
+  }
+  for (const auto& row : rows) {
+    entry.rows.emplace_back();
+    for (const std::string& value : row) entry.rows.back().cells.push_back(next(value));
+  }
+}
+
+namespace {
+
+// The entry's header and cells made again: without their quote marks (`quoted`), escaped for an
+// HTML page (`page`), and with any quote character left doubled, so GetCellValue gives it back.
+void RemakeTexts(DictionaryEntry& entry, char quote, bool quoted, bool page) {
+  const auto remade = [&](std::string_view text) {
+    const std::string plain = quoted ? RemoveQuoteMarks(text, quote) : std::string(text);
+    std::string result;
+    for (const char c : page ? EncodeXmlEntities(plain) : plain) {
+      result += c;
+      if (c == quote) result += c;
+    }
+    return result;
+  };
+  std::vector<std::string> header;
+  for (const std::string_view name : entry.header) header.push_back(remade(name));
+  std::vector<std::vector<std::string>> rows;
+  for (const DictionaryRow& row : entry.rows) {
+    rows.emplace_back();
+    for (const std::string_view cell : row.cells) rows.back().push_back(remade(cell));
+  }
+  SetEntryTexts(entry, header, rows, nullptr);
+}
+
+}  // namespace
+
 bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options) {
   entry.header.clear();
   entry.rows.clear();
   entry.fileText.clear();
-  std::ifstream in(entry.filePath, std::ios::binary);
-  if (!in) return false;
-  entry.fileText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (ReadFeatureTableExport(entry, options.knownColumns)) return true;
-  Tokenizer tokens(entry.fileText, options);
-  while (ReadDictionaryRow(tokens, entry, options)) {
+  // Only a regular file is read: a folder, FIFO or device is refused, never waited on.
+  if (!nw::readFile(entry.filePath, entry.fileText)) return false;
+  const bool exported = ReadFeatureTableExport(entry, options.knownColumns);
+  if (!exported) {
+    Tokenizer tokens(entry.fileText, options);
+    while (ReadDictionaryRow(tokens, entry, options)) {
+    }
   }
+  // An export's values hold no quote marks: a quote character in one is doubled like a field's.
+  if (exported || options.pageText) RemakeTexts(entry, options.quote, !exported, options.pageText);
   return true;
 }
 

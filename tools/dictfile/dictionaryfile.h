@@ -68,10 +68,17 @@ struct ReaderOptions {
   KnownColumns* knownColumns = nullptr;  // flags set for known header names, when given
   bool emptyLastField = false;        // a separator before the line break ends one more (empty)
                                       // field, as in spreadsheet text copies
+  bool pageText = false;              // header names and cells kept as an HTML page shows them:
+                                      // quote marks removed, "&", "<", ">" and quotes escaped (a
+                                      // quote character left is doubled, so GetCellValue gives it)
 };
 
 // Reads the entry's file; false when it cannot be opened. Clears header, rows and text first.
 bool ReadDictionaryFile(DictionaryEntry& entry, const ReaderOptions& options);
+// Makes the texts the entry's text, end to end, with its header and cells pointing into it
+// (rows get no category); notes the known header names in `known` (when given).
+void SetEntryTexts(DictionaryEntry& entry, const std::vector<std::string>& header,
+                   const std::vector<std::vector<std::string>>& rows, KnownColumns* known);
 // Sets the flag of a known column name (compared without case) in `known`, when given.
 void NoteKnownColumn(std::string_view name, KnownColumns* known);
 

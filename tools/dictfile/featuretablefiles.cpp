@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/win/codepage.h"
-#include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/featuretablerow.h"
 #include "qvslib/src/ftm/interchangetext.h"
@@ -22,10 +21,10 @@ struct ExportTable {
   std::vector<std::vector<std::string>> rows;
 };
 
-std::string PageText(const CString& value) {
+std::string Trimmed(const CString& value) {
   CString trimmed = value;
   trimmed.Trim();
-  return EncodeXmlEntities(nw::toUtf8(trimmed.str()));
+  return nw::toUtf8(trimmed.str());
 }
 
 // A dictionary file's features: the name, the element type code ("Type") and the key-ins its
@@ -39,8 +38,8 @@ std::optional<ExportTable> DictionaryFileTable(std::string_view bytes) {
   for (const wchar_t* name : DictColumnNames()) stored.names.emplace_back(name);
   for (const DictRow& row : contents.rows) {
     stored.values.assign(row.begin(), row.end());
-    table.rows.push_back({PageText(GetRowValueByColumnName(stored, L"Feature")),
-                          PageText(GetRowValueByColumnName(stored, L"Type")), PageText(JoinKeyinPieces(stored))});
+    table.rows.push_back({Trimmed(GetRowValueByColumnName(stored, L"Feature")),
+                          Trimmed(GetRowValueByColumnName(stored, L"Type")), Trimmed(JoinKeyinPieces(stored))});
   }
   return table;
 }
@@ -83,37 +82,12 @@ std::optional<ExportTable> SectionedExportTable(std::string_view bytes) {
       const std::vector<CString> cells = SplitInterchangeLine(section.lines[line]);
       if (cells.size() != names.size()) continue;  // a line the export did not write
       std::vector<std::string> row;
-      for (int column : columns) row.push_back(PageText(DecodeTextCell(CString(cells[column]).Trim())));
+      for (int column : columns) row.push_back(Trimmed(DecodeTextCell(CString(cells[column]).Trim())));
       table.rows.push_back(std::move(row));
     }
     return table;
   }
   return std::nullopt;
-}
-
-// Lays the table's texts end to end in the entry's text and points header and cells into it.
-void FillEntry(DictionaryEntry& entry, const ExportTable& table, KnownColumns* known) {
-  entry.fileText.clear();
-  for (const std::string& name : table.header) entry.fileText += name;
-  for (const auto& row : table.rows)
-    for (const std::string& value : row) entry.fileText += value;
-  const std::string_view text = entry.fileText;
-  std::size_t at = 0;
-  const auto next = [&](const std::string& value) {
-    const std::string_view cell = text.substr(at, value.size());
-    at += value.size();
-    return cell;
-  };
-  entry.header.clear();
-  entry.rows.clear();
-  for (const std::string& name : table.header) {
-    entry.header.push_back(next(name));
-    NoteKnownColumn(entry.header.back(), known);
-  }
-  for (const auto& row : table.rows) {
-    entry.rows.emplace_back();
-    for (const std::string& value : row) entry.rows.back().cells.push_back(next(value));
-  }
 }
 
 }  // namespace
@@ -122,7 +96,7 @@ bool ReadFeatureTableExport(DictionaryEntry& entry, KnownColumns* known) {
   std::optional<ExportTable> table = DictionaryFileTable(entry.fileText);
   if (!table) table = SectionedExportTable(entry.fileText);
   if (!table) return false;
-  FillEntry(entry, *table, known);
+  SetEntryTexts(entry, table->header, table->rows, known);
   return true;
 }
 

@@ -1,8 +1,8 @@
 // The feature table files the plug-in's feature table editor exports, read as dictionaries: a
 // dictionary file (".DICT") and the sectioned CSV export (its "[Features]" section). Their
 // features become rows under the report's column names ("Name", "Feature Type" with the
-// element type code, "Level", "Color", "Key-in", ...), every value escaped for the page, since
-// the report writes cells as HTML.
+// element type code, "Level", "Color", "Key-in", ...), each value as the export holds it,
+// trimmed.
 #pragma once
 
 #include "tools/dictfile/dictionaryfile.h"

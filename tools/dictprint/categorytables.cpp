@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "qvslib/src/base/xmldocument.h"
 #include "tools/dictprint/cellformat.h"
 
 namespace nw::dictprint {
@@ -101,6 +102,7 @@ void WriteLibrarySection(PageWriter& out, const SymbolLibrary& library,
       start = comma == std::string::npos ? line.size() + 1 : comma + 1;
     }
     while (!fields[2].empty() && (fields[2].back() == '\r' || fields[2].back() == '\n')) fields[2].pop_back();
+    for (std::string& field : fields) field = EncodeXmlEntities(field);
     const std::string image = Format("<img src=\"%s%s\" alt=\"%s%s\" class='csymbolpic'/>", prefix.c_str(),
                                      fields[2].c_str(), prefix.c_str(), fields[2].c_str());
     out.writeDataRow({{fields[0], "colLibTableName"}, {fields[1], "colLibTableDesc"}, {image, "csymbolpic"}});

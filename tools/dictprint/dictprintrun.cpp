@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/win/filewrite.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "tools/dictprint/categorytables.h"
 #include "tools/dictprint/detailtables.h"
 #include "tools/dictprint/stylesheet.h"
@@ -52,6 +54,17 @@ std::string DateLine(std::time_t now) {
   return text;
 }
 
+// How the page names the file an output would write over: "the configuration <path>" or "the
+// dictionary <path>" when the output is that file on disk (under any spelling); empty otherwise.
+std::string FileWrittenOver(const std::string& output, const std::string& configPath,
+                            const std::vector<dict::DictionaryEntry>& entries) {
+  std::error_code error;
+  if (std::filesystem::equivalent(output, configPath, error)) return "the configuration " + configPath;
+  for (const auto& entry : entries)
+    if (std::filesystem::equivalent(output, entry.filePath, error)) return "the dictionary " + entry.filePath;
+  return {};
+}
+
 void WriteEntryTables(PageWriter& out, const ReportContext& context, const dict::DictionaryEntry& entry,
                       const PreviewSettings& previews) {
   const auto& counts = entry.categoryCounts;
@@ -85,12 +98,20 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   }
 
   dict::KnownColumns known{};
-  const dict::ReaderOptions options{config.separator, config.quote, config.headerMarker, true, &known};
+  // Every text of the dictionaries and their lines reaches the page as text, never as markup.
+  const dict::ReaderOptions options{config.separator, config.quote, config.headerMarker, true, &known, false, true};
   for (auto& entry : config.entries) {
     if (!dict::ReadDictionaryFile(entry, options)) {
       std::fprintf(messages, "Error reading %s. Exit ...\n", entry.filePath.c_str());
       return -2;
     }
+    for (std::string* text : {&entry.name, &entry.description, &entry.version}) *text = EncodeXmlEntities(*text);
+  }
+
+  // Checked before anything is written: the page would take the place of what it reports on.
+  if (const std::string over = FileWrittenOver(LocalPath(config.outputPath), configPath, config.entries); !over.empty()) {
+    std::fprintf(messages, "Could not create %s: it is %s. Exit ...\n", config.outputPath.c_str(), over.c_str());
+    return -1;
   }
 
   WholeFile report;

@@ -1,6 +1,7 @@
 // The report page as it is written: every line break goes out as CR LF, and the building blocks
 // of the page (title block, category heading, heading and data rows) have fixed texts. Cell texts
-// go in unescaped, since several of them carry markup of their own. The vocabulary picks the
+// go in as they are, since several of them carry markup of their own: texts read from the
+// dictionaries come escaped for the page (ReaderOptions::pageText). The vocabulary picks the
 // AutoCAD or the MicroStation word of a heading.
 #pragma once
 

@@ -47,14 +47,16 @@ int FlushLog(Log& log) {
   return log.error;
 }
 
-// Whether the output can be made, asked before any work; a file the question made is removed
-// again, so a run that fails later leaves no empty dictionary.
-bool CanCreate(const std::string& path) {
+// Why an output cannot be made, asked before any work (empty when it can); a file the question
+// made is removed again, so a run that fails later leaves no empty dictionary. A folder, FIFO
+// or device is refused without being opened, so the run neither waits on it nor writes to it.
+std::string WhyNotCreatable(const std::string& path) {
+  if (const std::string kind = nw::nonRegularKind(path); !kind.empty()) return "it is " + kind + ", not a regular file";
   std::error_code error;
   const bool existed = std::filesystem::exists(path, error);
-  if (!File(std::fopen(path.c_str(), "ab"))) return false;
+  if (!File(std::fopen(path.c_str(), "ab"))) return std::strerror(errno);
   if (!existed) std::filesystem::remove(path, error);
-  return true;
+  return {};
 }
 
 bool IsHeadingRow(const SheetRow& row) {
@@ -108,6 +110,11 @@ std::string WithoutExtension(const std::string& path) {
 std::string Extension(const std::string& path) { return path.substr(WithoutExtension(path).size()); }
 
 void SayUnreadable(const std::string& path, const char* content) {
+  // A folder, FIFO or device is named as such, and not opened (a FIFO would be waited on).
+  if (const std::string kind = nw::nonRegularKind(path); !kind.empty()) {
+    std::fprintf(stderr, "Could not read %s: it is %s, not a regular file. Exit...\n", path.c_str(), kind.c_str());
+    return;
+  }
   errno = 0;
   const bool opens = File(std::fopen(path.c_str(), "rb")) != nullptr;
   std::fprintf(stderr, "Could not read %s: %s. Exit...\n", path.c_str(), opens ? content : std::strerror(errno));
@@ -173,17 +180,19 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
-  if (!CanCreate(output)) {
-    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), std::strerror(errno));
+  if (const std::string why = WhyNotCreatable(output); !why.empty()) {
+    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), why.c_str());
     return kOutputNotCreated;
   }
   const OutputFiles files = OutputFilesFor(input, output);
   output = files.dictionary;
   // The log is the run's report of the rows it doubts: a run that cannot keep it fails as one
   // that cannot make its dictionary.
-  Log log{File(std::fopen(files.log.c_str(), "wb"))};
+  std::string why = WhyNotCreatable(files.log);
+  Log log{why.empty() ? File(std::fopen(files.log.c_str(), "wb")) : File()};
   if (!log.file) {
-    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", files.log.c_str(), std::strerror(errno));
+    if (why.empty()) why = std::strerror(errno);
+    std::fprintf(stderr, "Could not create %s: %s. Exit...\n", files.log.c_str(), why.c_str());
     return kOutputNotCreated;
   }
   touched();

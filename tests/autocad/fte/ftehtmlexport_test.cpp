@@ -35,7 +35,7 @@ CString LineOf(const Feature& feature) {
   return CCSVWriter::FormatRow(row);
 }
 
-TEST(FeatureTableCsv, CellsFollowTheChecksAndNeverCarryMarkupOrStraySeparators) {
+TEST(FeatureTableCsv, CellsFollowTheChecksAndQuoteSeparatorsAndQuotes) {
   struct Case {
     const char* what;
     std::function<void(Feature&)> set;
@@ -46,11 +46,14 @@ TEST(FeatureTableCsv, CellsFollowTheChecksAndNeverCarryMarkupOrStraySeparators) 
       {"nothing checked: name, key-in and type only", [](Feature&) {}, {}, L"\"Wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
       {"empty name and key-in", [](Feature& f) { f.Name = L""; f.Keyins = L""; }, {}, L"\" \",,,,,,,,,,,,\"\",3,"},
       {"a quote in the name becomes an apostrophe", [](Feature& f) { f.Name = L"5\" wall"; }, {},
-       L"\"5&#39; wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
-      {"markup and separators in values", [](Feature& f) {
+       L"\"5' wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
+      {"markup as it stands, separators and quotes in quotes", [](Feature& f) {
          f.Name = L"<b>A</b> & B";
+         f.Keyins = L"level \"W\";";
          SetText(f.Symbology.rec.cLevelNameA, L"WALLS,OLD");
-       }, {bCheckLevel}, L"\"&lt;b&gt;A&lt;/b&gt; &amp; B\",\"WALLS,OLD\",,,,,,,,,,,\"level WALLS;\",3,"},
+         SetText(f.Symbology.rec.cLineStyleNameA, L"DASH\"2");
+       }, {bCheckLevel, bCheckStyle},
+       L"\"<b>A</b> & B\",\"WALLS,OLD\",,,,\"DASH\"\"2\",,,,,,,\"level \"\"W\"\";\",3,"},
       {"ByLayer colour has no RGB", [](Feature& f) { f.Symbology.rec.iColour = 256; }, {bCheckColour},
        L"\"Wall\",,ByLayer,,,,,,,,,,\"level WALLS;\",3,"},
       {"ByBlock colour", [](Feature& f) { f.Symbology.rec.iColour = 0; }, {bCheckColour},

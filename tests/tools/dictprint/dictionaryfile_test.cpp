@@ -114,8 +114,7 @@ TEST(DictionaryFile, MissingFileFails) {
 }
 
 // The editor's exports read as their features: a dictionary file (its key-ins joined from their
-// pieces) and the sectioned CSV's [Features] section; values that would be markup are escaped
-// for the page, and a quoted name loses its quotes.
+// pieces) and the sectioned CSV's [Features] section, each value as it stands (quotes too).
 TEST(DictionaryFile, ReadsTheEditorsExportsAsTheirFeatures) {
   DictRow line{};
   line[0] = L"Pipe <main>";
@@ -126,7 +125,7 @@ TEST(DictionaryFile, ReadsTheEditorsExportsAsTheirFeatures) {
   ASSERT_TRUE(writer.AddRow(line, nullptr));
   const auto dictionary = ReadText(writer.Finish());
   ASSERT_EQ(dictionary->entry.rows.size(), 1u);
-  EXPECT_EQ(GetCellValue(dictionary->entry, 0, "Name", '"'), "Pipe &lt;main&gt;");
+  EXPECT_EQ(GetCellValue(dictionary->entry, 0, "Name", '"'), "Pipe <main>");
   EXPECT_EQ(GetCellValue(dictionary->entry, 0, "Key-in", '"'), std::string(kKeyinPieceLength - 1, 'x') + "ylv=A;");
   EXPECT_TRUE(dictionary->known[kColKeyIn]);
 
@@ -136,7 +135,7 @@ TEST(DictionaryFile, ReadsTheEditorsExportsAsTheirFeatures) {
       "[Layers]\r\nLayer name\r\nstring\r\nW\r\n");
   DictionaryEntry& entry = sectioned->entry;
   ASSERT_EQ(entry.rows.size(), 2u);
-  EXPECT_EQ(GetCellValue(entry, 0, "Name", '"'), "Walls, &quot;old&quot;");
+  EXPECT_EQ(GetCellValue(entry, 0, "Name", '"'), "Walls, \"old\"");
   EXPECT_EQ(GetCellValue(entry, 1, "Level", '"'), "N");
   EXPECT_EQ(GetCellValue(entry, 1, "Color", '"'), "ByLayer");
   std::array<std::string, kCategoryCount + 1> names;

@@ -55,7 +55,10 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
        "Error reading " + path("missing.csv").string() + ". Exit ...\n"},
       {{config("out=" + path("no/such/out.html").string() + "\n", "dict.csv", "nofolder").string(), "1"}, 255,
        "Could not create " + path("no/such/out.html").string() + ". Exit ...\n"},
+      {{config("out=" + out.string() + "\n", "folder.csv", "folderdict").string(), "1"}, 254,
+       "Error reading " + path("folder.csv").string() + ". Exit ...\n"},
   };
+  fs::create_directory(path("folder.csv"));
   for (const auto& c : cases) {
     const auto result = nwtest::runProgram(program(), c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
@@ -78,6 +81,31 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
   EXPECT_EQ(run(path("bad"), "1").out, "Could not open " + path("bad").string() + ". Exit ...\n");
 }
 
+// A page named as one of the dictionaries or as the configuration (under another spelling too)
+// is refused before anything is written: the file stays as it was.
+TEST_F(DictprintTest, AnOutputThatIsADictionaryOrTheConfigurationIsRefused) {
+  struct Case {
+    const char* name;
+    std::string out;   // the out= line's path
+    fs::path kept;     // the file it names
+    std::string what;  // how the refusal names it
+  };
+  const std::vector<Case> cases = {
+      {"the dictionary", (folder_ / "." / "dict.csv").string(), path("dict.csv"), "the dictionary " + path("dict.csv").string()},
+      {"the configuration", path("self").string(), path("self"), "the configuration " + path("self").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path cfg = config("out=" + c.out + "\n", "dict.csv", "self");
+    const std::string before = nwtest::readText(c.kept);
+    const auto result = run(cfg, "1");
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.out, "Could not create " + c.out + ": it is " + c.what + ". Exit ...\n");
+    EXPECT_EQ(nwtest::readText(c.kept), before);
+    EXPECT_FALSE(fs::exists(path("style.css")));
+  }
+}
+
 // What sheetpull writes ("# Feature,Type of Feature,Keyin,") is reported like the editor's own
 // layout: the feature under its category.
 TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
@@ -93,6 +121,23 @@ TEST_F(DictprintTest, ReportsTheDictionarySheetpullWrites) {
   // The summary's counts: no symbols, one linear feature.
   EXPECT_NE(page.find("td Roads\ntd 4\ntd 0\ntd 1\n"), std::string::npos) << page;
   EXPECT_NE(page.find("td Main road"), std::string::npos) << page;
+}
+
+// Texts of the dictionaries and of the configuration that read as markup (a tag, "&", quotes)
+// are shown on the page as they stand, whether they come from a dictionary sheetpull wrote or
+// from the configuration's dictionary line.
+TEST_F(DictprintTest, MarkupInTheDictionariesIsShownAsText) {
+  nwtest::writeText(path("sheet.csv"), "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\n"
+                                       "\"<i>Main</i> road, \"\"DN<100\"\" & more\",Linear,Roads,3,2,0\n");
+  const auto pulled = nwtest::runProgram(nwtest::binDir() / "sheetpull", {path("sheet.csv").string(), path("pulled.csv").string()});
+  ASSERT_EQ(pulled.exitCode, 0) << pulled.out << pulled.err;
+  const fs::path cfg = path("pulled.cfg"), out = path("pulled.html");
+  nwtest::writeText(cfg, "out=" + out.string() + "\n,\n#\n\"\n1,2\n<b>Roads</b> & co,From <u>the</u> sheet,demo,today,4,1," +
+                             path("pulled.csv").string() + "\n");
+  ASSERT_EQ(run(cfg, "1").exitCode, 0);
+  const std::string page = cells(out);
+  for (const char* shown : {"td <i>Main</i> road, \"DN<100\" & more\n", "td <b>Roads</b> & co\n", "td From <u>the</u> sheet\n"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
 }
 
 TEST_F(DictprintTest, MicroStationPageWithPreviews) {

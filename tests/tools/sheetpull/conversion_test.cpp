@@ -206,7 +206,12 @@ TEST_F(ProgramTest, FailuresToReadOrCreateNameTheFileAndTheReason) {
        "Could not read " + path("broken.xlsx").string() + ": it is not a workbook that can be read. Exit...\n"},
       {path("sheet.csv").string(), path("no/such/out.csv").string(), 4,
        "Could not create " + path("no/such/out.csv").string() + ": No such file or directory. Exit...\n"},
+      {path("folder.csv").string(), path("out.csv").string(), 3,
+       "Could not read " + path("folder.csv").string() + ": it is a folder, not a regular file. Exit...\n"},
+      {path("sheet.csv").string(), path("folder.csv").string(), 4,
+       "Could not create " + path("folder.csv").string() + ": it is a folder, not a regular file. Exit...\n"},
   };
+  fs::create_directory(path("folder.csv"));
   for (const auto& call : calls) {
     const auto run = nwtest::runProgram(program_, {call.input, call.output});
     EXPECT_EQ(run.exitCode, call.exitCode) << call.input;
@@ -234,7 +239,7 @@ TEST_F(ProgramTest, ALogThatCannotBeKeptFailsTheRun) {
     std::string line;
   } cases[] = {
       {"a folder", path("folder.csv").string(), {},
-       "Could not create " + path("folder.log").string() + ": Is a directory. Exit...\n"},
+       "Could not create " + path("folder.log").string() + ": it is a folder, not a regular file. Exit...\n"},
       {"a file-size limit", path("limited.csv").string(), {"-c", limited},
        "Could not write " + path("limited.log").string() + ": File too large. Exit...\n"},
   };
