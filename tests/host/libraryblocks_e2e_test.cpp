@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
@@ -42,6 +43,55 @@ TEST(LibraryBlocksE2E, ABlockLoadedFromItsLibraryKeepsTheLibrarysTexts) {
 
   const auto reopened = setup.host({"--summary", (out / "plan.dxf").string()});
   EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+}
+
+// A library block whose nested block (IMPELLER) the drawing defines otherwise: the drawing's PUMP
+// differs from the library's only through it. After the user's Yes to overwriting, PUMP is the
+// library's with its nested block, so loading it again asks nothing; the drawing's own layer of
+// the same name keeps its colour.
+TEST(LibraryBlocksE2E, ABlockReplacedFromItsLibraryTakesTheLibrarysNestedBlocksAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path library = setup / "in/library/pumps.dxf", script = setup / "make.py";
+  fs::create_directories(library.parent_path());
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  // sys.argv[1]: the library, sys.argv[2]: the drawing, whose IMPELLER is a line and PUMPS layer red.
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "def pump(doc, impeller, color):\n"
+                            "    doc.layers.add('PUMPS', color=color)\n"
+                            "    impeller(doc.blocks.new('IMPELLER'))\n"
+                            "    block = doc.blocks.new('PUMP')\n"
+                            "    block.add_line((0, 0), (2, 0), dxfattribs={'layer': 'PUMPS'})\n"
+                            "    block.add_blockref('IMPELLER', (1, 0))\n"
+                            "library = ezdxf.new('R2018')\n"
+                            "pump(library, lambda b: b.add_circle((0, 0), 1), 4)\n"
+                            "library.saveas(sys.argv[1])\n"
+                            "plan = ezdxf.readfile(sys.argv[2])\n"
+                            "pump(plan, lambda b: b.add_line((0, 0), (1, 1)), 1)\n"
+                            "plan.saveas(sys.argv[2])\n");
+  const auto made = nwtest::runPython(script, {library.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const std::vector<std::string> load{"-c", "QVSINSNAME\nPUMP\n", "-c",
+                                      "QVSLOADBLOCKFROMLIBRARY\n" + library.string() + "\n"};
+
+  std::vector<std::string> args = load;
+  args.insert(args.end(), {"--save-as", (setup / "out").string(), drawing.string()});
+  const auto replaced = setup.host(args, "msgbox yes \"is already defined in the current drawing\"\n");
+  ASSERT_EQ(replaced.exitCode, 0) << replaced.out << replaced.err;
+  const fs::path saved = setup / "out/plan.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "for name in ('PUMP', 'IMPELLER'):\n"
+                            "    print(name, [e.dxftype() for e in doc.blocks.get(name)])\n"
+                            "print('PUMPS', doc.layers.get('PUMPS').dxf.color)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "PUMP ['LINE', 'INSERT']\nIMPELLER ['CIRCLE']\nPUMPS 1\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+
+  // No answer is left: a second question would end the run.
+  args = load;
+  args.push_back(saved.string());
+  const auto again = setup.host(args);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
 }  // namespace
