@@ -108,11 +108,13 @@ bool BlockLibraryEntry::BuildFromLibrary(const CString& libraryPath) {
   return true;
 }
 
-bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath) {
+bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath, const CString& libraryPath) {
   CString text;
   if (!ReadTextFile(cacheFilePath, text)) return false;
   const std::wstring whole(text.GetString());
   const CString library = GetTaggedValue(whole, L"FullDwgLibFileName").c_str();
+  // Paths that differ only in the characters the file name replaces share the file.
+  if (library != libraryPath) return false;
   const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str());
   if (GetFileMonthClockMs(library) == 0) return false;
   // The file times decide, not the month clock, which starts again every month.
@@ -192,7 +194,7 @@ BlockLibraryEntry* BlockLibraryCache::GetLibrary(const CString& libraryPath) {
   }
   const CString cacheFile = BlockLibraryCacheFilePath(libraryPath);
   auto entry = std::make_unique<BlockLibraryEntry>();
-  if (!cacheFile.IsEmpty() && entry->LoadFile(cacheFile)) {
+  if (!cacheFile.IsEmpty() && entry->LoadFile(cacheFile, libraryPath)) {
     libraries.push_back(std::move(entry));
     return libraries.back().get();
   }

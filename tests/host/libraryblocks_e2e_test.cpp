@@ -10,6 +10,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -92,6 +93,42 @@ TEST(LibraryBlocksE2E, ABlockReplacedFromItsLibraryTakesTheLibrarysNestedBlocksA
   args.push_back(saved.string());
   const auto again = setup.host(args);
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+}
+
+// Two block libraries whose paths read alike once "/" and "_" are made one (in/libs/pipes_v2.dxf,
+// in/libs/pipes/v2.dxf) share the name of their checksum cache file. A valve drafted from the
+// demo library, whose feature checks the block definition, is checked against the first (another
+// VALVE: faulty), then against the second (a copy of the demo library): it conforms, as it does
+// with no cache at all, instead of being compared with the first library's checksums.
+TEST(LibraryBlocksE2E, ABlockIsComparedWithItsOwnLibraryWhenTwoLibrariesShareACacheFileName) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("valves.dxf");
+  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"30,30\"\n");
+  ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  const fs::path other = setup / "in/libs/pipes_v2.dxf", own = setup / "in/libs/pipes/v2.dxf";
+  fs::create_directories(own.parent_path());
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", own);
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                            "doc.blocks.new('VALVE').add_circle((0, 0), 1)\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {other.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+
+  std::string library = "DemoBlocks";
+  for (const auto& [next, conforming] : {std::pair{other, "0 of 1"}, std::pair{own, "1 of 1"}}) {
+    SCOPED_TRACE(next.string());
+    setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024, UserKeyin1 = replace(UserKeyin1, "
+                       "'attach library " + library + ";', 'attach library " + next.string() +
+                       ";') WHERE Feature = 'Valves';");
+    library = next.string();
+    const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find(std::string(conforming) + " conforming feature."), std::string::npos) << check.out;
+  }
 }
 
 }  // namespace
