@@ -117,10 +117,11 @@ bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath, const CString& li
   if (library != libraryPath) return false;
   const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str());
   if (GetFileMonthClockMs(library) == 0) return false;
-  // The file times decide, not the month clock, which starts again every month.
+  // The file times decide, not the month clock, which starts again every month: the cache file
+  // is given its library's date when written (SaveFile).
   const auto libraryTime = WriteTime(library);
   const auto cacheTime = WriteTime(cacheFilePath);
-  if (!libraryTime || !cacheTime || *libraryTime > *cacheTime) return false;
+  if (!libraryTime || !cacheTime || *libraryTime != *cacheTime) return false;
   digests.clear();
   stamp = storedStamp;
   fullFileName = library;
@@ -163,6 +164,13 @@ bool BlockLibraryEntry::SaveFile(const CString& cacheFilePath) const {
     if (!file.Open(cacheFilePath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) throw 0;
     file.WriteString(CacheText());
     file.Close();
+    // The file carries its library's date: a library put in its place, even by a file written
+    // before this one, no longer has that date.
+    if (libraryWritten != std::filesystem::file_time_type{}) {
+      const nw::ResolvedPath written = nw::resolveExisting(std::wstring_view(cacheFilePath));
+      std::error_code ignored;
+      if (written) std::filesystem::last_write_time(written.path, libraryWritten, ignored);
+    }
     return true;
   } catch (...) {
     CString message;

@@ -4,6 +4,7 @@
 // of its inserts), and the saved drawing reads back, with ezdxf and with nwhost.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +96,44 @@ TEST(LibraryBlocksE2E, ABlockReplacedFromItsLibraryTakesTheLibrarysNestedBlocksA
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
+// in/valves.dxf: a valve drafted from the demo library.
+fs::path DraftedValve(const nwtest::DefaultSetup& setup) {
+  const fs::path drawing = setup.newDrawing("valves.dxf");
+  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
+                                   (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"30,30\"\n");
+  EXPECT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  return drawing;
+}
+
+// A library at `path` whose VALVE is a circle, not the demo library's.
+void OtherValveLibrary(const nwtest::DefaultSetup& setup, const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                            "doc.blocks.new('VALVE').add_circle((0, 0), 1)\ndoc.saveas(sys.argv[1])\n");
+  const auto made = nwtest::runPython(script, {path.string()});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+}
+
+// The Valves feature checks its block definition against `library` (it attached `before`).
+void CheckValvesAgainst(const nwtest::DefaultSetup& setup, const std::string& before, const fs::path& library) {
+  setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024, UserKeyin1 = replace(UserKeyin1, "
+                     "'attach library " + before + ";', 'attach library " + library.string() +
+                     ";') WHERE Feature = 'Valves';");
+}
+
+// The demo user's quick check: "N of M conforming feature."
+std::string QuickCheckFigures(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                setup.loginAnswers() + "window 4337\nclick IDOK\n");
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  const std::size_t end = check.out.find(" conforming feature.");
+  const std::size_t start = check.out.rfind('\n', end);
+  return end == std::string::npos || start == std::string::npos ? check.out : check.out.substr(start + 1, end - start - 1);
+}
+
 // Two block libraries whose paths read alike once "/" and "_" are made one (in/libs/pipes_v2.dxf,
 // in/libs/pipes/v2.dxf) share the name of their checksum cache file. A valve drafted from the
 // demo library, whose feature checks the block definition, is checked against the first (another
@@ -102,33 +141,33 @@ TEST(LibraryBlocksE2E, ABlockReplacedFromItsLibraryTakesTheLibrarysNestedBlocksA
 // with no cache at all, instead of being compared with the first library's checksums.
 TEST(LibraryBlocksE2E, ABlockIsComparedWithItsOwnLibraryWhenTwoLibrariesShareACacheFileName) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = setup.newDrawing("valves.dxf");
-  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--save-as",
-                                   (setup / "in").string()},
-                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
-                                                                "click IDOK 6\nprompt \"30,30\"\n");
-  ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  const fs::path drawing = DraftedValve(setup);
   const fs::path other = setup / "in/libs/pipes_v2.dxf", own = setup / "in/libs/pipes/v2.dxf";
+  OtherValveLibrary(setup, other);
   fs::create_directories(own.parent_path());
   fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", own);
-  const fs::path script = setup / "make.py";
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                            "doc.blocks.new('VALVE').add_circle((0, 0), 1)\ndoc.saveas(sys.argv[1])\n");
-  const auto made = nwtest::runPython(script, {other.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  if (HasFailure()) return;
+  CheckValvesAgainst(setup, "DemoBlocks", other);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
+  CheckValvesAgainst(setup, other.string(), own);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+}
 
-  std::string library = "DemoBlocks";
-  for (const auto& [next, conforming] : {std::pair{other, "0 of 1"}, std::pair{own, "1 of 1"}}) {
-    SCOPED_TRACE(next.string());
-    setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024, UserKeyin1 = replace(UserKeyin1, "
-                       "'attach library " + library + ";', 'attach library " + next.string() +
-                       ";') WHERE Feature = 'Valves';");
-    library = next.string();
-    const auto check = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
-                                  setup.loginAnswers() + "window 4337\nclick IDOK\n");
-    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    EXPECT_NE(check.out.find(std::string(conforming) + " conforming feature."), std::string::npos) << check.out;
-  }
+// A library replaced by renaming another file onto it, one written before the library's checksums
+// were cached (a move keeps the file's date): the valve is compared with the new library's VALVE,
+// not with the checksums of the library it replaced.
+TEST(LibraryBlocksE2E, ALibraryReplacedByAnOlderFileIsComparedAnew) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = DraftedValve(setup);
+  const fs::path library = setup / "in/libs/pipes.dxf", replacement = setup / "in/libs/pipes-new.dxf";
+  OtherValveLibrary(setup, replacement);
+  fs::last_write_time(replacement, fs::last_write_time(replacement) - std::chrono::hours(1));
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  if (HasFailure()) return;
+  CheckValvesAgainst(setup, "DemoBlocks", library);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  fs::rename(replacement, library);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
 }
 
 }  // namespace
