@@ -170,4 +170,39 @@ TEST(LibraryBlocksE2E, ALibraryReplacedByAnOlderFileIsComparedAnew) {
   EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
 }
 
+// The drafting palette's picture of the Valves row, the library's VALVE: the palette as first shown
+// (a PNG of the window), with the pictures cached in the client's folder or not.
+std::string PaletteSnapshot(const nwtest::DefaultSetup& setup, const fs::path& drawing, const std::string& name) {
+  const fs::path snapshots = setup / "out" / name;
+  const auto shown = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "--snapshots",
+                                 snapshots.string()},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n");
+  EXPECT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  for (const auto& entry : fs::directory_iterator(snapshots))
+    if (entry.path().filename().string().ends_with("-0-shown.png")) return nwtest::readText(entry.path());
+  ADD_FAILURE() << "no picture of the palette in " << snapshots;
+  return {};
+}
+
+// A library replaced by renaming an older file onto it: the palette draws the new library's VALVE
+// (a circle), as it does with no cached pictures at all, not the picture cached of the old one.
+TEST(LibraryBlocksE2E, ThePalettePicturesALibraryReplacedByAnOlderFileAnew) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  const fs::path library = setup / "in/libs/pipes.dxf", replacement = setup / "in/libs/pipes-new.dxf";
+  OtherValveLibrary(setup, replacement);
+  fs::last_write_time(replacement, fs::last_write_time(replacement) - std::chrono::hours(1));
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  if (HasFailure()) return;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'attach library DemoBlocks;', "
+                     "'attach library " + library.string() + ";') WHERE Feature = 'Valves';");
+  const std::string before = PaletteSnapshot(setup, drawing, "before");
+  fs::rename(replacement, library);
+  const std::string after = PaletteSnapshot(setup, drawing, "after");
+  fs::remove_all(setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/PreviewCache");
+  const std::string uncached = PaletteSnapshot(setup, drawing, "uncached");
+  EXPECT_NE(before, uncached) << "the two libraries' VALVE look alike";
+  EXPECT_TRUE(after == uncached) << "the old library's picture is shown";
+}
+
 }  // namespace
