@@ -385,6 +385,14 @@ TEST(DrawingSettingsE2E, AStyleWhoseArrowheadIsAUserBlockTakesItFromTheStandards
       }
     }
   }
+  // Conform's Start fixes the same way after the user's Yes, and says what it could not fix.
+  const auto conform = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (setup / "in/dimension.dxf").string()},
+                                  setup.loginAnswers("admin") +
+                                      "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDOK\n"
+                                      "msgbox ok \"Could not fix dimension style ARCH\"\nwindow 4012\nclose\n");
+  EXPECT_EQ(conform.exitCode, 1) << conform.out << conform.err;
+  EXPECT_NE(conform.err.find("Could not fix dimension style ARCH: an arrowhead block"), std::string::npos)
+      << conform.err;
 }
 
 }  // namespace
