@@ -127,12 +127,13 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
     mask_ |= kApplyBlockReferenceFailed;
     return;
   }
+  // The other references take the replaced definition too; their scale is theirs (the user did
+  // not change them).
   for (AcDbObjectId id : others) {
     if (id == reference.objectId()) continue;
     acadgfx::Opened<AcDbBlockReference> other;
     if (other.open(id, AcDb::kForWrite) != Acad::eOk) continue;
     SetBlockReferenceBlock(other.get(), name);
-    other->setScaleFactors(AcGeScale3d(1, 1, 1));
   }
 }
 

@@ -341,6 +341,45 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   EXPECT_TRUE(nwtest::readText(drawing) == before);
 }
 
+// Change on one of two valves whose block the drawing defines otherwise than the library, while the
+// feature checks the block definition: the definition becomes the library's for both, and the
+// other valve, which the user did not change, keeps its own scale (3) rather than being set to 1.
+TEST(ConformE2E, AChangeThatReplacesABlockDefinitionLeavesItsOtherReferencesAsTheyWere) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup.newDrawing("valves.dxf");
+  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "REDRAW",
+                                   "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"30,30\"\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"60,60\"\n");
+  ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  const auto changed = setup.python("own_valve.py",
+                                    "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                    "valve = doc.blocks.get('VALVE')\n"
+                                    "for e in list(valve):\n    valve.delete_entity(e)\n"
+                                    "valve.add_circle((0, 0), 1)\n"
+                                    "other = doc.modelspace().query('INSERT')[1]\n"
+                                    "other.dxf.xscale = other.dxf.yscale = other.dxf.zscale = 3\n"
+                                    "doc.saveas(sys.argv[1])\n",
+                                    {drawing.string()});
+  ASSERT_EQ(changed.exitCode, 0) << changed.out << changed.err;
+  setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024 WHERE Feature = 'Valves';");
+
+  // Start, the first valve's target, then Change.
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nclick 7\nshow\nclick 4\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Valves'"), std::string::npos) << run.out;
+  const auto read = setup.python("read_valves.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "print([(e.dxf.insert.x, e.dxf.xscale) for e in doc.modelspace().query('INSERT')])\n"
+                                 "print([e.dxftype() for e in doc.blocks.get('VALVE')])\n",
+                                 {(setup / "out/valves.dxf").string()});
+  EXPECT_EQ(read.out, "[(30.0, 2.0), (60.0, 3.0)]\n['LINE', 'LINE', 'LINE', 'LINE']\n") << read.err;
+}
+
 namespace {
 // The layers' OFF and frozen flags and the entities' invisibility of a DXF file, one a line.
 std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
