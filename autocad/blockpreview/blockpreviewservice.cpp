@@ -1,7 +1,6 @@
 #include "autocad/blockpreview/blockpreviewservice.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,7 +15,6 @@
 #include "kelnorlib/knmath.h"
 #include "platform/cad/edprint.h"
 #include "platform/win/codepage.h"
-#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -33,32 +31,20 @@ CBitmap* LoadBitmapFile(const CString& path) {
   return bitmap.release();
 }
 
-std::optional<std::filesystem::file_time_type> WriteTime(const CString& path) {
-  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
-  if (!resolved) return std::nullopt;
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(resolved.path, error);
-  if (error) return std::nullopt;
-  return written;
-}
-
 // True when the picture is not of the drawing as it is now: a cached picture carries the date
 // its drawing had when drawn, which a drawing written since, or another file put in its place,
 // does not have. A drawing that cannot be examined leaves the picture in use.
 bool StalePicture(const CString& picturePath, const CString& drawingPath) {
-  const auto drawing = WriteTime(drawingPath);
+  const auto drawing = GetFileWriteTime(drawingPath);
   if (!drawing) return false;
-  const auto picture = WriteTime(picturePath);
+  const auto picture = GetFileWriteTime(picturePath);
   return picture && *picture != *drawing;
 }
 
 // Writes the picture into the cache dated as its drawing.
 void SaveCachedPicture(const nw::render::RgbImage& image, const CString& cacheFile,
                        const std::optional<std::filesystem::file_time_type>& drawingWritten) {
-  if (!SaveImageAsBmp(image, cacheFile) || !drawingWritten) return;
-  const nw::ResolvedPath written = nw::resolveExisting(std::wstring_view(cacheFile));
-  std::error_code ignored;
-  if (written) std::filesystem::last_write_time(written.path, *drawingWritten, ignored);
+  if (SaveImageAsBmp(image, cacheFile) && drawingWritten) SetFileWriteTime(cacheFile, *drawingWritten);
 }
 
 CString ReadyMadePicturePath(const CString& drawingPath, const CString& blockName, CSize size) {
@@ -74,7 +60,7 @@ bool UsableSize(CSize size) { return size.cx > 0 && size.cy > 0; }
 // Renders every block of the library, and its model space under the drawing's title, into the
 // cache at the size asked for. False when the drawing cannot be read.
 bool RenderLibraryIntoCache(const CString& drawingPath, CSize size) {
-  const auto drawingWritten = WriteTime(drawingPath);
+  const auto drawingWritten = GetFileWriteTime(drawingPath);
   Acad::ErrorStatus status = Acad::eOk;
   const auto library = acadgfx::ReadSideDatabase(drawingPath, AcDbDatabase::kForReadAndReadShare, status);
   if (!library) return false;

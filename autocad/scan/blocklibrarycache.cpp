@@ -13,21 +13,11 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
-#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/base/timedate.h"
 
 namespace {
-
-std::optional<std::filesystem::file_time_type> WriteTime(const CString& path) {
-  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
-  if (!resolved) return std::nullopt;
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(resolved.path, error);
-  if (error) return std::nullopt;
-  return written;
-}
 
 // An unsigned 32-bit decimal number; 0 for any other text.
 DWORD ReadWord(CString text) {
@@ -97,7 +87,7 @@ bool BlockLibraryEntry::HashAllBlocks(AcDbDatabase* database) {
 
 bool BlockLibraryEntry::BuildFromLibrary(const CString& libraryPath) {
   if (libraryPath.IsEmpty()) return false;
-  const auto written = WriteTime(libraryPath);
+  const auto written = GetFileWriteTime(libraryPath);
   Acad::ErrorStatus status = Acad::eOk;
   const auto library = acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndWriteNoShare, status);
   if (!library || !HashAllBlocks(library.get())) return false;
@@ -119,8 +109,8 @@ bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath, const CString& li
   if (GetFileMonthClockMs(library) == 0) return false;
   // The file times decide, not the month clock, which starts again every month: the cache file
   // is given its library's date when written (SaveFile).
-  const auto libraryTime = WriteTime(library);
-  const auto cacheTime = WriteTime(cacheFilePath);
+  const auto libraryTime = GetFileWriteTime(library);
+  const auto cacheTime = GetFileWriteTime(cacheFilePath);
   if (!libraryTime || !cacheTime || *libraryTime != *cacheTime) return false;
   digests.clear();
   stamp = storedStamp;
@@ -166,11 +156,7 @@ bool BlockLibraryEntry::SaveFile(const CString& cacheFilePath) const {
     file.Close();
     // The file carries its library's date: a library put in its place, even by a file written
     // before this one, no longer has that date.
-    if (libraryWritten != std::filesystem::file_time_type{}) {
-      const nw::ResolvedPath written = nw::resolveExisting(std::wstring_view(cacheFilePath));
-      std::error_code ignored;
-      if (written) std::filesystem::last_write_time(written.path, libraryWritten, ignored);
-    }
+    if (libraryWritten != std::filesystem::file_time_type{}) SetFileWriteTime(cacheFilePath, libraryWritten);
     return true;
   } catch (...) {
     CString message;
@@ -192,7 +178,7 @@ CString BlockLibraryCacheFilePath(const CString& libraryPath) {
 }
 
 BlockLibraryEntry* BlockLibraryCache::GetLibrary(const CString& libraryPath) {
-  const auto written = WriteTime(libraryPath);
+  const auto written = GetFileWriteTime(libraryPath);
   for (auto it = libraries.begin(); it != libraries.end(); ++it) {
     if ((*it)->fullFileName.CompareNoCase(libraryPath) != 0) continue;
     // A library changed on disk since its checksums were made is read again.
