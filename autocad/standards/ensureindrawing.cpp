@@ -399,6 +399,9 @@ void InstallDrawingStandardsServices() {
   services.ensureMLeaderStyle = [](const CString& style, const CString& table) {
     return EnsureMLeaderStyleInDrawing(style, table) ? 1 : 0;
   };
+  services.ensureArrowhead = [](const CString& block, const CString& table) {
+    return EnsureArrowheadBlockIn(workingDrawing(), block, table) ? 1 : 0;
+  };
   services.interactiveWarnings = [] { return ShowMessagesInBoxes; };
   SetDrawingStandardsServices(std::move(services));
 }

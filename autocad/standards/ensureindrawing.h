@@ -71,6 +71,7 @@ AcDbObjectId StandardLayerLinetype(AcDbDatabase* drawing, const LayerRecord& rec
 bool FontFileExists(const CString& fontFileName);
 
 // Installs the ensures above as the host-operations object's EnsureLayer, EnsureLinetype,
-// EnsureTextStyle, EnsureDimStyle and EnsureMLeaderStyle (commands.h), and ShowMessagesInBoxes as
-// its interactive-warnings flag; called when the plug-in starts and at each login.
+// EnsureTextStyle, EnsureDimStyle, EnsureMLeaderStyle and EnsureArrowhead (commands.h, the last
+// EnsureArrowheadBlockIn in the working drawing), and ShowMessagesInBoxes as its
+// interactive-warnings flag; called when the plug-in starts and at each login.
 void InstallDrawingStandardsServices();

@@ -444,6 +444,8 @@ void Applier::MLeader(AcDbMLeader& mleader) {
   }
   if (On(bCheckMleaderLineweight)) note(mleader.setLeaderLineWeight(static_cast<AcDb::LineWeight>(f.iLeaderLineweight)));
   if (On(bCheckMleaderArrow)) {
+    // A user block the drawing lacks comes from the standard's memorised drawings.
+    if (commands_) commands_->EnsureArrowhead(TextOf(f.cArrowNameA));
     const std::vector<AcDbObjectId> arrows = AcadGfxGetArrowIds({TextOf(f.cArrowNameA)}, database_);
     if (arrows.empty()) mask_ |= kApplyMLeaderFailed;
     else note(mleader.setArrowSymbolId(arrows.front()));
