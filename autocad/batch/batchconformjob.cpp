@@ -384,7 +384,8 @@ bool FixDrawingStyles(BatchConformJob& job, AcDbDatabase* database, BatchFileRes
     if (fix.run(database, names, &count)) {
       *fix.count = count;
     } else {
-      AppendLog(job, fix.failure + AcadGfxGetDatabaseFileName(database) + L".\r\n");
+      // The fix's own lines say which entries were left as they were, and why.
+      AppendLog(job, fix.failure + AcadGfxGetDatabaseFileName(database) + L".\r\n" + NcadGfxGetLastError());
       anyFailed = true;
     }
   }

@@ -1,9 +1,9 @@
 #include "autocad/blockpreview/blockpreviewservice.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,7 +15,6 @@
 #include "kelnorlib/knmath.h"
 #include "platform/cad/edprint.h"
 #include "platform/win/codepage.h"
-#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
@@ -32,16 +31,20 @@ CBitmap* LoadBitmapFile(const CString& path) {
   return bitmap.release();
 }
 
-// True when the picture was written before the drawing last changed.
-bool OlderThanDrawing(const CString& picturePath, const CString& drawingPath) {
-  const nw::ResolvedPath picture = nw::resolveExisting(std::wstring_view(picturePath));
-  const nw::ResolvedPath drawing = nw::resolveExisting(std::wstring_view(drawingPath));
-  if (!picture || !drawing) return false;
-  std::error_code error;
-  const auto pictureTime = std::filesystem::last_write_time(picture.path, error);
-  if (error) return false;
-  const auto drawingTime = std::filesystem::last_write_time(drawing.path, error);
-  return !error && pictureTime < drawingTime;
+// True when the picture is not of the drawing as it is now: a cached picture carries the date
+// its drawing had when drawn, which a drawing written since, or another file put in its place,
+// does not have. A drawing that cannot be examined leaves the picture in use.
+bool StalePicture(const CString& picturePath, const CString& drawingPath) {
+  const auto drawing = GetFileWriteTime(drawingPath);
+  if (!drawing) return false;
+  const auto picture = GetFileWriteTime(picturePath);
+  return picture && *picture != *drawing;
+}
+
+// Writes the picture into the cache dated as its drawing.
+void SaveCachedPicture(const nw::render::RgbImage& image, const CString& cacheFile,
+                       const std::optional<std::filesystem::file_time_type>& drawingWritten) {
+  if (SaveImageAsBmp(image, cacheFile) && drawingWritten) SetFileWriteTime(cacheFile, *drawingWritten);
 }
 
 CString ReadyMadePicturePath(const CString& drawingPath, const CString& blockName, CSize size) {
@@ -57,6 +60,7 @@ bool UsableSize(CSize size) { return size.cx > 0 && size.cy > 0; }
 // Renders every block of the library, and its model space under the drawing's title, into the
 // cache at the size asked for. False when the drawing cannot be read.
 bool RenderLibraryIntoCache(const CString& drawingPath, CSize size) {
+  const auto drawingWritten = GetFileWriteTime(drawingPath);
   Acad::ErrorStatus status = Acad::eOk;
   const auto library = acadgfx::ReadSideDatabase(drawingPath, AcDbDatabase::kForReadAndReadShare, status);
   if (!library) return false;
@@ -68,7 +72,7 @@ bool RenderLibraryIntoCache(const CString& drawingPath, CSize size) {
     CString rendered = name;
     if (!AcadGfxGetBlockImage(*image, library.get(), rendered, size.cx, size.cy)) continue;
     const CString cacheFile = CKelnBlockFileCache::MakeCacheFilePath(drawingPath, name, size);
-    if (!cacheFile.IsEmpty()) SaveImageAsBmp(*image, cacheFile);
+    if (!cacheFile.IsEmpty()) SaveCachedPicture(*image, cacheFile, drawingWritten);
   }
   return true;
 }
@@ -100,7 +104,7 @@ class CKelnBlockPreviewCacheSvcImpl : public CKelnBlockPreviewSvc {
         if (CBitmap* cached = cache_->LoadCachedBitmap(drawingPath, blockName, size, found)) return cached;
       if (CBitmap* readyMade = LoadBitmapFile(ReadyMadePicturePath(drawingPath, blockName, size))) return readyMade;
       if (!RenderLibraryIntoCache(drawingPath, size)) return nullptr;
-      // Just written: taken whatever the library's time stamp says.
+      // Just written: taken even if the library changed while it was drawn.
       const CString cacheFile = CKelnBlockFileCache::MakeCacheFilePath(drawingPath, blockName, size);
       return cacheFile.IsEmpty() ? nullptr : LoadBitmapFile(cacheFile);
     } catch (...) {
@@ -147,7 +151,7 @@ CBitmap* CKelnBlockFileCache::LoadCachedBitmap(const CString& drawingPath, const
                                                bool& found) {
   found = false;
   const CString path = MakeCacheFilePath(drawingPath, blockName, size);
-  if (path.IsEmpty() || OlderThanDrawing(path, drawingPath)) return nullptr;
+  if (path.IsEmpty() || StalePicture(path, drawingPath)) return nullptr;
   CBitmap* bitmap = LoadBitmapFile(path);
   found = bitmap != nullptr;
   return bitmap;

@@ -7,8 +7,8 @@
 //   3. otherwise the library is read and every block of it (spaces and anonymous blocks
 //      included, and the drawing's title standing for its model space) is rendered at the size
 //      asked for into the cache in one pass; then the cache answers.
-// A cache file older than its library drawing counts as missing, so a changed library is drawn
-// again. Results are new CBitmap objects the caller owns, or null. Sizes with a side of 0 or
+// A cache file carries the file date its library drawing had when drawn, and counts as missing
+// once the library has another, so a changed or replaced library is drawn again. Results are new CBitmap objects the caller owns, or null. Sizes with a side of 0 or
 // less give null. When the cache folder cannot be made nothing is cached (and nothing is
 // written elsewhere). An exception inside GetPreview prints "Excepion in GetPreview()" on the
 // command line and gives null.

@@ -223,6 +223,11 @@ int Commands::EnsureMLeaderStyle(CString style) {
   return ensure ? ensure(style, currentTableName) : 0;
 }
 
+int Commands::EnsureArrowhead(CString block) {
+  const auto& ensure = standards().ensureArrowhead;
+  return ensure ? ensure(block, currentTableName) : 0;
+}
+
 bool Commands::CheckFontAvailable(CString fontFile) {
   if (fontFileExists(fontFile)) return true;
   CString message;

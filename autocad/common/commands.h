@@ -35,6 +35,7 @@ struct DrawingStandardsServices {
   std::function<int(const CString& style, const CString& table)> ensureTextStyle;
   std::function<int(const CString& style, const CString& table)> ensureDimStyle;
   std::function<int(const CString& style, const CString& table)> ensureMLeaderStyle;
+  std::function<int(const CString& block, const CString& table)> ensureArrowhead;
   std::function<bool()> interactiveWarnings;
 };
 void SetDrawingStandardsServices(DrawingStandardsServices services);
@@ -72,6 +73,9 @@ class ICommands : public IFeatureCommands {
   virtual bool CheckFontAvailable(CString fontFile) = 0;
   virtual int EnsureDimStyle(CString style) = 0;
   virtual int EnsureMLeaderStyle(CString style) = 0;
+  // The arrowhead block a feature names: the drawing's, a built-in one made, or the user's block
+  // from the drawings the current table's standard was memorised from.
+  virtual int EnsureArrowhead(CString block) = 0;
   // The logged-in user's profile (state) has the administrator right.
   bool UserIsAdministrator() const override;
 
@@ -113,6 +117,7 @@ class Commands : public ICommands {
   bool CheckFontAvailable(CString fontFile) override;
   int EnsureDimStyle(CString style) override;
   int EnsureMLeaderStyle(CString style) override;
+  int EnsureArrowhead(CString block) override;
   // Unmapped values keep their meaning: "ByLevel"/"ByLayer" → 256 (-1 for weights),
   // "ByCell"/"ByBlock" → 0 (-2), else the leading C integer of the text.
   CString LevelToLayer(CString level) override;

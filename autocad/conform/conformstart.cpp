@@ -73,7 +73,11 @@ bool CheckDrawingSettings(CWnd& parent, const CStringList& tables, Verifier veri
     dialog.title = kTitle;
     dialog.text.Format(question, faults, errors.GetString());
     if (dialog.DoModal() != IDOK) return true;
-    return !fix(database, tables, nullptr);
+    if (fix(database, tables, nullptr)) return false;
+    // The user asked for the fix: what it left as it was is named, and the step fails.
+    CString left = NcadGfxGetLastError();
+    NoteCommandRefusalInBox(parent.GetSafeHwnd(), left.TrimRight(), MB_OK | MB_ICONERROR);
+    return true;
   } catch (const std::exception&) {
     MessageBoxW(parent.GetSafeHwnd(), L"Exception caught.", L"", MB_OK);
     return false;

@@ -84,8 +84,15 @@ CString RotationPart(BlockCommandState& state) {
   return CString();
 }
 
-// An escape ends whatever the command line is doing before the insertion starts.
+// An escape ends whatever the command line is doing before the insertion starts. After a Select
+// Block that chose nothing, nothing is inserted: INSNAME still names the block inserted before.
 void SendInsertion(const CString& options) {
+  BlockCommandState& state = GetBlockCommandState();
+  if (state.noBlockChosen) {
+    state.noBlockChosen = false;
+    acutPrintf(L"\nNo block was chosen: nothing is inserted.\n");
+    return;
+  }
   GlobalCommands.SendCommandString(L"\x1B");
   GlobalCommands.SendCommandString(kInsertPrefix + options + kInsertClosing);
 }
@@ -148,6 +155,7 @@ void CmdInsName() {
   if (!name || name->IsEmpty()) return;
   AcadGfxSetSysVarText(L"INSNAME", *name);
   GetBlockCommandState().pendingBlockName = *name;
+  GetBlockCommandState().noBlockChosen = false;
 }
 
 void CmdLoadBlockFromLibrary() {
@@ -161,6 +169,9 @@ void CmdLoadBlockFromLibrary() {
 }
 
 void CmdSelectBlock() {
+  // Until a block is chosen below, the insertion that follows in a block feature's commands has
+  // none of its own.
+  GetBlockCommandState().noBlockChosen = true;
   const CString typed = AskOrEmpty(L"Enter block library name:", kNameReplyLength);
   const bool libraryTyped = !typed.IsEmpty();
   CString block;
@@ -176,7 +187,10 @@ void CmdSelectBlock() {
     library = dialog.library;
   }
   if (block.IsEmpty() || library.IsEmpty()) return;
-  if (LoadLibraryBlock(library, block)) AcadGfxSetSysVarText(L"INSNAME", block);
+  if (LoadLibraryBlock(library, block)) {
+    AcadGfxSetSysVarText(L"INSNAME", block);
+    GetBlockCommandState().noBlockChosen = false;
+  }
 }
 
 void CmdSetScale() {

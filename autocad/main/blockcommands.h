@@ -9,7 +9,9 @@
 // its library fails QVSLOADBLOCKFROMLIBRARY; the user's No to replacing the drawing's own
 // definition does not. A reply to QVSSETDEFAULTWEIGHT that is no lineweight fails it.
 //
-// The inserted block is always the host's INSNAME. The pending name, the last library, the
+// The inserted block is always the host's INSNAME. A Select Block closed without a block (Cancel,
+// or a library that lists none) leaves no block chosen: the next QVSINSERT or QVSINSERT2 inserts
+// nothing (saying so) rather than the block INSNAME held from before. The pending name, the last library, the
 // scale and the angle are process-wide (not tied to a document); QVSINSERT uses a stored scale
 // or angle once, else the default-scale and default-angle settings. Numbers are written "%f"
 // without regard to the locale. Main thread only.
@@ -28,6 +30,7 @@ struct BlockCommandState {
   std::array<double, 3> scale{};  // X, Y, Z
   bool angleSet = false;
   double angle = 0;
+  bool noBlockChosen = false;  // Select Block closed without a block; until the next insertion
 };
 BlockCommandState& GetBlockCommandState();
 

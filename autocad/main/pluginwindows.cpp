@@ -23,6 +23,7 @@
 #include "autocad/tools/dispacadobjdialog.h"
 #include "autocad/tools/dwgentviewer.h"
 #include "autocad/tools/selectdisplayfilterdlg.h"
+#include "autocad/tools/toolsmenu.h"
 #include "autocad/tools/toolsreferences.h"
 #include "autocad/tools/zoomacadobjdialog.h"
 #include "platform/cad/acedads.h"
@@ -163,6 +164,8 @@ int OpenDraftingPalettes(const std::vector<CString>& tableNames) {
 }
 
 void FollowSavedFeatureTable(const CString& tableName, const std::map<int, int>& savedIds) {
+  // The feature tools read the saved table at their next start.
+  if (const std::unique_ptr<ToolsMenu>& tools = ToolsDraftingMenu()) tools->TableSaved(tableName);
   DraftingPaletteSets& sets = PaletteSets();
   std::vector<CString> shown;
   bool showsTable = false;

@@ -44,7 +44,8 @@ int OpenDraftingPalettes(const std::vector<CString>& tableNames);
 // After the feature table editor saved table `tableName` (each stored Id -> its saved Id): the
 // palettes' remembered features follow the saved Ids, and an open Draft set showing that table
 // is built again from the saved table (its History, Favorites, Find and tear-off sets too), so
-// drafting from it takes the saved features; no drawing scale is asked.
+// drafting from it takes the saved features; no drawing scale is asked. The feature tools read
+// the saved table at their next start.
 void FollowSavedFeatureTable(const CString& tableName, const std::map<int, int>& savedIds);
 // The next QVSDRAFT skips its drawing-brand check (it clears the flag).
 void SkipNextDraftBrandCheck();

@@ -6,6 +6,7 @@
 #include "autocad/common/acadgfxhost.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxpalettes.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/layerfilters.h"
 #include "autocad/main/menusandtoolbars.h"
@@ -104,14 +105,15 @@ void DisciplinePickerConfig::SwitchDiscipline(int index) {
     acutPrintf(L"\r\nSwitching to discipline %s ...\r\n", discipline.name.GetString());
     auto source = std::make_unique<AcDbDatabase>(false, true);
     if (source->readDwgFile(layersFile.GetString(), AcDbDatabase::kForReadAndReadShare) != Acad::eOk) {
-      ShowError(L"Can not read discipline template file.");
+      // The switch asked for is not made: the command or idle step that carried it out fails.
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Can not read discipline template file.", MB_OK | MB_ICONERROR);
       return;
     }
     acutPrintf(L"Coping layer from template file ...\r\n");
     LayerCopyCounts counts;
     if (!AcadGfxCopyLayers(source.get(), acdbHostApplicationServices()->workingDatabase(), discipline.layerKeywords,
                            &counts)) {
-      ShowError(L"Error during file copy operation.");
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Error during file copy operation.", MB_OK | MB_ICONERROR);
       return;
     }
     acutPrintf(L"%d layers(s) copied, %d layers overwritten ...\r\n", static_cast<int>(counts.created),

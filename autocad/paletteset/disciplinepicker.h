@@ -32,6 +32,8 @@ class DisciplinePickerConfig {
   int Load();
   // Copies the discipline's template layers and their filters into the working drawing, then
   // switches profile, workspace and tool palette group. An index outside the list does nothing.
+  // A template that cannot be read or layers that cannot be copied stop the switch after their
+  // box and fail the command (or idle step) it runs in.
   void SwitchDiscipline(int index);
 
   CString layersFile;

@@ -77,7 +77,9 @@ bool DraftingMenu::LoadTables() {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int index = TableIndexAt(static_cast<int>(i));
     auto found = tables_.find(names[i]);
-    if (found != tables_.end() && found->second->GetTableIndex() == index) continue;
+    if (found != tables_.end() && found->second->GetTableIndex() == index && !savedSinceLoad_.contains(names[i]))
+      continue;
+    savedSinceLoad_.erase(names[i]);
     auto table = std::make_unique<FeatureTable>(index);
     if (!table->Load(names[i])) {
       if (found != tables_.end()) tables_.erase(found);

@@ -26,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "autocad/paletteset/menuflex.h"
@@ -78,9 +79,10 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   void SetTableNames(const std::vector<CString>& names) override;
   std::vector<CString> TableNameVector() const;
   // Loads (FeatureTable::Load) every table of the name list that is not loaded at its position's
-  // index, and forgets loaded tables whose name left the list. False when one failed to load
-  // (it is left out of the map; the others are kept).
+  // index or was saved since it was loaded, and forgets loaded tables whose name left the list.
+  // False when one failed to load (it is left out of the map; the others are kept).
   bool LoadTables() override;
+  void TableSaved(const CString& name) override { savedSinceLoad_.insert(name); }
   // The root's table of that name; null when it is not loaded.
   FeatureTable* FindTable(const CString& name) const override;
   // The root's tables by name (for FeatureTools).
@@ -185,6 +187,7 @@ class DraftingMenu : public CFrameWnd, public IDraftingTreeHandler, public Tools
   RECT TreeRect();
 
   std::map<CString, std::unique_ptr<FeatureTable>> tables_;
+  std::set<CString> savedSinceLoad_;
   int notCreated_ = 0;
   DraftingTree tree_;
   BYTE drafting_ = 0;

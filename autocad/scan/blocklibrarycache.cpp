@@ -13,21 +13,11 @@
 #include "platform/mfc/afxstdio.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/numtext.h"
-#include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/base/timedate.h"
 
 namespace {
-
-std::optional<std::filesystem::file_time_type> WriteTime(const CString& path) {
-  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
-  if (!resolved) return std::nullopt;
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(resolved.path, error);
-  if (error) return std::nullopt;
-  return written;
-}
 
 // An unsigned 32-bit decimal number; 0 for any other text.
 DWORD ReadWord(CString text) {
@@ -97,7 +87,7 @@ bool BlockLibraryEntry::HashAllBlocks(AcDbDatabase* database) {
 
 bool BlockLibraryEntry::BuildFromLibrary(const CString& libraryPath) {
   if (libraryPath.IsEmpty()) return false;
-  const auto written = WriteTime(libraryPath);
+  const auto written = GetFileWriteTime(libraryPath);
   Acad::ErrorStatus status = Acad::eOk;
   const auto library = acadgfx::ReadSideDatabase(libraryPath, AcDbDatabase::kForReadAndWriteNoShare, status);
   if (!library || !HashAllBlocks(library.get())) return false;
@@ -108,17 +98,20 @@ bool BlockLibraryEntry::BuildFromLibrary(const CString& libraryPath) {
   return true;
 }
 
-bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath) {
+bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath, const CString& libraryPath) {
   CString text;
   if (!ReadTextFile(cacheFilePath, text)) return false;
   const std::wstring whole(text.GetString());
   const CString library = GetTaggedValue(whole, L"FullDwgLibFileName").c_str();
+  // Paths that differ only in the characters the file name replaces share the file.
+  if (library != libraryPath) return false;
   const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str());
   if (GetFileMonthClockMs(library) == 0) return false;
-  // The file times decide, not the month clock, which starts again every month.
-  const auto libraryTime = WriteTime(library);
-  const auto cacheTime = WriteTime(cacheFilePath);
-  if (!libraryTime || !cacheTime || *libraryTime > *cacheTime) return false;
+  // The file times decide, not the month clock, which starts again every month: the cache file
+  // is given its library's date when written (SaveFile).
+  const auto libraryTime = GetFileWriteTime(library);
+  const auto cacheTime = GetFileWriteTime(cacheFilePath);
+  if (!libraryTime || !cacheTime || *libraryTime != *cacheTime) return false;
   digests.clear();
   stamp = storedStamp;
   fullFileName = library;
@@ -161,6 +154,9 @@ bool BlockLibraryEntry::SaveFile(const CString& cacheFilePath) const {
     if (!file.Open(cacheFilePath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) throw 0;
     file.WriteString(CacheText());
     file.Close();
+    // The file carries its library's date: a library put in its place, even by a file written
+    // before this one, no longer has that date.
+    if (libraryWritten != std::filesystem::file_time_type{}) SetFileWriteTime(cacheFilePath, libraryWritten);
     return true;
   } catch (...) {
     CString message;
@@ -182,7 +178,7 @@ CString BlockLibraryCacheFilePath(const CString& libraryPath) {
 }
 
 BlockLibraryEntry* BlockLibraryCache::GetLibrary(const CString& libraryPath) {
-  const auto written = WriteTime(libraryPath);
+  const auto written = GetFileWriteTime(libraryPath);
   for (auto it = libraries.begin(); it != libraries.end(); ++it) {
     if ((*it)->fullFileName.CompareNoCase(libraryPath) != 0) continue;
     // A library changed on disk since its checksums were made is read again.
@@ -192,7 +188,7 @@ BlockLibraryEntry* BlockLibraryCache::GetLibrary(const CString& libraryPath) {
   }
   const CString cacheFile = BlockLibraryCacheFilePath(libraryPath);
   auto entry = std::make_unique<BlockLibraryEntry>();
-  if (!cacheFile.IsEmpty() && entry->LoadFile(cacheFile)) {
+  if (!cacheFile.IsEmpty() && entry->LoadFile(cacheFile, libraryPath)) {
     libraries.push_back(std::move(entry));
     return libraries.back().get();
   }

@@ -7,9 +7,11 @@
 // data folder as tagged text:
 //   <General> <FullDwgLibFileName>path</…> <CacheTimestampMs>month clock</…> </General>
 //   <Data> <BlockData><BlockName>name</…><BlockHash>w1,w2,w3,w4,w5\n</…></BlockData> … </Data>
-// A cache file is used while its library has not been written after it; an entry in memory is
-// made again when its library file changes on disk. The current drawing's checksums are kept
-// by block name until ClearBlockLibraryCache or ForgetDrawingBlockDigest.
+// A cache file is given its library's file date when written and is used while the library
+// still has that date, and only for the library it names (two paths may give one file name: the
+// later library's is then written over it); an entry in memory is made again when its library
+// file changes on disk. The current drawing's checksums are kept by block name until
+// ClearBlockLibraryCache or ForgetDrawingBlockDigest.
 //
 // CompareBlockWithLibrary gives 1 when the working drawing's block and the library's
 // definition have equal checksums, else 0 (also for any failure): mode 0 compares with the
@@ -40,9 +42,10 @@ class BlockLibraryEntry {
   bool HashAllBlocks(AcDbDatabase* database);
   // Reads the library drawing and hashes it; false when it cannot be read.
   bool BuildFromLibrary(const CString& libraryPath);
-  // Takes a cache file; false when it is missing, unreadable, or older than its library.
-  bool LoadFile(const CString& cacheFilePath);
-  // Writes the cache file; false (after the message box "Can not open/create file %s !!!") when
+  // Takes the cache file of the library; false when it is missing, unreadable, dated otherwise
+  // than the library, or made for another library whose path gives the same file name.
+  bool LoadFile(const CString& cacheFilePath, const CString& libraryPath);
+  // Writes the cache file, dated as the library was when read; false (after the message box "Can not open/create file %s !!!") when
   // it cannot be written.
   bool SaveFile(const CString& cacheFilePath) const;
   void Clear();

@@ -2,15 +2,19 @@
 
 #include <memory>
 
+#include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
 #include "autocad/standards/standardsmessages.h"
+#include "platform/cad/dbarrowheads.h"
 #include "platform/cad/dbdict.h"
 #include "platform/cad/edfindfile.h"
 #include "platform/win/shellfolders.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/layertabledb.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
@@ -265,6 +269,27 @@ bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CS
   return addTextStyle(drawing, copy);
 }
 
+bool EnsureArrowheadBlockIn(AcDbDatabase* drawing, const CString& block, const CString& featureTableName) {
+  if (!drawing) return false;
+  if (block.IsEmpty() || block == L"." || block.CompareNoCase(L"_ClosedFilled") == 0) return true;
+  if (!nw::cad::arrowheadBlock(*drawing, block.str()).isNull()) return true;
+  // The standard keeps no block definitions; the drawings it was memorised from held the block.
+  // They are found as the login's synchronisation finds them.
+  FeatureTableDB history;
+  for (const SyncHistoryEntry& memorised : history.GetSyncHistory(featureTableName)) {
+    const CString found = AcadGfxFindFile(memorised.name);
+    if (!found.IsEmpty() && AcadGfxImportBlockFromFile(found, block, drawing)) return true;
+  }
+  return false;
+}
+
+bool EnsureDimStyleArrowheadsIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName) {
+  bool every = true;
+  for (const wchar_t* field : {L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"})
+    every = EnsureArrowheadBlockIn(drawing, style.value(field).text, featureTableName) && every;
+  return every;
+}
+
 void EnsureDimStyleReferencesIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName) {
   if (!style.GetTextStyle().IsEmpty()) EnsureTextStyleIn(drawing, style.GetTextStyle(), featureTableName);
   for (const wchar_t* field : {L"DIMLTYPE", L"DIMLTEX1", L"DIMLTEX2"}) {
@@ -301,6 +326,8 @@ bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTab
   if (!lock.granted()) return false;
   for (const DimStyleRecord& member : family) {
     if (hasDimStyle(drawing, member.NAME)) continue;
+    // The style is needed by name even where an arrowhead cannot be had (it keeps the default).
+    EnsureDimStyleArrowheadsIn(drawing, member, featureTableName);
     EnsureDimStyleReferencesIn(drawing, member, featureTableName);
     addDimStyle(drawing, member);
   }
@@ -324,6 +351,7 @@ bool EnsureMLeaderStyleInDrawing(const CString& styleName, const CString& featur
     if (!lock.granted()) return false;
     EnsureLinetypeInDrawing(style.GetLeaderLinetype(), 1, featureTableName, &GlobalCommands);
     if (!style.GetTextStyle().IsEmpty()) EnsureTextStyleInDrawing(style.GetTextStyle(), featureTableName);
+    EnsureArrowheadBlockIn(drawing, style.ARROWSYMBOLID, featureTableName);
     return addMLeaderStyle(drawing, style);
   }
   CString message;
@@ -370,6 +398,9 @@ void InstallDrawingStandardsServices() {
   };
   services.ensureMLeaderStyle = [](const CString& style, const CString& table) {
     return EnsureMLeaderStyleInDrawing(style, table) ? 1 : 0;
+  };
+  services.ensureArrowhead = [](const CString& block, const CString& table) {
+    return EnsureArrowheadBlockIn(workingDrawing(), block, table) ? 1 : 0;
   };
   services.interactiveWarnings = [] { return ShowMessagesInBoxes; };
   SetDrawingStandardsServices(std::move(services));

@@ -22,16 +22,23 @@
 // else as a copy of "Standard"; false when nothing could be added. EnsureTextStyleIn does the same
 // in a given drawing.
 // EnsureDimStyleInDrawing: from the dimension style standard with its child styles ($0, $2 …,
-// the parent first, each after its text style), else as a copy of "Standard", "ISO-25" or the
-// drawing's first dimension style; false when the style could not be added.
-// EnsureDimStyleReferencesIn: what a dimension style of the standard names and the drawing must
-// hold before the style is written into it: its text style and its DIMLTYPE, DIMLTEX1 and
-// DIMLTEX2 linetypes, each ensured from the same standard (its built-in arrowheads are made as
-// the style is written, DimStyleRecord::ToDwg).
-// EnsureMLeaderStyleInDrawing: from the multileader style standard, after its leader linetype
-// and text style (each ensured from the same standard), else as a copy of the drawing's
-// "Standard" style; false when the drawing has no multileader style dictionary, no template to
-// copy, or the style could not be stored in the dictionary.
+// the parent first, each after its arrowheads, text style and linetypes; an arrowhead that cannot
+// be had leaves the default one), else as a copy of "Standard", "ISO-25" or the drawing's first
+// dimension style; false when the style could not be added.
+// EnsureArrowheadBlockIn: the arrowhead block a style of the standard names, in `drawing`: one
+// there already, a built-in one made as the CAD host makes it, else the user's block copied from
+// the first of the drawings the feature table was last memorised from that holds it (the standard
+// keeps no block definitions). True also for the default arrowhead (none named, ".",
+// "_ClosedFilled"); false when none of these gives the block.
+// EnsureDimStyleArrowheadsIn: EnsureArrowheadBlockIn for the style's DIMBLK, DIMBLK1, DIMBLK2 and
+// DIMLDRBLK; false when one of them cannot be had (the others are still ensured).
+// EnsureDimStyleReferencesIn: the rest of what a dimension style of the standard names and the
+// drawing must hold before the style is written into it: its text style and its DIMLTYPE,
+// DIMLTEX1 and DIMLTEX2 linetypes, each ensured from the same standard.
+// EnsureMLeaderStyleInDrawing: from the multileader style standard, after its leader linetype,
+// text style (each ensured from the same standard) and arrowhead (EnsureArrowheadBlockIn), else
+// as a copy of the drawing's "Standard" style; false when the drawing has no multileader style
+// dictionary, no template to copy, or the style could not be stored in the dictionary.
 #pragma once
 
 #include "platform/cad/dbid.h"
@@ -50,6 +57,8 @@ bool EnsureLinetypeIn(AcDbDatabase* drawing, const CString& linetypeName, const 
 bool EnsureTextStyleInDrawing(const CString& styleName, const CString& featureTableName);
 bool EnsureTextStyleIn(AcDbDatabase* drawing, const CString& styleName, const CString& featureTableName);
 bool EnsureDimStyleInDrawing(const CString& styleName, const CString& featureTableName);
+bool EnsureArrowheadBlockIn(AcDbDatabase* drawing, const CString& block, const CString& featureTableName);
+bool EnsureDimStyleArrowheadsIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName);
 void EnsureDimStyleReferencesIn(AcDbDatabase* drawing, const DimStyleRecord& style, const CString& featureTableName);
 bool EnsureMLeaderStyleInDrawing(const CString& styleName, const CString& featureTableName);
 // The linetype a layer of the standard `record` (untranslated) takes in `drawing`: the drawing's
@@ -62,6 +71,7 @@ AcDbObjectId StandardLayerLinetype(AcDbDatabase* drawing, const LayerRecord& rec
 bool FontFileExists(const CString& fontFileName);
 
 // Installs the ensures above as the host-operations object's EnsureLayer, EnsureLinetype,
-// EnsureTextStyle, EnsureDimStyle and EnsureMLeaderStyle (commands.h), and ShowMessagesInBoxes as
-// its interactive-warnings flag; called when the plug-in starts and at each login.
+// EnsureTextStyle, EnsureDimStyle, EnsureMLeaderStyle and EnsureArrowhead (commands.h, the last
+// EnsureArrowheadBlockIn in the working drawing), and ShowMessagesInBoxes as its
+// interactive-warnings flag; called when the plug-in starts and at each login.
 void InstallDrawingStandardsServices();

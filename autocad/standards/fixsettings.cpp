@@ -28,6 +28,15 @@ class FixTally {
     line.Format(L"Could not fix %s %s.\r\n", kind, name.GetString());
     failures_ += line;
   }
+  // A style whose arrowhead block is neither in the drawing nor to be had is left as it is: written
+  // with the default arrowhead, it would still be faulty.
+  void lacksArrowhead(const wchar_t* kind, const CString& name) {
+    CString line;
+    line.Format(L"Could not fix %s %s: an arrowhead block it names is neither in the drawing nor in the "
+                L"drawings the standard was memorised from.\r\n",
+                kind, name.GetString());
+    failures_ += line;
+  }
   // True when every entry was written; the count is stored either way, since the changes that were
   // made stay in the drawing.
   bool finish(int* fixedCount) const {
@@ -94,7 +103,8 @@ bool canOpenLinetypeTable(AcDbDatabase* database) {
 
 // The shared scheme of the text and dimension style fixes: every drawing style whose name the
 // standard holds (FindNamed) and from which the standard differs gets the standard's values,
-// written by write(record, style, feature table).
+// written by write(record, style, feature table, tally); write gives false when it left the style
+// as it was (it has told the tally why).
 template <typename Table, typename TableRecord, typename Record, typename Store, typename Write>
 bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int* fixedCount, const wchar_t* kind,
                    const wchar_t* tableMessage, Write write) {
@@ -123,8 +133,7 @@ bool fixStyleTable(AcDbDatabase* database, const CStringList& featureTables, int
       // The style takes the standard's settings under its own spelling of the name.
       Record fixed = found->second;
       fixed.NAME = drawn.NAME;
-      write(fixed, *style.get(), featureTable);
-      tally.changed();
+      if (write(fixed, *style.get(), featureTable, tally)) tally.changed();
     }
   });
   return tally.finish(fixedCount);
@@ -226,8 +235,9 @@ bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
         database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
-        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&) {
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&, FixTally&) {
           standard.ToDwg(style);
+          return true;
         });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");
@@ -244,11 +254,17 @@ bool NcadGfxFixDimStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbDimStyleTable, AcDbDimStyleTableRecord, DimStyleRecord, CDimStyleTableDbImpl>(
         database, featureTables, fixedCount, L"dimension style", L"Can not open dimension style table.\r\n",
-        [database](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style, const CString& featureTable) {
+        [database](const DimStyleRecord& standard, AcDbDimStyleTableRecord& style, const CString& featureTable,
+                   FixTally& tally) {
           // What the style names comes first, from the same standard: a text style or linetype
           // that is not there would leave the style on "Standard" or on none, still faulty.
+          if (!EnsureDimStyleArrowheadsIn(database, standard, featureTable)) {
+            tally.lacksArrowhead(L"dimension style", standard.NAME);
+            return false;
+          }
           EnsureDimStyleReferencesIn(database, standard, featureTable);
           standard.ToDwg(style, nullptr);
+          return true;
         });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixDimStylesInRespectToDb.");
@@ -295,7 +311,11 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
           tally.failed(L"multileader style", drawnName);
           continue;
         }
-        // Its text style and leader linetype first, as for a dimension style.
+        // Its arrowhead, text style and leader linetype first, as for a dimension style.
+        if (!EnsureArrowheadBlockIn(database, standard.ARROWSYMBOLID, featureTable)) {
+          tally.lacksArrowhead(L"multileader style", drawnName);
+          continue;
+        }
         if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
         if (!standard.GetLeaderLinetype().IsEmpty())
           EnsureLinetypeIn(database, standard.GetLeaderLinetype(), featureTable, nullptr);

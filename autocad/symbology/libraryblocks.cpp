@@ -1,5 +1,6 @@
 #include "autocad/symbology/libraryblocks.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <optional>
@@ -64,7 +65,55 @@ void CopyDrawOrder(AcDbObjectId sourceBlock, AcDbObjectId copiedBlock, const AcD
   if (table.open(targetTableId, AcDb::kForWrite) == Acad::eOk) table->moveToTop(copied);
 }
 
-// Copies the definition into the working drawing under blockName; its id, or null.
+// The checksum of a block definition of the database; none when it cannot be opened.
+std::optional<Digest> RecordDigest(AcDbDatabase& database, AcDbObjectId recordId) {
+  acadgfx::Opened<AcDbBlockTableRecord> record;
+  if (record.open(recordId, AcDb::kForRead) != Acad::eOk) return std::nullopt;
+  return ComputeBlockChecksum(record.get(), &database);
+}
+
+// The named blocks the definition inserts, at any depth, that the working drawing defines
+// otherwise. A copy keeps the drawing's own nested blocks, so a replaced block is the library's
+// (whose checksum covers its nested blocks) only when these are replaced with it. Anonymous and
+// external-reference blocks are left out.
+std::vector<AcDbObjectId> DifferingNestedBlocks(AcDbDatabase& source, AcDbObjectId record, AcDbDatabase& working) {
+  std::vector<AcDbObjectId> differing;
+  std::vector<AcDbObjectId> walk{record};
+  std::vector<AcDbObjectId> seen{record};
+  while (!walk.empty()) {
+    const AcDbObjectId blockId = walk.back();
+    walk.pop_back();
+    std::vector<AcDbObjectId> entities;
+    {
+      acadgfx::Opened<AcDbBlockTableRecord> block;
+      if (block.open(blockId, AcDb::kForRead) != Acad::eOk) continue;
+      entities = block->nwEntityIds();
+    }
+    for (AcDbObjectId entityId : entities) {
+      AcDbObjectId nestedId;
+      CString name;
+      {
+        acadgfx::Opened<AcDbBlockReference> reference;
+        if (reference.open(entityId, AcDb::kForRead) != Acad::eOk) continue;
+        nestedId = reference->blockTableRecord();
+        acadgfx::Opened<AcDbBlockTableRecord> nested;
+        if (std::find(seen.begin(), seen.end(), nestedId) != seen.end() ||
+            nested.open(nestedId, AcDb::kForRead) != Acad::eOk || nested->isAnonymous() ||
+            nested->isFromExternalReference() || nested->isLayout())
+          continue;
+        name = CString(nested->name());
+      }
+      seen.push_back(nestedId);
+      walk.push_back(nestedId);
+      const AcDbObjectId own = BlockId(working, name);
+      if (!own.isNull() && RecordDigest(source, nestedId) != RecordDigest(working, own)) differing.push_back(nestedId);
+    }
+  }
+  return differing;
+}
+
+// Copies the definition into the working drawing under blockName; its id, or null. A replacing
+// copy replaces the nested blocks the drawing defines otherwise too.
 AcDbObjectId CopyDefinition(AcDbDatabase& library, const CString& blockName, bool wholeDrawing, AcDbDatabase& working,
                             AcDb::DuplicateRecordCloning drc) {
   AcDbDatabase holder(true, true);
@@ -78,6 +127,9 @@ AcDbObjectId CopyDefinition(AcDbDatabase& library, const CString& blockName, boo
   if (record.isNull()) return AcDbObjectId::kNull;
   AcDbIdMapping map;
   AcDbObjectIdArray ids;
+  // The nested blocks first: one met as a dependency of the block would keep the drawing's.
+  if (drc == AcDb::kDrcReplace)
+    for (AcDbObjectId nested : DifferingNestedBlocks(*source, record, working)) ids.append(nested);
   ids.append(record);
   if (source->wblockCloneObjects(ids, working.blockTableId(), map, drc) != Acad::eOk) return AcDbObjectId::kNull;
   AcDbIdPair pair(record, AcDbObjectId::kNull, false);
@@ -117,13 +169,6 @@ void Stamp(AcDbDatabase& working, AcDbObjectId blockId, const CString& path, con
 }
 
 int Ask(const CString& text, UINT type) { return MessageBoxW(nullptr, text, L"Normwright", type); }
-
-// The checksum of a block definition of the database; none when it cannot be opened.
-std::optional<Digest> RecordDigest(AcDbDatabase& database, AcDbObjectId recordId) {
-  acadgfx::Opened<AcDbBlockTableRecord> record;
-  if (record.open(recordId, AcDb::kForRead) != Acad::eOk) return std::nullopt;
-  return ComputeBlockChecksum(record.get(), &database);
-}
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 //
 // InsertFeatureBlock(library, block) makes the working drawing's definition of the block the
 // library's: copied when missing, kept when equal, replaced (after asking, unless the
-// ask-before-replace flag is clear) when different, and stamped with the extended data "Normwright"
+// ask-before-replace flag is clear) when different, together with the named blocks it nests that
+// the drawing defines otherwise (a first copy keeps the drawing's nested blocks), and stamped with the extended data "Normwright"
 // / library path / block name after a copy. True when the definition is the library's afterwards,
 // and when the library is the drawing being edited (then only a warning); false when the library
 // cannot be found, the user declines, or the copy failed. Side databases are read without a

@@ -95,7 +95,8 @@ class Symbology {
   // without commands the linetype is not set and the layer only when the drawing has it. A
   // multiline given another style is drawn anew in it: *entity then points to the new one (the
   // old one is erased). A block reference's attributes follow its block's definitions
-  // afterwards. Leader and multileader writes that fail, and the styles, linetypes and
+  // afterwards. A block definition replaced from its library serves the block's other
+  // references too, which keep their own scale. Leader and multileader writes that fail, and the styles, linetypes and
   // arrowheads they name that the drawing lacks, answer kApplyLeaderFailed and
   // kApplyMLeaderFailed. No message box is shown while an unattended flag is set. Answers the
   // failure bits.

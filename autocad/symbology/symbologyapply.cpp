@@ -127,12 +127,13 @@ void Applier::LibraryBlock(AcDbBlockReference& reference, CString& name) {
     mask_ |= kApplyBlockReferenceFailed;
     return;
   }
+  // The other references take the replaced definition too; their scale is theirs (the user did
+  // not change them).
   for (AcDbObjectId id : others) {
     if (id == reference.objectId()) continue;
     acadgfx::Opened<AcDbBlockReference> other;
     if (other.open(id, AcDb::kForWrite) != Acad::eOk) continue;
     SetBlockReferenceBlock(other.get(), name);
-    other->setScaleFactors(AcGeScale3d(1, 1, 1));
   }
 }
 
@@ -443,6 +444,8 @@ void Applier::MLeader(AcDbMLeader& mleader) {
   }
   if (On(bCheckMleaderLineweight)) note(mleader.setLeaderLineWeight(static_cast<AcDb::LineWeight>(f.iLeaderLineweight)));
   if (On(bCheckMleaderArrow)) {
+    // A user block the drawing lacks comes from the standard's memorised drawings.
+    if (commands_) commands_->EnsureArrowhead(TextOf(f.cArrowNameA));
     const std::vector<AcDbObjectId> arrows = AcadGfxGetArrowIds({TextOf(f.cArrowNameA)}, database_);
     if (arrows.empty()) mask_ |= kApplyMLeaderFailed;
     else note(mleader.setArrowSymbolId(arrows.front()));

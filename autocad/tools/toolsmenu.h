@@ -22,6 +22,8 @@ class ToolsMenu : public ToolsEventSource {
   // from the loaded tables without a window.
   virtual void SetTableNames(const std::vector<CString>& names) = 0;
   virtual bool LoadTables() = 0;
+  // The table was saved since it was loaded: the next LoadTables reads it anew.
+  virtual void TableSaved(const CString& name) = 0;
   virtual void FillTreeFromTables() = 0;
   virtual DraftingTree& Tree() = 0;
   virtual FeatureTableMap Tables() const = 0;

@@ -372,6 +372,45 @@ TEST(ConformE2E, ACheckedBlockDefinitionALibraryCannotGiveIsNotFixed) {
   EXPECT_TRUE(nwtest::readText(drawing) == before);
 }
 
+// Change on one of two valves whose block the drawing defines otherwise than the library, while the
+// feature checks the block definition: the definition becomes the library's for both, and the
+// other valve, which the user did not change, keeps its own scale (3) rather than being set to 1.
+TEST(ConformE2E, AChangeThatReplacesABlockDefinitionLeavesItsOtherReferencesAsTheyWere) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup.newDrawing("valves.dxf");
+  const auto drafted = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "REDRAW",
+                                   "--save-as", (setup / "in").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"30,30\"\nwindow \"Normwright Draft\"\n"
+                                                                "click IDOK 6\nprompt \"60,60\"\n");
+  ASSERT_EQ(drafted.exitCode, 0) << drafted.out << drafted.err;
+  const auto changed = setup.python("own_valve.py",
+                                    "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                    "valve = doc.blocks.get('VALVE')\n"
+                                    "for e in list(valve):\n    valve.delete_entity(e)\n"
+                                    "valve.add_circle((0, 0), 1)\n"
+                                    "other = doc.modelspace().query('INSERT')[1]\n"
+                                    "other.dxf.xscale = other.dxf.yscale = other.dxf.zscale = 3\n"
+                                    "doc.saveas(sys.argv[1])\n",
+                                    {drawing.string()});
+  ASSERT_EQ(changed.exitCode, 0) << changed.out << changed.err;
+  setup.standardsSql("UPDATE Table_Demo SET Special_Flags = Special_Flags | 1024 WHERE Feature = 'Valves';");
+
+  // Start, the first valve's target, then Change.
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclick 3\nclick 7\nshow\nclick 4\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Valves'"), std::string::npos) << run.out;
+  const auto read = setup.python("read_valves.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "print([(e.dxf.insert.x, e.dxf.xscale) for e in doc.modelspace().query('INSERT')])\n"
+                                 "print([e.dxftype() for e in doc.blocks.get('VALVE')])\n",
+                                 {(setup / "out/valves.dxf").string()});
+  EXPECT_EQ(read.out, "[(30.0, 2.0), (60.0, 3.0)]\n['LINE', 'LINE', 'LINE', 'LINE']\n") << read.err;
+}
+
 namespace {
 // The layers' OFF and frozen flags and the entities' invisibility of a DXF file, one a line.
 std::string DisplayFlags(const nwtest::DefaultSetup& setup, const std::filesystem::path& drawing) {
@@ -704,13 +743,13 @@ TEST(ConformE2E, AfterARenameStartGoesOnWithTheNewName) {
   EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
 }
 
-// Change on a multileader whose feature asks for the built-in "_Dot" arrowhead, in a drawing that
-// holds no block of it: the arrowhead's block is made, as the CAD host makes it, and the saved
-// multileader shows it; the drawing is sound for ezdxf's strict audit and for LibreCAD.
-TEST(ConformE2E, AChangeToABuiltInArrowheadTheDrawingLacksMakesItsBlock) {
-  const nwtest::DefaultSetup setup;
+namespace {
+// A feature "Callouts" whose multileader arrowhead is `arrow`, and in/callout.dxf with one
+// multileader on NOTES that names none; Conform's Start and Change on it, saved into out/.
+// The saved multileader's arrowhead block and that block's entities, as ezdxf reads them.
+std::string ChangeCalloutArrowhead(const nwtest::DefaultSetup& setup, const std::string& arrow) {
   setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
-                     "'active level NOTES;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+                     "'active level NOTES;active color 5;mlead_lead_arrow " + arrow + ";place multileader','','','','');");
   const std::filesystem::path drawing = setup / "in/callout.dxf", script = setup / "callout.py";
   std::filesystem::create_directories(drawing.parent_path());
   nwtest::writeText(script, "import sys, ezdxf\nfrom ezdxf.math import Vec2\nfrom ezdxf.render.mleader import ConnectionSide\n"
@@ -720,26 +759,52 @@ TEST(ConformE2E, AChangeToABuiltInArrowheadTheDrawingLacksMakesItsBlock) {
                             "leader.set_content('Note')\nleader.add_leader_line(ConnectionSide.left, [Vec2(0, 0)])\n"
                             "leader.build(insert=Vec2(5, 5))\ndoc.saveas(sys.argv[1])\n");
   const auto made = nwtest::runPython(script, {drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                drawing.string()},
                               setup.loginAnswers() + "window 4012\nclick 3\nclick 7\nshow\nclose\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("multileader arrow head type (_Dot)\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("multileader arrow head type (" + arrow + ")\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Feature changed to \\r\\n'Callouts'"), std::string::npos) << run.out;
 
   const std::filesystem::path saved = setup / "out/callout.dxf";
   nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
                             "leader = doc.modelspace().query('MULTILEADER')[0]\n"
                             "arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
-                            "print(arrow.dxf.name if arrow else None, sorted(e.dxftype() for e in doc.blocks.get('_Dot') or []))\n");
-  const auto read = nwtest::runPython(script, {saved.string()});
-  EXPECT_EQ(read.out, "_Dot ['LINE', 'LWPOLYLINE']\n") << read.err;
+                            "print(arrow.dxf.name if arrow else None, sorted(e.dxftype() for e in doc.blocks.get('" +
+                                arrow + "') or []))\n");
   const auto audit = nwtest::dxfAudit(saved);
   EXPECT_EQ(audit.exitCode, 0) << audit.out;
-  const auto pdf = nwtest::librecadPdf(saved, setup / "out/callout.pdf");
+  return nwtest::runPython(script, {saved.string()}).out;
+}
+}  // namespace
+
+// Change on a multileader whose feature asks for the built-in "_Dot" arrowhead, in a drawing that
+// holds no block of it: the arrowhead's block is made, as the CAD host makes it, and the saved
+// multileader shows it; the drawing is sound for ezdxf's strict audit and for LibreCAD.
+TEST(ConformE2E, AChangeToABuiltInArrowheadTheDrawingLacksMakesItsBlock) {
+  const nwtest::DefaultSetup setup;
+  EXPECT_EQ(ChangeCalloutArrowhead(setup, "_Dot"), "_Dot ['LINE', 'LWPOLYLINE']\n");
+  const auto pdf = nwtest::librecadPdf(setup / "out/callout.dxf", setup / "out/callout.pdf");
   EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
   EXPECT_TRUE(std::filesystem::exists(setup / "out/callout.pdf"));
+}
+
+// The same with an arrowhead that is a block of the user's (TICK), which the standard's memorised
+// drawing holds and the drawing does not: the block is copied from that drawing, so the Change
+// succeeds instead of failing to write the multileader.
+TEST(ConformE2E, AChangeToAUserBlockArrowheadTheDrawingLacksTakesItFromTheMemorisedDrawing) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path source = setup / "in/source.dxf";
+  std::filesystem::create_directories(source.parent_path());
+  const auto made = setup.python("source.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "doc.blocks.new('TICK').add_line((-0.5, -0.5), (0.5, 0.5))\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {source.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  setup.memoriseStandardFrom(source);
+  EXPECT_EQ(ChangeCalloutArrowhead(setup, "TICK"), "TICK ['LINE']\n");
 }
 
 // Change on a dimension whose feature asks for a dimension style the drawing lacks: the style comes

@@ -245,6 +245,39 @@ TEST(Drafting, ABlockChosenInSelectBlockThatTheDrawingDefinesOtherwiseIsReplaced
   }
 }
 
+// A block feature that lets the user choose its block in Select Block, drafted after a valve:
+// when the user cancels the dialog, or its library cannot be read (OK on "No Blocks Found"), no
+// block is chosen and nothing is inserted, not the valve inserted before.
+TEST(Drafting, ABlockFeatureWhoseSelectBlockChoosesNothingInsertsNothing) {
+  const nwtest::DefaultSetup setup;
+  const fs::path broken = setup / "in/Broken.dxf";
+  nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"DemoBlocks", "click IDCANCEL\n"},
+      {broken.string(), "select 4161 \"No Blocks Found\"\nclick IDOK\n"},
+  };
+  for (const auto& [library, choice] : cases) {
+    SCOPED_TRACE(library);
+    setup.standardsSql("DELETE FROM Table_Demo WHERE Feature = 'Any valve';"
+                       "INSERT INTO Table_Demo SELECT 'Any valve', Description, Flags, Type, 8, ParentId, Match_Types, "
+                       "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'active cell VALVE;attach library "
+                       "DemoBlocks;', 'attach library " + library + ";normwright draftcmd selectcell;'), UserKeyin2, "
+                       "UserKeyin3, UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+    const auto drawing = setup.newDrawing("drafted.dxf");
+    const auto saved = setup / "out/drafted";
+    fs::remove_all(saved);
+    const auto result = setup.host(draftingArguments(drawing, 2, saved),
+                                   draftingAnswers(setup, {"click IDOK 6\nprompt \"30,30\"\n",
+                                                           "click IDOK 7\nwindow 4082\n" + choice}));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto inserts = nwtest::runProgram(
+        "/usr/bin/python3", {"-c", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
+                                   "print([(e.dxf.name, e.dxf.insert.x) for e in d.modelspace().query('INSERT')])",
+                             (saved / "drafted.dxf").string()});
+    EXPECT_EQ(inserts.out, "[('VALVE', 30.0)]\n") << inserts.err;
+  }
+}
+
 // Select Block's OK while a filter hides every row chooses nothing: the dialog stays open and the
 // block highlighted before the filter is not loaded into the drawing.
 TEST(Drafting, SelectBlockOkWithEveryBlockFilteredOutLoadsNothing) {

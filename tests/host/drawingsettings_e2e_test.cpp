@@ -61,14 +61,16 @@ std::string QuickCheck(const nwtest::DefaultSetup& setup, const fs::path& drawin
 
 // Batch conform's Fix Layers and Styles over the drawing, saved into out/; the results window shown.
 // A drawing whose elements all conform leaves nothing to conform: the run first says it is done.
-std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing, bool allConform = false) {
+// `failure`: the answers to the box of a run whose fixes failed in part; the run then fails.
+std::string FixLayersAndStyles(const nwtest::DefaultSetup& setup, const fs::path& drawing, bool allConform = false,
+                               const std::string& failure = "") {
   const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
                                "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
                               setup.loginAnswers("admin") +
-                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n" +
+                                  "window 4003\nclick IDOK\nwindow 218\ncheck 4721\nclick IDOK\n" + failure +
                                   (allConform ? "msgbox ok \"Batch Conform : Done !!!\"\n" : "") +
                                   "window 5515\nshow\nclick IDCANCEL\n");
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode != 0, !failure.empty()) << run.out << run.err;
   return run.out;
 }
 
@@ -305,6 +307,92 @@ TEST(DrawingSettingsE2E, FixingAStyleBringsItsLinetypesAndArrowheadsAlong) {
     EXPECT_TRUE(fs::exists(pdf));
   }
   EXPECT_NE(QuickCheck(setup, setup / "out/dimension.dxf").find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+}
+
+// A dimension style and a multileader style whose arrowhead is a block of the user's (TICK), which
+// the drawing lacks: the standard holds no block definitions, so Fix Layers and Styles takes the
+// block from the drawing the standard was memorised from. When that drawing no longer reads, the
+// style is left as it was, named as not fixed, not counted fixed with the default arrowhead.
+TEST(DrawingSettingsE2E, AStyleWhoseArrowheadIsAUserBlockTakesItFromTheStandardsDrawingOrIsNotFixed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  MemoriseStandardAndMakePlans(setup,
+                               "source = ezdxf.new('R2018')\n"
+                               "tick = source.blocks.new('TICK')\ntick.add_line((-0.5, -0.5), (0.5, 0.5))\n"
+                               "style = source.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\n"
+                               "style.dxf.dimtxsty = 'Standard'\nstyle.set_arrows(blk='TICK')\n"
+                               "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                               "leader.dxf.char_height = 3.5\n"
+                               "leader.dxf.arrow_head_handle = tick.block_record_handle\n"
+                               "source.saveas(sys.argv[1])\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(setup.standardsSql("SELECT DIMBLK FROM Dimstyles_Demo WHERE NAME = 'ARCH';"
+                               "SELECT ARROWSYMBOLID FROM Mleaderstyles_Demo WHERE NAME = 'CALLOUT';"),
+            "TICK\nTICK\n");
+
+  struct Case {
+    const char* drawing;
+    const char* kind;         // the style's kind as the failure names it
+    const char* name;
+    std::string fixedCounts;  // the results row's fixed dimension and multileader styles
+    const char* read;         // the style's arrowhead and text height, as ezdxf reads them
+  };
+  const Case cases[] = {
+      {"dimension.dxf", "dimension style", "ARCH", "\"1\" | \"\"",
+       "style = doc.dimstyles.get('ARCH')\nprint(style.dxf.get('dimblk'), style.dxf.dimtxt)\n"},
+      {"leader.dxf", "multileader style", "CALLOUT", "\"\" | \"1\"",
+       "style = doc.mleader_styles.get('CALLOUT')\n"
+       "arrow = doc.entitydb.get(style.dxf.get('arrow_head_handle', '0'))\n"
+       "print(arrow.dxf.name if arrow else None, style.dxf.char_height)\n"},
+  };
+  for (const bool sourceThere : {true, false}) {
+    if (!sourceThere) {
+      // The memorised drawing no longer reads, while its file date is the one the standard holds.
+      nwtest::writeText(script, "import os, sys\nstat = os.stat(sys.argv[1])\nopen(sys.argv[1], 'w').write('0\\n')\n"
+                                "os.utime(sys.argv[1], ns=(stat.st_atime_ns, stat.st_mtime_ns))\n");
+      const auto broken = nwtest::runPython(script, {(setup / "in/source.dxf").string()});
+      ASSERT_EQ(broken.exitCode, 0) << broken.err;
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.drawing) + (sourceThere ? ", memorised drawing there" : ", memorised drawing unreadable"));
+      fs::remove_all(setup / "out");
+      const std::string fix = FixLayersAndStyles(setup, setup / "in" / c.drawing, true,
+                                                 sourceThere ? "" : "msgbox ok \"Batch Conform : Error during processing\"\n");
+      const fs::path fixed = setup / "out" / c.drawing;
+      nwtest::writeText(script, std::string("import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n") + c.read +
+                                    "print(sorted(e.dxftype() for e in doc.blocks.get('TICK') or []))\n");
+      if (sourceThere) {
+        EXPECT_NE(fix.find(std::string(c.drawing) + "\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | " +
+                           c.fixedCounts),
+                  std::string::npos)
+            << fix;
+        const auto read = nwtest::runPython(script, {fixed.string()});
+        EXPECT_EQ(read.out, "TICK 3.5\n['LINE']\n") << read.err;
+        const auto audit = nwtest::dxfAudit(fixed);
+        EXPECT_EQ(audit.exitCode, 0) << audit.out;
+        if (c.drawing == std::string("dimension.dxf")) {
+          EXPECT_NE(QuickCheck(setup, setup / "in" / c.drawing).find(FaultyCounts(0, 0, 0, 1)), std::string::npos);
+          EXPECT_NE(QuickCheck(setup, fixed).find(FaultyCounts(0, 0, 0, 0)), std::string::npos);
+        }
+      } else {
+        EXPECT_NE(fix.find(std::string("Could not fix ") + c.kind + " " + c.name + ": an arrowhead block it names"),
+                  std::string::npos)
+            << fix;
+        EXPECT_EQ(fix.find(std::string(c.drawing) + "\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | " +
+                           c.fixedCounts),
+                  std::string::npos)
+            << fix;
+      }
+    }
+  }
+  // Conform's Start fixes the same way after the user's Yes, and says what it could not fix.
+  const auto conform = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", (setup / "in/dimension.dxf").string()},
+                                  setup.loginAnswers("admin") +
+                                      "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDOK\n"
+                                      "msgbox ok \"Could not fix dimension style ARCH\"\nwindow 4012\nclose\n");
+  EXPECT_EQ(conform.exitCode, 1) << conform.out << conform.err;
+  EXPECT_NE(conform.err.find("Could not fix dimension style ARCH: an arrowhead block"), std::string::npos)
+      << conform.err;
 }
 
 }  // namespace

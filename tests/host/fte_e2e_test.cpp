@@ -1843,4 +1843,26 @@ TEST(FeatureTableEditorE2E, IconsThatCannotBeWrittenKeepTheIconsFileAndFailTheSa
   EXPECT_TRUE(after == saved) << after.substr(std::min<std::size_t>(after.size(), 4 << 20));
 }
 
+// The feature tools keep the tables they loaded for the session. After the editor deleted a
+// feature and saved the table, the next tools dialog lists the table as saved, without the
+// deleted feature.
+TEST(FeatureTableEditorE2E, TheFeatureToolsFollowAnEditorSaveOfTheirTable) {
+  const nwtest::DefaultSetup setup;
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "QVSTOOLSFEATUREIDENTIFY", "-c",
+                               "QVSFTETABLEEDIT", "-c", "QVSTOOLSFEATUREIDENTIFY", setup.corpusCopy("colors.dxf").string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nwindow 4012\nclose\nwindow 4017\nclose\n"
+                                  "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Concrete\"\n"
+                                  "command 40025\nmsgbox yes \"delete selected\"\ncommand 40022\nwindow 4090\n"
+                                  "click IDOK\nwindow 4020\nclose\nwindow 4017\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ASSERT_EQ(setup.standardsSql("SELECT count(*) FROM Table_Demo WHERE Feature = 'Concrete';"), "0\n");
+  const std::size_t tree = run.out.rfind("  4146 SysTreeView32 ");
+  ASSERT_NE(tree, std::string::npos) << run.out;
+  // The root and its features, Concrete no longer among them.
+  const std::string shown = run.out.substr(tree, run.out.find("Static \"Locate Mode:\"", tree) - tree);
+  EXPECT_NE(shown.find("4146 SysTreeView32 7 items"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"Demo\" (6 children)"), std::string::npos) << shown;
+}
+
 }  // namespace

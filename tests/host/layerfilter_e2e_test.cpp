@@ -112,4 +112,21 @@ TEST(LayerFilterE2E, ASwitchThatCannotBeMadeFailsTheCommand) {
   }
 }
 
+// A discipline whose template drawing cannot be read: after its box the switch fails the run (the
+// idle step that carried it out), copies nothing and saves nothing, instead of passing.
+TEST(LayerFilterE2E, ADisciplineWhoseTemplateCannotBeReadFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  std::filesystem::rename(setup / "server/config/disciplines.dxf", setup / "server/config/disciplines-moved.dxf");
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c",
+                               "QVSSWITCHDISCIPLINE 0", drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                                            "click 59392 \"Layer Filter\"\nwindow \"Layer Filter\"\nshow\n"
+                                                            "msgbox ok \"Can not read discipline template file.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Can not read discipline template file."), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("Coping layer from template file"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
+}
+
 }  // namespace

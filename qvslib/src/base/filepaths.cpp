@@ -239,3 +239,20 @@ bool ReadTextFile(CString path, CString& text) {
     return false;
   }
 }
+
+std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path) {
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
+  if (!resolved) return std::nullopt;
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(resolved.path, error);
+  if (error) return std::nullopt;
+  return written;
+}
+
+bool SetFileWriteTime(const CString& path, std::filesystem::file_time_type written) {
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
+  if (!resolved) return false;
+  std::error_code error;
+  std::filesystem::last_write_time(resolved.path, written, error);
+  return !error;
+}

@@ -1,6 +1,6 @@
 // Paths, files and folders: taking path texts apart, resolving the relative paths of xrefs,
-// copying, emptying and listing folders, the plug-in's per-user cache folder, and reading a
-// whole text file.
+// copying, emptying and listing folders, the plug-in's per-user cache folder, reading a whole
+// text file, and a file's last write time.
 //
 // Path texts may use "\" or "/" as separator; the splitters accept both and never touch the
 // disk. The file-system functions go through the platform's resolver, which tries the exact
@@ -9,6 +9,8 @@
 // text or an unchanged list, and the caller decides what to say.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/mfc/afx.h"
@@ -71,3 +73,8 @@ CString GetClientCacheFolder();
 // The whole text file (ANSI: UTF-8, else Windows-1252), each line ended by CR LF (also the last
 // one). False with `text` empty when the file cannot be read.
 bool ReadTextFile(CString path, CString& text);
+// The file's last write time; none when it cannot be examined.
+std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path);
+// Gives the file that last write time (a cache file dated as what it was made from); false when
+// it cannot.
+bool SetFileWriteTime(const CString& path, std::filesystem::file_time_type written);

@@ -59,7 +59,7 @@ TEST_F(BlockLibraryCacheTest, AReadLibraryIsWrittenToItsCacheFileAndReadBack) {
   EXPECT_NE(onDisk.find("\r\r\n"), std::string::npos) << "written through a text-mode stream";
 
   BlockLibraryEntry loaded;
-  ASSERT_TRUE(loaded.LoadFile(BlockLibraryCacheFilePath(Wide(library))));
+  ASSERT_TRUE(loaded.LoadFile(BlockLibraryCacheFilePath(Wide(library)), Wide(library)));
   EXPECT_EQ(loaded.stamp, built->stamp);
   EXPECT_EQ(loaded.fullFileName, built->fullFileName);
   ASSERT_EQ(loaded.digests.size(), 2u);
@@ -76,12 +76,12 @@ TEST_F(BlockLibraryCacheTest, ACacheFileOlderThanItsLibraryIsStaleWhateverItsSta
   ASSERT_TRUE(late.SaveFile(cacheFile));
   fs::last_write_time(CacheFileOf(library), fs::last_write_time(library) - std::chrono::hours(1));
   BlockLibraryEntry entry;
-  EXPECT_FALSE(entry.LoadFile(cacheFile));
+  EXPECT_FALSE(entry.LoadFile(cacheFile, Wide(library)));
   // The library is read again and its cache file rewritten.
   BlockLibraryEntry* read = GetBlockLibraryCache().GetLibrary(Wide(library));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->digests.size(), 1u);
-  EXPECT_TRUE(entry.LoadFile(cacheFile));
+  EXPECT_TRUE(entry.LoadFile(cacheFile, Wide(library)));
   EXPECT_EQ(entry.digests.size(), 1u);
 }
 
