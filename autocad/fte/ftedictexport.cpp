@@ -73,8 +73,9 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   FileDictionary dictionary;
   // The file written is the one chosen, its name's case kept.
   const CString fileName(nw::wideFromPath(nw::pathFromWide(chosen.GetString()).filename()).c_str());
-  if (!dictionary.SetFolder(folder, L"") || !dictionary.SetFileName(fileName)) return false;
-  const bool saved = exported.SaveTo(&dictionary);
+  // A folder that cannot be made is a write that failed, said and failing the command as one.
+  const bool saved =
+      dictionary.SetFolder(folder, L"") && dictionary.SetFileName(fileName) && exported.SaveTo(&dictionary);
   const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";
   MessageBoxW(adsw_acadMainWnd(), saved ? done : L"Error during exporting.", kTitle, MB_OK);
   if (!saved) NoteExportFailed(chosen);

@@ -638,6 +638,28 @@ TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatc
   EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
 }
 
+// A dictionary export, of the whole table or of the selection, into a folder that cannot be
+// made (its path runs through a regular file) says so and fails the run naming the file; the
+// file in the way stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryExportIntoAFolderThatCannotBeMadeSaysSoAndFails) {
+  for (const char* command : {"40023", "40024"}) {
+    const nwtest::DefaultSetup setup;
+    const auto blocker = setup / "out/plan.txt";
+    std::filesystem::create_directories(blocker.parent_path());
+    nwtest::writeText(blocker, "not a folder\n");
+    const std::string file = (blocker / "demo.dict").string();
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                       "command " + command + "\nfile \"" + file + "\"\n"
+                                       "msgbox ok \"Error during exporting.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << command << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + file + "."), std::string::npos)
+        << command << result.err;
+    EXPECT_EQ(nwtest::readText(blocker), "not a folder\n");
+  }
+}
+
 // Exports the Demo table's Walls feature as a dictionary into `file` and imports that file back,
 // answering No when asked about the features the table holds already.
 nwtest::RunResult exportAndImportWalls(const nwtest::DefaultSetup& setup, const std::string& file) {
