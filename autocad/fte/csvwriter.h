@@ -1,7 +1,7 @@
 // The flat CSV of a feature table that the dictionary report printer turns into an HTML page:
 // one row of 17 text fields per feature (CCSVDataRow), written by CCSVWriter as a header line
 // ("; " then the 14 column names) and one line of 14 cells per row, every cell followed by a
-// comma. The file is 8-bit text with CR LF line ends.
+// comma. The file is UTF-8 text with CR LF line ends.
 //
 // Every value from the table is written HTML-escaped (the printer puts cells into its page as
 // they stand), and a cell holding the separator is written in the printer's quotes, so no value

@@ -45,8 +45,8 @@ TEST(FeatureTableCsv, CellsFollowTheChecksAndNeverCarryMarkupOrStraySeparators) 
   const Case cases[] = {
       {"nothing checked: name, key-in and type only", [](Feature&) {}, {}, L"\"Wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
       {"empty name and key-in", [](Feature& f) { f.Name = L""; f.Keyins = L""; }, {}, L"\" \",,,,,,,,,,,,\"\",3,"},
-      {"a quote in the name becomes an apostrophe", [](Feature& f) { f.Name = L"5\" wall"; }, {},
-       L"\"5&#39; wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
+      {"a quote in the name is escaped, not changed", [](Feature& f) { f.Name = L"5\" wall"; }, {},
+       L"\"5&quot; wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
       {"markup and separators in values", [](Feature& f) {
          f.Name = L"<b>A</b> & B";
          SetText(f.Symbology.rec.cLevelNameA, L"WALLS,OLD");
@@ -135,7 +135,7 @@ TEST_F(HtmlExport, ThePrintersPageShowsTheTablesValuesAsText) {
   Export({"file \"" + page().string() + "\""});
 
   const std::string cells = Cells();
-  EXPECT_NE(cells.find("td <img src=x onerror=alert(1)> & 'Co'"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("td <img src=x onerror=alert(1)> & \"Co\""), std::string::npos) << cells;
   EXPECT_NE(cells.find("td KERB,<script>"), std::string::npos) << cells;
   EXPECT_EQ(cells.find("img x"), std::string::npos) << "no element came from a value";
 
