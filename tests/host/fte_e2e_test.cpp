@@ -356,6 +356,40 @@ TEST(FeatureTableEditorE2E, ACsvExportStartsNoFormulaAndImportsBackEveryNameExac
   EXPECT_EQ(setup.standardsSql(layer), "'=2\n");
 }
 
+// Names and descriptions with blanks at their ends, or with separators and quotes: the sectioned
+// CSV file holds each whole as one cell (read with Python's csv module), and imported back (Yes
+// to importing the held features again) every feature comes back named and described exactly.
+TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNamesAndDescriptions) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '  Walls  ', Description = ' outer, inner ' WHERE Feature = 'Walls';"
+                     "UPDATE Table_Demo SET Description = ' note ' WHERE Feature = 'Notes';"
+                     "UPDATE Table_Demo SET Feature = ' a;b \"c\" ' WHERE Feature = 'Valves';");
+  const std::string named = "SELECT '[' || Feature || '|' || Description || ']' FROM Table_Demo WHERE Id > 0 ORDER BY Id;";
+  const std::string stored = setup.standardsSql(named);
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::filesystem::path check = setup / "cells.py";
+  nwtest::writeText(check,
+                    "import csv, sys\n"
+                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                    "    if len(row) > 49 and row[0].strip() in ('Walls', 'Notes', \"a;b ''c''\"): print('[' + row[0] + '|' + row[49] + ']')\n");
+  const auto cells = nwtest::runPython(check, {file});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out, "[  Walls  | outer, inner ]\n[Notes| note ]\n[ a;b ''c'' |]\n") << nwtest::readText(file);
+
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\"\n" + csvImportChoice(file) +
+                               "click 4441\nmsgbox yes \"feature(s) of the file\"\nwindow 4020\n"));
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  const std::string after = setup.standardsSql(named);
+  EXPECT_NE(after.find(stored + "[Demo|]\n"), std::string::npos) << after;
+  EXPECT_EQ(after.substr(after.find("[Demo|]\n") + 8), stored);
+}
+
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
 // than the standard's name column (255), which the table's save would refuse. The check names
