@@ -838,6 +838,37 @@ TEST(FeatureTableEditorE2E, ATableHoldingATextTooLongForItsFieldOpensReadOnlyAnd
   }
 }
 
+// The exports of a table opened read-only as it holds a layer range longer than the feature's
+// field: the dictionary export of the table or of the selection and the sectioned CSV export
+// would write the range cut (to "...,L1042,L10"), which imported back is another range. Each is
+// refused naming the feature, writes no file and fails the run.
+TEST(FeatureTableEditorE2E, ExportsOfATableHoldingATextTooLongForItsFieldAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> exports = {
+      {"dictionary", "command 40023\nfile \"<file>\"\n"},
+      {"selection", "command 40024\nfile \"<file>\"\n"},
+      {"csv", "command 40032\nwindow 4334\nclick 4442\nfile \"<file>\"\nclick 4441\n"}};
+  for (const auto& [what, steps] : exports) {
+    SCOPED_TRACE(what);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level " + rangeOfSixtyLayers() +
+                       ";' WHERE Feature = 'Walls';");
+    const auto file = setup / ("out/demo." + what);
+    std::filesystem::create_directories(file.parent_path());
+    std::string exporting = steps;
+    exporting.replace(exporting.find("<file>"), 6, file.string());
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok \"longer than its field\"\nwindow 4020\n"
+            "select 4052 \"Demo\" \"Walls\"\n" + exporting +
+            "msgbox ok \"cannot be exported, as it holds a text longer than its field:\\r\\n(Walls) : Layer range longer "
+            "than 255 characters.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + file.string() + "."), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
 // The rows of one feature table as the dump holds them, each with the table's name left out.
 std::vector<std::string> tableRows(const std::vector<std::string>& dump, const std::string& table) {
   const std::string start = "INSERT INTO " + table + " VALUES(";
