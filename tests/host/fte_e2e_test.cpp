@@ -5,7 +5,8 @@
 // two users saving the same table, on the default set-up's SQLite and on PostgreSQL; texts wider
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
-// preview keeps one temporary drawing and no backup of it.
+// preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
+// back every name whole and refuse what they cannot write whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
