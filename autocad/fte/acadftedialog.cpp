@@ -241,6 +241,19 @@ void AcadFTEDialog::NoteExportFailed(const CString& path) {
   nw::ed::commandProcessor().noteFailed((L"The feature table could not be exported to " + path + L".").GetString());
 }
 
+bool AcadFTEDialog::RefusesExportOfCutText(const CString& tableName, const std::vector<const Feature*>& features,
+                                           const CString& path) {
+  const auto cut = std::find_if(features.begin(), features.end(),
+                                [](const Feature* feature) { return !feature->TooLongText.IsEmpty(); });
+  if (cut == features.end()) return false;
+  CString message;
+  message.Format(L"Feature table '%s' cannot be exported, as it holds a text longer than its field:\r\n(%s) : %s",
+                 tableName.GetString(), (*cut)->Name.GetString(), (*cut)->TooLongText.GetString());
+  MessageBoxW(GetSafeHwnd(), message.GetString(), kTitle, MB_OK | MB_ICONERROR);
+  NoteExportFailed(path);
+  return true;
+}
+
 bool AcadFTEDialog::IsReadOnly() const { return IsFeatureTableReadOnly(GlobalCommands.state); }
 
 void AcadFTEDialog::OnOK() {

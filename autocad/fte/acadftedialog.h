@@ -402,6 +402,11 @@ class AcadFTEDialog : public CDialog,
   bool ExportToDictionary(bool selectionOnly);
   // An export that could not write its file fails the command naming the file.
   static void NoteExportFailed(const CString& path);
+  // True, after saying which feature and text and failing the command as NoteExportFailed, when
+  // one of the features of table `tableName` to export holds a stored text cut to its field: the
+  // export would write the cut text as whole.
+  bool RefusesExportOfCutText(const CString& tableName, const std::vector<const Feature*>& features,
+                              const CString& path);
   void OnCheck(int checkId, int listId, int slot);
   // After a value change: the name again when it summarises the checks, key-ins, find list.
   void AfterValueChange();

@@ -109,11 +109,9 @@ CString CCSVWriter::FormatHeader() {
 }
 
 CString CCSVWriter::FormatRow(CCSVDataRow& row) {
-  CString name = row[Row::kName];
-  if (name.IsEmpty())
-    name = L" ";
-  else
-    name.Replace(L"\"", L"'");
+  // A quote in the name stands as it is, doubled in the cell's quotes: the page shows 12" as
+  // 12", not as 12'.
+  const CString name = row[Row::kName].IsEmpty() ? CString(L" ") : row[Row::kName];
   CString colour = Cell(row[Row::kColour]);
   if (TrimmedNonBlank(row[Row::kColourRange])) colour = Cell(L"[" + row[Row::kColourRange] + L"]" + row[Row::kColour]);
   CString weight = Cell(row[Row::kWeight]);

@@ -1,7 +1,7 @@
 // The flat CSV of a feature table that the dictionary report printer turns into an HTML page:
 // one row of 17 text fields per feature (CCSVDataRow), written by CCSVWriter as a header line
 // ("; " then the 14 column names) and one line of 14 cells per row, every cell followed by a
-// comma. The file is 8-bit text with CR LF line ends.
+// comma. The file is UTF-8 text with CR LF line ends.
 //
 // Every value from the table is written as it stands (the printer shows every text of its
 // dictionaries as text); a cell holding the separator or a quote is written in the printer's

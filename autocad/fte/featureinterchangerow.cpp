@@ -12,6 +12,7 @@
 #include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/interchangetext.h"
 
 namespace {
 
@@ -144,12 +145,13 @@ class RowWriter {
 };
 
 // The name as peers expect it: "---" for a separator, double quotes as two single quotes,
-// enclosed in double quotes when it holds a comma.
+// enclosed in double quotes when it holds a comma or blanks at its ends (which the import would
+// trim off).
 CString nameCell(const Feature& feature) {
   if (feature.IsSeparator()) return L"---";
   CString name = feature.Name;
   name.Replace(L"\"", L"''");
-  return name.Find(L',') >= 0 ? L"\"" + name + L"\"" : name;
+  return name.Find(L',') >= 0 || HasBlankAtAnEnd(name) ? L"\"" + name + L"\"" : name;
 }
 
 void writeCells(const Feature& feature, const FeatureSymbology& s, bool ms, std::vector<CString>& row) {

@@ -4,6 +4,7 @@
 #include "autocad/fte/ftecsvexchange.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dbexpimppreviewdlg.h"
@@ -53,6 +54,9 @@ void AcadFTEDialog::OnExportToCsv() {
   CDbExpImpPlusPreviewDlg dialog(CDbExpImpPlusPreviewDlg::kExport, this);
   dialog.interchange = &interchange;
   if (dialog.DoModal() != IDOK) return;
+  std::vector<const Feature*> features;
+  for (const auto& feature : table->Features()) features.push_back(feature.get());
+  if (RefusesExportOfCutText(table->GetName(), features, dialog.path)) return;
   if (!interchange.SaveToFile(dialog.path)) return NoteExportFailed(dialog.path);
   const std::filesystem::path folder =
       nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);

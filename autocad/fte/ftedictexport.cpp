@@ -1,6 +1,7 @@
 // The dictionary exports of the feature table editor: the whole table, or the selected branches,
 // written as a dictionary file (".DICT" format) under the name the user chooses.
 #include <filesystem>
+#include <vector>
 
 #include "autocad/common/commands.h"
 #include "autocad/fte/acadftedialog.h"
@@ -45,7 +46,9 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   const CString folder(nw::wideFromPath(nw::pathFromWide(chosen.GetString()).parent_path()).c_str());
 
   FeatureTable exported(tableName);
-  const auto addCopy = [&exported](const Feature& source, bool branchStart) {
+  std::vector<const Feature*> sources;
+  const auto addCopy = [&exported, &sources](const Feature& source, bool branchStart) {
+    sources.push_back(&source);
     auto copy = std::make_unique<Feature>();
     *copy = source;
     if (branchStart && copy->Id != 0) copy->ParentId = 0;
@@ -70,11 +73,13 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
     MessageBoxW(adsw_acadMainWnd(), L"Nothing selected !!!", kTitle, MB_OK);
     return false;
   }
+  if (RefusesExportOfCutText(GetCurrentTable()->GetName(), sources, chosen)) return false;
   FileDictionary dictionary;
   // The file written is the one chosen, its name's case kept.
   const CString fileName(nw::wideFromPath(nw::pathFromWide(chosen.GetString()).filename()).c_str());
-  if (!dictionary.SetFolder(folder, L"") || !dictionary.SetFileName(fileName)) return false;
-  const bool saved = exported.SaveTo(&dictionary);
+  // A folder that cannot be made is a write that failed, said and failing the command as one.
+  const bool saved =
+      dictionary.SetFolder(folder, L"") && dictionary.SetFileName(fileName) && exported.SaveTo(&dictionary);
   const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";
   MessageBoxW(adsw_acadMainWnd(), saved ? done : L"Error during exporting.", kTitle, MB_OK);
   if (!saved) NoteExportFailed(chosen);

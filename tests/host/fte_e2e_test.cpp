@@ -5,7 +5,8 @@
 // two users saving the same table, on the default set-up's SQLite and on PostgreSQL; texts wider
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
-// preview keeps one temporary drawing and no backup of it.
+// preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
+// back every name whole and refuse what they cannot write whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -357,6 +358,40 @@ TEST(FeatureTableEditorE2E, ACsvExportStartsNoFormulaAndImportsBackEveryNameExac
   EXPECT_EQ(setup.standardsSql(layer), "'=2\n");
 }
 
+// Names and descriptions with blanks at their ends, or with separators and quotes: the sectioned
+// CSV file holds each whole as one cell (read with Python's csv module), and imported back (Yes
+// to importing the held features again) every feature comes back named and described exactly.
+TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNamesAndDescriptions) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '  Walls  ', Description = ' outer, inner ' WHERE Feature = 'Walls';"
+                     "UPDATE Table_Demo SET Description = ' note ' WHERE Feature = 'Notes';"
+                     "UPDATE Table_Demo SET Feature = ' a;b \"c\" ' WHERE Feature = 'Valves';");
+  const std::string named = "SELECT '[' || Feature || '|' || Description || ']' FROM Table_Demo WHERE Id > 0 ORDER BY Id;";
+  const std::string stored = setup.standardsSql(named);
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::filesystem::path check = setup / "cells.py";
+  nwtest::writeText(check,
+                    "import csv, sys\n"
+                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                    "    if len(row) > 49 and row[0].strip() in ('Walls', 'Notes', \"a;b ''c''\"): print('[' + row[0] + '|' + row[49] + ']')\n");
+  const auto cells = nwtest::runPython(check, {file});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out, "[  Walls  | outer, inner ]\n[Notes| note ]\n[ a;b ''c'' |]\n") << nwtest::readText(file);
+
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\"\n" + csvImportChoice(file) +
+                               "click 4441\nmsgbox yes \"feature(s) of the file\"\nwindow 4020\n"));
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  const std::string after = setup.standardsSql(named);
+  EXPECT_NE(after.find(stored + "[Demo|]\n"), std::string::npos) << after;
+  EXPECT_EQ(after.substr(after.find("[Demo|]\n") + 8), stored);
+}
+
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
 // than the standard's name column (255), which the table's save would refuse. The check names
@@ -639,6 +674,28 @@ TEST(FeatureTableEditorE2E, ADictionaryExportWritesTheNamedFileWithTheStoredMatc
   EXPECT_EQ(matchTypes, (std::vector<std::string>{"3-4,6,11-12,14-16,27,36", "3", "4"}));
 }
 
+// A dictionary export, of the whole table or of the selection, into a folder that cannot be
+// made (its path runs through a regular file) says so and fails the run naming the file; the
+// file in the way stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryExportIntoAFolderThatCannotBeMadeSaysSoAndFails) {
+  for (const char* command : {"40023", "40024"}) {
+    const nwtest::DefaultSetup setup;
+    const auto blocker = setup / "out/plan.txt";
+    std::filesystem::create_directories(blocker.parent_path());
+    nwtest::writeText(blocker, "not a folder\n");
+    const std::string file = (blocker / "demo.dict").string();
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                       "command " + command + "\nfile \"" + file + "\"\n"
+                                       "msgbox ok \"Error during exporting.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << command << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + file + "."), std::string::npos)
+        << command << result.err;
+    EXPECT_EQ(nwtest::readText(blocker), "not a folder\n");
+  }
+}
+
 // Exports the Demo table's Walls feature as a dictionary into `file` and imports that file back,
 // answering No when asked about the features the table holds already.
 nwtest::RunResult exportAndImportWalls(const nwtest::DefaultSetup& setup, const std::string& file) {
@@ -780,6 +837,37 @@ TEST(FeatureTableEditorE2E, ATableHoldingATextTooLongForItsFieldOpensReadOnlyAnd
             "select 4052 \"Demo\" \"Walls\"\ncommand 40022\nwindow 4020\nclose\n");
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
+// The exports of a table opened read-only as it holds a layer range longer than the feature's
+// field: the dictionary export of the table or of the selection and the sectioned CSV export
+// would write the range cut (to "...,L1042,L10"), which imported back is another range. Each is
+// refused naming the feature, writes no file and fails the run.
+TEST(FeatureTableEditorE2E, ExportsOfATableHoldingATextTooLongForItsFieldAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> exports = {
+      {"dictionary", "command 40023\nfile \"<file>\"\n"},
+      {"selection", "command 40024\nfile \"<file>\"\n"},
+      {"csv", "command 40032\nwindow 4334\nclick 4442\nfile \"<file>\"\nclick 4441\n"}};
+  for (const auto& [what, steps] : exports) {
+    SCOPED_TRACE(what);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level " + rangeOfSixtyLayers() +
+                       ";' WHERE Feature = 'Walls';");
+    const auto file = setup / ("out/demo." + what);
+    std::filesystem::create_directories(file.parent_path());
+    std::string exporting = steps;
+    exporting.replace(exporting.find("<file>"), 6, file.string());
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nmsgbox ok \"longer than its field\"\nwindow 4020\n"
+            "select 4052 \"Demo\" \"Walls\"\n" + exporting +
+            "msgbox ok \"cannot be exported, as it holds a text longer than its field:\\r\\n(Walls) : Layer range longer "
+            "than 255 characters.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + file.string() + "."), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
   }
 }
 

@@ -41,6 +41,21 @@ TEST(Installation, TheFeatureTableEditorExportsItsTableToHtml) {
   EXPECT_TRUE(Has(cells.out, "td <i>Walls</i>, DN<100 & co\n")) << cells.out;
 }
 
+// A feature named with quotes, markup characters, separators and letters beyond ASCII: the page,
+// read as a browser reads it, shows the name exactly as the table holds it.
+TEST(Installation, AnHtmlExportShowsAnOddlyNamedFeatureAsItIsNamed) {
+  const nwtest::DefaultSetup setup;
+  const std::string name = "12\" Wände & <Größe>, x; 図面 'A'";
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '" + std::string("12\" Wände & <Größe>, x; 図面 ''A''") +
+                     "' WHERE Feature = 'Walls';");
+  const fs::path page = setup / "out/demo.html";
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto cells = nwtest::runPython(nwtest::sourceDir() / "tests/tools/dictprint/pagecells.py", {page.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_TRUE(Has(cells.out, "td " + name + "\n")) << cells.out;
+}
+
 // The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5
 // shows that colour's blue swatch in the Leaders table, not the violet of MicroStation's colour
 // table.
@@ -72,7 +87,7 @@ TEST(Installation, AnHtmlExportKeepsTheFoldersOwnStyleSheet) {
   EXPECT_EQ(nwtest::readText(own), "body { color: teal }\n");
   const std::string text = nwtest::readText(page);
   EXPECT_EQ(text.find("<link"), std::string::npos) << text;
-  EXPECT_NE(text.find("<HEAD><TITLE>Normwright File</TITLE>\r\n<style>\r\n@page jpage"), std::string::npos) << text;
+  EXPECT_NE(text.find("<HEAD><META charset=\"utf-8\"><TITLE>Normwright File</TITLE>\r\n<style>\r\n@page jpage"), std::string::npos) << text;
   EXPECT_NE(text.find("</style>\r\n</HEAD>"), std::string::npos) << text;
 }
 

@@ -129,7 +129,9 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   }
 
   PageWriter out(report.stream());
-  out.write("<HTML><HEAD><TITLE>Normwright File</TITLE>\n");
+  // The cells come as the plug-in writes its texts, UTF-8; said, or a browser reads them as
+  // windows-1252 and garbles every letter beyond ASCII.
+  out.write("<HTML><HEAD><META charset=\"utf-8\"><TITLE>Normwright File</TITLE>\n");
   if (!config.styleSheet.empty()) {
     out.write(Format("<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\" />", config.styleSheet.c_str()));
   } else if (WholeFile css; css.stream()) {

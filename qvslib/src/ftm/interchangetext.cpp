@@ -1,5 +1,6 @@
 #include "qvslib/src/ftm/interchangetext.h"
 
+#include <cwctype>
 #include <string>
 
 #include "platform/win/codepage.h"
@@ -81,8 +82,12 @@ std::vector<CString> SplitInterchangeLine(const CString& line) {
   return cells;
 }
 
+bool HasBlankAtAnEnd(const CString& text) {
+  return !text.IsEmpty() && (std::iswspace(text[0]) != 0 || std::iswspace(text[text.GetLength() - 1]) != 0);
+}
+
 CString EncodeTextCell(const CString& text) {
-  if (text.Find(L'"') < 0 && SplitInterchangeLine(text).size() == 1) return text;
+  if (text.Find(L'"') < 0 && !HasBlankAtAnEnd(text) && SplitInterchangeLine(text).size() == 1) return text;
   CString cell = text;
   cell.Replace(L"\"", L"''");
   return L"\"" + cell + L"\"";

@@ -36,8 +36,12 @@ int WriteInterchangeFile(const CString& path, const CString& text);
 // flips the quote state even inside brackets. n split commas give n + 1 cells.
 std::vector<CString> SplitInterchangeLine(const CString& line);
 
-// A text as one cell: unchanged when it stays one cell and holds no double quote; else every
-// double quote made two single quotes and the whole enclosed in double quotes.
+// Whether the text begins or ends with white space, which readers trim off a cell unless the
+// cell is enclosed in double quotes.
+bool HasBlankAtAnEnd(const CString& text);
+// A text as one cell: unchanged when it stays one cell, holds no double quote and no blank at
+// either end; else every double quote made two single quotes and the whole enclosed in double
+// quotes.
 CString EncodeTextCell(const CString& text);
 // A cell enclosed in double quotes loses them and gets its double quotes back; others as they are.
 CString DecodeTextCell(const CString& cell);

@@ -45,8 +45,8 @@ TEST(FeatureTableCsv, CellsFollowTheChecksAndQuoteSeparatorsAndQuotes) {
   const Case cases[] = {
       {"nothing checked: name, key-in and type only", [](Feature&) {}, {}, L"\"Wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
       {"empty name and key-in", [](Feature& f) { f.Name = L""; f.Keyins = L""; }, {}, L"\" \",,,,,,,,,,,,\"\",3,"},
-      {"a quote in the name becomes an apostrophe", [](Feature& f) { f.Name = L"5\" wall"; }, {},
-       L"\"5' wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
+      {"a quote in the name stands as it is, doubled in the cell's quotes", [](Feature& f) { f.Name = L"5\" wall"; }, {},
+       L"\"5\"\" wall\",,,,,,,,,,,,\"level WALLS;\",3,"},
       {"markup as it stands, separators and quotes in quotes", [](Feature& f) {
          f.Name = L"<b>A</b> & B";
          f.Keyins = L"level \"W\";";
@@ -138,7 +138,7 @@ TEST_F(HtmlExport, ThePrintersPageShowsTheTablesValuesAsText) {
   Export({"file \"" + page().string() + "\""});
 
   const std::string cells = Cells();
-  EXPECT_NE(cells.find("td <img src=x onerror=alert(1)> & 'Co'"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("td <img src=x onerror=alert(1)> & \"Co\""), std::string::npos) << cells;
   EXPECT_NE(cells.find("td KERB,<script>"), std::string::npos) << cells;
   EXPECT_EQ(cells.find("img x"), std::string::npos) << "no element came from a value";
 

@@ -1,5 +1,6 @@
 """Prints what a browser's parser sees of a report page: the style sheet links, the images and the
 text of every table cell, one per line ("link href", "img src", "td text")."""
+import re
 import sys
 from html.parser import HTMLParser
 
@@ -36,5 +37,9 @@ class Cells(HTMLParser):
         self.text = []
 
 
-with open(sys.argv[1], encoding="latin-1", newline="") as page:
-    Cells().feed(page.read())
+# Decoded as a browser decodes a local page: by the charset its head declares, else windows-1252.
+with open(sys.argv[1], "rb") as page:
+    data = page.read()
+declared = re.search(rb"<meta[^>]*charset=[\"']?([A-Za-z0-9_-]+)", data[:1024], re.IGNORECASE)
+sys.stdout.reconfigure(encoding="utf-8")
+Cells().feed(data.decode(declared.group(1).decode() if declared else "windows-1252", errors="replace"))
