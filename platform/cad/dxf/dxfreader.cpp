@@ -671,11 +671,36 @@ class DxfReader::Loader {
       stub->handle = impl_.allocateHandle();
       impl_.byHandle.set(stub->handle, stub);
     }
+    if (namesSpacesAsR12()) ownByHandlesGiven();
     joinMTextColumns();
     impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
                                 ? impl_.headerVar("$ACADVER")->groups.front().value
                                 : "AC1009";
     impl_.nextHandle = std::max(impl_.nextHandle, handseed());
+  }
+
+  // R12 has no owners: its tables, and the block records made for its blocks, get their handles
+  // only once the file is read, so what they own is owned by those handles now.
+  void ownByHandlesGiven() {
+    const auto own = [](AcDbObjectId owned, std::uint64_t owner) {
+      if (!owned.isNull() && !owned.stub()->ownerHandle) owned.stub()->ownerHandle = owner;
+    };
+    for (const AcDbObjectId tableId : impl_.tables) {
+      if (tableId.isNull()) continue;
+      for (const AcDbObjectId record : static_cast<AcDbSymbolTable*>(tableId.stub()->object.get())->records_) {
+        own(record, tableId.stub()->handle);
+        const AcDbBlockTableRecord* block = blockRecord(record);
+        if (!block) continue;
+        const std::uint64_t owner = record.stub()->handle;
+        own(block->blockBegin_, owner);
+        own(block->blockEnd_, owner);
+        for (const AcDbObjectId entity : block->entities_) {
+          own(entity, owner);
+          if (auto subs = impl_.subentities.find(entity.stub()); subs != impl_.subentities.end())
+            for (const AcDbObjectId sub : subs->second) own(sub, entity.stub()->handle);
+        }
+      }
+    }
   }
 
   // The next handle the header names ($HANDSEED), 0 when it names none.
