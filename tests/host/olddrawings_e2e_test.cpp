@@ -45,10 +45,12 @@ fs::path MakeR12Drawing(const nwtest::DefaultSetup& setup) {
   return drawing;
 }
 
-// What a user sees of the original's layers, text styles, dimension styles and entities, read
-// with ezdxf from `file`: the same lines for the original and a sound save of it. An arrowhead is
-// named as the CAD program names it (R12 writes "OPEN", a later version the block "_OPEN").
-std::string Seen(const nwtest::DefaultSetup& setup, const fs::path& original, const fs::path& file) {
+// What a user sees of the original's layers, text styles, dimension styles and entities, and of
+// the blocks named, read with ezdxf from `file`: the same lines for the original and a sound save
+// of it. An arrowhead is named as the CAD program names it (R12 writes "OPEN", a later version
+// the block "_OPEN").
+std::string Seen(const nwtest::DefaultSetup& setup, const fs::path& original, const fs::path& file,
+                 const std::string& blocks = "'DOOR', '_OPEN'") {
   const auto seen = setup.python(
       "seen.py",
       "import sys, ezdxf\n"
@@ -69,7 +71,7 @@ std::string Seen(const nwtest::DefaultSetup& setup, const fs::path& original, co
       "          [(a.dxf.tag, a.dxf.text) for a in n.attribs] if n.dxftype() == 'INSERT' else '',\n"
       "          n.dxf.dimstyle if n.dxftype() == 'DIMENSION' else '',\n"
       "          [tuple(v.dxf.location) for v in n.vertices] if n.dxftype() == 'POLYLINE' else '')\n"
-      "for name in ('DOOR', '_OPEN'):\n"
+      "for name in (" + blocks + ",):\n"
       "    print('block', name, sorted(e.dxftype() for e in new.blocks.get(name)))\n",
       {original.string(), file.string()});
   EXPECT_EQ(seen.exitCode, 0) << seen.err;
@@ -119,6 +121,10 @@ TEST(OldDrawingsE2E, AnR12DrawingSavedInANewerVersionIsSoundAndKeepsWhatItShowed
            "\"\nclick 4181\nwindow 218\ncheck 5513\nselect 5514 \"2013 dwg format\"\nclick IDOK\n"
            "window 5515\nclick IDCANCEL\n",
        drawing},
+      // Start, the tables' fixes taken (the standard's linetype DASHED differs), then closed.
+      {"conform", {"--save-as", (setup / "out/conformed").string(), "-c", connect, "-c", "QVSCONFORM", drawing.string()},
+       "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDOK\nwindow 4012\nclose\n",
+       setup / "out/conformed/r12.dxf"},
       {"brand", {"--save-as", (setup / "out/branded").string(), "-c", connect, "-c", "QVSBRAND", drawing.string()},
        "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nclick IDOK\n", setup / "out/branded/r12.dxf"},
       {"certification marker",
@@ -140,6 +146,20 @@ TEST(OldDrawingsE2E, AnR12DrawingSavedInANewerVersionIsSoundAndKeepsWhatItShowed
     ASSERT_NE(nwtest::readText(flow.saved).find("$ACADVER\n  1\n" + version + "\n"), std::string::npos) << run.out;
     ExpectSound(flow.saved);
     EXPECT_EQ(Seen(setup, original, flow.saved), expected);
+  }
+}
+
+// The corpus's R13 and R14 drawings saved as R2018: their dimension styles' empty arrowhead
+// names, obsolete in R2018, are left out, and the rest is kept.
+TEST(OldDrawingsE2E, R13AndR14DrawingsSavedAsR2018AreSoundAndKeepWhatTheyShowed) {
+  const nwtest::DefaultSetup setup;
+  for (const char* name : {"small_r13.dxf", "small_r14.dxf"}) {
+    SCOPED_TRACE(name);
+    const fs::path drawing = setup.corpusCopy(name), saved = setup / "out" / name;
+    const auto run = setup.host({"-c", "SAVEAS", drawing.string()}, "file \"" + saved.string() + "\"\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ExpectSound(saved);
+    EXPECT_EQ(Seen(setup, drawing, saved, "'*Model_Space'"), Seen(setup, drawing, drawing, "'*Model_Space'"));
   }
 }
 
