@@ -80,8 +80,8 @@ std::string Seen(const nwtest::DefaultSetup& setup, const fs::path& original, co
 
 // The saved drawing is sound in its version and LibreCAD draws it.
 void ExpectSound(const fs::path& saved) {
-  const auto owners = nwtest::runPython(nwtest::checkScript("owners_dxf.py"), {saved.string()});
-  EXPECT_EQ(owners.out, "ok\n") << owners.err;
+  const auto layout = nwtest::runPython(nwtest::checkScript("layout_r2000_dxf.py"), {saved.string()});
+  EXPECT_EQ(layout.out, "ok\n") << layout.err;
   const auto audit = nwtest::dxfAudit(saved);
   EXPECT_EQ(audit.exitCode, 0) << audit.out;
   const fs::path pdf = fs::path(saved).replace_extension(".pdf");

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Whether a DXF file of R2000 or later names every object's handle and owner, and its dimension
-styles' arrowheads by handle, as readers of those versions take them.
+"""Whether a DXF file of R2000 or later lays out what R12 leaves out as readers of those
+versions take it: every object's handle and owner, the subclass markers of tables and their
+records, and dimension styles' arrowheads by handle.
 
-Usage: owners_dxf.py FILE
+Usage: layout_r2000_dxf.py FILE
 
 Reads FILE's groups as written (no DXF library: it would fill in what is missing). Prints one
 line per object of the TABLES (ENDTAB aside), BLOCKS, ENTITIES and OBJECTS sections without a
-handle (5, or 105 for a dimension style) or an owner (330), and per dimension style that names an
-arrowhead by the obsolete name groups (5, 6, 7) of R12 to R14; exits 1 when there is any, 2 for a
-file before R2000, 0 (printing "ok") otherwise. Run it with Debian's /usr/bin/python3.
+handle (5, or 105 for a dimension style) or an owner (330), per table or record without a
+subclass marker (100), and per dimension style that names an arrowhead by the obsolete name
+groups (5, 6, 7) of R12 to R14; exits 1 when there is any, 2 for a file before R2000, 0
+(printing "ok") otherwise. Run it with Debian's /usr/bin/python3.
 """
 import sys
 
@@ -56,6 +58,8 @@ def main():
             found.append(f"{where}: no handle")
         if 330 not in codes:
             found.append(f"{where}: no owner")
+        if section == "TABLES" and 100 not in codes:
+            found.append(f"{where}: no subclass marker")
         if kind == "DIMSTYLE":
             for c, v in groups:
                 if c in (5, 6, 7):
