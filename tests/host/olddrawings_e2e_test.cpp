@@ -142,6 +142,8 @@ TEST(OldDrawingsE2E, AnR12DrawingSavedInANewerVersionIsSoundAndKeepsWhatItShowed
         flow.answers.empty() ? "file \"" + flow.saved.string() + "\"\n" : setup.loginAnswers("admin") + flow.answers;
     const auto run = setup.host(flow.args, answers);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // R12 has no block records: giving its blocks theirs is no repair to note.
+    EXPECT_EQ(run.out.find("block record"), std::string::npos) << run.out;
     const std::string version = flow.name == std::string("batch conform") ? "AC1027" : "AC1032";
     ASSERT_NE(nwtest::readText(flow.saved).find("$ACADVER\n  1\n" + version + "\n"), std::string::npos) << run.out;
     ExpectSound(flow.saved);

@@ -451,7 +451,8 @@ class DxfReader::Loader {
       table->groups_ = {{2, "BLOCK_RECORD"}, {100, "AcDbSymbolTable"}, {70, "0"}};
       tableStub->object = std::move(table);
       impl_.tables[static_cast<int>(TableKind::BlockRecord)] = tableId = AcDbObjectId(tableStub);
-    } else {
+    } else if (!namesSpacesAsR12()) {
+      // R12 has no block records: every block is given one, as a matter of course.
       impl_.repair(line(begin), "block \"" + std::string(name) + "\" has no block record; one was added");
     }
     AcDbStub* stub = impl_.newStub(owner && !impl_.stubOf(owner) ? owner : 0, "BLOCK_RECORD");
