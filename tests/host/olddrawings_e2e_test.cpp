@@ -151,6 +151,40 @@ TEST(OldDrawingsE2E, AnR12DrawingSavedInANewerVersionIsSoundAndKeepsWhatItShowed
   }
 }
 
+// An R12 drawing written without handles ($HANDLING 0): a dimension style's group 5 names its
+// arrowhead, not its handle, even where the name reads as one ("1"): two styles naming the same
+// arrowhead are no handle used twice, and each keeps its arrowhead saved as R2018.
+TEST(OldDrawingsE2E, AnR12DimensionStyleWithoutAHandleKeepsTheArrowheadItNames) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/plain.dxf", saved = setup / "out/plain.dxf";
+  const auto made = setup.python(
+      "make_plain.py",
+      "import sys, io, ezdxf\ndoc = ezdxf.new('R12')\n"
+      "doc.blocks.new('1').add_line((0, 0), (-1, 0.2))\n"
+      "for name in ('S1', 'S2'):\n    doc.dimstyles.add(name).dxf.dimblk = '1'\n"
+      "doc.modelspace().add_line((0, 0), (1, 1))\n"
+      "text = io.StringIO()\ndoc.write(text)\nlines = text.getvalue().split('\\n')\n"
+      "# Handles left out: 105 everywhere, 5 but in the dimension styles (where it is DIMBLK).\n"
+      "out, kind = [], ''\n"
+      "for code, value in zip(lines[0::2], lines[1::2]):\n"
+      "    if code.strip() == '0':\n        kind = value\n"
+      "    if code.strip() == '105' or (code.strip() == '5' and kind not in ('DIMSTYLE', 'SECTION', 'TABLE') and out[-1:] != ['$HANDSEED']):\n"
+      "        continue\n"
+      "    out += [code, value]\n"
+      "open(sys.argv[1], 'w').write('\\n'.join(out + ['']).replace('$HANDLING\\n 70\\n1', '$HANDLING\\n 70\\n0'))\n",
+      {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({"-c", "SAVEAS", drawing.string()}, "file \"" + saved.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out;
+  ExpectSound(saved);
+  const auto read = setup.python("read_plain.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "for name in ('S1', 'S2'):\n    print(name, doc.dimstyles.get(name).dxf.dimblk)\n",
+                                 {saved.string()});
+  EXPECT_EQ(read.out, "S1 1\nS2 1\n") << read.err;
+}
+
 // The corpus's R13 and R14 drawings saved as R2018: their dimension styles' empty arrowhead
 // names, obsolete in R2018, are left out, and the rest is kept.
 TEST(OldDrawingsE2E, R13AndR14DrawingsSavedAsR2018AreSoundAndKeepWhatTheyShowed) {

@@ -381,6 +381,7 @@ class DxfReader::Loader {
       materializeAs(tableStub, tableClass(static_cast<TableKind>(kind)));
       impl_.tables[kind] = AcDbObjectId(tableStub);
       auto* table = static_cast<AcDbSymbolTable*>(tableStub->object.get());
+      const bool r12DimStyles = kind == static_cast<int>(TableKind::Dimstyle) && namesSpacesAsR12();
       i_ = end;
       for (;;) {
         if (!endOfSection(i_, "TABLES")) return false;
@@ -397,7 +398,8 @@ class DxfReader::Loader {
         // them as such.
         if (value(i_) != name) return fail(i_, "expected a " + nw::shownInput(name) + " record, found " + describe(i_));
         std::size_t recEnd = recordEnd(i_);
-        AcDbStub* record = makeStub(i_, recEnd, false);
+        AcDbStub* record = r12DimStyles ? makeStub(i_, recEnd, false, dxf::recordHandles(tagsAfter(i_), recEnd - i_ - 1, impl_.text.data(), true))
+                                        : makeStub(i_, recEnd, false);
         if (!record->ownerHandle) record->ownerHandle = tableStub->handle;
         impl_.materialize(record);
         nameUnnamed(record, name, i_);
@@ -451,8 +453,9 @@ class DxfReader::Loader {
       table->groups_ = {{2, "BLOCK_RECORD"}, {100, "AcDbSymbolTable"}, {70, "0"}};
       tableStub->object = std::move(table);
       impl_.tables[static_cast<int>(TableKind::BlockRecord)] = tableId = AcDbObjectId(tableStub);
-    } else if (!namesSpacesAsR12()) {
-      // R12 has no block records: every block is given one, as a matter of course.
+      // A file without the table (R12 has none) gives every block its record as a matter of course.
+      blockRecordsMade_ = true;
+    } else if (!blockRecordsMade_) {
       impl_.repair(line(begin), "block \"" + std::string(name) + "\" has no block record; one was added");
     }
     AcDbStub* stub = impl_.newStub(owner && !impl_.stubOf(owner) ? owner : 0, "BLOCK_RECORD");
@@ -802,6 +805,7 @@ class DxfReader::Loader {
   dxf::TagSplit& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
+  bool blockRecordsMade_ = false;  // the block record table is the reader's, the file having none
   std::array<RecordType, dxf::kNoKind> kindTypes_{};  // by the split's kinds, each told at its first record
   RecordType typeRead_;  // the last type read from a record's own tag
   std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is
