@@ -1173,8 +1173,18 @@ int AcDbDimStyleTableRecord::dimInt(std::wstring_view name) const {
 AcDbObjectId AcDbDimStyleTableRecord::dimId(std::wstring_view name) const {
   const DimVar* v = dimVar(name);
   if (!v) return AcDbObjectId();
-  const AcDbObjectId id = idOf(kDimstyle, v->code);
-  return v->code == 340 ? nw::cad::dimTextStyle(database(), id) : id;
+  if (v->code == 340) return nw::cad::dimTextStyle(database(), idOf(kDimstyle, v->code));
+  // R12 to R14 name an arrowhead by its block's name (groups 5, 6, 7) where later versions hold
+  // the handle; a built-in one is named without its block's underscore ("OPEN", "_OPEN").
+  if (v->code >= 342 && v->code <= 344 && !findGroup(kDimstyle, v->code) && database()) {
+    const std::optional<std::string_view> named = valueText(kDimstyle, v->code - 337);
+    if (!named || named->empty()) return AcDbObjectId();
+    const nw::cad::DatabaseImpl& impl = database()->nwImpl();
+    const std::wstring block = nw::cad::wide(*named);
+    const AcDbObjectId id = impl.findRecord(nw::cad::TableKind::BlockRecord, block);
+    return id.isNull() && block.front() != L'_' ? impl.findRecord(nw::cad::TableKind::BlockRecord, L"_" + block) : id;
+  }
+  return idOf(kDimstyle, v->code);
 }
 
 AcCmColor AcDbDimStyleTableRecord::dimclrt() const { return colorOfIndex(dimInt(L"DIMCLRT")); }

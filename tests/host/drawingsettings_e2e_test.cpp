@@ -395,4 +395,26 @@ TEST(DrawingSettingsE2E, AStyleWhoseArrowheadIsAUserBlockTakesItFromTheStandards
       << conform.err;
 }
 
+// A dimension style read from R12 names its arrowhead by the block's name (ARCH: "OPEN", the
+// built-in open arrowhead, whose block "_OPEN" the drawing holds): the editor's drawing import
+// memorises that arrowhead, and the quick check finds the style right against a standard holding
+// it (as one memorised from a later version does).
+TEST(DrawingSettingsE2E, TheArrowheadAnR12StyleNamesIsTheOneMemorisedAndChecked) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/r12.dxf";
+  const auto made = setup.python("make.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R12')\n"
+                                 "doc.dimstyles.add('ARCH').dxf.dimblk = 'OPEN'\n"
+                                 "doc.modelspace().add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), dimstyle='ARCH').render()\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  setup.memoriseStandardFrom(drawing);
+  EXPECT_EQ(setup.standardsSql("SELECT NAME, DIMBLK, DIMBLK1, DIMBLK2 FROM Dimstyles_Demo WHERE NAME = 'ARCH';"),
+            "ARCH|_OPEN|.|.\n");
+  setup.standardsSql("UPDATE Dimstyles_Demo SET DIMBLK = '_OPEN' WHERE NAME = 'ARCH';");
+  const std::string check = QuickCheck(setup, drawing);
+  EXPECT_NE(check.find(FaultyCounts(0, 0, 0, 0)), std::string::npos) << check;
+}
+
 }  // namespace

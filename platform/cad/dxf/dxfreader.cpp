@@ -381,6 +381,7 @@ class DxfReader::Loader {
       materializeAs(tableStub, tableClass(static_cast<TableKind>(kind)));
       impl_.tables[kind] = AcDbObjectId(tableStub);
       auto* table = static_cast<AcDbSymbolTable*>(tableStub->object.get());
+      const bool r12DimStyles = kind == static_cast<int>(TableKind::Dimstyle) && namesSpacesAsR12();
       i_ = end;
       for (;;) {
         if (!endOfSection(i_, "TABLES")) return false;
@@ -397,7 +398,8 @@ class DxfReader::Loader {
         // them as such.
         if (value(i_) != name) return fail(i_, "expected a " + nw::shownInput(name) + " record, found " + describe(i_));
         std::size_t recEnd = recordEnd(i_);
-        AcDbStub* record = makeStub(i_, recEnd, false);
+        AcDbStub* record = r12DimStyles ? makeStub(i_, recEnd, false, dxf::recordHandles(tagsAfter(i_), recEnd - i_ - 1, impl_.text.data(), true))
+                                        : makeStub(i_, recEnd, false);
         if (!record->ownerHandle) record->ownerHandle = tableStub->handle;
         impl_.materialize(record);
         nameUnnamed(record, name, i_);
@@ -451,7 +453,9 @@ class DxfReader::Loader {
       table->groups_ = {{2, "BLOCK_RECORD"}, {100, "AcDbSymbolTable"}, {70, "0"}};
       tableStub->object = std::move(table);
       impl_.tables[static_cast<int>(TableKind::BlockRecord)] = tableId = AcDbObjectId(tableStub);
-    } else {
+      // A file without the table (R12 has none) gives every block its record as a matter of course.
+      blockRecordsMade_ = true;
+    } else if (!blockRecordsMade_) {
       impl_.repair(line(begin), "block \"" + std::string(name) + "\" has no block record; one was added");
     }
     AcDbStub* stub = impl_.newStub(owner && !impl_.stubOf(owner) ? owner : 0, "BLOCK_RECORD");
@@ -671,11 +675,36 @@ class DxfReader::Loader {
       stub->handle = impl_.allocateHandle();
       impl_.byHandle.set(stub->handle, stub);
     }
+    if (namesSpacesAsR12()) ownByHandlesGiven();
     joinMTextColumns();
     impl_.originalVersion = impl_.headerVar("$ACADVER") && !impl_.headerVar("$ACADVER")->groups.empty()
                                 ? impl_.headerVar("$ACADVER")->groups.front().value
                                 : "AC1009";
     impl_.nextHandle = std::max(impl_.nextHandle, handseed());
+  }
+
+  // R12 has no owners: its tables, and the block records made for its blocks, get their handles
+  // only once the file is read, so what they own is owned by those handles now.
+  void ownByHandlesGiven() {
+    const auto own = [](AcDbObjectId owned, std::uint64_t owner) {
+      if (!owned.isNull() && !owned.stub()->ownerHandle) owned.stub()->ownerHandle = owner;
+    };
+    for (const AcDbObjectId tableId : impl_.tables) {
+      if (tableId.isNull()) continue;
+      for (const AcDbObjectId record : static_cast<AcDbSymbolTable*>(tableId.stub()->object.get())->records_) {
+        own(record, tableId.stub()->handle);
+        const AcDbBlockTableRecord* block = blockRecord(record);
+        if (!block) continue;
+        const std::uint64_t owner = record.stub()->handle;
+        own(block->blockBegin_, owner);
+        own(block->blockEnd_, owner);
+        for (const AcDbObjectId entity : block->entities_) {
+          own(entity, owner);
+          if (auto subs = impl_.subentities.find(entity.stub()); subs != impl_.subentities.end())
+            for (const AcDbObjectId sub : subs->second) own(sub, entity.stub()->handle);
+        }
+      }
+    }
   }
 
   // The next handle the header names ($HANDSEED), 0 when it names none.
@@ -776,6 +805,7 @@ class DxfReader::Loader {
   dxf::TagSplit& tags_;
   std::size_t i_ = 0;
   std::vector<AcDbStub*> pendingHandles_;
+  bool blockRecordsMade_ = false;  // the block record table is the reader's, the file having none
   std::array<RecordType, dxf::kNoKind> kindTypes_{};  // by the split's kinds, each told at its first record
   RecordType typeRead_;  // the last type read from a record's own tag
   std::size_t nextBlockRecord_ = 0;  // the block table's place where the next BLOCK's record mostly is

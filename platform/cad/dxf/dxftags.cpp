@@ -657,7 +657,7 @@ constexpr auto kHexDigits = [] {
 }();
 }  // namespace
 
-RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text) {
+RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text, bool r12DimStyle) {
   RecordHandles handles;
   bool inGroup = false, ownerSeen = false;
   for (std::size_t j = 0; j < count; ++j) {
@@ -666,7 +666,7 @@ RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* t
     const std::string_view value(text + tags[j].offset, tags[j].length);
     if (code == 102) {
       inGroup = !value.empty() && value[0] == '{';
-    } else if ((code == 5 || code == 105) && handles.handle == 0) {
+    } else if ((code == 105 || (code == 5 && !r12DimStyle)) && handles.handle == 0) {
       parseHandle(value, handles.handle);
     } else if (code == 330 && !inGroup && !ownerSeen) {
       parseHandle(value, handles.owner);

@@ -75,7 +75,8 @@ struct RecordHandles {
   std::uint64_t owner = 0;
 };
 // The handles of the record whose tags after its code 0 are tags[0, count), values in `text`.
-RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text);
+// An R12 dimension style (`r12DimStyle`) has its handle in 105 alone: its 5 names an arrowhead.
+RecordHandles recordHandles(const RawTag* tags, std::size_t count, const char* text, bool r12DimStyle = false);
 
 // Whether a 66 ("entities follow") of 1 is among the tags[0, count): sub-records follow a block
 // reference that has one.

@@ -70,18 +70,27 @@ class TagText {
     tag(0, impl_.dxfNameOf(stub));
     if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
       GroupList list = DxfWriter::objectGroups(*style);
+      subclassMarkers(*style, list);
       completeDimStyle(*style, list);
+      arrowheadsByHandle(*style, list);
       groups(list);
     } else if (stub->object) {
-      groups(DxfWriter::objectGroups(*stub->object));
-    } else if (!storedAsRead(*stub)) {
-      // The handle is the stub's: a duplicate handle repaired on reading gets its new one.
-      bool handleWritten = false;
+      GroupList list = DxfWriter::objectGroups(*stub->object);
+      subclassMarkers(*stub->object, list);
+      groups(list);
+    } else if (const bool owned = ownerWanted(*stub); owned || !storedAsRead(*stub)) {
+      // The handle is the stub's: a duplicate handle repaired on reading gets its new one. An
+      // object read from R12 gets its handle and owner first, as R2000 on have them.
+      if (owned) {
+        tag(5, dxf::handleText(stub->handle));
+        tag(330, dxf::handleText(stub->ownerHandle));
+      }
+      bool handleSeen = false;
       for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
         const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
-        if (!handleWritten && (t.code == 5 || t.code == 105)) {
-          handleWritten = true;
-          tag(t.code, dxf::handleText(stub->handle));
+        if (!handleSeen && (t.code == 5 || t.code == 105)) {
+          handleSeen = true;
+          if (!owned) tag(t.code, dxf::handleText(stub->handle));
           continue;
         }
         tag(t.code, impl_.value(t));
@@ -92,7 +101,35 @@ class TagText {
       for (AcDbObjectId sub : subs->second) object(sub);
   }
 
+  // A table or table record read from R12 has no subclass markers, which R2000 on lay a
+  // table's and a record's groups out by: they go before its own groups, after its owner.
+  void subclassMarkers(const AcDbObject& object, GroupList& list) const {
+    if (!upgradesR12_) return;
+    const bool record = object.isKindOf(AcDbSymbolTableRecord::desc());
+    if (!record && !object.isKindOf(AcDbSymbolTable::desc())) return;
+    if (std::any_of(list.begin(), list.end(), [](const Group& g) { return g.code == 100; })) return;
+    bool inGroup = false;
+    auto owner = list.begin();
+    for (; owner != list.end(); ++owner) {
+      if (owner->code == 102) inGroup = !owner->value.empty() && owner->value[0] == '{';
+      else if (owner->code == 330 && !inGroup) break;
+    }
+    if (owner == list.end()) return;
+    const GroupList markers = record ? GroupList{{100, "AcDbSymbolTableRecord"}, {100, utf8(object.isA()->name())}}
+                                     : GroupList{{100, "AcDbSymbolTable"}};
+    list.insert(owner + 1, markers.begin(), markers.end());
+  }
+
  private:
+  // Whether a stored object read from R12, which names no owners, is written in a version whose
+  // readers take every object's owner (R2000 on).
+  bool ownerWanted(const AcDbStub& stub) const {
+    if (!upgradesR12_ || !stub.ownerHandle) return false;
+    for (std::uint32_t k = 0; k < stub.tagCount; ++k)
+      if (impl_.tags[stub.tagBegin + k].code == 330) return false;
+    return true;
+  }
+
   // Appends a stored object's tags as one copy of the file's text when that text is already
   // what the tags are written as (code lines as written here, values as kept, the handle the
   // stub's, nothing rounded); false, with nothing appended, when it is not.
@@ -154,8 +191,27 @@ class TagText {
     list.insert(sectionEnd, missing.begin(), missing.end());
   }
 
+  // R12 to R14 name a style's arrowheads by their blocks' names (groups 5, 6, 7); R2000 on by
+  // handle (342, 343, 344), which their readers take: a name is written as its block's handle,
+  // and an empty one, naming the default arrowhead, is left out.
+  void arrowheadsByHandle(const AcDbDimStyleTableRecord& style, GroupList& list) const {
+    if (acadver_ < "AC1015") return;
+    static const wchar_t* const kVars[] = {L"DIMBLK", L"DIMBLK1", L"DIMBLK2"};
+    for (int k = 0; k < 3; ++k) {
+      const auto named = std::find_if(list.begin(), list.end(), [&](const Group& g) { return g.code == 5 + k; });
+      if (named == list.end() || std::any_of(list.begin(), list.end(), [&](const Group& g) { return g.code == 342 + k; }))
+        continue;
+      if (const AcDbObjectId block = style.dimId(kVars[k]); !block.isNull())
+        *named = {342 + k, handleText(block)};
+      else if (named->value.empty())
+        list.erase(named);
+    }
+  }
+
   const DatabaseImpl& impl_;
   const std::string& acadver_;
+  // A drawing read from R12 written as R2000 or later.
+  const bool upgradesR12_ = impl_.originalVersion <= "AC1009" && acadver_ >= "AC1015";
   int precision_;
   const PremadeTexts* premade_;
   std::string& out_;
@@ -366,6 +422,7 @@ class Writer {
     // The table's name comes before its handle, as DXF lays tables out.
     if (auto name = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == 2; }); name != list.end())
       std::rotate(list.begin(), name, name + 1);
+    text_.subclassMarkers(table, list);
     auto start = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == 100 && g.value == "AcDbSymbolTable"; });
     if (start == list.end()) start = list.begin();
     auto countGroup = std::find_if(start, list.end(), [](const Group& g) { return g.code == 70; });
