@@ -102,25 +102,43 @@ void arcCommand() {
                                          counterClockwise ? a1 : a0));
 }
 
+// The fixed height of the current text style; 0 when the style leaves the height to the text.
+double currentStyleHeight() {
+  AcDbTextStyleTableRecord* style = nullptr;
+  if (acdbOpenObject(style, currentDrawing().textstyle(), AcDb::kForRead) != Acad::eOk) return 0;
+  const double height = style->textSize();
+  style->close();
+  return height;
+}
+
+// A style with a fixed height gives every text that height, so the host asks for none then.
 void textCommand() {
   const AcGePoint3d position = requiredPoint(L"Specify start point of text:");
-  const double height = distancePrompt(L"Specify height:", &position, sysVarReal(L"TEXTSIZE", 0.2), RSG_NOZERO | RSG_NONEG);
-  const double rotation = anglePrompt(L"Specify rotation angle of text:", position, 0.0);
+  const double fixedHeight = currentStyleHeight();
+  double height = fixedHeight;
+  if (fixedHeight <= 0) {
+    const double size = sysVarReal(L"TEXTSIZE", 0.2);
+    height = distancePrompt((L"Specify height <" + nw::formatDoubleW(size, 'f', 4) + L">:").c_str(), &position, size,
+                            RSG_NOZERO | RSG_NONEG);
+  }
+  const double rotation = anglePrompt(L"Specify rotation angle of text <0>:", position, 0.0);
   const std::wstring text = textPrompt(L"Enter text:");
   if (text.empty()) return;
   AcDbDatabase& db = currentDrawing();
   appendEntity(std::make_unique<AcDbText>(position, text.c_str(), db.textstyle(), height, rotation));
-  setSysVar(L"TEXTSIZE", height);
+  if (fixedHeight <= 0) setSysVar(L"TEXTSIZE", height);
 }
 
 void mtextCommand() {
   const AcGePoint3d corner = requiredPoint(L"Specify first corner:");
-  double height = sysVarReal(L"TEXTSIZE", 0.2);
+  const double fixedHeight = currentStyleHeight();
+  double height = fixedHeight > 0 ? fixedHeight : sysVarReal(L"TEXTSIZE", 0.2);
   double width = 0;
   for (;;) {
     const PointAnswer answer = pointPrompt(L"Specify opposite corner or [Height/Width]:", L"Height Width", &corner, RSG_NONULL);
     if (answer.keyword == L"Height") {
-      height = distancePrompt(L"Specify height:", &corner, height, RSG_NOZERO | RSG_NONEG);
+      height = distancePrompt((L"Specify height <" + nw::formatDoubleW(height, 'f', 4) + L">:").c_str(), &corner, height,
+                              RSG_NOZERO | RSG_NONEG);
       continue;
     }
     if (answer.keyword == L"Width") {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -83,4 +84,36 @@ TEST(HostCommandsE2E, SaveAsMakesAReadOnlyDrawingWritable) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(fs::exists(renamed));
   EXPECT_TRUE(fs::exists(setup / "renamed.bak")) << "QSAVE wrote over the file SAVEAS made";
+}
+
+// A text style of fixed height gives TEXT and MTEXT its height: TEXT asks for none and leaves
+// TEXTSIZE alone; with a style that fixes none, TEXT offers TEXTSIZE as its default.
+TEST(HostCommandsE2E, ATextStyleOfFixedHeightGivesTextItsHeight) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("texts.dxf");
+  // -STYLE makes FIXED (height 7) current; TEXT and MTEXT under it; Standard again; TEXT with
+  // Enter at the height prompt.
+  const std::string answers =
+      "prompt \"FIXED\"\nprompt \"txt\"\nprompt \"7\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n"
+      "prompt \"0,0\"\nprompt \"\"\nprompt \"fixed\"\n"
+      "prompt \"0,20\"\nprompt \"40,10\"\nprompt \"fixed mtext\"\nprompt \"\"\n"
+      "prompt \"Standard\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n"
+      "prompt \"0,40\"\nprompt \"\"\nprompt \"\"\nprompt \"free\"\n";
+  const auto run = setup.host({"-v", "-c", "-STYLE", "-c", "TEXT", "-c", "MTEXT", "-c", "-STYLE", "-c", "TEXT", "-c", "QSAVE",
+                               drawing.string()},
+                              answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("prompt \"Specify height <2.5000>:\""), std::string::npos) << run.out;
+  const auto texts = setup.python("texts.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in d.modelspace().query('TEXT MTEXT'):\n"
+                                  "  h = e.dxf.height if e.dxftype() == 'TEXT' else e.dxf.char_height\n"
+                                  "  print(e.dxftype(), e.dxf.style, h, e.plain_text() if e.dxftype() == 'MTEXT' else e.dxf.text)\n"
+                                  "print('TEXTSIZE', d.header['$TEXTSIZE'])\n",
+                                  {drawing.string()});
+  EXPECT_EQ(texts.out,
+            "TEXT FIXED 7.0 fixed\nMTEXT FIXED 7.0 fixed mtext\nTEXT Standard 2.5 free\nTEXTSIZE 2.5\n")
+      << texts.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0);
 }
