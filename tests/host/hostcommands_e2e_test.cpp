@@ -117,3 +117,50 @@ TEST(HostCommandsE2E, ATextStyleOfFixedHeightGivesTextItsHeight) {
       << texts.err;
   EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0);
 }
+
+// EXPLODE turns a polyline into lines and arcs that keep its properties; a selection of which
+// nothing can be exploded fails the command.
+TEST(HostCommandsE2E, ExplodeTurnsAPolylineIntoLinesAndArcsWithItsProperties) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/kerb.dxf";
+  // A polyline on KERB in colour 3, DASHED at scale 2 and 0.35 mm: a straight segment, a half
+  // circle turning counter-clockwise and one turning clockwise; and a line.
+  const auto made = setup.python("kerb.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018', setup=True)\n"
+                                 "d.layers.add('KERB')\n"
+                                 "m = d.modelspace()\n"
+                                 "p = m.add_lwpolyline([(0, 0, 0, 0, 0), (10, 0, 0, 0, 1), (10, 10, 0, 0, -1), (10, 20)],\n"
+                                 "  dxfattribs={'layer': 'KERB', 'color': 3, 'linetype': 'DASHED', 'ltscale': 2, 'lineweight': 35})\n"
+                                 "l = m.add_line((0, 30), (5, 30))\n"
+                                 "d.saveas(sys.argv[1])\n"
+                                 "print(p.dxf.handle, l.dxf.handle)\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string polyline = made.out.substr(0, made.out.find(' '));
+  const std::string line = made.out.substr(made.out.find(' ') + 1, made.out.find('\n') - made.out.find(' ') - 1);
+
+  const auto refused = setup.host({"-c", "EXPLODE", "-c", "QSAVE", drawing.string()}, "pick " + line + "\n");
+  EXPECT_NE(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_NE((refused.out + refused.err).find("1 could not be exploded."), std::string::npos) << refused.out << refused.err;
+
+  const auto run = setup.host({"-c", "EXPLODE", "-c", "QSAVE", drawing.string()}, "pick " + polyline + "\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto parts = setup.python("parts.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in d.modelspace().query('LWPOLYLINE LINE ARC'):\n"
+                                  "  a = e.dxf\n"
+                                  "  g = [tuple(round(c, 6) for c in a.start)[:2], tuple(round(c, 6) for c in a.end)[:2]] if e.dxftype() == 'LINE'"
+                                  " else [tuple(round(c, 6) for c in a.center)[:2], round(a.radius, 6), round(a.start_angle % 360, 6), round(a.end_angle % 360, 6)]"
+                                  " if e.dxftype() == 'ARC' else []\n"
+                                  "  print(e.dxftype(), g, a.layer, a.color, a.linetype, a.ltscale, a.lineweight)\n",
+                                  {drawing.string()});
+  EXPECT_EQ(parts.out,
+            "LINE [(0.0, 30.0), (5.0, 30.0)] 0 256 BYLAYER 1.0 -1\n"
+            "LINE [(0.0, 0.0), (10.0, 0.0)] KERB 3 DASHED 2.0 35\n"
+            "ARC [(10.0, 5.0), 5.0, 270.0, 90.0] KERB 3 DASHED 2.0 35\n"
+            "ARC [(10.0, 15.0), 5.0, 90.0, 270.0] KERB 3 DASHED 2.0 35\n")
+      << parts.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
+}
