@@ -319,8 +319,11 @@ void leaderCommand() {
     if (!next.point) break;
     points.push_back(*next.point);
   }
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
   auto leader = std::make_unique<AcDbLeader>();
   for (const auto& p : points) leader->appendVertex(p);
+  if (leader->setDimensionStyle(style) != Acad::eOk) fail(L"the dimension style cannot be opened");
   appendEntity(std::move(leader));
   std::wstring contents;
   for (;;) {
@@ -329,11 +332,18 @@ void leaderCommand() {
     contents += (contents.empty() ? L"" : L"\\P") + line;
   }
   if (contents.empty()) return;
+  // The annotation is written as the dimension style writes its text.
+  AcDbDimStyleTableRecord* record = nullptr;
+  if (acdbOpenObject(record, style, AcDb::kForRead) != Acad::eOk) fail(L"the dimension style cannot be opened");
+  const double scale = record->dimscale() > 0 ? record->dimscale() : 1.0;
+  const double height = record->dimtxt() * scale;
+  const AcDbObjectId textStyle = record->dimId(L"DIMTXSTY");
+  record->close();
   auto mtext = std::make_unique<AcDbMText>();
   mtext->setLocation(points.back());
-  mtext->setTextHeight(sysVarReal(L"TEXTSIZE", 0.2));
+  mtext->setTextHeight(height);
   mtext->setAttachment(AcDbMText::kMiddleLeft);
-  mtext->setTextStyle(currentDrawing().textstyle());
+  mtext->setTextStyle(textStyle.isNull() ? db.textstyle() : textStyle);
   mtext->setContents(contents.c_str());
   appendEntity(std::move(mtext));
 }

@@ -164,3 +164,34 @@ TEST(HostCommandsE2E, ExplodeTurnsAPolylineIntoLinesAndArcsWithItsProperties) {
       << parts.err;
   EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
 }
+
+// LEADER draws in the current dimension style, and its annotation takes that style's text
+// style and text height (DIMTXT at DIMSCALE), as the dimension's own text does.
+TEST(HostCommandsE2E, ALeaderAndItsAnnotationFollowTheCurrentDimensionStyle) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/notes.dxf";
+  const auto made = setup.python("notes.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018', setup=True)\n"
+                                 "d.styles.add('NOTES', font='DejaVuSans.ttf')\n"
+                                 "s = d.dimstyles.new('NOTES')\n"
+                                 "s.dxf.dimtxt = 3.5\n"
+                                 "s.dxf.dimscale = 2\n"
+                                 "s.dxf.dimtxsty = 'NOTES'\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const auto run = setup.host({"-c", "-DIMSTYLE", "-c", "LEADER", "-c", "QSAVE", drawing.string()},
+                              "prompt \"R\"\nprompt \"NOTES\"\n"
+                              "prompt \"0,0\"\nprompt \"5,5\"\nprompt \"\"\nprompt \"kerb\"\nprompt \"\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto leader = setup.python("leader.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.readfile(sys.argv[1])\n"
+                                   "for e in d.modelspace().query('LEADER MTEXT'):\n"
+                                   "  a = e.dxf\n"
+                                   "  print(e.dxftype(), a.dimstyle if e.dxftype() == 'LEADER' else (a.style, a.char_height, e.text))\n",
+                                   {drawing.string()});
+  EXPECT_EQ(leader.out, "LEADER NOTES\nMTEXT ('NOTES', 7.0, 'kerb')\n") << leader.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
+}
