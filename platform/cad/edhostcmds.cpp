@@ -622,7 +622,8 @@ void askHatchPattern(HatchPattern& pattern) {
 
 // -HATCH (and HATCH on this host): boundaries by internal point (the smallest circle or closed
 // polyline around it) or by selected objects; Properties sets the pattern (HPNAME, HPSCALE,
-// HPANG by default, which the hatch made keeps for the next one); Enter makes the hatch.
+// HPANG by default, which the hatch made keeps for the next one); Enter makes the hatch. The
+// other options are not carried out here and fail the command.
 void hatchCommand() {
   HatchPattern pattern;
   std::vector<Boundary> boundaries;
@@ -660,7 +661,8 @@ void hatchCommand() {
     } else if (answer.keyword.empty()) {
       break;
     } else {
-      textPrompt((L"Enter an option for " + answer.keyword + L":").c_str(), false);
+      // Taking the option's answer and hatching without it would make another hatch than asked.
+      fail(L"Hatch option \"" + answer.keyword + L"\" is not available on this host.");
     }
   }
   if (boundaries.empty()) fail(L"No hatch boundaries were selected.");

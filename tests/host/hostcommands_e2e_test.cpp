@@ -195,3 +195,18 @@ TEST(HostCommandsE2E, ALeaderAndItsAnnotationFollowTheCurrentDimensionStyle) {
   EXPECT_EQ(leader.out, "LEADER NOTES\nMTEXT ('NOTES', 7.0, 'kerb')\n") << leader.err;
   EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
 }
+
+// -HATCH options this host does not carry out (its layer, colour, origin ...) fail the command
+// rather than take their answer and make the hatch without them.
+TEST(HostCommandsE2E, AHatchOptionTheHostDoesNotCarryOutFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("hatch.dxf");
+  const auto run = setup.host({"-c", "RECTANG", "-c", "-HATCH", "-c", "QSAVE", drawing.string()},
+                              "prompt \"0,0\"\nprompt \"10,10\"\nprompt \"LA\"\nprompt \"KERB\"\nprompt \"5,5\"\nprompt \"\"\n");
+  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find("Hatch option \"LAyer\" is not available on this host."), std::string::npos) << run.out << run.err;
+  const auto hatches = setup.python("hatches.py",
+                                    "import sys, ezdxf\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')))\n",
+                                    {drawing.string()});
+  EXPECT_EQ(hatches.out, "0\n") << hatches.err;
+}
