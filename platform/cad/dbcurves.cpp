@@ -412,6 +412,44 @@ Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
   storeVertices(v);
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& entitySet) const {
+  const std::vector<Vertex> v = vertices();
+  const std::size_t segments = isClosed() ? v.size() : (v.empty() ? 0 : v.size() - 1);
+  const AcGeVector3d n = normal();
+  const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(n);
+  const double z = elevation();
+  std::vector<std::unique_ptr<AcDbEntity>> parts;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const AcGePoint2d from = v[i].point, to = v[(i + 1) % v.size()].point;
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    if (length <= 0) continue;
+    const double bulge = v[i].bulge;
+    std::unique_ptr<AcDbEntity> part;
+    if (bulge == 0) {
+      AcGePoint3d start(from.x, from.y, z), end(to.x, to.y, z);
+      part = std::make_unique<AcDbLine>(start.transformBy(toWorld), end.transformBy(toWorld));
+    } else {
+      // The centre lies off the chord's middle, to its left for a bulge turning counter-clockwise.
+      const double off = (1 - bulge * bulge) / (4 * bulge);
+      const double cx = (from.x + to.x) / 2 - dy * off, cy = (from.y + to.y) / 2 + dx * off;
+      const double radius = length * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+      const auto angle = [&](const AcGePoint2d& p) {
+        const double t = std::atan2(p.y - cy, p.x - cx);
+        return t < 0 ? t + 2 * kPi : t;
+      };
+      const double a = angle(from), b = angle(to);
+      auto arc = std::make_unique<AcDbArc>(AcGePoint3d(cx, cy, z), radius, bulge > 0 ? a : b, bulge > 0 ? b : a);
+      if (Acad::ErrorStatus s = arc->setNormal(n); s != Acad::eOk) return s;
+      part = std::move(arc);
+    }
+    if (Acad::ErrorStatus s = part->setPropertiesFrom(*this); s != Acad::eOk) return s;
+    parts.push_back(std::move(part));
+  }
+  if (parts.empty()) return Acad::eNotApplicable;
+  for (auto& part : parts) entitySet.append(part.release());
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& m) {
   NW_WRITE_GUARD;
   const nw::cad::PlaneTransform plane(m, normal());

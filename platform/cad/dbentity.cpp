@@ -216,6 +216,21 @@ Adesk::UInt32 AcDbEntity::transparency() const { return static_cast<Adesk::UInt3
 
 Acad::ErrorStatus AcDbEntity::setTransparency(Adesk::UInt32 value) { return writeInt(kEntity, 440, static_cast<Adesk::Int32>(value)); }
 
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity& source, bool doSubents) {
+  const std::wstring plotStyle = source.plotStyleName();
+  for (Acad::ErrorStatus s : {setColor(source.color(), doSubents), setLayer(source.layerId(), doSubents),
+                              setLinetype(source.linetypeId(), doSubents), setLinetypeScale(source.linetypeScale(), doSubents),
+                              setLineWeight(source.lineWeight(), doSubents), setPlotStyleName(plotStyle.c_str(), doSubents),
+                              setVisibility(source.visibility(), doSubents)})
+    if (s != Acad::eOk) return s;
+  // 0 (by layer) is no value group 440 holds: the entity then has none.
+  if (source.transparency() == 0) {
+    removeGroups(kEntity, 440);
+    return Acad::eOk;
+  }
+  return setTransparency(source.transparency());
+}
+
 bool AcDbEntity::isInPaperSpace() const { return intOf(kEntity, 67, 0) == 1; }
 
 void AcDbEntity::nwSetInPaperSpace(bool paper) {

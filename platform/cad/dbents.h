@@ -157,6 +157,11 @@ class AcDbPolyline : public AcDbCurve {
   // eCannotScaleNonUniformly.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
 
+ protected:
+  // A line for each straight segment and an arc for each bulged one, with the polyline's
+  // properties; widths are not kept. Segments of zero length give nothing.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+
  private:
   struct Vertex {
     AcGePoint2d point;

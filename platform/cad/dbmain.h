@@ -305,6 +305,9 @@ class AcDbEntity : public AcDbObject {
   // Transparency as DXF group 440 stores it (0 = by layer).
   Adesk::UInt32 transparency() const;
   Acad::ErrorStatus setTransparency(Adesk::UInt32 value);
+  // Takes the source's colour, layer, linetype and its scale, lineweight, plot style,
+  // visibility and transparency; the first setter's failure is returned.
+  Acad::ErrorStatus setPropertiesFrom(const AcDbEntity& source, bool doSubents = true);
   bool isInPaperSpace() const;
   // Group 67: the entity belongs to a paper space (set when appended to one).
   void nwSetInPaperSpace(bool paper);

@@ -102,25 +102,43 @@ void arcCommand() {
                                          counterClockwise ? a1 : a0));
 }
 
+// The fixed height of the current text style; 0 when the style leaves the height to the text.
+double currentStyleHeight() {
+  AcDbTextStyleTableRecord* style = nullptr;
+  if (acdbOpenObject(style, currentDrawing().textstyle(), AcDb::kForRead) != Acad::eOk) return 0;
+  const double height = style->textSize();
+  style->close();
+  return height;
+}
+
+// A style with a fixed height gives every text that height, so the host asks for none then.
 void textCommand() {
   const AcGePoint3d position = requiredPoint(L"Specify start point of text:");
-  const double height = distancePrompt(L"Specify height:", &position, sysVarReal(L"TEXTSIZE", 0.2), RSG_NOZERO | RSG_NONEG);
-  const double rotation = anglePrompt(L"Specify rotation angle of text:", position, 0.0);
+  const double fixedHeight = currentStyleHeight();
+  double height = fixedHeight;
+  if (fixedHeight <= 0) {
+    const double size = sysVarReal(L"TEXTSIZE", 0.2);
+    height = distancePrompt((L"Specify height <" + nw::formatDoubleW(size, 'f', 4) + L">:").c_str(), &position, size,
+                            RSG_NOZERO | RSG_NONEG);
+  }
+  const double rotation = anglePrompt(L"Specify rotation angle of text <0>:", position, 0.0);
   const std::wstring text = textPrompt(L"Enter text:");
   if (text.empty()) return;
   AcDbDatabase& db = currentDrawing();
   appendEntity(std::make_unique<AcDbText>(position, text.c_str(), db.textstyle(), height, rotation));
-  setSysVar(L"TEXTSIZE", height);
+  if (fixedHeight <= 0) setSysVar(L"TEXTSIZE", height);
 }
 
 void mtextCommand() {
   const AcGePoint3d corner = requiredPoint(L"Specify first corner:");
-  double height = sysVarReal(L"TEXTSIZE", 0.2);
+  const double fixedHeight = currentStyleHeight();
+  double height = fixedHeight > 0 ? fixedHeight : sysVarReal(L"TEXTSIZE", 0.2);
   double width = 0;
   for (;;) {
     const PointAnswer answer = pointPrompt(L"Specify opposite corner or [Height/Width]:", L"Height Width", &corner, RSG_NONULL);
     if (answer.keyword == L"Height") {
-      height = distancePrompt(L"Specify height:", &corner, height, RSG_NOZERO | RSG_NONEG);
+      height = distancePrompt((L"Specify height <" + nw::formatDoubleW(height, 'f', 4) + L">:").c_str(), &corner, height,
+                              RSG_NOZERO | RSG_NONEG);
       continue;
     }
     if (answer.keyword == L"Width") {
@@ -301,8 +319,11 @@ void leaderCommand() {
     if (!next.point) break;
     points.push_back(*next.point);
   }
+  AcDbDatabase& db = currentDrawing();
+  const AcDbObjectId style = db.dimstyle();
   auto leader = std::make_unique<AcDbLeader>();
   for (const auto& p : points) leader->appendVertex(p);
+  if (leader->setDimensionStyle(style) != Acad::eOk) fail(L"the dimension style cannot be opened");
   appendEntity(std::move(leader));
   std::wstring contents;
   for (;;) {
@@ -311,11 +332,18 @@ void leaderCommand() {
     contents += (contents.empty() ? L"" : L"\\P") + line;
   }
   if (contents.empty()) return;
+  // The annotation is written as the dimension style writes its text.
+  AcDbDimStyleTableRecord* record = nullptr;
+  if (acdbOpenObject(record, style, AcDb::kForRead) != Acad::eOk) fail(L"the dimension style cannot be opened");
+  const double scale = record->dimscale() > 0 ? record->dimscale() : 1.0;
+  const double height = record->dimtxt() * scale;
+  const AcDbObjectId textStyle = record->dimId(L"DIMTXSTY");
+  record->close();
   auto mtext = std::make_unique<AcDbMText>();
   mtext->setLocation(points.back());
-  mtext->setTextHeight(sysVarReal(L"TEXTSIZE", 0.2));
+  mtext->setTextHeight(height);
   mtext->setAttachment(AcDbMText::kMiddleLeft);
-  mtext->setTextStyle(currentDrawing().textstyle());
+  mtext->setTextStyle(textStyle.isNull() ? db.textstyle() : textStyle);
   mtext->setContents(contents.c_str());
   appendEntity(std::move(mtext));
 }
@@ -594,7 +622,8 @@ void askHatchPattern(HatchPattern& pattern) {
 
 // -HATCH (and HATCH on this host): boundaries by internal point (the smallest circle or closed
 // polyline around it) or by selected objects; Properties sets the pattern (HPNAME, HPSCALE,
-// HPANG by default, which the hatch made keeps for the next one); Enter makes the hatch.
+// HPANG by default, which the hatch made keeps for the next one); Enter makes the hatch. The
+// other options are not carried out here and fail the command.
 void hatchCommand() {
   HatchPattern pattern;
   std::vector<Boundary> boundaries;
@@ -632,7 +661,8 @@ void hatchCommand() {
     } else if (answer.keyword.empty()) {
       break;
     } else {
-      textPrompt((L"Enter an option for " + answer.keyword + L":").c_str(), false);
+      // Taking the option's answer and hatching without it would make another hatch than asked.
+      fail(L"Hatch option \"" + answer.keyword + L"\" is not available on this host.");
     }
   }
   if (boundaries.empty()) fail(L"No hatch boundaries were selected.");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/cad/dbents.h"
@@ -103,11 +104,16 @@ void moveCommand() {
   }
 }
 
+// A selection of which nothing could be exploded fails the command: it did nothing it was asked.
 void explodeCommand() {
+  const std::vector<AcDbObjectId> picked = pickedObjects();
   int refused = 0;
-  for (AcDbObjectId id : pickedObjects())
+  for (AcDbObjectId id : picked)
     if (!explodeOne(id)) ++refused;
-  if (refused > 0) acutPrintf(L"\n%d could not be exploded.", refused);
+  if (refused == 0) return;
+  const std::wstring message = std::to_wstring(refused) + L" could not be exploded.";
+  if (static_cast<std::size_t>(refused) == picked.size()) fail(message);
+  acutPrintf(L"\n%s", message.c_str());
 }
 
 Acad::ErrorStatus stretchByGrip(AcDbObjectId id, const AcGePoint3d& grip, const AcGePoint3d& to) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -83,4 +84,129 @@ TEST(HostCommandsE2E, SaveAsMakesAReadOnlyDrawingWritable) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(fs::exists(renamed));
   EXPECT_TRUE(fs::exists(setup / "renamed.bak")) << "QSAVE wrote over the file SAVEAS made";
+}
+
+// A text style of fixed height gives TEXT and MTEXT its height: TEXT asks for none and leaves
+// TEXTSIZE alone; with a style that fixes none, TEXT offers TEXTSIZE as its default.
+TEST(HostCommandsE2E, ATextStyleOfFixedHeightGivesTextItsHeight) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("texts.dxf");
+  // -STYLE makes FIXED (height 7) current; TEXT and MTEXT under it; Standard again; TEXT with
+  // Enter at the height prompt.
+  const std::string answers =
+      "prompt \"FIXED\"\nprompt \"txt\"\nprompt \"7\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n"
+      "prompt \"0,0\"\nprompt \"\"\nprompt \"fixed\"\n"
+      "prompt \"0,20\"\nprompt \"40,10\"\nprompt \"fixed mtext\"\nprompt \"\"\n"
+      "prompt \"Standard\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n"
+      "prompt \"0,40\"\nprompt \"\"\nprompt \"\"\nprompt \"free\"\n";
+  const auto run = setup.host({"-v", "-c", "-STYLE", "-c", "TEXT", "-c", "MTEXT", "-c", "-STYLE", "-c", "TEXT", "-c", "QSAVE",
+                               drawing.string()},
+                              answers);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("prompt \"Specify height <2.5000>:\""), std::string::npos) << run.out;
+  const auto texts = setup.python("texts.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in d.modelspace().query('TEXT MTEXT'):\n"
+                                  "  h = e.dxf.height if e.dxftype() == 'TEXT' else e.dxf.char_height\n"
+                                  "  print(e.dxftype(), e.dxf.style, h, e.plain_text() if e.dxftype() == 'MTEXT' else e.dxf.text)\n"
+                                  "print('TEXTSIZE', d.header['$TEXTSIZE'])\n",
+                                  {drawing.string()});
+  EXPECT_EQ(texts.out,
+            "TEXT FIXED 7.0 fixed\nMTEXT FIXED 7.0 fixed mtext\nTEXT Standard 2.5 free\nTEXTSIZE 2.5\n")
+      << texts.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0);
+}
+
+// EXPLODE turns a polyline into lines and arcs that keep its properties; a selection of which
+// nothing can be exploded fails the command.
+TEST(HostCommandsE2E, ExplodeTurnsAPolylineIntoLinesAndArcsWithItsProperties) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/kerb.dxf";
+  // A polyline on KERB in colour 3, DASHED at scale 2 and 0.35 mm: a straight segment, a half
+  // circle turning counter-clockwise and one turning clockwise; and a line.
+  const auto made = setup.python("kerb.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018', setup=True)\n"
+                                 "d.layers.add('KERB')\n"
+                                 "m = d.modelspace()\n"
+                                 "p = m.add_lwpolyline([(0, 0, 0, 0, 0), (10, 0, 0, 0, 1), (10, 10, 0, 0, -1), (10, 20)],\n"
+                                 "  dxfattribs={'layer': 'KERB', 'color': 3, 'linetype': 'DASHED', 'ltscale': 2, 'lineweight': 35})\n"
+                                 "l = m.add_line((0, 30), (5, 30))\n"
+                                 "d.saveas(sys.argv[1])\n"
+                                 "print(p.dxf.handle, l.dxf.handle)\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string polyline = made.out.substr(0, made.out.find(' '));
+  const std::string line = made.out.substr(made.out.find(' ') + 1, made.out.find('\n') - made.out.find(' ') - 1);
+
+  const auto refused = setup.host({"-c", "EXPLODE", "-c", "QSAVE", drawing.string()}, "pick " + line + "\n");
+  EXPECT_NE(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_NE((refused.out + refused.err).find("1 could not be exploded."), std::string::npos) << refused.out << refused.err;
+
+  const auto run = setup.host({"-c", "EXPLODE", "-c", "QSAVE", drawing.string()}, "pick " + polyline + "\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto parts = setup.python("parts.py",
+                                  "import sys, ezdxf\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in d.modelspace().query('LWPOLYLINE LINE ARC'):\n"
+                                  "  a = e.dxf\n"
+                                  "  g = [tuple(round(c, 6) for c in a.start)[:2], tuple(round(c, 6) for c in a.end)[:2]] if e.dxftype() == 'LINE'"
+                                  " else [tuple(round(c, 6) for c in a.center)[:2], round(a.radius, 6), round(a.start_angle % 360, 6), round(a.end_angle % 360, 6)]"
+                                  " if e.dxftype() == 'ARC' else []\n"
+                                  "  print(e.dxftype(), g, a.layer, a.color, a.linetype, a.ltscale, a.lineweight)\n",
+                                  {drawing.string()});
+  EXPECT_EQ(parts.out,
+            "LINE [(0.0, 30.0), (5.0, 30.0)] 0 256 BYLAYER 1.0 -1\n"
+            "LINE [(0.0, 0.0), (10.0, 0.0)] KERB 3 DASHED 2.0 35\n"
+            "ARC [(10.0, 5.0), 5.0, 270.0, 90.0] KERB 3 DASHED 2.0 35\n"
+            "ARC [(10.0, 15.0), 5.0, 90.0, 270.0] KERB 3 DASHED 2.0 35\n")
+      << parts.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
+}
+
+// LEADER draws in the current dimension style, and its annotation takes that style's text
+// style and text height (DIMTXT at DIMSCALE), as the dimension's own text does.
+TEST(HostCommandsE2E, ALeaderAndItsAnnotationFollowTheCurrentDimensionStyle) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/notes.dxf";
+  const auto made = setup.python("notes.py",
+                                 "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018', setup=True)\n"
+                                 "d.styles.add('NOTES', font='DejaVuSans.ttf')\n"
+                                 "s = d.dimstyles.new('NOTES')\n"
+                                 "s.dxf.dimtxt = 3.5\n"
+                                 "s.dxf.dimscale = 2\n"
+                                 "s.dxf.dimtxsty = 'NOTES'\n"
+                                 "d.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const auto run = setup.host({"-c", "-DIMSTYLE", "-c", "LEADER", "-c", "QSAVE", drawing.string()},
+                              "prompt \"R\"\nprompt \"NOTES\"\n"
+                              "prompt \"0,0\"\nprompt \"5,5\"\nprompt \"\"\nprompt \"kerb\"\nprompt \"\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto leader = setup.python("leader.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.readfile(sys.argv[1])\n"
+                                   "for e in d.modelspace().query('LEADER MTEXT'):\n"
+                                   "  a = e.dxf\n"
+                                   "  print(e.dxftype(), a.dimstyle if e.dxftype() == 'LEADER' else (a.style, a.char_height, e.text))\n",
+                                   {drawing.string()});
+  EXPECT_EQ(leader.out, "LEADER NOTES\nMTEXT ('NOTES', 7.0, 'kerb')\n") << leader.err;
+  EXPECT_EQ(nwtest::dxfAudit(drawing).exitCode, 0) << nwtest::dxfAudit(drawing).out;
+}
+
+// -HATCH options this host does not carry out (its layer, colour, origin ...) fail the command
+// rather than take their answer and make the hatch without them.
+TEST(HostCommandsE2E, AHatchOptionTheHostDoesNotCarryOutFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("hatch.dxf");
+  const auto run = setup.host({"-c", "RECTANG", "-c", "-HATCH", "-c", "QSAVE", drawing.string()},
+                              "prompt \"0,0\"\nprompt \"10,10\"\nprompt \"LA\"\nprompt \"KERB\"\nprompt \"5,5\"\nprompt \"\"\n");
+  EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find("Hatch option \"LAyer\" is not available on this host."), std::string::npos) << run.out << run.err;
+  const auto hatches = setup.python("hatches.py",
+                                    "import sys, ezdxf\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')))\n",
+                                    {drawing.string()});
+  EXPECT_EQ(hatches.out, "0\n") << hatches.err;
 }

@@ -235,11 +235,13 @@ TEST_F(WatermarkOperations, HostCommandsLeaveAProtectedWatermarkAndListIt) {
   const AcDbObjectId id = Place<KnDbWatermark>(10, 10, 2);
   testing::internal::CaptureStdout();
   Run(L"_LIST L  ");
-  Run(L"_EXPLODE L  ");
+  const auto exploded = nw::ed::commandProcessor().execute(L"_EXPLODE L  ");
   Run(L"_MOVE L  0,0 5,5 ");
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("WATERMARK\n"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("1 could not be exploded."), std::string::npos) << printed;
+  ASSERT_EQ(exploded.size(), 1u);
+  EXPECT_FALSE(exploded[0].succeeded);
+  EXPECT_EQ(exploded[0].message, L"1 could not be exploded.");
   KnDbWatermark* watermark = nullptr;
   ASSERT_EQ(acdbOpenObject(watermark, id, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(watermark->position(), AcGePoint3d(10, 10, 0));

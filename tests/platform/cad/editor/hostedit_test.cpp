@@ -82,11 +82,12 @@ TEST_F(HostEditing, ExplodeReplacesAReferenceByItsPartsAndKeepsOneThatRefuses) {
   run(L"_EXPLODE L  ");
   EXPECT_EQ(modelSpaceKinds(), (std::vector<std::wstring>{L"AcDbLine", L"AcDbCircle"}));
 
+  // Nothing of the selection exploded: the command fails.
   const AcDbObjectId fixed = add(new FixedReference(AcGePoint3d(0, 0, 0), block_));
-  testing::internal::CaptureStdout();
-  run(L"_EXPLODE L  ");
-  const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_NE(printed.find("1 could not be exploded."), std::string::npos) << printed;
+  const auto outcomes = nw::ed::commandProcessor().execute(L"_EXPLODE L  ");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_FALSE(outcomes[0].succeeded);
+  EXPECT_EQ(outcomes[0].message, L"1 could not be exploded.");
   EXPECT_EQ(modelSpaceKinds().size(), 3u);
   AcDbEntity* kept = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(kept, fixed, AcDb::kForRead), Acad::eOk);
