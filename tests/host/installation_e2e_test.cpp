@@ -56,6 +56,29 @@ TEST(Installation, AnHtmlExportShowsAnOddlyNamedFeatureAsItIsNamed) {
   EXPECT_TRUE(Has(cells.out, "td " + name + "\n")) << cells.out;
 }
 
+// Key-in phrases holding markup characters ("&" among them, which the page writes as an entity
+// ending in ";", the key-in's own phrase separator) are shown whole, as text.
+TEST(Installation, AnHtmlExportShowsKeyinPhrasesHoldingAnAmpersandWhole) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = 'active level WALLS;active color 1;active class R&D <main>;"
+                     "place line' WHERE Feature = 'Walls';"
+                     "UPDATE Table_Demo SET UserKeyin1 = 'active level HATCH;active color 8;hatch_pattern A&B \"x\";"
+                     "hatch_angle 45;hatch_scale 2;place hatch' WHERE Feature = 'Concrete';");
+  const fs::path page = setup / "out/demo.html";
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto cells = nwtest::runPython(nwtest::sourceDir() / "tests/tools/dictprint/pagecells.py", {page.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_THAT(cells.out, testing::HasSubstr("td Class: R&D <main>\n"));
+  EXPECT_THAT(cells.out, testing::HasSubstr("td A&B \"x\"\ntd 45\ntd 2\n"));
+  // Escaped once, in the page's own text.
+  EXPECT_THAT(nwtest::readText(page), testing::HasSubstr(">Class: R&amp;D &lt;main&gt;<"));
+  // The export leaves the standard's key-ins as they were typed.
+  EXPECT_EQ(setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature IN ('Walls', 'Concrete') ORDER BY Id;"),
+            "active level WALLS;active color 1;active class R&D <main>;place line\n"
+            "active level HATCH;active color 8;hatch_pattern A&B \"x\";hatch_angle 45;hatch_scale 2;place hatch\n");
+}
+
 // The export speaks AutoCAD's colour numbers: a leader feature whose leader lines take colour 5
 // shows that colour's blue swatch in the Leaders table, not the violet of MicroStation's colour
 // table.

@@ -80,8 +80,9 @@ void WriteLibrarySection(PageWriter& out, const SymbolLibrary& library,
   out.writeCategoryHeading("Symbol Library: " + library.baseName);
   out.writeCategoryHeading(library.path);
   const std::string prefix = previews.imageFolder + library.baseName + "\\";
-  const std::string contents =
-      FolderPart(previews.outputPath) + previews.imageFolder + library.baseName + "\\DIR_CONTENTS.csv";
+  // The library's name comes in its page form; its folder is named by the plain text.
+  const std::string contents = FolderPart(previews.outputPath) + previews.imageFolder +
+                               DecodeXmlEntities(library.baseName) + "\\DIR_CONTENTS.csv";
   std::ifstream in(LocalPath(contents), std::ios::binary);
   if (!in) return;
   out.writeHeadingRow({{"Name", "colLibTableName", 100},

@@ -20,6 +20,19 @@ bool SevenLettersMatch(const std::string& value, const char* word) {
   return strncasecmp(value.c_str(), word, 7) == 0;
 }
 
+// Key-ins come escaped for the page: an "&" not followed by "#" begins an entity the reader
+// wrote ("&amp;", "&lt;", ...), whose closing ";" is part of the text, not a phrase's end.
+std::size_t PhraseEnd(std::string_view keyIn, std::size_t from) {
+  for (std::size_t i = from; i < keyIn.size(); ++i) {
+    if (keyIn[i] == ';') return i;
+    if (keyIn[i] == '&' && (i + 1 == keyIn.size() || keyIn[i + 1] != '#')) {
+      i = keyIn.find(';', i);
+      if (i == std::string_view::npos) break;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 BracketSplit SplitBracket(std::string_view text) {
@@ -104,7 +117,7 @@ std::optional<std::string> FindPhrase(std::string_view keyIn, std::string_view k
   const auto at = keyIn.find(key);
   if (at == std::string_view::npos) return std::nullopt;
   const auto start = at + key.size();
-  const auto end = keyIn.find(';', start);
+  const auto end = PhraseEnd(keyIn, start);
   return std::string(keyIn.substr(start, end == std::string_view::npos ? end : end - start));
 }
 

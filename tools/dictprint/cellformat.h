@@ -35,7 +35,8 @@ std::optional<ByColour> ByValueColour(const std::string& value, const Vocabulary
 std::string FormatCell(const dict::DictionaryEntry& entry, std::size_t row, std::string_view column,
                        char quote, const Vocabulary& vocabulary);
 
-// The text after `key` up to the next ";" (or the end); none when the key is missing.
+// The text after `key` up to the next ";" (or the end); none when the key is missing. The key-in
+// is in its page form: the ";" ending an entity ("R&amp;D") stays in the phrase.
 std::optional<std::string> FindPhrase(std::string_view keyIn, std::string_view key);
 std::string PhraseOrEmpty(std::string_view keyIn, std::string_view key);
 

@@ -140,6 +140,25 @@ TEST_F(DictprintTest, MarkupInTheDictionariesIsShownAsText) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
 }
 
+// Key-in phrases holding "&" (written on the page as an entity that ends in ";", the key-in's
+// phrase separator) or other markup characters are shown whole, and the phrases after them too.
+// The library so named has its contents listed from its own folder.
+TEST_F(DictprintTest, KeyinPhrasesHoldingAnAmpersandAreShownWhole) {
+  fs::create_directories(path("Images/R&D's"));
+  nwtest::writeText(path("Images/R&D's/DIR_CONTENTS.csv"), "Name,Description,Image\r\nD1,Single <door>,d1.png\r\n");
+  nwtest::writeText(path("amp.csv"),
+                    "; Name,Feature Type,Level,Color,RGB,Key-in,Cell Name,Text Scale,\r\n"
+                    "Road,3,Walls,1,,active class R&D <main>;,,,\r\n"
+                    "Door,2,L1,3,,rc=c:\\lib\\R&D's.cel;as=2.500;,,,\r\n"
+                    "Concrete,71,H,8,,hatch_pattern A&B;hatch_angle 45;,,,\r\n");
+  const fs::path out = path("amp.html");
+  ASSERT_EQ(run(config("out=" + out.string() + "\n", "amp.csv"), "2").exitCode, 0);
+  const std::string page = cells(out);
+  for (const char* shown : {"td Class: R&D <main>\n", "td Symbol Library: R&D's\n", "td c:\\lib\\R&D's.cel\n",
+                            "td 2.5\n", "td A&B\ntd 45\n", "td D1\ntd Single <door>\nimg Images\\R&D's\\d1.png\n"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+}
+
 TEST_F(DictprintTest, MicroStationPageWithPreviews) {
   const fs::path out = path("report.html");
   ASSERT_EQ(run(config("out=" + out.string() + "\n"), "2").exitCode, 0);
