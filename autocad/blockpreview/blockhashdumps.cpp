@@ -26,7 +26,7 @@ using acadgfx::Opened;
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-// The dumps run inside a command: the screen shows the emptied and the final drawing.
+// The dumps run inside a command: the screen is brought up to date at their start and end.
 void RefreshDisplay() {
   acedUpdateDisplay();
   acedRedraw(nullptr, 0);
@@ -36,7 +36,7 @@ bool IsSpaceName(const CString& name) {
   return name == L"*Model_Space" || name == L"*Paper_Space" || name == L"*Paper_Space0";
 }
 
-// Erasures of a scratch drawing are not worth undoing.
+// Erasures of the scratch drawing are not worth undoing.
 void EraseWithoutUndo(AcDbObject& object, AcDbDatabase* database) {
   const bool recording = database->undoRecording();
   database->disableUndoRecording(true);
@@ -104,6 +104,17 @@ std::vector<CString> FeatureTableLibraries(const FeatureTable& table) {
   }
   return libraries;
 }
+
+// The drawing the dumps copy the blocks into, a new one as a fresh drawing is, the working
+// database while it lasts: the user's drawing is never emptied, and a save writes it as it was.
+class ScratchDrawing {
+ public:
+  ScratchDrawing() : working_(&drawing_) {}
+
+ private:
+  AcDbDatabase drawing_{true, true};
+  acadgfx::WorkingDatabaseSwitch working_;
+};
 
 bool OpenResults(CStdioFile& file, const CString& path) {
   return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText) != FALSE;
@@ -249,12 +260,11 @@ void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString
     ReportFailure(L"Can not open: " + resultsFile);
     return;
   }
-  EmptyDrawingBlocks(WorkingDatabase());
+  const ScratchDrawing scratch;
   RefreshDisplay();
   LibraryCounts totals;
   bool allWritten = true;
   for (const CString& libraryPath : libraries) {
-    EmptyDrawingBlocks(WorkingDatabase());
     const CString title = ExtractFileName(libraryPath, true);
     // A library that cannot be read is named and left out; the other libraries are still dumped.
     std::unique_ptr<AcDbDatabase> library = ReadLibrary(libraryPath);
@@ -292,7 +302,7 @@ void WriteLibraryBlockHashes(const CString& libraryPath) {
     ReportFailure(CString(L"Can not open: ") + kLibraryHashResultsPath);
     return;
   }
-  EmptyDrawingBlocks(WorkingDatabase());
+  const ScratchDrawing scratch;
   RefreshDisplay();
   const CString title = ExtractFileName(libraryPath, true);
   LibraryCounts counts;

@@ -1,10 +1,10 @@
-// Block hash dumps: diagnostics that copy every block of a block library into the current
-// drawing and compare the block-definition checksum of the copy with the library's, writing one
-// results line per block and reporting differences and totals on the command line.
+// Block hash dumps: diagnostics that copy every block of a block library into a scratch drawing
+// and compare the block-definition checksum of the copy with the library's, writing one results
+// line per block and reporting differences and totals on the command line.
 //
-// Both dumps empty the current drawing first (every entity of every block, model and paper
-// spaces included, and every block definition the host lets go): they are meant for a scratch
-// drawing. A results line is the block name, the library title, the library digest and the
+// The scratch drawing is a new database of the dump's own (the working database while the dump
+// runs), emptied before each block is copied (EmptyDrawingBlocks); the user's drawing is left as
+// it was. A results line is the block name, the library title, the library digest and the
 // drawing digest, separated by tabs; a digest is its five words as "%8lX" joined by ", ". The
 // results file is a text file (CR LF line ends), replaced on every run. A dump that cannot do
 // all its work (a table, results file or library it cannot have, results it cannot write whole)
@@ -25,9 +25,8 @@ inline constexpr const wchar_t* kLibraryHashResultsPath = L"c:\\LibHashData.txt"
 // Dumps the libraries of the feature table's block features that attach a library, each once
 // per such feature, into the results file.
 void WriteFeatureTableBlockHashes(const CString& featureTableName, const CString& resultsFile);
-// Dumps one library drawing (a resolved path) into kLibraryHashResultsPath. The copy of each
-// block stays in the drawing until the next block is dumped. A library that cannot be read
-// leaves the drawing and the results file as they were.
+// Dumps one library drawing (a resolved path) into kLibraryHashResultsPath. A library that
+// cannot be read leaves the results file as it was.
 void WriteLibraryBlockHashes(const CString& libraryPath);
 // Names a block library that could not be read on the command line and fails the running command.
 void ReportUnreadLibrary(const CString& libraryPath);

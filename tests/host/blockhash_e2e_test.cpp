@@ -2,13 +2,15 @@
 // named and fails the command. The one-library dump (QVSLIBBLOCKHASH) then leaves the drawing and
 // the results of the last dump as they were; the feature-table dump (QVSFTBLOCKHASH) leaves that
 // library out and still dumps the others and gives its totals. A library, block or name that is
-// not there fails the one-block checksum and the dumps.
+// not there fails the one-block checksum and the dumps. The dumps leave the user's drawing as it
+// was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -171,6 +173,62 @@ TEST(BlockHashE2E, ResultsNamedAsALibraryOrTheDrawingAreRefused) {
         << run.err;
     EXPECT_TRUE(nwtest::readText(c.results) == before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The dumps copy the libraries' blocks into a drawing of their own: the user's drawing, with
+// entities and blocks of its own (some named like the library's), is saved as it was, the
+// standard is untouched, and the results are those of the same dump in a new drawing (the
+// demo library's block, pinned, with equal digests).
+TEST(BlockHashE2E, TheDumpsLeaveTheUsersDrawingAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path temporary = setup / "tmp";
+  fs::create_directories(temporary);
+  const fs::path library = setup / "in/Library.dxf";
+  fs::copy_file(nwtest::corpusDir() / "colors.dxf", library);
+  const fs::path feature = setup / "out/hashes.txt";
+  const struct {
+    const char* name;
+    const char* command;
+    std::string replies;
+    fs::path results;
+    std::string expected;  // the results, or empty when only compared with the new drawing's
+  } cases[] = {
+      {"one library", "QVSLIBBLOCKHASH", "prompt \"DemoBlocks\"\n", temporary / "LibHashData.txt",
+       "VALVE\tDemoBlocks\t3F6FB9B8, 7B5A97A3, E5ECB1FF, 30944C91, E89F83C2\t"
+       "3F6FB9B8, 7B5A97A3, E5ECB1FF, 30944C91, E89F83C2\r\n"},
+      {"one library with the drawing's block names", "QVSLIBBLOCKHASH", "prompt \"" + library.string() + "\"\n",
+       temporary / "LibHashData.txt", ""},
+      {"feature table", "QVSFTBLOCKHASH", "prompt \"Demo\"\nprompt \"" + feature.string() + "\"\n", feature, ""},
+  };
+  const std::string standard = setup.standardsSql(".dump");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string results[2];  // in the new drawing, in the user's
+    const fs::path drawings[2] = {setup.newDrawing("new.dxf"), setup.corpusCopy("colors.dxf")};
+    for (int i = 0; i < 2; ++i) {
+      const fs::path saved = setup / ("out/saved" + std::to_string(i));
+      const auto run =
+          setup.host({"-c", "QVSDBCONNECT", "-c", c.command, "--save-as", saved.string(), drawings[i].string()},
+                     setup.loginAnswers() + c.replies, {{"TMPDIR=" + temporary.string()}, 0});
+      ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+      results[i] = nwtest::readText(c.results);
+      const auto before = nwtest::dxfEntities(drawings[i]);
+      const auto after = nwtest::dxfEntities(saved / drawings[i].filename());
+      EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
+      EXPECT_TRUE(after.out == before.out) << "the saved drawing differs from the user's:\n" << after.out;
+      fs::remove_all(saved);
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_FALSE(results[1].empty());
+    if (!c.expected.empty()) {
+      EXPECT_EQ(results[1], c.expected);
+    }
+  }
+  EXPECT_EQ(setup.standardsSql(".dump"), standard);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Block hash dumps: library titles, emptying the drawing, the one-library dump and the feature
-// table dump (results lines, command-line reports and totals).
+// Block hash dumps: library titles, emptying a drawing, the one-library dump and the feature
+// table dump (results lines, command-line reports and totals, the user's drawing left alone).
 #include "autocad/blockpreview/blockhashdumps.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +125,12 @@ TEST_F(BlockHashDumps, LibraryDumpWritesALinePerBlockAndReportsChangedCopies) {
   EXPECT_NE(printed.find("\n Error in block: Pipes \n"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("Error in block: VALVE"), std::string::npos) << printed;
   EXPECT_NE(printed.find("\n Total count = 2 \n Total errors = 1  \n "), std::string::npos) << printed;
-  AcDbEntity* erased = nullptr;
-  EXPECT_NE(acdbOpenObject(erased, old, AcDb::kForRead), Acad::eOk) << "the drawing was emptied";
-  EXPECT_FALSE(BlockId(drawing.database, L"Pipes").isNull()) << "the last copy stays";
+  AcDbEntity* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, old, AcDb::kForRead), Acad::eOk) << "the user's drawing is not emptied";
+  kept->close();
+  EXPECT_TRUE(BlockId(drawing.database, L"Pipes").isNull()) << "the copies go into a drawing of the dump's own";
   EXPECT_TRUE(BlockId(drawing.database, L"VALVE").isNull());
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), &drawing.database);
 }
 
 TEST_F(BlockHashDumps, LibraryThatCannotBeReadIsNamedAndLeavesTheResultsAndTheDrawing) {
@@ -216,8 +218,9 @@ TEST_F(FeatureTableBlockHashes, DumpsEachAttachedLibraryOncePerFeatureAndTotalsT
   EXPECT_NE(printed.find("\n******************************\n Feature table Site: \n Total elements = 4 \n Total errors = 2  \n "),
             std::string::npos)
       << printed;
-  EXPECT_EQ(EntityCount(BlockId(drawing.database, ACDB_MODEL_SPACE)), 0u);
-  EXPECT_TRUE(BlockId(drawing.database, L"Pipes").isNull()) << "each copy is erased after its line";
+  EXPECT_EQ(EntityCount(BlockId(drawing.database, ACDB_MODEL_SPACE)), 1u) << "the user's drawing is not emptied";
+  EXPECT_TRUE(BlockId(drawing.database, L"Pipes").isNull()) << "the copies go into a drawing of the dump's own";
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), &drawing.database);
 }
 
 TEST_F(FeatureTableBlockHashes, ALibraryThatCannotBeReadIsNamedAndTheOthersAreStillDumped) {
