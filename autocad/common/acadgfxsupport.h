@@ -62,10 +62,12 @@ class WorkingDatabaseSwitch {
   bool switched_;
 };
 
-// Undo recording off for the scope when it was on.
+// Undo recording off for the scope when it was on (for changes that are no step of the user's to
+// undo); a null database is left alone.
 class UndoRecordingOff {
  public:
-  explicit UndoRecordingOff(AcDbDatabase* database) : database_(database), wasOn_(database->undoRecording()) {
+  explicit UndoRecordingOff(AcDbDatabase* database)
+      : database_(database), wasOn_(database != nullptr && database->undoRecording()) {
     if (wasOn_) database_->disableUndoRecording(true);
   }
   ~UndoRecordingOff() {

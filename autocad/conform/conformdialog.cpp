@@ -6,9 +6,9 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/editorsavewatch.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdataset.h"
-#include "autocad/conform/conformsave.h"
 #include "autocad/conform/conformservices.h"
 #include "autocad/main/reactors.h"
 #include "autocad/scan/analysisengine.h"
@@ -185,7 +185,7 @@ BOOL AcadConformDialog::DestroyWindow() {
   } catch (const std::exception&) {
   }
   m_idleWaitCancelled = true;
-  m_saveReactor.reset();
+  m_saveWatch.reset();
   EndConform();
   // The panel's pictures belong to the dialog, not to its statics.
   ClearPreviewPanel();

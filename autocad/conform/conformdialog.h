@@ -48,7 +48,7 @@ class AcDbDatabase;
 class AnalysisEngine;
 class CSwitchBitmapsDialog;
 class Commands;
-class ConformSaveReactor;
+class EditorSaveWatch;
 class Feature;
 class FeatureTable;
 struct FeatureSymbology;
@@ -385,7 +385,7 @@ class AcadConformDialog : public CDialog {
   std::unique_ptr<CDialog> m_displayOptionsWindow;
   std::unique_ptr<CDialog> m_scanCriteriaWindow;
   // Hears the editor's saves while the window exists.
-  std::unique_ptr<ConformSaveReactor> m_saveReactor;
+  std::unique_ptr<EditorSaveWatch> m_saveWatch;
   // What OnBeginSave put back of the drawing it names, for OnEndSave to show again.
   struct PutBackForSave {
     AcDbDatabase* database = nullptr;

@@ -1,23 +1,12 @@
 // The Conform window and the saves of its drawing: what the window shows beyond the user's own
 // drawing is put back while the file is written and shown again after it.
-#include "autocad/conform/conformsave.h"
+#include "autocad/conform/conformdialog.h"
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/conform/conformdataset.h"
-#include "autocad/conform/conformdialog.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acdocman.h"
-
-ConformSaveReactor::ConformSaveReactor(AcadConformDialog& dialog) : dialog_(dialog) { acedEditor->addReactor(this); }
-
-ConformSaveReactor::~ConformSaveReactor() { acedEditor->removeReactor(this); }
-
-void ConformSaveReactor::beginSave(AcDbDatabase* database, const ACHAR*) { dialog_.OnBeginSave(database); }
-
-void ConformSaveReactor::saveComplete(AcDbDatabase* database, const ACHAR*) { dialog_.OnEndSave(database, true); }
-
-void ConformSaveReactor::abortSave(AcDbDatabase* database) { dialog_.OnEndSave(database, false); }
 
 void AcadConformDialog::OnBeginSave(AcDbDatabase* database) {
   m_putBackForSave = {};

@@ -14,13 +14,13 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/editorsavewatch.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/common/windowlookup.h"
 #include "autocad/conform/conformdataset.h"
 #include "autocad/conform/conformdialog.h"
 #include "autocad/conform/conformoptsdialog.h"
-#include "autocad/conform/conformsave.h"
 #include "autocad/conform/conformscandialog.h"
 #include "autocad/conform/conformservices.h"
 #include "autocad/conform/tablegate.h"
@@ -190,7 +190,8 @@ BOOL AcadConformDialog::OnInitDialog() {
   if (nw::plugin::Plugin().settings.promptDrawingScales && !GetDrawingScaleState().HasSavedScale())
     GlobalCommands.RunCommand(L"QVSDRAWINGSCALE");
   if (nw::plugin::KnDbDatabaseReactor* reactor = nw::plugin::DatabaseReactor()) reactor->Suspend(false);
-  m_saveReactor = std::make_unique<ConformSaveReactor>(*this);
+  m_saveWatch = std::make_unique<EditorSaveWatch>([this](AcDbDatabase* database) { OnBeginSave(database); },
+                                                  [this](AcDbDatabase* database, bool saved) { OnEndSave(database, saved); });
   return TRUE;
 }
 

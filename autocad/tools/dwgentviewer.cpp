@@ -5,10 +5,11 @@
 
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/editorsavewatch.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/databasereactorpause.h"
-#include "autocad/tools/undorecordingpause.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -103,28 +104,13 @@ CDwgEntViewer*& FeatureTableEditorViewer() {
   return viewer;
 }
 
-// Tells the viewer of the editor's saves.
-class CDwgEntViewer::SaveReactor : public AcEditorReactor {
- public:
-  explicit SaveReactor(CDwgEntViewer& viewer) : viewer_(viewer) { acedEditor->addReactor(this); }
-  ~SaveReactor() override { acedEditor->removeReactor(this); }
-  SaveReactor(const SaveReactor&) = delete;
-  SaveReactor& operator=(const SaveReactor&) = delete;
-
-  void beginSave(AcDbDatabase* database, const ACHAR*) override { viewer_.ShowOwnVisibilityForSave(database, true); }
-  void saveComplete(AcDbDatabase* database, const ACHAR*) override {
-    viewer_.ShowOwnVisibilityForSave(database, false);
-  }
-  void abortSave(AcDbDatabase* database) override { viewer_.ShowOwnVisibilityForSave(database, false); }
-
- private:
-  CDwgEntViewer& viewer_;
-};
 
 CDwgEntViewer::~CDwgEntViewer() = default;
 
 CDwgEntViewer::CDwgEntViewer(CWnd* parent)
-    : CDialog(kTemplate, parent), saveReactor_(std::make_unique<SaveReactor>(*this)) {
+    : CDialog(kTemplate, parent), saveWatch_(std::make_unique<EditorSaveWatch>(
+          [this](AcDbDatabase* database) { ShowOwnVisibilityForSave(database, true); },
+          [this](AcDbDatabase* database, bool) { ShowOwnVisibilityForSave(database, false); })) {
   AcApDocument* document = acDocManager->curDocument();
   if (document != nullptr && document->database() != nullptr) {
     database = document->database();
@@ -256,7 +242,7 @@ void CDwgEntViewer::ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving) {
   if (saved == nullptr || saved != database) return;
   // The save's own showing and hiding is no step of the user's to undo.
   DatabaseReactorPause pause;
-  UndoRecordingPause undoOff(saved);
+  acadgfx::UndoRecordingOff undoOff(saved);
   if (saving) {
     viewerVisibility_.clear();
     for (const auto& [id, visibility] : ownVisibility_) {

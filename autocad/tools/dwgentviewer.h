@@ -29,6 +29,7 @@
 #include "platform/ui/paintdc.h"
 
 class AcDbEntity;
+class EditorSaveWatch;
 
 class CDwgEntViewer : public CDialog {
  public:
@@ -107,7 +108,6 @@ class CDwgEntViewer : public CDialog {
   // Around a save of the viewer's drawing: the elements it showed or hid take the user's
   // visibility while the save writes (`saving`), and the viewer's again after.
   void ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving);
-  class SaveReactor;
 
   int total_ = 0;
   int current_ = 0;
@@ -117,7 +117,7 @@ class CDwgEntViewer : public CDialog {
   std::map<AcDbObjectId, AcDb::Visibility> ownVisibility_;
   // The viewer's visibility of those elements while a save writes the user's.
   std::map<AcDbObjectId, AcDb::Visibility> viewerVisibility_;
-  std::unique_ptr<SaveReactor> saveReactor_;
+  std::unique_ptr<EditorSaveWatch> saveWatch_;
 };
 
 // The quick check's modal viewer.

@@ -4,12 +4,13 @@
 
 #include "autocad/common/acadgfxgeometry.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/editorsavewatch.h"
 #include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/symbology/symbology.h"
 #include "autocad/tools/databasereactorpause.h"
 #include "autocad/tools/displayoptions.h"
-#include "autocad/tools/undorecordingpause.h"
 #include "platform/cad/aced.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -110,24 +111,12 @@ AcDbEntity* OpenRemembered(CString& documentPath, CString& handleText) {
 
 }  // namespace
 
-// Tells the display of the editor's saves, so that the elements the filter hides are written as
-// the user left them.
-class ToolsDisplay::SaveReactor : public AcEditorReactor {
- public:
-  explicit SaveReactor(ToolsDisplay& display) : display_(display) { acedEditor->addReactor(this); }
-  ~SaveReactor() override { acedEditor->removeReactor(this); }
-  SaveReactor(const SaveReactor&) = delete;
-  SaveReactor& operator=(const SaveReactor&) = delete;
 
-  void beginSave(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, true); }
-  void saveComplete(AcDbDatabase* database, const ACHAR*) override { display_.SetHiddenShownForSave(database, false); }
-  void abortSave(AcDbDatabase* database) override { display_.SetHiddenShownForSave(database, false); }
-
- private:
-  ToolsDisplay& display_;
-};
-
-ToolsDisplay::ToolsDisplay() : saveReactor_(std::make_unique<SaveReactor>(*this)) {}
+// The elements the filter hides are written as the user left them.
+ToolsDisplay::ToolsDisplay()
+    : saveWatch_(std::make_unique<EditorSaveWatch>(
+          [this](AcDbDatabase* database) { SetHiddenShownForSave(database, true); },
+          [this](AcDbDatabase* database, bool) { SetHiddenShownForSave(database, false); })) {}
 
 ToolsDisplay::~ToolsDisplay() = default;
 
@@ -135,7 +124,7 @@ void ToolsDisplay::SetHiddenShownForSave(AcDbDatabase* database, bool shown) {
   if (database == nullptr) return;
   // The save's own showing and hiding is no step of the user's to undo.
   DatabaseReactorPause pause;
-  UndoRecordingPause undoOff(database);
+  acadgfx::UndoRecordingOff undoOff(database);
   for (const auto& [owner, handle] : hiddenByFilter_) {
     AcDbObjectId id;
     if (owner != database || database->getAcDbObjectId(id, false, handle) != Acad::eOk) continue;
@@ -176,7 +165,7 @@ void ToolsDisplay::ToggleHighlight(bool zoom) {
   if (documentPath_.IsEmpty()) return;
   AcDbEntity* entity = OpenRemembered(documentPath_, handleText_);
   if (entity == nullptr) return;
-  UndoRecordingPause undoOff(entity->database());
+  acadgfx::UndoRecordingOff undoOff(entity->database());
   if (zoom) AcadGfxZoomToEntity(entity, DisplayZoomFactor(GetDisplayOptions().zoomFactor), nullptr);
   const DisplayOptions& options = GetDisplayOptions();
   if (highlightPhase_ != 0) {

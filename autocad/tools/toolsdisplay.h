@@ -24,6 +24,7 @@
 #include "platform/cad/dbid.h"
 #include "platform/mfc/afx.h"
 
+class EditorSaveWatch;
 class Feature;
 
 class ToolsDisplay {
@@ -70,7 +71,6 @@ class ToolsDisplay {
   bool highlightsNext() const { return highlightPhase_ != 0; }
 
  private:
-  class SaveReactor;
 
   ToolsDisplay();
   ~ToolsDisplay();
@@ -83,5 +83,5 @@ class ToolsDisplay {
   int highlightPhase_ = 0;
   // The elements the filter made invisible, shown again by its show modes.
   HiddenElements hiddenByFilter_;
-  std::unique_ptr<SaveReactor> saveReactor_;
+  std::unique_ptr<EditorSaveWatch> saveWatch_;
 };
