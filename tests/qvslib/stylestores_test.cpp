@@ -247,8 +247,7 @@ TEST_P(StyleStores, LayersRoundTripThroughDatabaseAndCache) {
   EXPECT_FALSE(store.Find(L"Kerb", found));
   ASSERT_EQ(store.InsertRecord(layer(L"Kerb")), 0);
   ASSERT_EQ(store.InsertRecord(layer(L"Verge")), 0);
-  EXPECT_FALSE(store.Find(L"Kerb", found));
-  store.RefreshCache();
+  // The inserts leave the history as it was, yet the reopened cache holds the new rows.
   ASSERT_TRUE(store.Find(L"Kerb", found));
   // Reals come back with every digit they were stored with.
   const LayerRecord expected = layer(L"Kerb");
@@ -409,11 +408,9 @@ TEST_P(StyleStores, MultileaderStylesKeepEveryValueAndFindTheirVariants) {
   EXPECT_TRUE(store.SaveAll({}, false));
   MLeaderStyleRecord found;
   EXPECT_TRUE(store.Find(L"Note", found));
-  // The unique name stops the saving: what follows the duplicate is not inserted. The current
-  // cache does not show the new row until it is refreshed.
+  // The unique name stops the saving: what follows the duplicate is not inserted. The reopened
+  // cache shows the row inserted before it.
   EXPECT_FALSE(store.SaveAll({mleader(L"Label"), mleader(L"Note"), mleader(L"Later")}, false));
-  EXPECT_FALSE(store.Find(L"Label", found));
-  store.RefreshCache();
   EXPECT_TRUE(store.Find(L"Label", found));
   EXPECT_FALSE(store.Find(L"Later", found));
   EXPECT_FALSE(store.Find(L"note", found));
