@@ -2,9 +2,11 @@
 // tables, versions, caches, round trips, and a cache that outlives an offline database.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kelnorlib/qzdbwin.h"
 #include "platform/mfc/afxdb.h"
@@ -454,6 +456,35 @@ TEST_P(StyleStores, DamagedCacheFileIsRebuiltFromTheDatabase) {
   XmlObjectCache reread;
   ASSERT_TRUE(reread.Open(L"Layers_Roads", L"1"));
   EXPECT_TRUE(reread.IsUpToDate());
+}
+
+// A store opening a cache whose table is as the cache was written answers from the file (a mark
+// made in it by hand shows); once another program changes a row, leaving the history as it was,
+// the next store opening it reads the table again.
+TEST_P(StyleStores, ACacheIsReadAgainOnlyWhenItsTableChanged) {
+  const std::filesystem::path file = dir_.path() / "cache" / "Layers_Roads.xml";
+  {
+    LayerTableDb layers;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    ASSERT_EQ(layers.InsertRecord(layer(L"Kerb")), 0);
+    layers.RefreshCache();
+  }
+  std::string text = nwtest::readText(file);
+  const std::size_t at = text.find("name=\"Kerb\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  nwtest::writeText(file, text.replace(at, 11, "name=\"Mark\""));
+  LayerRecord found;
+  {
+    LayerTableDb layers;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    EXPECT_TRUE(layers.Find(L"Mark", found));
+  }
+  ASSERT_EQ(qzDBWin_processSQLW(L"UPDATE \"Layers_Roads\" SET \"Description\" = 'Changed'"), 0);
+  LayerTableDb layers;
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_FALSE(layers.Find(L"Mark", found));
+  ASSERT_TRUE(layers.Find(L"Kerb", found));
+  EXPECT_TRUE(found.Description == L"Changed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StyleStores, ::testing::Values("sqlite", "postgres"),
