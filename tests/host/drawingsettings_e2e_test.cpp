@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 
 namespace {
 
@@ -417,4 +420,49 @@ TEST(DrawingSettingsE2E, TheArrowheadAnR12StyleNamesIsTheOneMemorisedAndChecked)
   EXPECT_NE(check.find(FaultyCounts(0, 0, 0, 0)), std::string::npos) << check;
 }
 
+// A dimension style changed in the standard by another program, which leaves the history as it
+// was, is seen by the next quick check however soon it comes (the style cache is read again),
+// and so is the change put back; on SQLite and on PostgreSQL alike.
+TEST(DrawingSettingsE2E, AStyleChangedOutsideTheSystemIsSeenByTheNextQuickCheck) {
+  const nwtest::DefaultSetup sqlite, postgres;
+  std::optional<nwtest::PostgresStandard> standard;
+  const auto reason = nwtest::pgUnavailableReason();
+  if (!reason) standard.emplace(postgres);
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const bool onPostgres = setup == &postgres;
+    if (onPostgres && reason) GTEST_SKIP() << *reason;
+    SCOPED_TRACE(onPostgres ? "postgres" : "sqlite");
+    MemoriseStandardAndMakePlans(*setup, "source = ezdxf.new('R2018')\nsource.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+                                         "source.saveas(sys.argv[1])\n");
+    if (HasFatalFailure()) return;
+    const auto dump = [&] { return onPostgres ? standard->dump() : nwtest::standardsDump(*setup); };
+    const auto history = [](const std::string& all) {
+      std::string kept;
+      std::istringstream lines(all);
+      for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("itable_demo:")) kept += line + "\n";
+      return kept;
+    };
+    const std::string before = history(dump());
+    ASSERT_FALSE(before.empty());
+    struct Case {
+      const char* name;
+      const char* change;  // an update of ARCH's text height, or none
+      int faultyDimStyles;
+    };
+    const Case cases[] = {{"as memorised", "", 0}, {"text height changed", "2.5", 1}, {"changed back", "5.0", 0}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (*c.change) {
+        const std::string sql = std::string("UPDATE \"Dimstyles_Demo\" SET \"DIMTXT\" = ") + c.change +
+                                " WHERE \"NAME\" = 'ARCH';";
+        if (onPostgres) standard->psql(sql);
+        else setup->standardsSql(sql);
+      }
+      const std::string check = QuickCheck(*setup, *setup / "in/dimension.dxf");
+      EXPECT_NE(check.find(FaultyCounts(0, 0, 0, c.faultyDimStyles)), std::string::npos) << check;
+    }
+    EXPECT_EQ(history(dump()), before);
+  }
+}
 }  // namespace

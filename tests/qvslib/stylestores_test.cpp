@@ -2,9 +2,11 @@
 // tables, versions, caches, round trips, and a cache that outlives an offline database.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kelnorlib/qzdbwin.h"
 #include "platform/mfc/afxdb.h"
@@ -247,8 +249,7 @@ TEST_P(StyleStores, LayersRoundTripThroughDatabaseAndCache) {
   EXPECT_FALSE(store.Find(L"Kerb", found));
   ASSERT_EQ(store.InsertRecord(layer(L"Kerb")), 0);
   ASSERT_EQ(store.InsertRecord(layer(L"Verge")), 0);
-  EXPECT_FALSE(store.Find(L"Kerb", found));
-  store.RefreshCache();
+  // The inserts leave the history as it was, yet the reopened cache holds the new rows.
   ASSERT_TRUE(store.Find(L"Kerb", found));
   // Reals come back with every digit they were stored with.
   const LayerRecord expected = layer(L"Kerb");
@@ -409,11 +410,9 @@ TEST_P(StyleStores, MultileaderStylesKeepEveryValueAndFindTheirVariants) {
   EXPECT_TRUE(store.SaveAll({}, false));
   MLeaderStyleRecord found;
   EXPECT_TRUE(store.Find(L"Note", found));
-  // The unique name stops the saving: what follows the duplicate is not inserted. The current
-  // cache does not show the new row until it is refreshed.
+  // The unique name stops the saving: what follows the duplicate is not inserted. The reopened
+  // cache shows the row inserted before it.
   EXPECT_FALSE(store.SaveAll({mleader(L"Label"), mleader(L"Note"), mleader(L"Later")}, false));
-  EXPECT_FALSE(store.Find(L"Label", found));
-  store.RefreshCache();
   EXPECT_TRUE(store.Find(L"Label", found));
   EXPECT_FALSE(store.Find(L"Later", found));
   EXPECT_FALSE(store.Find(L"note", found));
@@ -457,6 +456,35 @@ TEST_P(StyleStores, DamagedCacheFileIsRebuiltFromTheDatabase) {
   XmlObjectCache reread;
   ASSERT_TRUE(reread.Open(L"Layers_Roads", L"1"));
   EXPECT_TRUE(reread.IsUpToDate());
+}
+
+// A store opening a cache whose table is as the cache was written answers from the file (a mark
+// made in it by hand shows); once another program changes a row, leaving the history as it was,
+// the next store opening it reads the table again.
+TEST_P(StyleStores, ACacheIsReadAgainOnlyWhenItsTableChanged) {
+  const std::filesystem::path file = dir_.path() / "cache" / "Layers_Roads.xml";
+  {
+    LayerTableDb layers;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    ASSERT_EQ(layers.InsertRecord(layer(L"Kerb")), 0);
+    layers.RefreshCache();
+  }
+  std::string text = nwtest::readText(file);
+  const std::size_t at = text.find("name=\"Kerb\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  nwtest::writeText(file, text.replace(at, 11, "name=\"Mark\""));
+  LayerRecord found;
+  {
+    LayerTableDb layers;
+    ASSERT_EQ(layers.Open(L"Roads"), 0);
+    EXPECT_TRUE(layers.Find(L"Mark", found));
+  }
+  ASSERT_EQ(qzDBWin_processSQLW(L"UPDATE \"Layers_Roads\" SET \"Description\" = 'Changed'"), 0);
+  LayerTableDb layers;
+  ASSERT_EQ(layers.Open(L"Roads"), 0);
+  EXPECT_FALSE(layers.Find(L"Mark", found));
+  ASSERT_TRUE(layers.Find(L"Kerb", found));
+  EXPECT_TRUE(found.Description == L"Changed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StyleStores, ::testing::Values("sqlite", "postgres"),

@@ -5,7 +5,7 @@
 // Store is the concrete store (CRTP): it gives the static ReadFromRow, ReadFromCache and
 // WriteToCache of its Record, which carries its name in NAME. Find matches the name exactly,
 // case included; LoadAll keys every cached record by its exact name. Both answer from the cache
-// as it stands after OpenCurrent (call RefreshCache after saving). Unbound stores find nothing
+// as it stands after OpenCurrent (which sees what was saved since the cache was last open). Unbound stores find nothing
 // and load nothing (true). Main thread only.
 #pragma once
 

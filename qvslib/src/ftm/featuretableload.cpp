@@ -5,7 +5,6 @@
 #include <cwchar>
 #include <string>
 
-#include "kelnorlib/knmath.h"
 #include "kelnorlib/qzdbwin.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/timedate.h"
@@ -13,32 +12,9 @@
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/rowsfingerprint.h"
 
 namespace {
-
-// A cheap fingerprint of a stored table: the CRC-32 and the count of its rows' values as
-// fetched in Id order, so a change made outside this system (no new history row) is noticed.
-class TableFingerprint {
- public:
-  void Add(const FeatureTableRow& row) {
-    ++rows_;
-    for (const CString& value : row.values) {
-      const CStringA bytes(value);
-      crc_ = knMath_calcCRC32(crc_, bytes.GetString(), static_cast<std::uint32_t>(bytes.GetLength()));
-      crc_ = knMath_calcCRC32(crc_, "\x1f", 1);
-    }
-    crc_ = knMath_calcCRC32(crc_, "\x1e", 1);
-  }
-  CString Text() const {
-    CString text;
-    text.Format(L"%d:%08x", rows_, crc_);
-    return text;
-  }
-
- private:
-  int rows_ = 0;
-  std::uint32_t crc_ = 0;
-};
 
 std::wstring RowsInIdOrder(const CString& name) {
   return L"SELECT * FROM " + ftdb::FeatureTable(name) + L" ORDER BY " + ftdb::Quoted(L"Id") + L" ASC";
@@ -124,9 +100,9 @@ bool FeatureTable::CacheIsCurrent(const CString& name, CString& fingerprint) {
 }
 
 CString FeatureTable::StoredFingerprint(const CString& name) {
-  TableFingerprint fingerprint;
+  RowsFingerprint fingerprint;
   const bool read = ftdb::Query(RowsInIdOrder(name), [&](const FeatureTableRow& row) {
-    fingerprint.Add(row);
+    fingerprint.Add(row.values);
     return true;
   });
   return read ? fingerprint.Text() : CString();
@@ -140,10 +116,10 @@ CString FeatureTable::ConnectionOr(const CString& otherwise) {
 bool FeatureTable::ReadDatabase(const CString& name, const FeatureSink& take, CString& fingerprintText) {
   const CString dataSourceName = ConnectionOr(dataSourceName_);
   const std::map<int, CString> icons = ReadIcons(dataSourceName, name);
-  TableFingerprint fingerprint;
+  RowsFingerprint fingerprint;
   const bool opened = ftdb::Query(RowsInIdOrder(name),
                                   [&](const FeatureTableRow& row) {
-                                    fingerprint.Add(row);
+                                    fingerprint.Add(row.values);
                                     std::unique_ptr<Feature> feature = FeatureFromRow(row);
                                     if (const auto icon = icons.find(feature->Id); icon != icons.end())
                                       feature->IconName = icon->second;

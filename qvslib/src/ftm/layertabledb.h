@@ -3,8 +3,8 @@
 // the cached records.
 //
 // Calling order: construct, Open with a feature table's name (or get a store from Factory),
-// then Find, iterate or InsertRecord; after inserts RefreshCache before reading again (an
-// insert does not change the history's report number); Close. Open, Factory and InsertRecord
+// then Find, iterate or InsertRecord; the first read after inserts sees them (the reopened
+// cache is checked against the table's rows, as the history's report number stays); Close. Open, Factory and InsertRecord
 // treat a name that is not a valid feature-table name like an empty one: the store stays
 // unbound and no statement runs. The store keeps its cache open across look-ups. A rebuild
 // that cannot query the database keeps the cache as it was (see stylestandardtable.h).

@@ -8,7 +8,7 @@
 // query the database keeps the last good cache, a failed unique index drops the new table.
 // Reals are stored with every digit they have, so a style memorised from a drawing compares
 // equal to the drawing's style under the significant-digits rule of Compare. SaveAll stops at
-// the first insert that fails; call RefreshCache before reading what was saved. Names match
+// the first insert that fails; the next read sees what was saved. Names match
 // exactly, case included.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
 #include "qvslib/src/ftm/featuretablename.h"
+#include "qvslib/src/ftm/rowsfingerprint.h"
 #include "qvslib/src/ftm/standardsbusy.h"
 #include "qvslib/src/ftm/xmlobjectcache.h"
 
@@ -316,7 +317,19 @@ bool StyleStandardTable::RebuildCache(XmlObjectCache& cache,
                                       const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
   std::vector<StandardsRow> rows;
   if (!QueryRows(rows)) return false;
+  return writeCache(cache, rows, RowsStamp(rows), writeRow);
+}
+
+CString StyleStandardTable::RowsStamp(const std::vector<StandardsRow>& rows) {
+  RowsFingerprint fingerprint;
+  for (const StandardsRow& row : rows) fingerprint.Add(row);
+  return fingerprint.Text();
+}
+
+bool StyleStandardTable::writeCache(XmlObjectCache& cache, const std::vector<StandardsRow>& rows, const CString& stamp,
+                                    const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
   cache.Renew(TableName(), version_);
+  cache.SetStamp(stamp);
   for (const StandardsRow& row : rows) writeRow(cache, row);
   return cache.Save();
 }
@@ -331,5 +344,18 @@ void StyleStandardTable::RefreshCache(XmlObjectCache& cache,
 
 void StyleStandardTable::OpenCurrent(XmlObjectCache& cache,
                                      const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const {
-  if (!cache.Open(TableName(), version_) || !cache.IsUpToDate()) RefreshCache(cache, writeRow);
+  const bool wasOpen = cache.IsOpen();
+  const bool opened = cache.Open(TableName(), version_);
+  // An open cache was checked against the table when it was opened.
+  if (opened && wasOpen && cache.IsUpToDate()) return;
+  if (!IsBound()) return;
+  // An unreadable file would hide the standard for good: start afresh.
+  if (!opened) cache.Renew(TableName(), version_);
+  std::vector<StandardsRow> rows;
+  if (!QueryRows(rows)) return;
+  // The history's number says nothing of a change made outside this system: the rows themselves
+  // must still be the ones the cache was written from.
+  const CString stamp = RowsStamp(rows);
+  if (cache.IsUpToDate() && cache.storedStamp() == stamp) return;
+  writeCache(cache, rows, stamp, writeRow);
 }

@@ -138,13 +138,19 @@ class StyleStandardTable {
   bool RebuildCache(XmlObjectCache& cache, const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const;
   // Rebuilds `cache` whether or not it is current; a cache file that cannot be read is replaced.
   void RefreshCache(XmlObjectCache& cache, const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const;
-  // Opens `cache` for the version and rebuilds it when it is not up to date; the cache is open
+  // Opens `cache` for the version and, on opening, rebuilds it when it is not up to date or its
+  // stamp is not that of the table's rows (a change made outside the history); the cache is open
   // afterwards. A cache file that cannot be read is replaced by a rebuild (an empty, unsaved
-  // document when the rebuild fails).
+  // document when the rebuild fails); when the rows cannot be read, the cache stays as it is.
   void OpenCurrent(XmlObjectCache& cache, const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const;
 
  private:
   bool createTableAndIndex(bool dropTableOnIndexFailure) const;
+  // The stamp of the rows as fetched (RowsFingerprint), kept in the cache written from them.
+  static CString RowsStamp(const std::vector<StandardsRow>& rows);
+  // Renews `cache` for the version with the stamp, writes the rows and saves it.
+  bool writeCache(XmlObjectCache& cache, const std::vector<StandardsRow>& rows, const CString& stamp,
+                  const std::function<void(XmlObjectCache&, const StandardsRow&)>& writeRow) const;
 
   const StyleStandardKind& kind_;
   CString featureTable_;

@@ -6,7 +6,7 @@
 // its probe fails (never dropping it) and reads the version; a stale cache is rebuilt, and a
 // rebuild that cannot query the database keeps the last good cache. A failed unique index drops
 // the new table again. SaveAll stops at the first insert that fails. Saving does not change the
-// version: call RefreshCache before reading again. Names match exactly, case included.
+// version, yet the next read sees what was saved (the cache is checked against the rows). Names match exactly, case included.
 #pragma once
 
 #include <map>

@@ -76,6 +76,7 @@ bool XmlObjectCache::Open(const CString& cacheName, const CString& expectedVersi
   *position_ = Position();
   position_->root = root;
   storedVersion_ = wide(version.value());
+  storedStamp_ = wide(root.attribute("stamp").value());
   isLoaded_ = true;
   isOpen_ = true;
   return true;
@@ -91,7 +92,16 @@ void XmlObjectCache::Renew(const CString& cacheName, const CString& expectedVers
   root.append_attribute("version") = utf8(expectedVersion).c_str();
   position_->root = root;
   storedVersion_ = expectedVersion;
+  storedStamp_.Empty();
   isOpen_ = true;
+}
+
+void XmlObjectCache::SetStamp(const CString& stamp) {
+  if (!isOpen_) return;
+  pugi::xml_attribute attribute = position_->root.attribute("stamp");
+  if (!attribute) attribute = position_->root.append_attribute("stamp");
+  attribute = utf8(stamp).c_str();
+  storedStamp_ = stamp;
 }
 
 bool XmlObjectCache::IsUpToDate() const { return isOpen_ && isLoaded_ && storedVersion_ == expectedVersion_; }

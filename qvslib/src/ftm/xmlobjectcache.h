@@ -2,7 +2,8 @@
 // listings of a drawing-settings standard do not go to the database.
 //
 // The file "<cache name>.xml" lies in the object cache folder. Its root element `ObjectCache`
-// carries the cache name and the version it was written for; under it one `Object` per record
+// carries the cache name, the version it was written for and, when set, the `stamp` of the table's
+// rows it was written from (SetStamp); under it one `Object` per record
 // (attributes `name` and `exists`, -1 or 0), and under each object one element per field whose
 // `value` attribute holds the field as text. Readers take the values by position.
 //
@@ -43,6 +44,8 @@ class XmlObjectCache {
   // Open or not, a new empty document for the name and version; the file stays until Save.
   void Renew(const CString& cacheName, const CString& expectedVersion);
   bool IsUpToDate() const;
+  // Sets the stamp the next Save writes; nothing on a closed cache.
+  void SetStamp(const CString& stamp);
   // Deletes the file and closes the cache; true when no file remains.
   bool DeleteFile();
   // Closes the cache without touching the file, so the next Open reads it afresh.
@@ -68,6 +71,8 @@ class XmlObjectCache {
   bool currentExists() const { return currentExists_; }
   const CString& filePath() const { return filePath_; }
   const CString& storedVersion() const { return storedVersion_; }
+  // The stamp of the loaded or renewed document; empty when it has none.
+  const CString& storedStamp() const { return storedStamp_; }
 
  private:
   void setFilePath(const CString& cacheName);
@@ -80,6 +85,7 @@ class XmlObjectCache {
   CString filePath_;
   CString currentName_;
   CString storedVersion_;
+  CString storedStamp_;
   CString expectedVersion_;
   std::unique_ptr<pugi::xml_document> document_;
   // Node handles into document_ (pugixml nodes are non-owning handles).
