@@ -70,6 +70,19 @@ bool Contains(const AcDbObjectIdArray& ids, AcDbObjectId id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Gives each entity the visibility `visibilities` holds for it (one that does not open is passed
+// over); with `before`, notes the visibility it had.
+void GiveVisibilities(const std::map<AcDbObjectId, AcDb::Visibility>& visibilities,
+                      std::map<AcDbObjectId, AcDb::Visibility>* before = nullptr) {
+  for (const auto& [id, visibility] : visibilities) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (before != nullptr) (*before)[id] = entity->visibility();
+    entity->setVisibility(visibility, true);
+    entity->close();
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDwgEntViewer, CDialog)
@@ -229,12 +242,7 @@ void CDwgEntViewer::SetVisibility(AcDbEntity& entity, bool visible) {
 }
 
 void CDwgEntViewer::RestoreVisibility() {
-  for (const auto& [id, visibility] : ownVisibility_) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-    entity->setVisibility(visibility, true);
-    entity->close();
-  }
+  GiveVisibilities(ownVisibility_);
   ownVisibility_.clear();
 }
 
@@ -245,21 +253,10 @@ void CDwgEntViewer::ShowOwnVisibilityForSave(AcDbDatabase* saved, bool saving) {
   acadgfx::UndoRecordingOff undoOff(saved);
   if (saving) {
     viewerVisibility_.clear();
-    for (const auto& [id, visibility] : ownVisibility_) {
-      AcDbEntity* entity = nullptr;
-      if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-      viewerVisibility_[id] = entity->visibility();
-      entity->setVisibility(visibility, true);
-      entity->close();
-    }
+    GiveVisibilities(ownVisibility_, &viewerVisibility_);
     return;
   }
-  for (const auto& [id, visibility] : viewerVisibility_) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-    entity->setVisibility(visibility, true);
-    entity->close();
-  }
+  GiveVisibilities(viewerVisibility_);
   viewerVisibility_.clear();
 }
 
