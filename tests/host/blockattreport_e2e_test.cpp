@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -157,31 +158,46 @@ TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
   EXPECT_EQ(nwtest::readText(report), text);
 }
 
-// A report whose output names its own drawing, as written, in another spelling or through a
-// link: Run refuses it with the text report's words before anything is read or written and fails
-// the run; the drawing stays byte for byte and no viewer opens. Before, the results were written
-// over the drawing.
+// A report whose output names its own drawing, as a hand-edited settings file writes it, in
+// another spelling or through a link, or as the output chooser sets it: Run refuses it with the
+// text report's words before anything is read or written and fails the run; the drawing and the
+// standard stay as they were and no viewer opens. Before, the results were written over the
+// drawing.
 TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverItsDrawings) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
-  const std::string drawingBytes = nwtest::readText(drawing);
+  const std::string drawingBytes = nwtest::readText(drawing), standard = nwtest::standardsDump(setup);
   fs::create_symlink(drawing, setup / "in/link.dxf");
   fs::create_directories(setup / "out/attributes");
   const std::string report = (setup / "out/attributes/doors.attrpt").string();
-  for (const fs::path& output : {drawing, setup / "in/./doors.dxf", setup / "in/link.dxf"}) {
-    SCOPED_TRACE(output.string());
-    nwtest::writeText(report, SettingsText(report, drawing.string(), output.string()));
+  const std::string opened = "window 5488\nselect 4162 1\nfile \"" + report + "\"\n";
+  const std::string chosen = "window 5488\nselect 4162 0\nfile \"" + report +
+                             "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+                             "\"\nclose\nwindow 5488\nclick 4147\nfile \"" + drawing.string() +
+                             "\"\nmsgbox yes \"doors.dxf already exists.\"\n";
+  struct Case {
+    fs::path output;
+    std::string steps;  // up to the Run
+  };
+  for (const Case& c : std::vector<Case>{{drawing, opened},
+                                         {setup / "in/./doors.dxf", opened},
+                                         {setup / "in/link.dxf", opened},
+                                         {drawing, chosen}}) {
+    SCOPED_TRACE(c.output.string() + (c.steps == chosen ? " (chosen)" : ""));
+    fs::remove(report);
+    nwtest::writeText(drawing, drawingBytes);  // each case meets the drawing whole
+    if (c.steps == opened) nwtest::writeText(report, SettingsText(report, drawing.string(), c.output.string()));
     const std::string refusal =
-        "Output file '" + output.string() + "' is a drawing of the report. Please choose another output file.";
+        "Output file '" + c.output.string() + "' is a drawing of the report. Please choose another output file.";
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
-                                setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
-                                    "\"\nclick 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+                                setup.loginAnswers() + c.steps + "click 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + refusal), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
     const std::string now = nwtest::readText(drawing);
     EXPECT_TRUE(now == drawingBytes) << "the drawing now begins: " << now.substr(0, 80);
   }
+  EXPECT_EQ(nwtest::standardsDump(setup), standard);
 }
 
 // Run before any report is opened or made: the box says there is none, as before, and the run
