@@ -333,8 +333,14 @@ void BlockAttReportSettingsDlg::OnRun() {
     ShowCurrentReport();
     StoreToCurrentReport();
     const BlockAttReportSetting& report = *GetCurrentBlockAttReport();
-    // A report file whose output is itself (the earlier extension swap left some so) keeps its
-    // settings: the output is never written over a report file.
+    // The output is never written over the report's own settings (the earlier extension swap
+    // left some so), a drawing it reads, nor another open report's settings.
+    if (const CString refusal = OutputOverInputRefusal(report.outputFileName, {report.outputFileName},
+                                                       report.settingsFileName, report.filesToProcess);
+        !refusal.IsEmpty()) {
+      NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
+      return;
+    }
     if (RefuseOpenReportPath(report.outputFileName)) {
       nw::ed::commandProcessor().noteFailed(
           WithPath(L"Cannot create the report file '%s' is already exists.", report.outputFileName).GetString());

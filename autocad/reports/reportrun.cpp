@@ -92,7 +92,8 @@ void ReportSettingsBase::RunReport(bool certify) {
   // drawing the run reads.
   if (mode == kReportModeValue && !spec.summaryFile.IsEmpty()) {
     const CString refusal =
-        OutputOverInputRefusal(spec, entry->name, {spec.summaryFile, ReportRunResultPath(spec.summaryFile)});
+        OutputOverInputRefusal(spec.summaryFile, {spec.summaryFile, ReportRunResultPath(spec.summaryFile)},
+                               entry->name, ReportFileEntries(spec.files));
     if (!refusal.IsEmpty()) {
       NoteCommandRefusalInBox(GetSafeHwnd(), refusal);
       return;

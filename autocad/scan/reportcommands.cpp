@@ -116,7 +116,9 @@ void CmdSimpleReport() {
   CReportSpec spec;
   if (!spec.LoadFromXml(file)) return RefuseSpecification(reply, true);
   if (spec.files.empty()) return NoteCommandRefusalInBox(nullptr, kEmptyFileListText);
-  if (const CString refusal = OutputOverInputRefusal(spec, file, {spec.summaryFile}); !refusal.IsEmpty())
+  if (const CString refusal =
+          OutputOverInputRefusal(spec.summaryFile, {spec.summaryFile}, file, ReportFileEntries(spec.files));
+      !refusal.IsEmpty())
     return NoteCommandRefusalInBox(nullptr, refusal);
   CReportRunner runner;
   runner.spec = &spec;

@@ -76,18 +76,18 @@ ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CSt
   return files.end();
 }
 
-CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
-                               const std::vector<CString>& written) {
+CString OutputOverInputRefusal(const CString& outputFile, const std::vector<CString>& written,
+                               const CString& reportFile, const std::vector<CString>& drawingEntries) {
   const auto reaches = [](const CString& a, const CString& b) { return NameSameFile(a, b) || SameFileOnDisk(a, b); };
-  const auto refusal = [&spec](const wchar_t* what) {
+  const auto refusal = [&outputFile](const wchar_t* what) {
     CString text;
-    text.Format(L"Output file '%s' is %s. Please choose another output file.", spec.summaryFile.GetString(), what);
+    text.Format(L"Output file '%s' is %s. Please choose another output file.", outputFile.GetString(), what);
     return text;
   };
   for (const CString& output : written) {
     if (output.IsEmpty()) continue;
     if (reaches(output, reportFile)) return refusal(L"the report file itself");
-    for (const auto& [entry, unused] : spec.files) {
+    for (const CString& entry : drawingEntries) {
       const std::vector<CString> drawings =
           IsWildcardPattern(entry) ? FindReportEntryFiles(entry) : std::vector<CString>{entry};
       const auto replaced = [&](const CString& drawing) { return reaches(output, drawing); };
@@ -95,6 +95,12 @@ CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFil
     }
   }
   return CString();
+}
+
+std::vector<CString> ReportFileEntries(const ReportFileMap& files) {
+  std::vector<CString> entries;
+  for (const auto& [entry, unused] : files) entries.push_back(entry);
+  return entries;
 }
 
 bool AddReportFile(ReportFileMap& files, const CString& path) {

@@ -43,14 +43,15 @@ std::vector<CString> FindReportEntryFiles(const CString& entry);
 // pattern that finds the drawing; end() when none.
 ReportFileMap::iterator FindCollectingReportFile(ReportFileMap& files, const CString& path);
 
-class CReportSpec;
-
-// The refusal of a run whose output files (`written`, made from the report's output file) would
-// replace the report file or a drawing the report checks, in any spelling: "Output file
-// '<summaryFile>' is the report file itself. Please choose another output file." or "… is a
-// drawing of the report. …"; empty when they replace neither.
-CString OutputOverInputRefusal(const CReportSpec& spec, const CString& reportFile,
-                               const std::vector<CString>& written);
+// The refusal of a run whose output files (`written`, made from its output file `outputFile`)
+// would replace its report file or a drawing it reads (`drawingEntries`: paths or wildcard
+// patterns), in any spelling: "Output file '<outputFile>' is the report file itself. Please
+// choose another output file." or "… is a drawing of the report. …"; empty when they replace
+// neither.
+CString OutputOverInputRefusal(const CString& outputFile, const std::vector<CString>& written,
+                               const CString& reportFile, const std::vector<CString>& drawingEntries);
+// The paths and patterns of a report's file entries, in their order.
+std::vector<CString> ReportFileEntries(const ReportFileMap& files);
 
 class CReportSpec {
  public:

@@ -2,7 +2,7 @@
 // a report over drawings with attributed blocks (tests/checks/attributed_blocks_dxf.py), selects
 // every block and attribute, runs it and exports the viewer's lists to Excel; the output file is
 // read back as text and the workbook with openpyxl. A Run without a report, over a report without
-// drawings, or whose output would replace its report file, fails the run.
+// drawings, or whose output would replace its report file or one of its drawings, fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -25,6 +26,17 @@ fs::path AttributedDrawing(const nwtest::DefaultSetup& setup, const std::string&
   const auto written = nwtest::runPython(nwtest::sourceDir() / "tests/checks/attributed_blocks_dxf.py", args);
   EXPECT_EQ(written.exitCode, 0) << written.err;
   return drawing;
+}
+
+// A hand-written settings file text: the report `report` over the one drawing with its DOOR NUM
+// pair selected, its output `output`.
+std::string SettingsText(const std::string& report, const std::string& drawing, const std::string& output) {
+  return "<BlockAttReportSetting><SettingsFileName>" + report + "</SettingsFileName>\r\n<FilesToProcess><File>" +
+         drawing +
+         "</File>\r\n</FilesToProcess>\r\n<BlockAttributes><BlockAttDef><BlockName>DOOR</BlockName>\r\n"
+         "<AttributeName>NUM</AttributeName>\r\n<DoProcess>1</DoProcess>\r\n<AttributeFiles><AttFile>" +
+         drawing + "</AttFile>\r\n</AttributeFiles>\r\n</BlockAttDef>\r\n</BlockAttributes>\r\n<OutputFileName>" +
+         output + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n";
 }
 
 // The report out/attributes/doors.attrpt over the drawings with every pair selected, run; then
@@ -135,20 +147,57 @@ TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverTheReportFile) {
   const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
   fs::create_directories(setup / "out/attributes");
   const std::string report = (setup / "out/attributes/DOORS.ATTRPT").string(), file = drawing.string();
-  const std::string text = "<BlockAttReportSetting><SettingsFileName>" + report +
-                           "</SettingsFileName>\r\n<FilesToProcess><File>" + file +
-                           "</File>\r\n</FilesToProcess>\r\n<BlockAttributes><BlockAttDef><BlockName>DOOR</BlockName>\r\n"
-                           "<AttributeName>NUM</AttributeName>\r\n<DoProcess>1</DoProcess>\r\n<AttributeFiles><AttFile>" +
-                           file + "</AttFile>\r\n</AttributeFiles>\r\n</BlockAttDef>\r\n</BlockAttributes>\r\n"
-                           "<OutputFileName>" + report + "</OutputFileName>\r\n</BlockAttReportSetting>\r\n";
+  const std::string text = SettingsText(report, file, report);
   nwtest::writeText(report, text);
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
                               setup.loginAnswers() + "window 5488\nselect 4162 1\nfile \"" + report +
-                                  "\"\nclick 4181\nmsgbox ok \"Cannot create the report file '" + report +
-                                  "' is already exists.\"\nclose\n");
+                                  "\"\nclick 4181\nmsgbox ok \"Output file '" + report +
+                                  "' is the report file itself. Please choose another output file.\"\nclose\n");
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
   EXPECT_EQ(nwtest::readText(report), text);
+}
+
+// A report whose output names its own drawing, as a hand-edited settings file writes it, in
+// another spelling or through a link, or as the output chooser sets it: Run refuses it with the
+// text report's words before anything is read or written and fails the run; the drawing and the
+// standard stay as they were and no viewer opens. Before, the results were written over the
+// drawing.
+TEST(BlockAttReportE2E, RunNeverWritesTheOutputOverItsDrawings) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1"});
+  const std::string drawingBytes = nwtest::readText(drawing), standard = nwtest::standardsDump(setup);
+  fs::create_symlink(drawing, setup / "in/link.dxf");
+  fs::create_directories(setup / "out/attributes");
+  const std::string report = (setup / "out/attributes/doors.attrpt").string();
+  const std::string opened = "window 5488\nselect 4162 1\nfile \"" + report + "\"\n";
+  const std::string chosen = "window 5488\nselect 4162 0\nfile \"" + report +
+                             "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+                             "\"\nclose\nwindow 5488\nclick 4147\nfile \"" + drawing.string() +
+                             "\"\nmsgbox yes \"doors.dxf already exists.\"\n";
+  struct Case {
+    fs::path output;
+    std::string steps;  // up to the Run
+  };
+  for (const Case& c : std::vector<Case>{{drawing, opened},
+                                         {setup / "in/./doors.dxf", opened},
+                                         {setup / "in/link.dxf", opened},
+                                         {drawing, chosen}}) {
+    SCOPED_TRACE(c.output.string() + (c.steps == chosen ? " (chosen)" : ""));
+    fs::remove(report);
+    nwtest::writeText(drawing, drawingBytes);  // each case meets the drawing whole
+    if (c.steps == opened) nwtest::writeText(report, SettingsText(report, drawing.string(), c.output.string()));
+    const std::string refusal =
+        "Output file '" + c.output.string() + "' is a drawing of the report. Please choose another output file.";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + c.steps + "click 4181\nmsgbox ok \"" + refusal + "\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\": " + refusal), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("window 5492"), std::string::npos) << run.out;
+    const std::string now = nwtest::readText(drawing);
+    EXPECT_TRUE(now == drawingBytes) << "the drawing now begins: " << now.substr(0, 80);
+  }
+  EXPECT_EQ(nwtest::standardsDump(setup), standard);
 }
 
 // Run before any report is opened or made: the box says there is none, as before, and the run
