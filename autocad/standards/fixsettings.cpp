@@ -23,19 +23,17 @@ constexpr const wchar_t* kNoDrawing = L"Invalid database pointer.\r\n";
 class FixTally {
  public:
   void changed() { ++fixed_; }
-  void failed(const wchar_t* kind, const CString& name) {
+  // `why`, when given, follows the name after a colon.
+  void failed(const wchar_t* kind, const CString& name, const wchar_t* why = nullptr) {
     CString line;
-    line.Format(L"Could not fix %s %s.\r\n", kind, name.GetString());
+    line.Format(L"Could not fix %s %s%s%s.\r\n", kind, name.GetString(), why ? L": " : L"", why ? why : L"");
     failures_ += line;
   }
   // A style whose arrowhead block is neither in the drawing nor to be had is left as it is: written
   // with the default arrowhead, it would still be faulty.
   void lacksArrowhead(const wchar_t* kind, const CString& name) {
-    CString line;
-    line.Format(L"Could not fix %s %s: an arrowhead block it names is neither in the drawing nor in the "
-                L"drawings the standard was memorised from.\r\n",
-                kind, name.GetString());
-    failures_ += line;
+    failed(kind, name, L"an arrowhead block it names is neither in the drawing nor in the drawings the standard was "
+                       L"memorised from");
   }
   // True when every entry was written; the count is stored either way, since the changes that were
   // made stay in the drawing.
