@@ -74,6 +74,10 @@ TEST(BlockHashE2E, ALibraryOrBlockThatIsNotThereFailsTheCommand) {
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const fs::path broken = setup / "in/Broken.dxf";
   nwtest::writeText(broken, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+  // QVSBLOCKHASH opens its library exclusively: a copy of its own, so that other runs reading the
+  // installation's library at the same time cannot refuse it.
+  const fs::path library = setup / "in/DemoBlocks.dxf";
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
   struct Case {
     const char* name;
     const char* command;
@@ -83,8 +87,8 @@ TEST(BlockHashE2E, ALibraryOrBlockThatIsNotThereFailsTheCommand) {
   const std::vector<Case> cases = {
       {"no such library", "QVSBLOCKHASH", "NoSuchLibrary\n", "Error : Invalid library name"},
       {"library not read", "QVSBLOCKHASH", broken.string() + "\nVALVE\n", "Can not read the block library " + broken.string()},
-      {"no such block", "QVSBLOCKHASH", "DemoBlocks\nNoSuchBlock\n", "Error : Invalid block name"},
-      {"the block's checksum", "QVSBLOCKHASH", "DemoBlocks\nVALVE\n", ""},
+      {"no such block", "QVSBLOCKHASH", library.string() + "\nNoSuchBlock\n", "Error : Invalid block name"},
+      {"the block's checksum", "QVSBLOCKHASH", library.string() + "\nVALVE\n", ""},
       {"dump of no such library", "QVSLIBBLOCKHASH", "NoSuchLibrary\n", "Error : Invalid library name"},
       {"no table name", "QVSFTBLOCKHASH", "\n", "Error : Invalid library name"},
       {"no results file", "QVSFTBLOCKHASH", "Demo\n\n", "Error : Invalid file name"},
