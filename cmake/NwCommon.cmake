@@ -3,6 +3,13 @@
 option(NW_WERROR "Treat warnings as errors" OFF)
 option(NW_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(NW_FUZZ "Build the fuzz targets (needs clang)" OFF)
+
+# Optimised builds carry line tables only: every backtrace and sanitizer report still names the
+# function and line, and the test trees take a fifth of the disk they took with full debug
+# information (the three of them no longer fitted on a build machine). A Debug build keeps it all.
+foreach(lang C CXX)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
 set(NW_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus/dxf" CACHE PATH "Folder of the real drawings used by tests")
 
 add_library(nw_options INTERFACE)
