@@ -38,8 +38,9 @@ constexpr nw::ui::ControlTemplate OptionControl(int index) {
 }
 
 constexpr nw::ui::ControlTemplate kControls[] = {
-    {-1, L"Static", L"Output File", SS_LEFT, 6, 7, 25, 8},
-    {Dialog::kOutputEdit, L"Edit", L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 4, 156, 14},
+    // The label as wide as its text, the edit starting after it and ending where it did.
+    {-1, L"Static", L"Output File", SS_LEFT, 6, 7, 36, 8},
+    {Dialog::kOutputEdit, L"Edit", L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 44, 4, 152, 14},
     {Dialog::kBrowseButton, L"Button", L"...", BS_PUSHBUTTON | WS_TABSTOP, 211, 4, 14, 14},
     {-1, L"Button", L"Configure Output", BS_GROUPBOX, 6, 35, 219, 185},
     OptionControl(0), OptionControl(1), OptionControl(2), OptionControl(3), OptionControl(4), OptionControl(5),

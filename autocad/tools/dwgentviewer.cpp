@@ -26,7 +26,7 @@ using Viewer = CDwgEntViewer;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr nw::ui::ControlTemplate kControls[] = {
     {Viewer::kTotalText, L"Static", L"TOTAL ENTITIES :", SS_LEFT, 10, 8, 190, 8},
-    {-1, L"Static", L"Current Index", SS_CENTER, 80, 22, 40, 8},
+    {-1, L"Static", L"Current Index", SS_CENTER, 72, 22, 60, 8},
     {Viewer::kFirst, L"Button", L"First", kPush, 7, 32, 36, 14},
     {Viewer::kPrevious, L"Button", L"Previous", kPush, 47, 32, 36, 14},
     {Viewer::kPosition, L"Edit", L"", ES_CENTER | ES_READONLY | WS_BORDER, 87, 32, 29, 14},

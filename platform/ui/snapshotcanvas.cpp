@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <string_view>
 
 #include "platform/ui/paintdc.h"
@@ -60,6 +61,15 @@ void Canvas::touch(const Box& box) {
   // a piece above or left of the rectangle is drawn outside it.
   ControlRecord& record = records_[static_cast<std::size_t>(open_)];
   if (box.x < record.box.x - 0.5 || box.y < record.box.y - 0.5) record.spilled = true;
+}
+
+void Canvas::noteCut(const std::wstring& line) {
+  // A rule made of one sign repeated ("+++", "---") runs to the edge of its column and loses no
+  // word where it is cut.
+  const bool rule = line.find_first_not_of(line.front()) == std::wstring::npos && !std::iswalnum(line.front());
+  if (open_ < 0 || rule) return;
+  std::wstring& cut = records_[static_cast<std::size_t>(open_)].cutLine;
+  if (cut.empty()) cut = line;
 }
 
 void Canvas::item(const std::wstring& name, const Box& box) {
@@ -186,7 +196,10 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
   cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
   cairo_clip(cr_);
   for (std::wstring line : lines) {
-    if (top >= box.bottom()) break;
+    if (top >= box.bottom()) {
+      if (!line.empty()) noteCut(line);
+      continue;
+    }
     if (style.ellipsis && textWidth(line) > inner.w) {
       while (!line.empty() && textWidth(line + L"...") > inner.w) line.pop_back();
       line += L"...";
@@ -196,6 +209,10 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
     if (style.align == Align::centre) x = inner.x + std::floor((inner.w - width) / 2);
     if (style.align == Align::right) x = inner.right() - width;
     const Box shown{x, top, width, lineHeight_};
+    constexpr double kLetterRoom = 2;
+    if (!line.empty() && (shown.x < box.x - 0.5 || shown.right() > box.right() + kLetterRoom || shown.y < box.y - kLetterRoom ||
+                          shown.bottom() > box.bottom() + kLetterRoom))
+      noteCut(line);
     if (!line.empty()) {
       touch(Box{std::max(x, inner.x), top, std::max(width, 1.0), lineHeight_});
       if (open_ >= 0) records_[static_cast<std::size_t>(open_)].texts.emplace_back(line, shown);
@@ -220,7 +237,7 @@ int Canvas::text(const Box& box, const std::wstring& value, const TextStyle& sty
 }
 
 void Canvas::beginControl(const CWnd& control, const Box& box, const Box& window) {
-  records_.push_back(ControlRecord{&control, box, window, {}, false, {}, {}});
+  records_.push_back(ControlRecord{&control, box, window, {}, false, {}, {}, {}});
   open_ = static_cast<int>(records_.size()) - 1;
   cairo_save(cr_);
   cairo_rectangle(cr_, window.x, window.y, window.w, window.h);

@@ -83,6 +83,10 @@ struct ControlRecord {
     Box home;  // the box of the item it belongs to
   };
   std::vector<Part> parts;  // pieces drawn for an item (a row's picture), each with its item's box
+  // The first line of a text that did not fit the box it was drawn in: it ran past the box's
+  // sides or its bottom (by more than the two pixels a line's height leaves below its letters),
+  // or it lay below the box and was left out; empty while every text fitted.
+  std::wstring cutLine;
 };
 
 class Canvas {
@@ -128,6 +132,8 @@ class Canvas {
  private:
   // Notes a drawing of `box` in the open control.
   void touch(const Box& box);
+  // Notes a line of the open control's text that did not fit its box.
+  void noteCut(const std::wstring& line);
   std::vector<std::wstring> layout(const std::wstring& text, double width, bool wrap);
   void showLine(double x, double baseline, const std::wstring& line);
 

@@ -49,6 +49,21 @@ CaptionPicture namedPicture(const CWnd& control) {
   return {};
 }
 
+// A control that shows a fixed text where it stands and is never scrolled: a label, a check box
+// or radio button's text beside its mark, a group box's caption. (A push button's caption has
+// its own rule; edits and lists scroll or end their texts in "...".)
+bool showsFixedText(const CWnd& control) {
+  const DWORD style = control.GetStyle();
+  if (control.windowClass() == L"Static") {
+    const DWORD kind = style & kStaticKind;
+    return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
+  }
+  if (control.windowClass() != L"Button" || (style & BS_PUSHLIKE) != 0) return false;
+  const DWORD kind = style & BS_TYPEMASK;
+  return kind == BS_GROUPBOX || kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
+         kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
+
 // A control the user acts on (a button, check box or radio button, an edit, a combo box, a
 // list): where two of these overlap, one covers the other. Group boxes, labels and pictures lie
 // under or around other controls by design.
@@ -83,6 +98,8 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     }
     for (const ControlRecord::Part& part : record.parts)
       if (!part.home.holds(part.box)) found.push_back(name + " draws " + toUtf8(part.name) + " outside its row");
+    if (!record.cutLine.empty() && showsFixedText(control))
+      found.push_back(name + " shows its text cut at \"" + toUtf8(record.cutLine) + "\"");
     const bool closedCombo = isClosedCombo(control);
     const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
     const CaptionPicture named = namedPicture(control);

@@ -16,6 +16,9 @@
 //   "shows its caption cut"         a push button's caption wider than the button, so that its
 //                                   face shows only a piece of it (a picture button whose
 //                                   picture is missing, or a button too small for its text)
+//   "shows its text cut at \"L\""    a label, a check box's or radio button's text or a group
+//                                   box's caption that does not fit its rectangle, so that a piece
+//                                   of its line L, or L and the lines after it, are not seen
 //   "shows its items while closed"  a closed combo box with lines below its edit field
 //   "shows its items as lines"      a tab control with lines below its row of tabs
 //   "shows a password in clear"     a password edit with anything but its password character

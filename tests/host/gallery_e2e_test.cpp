@@ -76,9 +76,13 @@ std::vector<Flow> flows(const fs::path& work) {
       {"report",
        {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
        "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/demo.rpt\"\nclick 5480\nclick 4208\n"
-       "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nselect 4235 \"Open Pline\"\nclose\n",
-       {"5464", "5481", "205"}},
-      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4337\nclick IDOK\n", {"4337"}},
+       "file \"" + in + "/colors.dxf\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nselect 4235 \"Open Pline\"\n"
+       // The workbook export's options.
+       "click 5383\nwindow 238\nclick IDCANCEL\nwindow 205\nclose\n",
+       {"5464", "5481", "205", "238"}},
+      // The quick check's report, then the elements behind its conformance link.
+      {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf",
+       "window 4003\nclick IDOK\nwindow 4337\nclick 4675\nwindow 213\nclose\n", {"4337", "213"}},
       {"about", {"-c", "QVSDBCONNECT", "-c", "QVSABOUT"}, "colors.dxf", "window 4042\nclick IDOK\n", {"4042"}},
       {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
       {"brand",

@@ -39,7 +39,7 @@ inline constexpr nw::ui::ControlTemplate kControls[] = {
     {1005, L"Button", L"NOSUCHBMP|Save changes", BS_PUSHBUTTON, 25, 95, 60, 12},
     {1006, L"msctls_trackbar32", L"", 0, 90, 95, 60, 15},
     {1007, L"msctls_progress32", L"", 0, 5, 112, 80, 8},
-    {1008, L"Static", L"Layer\tWALLS and a label long enough to wrap at the edge", SS_LEFT, 90, 112, 65, 24},
+    {1008, L"Static", L"Layer\tWALLS and a label long enough to wrap at the edge", SS_LEFT, 90, 112, 70, 24},
     {1009, L"Static", L"NOSUCHBMP", SS_BITMAP, 5, 124, 12, 12},
     {1010, L"Static", L"", SS_LEFT, 20, 124, 12, 12},
     // A flat picture button without its picture: a blank face, never its caption.
@@ -100,7 +100,7 @@ TEST(SnapshotTest, TheChecksNameEachFault) {
   using Items = std::vector<std::pair<std::wstring, Box>>;
   using Parts = std::vector<ControlRecord::Part>;
   auto record = [&](int id, Box box, Items texts, bool spilled = false, Items items = {}, Parts parts = {}) {
-    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled, std::move(items), std::move(parts)};
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), spilled, std::move(items), std::move(parts), {}};
   };
   const Box edit{5, 5, 120, 20};
   const std::vector<ControlRecord> records = {
@@ -153,7 +153,7 @@ TEST(SnapshotTest, TheChecksNameControlsLyingOverOneAnother) {
   const Box window{0, 0, 240, 230};
   using Items = std::vector<std::pair<std::wstring, Box>>;
   auto record = [&](int id, Box box, Items texts = {}) {
-    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), false, {}, {}};
+    return ControlRecord{dialog.GetDlgItem(id), box, window, std::move(texts), false, {}, {}, {}};
   };
   const Box button{100, 10, 60, 20};  // over the edit's right end and the combo box's top
   const Items caption = {{L"Save", Box{110, 13, 30, 13}}};
@@ -445,6 +445,32 @@ TEST(SnapshotTest, AChildWindowThatPaintsItselfShowsWhatItPainted) {
   ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
   const auto red = [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; };
   EXPECT_EQ(countPixels(picture.get(), painted, red), 400);
+  dialog.DestroyWindow();
+}
+
+// Texts that do not fit where they stand: a centred label whose second word wraps below its one
+// line, a check box's text past its right edge, a group box's caption wider than the box. A
+// rule of one sign cut at its column's edge, a label that fits and an edit that scrolls its text
+// are not named.
+inline constexpr nw::ui::ControlTemplate kCutControls[] = {
+    {1501, L"Static", L"Current Index", SS_CENTER, 5, 5, 40, 8},
+    {1502, L"Button", L"Transparent Display", BS_AUTOCHECKBOX, 5, 18, 50, 10},
+    {1503, L"Button", L"Configure Output", BS_GROUPBOX, 5, 32, 30, 20},
+    {1504, L"Static", L"++++++++++++++++++++++++++++++++++++++++++++++", SS_LEFT, 5, 56, 60, 8},
+    {1505, L"Static", L"Current Index", SS_CENTER, 5, 68, 80, 8},
+    {1506, L"Edit", L"C:/Drawings/a path longer than its edit.xls", ES_AUTOHSCROLL | WS_BORDER, 5, 80, 40, 12},
+};
+inline constexpr nw::ui::DialogTemplate kCutTemplate{4328, L"Cut", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 90, 96,
+                                                      kCutControls};
+
+TEST(SnapshotTest, TheChecksNameTextsCutWhereTheyStand) {
+  CDialog dialog(kCutTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  const nwtest::TempDir folder;
+  EXPECT_EQ(nw::ui::writeWindowSnapshot(dialog, folder.path() / "cut.png"),
+            (std::vector<std::string>{"4328: control 1501 (Static) shows its text cut at \"Index\"",
+                                      "4328: control 1502 (Button) shows its text cut at \"Transparent Display\"",
+                                      "4328: control 1503 (Button) shows its text cut at \"Configure Output\""}));
   dialog.DestroyWindow();
 }
 
