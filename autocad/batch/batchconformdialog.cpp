@@ -67,9 +67,10 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {Dialog::kRemappedLayers, L"Edit", L"", kReadOnly, 131, 215, 100, 12},
     {Dialog::kBrandCheck, L"Button", L"Brand Drawings", kCheck, 250, 180, 112, 10},
     {Dialog::kFixStylesCheck, L"Button", L"Fix Layers and Styles", kCheck, 250, 190, 82, 10},
-    {Dialog::kDetailsLink, L"Static", L"Details", kLink, 390, 191, 80, 8},
+    // Details and File save format end inside the lower area's frame, as the save format's combo box does.
+    {Dialog::kDetailsLink, L"Static", L"Details", kLink, 390, 191, 70, 8},
     {Dialog::kCertifyCheck, L"Button", L"Certify drawings", kCheck, 250, 200, 112, 10},
-    {Dialog::kSaveFormatCheck, L"Button", L"File save format", kCheck, 390, 205, 90, 10},
+    {Dialog::kSaveFormatCheck, L"Button", L"File save format", kCheck, 390, 205, 70, 10},
     {Dialog::kSaveFormatCombo, L"ComboBox", L"", kDropList | WS_DISABLED, 390, 215, 70, 60},
     {Dialog::kAssociationsLink, L"Static", L"Layer To Feature Associations", kLink, 250, 215, 120, 8},
     {Dialog::kAssociations, L"Edit", L"", kReadOnly, 361, 215, 30, 12},

@@ -183,6 +183,11 @@ BOOL AcadSelectBlockDlg::OnInitDialog() {
   SetDialogName(kDialogName);
   SetPersistency(TRUE);
   CDialog::OnInitDialog();
+  // The template's list and preview run past the Blocks frame; the layout of a resize places
+  // them inside it from the start, before the list's columns take the list's width.
+  RECT client{};
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, static_cast<int>(client.right - client.left), static_cast<int>(client.bottom - client.top));
   previewWin_.dialog = this;
   previewWin_.SubclassDlgItem(kPreview, this);
   RECT listRect{};

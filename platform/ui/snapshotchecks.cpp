@@ -74,6 +74,18 @@ bool isActedOn(const CWnd& control) {
          control.windowClass() == WC_TREEVIEWW;
 }
 
+bool isGroupBox(const CWnd& control) {
+  return control.windowClass() == L"Button" && (control.GetStyle() & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Whether a control that starts inside a group box's frame ends outside it (by more than the
+// frame's line), so that it runs across the frame.
+bool runsPastFrame(const Box& control, const Box& group) {
+  constexpr double kFrameLine = 2;
+  const bool startsInside = control.x > group.x && control.x < group.right() && control.y > group.y && control.y < group.bottom();
+  return startsInside && (control.right() > group.right() + kFrameLine || control.bottom() > group.bottom() + kFrameLine);
+}
+
 // Whether one box covers more of the other than a border both may share (controls stacked
 // edge to edge, a dialog unit apart, share their two-pixel border lines).
 bool overlap(const Box& a, const Box& b) {
@@ -128,6 +140,13 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
           overlap(records[i].box, records[j].box))
         found.push_back(describe(other) + " lies over " + describe(control));
     }
+  }
+  for (const ControlRecord& group : records) {
+    if (!isGroupBox(*group.control)) continue;
+    for (const ControlRecord& other : records)
+      if (!isGroupBox(*other.control) && other.control->GetParent() == group.control->GetParent() &&
+          runsPastFrame(other.box, group.box))
+        found.push_back(describe(*other.control) + " runs past the frame of " + describe(*group.control));
   }
   for (std::string& line : found) line = std::to_string(templateId) + ": " + line;
   std::sort(found.begin(), found.end());

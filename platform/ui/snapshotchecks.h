@@ -7,6 +7,8 @@
 //   "lies over control <id> (<class>)"  two controls the user acts on (buttons but group boxes,
 //                                   edits, combo boxes, lists) of one window overlap by more than
 //                                   a shared border, so the one drawn later covers the other
+//   "runs past the frame of control <id> (Button)"  it starts inside a group box's frame and
+//                                   ends outside it, so the frame's line crosses it
 //   "has a negative size"           its rectangle's right edge lies left of its left edge, or its
 //                                   bottom above its top (a layout that ran out of room)
 //   "draws outside its rectangle"   it drew something starting above or left of its rectangle

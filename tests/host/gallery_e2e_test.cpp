@@ -83,6 +83,9 @@ std::vector<Flow> flows(const fs::path& work) {
       // The quick check's report, then the elements behind its conformance link.
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4337\nclick 4675\nwindow 213\nclose\n", {"4337", "213"}},
+      // Select Block over the installation's block library, as it opens.
+      {"selectblock", {"-c", "QVSDBCONNECT", "-c", "QVSSELECTBLOCK\nDemoBlocks\n"}, "colors.dxf",
+       "window 4082\nshow\nclick IDCANCEL\n", {"4082"}},
       {"about", {"-c", "QVSDBCONNECT", "-c", "QVSABOUT"}, "colors.dxf", "window 4042\nclick IDOK\n", {"4042"}},
       {"conform", {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"}, "colors.dxf", "window 4003\nclick IDOK\nwindow 4012\nclick 3\ncommand 40078\nclose\n", {"4012"}},
       {"brand",

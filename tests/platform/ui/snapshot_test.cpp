@@ -474,6 +474,25 @@ TEST(SnapshotTest, TheChecksNameTextsCutWhereTheyStand) {
   dialog.DestroyWindow();
 }
 
+// A control that starts inside a group box's frame and ends past it is named; one inside the
+// frame, one on its line and one below it are not.
+TEST(SnapshotTest, TheChecksNameControlsRunningPastTheirGroupBoxsFrame) {
+  CDialog dialog(kCutTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  const Box window{0, 0, 240, 230};
+  auto record = [&](int id, Box box) { return ControlRecord{dialog.GetDlgItem(id), box, window, {}, false, {}, {}, {}}; };
+  const std::vector<ControlRecord> records = {
+      record(1503, Box{5, 30, 100, 60}),
+      record(1506, Box{10, 40, 120, 20}),  // past the right line
+      record(1505, Box{10, 70, 80, 21}),   // on the bottom line
+      record(1501, Box{10, 50, 40, 13}),
+      record(1502, Box{10, 95, 80, 13}),
+  };
+  EXPECT_EQ(nw::ui::snapshot::pictureFaults(records, 4328),
+            std::vector<std::string>{"4328: control 1506 (Edit) runs past the frame of control 1503 (Button)"});
+  dialog.DestroyWindow();
+}
+
 inline constexpr nw::ui::ControlTemplate kPasswordControls[] = {
     {1401, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 5, 80, 12},
     {1402, L"Edit", L"", ES_PASSWORD | WS_BORDER, 5, 20, 80, 12},
