@@ -121,14 +121,25 @@ void CMyBitmapButton::DrawItem(LPDRAWITEMSTRUCT item) {
   CDC* dc = CDC::FromHandle(item->hDC);
   if (!dc) return;
   const bool pushed = (item->itemState & ODS_FOCUS) != 0 && (item->itemState & ODS_SELECTED) != 0;
-  dc->FillSolidRect(item->rcItem, pushed ? RGB(160, 160, 160) : RGB(240, 240, 240));
+  const RECT& face = item->rcItem;
+  dc->FillSolidRect(face, pushed ? RGB(160, 160, 160) : RGB(240, 240, 240));
+  // The push button's frame: light along the top and left, dark along the bottom and right, the
+  // other way round while pushed.
+  CPen light(PS_SOLID, 1, RGB(255, 255, 255)), dark(PS_SOLID, 1, RGB(105, 105, 105));
+  CPen* old = dc->SelectObject(pushed ? &dark : &light);
+  dc->MoveTo(face.left, face.bottom - 1);
+  dc->LineTo(face.left, face.top);
+  dc->LineTo(face.right - 1, face.top);
+  dc->SelectObject(pushed ? &light : &dark);
+  dc->LineTo(face.right - 1, face.bottom - 1);
+  dc->LineTo(face.left, face.bottom - 1);
+  dc->SelectObject(old);
   RECT text = item->rcItem;
   std::wstring caption;
   GetWindowText(caption);
   dc->DrawText(caption, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  // The bitmap's place; white is its transparent colour, so the face shows around the picture.
-  const RECT picture = BitmapRect(item->rcItem, pushed);
-  dc->FillSolidRect(picture, RGB(255, 255, 255));
+  // White is the bitmap's transparent colour, so the face shows around the picture.
+  if (bitmap.GetSafeHandle() != nullptr) dc->DrawBitmap(bitmap, BitmapRect(item->rcItem, pushed), true);
 }
 
 // --- AcadSelectBlockDlg -------------------------------------------------------------------

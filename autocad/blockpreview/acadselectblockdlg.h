@@ -46,7 +46,7 @@ class CMyBitmapButton : public CButton {
   // Takes the installed bitmap of that number (the plug-in's "Icons" folder) and records its
   // header; FALSE when it cannot be loaded.
   BOOL LoadBitmap(UINT resourceId);
-  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
   // The rectangle the bitmap is drawn into for a button rectangle (pushed: 2 pixels right and
   // down).
   RECT BitmapRect(const RECT& button, bool pushed) const;

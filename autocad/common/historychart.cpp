@@ -50,6 +50,9 @@ CMemoryDC::~CMemoryDC() {
       case PaintOp::Kind::FocusRect:
         target.DrawFocusRect(&op.rect);
         break;
+      case PaintOp::Kind::Bitmap:
+        target.DrawBitmap(op.bitmap, op.rect, op.whiteClear);
+        break;
     }
   }
 }

@@ -21,7 +21,7 @@ class CClrButton : public CButton {
   void SetAllColors(COLORREF text, COLORREF face, COLORREF disabledFace);
   void ResetColors();
   // Paints the button for the request's state (disabled, pressed, focused or default).
-  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
 
   COLORREF textColor;
   COLORREF faceColor;

@@ -8,9 +8,13 @@
 // A push button may carry a picture (SetBitmap, BM_SETIMAGE): a picture button (BS_BITMAP)
 // shows the picture alone, any other push button the picture beside its text, as common
 // controls 6 draw it. The button does not own the picture.
+//
+// An owner-drawn button (BS_OWNERDRAW) paints itself in DrawItem, as MFC's CButton::DrawItem,
+// into the request's recording device context (paintdc.h).
 #pragma once
 
 #include "platform/ui/bitmap.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/wnd.h"
 
 class CButton : public CWnd {
@@ -28,6 +32,8 @@ class CButton : public CWnd {
   HBITMAP GetBitmap() { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
   bool isCheckBox() const;
   bool isRadio() const;
+  // Paints an owner-drawn button; the base paints nothing.
+  virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::wstring renderValue() override;

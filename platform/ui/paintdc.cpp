@@ -271,6 +271,15 @@ void CDC::DrawFocusRect(const RECT* rect) {
   record(op);
 }
 
+void CDC::DrawBitmap(HBITMAP bitmap, const RECT& rect, bool whiteClear) {
+  PaintOp op;
+  op.kind = PaintOp::Kind::Bitmap;
+  op.rect = rect;
+  op.bitmap = bitmap;
+  op.whiteClear = whiteClear;
+  record(op);
+}
+
 SIZE CDC::GetTextExtent(const std::wstring& text) const {
   const int height = font_ != nullptr ? std::abs(font_->height) : 13;
   return SIZE{static_cast<LONG>(text.size() * static_cast<std::size_t>(height) * 6 / 10), height};

@@ -1,6 +1,6 @@
 // CDC: a device context that records what is drawn instead of making pixels, so owner-drawn
 // controls and custom painting are checked by what they drew (rectangles filled, lines, texts
-// with their colours and places, focus rectangles).
+// with their colours and places, focus rectangles, bitmaps).
 //
 // A pen (CPen) gives lines their colour; texts take the text colour set last. Text extents are
 // those of a fixed-pitch font: each character is 60 % of the font's height wide (the height
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/bitmap.h"
 #include "platform/ui/commctrl.h"
 
 constexpr int TRANSPARENT = 1;
@@ -90,14 +91,16 @@ class CFont {
 };
 
 struct PaintOp {
-  enum class Kind { FillRect, Line, Text, FocusRect };
+  enum class Kind { FillRect, Line, Text, FocusRect, Bitmap };
   Kind kind = Kind::FillRect;
-  RECT rect;             // FillRect, Text (the text's box), FocusRect
+  RECT rect;             // FillRect, Text (the text's box), FocusRect, Bitmap (where it is drawn)
   POINT from, to;        // Line
   COLORREF color = 0;    // fill, pen or text colour
   std::wstring text;     // Text
   UINT format = 0;       // Text: DT_ flags
   std::optional<CFont> font;  // Text: the font selected; none for the device's own
+  HBITMAP bitmap = nullptr;   // Bitmap: the picture, not owned
+  bool whiteClear = false;    // Bitmap: its white pixels left out
 };
 
 class CDC {
@@ -131,6 +134,9 @@ class CDC {
   // the text is returned.
   int DrawText(const std::wstring& text, RECT* rect, UINT format);
   void DrawFocusRect(const RECT* rect);
+  // The bitmap at its own size in the rectangle (a smaller rectangle shrinks it), its white
+  // pixels left transparent when asked, as TransparentBlt with white from a memory DC draws it.
+  void DrawBitmap(HBITMAP bitmap, const RECT& rect, bool whiteClear);
   SIZE GetTextExtent(const std::wstring& text) const;
 
   const std::vector<PaintOp>& ops() const { return ops_; }

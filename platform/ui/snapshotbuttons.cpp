@@ -1,9 +1,12 @@
-// Buttons in snapshots: push buttons (raised or flat) with their text or picture, check boxes and radio buttons
-// with their marks, group boxes as frames with their captions.
+// Buttons in snapshots: push buttons (raised or flat) with their text or picture, owner-drawn
+// buttons as their DrawItem paints them, check boxes and radio buttons with their marks, group
+// boxes as frames with their captions.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/bitmapresource.h"
+#include "platform/ui/button.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/snapshotpainters.h"
 #include "platform/ui/wnd.h"
@@ -88,10 +91,30 @@ void drawPush(Canvas& canvas, CWnd& button, const Box& box, bool enabled, bool p
   canvas.text(box.inset(1), caption.text, TextStyle{Align::centre, wrap, !wrap});
 }
 
+// An owner-drawn button's face as its DrawItem paints it; false when it painted nothing (the
+// class leaves its face to its caption's picture).
+bool drawOwnerDrawn(Canvas& canvas, CWnd& button, const Box& box, bool enabled) {
+  auto* drawn = dynamic_cast<CButton*>(&button);
+  if (drawn == nullptr) return false;
+  CDC dc;
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(button.GetDlgCtrlID());
+  item.itemState = enabled ? 0 : ODS_DISABLED;
+  item.hwndItem = button.GetSafeHwnd();
+  item.hDC = dc.recordingHandle();
+  item.rcItem = RECT{0, 0, static_cast<LONG>(box.w), static_cast<LONG>(box.h)};
+  drawn->DrawItem(&item);
+  if (dc.ops().empty()) return false;
+  drawPaintOps(canvas, dc.ops(), box.x, box.y);
+  return true;
+}
+
 }  // namespace
 
 void drawButton(Canvas& canvas, CWnd& button, const Box& box, bool enabled) {
   const DWORD kind = button.GetStyle() & BS_TYPEMASK;
+  if (kind == BS_OWNERDRAW && drawOwnerDrawn(canvas, button, box, enabled)) return;
   const LRESULT check = button.SendMessage(BM_GETCHECK);
   if (kind == BS_GROUPBOX) {
     drawGroupBox(canvas, button.windowText(), box, enabled);

@@ -132,6 +132,7 @@ void drawPaintOps(Canvas& canvas, const std::vector<PaintOp>& ops, double x, dou
         break;
       }
       case PaintOp::Kind::FocusRect: break;
+      case PaintOp::Kind::Bitmap: drawBitmap(canvas, box, op.bitmap, op.whiteClear); break;
     }
   }
 }

@@ -205,6 +205,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"customreport-details", "customreport", "0019-5700-after.png", {{72, 86}, {92, 106}, {152, 166}}},
       // A result's details: bold titles, the underlined heading, the semibold tabs.
       {"customreport-inspect", "customreport-inspect", "0020-5717-shown.png"},
+      // Select Block: its list and preview inside the Blocks frame, the clear-filter button's
+      // picture as the button paints it.
+      {"selectblock", "selectblock", "0008-4082-after.png"},
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // The User Manager's menu bar over its list, boxes and privilege pages.
