@@ -16,8 +16,8 @@
 //
 // Every control is drawn inside a scope (beginControl / endControl) that clips to the control's
 // rectangle and records what the control showed: its texts with their boxes, the items it lays
-// out itself (a tool bar's buttons) with theirs, and anything it tried to draw outside its
-// rectangle. The snapshot's checks (snapshot.cpp) read that record.
+// out itself (a tool bar's buttons) with theirs, anything it tried to draw outside its
+// rectangle, and the first line of a text that did not fit the box it was drawn in. The snapshot's checks (snapshot.cpp) read that record.
 #pragma once
 
 #include <algorithm>
