@@ -16,6 +16,7 @@
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxftags.h"
 #include "platform/cad/dxf/sidebyside.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/numtext.h"
@@ -213,8 +214,9 @@ class DeepCloner : private CopyIdTranslator {
     std::unique_ptr<AcDbObject> blank;
   };
   // Those of its i-th object are prepared_[i], and preparedAt_[source handle] is i + 1 (0: none,
-  // or taken by the first filing of the object).
-  std::vector<Prepared> prepared_;
+  // or taken by the first filing of the object). Made on this thread before the workers start,
+  // for a drawing of many objects in huge pages: a fault per 2 MiB rather than per 4 KiB.
+  std::vector<Prepared, nw::dxf::UnclearedAllocator<Prepared>> prepared_;
   std::vector<std::uint32_t> preparedAt_;
   // The stubs whose objects prepareGroupLists made of their tags, those thread i made in madeAhead_[i].
   std::vector<std::vector<AcDbStub*>> madeAhead_;
