@@ -19,6 +19,7 @@
 #include "platform/cad/dxf/dxftags.h"
 #include "platform/cad/dxf/sidebyside.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/win/hugepages.h"
 #include "platform/win/numtext.h"
 
 // ---- AcDbIdMapping -------------------------------------------------------------------
@@ -342,6 +343,10 @@ void DeepCloner::prepareGroupLists() {
     }
   }
   const std::size_t pieces = workers + 1;
+  // Room of more than a huge page is rounded up to whole ones, which it then takes all: its tail
+  // would otherwise be made in small pages, fault by fault, before the workers start.
+  constexpr std::size_t kPerHugePage = nw::kHugePageBytes / sizeof(Prepared);
+  if (sources.size() > kPerHugePage) prepared_.reserve((sources.size() + kPerHugePage - 1) / kPerHugePage * kPerHugePage);
   prepared_.resize(sources.size());
   madeAhead_.assign(pieces, {});
   constexpr std::size_t kRun = 64;
