@@ -16,8 +16,10 @@
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxfio.h"
+#include "platform/cad/dxf/dxftags.h"
 #include "platform/cad/dxf/sidebyside.h"
 #include "platform/cad/dxf/dxftext.h"
+#include "platform/win/hugepages.h"
 #include "platform/win/numtext.h"
 
 // ---- AcDbIdMapping -------------------------------------------------------------------
@@ -213,8 +215,9 @@ class DeepCloner : private CopyIdTranslator {
     std::unique_ptr<AcDbObject> blank;
   };
   // Those of its i-th object are prepared_[i], and preparedAt_[source handle] is i + 1 (0: none,
-  // or taken by the first filing of the object).
-  std::vector<Prepared> prepared_;
+  // or taken by the first filing of the object). Made on this thread before the workers start,
+  // for a drawing of many objects in huge pages: a fault per 2 MiB rather than per 4 KiB.
+  std::vector<Prepared, nw::dxf::UnclearedAllocator<Prepared>> prepared_;
   std::vector<std::uint32_t> preparedAt_;
   // The stubs whose objects prepareGroupLists made of their tags, those thread i made in madeAhead_[i].
   std::vector<std::vector<AcDbStub*>> madeAhead_;
@@ -340,6 +343,10 @@ void DeepCloner::prepareGroupLists() {
     }
   }
   const std::size_t pieces = workers + 1;
+  // Room of more than a huge page is rounded up to whole ones, which it then takes all: its tail
+  // would otherwise be made in small pages, fault by fault, before the workers start.
+  constexpr std::size_t kPerHugePage = nw::kHugePageBytes / sizeof(Prepared);
+  if (sources.size() > kPerHugePage) prepared_.reserve((sources.size() + kPerHugePage - 1) / kPerHugePage * kPerHugePage);
   prepared_.resize(sources.size());
   madeAhead_.assign(pieces, {});
   constexpr std::size_t kRun = 64;

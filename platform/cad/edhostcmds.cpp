@@ -32,6 +32,7 @@
 #include "platform/cad/edsysvar.h"
 #include "platform/cad/edtrans.h"
 #include "platform/win/codepage.h"
+#include "platform/win/hugepages.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
 
@@ -812,6 +813,9 @@ AcDbObjectId blockForInsert(std::wstring name) {
   if (nw::pathFromWide(file).extension().empty()) file += L".dxf";
   const auto found = findSupportFile(file);
   if (!found) fail(L"Block \"" + name + L"\" not found.");
+  // The drawing is read to be copied whole and thrown away: the memory mapped for its many
+  // objects and for their copies faults in huge pages.
+  const nw::AllocatorHugePages hugePages;
   AcDbDatabase source(false, true);
   if (source.readDwgFile(nw::wideFromPath(*found).c_str(), AcDbDatabase::kForReadAndAllShare) != Acad::eOk)
     fail(source.nwLastError());
