@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <optional>
 
 #include "autocad/common/commandfailure.h"
 #include "autocad/paletteset/disciplinepicker.h"
@@ -10,17 +11,18 @@
 #include "platform/cad/acedads.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
-#include "qvslib/src/base/timedate.h"
+#include "platform/win/clock.h"
 
 namespace nw::plugin {
 
 namespace {
 
-constexpr long kRepeatWindowMs = 3000;
+constexpr ULONGLONG kRepeatWindowMs = 3000;
 
 struct SwitchRequestState {
   int lastIndexPosted = -1;
-  long lastRunMs = -1;
+  // Ticks, not the month clock, which starts again each month; none before the first run.
+  std::optional<ULONGLONG> lastRunMs;
 };
 
 SwitchRequestState& LastSwitchRequest() {
@@ -50,10 +52,10 @@ void CmdSwitchDiscipline() {
     return;
   }
   SwitchRequestState& state = LastSwitchRequest();
-  const long now = static_cast<long>(GetMonthClockMs());
-  const long previous = state.lastRunMs;
+  const ULONGLONG now = GetTickCount64();
+  const std::optional<ULONGLONG> previous = state.lastRunMs;
   state.lastRunMs = now;
-  if (*index == state.lastIndexPosted && now - previous <= kRepeatWindowMs) return;
+  if (previous && *index == state.lastIndexPosted && now - *previous <= kRepeatWindowMs) return;
   // The palette carries out the switch: without it the discipline asked for is not switched to.
   if (GlobalLayerFilterPaletteSet == nullptr) {
     nw::ed::commandProcessor().noteFailed(L"The discipline cannot be switched: the Layer Filter palette is not open.");

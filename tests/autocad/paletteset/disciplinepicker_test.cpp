@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/com/acadapp.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/clock.h"
 #include "qvslib/src/base/serverfile.h"
 #include "tests/autocad/common/drawingfixture.h"
 #include "tests/autocad/main/popupentries.h"
@@ -279,6 +281,36 @@ TEST_F(DisciplineFixture, SwitchCommandPostsToTheLayerFilterPaletteOncePerQuickR
        at = printed.find("Switching to discipline", at + 1))
     ++switches;
   EXPECT_EQ(switches, 1u) << printed;
+  EXPECT_TRUE(nw::ed::commandProcessor().runQueued().empty());
+}
+
+// The quick-repeat window is measured in elapsed time, not by the clock of the month: a run in a
+// later month switches again, and one two seconds after the last, across the month's end, does not.
+TEST_F(DisciplineFixture, TheQuickRepeatWindowHoldsAcrossTheEndOfAMonth) {
+  using namespace std::chrono;
+  WriteConfig("<d><name>Architecture</name><layerkeywords>A-</layerkeywords></d>\n");
+  OpenLayerFilterPaletteSet();
+  ASSERT_NE(GlobalLayerFilterPaletteSet, nullptr);
+  nw::ed::commandProcessor().runQueued();
+  struct Step {
+    milliseconds after;  // since the run before
+    bool switches;
+  };
+  nw::Clock::useManual(sys_days(2026y / 1 / 20) + 10h);
+  // 20 January; 5 February; 28 February 23:59:59; 1 March 00:00:01; 1 March 00:00:05.
+  const Step steps[] = {{5s, true}, {days(16) + 0ms, true}, {days(23) + 13h + 59min + 54s, true}, {2s, false},
+                        {4s, true}};
+  for (const Step& step : steps) {
+    nw::Clock::advance(step.after);
+    testing::internal::CaptureStdout();
+    nw::ed::commandProcessor().input().push(L"0\n");
+    nw::plugin::CmdSwitchDiscipline();
+    nw::ui::runIdleUntilQuiet();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("Switching to discipline") != std::string::npos, step.switches)
+        << duration_cast<seconds>(nw::Clock::now().time_since_epoch()).count() << "\n" << printed;
+  }
+  nw::Clock::useReal();
   EXPECT_TRUE(nw::ed::commandProcessor().runQueued().empty());
 }
 
