@@ -78,14 +78,17 @@ void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring
 
 int ReadProfileValue(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                      std::wstring& value, const std::wstring& file, bool writeBack, bool continued) {
-  const std::wstring answer = ProfileString(section, key, L"", file);
+  // Asked with the default, so only a key the file gives empty is written back: a key the file
+  // lacks takes its default where it is read and leaves the file alone (as an empty default
+  // would write only an empty key, nothing is written for it).
+  const std::wstring answer = ProfileString(section, key, defaultValue, file);
   if (!answer.empty()) {
     value = answer;
     if (continued) value += ContinuationLines(key, file);
     return 1;
   }
   value = defaultValue;
-  if (writeBack) WritePrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), file.c_str());
+  if (writeBack && !defaultValue.empty()) WritePrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), file.c_str());
   return 0;
 }
 

@@ -18,8 +18,10 @@ namespace nw::plugin {
 
 inline constexpr const wchar_t* kConfigSection = L"Normwright";
 
-// 1 with the file's non-empty value (plus continuation lines when `continued`); otherwise 0 with
-// `value` = `defaultValue`, which is written back into the file when `writeBack` is set.
+// 1 with the file's non-empty value (plus continuation lines when `continued`), or with a
+// non-empty `defaultValue` for a key the file lacks (the file is left alone); otherwise 0 with
+// `value` = `defaultValue`, which is written back into the file when `writeBack` is set and it
+// is not empty (a key the file gives empty gets its default; an empty default writes nothing).
 // REQUIRES: section, key and file are not empty.
 int ReadProfileValue(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                      std::wstring& value, const std::wstring& file, bool writeBack, bool continued);

@@ -23,20 +23,22 @@ TEST(ConfigValues, ContinuedKeysJoinTheirLaterLines) {
   EXPECT_EQ(value, L"a");
 }
 
-TEST(ConfigValues, MissingOrEmptyKeysGiveTheDefaultAndWriteItBackOnlyWhenAsked) {
+TEST(ConfigValues, MissingOrEmptyKeysGiveTheDefaultAndOnlyEmptyOnesAreWrittenBackWhenAsked) {
   nwtest::TempDir work;
   const auto file = (work / "client.cfg").wstring();
   nwtest::writeText(work / "client.cfg", "[Normwright]\r\nMenuLocation=\r\n");
   std::wstring value;
   EXPECT_EQ(ReadProfileValue(L"Normwright", L"MenuLocation", L"/c/Menus", value, file, true, false), 0);
   EXPECT_EQ(value, L"/c/Menus");
-  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Absent", L"d", value, file, false, false), 0);
+  // A key the file lacks answers with its default, and is not written even when asked to.
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Absent", L"d", value, file, true, false), 1);
   EXPECT_EQ(value, L"d");
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"AbsentEmpty", L"", value, file, true, false), 0);
   const std::string text = nwtest::readText(work / "client.cfg");
   EXPECT_NE(text.find("MenuLocation=/c/Menus"), std::string::npos) << text;
   EXPECT_EQ(text.find("Absent"), std::string::npos) << text;
   // A missing file answers with the default too.
-  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Key", L"d", value, (work / "none.cfg").wstring(), false, false), 0);
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Key", L"d", value, (work / "none.cfg").wstring(), false, false), 1);
   EXPECT_EQ(value, L"d");
 }
 
