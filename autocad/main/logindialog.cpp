@@ -290,7 +290,7 @@ void CChangePasswordDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(kNewPassword));
     return;
   }
-  if (WriteUsersFile(state_.settings.usersFileLocation, users) != kUsersFileOk) {
+  if (WriteUsersFile(state_.settings.usersFileLocation, users, true) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; the password is unchanged.", kTitle,
                 MB_OK | MB_ICONWARNING);
     return;

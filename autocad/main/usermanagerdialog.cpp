@@ -496,7 +496,7 @@ void AcadUserManagerDialog::OnSave() {
   if (ValidateUsers(users_) >= 0) return;
   // A file that could not be written (or whose retry was cancelled) loses no edit: they stay
   // in the window for another try.
-  if (WriteUsersFile(state_.settings.usersFileLocation, users_) != kUsersFileOk) {
+  if (WriteUsersFile(state_.settings.usersFileLocation, users_, true) != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; your changes are kept.", kTitle,
                 MB_OK | MB_ICONWARNING);
     // The save did not happen, whatever the window still holds.

@@ -6,7 +6,8 @@
 // in the password field. An old file's unsalted check value (the "old form") lets many other
 // passwords in, so it matches only where the caller allows it (a server setting) and is never
 // replaced by what a login typed: the administrator sets a new password. Lines whose
-// check value (field 14) does not match their fields are left out on reading and counted.
+// check value (field 14) does not match their fields are left out on reading and counted, and
+// kept as they stand by a save of the users file itself.
 // Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled, 32870 locked.
 #pragma once
 
@@ -52,7 +53,9 @@ void RemoveUsersFileLock(const std::wstring& usersFile);
 // `rejectedLines` counts lines whose check value does not match (left out).
 int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines = nullptr);
 // Takes the lock file while it writes, and refuses while another holder's fresh lock exists.
-int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
+// With `keepLinesLeftOut`, the lines of the file there that the reader leaves out are written
+// again after the users, as they stand (a save of the users file loses no line it could not read).
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, bool keepLinesLeftOut = false);
 
 // The checks made before every save, record by record in list order; each failure shows its
 // message (title "Normwright") and the first failing record's index is returned, -1 when all

@@ -1,5 +1,6 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
-// default set-up: a client configuration file the start-up reads and writes defaults into.
+// default set-up: a client configuration file the start-up reads and writes defaults into, and a users
+// file holding a line the User Manager did not write.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,52 @@ TEST(ClientConfiguration, ADefaultWrittenAtStartUpLeavesTheOtherLinesAsTheyWere)
     const std::string& help = now[now.size() - 2];
     EXPECT_EQ(help.rfind("HelpFileLocation=", 0), 0u) << c.name;
     EXPECT_NE(help.find("Help.chm" + c.end), std::string::npos) << c.name << ": " << help;
+  }
+}
+
+// The users file holds a line changed by hand (guest, demo's line under another login, so its
+// check value no longer matches): the start-up leaves guest out and says so. A save of
+// the users file, by demo's Change Password or by the administrator's User Manager, keeps that
+// line as it stands for the administrator to look at, instead of deleting guest.
+TEST(UsersFile, ASaveKeepsTheLinesTheReaderLeftOut) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string answers;  // after the warning; {demo} and {admin} stand for their logins
+  };
+  const std::string fresh = "Fresh-pass-2";
+  const Case cases[] = {
+      {"Change Password",
+       {"-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+       "{demo}window 4000\nclick 4212\nwindow 4300\nset 4301 \"{demo password}\"\nset 4302 \"" + fresh +
+           "\"\nset 4303 \"" + fresh + "\"\nclick IDOK\nwindow 4000\nclick 5374\n{demo fresh}"},
+      {"User Manager Save",
+       {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+       "{admin}window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\nclick 4008\n{admin}"},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    std::string guest;
+    for (const std::string& line : linesOf(nwtest::readText(users)))
+      if (line.rfind("demo;", 0) == 0) guest = "guest" + line.substr(4);
+    ASSERT_FALSE(guest.empty());
+    nwtest::writeText(users, nwtest::readText(users) + guest);
+
+    std::string answers = c.answers;
+    const auto put = [&](const std::string& mark, const std::string& text) {
+      for (std::size_t at; (at = answers.find(mark)) != std::string::npos;) answers.replace(at, mark.size(), text);
+    };
+    put("{demo password}", setup.password("demo"));
+    put("{demo fresh}", nwtest::DefaultSetup::loginAnswers("demo", fresh));
+    put("{demo}", setup.loginAnswers("demo"));
+    put("{admin}", setup.loginAnswers("admin"));
+    const auto run = setup.host(
+        c.args, "msgbox ok \"The users file has lines that were changed outside the User Manager\"\n" + answers);
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+    const std::string after = nwtest::readText(users);
+    EXPECT_NE(after.find("\n" + guest), std::string::npos) << c.name << ":\n" << after;
+    EXPECT_EQ(after.find("guest", after.find("\n" + guest) + 6), std::string::npos) << c.name << ": once";
   }
 }
 
