@@ -20,6 +20,9 @@
 
 namespace nw::plugin {
 
+// The main file's key of the file DSNs' password key: a secret, which no window shows.
+inline constexpr const wchar_t* kFileDsnPasswordKeyName = L"FileDSN_PasswordKey";
+
 struct PluginSettings {
   // Custom settings file (per user).
   bool checkForNewVersion = true;

@@ -1,6 +1,7 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
-// default set-up: a client configuration file the start-up reads and writes defaults into, and a users
-// file holding a line the User Manager did not write.
+// default set-up: a client configuration file the start-up reads and writes defaults into, a users
+// file holding a line the User Manager did not write, and the configuration viewer over a server
+// file holding the file DSNs' password key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,6 +115,25 @@ TEST(UsersFile, ASaveKeepsTheLinesTheReaderLeftOut) {
     EXPECT_NE(after.find("\n" + guest), std::string::npos) << c.name << ":\n" << after;
     EXPECT_EQ(after.find("guest", after.find("\n" + guest) + 6), std::string::npos) << c.name << ": once";
   }
+}
+
+// The server file holds the key that decrypts the file DSNs' passwords. Display Configuration,
+// which anyone may open, lists the key with its value starred: neither the window nor its
+// transcript shows the key text.
+TEST(ConfigurationViewer, StarsThePasswordKeyOfTheFileDsns) {
+  const nwtest::DefaultSetup setup;
+  const fs::path server = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(server, nwtest::readText(server) + "FileDSN_PasswordKey=Site-secret-9\n");
+  const fs::path transcript = setup / "out/viewer.txt";
+  fs::create_directories(transcript.parent_path());
+  const auto run = setup.host({"--transcript", transcript.string(), "-c", "QVSDISPCONF"}, "window 216\nshow\nclick IDOK\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string shown = nwtest::readText(transcript);
+  EXPECT_NE(shown.find("FileDSN_PasswordKey"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"FileDSN_Dir\" | \"" + (setup / "server/dsn").string() + "\""), std::string::npos)
+      << "the other keys keep their values:\n" << shown;
+  for (const std::string& text : {shown, run.out, run.err})
+    EXPECT_EQ(text.find("Site-secret-9"), std::string::npos) << text;
 }
 
 }  // namespace
