@@ -117,6 +117,7 @@ class AcadUserManagerDialog : public CDialog {
 
   PluginState& state_;
   std::vector<UserRecord> users_;  // the users as edited, saved or not
+  UsersFileContents read_;          // the users file as the window last read or wrote it
   std::vector<UserRecord> pending_;
   std::vector<Slot> slots_;
   std::array<std::unique_ptr<UserManagerPage>, 4> pages_;

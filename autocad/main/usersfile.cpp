@@ -206,6 +206,13 @@ void RemoveUsersFileLock(const std::wstring& usersFile) {
   if (!lock.empty()) fs::remove(lock, ec);
 }
 
+UsersFileContents UsersFileContentsOf(const std::wstring& path) {
+  UsersFileContents contents;
+  contents.exists = static_cast<bool>(nw::readFile(nw::pathFromWide(path), contents.bytes));
+  if (!contents.exists) contents.bytes.clear();
+  return contents;
+}
+
 int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines) {
   if (CheckUsersFileLock(path) == kUsersFileLocked) return kUsersFileLocked;
   users.clear();
@@ -247,7 +254,8 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
   return kUsersFileOk;
 }
 
-int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, bool keepLinesLeftOut) {
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, bool keepLinesLeftOut,
+                   const UsersFileContents* readAs) {
   const fs::path target = nw::pathFromWide(path);
   std::error_code ec;
   if (!fs::exists(target, ec) && !fs::exists(target.parent_path(), ec) &&
@@ -260,6 +268,10 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, boo
   while (!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked)
     if (!Ask(path)) return kUsersFileCancelled;
   if (!lock.empty() && !nw::writeFileAtomic(nw::pathFromWide(lock), "")) return kUsersFileFailed;
+  if (readAs != nullptr && UsersFileContentsOf(path) != *readAs) {
+    RemoveUsersFileLock(path);
+    return kUsersFileChanged;
+  }
   std::wstring text;
   for (auto& user : users) {
     user.markerBlock = Upper(user.markerBlock);

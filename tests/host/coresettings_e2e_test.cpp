@@ -1,13 +1,21 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
 // default set-up: a client configuration file the start-up reads and writes defaults into, a users
-// file holding a line the User Manager did not write, and the configuration viewer over a server
-// file holding the file DSNs' password key.
+// file holding a line the User Manager did not write or changed by another administrator while
+// the User Manager was open, and the configuration viewer over a server file holding the file
+// DSNs' password key.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "kelnorlib/knmath.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -134,6 +142,91 @@ TEST(ConfigurationViewer, StarsThePasswordKeyOfTheFileDsns) {
       << "the other keys keep their values:\n" << shown;
   for (const std::string& text : {shown, run.out, run.err})
     EXPECT_EQ(text.find("Site-secret-9"), std::string::npos) << text;
+}
+
+// Runs nwhost --interactive on a pseudo-terminal: `first` is typed, and once the output shows
+// `shown`, `meanwhile` runs and `then` is typed, then the end of input (Ctrl-D).
+nwtest::RunResult hostInTwoTurns(const nwtest::DefaultSetup& setup, const std::vector<std::string>& args,
+                                 const std::string& first, const std::string& shown,
+                                 const std::function<void()>& meanwhile, const std::string& then) {
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) setup.execHost(args);
+  nwtest::RunResult result;
+  if (pid < 0) return result;
+  std::string typed = first;
+  std::size_t written = 0;
+  bool turned = false;
+  char buffer[4096];
+  for (;;) {
+    if (!turned && result.out.find(shown) != std::string::npos) {
+      meanwhile();
+      typed += then + "\x04";
+      turned = true;
+    }
+    pollfd fd{master, static_cast<short>(POLLIN | (written < typed.size() ? POLLOUT : 0)), 0};
+    if (::poll(&fd, 1, 60000) <= 0) break;
+    if ((fd.revents & POLLOUT) != 0 && written < typed.size()) {
+      const std::size_t end = typed.find('\n', written);
+      const std::size_t size = (end == std::string::npos ? typed.size() : end + 1) - written;
+      const ssize_t n = ::write(master, typed.data() + written, size);
+      if (n > 0) written += static_cast<std::size_t>(n);
+    }
+    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string checkValue(const std::string& text, bool asSigned) {
+  const std::uint32_t value = knMath_encodeStringW(std::wstring(text.begin(), text.end()).c_str());
+  return asSigned ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+}
+
+// Two administrators at once: while this one's User Manager is open with an edit of demo, another
+// administrator's save adds the user clerk. This one's Save is refused, saying so, and writes
+// nothing, so clerk stays; before, the window's list replaced the file and clerk was gone.
+TEST(UsersFile, ASaveOverAnotherAdministratorsSaveIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  std::string clerk;
+  for (const std::string& line : linesOf(nwtest::readText(users)))
+    if (line.rfind("admin;", 0) == 0) {
+      // admin's line under the login clerk, its check values made again as a save makes them.
+      std::vector<std::string> fields;
+      for (std::size_t at = 0;;) {
+        const std::size_t next = line.find_first_of(";\r", at);
+        fields.push_back(line.substr(at, next - at));
+        if (line[next] == '\r') break;
+        at = next + 1;
+      }
+      ASSERT_EQ(fields.size(), 18u);
+      fields[0] = "clerk";
+      fields[1] = checkValue("clerk", false);
+      std::string signedPart = fields[0];
+      for (int i = 1; i < 13; ++i) signedPart += ";" + fields[i];
+      clerk = signedPart + ";" + checkValue(signedPart, true);
+      for (int i = 14; i < 18; ++i) clerk += ";" + fields[i];
+      clerk += "\r\n";
+    }
+  ASSERT_FALSE(clerk.empty());
+  const auto run = hostInTwoTurns(
+      setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\n", "User Manager",
+      [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+      "window 4002\nclick 4008\nmsgbox ok \"changed by another save\"\nclose\n");
+  EXPECT_NE(run.out.find("nothing was saved"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 1) << "the refused save fails the run:\n" << run.out;
+  const std::string after = nwtest::readText(users);
+  EXPECT_NE(after.find(clerk), std::string::npos) << after;
+  EXPECT_EQ(after.find("Demo person"), std::string::npos) << after;
 }
 
 }  // namespace
