@@ -1,8 +1,8 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
-// default set-up: a client configuration file the start-up reads and writes defaults into, a users
-// file holding a line the User Manager did not write or changed by another administrator while
-// the User Manager was open, and the configuration viewer over a server file holding the file
-// DSNs' password key.
+// default set-up: a client configuration file the start-up reads and writes defaults into; a
+// users file holding a line the User Manager did not write, or changed by another
+// administrator's save while the User Manager or Change Password was open; and the configuration
+// viewer over a server file holding the file DSNs' password key.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -190,32 +190,37 @@ std::string checkValue(const std::string& text, bool asSigned) {
   return asSigned ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
 }
 
+// admin's line of the users file under the login clerk, its check values made again as a save
+// makes them: what another administrator's save adding clerk writes.
+std::string clerkLine(const fs::path& users) {
+  for (const std::string& line : linesOf(nwtest::readText(users))) {
+    if (line.rfind("admin;", 0) != 0) continue;
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+      const std::size_t next = line.find_first_of(";\r", at);
+      fields.push_back(line.substr(at, next - at));
+      if (next == std::string::npos || line[next] == '\r') break;
+      at = next + 1;
+    }
+    if (fields.size() != 18) return {};
+    fields[0] = "clerk";
+    fields[1] = checkValue("clerk", false);
+    std::string signedPart = fields[0];
+    for (int i = 1; i < 13; ++i) signedPart += ";" + fields[i];
+    std::string clerk = signedPart + ";" + checkValue(signedPart, true);
+    for (int i = 14; i < 18; ++i) clerk += ";" + fields[i];
+    return clerk + "\r\n";
+  }
+  return {};
+}
+
 // Two administrators at once: while this one's User Manager is open with an edit of demo, another
 // administrator's save adds the user clerk. This one's Save is refused, saying so, and writes
 // nothing, so clerk stays; before, the window's list replaced the file and clerk was gone.
 TEST(UsersFile, ASaveOverAnotherAdministratorsSaveIsRefused) {
   const nwtest::DefaultSetup setup;
   const fs::path users = setup / "server/users/normwright.pwl";
-  std::string clerk;
-  for (const std::string& line : linesOf(nwtest::readText(users)))
-    if (line.rfind("admin;", 0) == 0) {
-      // admin's line under the login clerk, its check values made again as a save makes them.
-      std::vector<std::string> fields;
-      for (std::size_t at = 0;;) {
-        const std::size_t next = line.find_first_of(";\r", at);
-        fields.push_back(line.substr(at, next - at));
-        if (line[next] == '\r') break;
-        at = next + 1;
-      }
-      ASSERT_EQ(fields.size(), 18u);
-      fields[0] = "clerk";
-      fields[1] = checkValue("clerk", false);
-      std::string signedPart = fields[0];
-      for (int i = 1; i < 13; ++i) signedPart += ";" + fields[i];
-      clerk = signedPart + ";" + checkValue(signedPart, true);
-      for (int i = 14; i < 18; ++i) clerk += ";" + fields[i];
-      clerk += "\r\n";
-    }
+  const std::string clerk = clerkLine(users);
   ASSERT_FALSE(clerk.empty());
   const auto run = hostInTwoTurns(
       setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
@@ -227,6 +232,28 @@ TEST(UsersFile, ASaveOverAnotherAdministratorsSaveIsRefused) {
   const std::string after = nwtest::readText(users);
   EXPECT_NE(after.find(clerk), std::string::npos) << after;
   EXPECT_EQ(after.find("Demo person"), std::string::npos) << after;
+}
+
+// demo's Change Password is open when an administrator's save adds clerk: demo's OK is refused,
+// saying so, and the users file keeps clerk (before, the list read when the window opened
+// replaced it); the old password still logs in.
+TEST(ChangePassword, OverAnotherSaveIsRefusedAndKeepsThatSave) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string clerk = clerkLine(users);
+  ASSERT_FALSE(clerk.empty());
+  const std::string fresh = "Fresh-pass-3";
+  const auto run = hostInTwoTurns(
+      setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+      setup.loginAnswers("demo") + "window 4000\nclick 4212\n", "\"Change Password\" (modal)",
+      [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+      "window 4300\nset 4301 \"" + setup.password("demo") + "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh +
+          "\"\nclick IDOK\nmsgbox ok \"changed by another save\"\nclick IDCANCEL\nwindow 4000\nclick 5374\n" +
+          setup.loginAnswers("demo"));
+  EXPECT_NE(run.out.find("the password is unchanged"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const std::string after = nwtest::readText(users);
+  EXPECT_NE(after.find(clerk), std::string::npos) << after;
 }
 
 }  // namespace
