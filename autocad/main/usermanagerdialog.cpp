@@ -494,6 +494,15 @@ void AcadUserManagerDialog::OnSave() {
   MergeShownUsers();
   Refill();
   if (ValidateUsers(users_) >= 0) return;
+  // Only an administrator saves users: a list without one could never be saved again.
+  if (std::none_of(users_.begin(), users_.end(),
+                   [](const UserRecord& user) { return (user.privileges & kPrivAdministrator) != 0; })) {
+    NoteCommandRefusalInBox(nullptr,
+                            L"WARNING: No user would be left with the Administrator right; nothing was saved.\n\n"
+                            L"Keep at least one administrator, or nobody could manage the users again.",
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
   // A file that could not be written (or whose retry was cancelled) loses no edit: they stay
   // in the window for another try.
   const int written = WriteUsersFile(state_.settings.usersFileLocation, users_, true, &read_);

@@ -256,4 +256,29 @@ TEST(ChangePassword, OverAnotherSaveIsRefusedAndKeepsThatSave) {
   EXPECT_NE(after.find(clerk), std::string::npos) << after;
 }
 
+// The administrator, the set-up's one user with the Administrator right, takes the right from
+// himself or deletes himself: the Save is refused, saying so, and the users file stays as it was
+// (before, it was written without an administrator, and nobody could save users again).
+TEST(UserManager, ASaveThatLeavesNoAdministratorIsRefused) {
+  struct Case {
+    const char* name;
+    std::string edit;
+  };
+  const Case cases[] = {
+      {"the right taken", "select 4014 \"admin\"\nselect 4091 1\nwindow 4030\nuncheck 4093\nwindow 4002\n"},
+      {"the user deleted", "select 4014 \"admin\"\nclick 4011\n"},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    const std::string before = nwtest::readText(users);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") + "window 4002\n" + c.edit +
+                                    "click 4008\nmsgbox ok \"No user would be left with the Administrator right\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << c.name << run.out << run.err;
+    EXPECT_NE(run.err.find("No user would be left with the Administrator right"), std::string::npos) << c.name << run.err;
+    EXPECT_EQ(nwtest::readText(users), before) << c.name;
+  }
+}
+
 }  // namespace
