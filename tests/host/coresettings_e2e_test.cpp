@@ -1,8 +1,9 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
-// users file holding a line the User Manager did not write, or changed by another
-// administrator's save while the User Manager or Change Password was open; and the configuration
-// viewer over a server file holding the file DSNs' password key.
+// users file holding lines the User Manager did not write, or changed by another
+// administrator's save while the User Manager or Change Password was open, and a Save that would
+// leave no administrator; and the configuration viewer over a server file holding the file
+// DSNs' password key.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -279,6 +280,24 @@ TEST(UserManager, ASaveThatLeavesNoAdministratorIsRefused) {
     EXPECT_NE(run.err.find("No user would be left with the Administrator right"), std::string::npos) << c.name << run.err;
     EXPECT_EQ(nwtest::readText(users), before) << c.name;
   }
+}
+
+// Every line of the users file was changed outside the User Manager (here each login), so the
+// start-up leaves every user out. A login does not take that for an installation without users:
+// it says nobody can log in and fails, rather than opening the first user's set-up, whose Save
+// would make whoever sits there an administrator.
+TEST(UsersFile, WhenNoLineCanBeReadNobodyIsOfferedTheFirstUsersSetUp) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  std::string changed;
+  for (const std::string& line : linesOf(nwtest::readText(users))) changed += line.empty() ? "" : "x" + line;
+  nwtest::writeText(users, changed);
+  const auto run = setup.host({"-c", "QVSDBCONNECT"},
+                              "msgbox ok \"those users were left out\"\nmsgbox ok \"nobody can log in\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSDBCONNECT\": The users file holds no user that can be read"),
+            std::string::npos) << run.err;
+  EXPECT_EQ(nwtest::readText(users), changed);
 }
 
 }  // namespace
