@@ -5,19 +5,15 @@
 // leave no administrator; and the configuration viewer over a server file holding the file
 // DSNs' password key.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "kelnorlib/knmath.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
 
 namespace {
 
@@ -145,47 +141,6 @@ TEST(ConfigurationViewer, StarsThePasswordKeyOfTheFileDsns) {
     EXPECT_EQ(text.find("Site-secret-9"), std::string::npos) << text;
 }
 
-// Runs nwhost --interactive on a pseudo-terminal: `first` is typed, and once the output shows
-// `shown`, `meanwhile` runs and `then` is typed, then the end of input (Ctrl-D).
-nwtest::RunResult hostInTwoTurns(const nwtest::DefaultSetup& setup, const std::vector<std::string>& args,
-                                 const std::string& first, const std::string& shown,
-                                 const std::function<void()>& meanwhile, const std::string& then) {
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) setup.execHost(args);
-  nwtest::RunResult result;
-  if (pid < 0) return result;
-  std::string typed = first;
-  std::size_t written = 0;
-  bool turned = false;
-  char buffer[4096];
-  for (;;) {
-    if (!turned && result.out.find(shown) != std::string::npos) {
-      meanwhile();
-      typed += then + "\x04";
-      turned = true;
-    }
-    pollfd fd{master, static_cast<short>(POLLIN | (written < typed.size() ? POLLOUT : 0)), 0};
-    if (::poll(&fd, 1, 60000) <= 0) break;
-    if ((fd.revents & POLLOUT) != 0 && written < typed.size()) {
-      const std::size_t end = typed.find('\n', written);
-      const std::size_t size = (end == std::string::npos ? typed.size() : end + 1) - written;
-      const ssize_t n = ::write(master, typed.data() + written, size);
-      if (n > 0) written += static_cast<std::size_t>(n);
-    }
-    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(master);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
 std::string checkValue(const std::string& text, bool asSigned) {
   const std::uint32_t value = knMath_encodeStringW(std::wstring(text.begin(), text.end()).c_str());
   return asSigned ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
@@ -223,11 +178,12 @@ TEST(UsersFile, ASaveOverAnotherAdministratorsSaveIsRefused) {
   const fs::path users = setup / "server/users/normwright.pwl";
   const std::string clerk = clerkLine(users);
   ASSERT_FALSE(clerk.empty());
-  const auto run = hostInTwoTurns(
+  const nwtest::TerminalTurn otherSave{"User Manager",
+                                       [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+                                       "window 4002\nclick 4008\nmsgbox ok \"changed by another save\"\nclose\n"};
+  const auto run = nwtest::hostOnTerminal(
       setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
-      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\n", "User Manager",
-      [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
-      "window 4002\nclick 4008\nmsgbox ok \"changed by another save\"\nclose\n");
+      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\n", &otherSave);
   EXPECT_NE(run.out.find("nothing was saved"), std::string::npos) << run.out;
   EXPECT_EQ(run.exitCode, 1) << "the refused save fails the run:\n" << run.out;
   const std::string after = nwtest::readText(users);
@@ -244,13 +200,13 @@ TEST(ChangePassword, OverAnotherSaveIsRefusedAndKeepsThatSave) {
   const std::string clerk = clerkLine(users);
   ASSERT_FALSE(clerk.empty());
   const std::string fresh = "Fresh-pass-3";
-  const auto run = hostInTwoTurns(
-      setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
-      setup.loginAnswers("demo") + "window 4000\nclick 4212\n", "\"Change Password\" (modal)",
-      [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+  const nwtest::TerminalTurn otherSave{
+      "\"Change Password\" (modal)", [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
       "window 4300\nset 4301 \"" + setup.password("demo") + "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh +
           "\"\nclick IDOK\nmsgbox ok \"changed by another save\"\nclick IDCANCEL\nwindow 4000\nclick 5374\n" +
-          setup.loginAnswers("demo"));
+          setup.loginAnswers("demo")};
+  const auto run = nwtest::hostOnTerminal(setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+                                          setup.loginAnswers("demo") + "window 4000\nclick 4212\n", &otherSave);
   EXPECT_NE(run.out.find("the password is unchanged"), std::string::npos) << run.out;
   EXPECT_EQ(run.exitCode, 0) << run.out;
   const std::string after = nwtest::readText(users);
