@@ -88,6 +88,14 @@ bool ChecksOut(const std::wstring& line, std::vector<std::wstring>& fields) {
   return line.empty() || fields[13] == CheckValueText(signedPart);
 }
 
+// The file's text as 8-bit bytes: the UTF-8 byte-order mark an editor may add dropped, and a
+// file an editor saved as UTF-16 (by its mark) made UTF-8, so its lines read as they were.
+std::string EightBitText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  if (bytes.starts_with("\xFF\xFE")) return nw::toUtf8(nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2))));
+  return std::string(bytes);
+}
+
 // The file's lines, each without its line end.
 std::vector<std::string_view> LinesOf(std::string_view bytes) {
   std::vector<std::string_view> lines;
@@ -229,8 +237,9 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
     }
     if (!Ask(path)) return kUsersFileCancelled;
   }
+  const std::string text = EightBitText(bytes);
   std::vector<std::wstring> f;
-  for (const std::string_view bytesOfLine : LinesOf(bytes)) {
+  for (const std::string_view bytesOfLine : LinesOf(text)) {
     if (!ChecksOut(nw::fromAnsi(bytesOfLine), f)) {
       if (rejectedLines) ++*rejectedLines;
       continue;
@@ -287,6 +296,7 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, boo
   std::string bytes = nw::toUtf8(text);
   // The reader left these lines out: they stay for the administrator to look at, not lost.
   if (std::string held; keepLinesLeftOut && nw::readFile(target, held)) {
+    held = EightBitText(held);
     std::vector<std::wstring> fields;
     for (const std::string_view line : LinesOf(held))
       if (!ChecksOut(nw::fromAnsi(line), fields)) bytes.append(line).append("\r\n");

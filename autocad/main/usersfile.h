@@ -7,9 +7,10 @@
 // passwords in, so it matches only where the caller allows it (a server setting) and is never
 // replaced by what a login typed: the administrator sets a new password. Lines whose
 // check value (field 14) does not match their fields are left out on reading and counted, and
-// kept as they stand by a save of the users file itself.
-// Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled, 32870 locked, 32871
-// changed since it was read.
+// kept as they stand by a save of the users file itself. A file an editor saved with a UTF-8
+// byte-order mark or as UTF-16 (by its mark) reads as its lines are; a save writes UTF-8
+// without a mark. Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled,
+// 32870 locked, 32871 changed since it was read.
 #pragma once
 
 #include <cstdint>

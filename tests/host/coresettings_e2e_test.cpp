@@ -1,13 +1,14 @@
 // The plug-in core's own files as an administrator meets them, driven through nwhost from the
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
-// users file holding lines the User Manager did not write, or changed by another
-// administrator's save while the User Manager or Change Password was open, and a Save that would
-// leave no administrator; and the configuration viewer over a server file holding the file
-// DSNs' password key.
+// users file holding lines the User Manager did not write, saved by an editor with a byte-order
+// mark, or changed by another administrator's save while the User Manager or Change Password was
+// open, and a Save that would leave no administrator; and the configuration viewer over a server
+// file holding the file DSNs' password key.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,30 @@ TEST(UsersFile, WhenNoLineCanBeReadNobodyIsOfferedTheFirstUsersSetUp) {
   EXPECT_NE(run.err.find("command \"QVSDBCONNECT\": The users file holds no user that can be read"),
             std::string::npos) << run.err;
   EXPECT_EQ(nwtest::readText(users), changed);
+}
+
+// The users file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16 (its
+// lines unchanged): every user is read, the start-up warns of nothing and demo logs in.
+TEST(UsersFile, AFileAnEditorSavedWithAByteOrderMarkIsReadWhole) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> saved;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", [](const std::string& text) {
+         std::string wide = "\xFF\xFE";
+         for (const char c : text) wide += std::string{c, '\0'};
+         return wide;
+       }},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    nwtest::writeText(users, c.saved(nwtest::readText(users)));
+    const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+  }
 }
 
 }  // namespace
