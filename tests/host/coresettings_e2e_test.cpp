@@ -3,7 +3,7 @@
 // users file holding lines the User Manager did not write, saved by an editor with a byte-order
 // mark, or changed by another administrator's save while the User Manager or Change Password was
 // open, and a Save that would leave no administrator; and the configuration viewer over a server
-// file holding the file DSNs' password key.
+// file holding the file DSNs' password key or saved by an editor with a byte-order mark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -278,6 +278,38 @@ TEST(UsersFile, AFileAnEditorSavedWithAByteOrderMarkIsReadWhole) {
     nwtest::writeText(users, c.saved(nwtest::readText(users)));
     const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
     EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+  }
+}
+
+// The server file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16: the
+// plug-in reads its settings, and Display Configuration lists its keys and values as they are.
+TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> saved;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", [](const std::string& text) {
+         std::string wide = "\xFF\xFE";
+         for (const char c : text) wide += std::string{c, '\0'};
+         return wide;
+       }},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path server = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(server, c.saved(nwtest::readText(server)));
+    const fs::path transcript = setup / "out/viewer.txt";
+    fs::create_directories(transcript.parent_path());
+    const auto run =
+        setup.host({"--transcript", transcript.string(), "-c", "QVSDISPCONF"}, "window 216\nshow\nclick IDOK\n");
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+    const std::string shown = nwtest::readText(transcript);
+    EXPECT_NE(shown.find("\"SERVER CONFIGURATION\""), std::string::npos) << c.name << shown;
+    EXPECT_NE(shown.find("\"FileDSN_Dir\" | \"" + (setup / "server/dsn").string() + "\""), std::string::npos)
+        << c.name << shown;
+    EXPECT_NE(shown.find("\"demo\" | \"Demo user\""), std::string::npos) << c.name << shown;
   }
 }
 
