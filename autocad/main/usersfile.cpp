@@ -91,9 +91,8 @@ bool ChecksOut(const std::wstring& line, std::vector<std::wstring>& fields) {
 // The file's text as 8-bit bytes: the UTF-8 byte-order mark an editor may add dropped, and a
 // file an editor saved as UTF-16 (by its mark) made UTF-8, so its lines read as they were.
 std::string EightBitText(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-  if (bytes.starts_with("\xFF\xFE")) return nw::toUtf8(nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2))));
-  return std::string(bytes);
+  if (!bytes.starts_with("\xEF\xBB\xBF") && !bytes.starts_with("\xFF\xFE")) return std::string(bytes);
+  return nw::toUtf8(nw::fromTextFileBytes(bytes));
 }
 
 // The file's lines, each without its line end.
