@@ -71,8 +71,12 @@ bool VerifyBuild(const std::wstring& folder, const std::wstring& publicKeyHex, s
 
 std::wstring GetNewerServerBuild(const std::wstring& serverDir, const std::wstring& productName,
                                  const std::wstring& runningCode) {
+  const std::wstring builds = BuildsFolder(serverDir, productName);
   std::vector<CString> names;
-  ListSubfolderNames(names, CString(BuildsFolder(serverDir, productName).c_str()));
+  ListSubfolderNames(names, CString(builds.c_str()));
+  // A folder that holds no build (an archive, notes, a half-copied build) is never offered, nor
+  // does its name hide the builds beside it.
+  std::erase_if(names, [&](const CString& name) { return !IsBuildFolder(Join(builds, name.GetString())); });
   if (names.empty()) return {};
   SortStringVector(names, true);
   // The newest build is the greatest name.

@@ -1,7 +1,7 @@
 // The check for a newer build of the plug-in on the server. Builds live as folders named by
 // their build code in "<server or client folder>/bin/<host product name>"; a build folder holds
 // the utility library and the plug-in, directly or in "win64". The server's highest build name
-// (sorted as text, case counting) is offered when it compares greater, without case, than the
+// (sorted as text, case counting; folders that hold no build are left out) is offered when it compares greater, without case, than the
 // running build's code. Before a build is switched to, both its program files must carry the
 // publisher's signature (buildsignature.h); a build that fails is never loaded. Main thread only.
 #pragma once

@@ -4,9 +4,10 @@
 #include <cwctype>
 
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
+#include "platform/win/pathresolve.h"
 #include "platform/win/numtext.h"
 #include "platform/win/profile.h"
-#include "qvslib/src/base/filepaths.h"
 
 namespace nw::plugin {
 
@@ -44,18 +45,20 @@ std::wstring ProfileString(const std::wstring& section, const std::wstring& key,
   return buffer;
 }
 
-// The rests of the lines "KEY >rest" or "KEY>rest" (exact case), trimmed, non-empty ones only.
+// The rests of the lines "KEY >rest" or "KEY>rest" (exact case), trimmed, non-empty ones only;
+// the file read in whatever form the profile functions read it (UTF-16, a byte-order mark).
 std::wstring ContinuationLines(const std::wstring& key, const std::wstring& file) {
-  CString text;
-  if (!ReadTextFile(CString(file.c_str()), text)) return {};
-  const std::wstring all(text.GetString());
+  std::string bytes;
+  if (!nw::readFile(nw::pathFromWide(file), bytes)) return {};
+  const std::wstring all = nw::fromTextFileBytes(bytes);
   std::wstring joined;
   size_t start = 0;
   while (start < all.size()) {
-    size_t end = all.find(L"\r\n", start);
+    size_t end = all.find(L'\n', start);
     if (end == std::wstring::npos) end = all.size();
-    const std::wstring line = all.substr(start, end - start);
-    start = end + 2;
+    std::wstring line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    start = end + 1;
     std::wstring rest;
     if (line.starts_with(key + L" >"))
       rest = line.substr(key.size() + 2);
@@ -78,14 +81,17 @@ void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring
 
 int ReadProfileValue(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                      std::wstring& value, const std::wstring& file, bool writeBack, bool continued) {
-  const std::wstring answer = ProfileString(section, key, L"", file);
+  // Asked with the default, so only a key the file gives empty is written back: a key the file
+  // lacks takes its default where it is read and leaves the file alone (as an empty default
+  // would write only an empty key, nothing is written for it).
+  const std::wstring answer = ProfileString(section, key, defaultValue, file);
   if (!answer.empty()) {
     value = answer;
     if (continued) value += ContinuationLines(key, file);
     return 1;
   }
   value = defaultValue;
-  if (writeBack) WritePrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), file.c_str());
+  if (writeBack && !defaultValue.empty()) WritePrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), file.c_str());
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // Reading values of the plug-in's configuration files (INI files, section "Normwright").
 //
 // ReadProfileValue asks the profile functions for a key; a continued key also collects the
-// later lines "KEY >rest" (or "KEY>rest") of the file, joined with ";". ExpandConfigMacros
+// later lines "KEY >rest" (or "KEY>rest") of the file (read as the profile functions read it),
+// joined with ";". ExpandConfigMacros
 // replaces "$(name)" references from the same section (values of two or more characters) or
 // the environment; a reference that expands to nothing empties the whole value. The value
 // forms: IsOnValue ("1", "ON", "YES", "TRUE" without case), IsOffValue (the inverted keys'
@@ -18,8 +19,10 @@ namespace nw::plugin {
 
 inline constexpr const wchar_t* kConfigSection = L"Normwright";
 
-// 1 with the file's non-empty value (plus continuation lines when `continued`); otherwise 0 with
-// `value` = `defaultValue`, which is written back into the file when `writeBack` is set.
+// 1 with the file's non-empty value (plus continuation lines when `continued`), or with a
+// non-empty `defaultValue` for a key the file lacks (the file is left alone); otherwise 0 with
+// `value` = `defaultValue`, which is written back into the file when `writeBack` is set and it
+// is not empty (a key the file gives empty gets its default; an empty default writes nothing).
 // REQUIRES: section, key and file are not empty.
 int ReadProfileValue(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                      std::wstring& value, const std::wstring& file, bool writeBack, bool continued);

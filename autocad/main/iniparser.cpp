@@ -25,13 +25,16 @@ std::wstring CommentText(const std::wstring& line) {
 bool IsKeyLine(const std::wstring& line) { return line.find_first_of(L"=>") != std::wstring::npos; }
 bool Continues(const std::wstring& line) { return !line.empty() && line.back() == L'\\'; }
 
+// In whatever form an editor saved the file (UTF-16, a UTF-8 byte-order mark), as the plug-in's
+// settings reader takes it.
 std::vector<std::wstring> TrimmedLines(const std::string& bytes) {
+  const std::wstring text = nw::fromTextFileBytes(bytes);
   std::vector<std::wstring> lines;
   size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(Trimmed(nw::fromAnsi(std::string_view(bytes).substr(start, end - start))));
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    lines.push_back(Trimmed(text.substr(start, end - start)));
     start = end + 1;
   }
   return lines;

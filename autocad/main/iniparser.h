@@ -5,8 +5,9 @@
 // Comments start with ";" or "#" (consecutive comment lines join with one blank). "KEY=value"
 // sets a key (quotes and backslashes trimmed from the value's ends; a line ending in "\"
 // continues on the next plain lines); "KEY>value" appends to the key's value after "; ".
-// Keys before the first header belong to the first section. Lines end in LF or CR LF. Values
-// are not interpreted and references are not expanded.
+// Keys before the first header belong to the first section. Lines end in LF or CR LF; the file
+// is 8-bit ("ANSI") text or, by its byte-order mark, UTF-16. Values are not interpreted and
+// references are not expanded.
 #pragma once
 
 #include <map>

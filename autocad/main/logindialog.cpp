@@ -252,6 +252,7 @@ CChangePasswordDlg::CChangePasswordDlg(PluginState& state, std::wstring login, C
 
 BOOL CChangePasswordDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  read_ = UsersFileContentsOf(state_.settings.usersFileLocation);
   const bool locked = ReadUsersFile(state_.settings.usersFileLocation, state_.users) == kUsersFileLocked;
   for (int id : {kCurrentPassword, kNewPassword, kConfirmPassword}) MaskPassword(*this, id);
   if (!locked) GotoDlgCtrl(GetDlgItem(kCurrentPassword));
@@ -290,7 +291,14 @@ void CChangePasswordDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(kNewPassword));
     return;
   }
-  if (WriteUsersFile(state_.settings.usersFileLocation, users) != kUsersFileOk) {
+  // A save made since the window read the file (an administrator's) is not undone.
+  const int written = WriteUsersFile(state_.settings.usersFileLocation, users, true, &read_);
+  if (written == kUsersFileChanged) {
+    MessageBoxW(nullptr, L"The users file was changed by another save after this window opened; the password is unchanged.",
+                kTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (written != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; the password is unchanged.", kTitle,
                 MB_OK | MB_ICONWARNING);
     return;

@@ -85,6 +85,7 @@ class CChangePasswordDlg : public CDialog {
  private:
   PluginState& state_;
   std::wstring login_;
+  UsersFileContents read_;  // the users file as the window read it when it opened
 };
 
 }  // namespace nw::plugin

@@ -277,7 +277,7 @@ void PluginSettings::LoadSettings(const std::wstring& dataSourceName, bool defau
   reader.Percentage(L"_NORMWRIGHT_MIN_WM_CUSTCOMMANDS_CONFORMANCE", minWatermarkCustomCommandsConformance, 0,
                     L"Invalid input for _NORMWRIGHT_MIN_WM_CUSTCOMMANDS_CONFORMANCE. It has to be integer in "
                     L"interval [0, 100]. Using default(0).");
-  if (dataSourceName.empty()) reader.Text(L"FileDSN_PasswordKey", fileDsnPasswordKey, L"");
+  if (dataSourceName.empty()) reader.Text(kFileDsnPasswordKeyName, fileDsnPasswordKey, L"");
   if (dataSourceName.empty()) reader.Text(L"_NORMWRIGHT_BUILD_PUBLICKEY", buildPublicKey, L"");
 
   const std::wstring client = ClientFile();

@@ -6,7 +6,8 @@
 // LoadSettings(name, defaults) reads the main file (empty name) or the data-source file, then
 // the client file; with `defaults` the keys a file lacks get their defaults, without it they keep
 // what an earlier call set, except the keys whose default applies in every file. The client
-// file's missing or empty keys are written back with their defaults. A value of the wrong form
+// file's empty keys are written back with their defaults; keys it lacks take their defaults and
+// leave the file as it is. A value of the wrong form
 // either takes the row's fallback silently or shows the row's message box (empty title) and
 // takes its fallback; a bad certification-levels text is printed on the command line. Reading
 // also sets the enabled scan types (scantypes.h) from the seven _NORMWRIGHT_CHECK_* keys.
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace nw::plugin {
+
+// The main file's key of the file DSNs' password key: a secret, which no window shows.
+inline constexpr const wchar_t* kFileDsnPasswordKeyName = L"FileDSN_PasswordKey";
 
 struct PluginSettings {
   // Custom settings file (per user).

@@ -6,6 +6,7 @@
 #include "autocad/main/pluginstate.h"
 #include "platform/ui/render.h"
 #include "platform/ui/templateregistry.h"
+#include "platform/win/casefold.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ void CAcadProgramSettings::AddFile(const wchar_t* heading, const std::wstring& p
   for (const auto& record : parser.records())
     for (const auto& [key, value] : record.values) {
       const auto comment = record.comments.find(key);
-      AddRow(key, value, CListItem{comment != record.comments.end() ? comment->second : L"", 0, kKeyBack, 0});
+      // The password key is listed, its text is not (the same stars whatever its length).
+      const bool secret = nw::equalsNoCase(key, nw::plugin::kFileDsnPasswordKeyName) && !value.empty();
+      AddRow(key, secret ? L"********" : value,
+             CListItem{comment != record.comments.end() ? comment->second : L"", 0, kKeyBack, 0});
     }
 }
 

@@ -1,7 +1,8 @@
 // The configuration viewer (template 216, "Settings"): read-only, it lists the registry's
 // server and client folders and every key of the server's and the client's main configuration
-// files with its value; the comment above the selected key shows below the list. A file that
-// does not load adds nothing, not even its heading.
+// files with its value (the file DSNs' password key with its value starred); the comment above
+// the selected key shows below the list. A file that does not load adds nothing, not even its
+// heading.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/scantypes.h"
 #include "autocad/main/logindialog.h"
@@ -218,7 +219,17 @@ void CmdDbConnect() {
     AfxMessageBox(kUsersFileLockedText);
     return;
   }
-  if (state.users.empty()) ReadUsersFile(state.settings.usersFileLocation, state.users);
+  int leftOut = 0;
+  if (state.users.empty()) ReadUsersFile(state.settings.usersFileLocation, state.users, &leftOut);
+  // A file whose every line was left out is no installation without users: its set-up would
+  // make whoever sits here an administrator.
+  if (state.users.empty() && leftOut > 0) {
+    NoteCommandRefusalInBox(nullptr,
+                            L"The users file holds no user that can be read (its lines were changed outside the User "
+                            L"Manager), so nobody can log in. Ask your Normwright administrator to restore it.",
+                            MB_OK | MB_ICONSTOP);
+    return;
+  }
   if (state.users.empty()) {
     MessageBoxW(nullptr,
                 L"No users have been created for this installation of Normwright. The User Manager dialog box will "

@@ -9,7 +9,10 @@
 // its result codes are kSwitch* below and never leave a logged-in session unconnected.
 // Messages are message boxes titled "Normwright" unless silent mode is on, when they go to the
 // command line through ReportSilentError. QVSDBSILENTCONNECT (CmdDbSilentConnect), a script's
-// login, fails the command when it logs nobody in. Passwords are never shown, printed or logged.
+// login, fails the command when it logs nobody in. QVSDBCONNECT over a users file without users
+// opens the first user's set-up, but over one whose every line was left out (changed outside
+// the User Manager) it fails, saying nobody can log in. Passwords are never shown, printed or
+// logged.
 // Main thread only.
 #pragma once
 

@@ -494,9 +494,27 @@ void AcadUserManagerDialog::OnSave() {
   MergeShownUsers();
   Refill();
   if (ValidateUsers(users_) >= 0) return;
+  // Only an administrator saves users: a list without one could never be saved again.
+  if (std::none_of(users_.begin(), users_.end(),
+                   [](const UserRecord& user) { return (user.privileges & kPrivAdministrator) != 0; })) {
+    NoteCommandRefusalInBox(nullptr,
+                            L"WARNING: No user would be left with the Administrator right; nothing was saved.\n\n"
+                            L"Keep at least one administrator, or nobody could manage the users again.",
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
   // A file that could not be written (or whose retry was cancelled) loses no edit: they stay
   // in the window for another try.
-  if (WriteUsersFile(state_.settings.usersFileLocation, users_) != kUsersFileOk) {
+  const int written = WriteUsersFile(state_.settings.usersFileLocation, users_, true, &read_);
+  if (written == kUsersFileChanged) {
+    // Another administrator saved meanwhile: writing this window's list would undo that save.
+    NoteCommandRefusalInBox(nullptr,
+                            L"The users file was changed by another save after this window read it; nothing was saved. "
+                            L"Cancel reads the users file again; then make your changes once more.",
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (written != kUsersFileOk) {
     MessageBoxW(nullptr, L"The users file could not be written; your changes are kept.", kTitle,
                 MB_OK | MB_ICONWARNING);
     // The save did not happen, whatever the window still holds.
@@ -505,6 +523,7 @@ void AcadUserManagerDialog::OnSave() {
     return;
   }
   state_.users = users_;
+  read_ = UsersFileContentsOf(state_.settings.usersFileLocation);
   usersChanged_ = false;
   firstUserSetup_ = false;
   ShowWindow(SW_HIDE);
@@ -515,8 +534,10 @@ void AcadUserManagerDialog::OnSave() {
 
 void AcadUserManagerDialog::ReadUsersBack() {
   std::vector<UserRecord> read;
+  const UsersFileContents contents = UsersFileContentsOf(state_.settings.usersFileLocation);
   const int status = ReadUsersFile(state_.settings.usersFileLocation, read);
   if (status == kUsersFileLocked) AfxMessageBox(kUsersFileLockedText);
+  if (status == kUsersFileOk || status == kUsersFileMissing) read_ = contents;
   // A file that is missing has no users; one that could not be read leaves the session's users.
   if (status == kUsersFileOk || status == kUsersFileMissing) state_.users = std::move(read);
   users_ = state_.users;

@@ -6,8 +6,10 @@
 //
 // Edits change the window's own copy of the users; the session logs in against the users the
 // file holds, so it takes the copy only when Save has written it. Save merges new users, checks
-// the list, writes the file and logs in again (a file that cannot be written keeps the edits in
-// the window and fails the command); Cancel hides the window and reads the file back; the close
+// the list (which must keep a user with the Administrator right), writes the file and logs in
+// again; a file that cannot be written, or that another save changed after the window read it,
+// keeps the edits in the window, writes nothing and fails the command. Cancel hides the window
+// and reads the file back; the close
 // box only hides it. Only an administrator (privileges in force with 0x1) may change, save or
 // export; the one exception is the set-up of the first user of an empty users file
 // (GrantFirstUserSetup), which ends with that Save or with Cancel. Passwords are changed only
@@ -117,6 +119,7 @@ class AcadUserManagerDialog : public CDialog {
 
   PluginState& state_;
   std::vector<UserRecord> users_;  // the users as edited, saved or not
+  UsersFileContents read_;          // the users file as the window last read or wrote it
   std::vector<UserRecord> pending_;
   std::vector<Slot> slots_;
   std::array<std::unique_ptr<UserManagerPage>, 4> pages_;

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <cwctype>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "autocad/main/passwordhash.h"
 #include "kelnorlib/knmath.h"
@@ -73,6 +76,37 @@ std::vector<std::wstring> Split(const std::wstring& line) {
     if (end == std::wstring::npos) return fields;
     start = end + 1;
   }
+}
+
+// The line's fields (at least 18); false when its check value (field 14) does not match fields
+// 1 to 13, as for a line changed outside the User Manager or written by another program.
+bool ChecksOut(const std::wstring& line, std::vector<std::wstring>& fields) {
+  fields = Split(line);
+  fields.resize(std::max<size_t>(fields.size(), 18));
+  std::wstring signedPart = fields[0];
+  for (int i = 1; i < 13; ++i) signedPart += L";" + fields[i];
+  return line.empty() || fields[13] == CheckValueText(signedPart);
+}
+
+// The file's text as 8-bit bytes: the UTF-8 byte-order mark an editor may add dropped, and a
+// file an editor saved as UTF-16 (by its mark) made UTF-8, so its lines read as they were.
+std::string EightBitText(std::string_view bytes) {
+  if (!bytes.starts_with("\xEF\xBB\xBF") && !bytes.starts_with("\xFF\xFE")) return std::string(bytes);
+  return nw::toUtf8(nw::fromTextFileBytes(bytes));
+}
+
+// The file's lines, each without its line end.
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 std::string Hex(const unsigned char* bytes, size_t count) {
@@ -179,6 +213,13 @@ void RemoveUsersFileLock(const std::wstring& usersFile) {
   if (!lock.empty()) fs::remove(lock, ec);
 }
 
+UsersFileContents UsersFileContentsOf(const std::wstring& path) {
+  UsersFileContents contents;
+  contents.exists = static_cast<bool>(nw::readFile(nw::pathFromWide(path), contents.bytes));
+  if (!contents.exists) contents.bytes.clear();
+  return contents;
+}
+
 int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines) {
   if (CheckUsersFileLock(path) == kUsersFileLocked) return kUsersFileLocked;
   users.clear();
@@ -195,18 +236,10 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
     }
     if (!Ask(path)) return kUsersFileCancelled;
   }
-  const std::wstring all = nw::fromAnsi(bytes);
-  for (size_t start = 0; start < all.size();) {
-    size_t end = all.find(L'\n', start);
-    if (end == std::wstring::npos) end = all.size();
-    std::wstring line = all.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    std::vector<std::wstring> f = Split(line);
-    f.resize(std::max<size_t>(f.size(), 18));
-    std::wstring signedPart = f[0];
-    for (int i = 1; i < 13; ++i) signedPart += L";" + f[i];
-    if (!line.empty() && f[13] != CheckValueText(signedPart)) {
+  const std::string text = EightBitText(bytes);
+  std::vector<std::wstring> f;
+  for (const std::string_view bytesOfLine : LinesOf(text)) {
+    if (!ChecksOut(nw::fromAnsi(bytesOfLine), f)) {
       if (rejectedLines) ++*rejectedLines;
       continue;
     }
@@ -229,7 +262,8 @@ int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int*
   return kUsersFileOk;
 }
 
-int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, bool keepLinesLeftOut,
+                   const UsersFileContents* readAs) {
   const fs::path target = nw::pathFromWide(path);
   std::error_code ec;
   if (!fs::exists(target, ec) && !fs::exists(target.parent_path(), ec) &&
@@ -242,6 +276,10 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
   while (!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked)
     if (!Ask(path)) return kUsersFileCancelled;
   if (!lock.empty() && !nw::writeFileAtomic(nw::pathFromWide(lock), "")) return kUsersFileFailed;
+  if (readAs != nullptr && UsersFileContentsOf(path) != *readAs) {
+    RemoveUsersFileLock(path);
+    return kUsersFileChanged;
+  }
   std::wstring text;
   for (auto& user : users) {
     user.markerBlock = Upper(user.markerBlock);
@@ -254,8 +292,16 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users) {
     const std::wstring second = L"MARKER;;";
     text += first + L";" + CheckValueText(first) + L";" + second + L";" + CheckValueText(second) + L"\r\n";
   }
+  std::string bytes = nw::toUtf8(text);
+  // The reader left these lines out: they stay for the administrator to look at, not lost.
+  if (std::string held; keepLinesLeftOut && nw::readFile(target, held)) {
+    held = EightBitText(held);
+    std::vector<std::wstring> fields;
+    for (const std::string_view line : LinesOf(held))
+      if (!ChecksOut(nw::fromAnsi(line), fields)) bytes.append(line).append("\r\n");
+  }
   // Every password hash is in it: a new file is the owner's alone, a replaced one keeps its mode.
-  const auto status = nw::writeFileAtomic(target, nw::toUtf8(text), {}, 0600);
+  const auto status = nw::writeFileAtomic(target, bytes, {}, 0600);
   RemoveUsersFileLock(path);
   return status ? kUsersFileOk : kUsersFileFailed;
 }

@@ -6,8 +6,11 @@
 // in the password field. An old file's unsalted check value (the "old form") lets many other
 // passwords in, so it matches only where the caller allows it (a server setting) and is never
 // replaced by what a login typed: the administrator sets a new password. Lines whose
-// check value (field 14) does not match their fields are left out on reading and counted.
-// Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled, 32870 locked.
+// check value (field 14) does not match their fields are left out on reading and counted, and
+// kept as they stand by a save of the users file itself. A file an editor saved with a UTF-8
+// byte-order mark or as UTF-16 (by its mark) reads as its lines are; a save writes UTF-8
+// without a mark. Result codes: 0 success, 0x8000 failure, 32868 missing, 32869 cancelled,
+// 32870 locked, 32871 changed since it was read.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,8 @@ inline constexpr int kUsersFileFailed = 0x8000;
 inline constexpr int kUsersFileMissing = 32868;
 inline constexpr int kUsersFileCancelled = 32869;
 inline constexpr int kUsersFileLocked = 32870;
+// Another save changed the file after the caller read it (WriteUsersFile with `readAs`).
+inline constexpr int kUsersFileChanged = 32871;
 inline constexpr int kLockFreshSeconds = 300;
 // What callers show for kUsersFileLocked.
 inline constexpr const wchar_t* kUsersFileLockedText =
@@ -49,10 +54,24 @@ bool IsLockFresh(long long lockAgeSeconds);
 int CheckUsersFileLock(const std::wstring& usersFile);
 void RemoveUsersFileLock(const std::wstring& usersFile);
 
+// The users file as it stands (whether it exists, its bytes), so that a window's save can tell
+// another's save made after the window read it.
+struct UsersFileContents {
+  bool exists = false;
+  std::string bytes;
+  bool operator==(const UsersFileContents&) const = default;
+};
+UsersFileContents UsersFileContentsOf(const std::wstring& path);
+
 // `rejectedLines` counts lines whose check value does not match (left out).
 int ReadUsersFile(const std::wstring& path, std::vector<UserRecord>& users, int* rejectedLines = nullptr);
 // Takes the lock file while it writes, and refuses while another holder's fresh lock exists.
-int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users);
+// With `keepLinesLeftOut`, the lines of the file there that the reader leaves out are written
+// again after the users, as they stand (a save of the users file loses no line it could not read).
+// With `readAs`, the file is written only while it still holds what the caller read (checked
+// under the lock file); otherwise nothing is written and 32871 returned.
+int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, bool keepLinesLeftOut = false,
+                   const UsersFileContents* readAs = nullptr);
 
 // The checks made before every save, record by record in list order; each failure shows its
 // message (title "Normwright") and the first failing record's index is returned, -1 when all

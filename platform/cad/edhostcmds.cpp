@@ -1133,6 +1133,7 @@ constexpr HostCommand kCommands[] = {
     {L"SAVE", saveCommand},       {L"SAVEAS", saveAsCommand},
     {L"QUIT", quitCommand},       {L"UNDO", undoCommand}, {L"REDO", redoCommand},       {L"MREDO", multipleRedoCommand},       {L"ZOOM", zoomCommand},     {L"REGEN", noInputCommand},
     {L"REGENALL", noInputCommand}, {L"REDRAW", noInputCommand}, {L"REDRAWALL", noInputCommand},
+    {L"COMMANDLINE", noInputCommand},
     {L"VIEW", viewCommand},       {L"-VIEW", viewCommand},    {L"PLAN", planCommand},
     {L"MSPACE", mspaceCommand},   {L"PSPACE", pspaceCommand}, {L"-XREF", xrefCommand},
     {L"DIMLINEAR", dimLinearCommand}, {L"DIMALIGNED", dimAlignedCommand}, {L"DIMSTYLE", dimStyleCommand},

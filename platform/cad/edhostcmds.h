@@ -21,7 +21,9 @@
 // Drawing commands create their entities in the current space of the current document with
 // CLAYER, CECOLOR, CELTYPE and CELWEIGHT applied; points are given in the UCS. View commands
 // (ZOOM, REGEN, REGENALL, VIEW, PLAN) take their answers and change nothing on this headless
-// host, nor does EXTERNALREFERENCESCLOSE (there is no External References palette to close). TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
+// host, nor does EXTERNALREFERENCESCLOSE (there is no External References palette to close), nor
+// COMMANDLINE (the command line is always there; CAD programs run it as they start, and
+// plug-ins watch for its end). TEXT takes one line of text (the older command-line form); MTEXT takes lines until an
 // empty one. -INSERT takes the block name (Enter: INSNAME, the last one inserted), then the
 // insertion point, before which Scale, X, Y, Z and Rotate may preset what is then not asked;
 // it inserts a block of the drawing, or else the drawing file of that name

@@ -176,6 +176,12 @@ std::wstring fromAnsi(std::string_view bytes) {
   return decodeUtf8Or(bytes, [](unsigned char byte) { return cp1252ToWide(byte); });
 }
 
+std::wstring fromTextFileBytes(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return fromUtf16(utf16FromLeBytes(bytes.substr(2)));
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return fromAnsi(bytes);
+}
+
 std::wstring fileNameText(std::string_view bytes) {
   return decodeUtf8Or(bytes, [](unsigned char byte) { return static_cast<wchar_t>(kEscapedByteBase + byte); });
 }

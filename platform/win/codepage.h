@@ -28,6 +28,10 @@ std::optional<std::wstring> fromUtf8Strict(std::string_view bytes);
 // Windows-1252.
 std::wstring fromAnsi(std::string_view bytes);
 
+// A text file's bytes as Windows programs save them: UTF-16LE when they start with its byte-order
+// mark (FF FE), else "ANSI" as fromAnsi, a UTF-8 byte-order mark left out.
+std::wstring fromTextFileBytes(std::string_view bytes);
+
 // Windows-1252 decoding and encoding (encoding fails on characters outside the code page).
 std::wstring fromCp1252(std::string_view bytes);
 std::optional<std::string> toCp1252(std::wstring_view text);

@@ -37,12 +37,19 @@ struct Line {
   std::wstring text;   // the line as read (without its line end)
   std::wstring name;   // section or key name
   std::wstring value;  // the entry's value, trimmed
+  // An 8-bit file's line as read, written back as it stands, so lines no write touched keep
+  // their bytes whatever their encoding; empty for a line a write made.
+  std::optional<std::string> bytes;
+  bool crlf = true;   // ended by CR LF rather than LF
+  bool ended = true;  // false for a last line without a line end
 };
 
 struct IniFile {
   std::vector<Line> lines;
   bool utf16 = false;
-  bool crlf = true;
+  bool utf8Mark = false;  // an 8-bit file that starts with UTF-8's byte-order mark
+  bool cp1252 = false;    // an 8-bit file that is not UTF-8: its new lines are written in Windows-1252
+  bool crlf = true;       // the line end of new lines
 
   // Index of the section's header line, or size().
   std::size_t findSection(std::wstring_view name) const {
@@ -86,27 +93,53 @@ std::wstring unquoted(const std::wstring& value) {
 // Parses the file's bytes.
 IniFile parseIni(std::string_view bytes) {
   IniFile ini;
-  std::wstring text;
+  std::vector<std::pair<std::wstring, std::optional<std::string>>> texts;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
     ini.utf16 = true;
-    text = nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2)));
+    const std::wstring text = nw::fromUtf16(nw::utf16FromLeBytes(bytes.substr(2)));
+    for (std::size_t start = 0; start < text.size();) {
+      const auto end = std::min(text.find(L'\n', start), text.size());
+      texts.emplace_back(text.substr(start, end - start + (end < text.size() ? 1 : 0)), std::nullopt);
+      start = end + 1;
+    }
   } else {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    text = nw::fromAnsi(bytes);
+    ini.utf8Mark = bytes.starts_with("\xEF\xBB\xBF");
+    if (ini.utf8Mark) bytes.remove_prefix(3);
+    ini.cp1252 = !nw::fromUtf8Strict(bytes).has_value();
+    for (std::size_t start = 0; start < bytes.size();) {
+      const auto end = std::min(bytes.find('\n', start), bytes.size());
+      const std::string_view line = bytes.substr(start, end - start + (end < bytes.size() ? 1 : 0));
+      texts.emplace_back(nw::fromAnsi(line), std::string(line));
+      start = end + 1;
+    }
   }
-  ini.crlf = text.find(L'\n') == std::wstring::npos || text.find(L"\r\n") != std::wstring::npos;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find(L'\n', start);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    ini.lines.push_back(parseLine(std::move(line)));
-    start = end + 1;
+  bool anyCrlf = false, anyLf = false;
+  for (auto& [text, raw] : texts) {
+    const bool ended = !text.empty() && text.back() == L'\n';
+    if (ended) text.pop_back();
+    const bool crlf = ended && !text.empty() && text.back() == L'\r';
+    if (crlf || (!ended && !text.empty() && text.back() == L'\r')) text.pop_back();
+    anyCrlf = anyCrlf || crlf;
+    anyLf = anyLf || (ended && !crlf);
+    if (raw) raw->resize(raw->size() - (ended ? 1 : 0) - (crlf ? 1 : 0));
+    Line line = parseLine(std::move(text));
+    line.bytes = std::move(raw);
+    line.crlf = crlf || !ended;
+    line.ended = ended;
+    ini.lines.push_back(std::move(line));
   }
+  ini.crlf = anyCrlf || !anyLf;
+  for (auto& line : ini.lines)
+    if (!line.ended) line.crlf = ini.crlf;
   return ini;
 }
 
+// A line a write made, with the file's line end.
+Line newLine(const IniFile& ini, std::wstring text) {
+  Line line = parseLine(std::move(text));
+  line.crlf = ini.crlf;
+  return line;
+}
 
 // The files as last read, so each is read and parsed once per change however often its values
 // are asked for, and shared, not copied, with each asker. A file changed within the last two
@@ -159,16 +192,28 @@ bool writeIni(const fs::path& path, const IniFile& ini) {
   // A name held by a scope may stand for this file; whether the write succeeds or not, its
   // next read looks again.
   scopeFiles.held.clear();
-  std::wstring text;
-  for (const auto& line : ini.lines) {
-    text += line.text;
-    text += ini.crlf ? L"\r\n" : L"\n";
-  }
   std::string bytes;
-  if (ini.utf16)
+  if (ini.utf16) {
+    std::wstring text;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+      const Line& line = ini.lines[i];
+      text += line.text;
+      if (line.ended || i + 1 < ini.lines.size()) text += line.crlf ? L"\r\n" : L"\n";
+    }
     bytes = "\xFF\xFE" + nw::toUtf16LeBytes(text);
-  else
-    bytes = nw::toUtf8(text);
+  } else {
+    if (ini.utf8Mark) bytes = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+      const Line& line = ini.lines[i];
+      if (line.bytes) {
+        bytes += *line.bytes;
+      } else {
+        const std::optional<std::string> ansi = ini.cp1252 ? nw::toCp1252(line.text) : std::nullopt;
+        bytes += ansi ? *ansi : nw::toUtf8(line.text);
+      }
+      if (line.ended || i + 1 < ini.lines.size()) bytes += line.crlf ? "\r\n" : "\n";
+    }
+  }
   const nw::FileStatus status = nw::writeFileIfChanged(path, bytes);
   if (!status) SetLastError(nw::errorFromErrno(status.error));
   return static_cast<bool>(status);
@@ -356,17 +401,21 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     }
     const std::wstring text = std::wstring(key) + L"=" + value;
     if (at < ini.lines.size()) {
-      ini.lines[at] = parseLine(text);
+      // The line keeps its own line end.
+      Line replaced = newLine(ini, text);
+      replaced.crlf = ini.lines[at].crlf;
+      replaced.ended = ini.lines[at].ended;
+      ini.lines[at] = std::move(replaced);
     } else {
       // After the section's last entry, before blank lines that separate it from the next.
       std::size_t insert = end;
       while (insert > header + 1 && trim(ini.lines[insert - 1].text).empty()) --insert;
-      ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insert), parseLine(text));
+      ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(insert), newLine(ini, text));
     }
   } else {
     if (!value) return TRUE;
-    ini.lines.push_back(parseLine(L"[" + std::wstring(section) + L"]"));
-    ini.lines.push_back(parseLine(std::wstring(key) + L"=" + value));
+    ini.lines.push_back(newLine(ini, L"[" + std::wstring(section) + L"]"));
+    ini.lines.push_back(newLine(ini, std::wstring(key) + L"=" + value));
   }
   return writeIni(path, ini) ? TRUE : FALSE;
 }
@@ -380,10 +429,10 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR entries, LPCWSTR fileN
   IniFile ini;
   if (!readForWrite(fileName, path, ini)) return FALSE;
   std::vector<Line> lines;
-  for (const wchar_t* entry = entries; *entry; entry += std::wcslen(entry) + 1) lines.push_back(parseLine(entry));
+  for (const wchar_t* entry = entries; *entry; entry += std::wcslen(entry) + 1) lines.push_back(newLine(ini, entry));
   std::size_t header = ini.findSection(section);
   if (header == ini.lines.size()) {
-    ini.lines.push_back(parseLine(L"[" + std::wstring(section) + L"]"));
+    ini.lines.push_back(newLine(ini, L"[" + std::wstring(section) + L"]"));
   } else {
     // The blank lines that separate the section from the next one stay.
     std::size_t end = ini.sectionEnd(header);

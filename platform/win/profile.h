@@ -7,8 +7,10 @@
 // zero-ended texts followed by a second zero. A result that does not fit is cut: the return
 // is then size − 1 (single text) or size − 2 (lists). Files are read as UTF-16LE when they
 // start with its byte-order mark, else as the ANSI code page (UTF-8, Windows-1252 fallback).
-// Writes keep every other line (comments included), the file's encoding and its line ends
-// (CR LF for a new file), and replace the file atomically, only when its content changes;
+// Writes keep every line they do not change as it stands (comments included: its bytes, in
+// whatever encoding, and its line end), the file's encoding and byte-order mark for the lines
+// they write (Windows-1252 in an 8-bit file that is not UTF-8; the file's line end, CR LF for a
+// new file), and replace the file atomically, only when its content changes;
 // WritePrivateProfileStringW with a null key removes the section, with a null value the key;
 // WritePrivateProfileSectionW puts a whole section in one write. A file name is resolved like
 // any path (a bare name is taken in the current folder). A file is read once per change (its

@@ -5,11 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,46 +20,14 @@
 #include "platform/ui/bitmap.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nwtest::DefaultSetup;
 using nwtest::RunResult;
-
-// Runs nwhost in the set-up's work folder on a pseudo-terminal: `input` is typed, then the end of
-// input (Ctrl-D). The terminal's output (with the typed lines echoed) is `out`.
-RunResult hostOnTerminal(const DefaultSetup& setup, const std::vector<std::string>& args, const std::string& input) {
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) setup.execHost(args);
-  RunResult result;
-  if (pid < 0) return result;
-  const std::string typed = input + "\x04";
-  std::size_t written = 0;
-  char buffer[4096];
-  for (;;) {
-    pollfd fd{master, static_cast<short>(POLLIN | (written < typed.size() ? POLLOUT : 0)), 0};
-    if (::poll(&fd, 1, 60000) <= 0) break;
-    if ((fd.revents & POLLOUT) != 0 && written < typed.size()) {
-      // One line at a time, so the end of input comes after the lines.
-      const std::size_t end = typed.find('\n', written);
-      const std::size_t size = (end == std::string::npos ? typed.size() : end + 1) - written;
-      const ssize_t n = ::write(master, typed.data() + written, size);
-      if (n > 0) written += static_cast<std::size_t>(n);
-    }
-    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(master);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
+using nwtest::hostOnTerminal;
 
 // Whether the PNG holds the picture somewhere with its top left inside the rectangle: every
 // pixel of the picture that is not white (the image lists' mask colour) at its place.

@@ -73,7 +73,7 @@ TEST(BuildUpdate, BuildCodeOfTheVersion) {
   EXPECT_EQ(BuildCode(L"0.1"), L"0010");
 }
 
-TEST(BuildUpdate, TheNewestServerBuildIsOfferedOnlyWhenNewer) {
+TEST(BuildUpdate, TheNewestServerBuildIsOfferedOnlyWhenNewerAndFoldersWithoutABuildAreNot) {
   nwtest::TempDir server;
   const fs::path builds = server / "bin/AutoCAD 2020";
   struct Case {
@@ -92,7 +92,11 @@ TEST(BuildUpdate, TheNewestServerBuildIsOfferedOnlyWhenNewer) {
   for (const Case& c : cases) {
     fs::remove_all(builds);
     fs::create_directories(builds);
-    for (const char* folder : c.folders) fs::create_directories(builds / folder);
+    for (const char* folder : c.folders) MakeBuild(builds / folder, nullptr);
+    // Beside the builds, folders that hold none, named above every build.
+    fs::create_directories(builds / "Archive");
+    MakeBuild(builds / "half", nullptr);
+    fs::remove(builds / "half/normwright.so");
     EXPECT_EQ(GetNewerServerBuild(server.path().wstring(), L"AutoCAD 2020", c.running), c.offered)
         << (c.folders.empty() ? "none" : c.folders.back());
   }

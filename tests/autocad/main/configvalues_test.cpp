@@ -15,28 +15,41 @@ using nw::plugin::ReadProfileValue;
 TEST(ConfigValues, ContinuedKeysJoinTheirLaterLines) {
   nwtest::TempDir work;
   const auto file = (work / "AutoCAD.cfg").wstring();
-  nwtest::writeText(work / "AutoCAD.cfg", "[Normwright]\r\nKEY=a\r\nOTHER=x\r\nKEY >b\r\nKEY>c \r\nKEY >   \r\nKEYS>d\r\n");
+  const std::string text = "[Normwright]\r\nKEY=a\r\nOTHER=x\r\nKEY >b\r\nKEY>c \r\nKEY >   \r\nKEYS>d\r\n";
+  nwtest::writeText(work / "AutoCAD.cfg", text);
   std::wstring value;
   EXPECT_EQ(ReadProfileValue(L"Normwright", L"KEY", L"", value, file, false, true), 1);
   EXPECT_EQ(value, L"a;b;c");
   EXPECT_EQ(ReadProfileValue(L"Normwright", L"KEY", L"", value, file, false, false), 1);
   EXPECT_EQ(value, L"a");
+  // The same file as an editor saves it in UTF-16, or with LF line ends.
+  std::string wide = "\xFF\xFE";
+  for (const char c : text) wide += std::string{c, '\0'};
+  std::string lf = text;
+  for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+  for (const std::string& saved : {wide, lf}) {
+    nwtest::writeText(work / "AutoCAD.cfg", saved);
+    EXPECT_EQ(ReadProfileValue(L"Normwright", L"KEY", L"", value, file, false, true), 1);
+    EXPECT_EQ(value, L"a;b;c");
+  }
 }
 
-TEST(ConfigValues, MissingOrEmptyKeysGiveTheDefaultAndWriteItBackOnlyWhenAsked) {
+TEST(ConfigValues, MissingOrEmptyKeysGiveTheDefaultAndOnlyEmptyOnesAreWrittenBackWhenAsked) {
   nwtest::TempDir work;
   const auto file = (work / "client.cfg").wstring();
   nwtest::writeText(work / "client.cfg", "[Normwright]\r\nMenuLocation=\r\n");
   std::wstring value;
   EXPECT_EQ(ReadProfileValue(L"Normwright", L"MenuLocation", L"/c/Menus", value, file, true, false), 0);
   EXPECT_EQ(value, L"/c/Menus");
-  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Absent", L"d", value, file, false, false), 0);
+  // A key the file lacks answers with its default, and is not written even when asked to.
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Absent", L"d", value, file, true, false), 1);
   EXPECT_EQ(value, L"d");
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"AbsentEmpty", L"", value, file, true, false), 0);
   const std::string text = nwtest::readText(work / "client.cfg");
   EXPECT_NE(text.find("MenuLocation=/c/Menus"), std::string::npos) << text;
   EXPECT_EQ(text.find("Absent"), std::string::npos) << text;
   // A missing file answers with the default too.
-  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Key", L"d", value, (work / "none.cfg").wstring(), false, false), 0);
+  EXPECT_EQ(ReadProfileValue(L"Normwright", L"Key", L"d", value, (work / "none.cfg").wstring(), false, false), 1);
   EXPECT_EQ(value, L"d");
 }
 

@@ -8,6 +8,7 @@
 
 #include "autocad/common/scantypes.h"
 #include "platform/ui/scripteddriver.h"
+#include "platform/win/codepage.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST(PluginSettings, DataSourcePassKeepsWhatItLacksAndRefusesBadValues) {
   EXPECT_EQ(EnabledScanTypes(), (std::vector<int>{0, 1, 6, 7, 8, 9}));
 }
 
-TEST(PluginSettings, ClientKeysGetTheirDefaultsWrittenBackAndTheWebSiteIsNotExpanded) {
+TEST(PluginSettings, EmptyClientKeysGetTheirDefaultsWrittenBackAndTheWebSiteIsNotExpanded) {
   Folders f;
   f.client("HelpFileLocation=\r\nWebsiteLocation=$(HOME)/site\r\n");
   f.settings.LoadSettings(L"", true);
@@ -168,8 +169,10 @@ TEST(PluginSettings, ClientKeysGetTheirDefaultsWrittenBackAndTheWebSiteIsNotExpa
   EXPECT_EQ(f.settings.helpFileLocation, client + L"/docs/Normwright for AutoCad Help.chm");
   EXPECT_EQ(f.settings.htmlReportExe, client + L"/bin/Dictprint.exe");
   EXPECT_EQ(f.settings.websiteLocation, L"$(HOME)/site");
-  EXPECT_NE(nwtest::readText(f.work / "client/config/AutoCAD_Client.cfg").find("SampleFileLocation="),
-            std::string::npos);
+  const std::string written = nwtest::readText(f.work / "client/config/AutoCAD_Client.cfg");
+  EXPECT_NE(written.find("HelpFileLocation=" + nw::toUtf8(client) + "/docs/"), std::string::npos) << written;
+  EXPECT_EQ(written.find("SampleFileLocation"), std::string::npos) << "a key the file lacks is not written";
+  EXPECT_EQ(f.settings.sampleFileLocation, client + L"/Samples");
 }
 
 TEST(PluginSettings, CustomSettingsFileHoldsTwoFlagBytes) {

@@ -127,6 +127,36 @@ TEST_F(Profile, NewFilesAndUnicodeFiles) {
   EXPECT_EQ(std::wstring(buffer), L"x");
 }
 
+// A write changes its own line only: the other lines keep their bytes (a Windows-1252 "ü", a
+// UTF-8 one, a byte-order mark, mixed line ends, a last line without one), and the written line
+// takes the file's 8-bit encoding.
+TEST_F(Profile, AWriteKeepsTheBytesOfTheLinesItDoesNotChange) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const wchar_t* value;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"Windows-1252", "; B\xfcro\r\n[N]\r\nA=\r\nB=K\xf6ln\r\n", L"M\u00fcnchen",
+       "; B\xfcro\r\n[N]\r\nA=M\xfcnchen\r\nB=K\xf6ln\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF; B\xc3\xbcro\r\n[N]\r\nA=\r\n", L"M\u00fcnchen",
+       "\xEF\xBB\xBF; B\xc3\xbcro\r\n[N]\r\nA=M\xc3\xbcnchen\r\n"},
+      {"mixed line ends", "[N]\nA=\r\nB=1\nC=2", L"x", "[N]\nA=x\r\nB=1\nC=2"},
+      {"a line added after a last line without its end", "[N]\r\nB=1", L"x", "[N]\r\nB=1\r\nA=x\r\n"},
+      {"Windows-1252 file, a value outside it", "; B\xfcro\n[N]\nA=\n", L"\u4e01", "; B\xfcro\n[N]\nA=\xe4\xb8\x81\n"},
+  };
+  for (const Case& c : cases) {
+    nwtest::writeText(dir / "case.ini", c.before);
+    const std::wstring path = nw::wideFromPath(dir / "case.ini");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"N", L"A", c.value, path.c_str())) << c.name;
+    EXPECT_EQ(nwtest::readText(dir / "case.ini"), c.after) << c.name;
+    wchar_t buffer[32];
+    GetPrivateProfileStringW(L"N", L"A", L"", buffer, 32, path.c_str());
+    EXPECT_EQ(std::wstring(buffer), c.value) << c.name;
+  }
+}
+
 TEST_F(Profile, AFailedWriteLeavesTheFile) {
   const std::string before = nwtest::readText(dir / "AutoCAD.cfg");
   nw::WriteFaults::crashBeforeRename(true);

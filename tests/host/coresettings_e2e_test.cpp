@@ -1,0 +1,316 @@
+// The plug-in core's own files as an administrator meets them, driven through nwhost from the
+// default set-up: a client configuration file the start-up reads and writes defaults into; a
+// users file holding lines the User Manager did not write, saved by an editor with a byte-order
+// mark, or changed by another administrator's save while the User Manager or Change Password was
+// open, and a Save that would leave no administrator; and the configuration viewer over a server
+// file holding the file DSNs' password key or saved by an editor with a byte-order mark.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kelnorlib/knmath.h"
+#include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t next = text.find('\n', at);
+    lines.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    if (next == std::string::npos) break;
+    at = next + 1;
+  }
+  return lines;
+}
+
+// The default set-up's client file names four of its keys: a start-up takes the defaults of the
+// others without writing them into the file (they would hold the client folder of today after
+// the installation moved).
+TEST(ClientConfiguration, AStartUpWritesNoKeyTheFileLacks) {
+  const nwtest::DefaultSetup setup;
+  const fs::path client = setup / "client/config/AutoCAD_Client.cfg";
+  const std::string before = nwtest::readText(client);
+  const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(client), before);
+}
+
+// The client file gives HelpFileLocation empty, so the start-up writes its default there: every
+// other line keeps its bytes, whatever the file's encoding (a Windows-1252 comment, a UTF-8
+// byte-order mark) and line ends.
+TEST(ClientConfiguration, ADefaultWrittenAtStartUpLeavesTheOtherLinesAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::string head;  // before the file's own lines
+    std::string comment;
+    std::string end;  // line end
+  };
+  const Case cases[] = {
+      {"Windows-1252", "", "; B\xfcro K\xf6ln, Stra\xdf" "e 5", "\r\n"},
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF", "; B\xc3\xbcro K\xc3\xb6ln", "\n"},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path client = setup / "client/config/AutoCAD_Client.cfg";
+    std::string before = c.head + c.comment + c.end;
+    for (const std::string& line : linesOf(nwtest::readText(client)))
+      if (!line.empty()) before += line.substr(0, line.size() - 1) + c.end;
+    before += "HelpFileLocation=" + c.end;
+    nwtest::writeText(client, before);
+
+    const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+    const std::vector<std::string> was = linesOf(before), now = linesOf(nwtest::readText(client));
+    ASSERT_EQ(now.size(), was.size()) << c.name;
+    for (std::size_t i = 0; i + 2 < was.size(); ++i) EXPECT_EQ(now[i], was[i]) << c.name << ", line " << i + 1;
+    const std::string& help = now[now.size() - 2];
+    EXPECT_EQ(help.rfind("HelpFileLocation=", 0), 0u) << c.name;
+    EXPECT_NE(help.find("Help.chm" + c.end), std::string::npos) << c.name << ": " << help;
+  }
+}
+
+// The users file holds a line changed by hand (guest, demo's line under another login, so its
+// check value no longer matches): the start-up leaves guest out and says so. A save of
+// the users file, by demo's Change Password or by the administrator's User Manager, keeps that
+// line as it stands for the administrator to look at, instead of deleting guest.
+TEST(UsersFile, ASaveKeepsTheLinesTheReaderLeftOut) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string answers;  // after the warning; {demo} and {admin} stand for their logins
+  };
+  const std::string fresh = "Fresh-pass-2";
+  const Case cases[] = {
+      {"Change Password",
+       {"-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+       "{demo}window 4000\nclick 4212\nwindow 4300\nset 4301 \"{demo password}\"\nset 4302 \"" + fresh +
+           "\"\nset 4303 \"" + fresh + "\"\nclick IDOK\nwindow 4000\nclick 5374\n{demo fresh}"},
+      {"User Manager Save",
+       {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+       "{admin}window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\nclick 4008\n{admin}"},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    std::string guest;
+    for (const std::string& line : linesOf(nwtest::readText(users)))
+      if (line.rfind("demo;", 0) == 0) guest = "guest" + line.substr(4);
+    ASSERT_FALSE(guest.empty());
+    nwtest::writeText(users, nwtest::readText(users) + guest);
+
+    std::string answers = c.answers;
+    const auto put = [&](const std::string& mark, const std::string& text) {
+      for (std::size_t at; (at = answers.find(mark)) != std::string::npos;) answers.replace(at, mark.size(), text);
+    };
+    put("{demo password}", setup.password("demo"));
+    put("{demo fresh}", nwtest::DefaultSetup::loginAnswers("demo", fresh));
+    put("{demo}", setup.loginAnswers("demo"));
+    put("{admin}", setup.loginAnswers("admin"));
+    const auto run = setup.host(
+        c.args, "msgbox ok \"The users file has lines that were changed outside the User Manager\"\n" + answers);
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+    const std::string after = nwtest::readText(users);
+    EXPECT_NE(after.find("\n" + guest), std::string::npos) << c.name << ":\n" << after;
+    EXPECT_EQ(after.find("guest", after.find("\n" + guest) + 6), std::string::npos) << c.name << ": once";
+  }
+}
+
+// The server file holds the key that decrypts the file DSNs' passwords. Display Configuration,
+// which anyone may open, lists the key with its value starred: neither the window nor its
+// transcript shows the key text.
+TEST(ConfigurationViewer, StarsThePasswordKeyOfTheFileDsns) {
+  const nwtest::DefaultSetup setup;
+  const fs::path server = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(server, nwtest::readText(server) + "FileDSN_PasswordKey=Site-secret-9\n");
+  const fs::path transcript = setup / "out/viewer.txt";
+  fs::create_directories(transcript.parent_path());
+  const auto run = setup.host({"--transcript", transcript.string(), "-c", "QVSDISPCONF"}, "window 216\nshow\nclick IDOK\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string shown = nwtest::readText(transcript);
+  EXPECT_NE(shown.find("FileDSN_PasswordKey"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"FileDSN_Dir\" | \"" + (setup / "server/dsn").string() + "\""), std::string::npos)
+      << "the other keys keep their values:\n" << shown;
+  for (const std::string& text : {shown, run.out, run.err})
+    EXPECT_EQ(text.find("Site-secret-9"), std::string::npos) << text;
+}
+
+std::string checkValue(const std::string& text, bool asSigned) {
+  const std::uint32_t value = knMath_encodeStringW(std::wstring(text.begin(), text.end()).c_str());
+  return asSigned ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+}
+
+// admin's line of the users file under the login clerk, its check values made again as a save
+// makes them: what another administrator's save adding clerk writes.
+std::string clerkLine(const fs::path& users) {
+  for (const std::string& line : linesOf(nwtest::readText(users))) {
+    if (line.rfind("admin;", 0) != 0) continue;
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+      const std::size_t next = line.find_first_of(";\r", at);
+      fields.push_back(line.substr(at, next - at));
+      if (next == std::string::npos || line[next] == '\r') break;
+      at = next + 1;
+    }
+    if (fields.size() != 18) return {};
+    fields[0] = "clerk";
+    fields[1] = checkValue("clerk", false);
+    std::string signedPart = fields[0];
+    for (int i = 1; i < 13; ++i) signedPart += ";" + fields[i];
+    std::string clerk = signedPart + ";" + checkValue(signedPart, true);
+    for (int i = 14; i < 18; ++i) clerk += ";" + fields[i];
+    return clerk + "\r\n";
+  }
+  return {};
+}
+
+// Two administrators at once: while this one's User Manager is open with an edit of demo, another
+// administrator's save adds the user clerk. This one's Save is refused, saying so, and writes
+// nothing, so clerk stays; before, the window's list replaced the file and clerk was gone.
+TEST(UsersFile, ASaveOverAnotherAdministratorsSaveIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string clerk = clerkLine(users);
+  ASSERT_FALSE(clerk.empty());
+  const nwtest::TerminalTurn otherSave{"User Manager",
+                                       [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+                                       "window 4002\nclick 4008\nmsgbox ok \"changed by another save\"\nclose\n"};
+  const auto run = nwtest::hostOnTerminal(
+      setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+      setup.loginAnswers("admin") + "window 4002\nselect 4014 \"demo\"\nset 4088 \"Demo person\"\n", &otherSave);
+  EXPECT_NE(run.out.find("nothing was saved"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 1) << "the refused save fails the run:\n" << run.out;
+  const std::string after = nwtest::readText(users);
+  EXPECT_NE(after.find(clerk), std::string::npos) << after;
+  EXPECT_EQ(after.find("Demo person"), std::string::npos) << after;
+}
+
+// demo's Change Password is open when an administrator's save adds clerk: demo's OK is refused,
+// saying so, and the users file keeps clerk (before, the list read when the window opened
+// replaced it); the old password still logs in.
+TEST(ChangePassword, OverAnotherSaveIsRefusedAndKeepsThatSave) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const std::string clerk = clerkLine(users);
+  ASSERT_FALSE(clerk.empty());
+  const std::string fresh = "Fresh-pass-3";
+  const nwtest::TerminalTurn otherSave{
+      "\"Change Password\" (modal)", [&] { nwtest::writeText(users, nwtest::readText(users) + clerk); },
+      "window 4300\nset 4301 \"" + setup.password("demo") + "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh +
+          "\"\nclick IDOK\nmsgbox ok \"changed by another save\"\nclick IDCANCEL\nwindow 4000\nclick 5374\n" +
+          setup.loginAnswers("demo")};
+  const auto run = nwtest::hostOnTerminal(setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+                                          setup.loginAnswers("demo") + "window 4000\nclick 4212\n", &otherSave);
+  EXPECT_NE(run.out.find("the password is unchanged"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const std::string after = nwtest::readText(users);
+  EXPECT_NE(after.find(clerk), std::string::npos) << after;
+}
+
+// The administrator, the set-up's one user with the Administrator right, takes the right from
+// himself or deletes himself: the Save is refused, saying so, and the users file stays as it was
+// (before, it was written without an administrator, and nobody could save users again).
+TEST(UserManager, ASaveThatLeavesNoAdministratorIsRefused) {
+  struct Case {
+    const char* name;
+    std::string edit;
+  };
+  const Case cases[] = {
+      {"the right taken", "select 4014 \"admin\"\nselect 4091 1\nwindow 4030\nuncheck 4093\nwindow 4002\n"},
+      {"the user deleted", "select 4014 \"admin\"\nclick 4011\n"},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    const std::string before = nwtest::readText(users);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                                setup.loginAnswers("admin") + "window 4002\n" + c.edit +
+                                    "click 4008\nmsgbox ok \"No user would be left with the Administrator right\"\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << c.name << run.out << run.err;
+    EXPECT_NE(run.err.find("No user would be left with the Administrator right"), std::string::npos) << c.name << run.err;
+    EXPECT_EQ(nwtest::readText(users), before) << c.name;
+  }
+}
+
+// Every line of the users file was changed outside the User Manager (here each login), so the
+// start-up leaves every user out. A login does not take that for an installation without users:
+// it says nobody can log in and fails, rather than opening the first user's set-up, whose Save
+// would make whoever sits there an administrator.
+TEST(UsersFile, WhenNoLineCanBeReadNobodyIsOfferedTheFirstUsersSetUp) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  std::string changed;
+  for (const std::string& line : linesOf(nwtest::readText(users))) changed += line.empty() ? "" : "x" + line;
+  nwtest::writeText(users, changed);
+  const auto run = setup.host({"-c", "QVSDBCONNECT"},
+                              "msgbox ok \"those users were left out\"\nmsgbox ok \"nobody can log in\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"QVSDBCONNECT\": The users file holds no user that can be read"),
+            std::string::npos) << run.err;
+  EXPECT_EQ(nwtest::readText(users), changed);
+}
+
+// The users file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16 (its
+// lines unchanged): every user is read, the start-up warns of nothing and demo logs in.
+TEST(UsersFile, AFileAnEditorSavedWithAByteOrderMarkIsReadWhole) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> saved;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", [](const std::string& text) {
+         std::string wide = "\xFF\xFE";
+         for (const char c : text) wide += std::string{c, '\0'};
+         return wide;
+       }},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path users = setup / "server/users/normwright.pwl";
+    nwtest::writeText(users, c.saved(nwtest::readText(users)));
+    const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+  }
+}
+
+// The server file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16: the
+// plug-in reads its settings, and Display Configuration lists its keys and values as they are.
+TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> saved;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", [](const std::string& text) {
+         std::string wide = "\xFF\xFE";
+         for (const char c : text) wide += std::string{c, '\0'};
+         return wide;
+       }},
+  };
+  for (const Case& c : cases) {
+    const nwtest::DefaultSetup setup;
+    const fs::path server = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(server, c.saved(nwtest::readText(server)));
+    const fs::path transcript = setup / "out/viewer.txt";
+    fs::create_directories(transcript.parent_path());
+    const auto run =
+        setup.host({"--transcript", transcript.string(), "-c", "QVSDISPCONF"}, "window 216\nshow\nclick IDOK\n");
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out << run.err;
+    const std::string shown = nwtest::readText(transcript);
+    EXPECT_NE(shown.find("\"SERVER CONFIGURATION\""), std::string::npos) << c.name << shown;
+    EXPECT_NE(shown.find("\"FileDSN_Dir\" | \"" + (setup / "server/dsn").string() + "\""), std::string::npos)
+        << c.name << shown;
+    EXPECT_NE(shown.find("\"demo\" | \"Demo user\""), std::string::npos) << c.name << shown;
+  }
+}
+
+}  // namespace
