@@ -595,10 +595,9 @@ AcCmColor AcDbLayerTableRecord::color() const {
 
 Acad::ErrorStatus AcDbLayerTableRecord::setColor(const AcCmColor& c) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  bool off = isOff();
-  int index = c.colorIndex();
-  if (index < 1 || index > 255) index = 7;
-  setInt(kLayer, 62, off ? -index : index);
+  const int index = c.colorIndex();
+  if (!c.isByColor() && (!c.isByACI() || index < 1 || index > 255)) return Acad::eInvalidInput;
+  setInt(kLayer, 62, isOff() ? -index : index);
   if (c.isByColor()) {
     setInt(kLayer, 420, c.rgb());
   } else {
@@ -624,7 +623,11 @@ AcDb::LineWeight AcDbLayerTableRecord::lineWeight() const {
   return static_cast<AcDb::LineWeight>(intOf(kLayer, 370, AcDb::kLnWtByLwDefault));
 }
 
-Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) { return writeInt(kLayer, 370, weight); }
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
+  if (!AcDb::nwIsLineWeight(weight) || weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock)
+    return Acad::eInvalidInput;
+  return writeInt(kLayer, 370, weight);
+}
 
 std::wstring AcDbLayerTableRecord::plotStyleName() const { return textOf(kLayer, 390); }
 

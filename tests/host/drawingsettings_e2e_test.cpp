@@ -102,6 +102,41 @@ TEST(DrawingSettingsE2E, ConformListsEveryFaultyLayerWhateverItsName) {
       << run.out;
 }
 
+// A standard row holding a value no layer can hold (a colour beyond 255 or by block, a lineweight
+// between the standard ones): the fix leaves that value as the drawing has it, names the layer and
+// the value and fails the run, instead of writing white or the odd weight and counting the layer
+// fixed while the check still finds it faulty.
+TEST(DrawingSettingsE2E, AStandardLayerValueNoLayerCanHoldIsNamedAndNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Layers_Demo SET Color = 300 WHERE Layer = 'WALLS';"
+                     "UPDATE Layers_Demo SET Color = 0 WHERE Layer = 'BOUNDARY';"
+                     "UPDATE Layers_Demo SET Lineweight = 26 WHERE Layer = 'NOTES';");
+  const fs::path drawing = LayersDrawing(setup, "plan.dxf",
+                                         {"WALLS|2|DASHED|50|Walls", "BOUNDARY|4|HIDDEN|35|Boundaries",
+                                          "NOTES|5|Continuous|30|Notes"});
+  EXPECT_NE(QuickCheck(setup, drawing).find(FaultyCounts(3, 0, 0, 0)), std::string::npos);
+  const fs::path entities = nwtest::sourceDir() / "tests/checks/dxf_entities.py";
+  const auto before = nwtest::runPython(entities, {drawing.string()});
+  const std::string fix =
+      FixLayersAndStyles(setup, drawing, false, "msgbox ok \"Batch Conform : Error during processing\"\n");
+  for (const char* named : {"Could not fix layer WALLS: the standard's colour 300 is no colour a layer can hold.",
+                            "Could not fix layer BOUNDARY: the standard's colour 0 is no colour a layer can hold.",
+                            "Could not fix layer NOTES: the standard's lineweight 26 is no lineweight a layer can hold."})
+    EXPECT_NE(fix.find(named), std::string::npos) << named << "\n" << fix;
+  // The failed run saves nothing: the drawing stays as the user left it.
+  EXPECT_FALSE(fs::exists(setup / "out/plan.dxf"));
+  const auto after = nwtest::runPython(entities, {drawing.string()});
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  EXPECT_EQ(after.out, before.out);
+  // Conform's Start fixes the same way after the user's Yes, and names what it could not fix.
+  const auto conform = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                  setup.loginAnswers("admin") +
+                                      "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDOK\n"
+                                      "msgbox ok \"Could not fix layer\"\nwindow 4012\nclose\n");
+  EXPECT_EQ(conform.exitCode, 1) << conform.out << conform.err;
+  EXPECT_NE(conform.err.find("Could not fix layer WALLS: the standard's colour 300"), std::string::npos) << conform.err;
+}
+
 // Batch conform's Fix Layers and Styles changes what the settings check finds faulty and counts
 // what it changed: the quick check finds one faulty layer (NOTES is off), the fix counts one fixed
 // layer, and a description that differs from the standard's only in case (boundaries), which the
