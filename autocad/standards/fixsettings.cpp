@@ -249,9 +249,13 @@ bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
         database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
-        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&, FixTally&) {
-          standard.ToDwg(style);
-          return true;
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&, FixTally& tally) {
+          CString refused;
+          if (standard.ToDwg(style, &refused)) return true;
+          // The style keeps that value of its own, so it is still faulty and not counted fixed.
+          tally.failed(L"text style", standard.NAME,
+                       (L"the standard's " + refused + L" is no value a text style can hold").GetString());
+          return false;
         });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");

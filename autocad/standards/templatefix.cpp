@@ -158,10 +158,8 @@ int NcadGfxSyncTextStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templ
           return database->getTextStyleTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
         [](AcDbTextStyleTable& table, const CString& name, const AcadTextStyleInfo& record) {
-          return writeRecord<AcDbTextStyleTableRecord>(table, name, [&](AcDbTextStyleTableRecord& style) {
-            record.ToDwg(style);
-            return true;
-          });
+          return writeRecord<AcDbTextStyleTableRecord>(
+              table, name, [&](AcDbTextStyleTableRecord& style) { return record.ToDwg(style); });
         });
     if (failed > 0) NcadGfxSetLastError(L"There were error during crete/fix text styles.\r\n");
     return failed < 0 ? 0 : resultOf(failed);

@@ -330,6 +330,8 @@ class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setFileName(const ACHAR* file);
   std::wstring bigFontFileName() const;  // group 4
   Acad::ErrorStatus setBigFontFileName(const ACHAR* file);
+  // The setters refuse what no style can hold with eInvalidInput, keeping the style's own value: a
+  // negative height, a width factor not above 0, an obliquing angle beyond 85 degrees either way.
   double textSize() const;               // fixed height, group 40
   Acad::ErrorStatus setTextSize(double size);
   double xScale() const;                 // width factor, group 41

@@ -137,6 +137,34 @@ TEST(DrawingSettingsE2E, AStandardLayerValueNoLayerCanHoldIsNamedAndNotCountedFi
   EXPECT_NE(conform.err.find("Could not fix layer WALLS: the standard's colour 300"), std::string::npos) << conform.err;
 }
 
+// The same for text styles whose standard row holds a width factor of 0, an obliquing angle of 89
+// degrees or a negative height: each is named with its value and not counted fixed, and the
+// drawing's styles keep their own values.
+TEST(DrawingSettingsE2E, AStandardTextStyleValueNoStyleCanHoldIsNamedAndNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Txtstyles_Demo SET XSCALE = 0 WHERE NAME = 'NOTES';"
+                     "INSERT INTO Txtstyles_Demo VALUES('TITLE',0,'DejaVuSans.ttf','',0,0,0,'DejaVu Sans',0,0,0,34,89,0,1);"
+                     "INSERT INTO Txtstyles_Demo VALUES('LABEL',0,'DejaVuSans.ttf','',0,0,0,'DejaVu Sans',0,0,0,34,0,-1,1);");
+  const fs::path drawing = setup / "in/styles.dxf";
+  const auto made = setup.python("make.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "for name in ('NOTES', 'TITLE', 'LABEL'):\n"
+                                 "    doc.styles.add(name, font='txt.shx').dxf.width = 1.3\n"
+                                 "doc.modelspace().add_text('a', dxfattribs={'style': 'NOTES'})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  EXPECT_NE(QuickCheck(setup, drawing).find(FaultyCounts(0, 0, 3, 0)), std::string::npos);
+  const std::string fix =
+      FixLayersAndStyles(setup, drawing, false, "msgbox ok \"Batch Conform : Error during processing\"\n");
+  for (const char* named :
+       {"Could not fix text style NOTES: the standard's width factor 0 is no value a text style can hold.",
+        "Could not fix text style TITLE: the standard's obliquing angle 89 is no value a text style can hold.",
+        "Could not fix text style LABEL: the standard's height -1 is no value a text style can hold."})
+    EXPECT_NE(fix.find(named), std::string::npos) << named << "\n" << fix;
+  EXPECT_FALSE(fs::exists(setup / "out/styles.dxf"));
+}
+
 // Batch conform's Fix Layers and Styles changes what the settings check finds faulty and counts
 // what it changed: the quick check finds one faulty layer (NOTES is off), the fix counts one fixed
 // layer, and a description that differs from the standard's only in case (boundaries), which the
