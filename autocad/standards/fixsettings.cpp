@@ -76,17 +76,20 @@ LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord&
   };
   if (layer.color().colorIndex() != translated.Color) {
     AcCmColor color;
-    if (color.setColorIndex(static_cast<Adesk::UInt16>(translated.Color)) != Acad::eOk ||
-        layer.setColor(color) == Acad::eInvalidInput)
+    const Acad::ErrorStatus status = color.setColorIndex(static_cast<Adesk::UInt16>(translated.Color)) == Acad::eOk
+                                         ? layer.setColor(color)
+                                         : Acad::eInvalidInput;
+    if (status == Acad::eInvalidInput)
       refused(L"colour", translated.Color);
     else
-      outcome.changed = true;
+      apply(status);
   }
   if (static_cast<int>(layer.lineWeight()) != translated.Lineweight) {
-    if (layer.setLineWeight(static_cast<AcDb::LineWeight>(translated.Lineweight)) == Acad::eOk)
-      outcome.changed = true;
-    else
+    const Acad::ErrorStatus status = layer.setLineWeight(static_cast<AcDb::LineWeight>(translated.Lineweight));
+    if (status == Acad::eInvalidInput)
       refused(L"lineweight", translated.Lineweight);
+    else
+      apply(status);
   }
   if (AcadGfxGetLinetypeName(database, layer.linetypeObjectId()).CompareNoCase(translated.Linetype) != 0) {
     const AcDbObjectId linetype = StandardLayerLinetype(database, standard, featureTable, &GlobalCommands);
