@@ -52,6 +52,7 @@ class FixTally {
 struct LayerFixOutcome {
   bool changed = false;
   bool failed = false;
+  CString why;  // the first value refused, when one was refused for a reason
 };
 
 // Gives a layer open for write the standard's colour, lineweight, linetype, flags and description.
@@ -68,13 +69,28 @@ LayerFixOutcome applyStandardLayer(AcDbDatabase* database, AcDbLayerTableRecord&
     else
       outcome.failed = true;
   };
+  // A value no layer can hold is refused by the layer, which keeps its own.
+  auto refused = [&](const wchar_t* what, int value) {
+    outcome.failed = true;
+    if (outcome.why.IsEmpty()) outcome.why.Format(L"the standard's %s %d is no %s a layer can hold", what, value, what);
+  };
   if (layer.color().colorIndex() != translated.Color) {
     AcCmColor color;
-    color.setColorIndex(static_cast<Adesk::UInt16>(translated.Color));
-    apply(layer.setColor(color));
+    const Acad::ErrorStatus status = color.setColorIndex(static_cast<Adesk::UInt16>(translated.Color)) == Acad::eOk
+                                         ? layer.setColor(color)
+                                         : Acad::eInvalidInput;
+    if (status == Acad::eInvalidInput)
+      refused(L"colour", translated.Color);
+    else
+      apply(status);
   }
-  if (static_cast<int>(layer.lineWeight()) != translated.Lineweight)
-    apply(layer.setLineWeight(static_cast<AcDb::LineWeight>(translated.Lineweight)));
+  if (static_cast<int>(layer.lineWeight()) != translated.Lineweight) {
+    const Acad::ErrorStatus status = layer.setLineWeight(static_cast<AcDb::LineWeight>(translated.Lineweight));
+    if (status == Acad::eInvalidInput)
+      refused(L"lineweight", translated.Lineweight);
+    else
+      apply(status);
+  }
   if (AcadGfxGetLinetypeName(database, layer.linetypeObjectId()).CompareNoCase(translated.Linetype) != 0) {
     const AcDbObjectId linetype = StandardLayerLinetype(database, standard, featureTable, &GlobalCommands);
     if (!linetype.isNull() && linetype != layer.linetypeObjectId()) apply(layer.setLinetypeObjectId(linetype));
@@ -169,8 +185,11 @@ bool NcadGfxFixLayersInRespectToDb(AcDbDatabase* database, const CStringList& fe
           continue;
         }
         const LayerFixOutcome outcome = applyStandardLayer(database, *layer.get(), standard, translated, featureTable);
-        if (outcome.failed) tally.failed(L"layer", translated.Layer);
-        if (outcome.changed) tally.changed();
+        // A layer left with a value of its own is still faulty, so it is not counted fixed.
+        if (outcome.failed)
+          tally.failed(L"layer", translated.Layer, outcome.why.IsEmpty() ? nullptr : outcome.why.GetString());
+        else if (outcome.changed)
+          tally.changed();
       }
     }
     return tally.finish(fixedCount);
@@ -233,9 +252,13 @@ bool NcadGfxFixTxtStylesInRespectToDb(AcDbDatabase* database, const CStringList&
   try {
     return fixStyleTable<AcDbTextStyleTable, AcDbTextStyleTableRecord, AcadTextStyleInfo, TextStyleTableDbImpl>(
         database, featureTables, fixedCount, L"text style", L"Can not open dwg txt style table.\r\n",
-        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&, FixTally&) {
-          standard.ToDwg(style);
-          return true;
+        [](const AcadTextStyleInfo& standard, AcDbTextStyleTableRecord& style, const CString&, FixTally& tally) {
+          CString refused;
+          if (standard.ToDwg(style, &refused)) return true;
+          // The style keeps that value of its own, so it is still faulty and not counted fixed.
+          tally.failed(L"text style", standard.NAME,
+                       (L"the standard's " + refused + L" is no value a text style can hold").GetString());
+          return false;
         });
   } catch (...) {
     NcadGfxSetLastError(L"Exception caught in NcadGfxFixTxtStylesInRespectToDb.");

@@ -4,6 +4,7 @@
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/oldtemplates.h"
 #include "autocad/standards/settingswalk.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/dbdict.h"
@@ -38,10 +39,17 @@ void compareMaps(const std::map<CString, Record>& current, const std::map<CStrin
   differing.insert(differing.end(), different.begin(), different.end());
 }
 
-template <typename Record, typename Differ>
+// The template's entries as read, for kinds an old template holds whole.
+constexpr auto kAsRead = [](AcDbDatabase*, const auto&, auto&) {};
+// The template's layers and dimension styles, with what an old template lacks kept as the drawing has it.
+constexpr auto kKeepingWhatAnOldTemplateLacks = [](AcDbDatabase* templateDrawing, const auto& current, auto& entries) {
+  KeepWhatAnOldTemplateLacks(templateDrawing, current, entries);
+};
+
+template <typename Record, typename Differ, typename Adjust>
 int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString>& missing,
                       std::vector<CString>& differing, Reader<Record> read, const CompareMessages& messages,
-                      Differ differ) {
+                      Differ differ, Adjust adjust) {
   NcadGfxSetLastError(CString());
   try {
     std::map<CString, Record> currentEntries;
@@ -54,6 +62,7 @@ int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std:
       NcadGfxSetLastError(messages.templateDrawing);
       return 0;
     }
+    adjust(templateDrawing, currentEntries, templateEntries);
     compareMaps(currentEntries, templateEntries, missing, differing, differ);
     return 1;
   } catch (...) {
@@ -77,7 +86,7 @@ int NcadGfxCompareLinetypesWithTemplate(AcDbDatabase* current, AcDbDatabase* tem
   return compareWithReader<LinetypeRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgLinetypes,
       {L"Can not get current dwg linetype definitions.\r\n", L"Can not get template dwg linetype definitions.\r\n"},
-      [](LinetypeRecord first, LinetypeRecord second) { return first.Differs(second); });
+      [](LinetypeRecord first, LinetypeRecord second) { return first.Differs(second); }, kAsRead);
 }
 
 int NcadGfxCompareLayersWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -85,7 +94,8 @@ int NcadGfxCompareLayersWithTemplate(AcDbDatabase* current, AcDbDatabase* templa
   return compareWithReader<LayerRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgLayers,
       {L"Can not get current dwg layer definitions.\r\n", L"Can not get template dwg layer definitions.\r\n"},
-      [](const LayerRecord& first, const LayerRecord& second) { return first.Differs(second); });
+      [](const LayerRecord& first, const LayerRecord& second) { return first.Differs(second); },
+      kKeepingWhatAnOldTemplateLacks);
 }
 
 int NcadGfxCompareTextStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -93,7 +103,7 @@ int NcadGfxCompareTextStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* te
   return compareWithReader<AcadTextStyleInfo>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgTextStyles,
       {L"Can not get current dwg txt style definitions.\r\n", L"Can not get template dwg txt style definitions.\r\n"},
-      [](const AcadTextStyleInfo& first, const AcadTextStyleInfo& second) { return first.Differs(second); });
+      [](const AcadTextStyleInfo& first, const AcadTextStyleInfo& second) { return first.Differs(second); }, kAsRead);
 }
 
 int NcadGfxCompareDimStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -101,7 +111,8 @@ int NcadGfxCompareDimStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* tem
   return compareWithReader<DimStyleRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgDimStyles,
       {L"Can not get current dwg dim style definitions.\r\n", L"Can not get template dwg dim style definitions.\r\n"},
-      [](const DimStyleRecord& first, const DimStyleRecord& second) { return first.Differs(second); });
+      [](const DimStyleRecord& first, const DimStyleRecord& second) { return first.Differs(second); },
+      kKeepingWhatAnOldTemplateLacks);
 }
 
 int NcadGfxCompareMLeaderStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,

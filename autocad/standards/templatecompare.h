@@ -8,7 +8,8 @@
 // `missing`, one whose records differ by the kind's equality test to `differing`. Names only the
 // current drawing holds are not reported. 1 when both drawings were read and compared; 0 with the kind's "current" or
 // "template" message (or the comparison's own when it fails) as the last error otherwise, the
-// lists then untouched. The lists are only appended to.
+// lists then untouched. The lists are only appended to. A template saved before R13 is compared
+// only in the layer and dimension style values it can hold (oldtemplates.h).
 // Main thread only.
 #pragma once
 

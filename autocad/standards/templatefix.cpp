@@ -2,10 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/oldtemplates.h"
 #include "autocad/standards/recorddwg.h"
 #include "autocad/standards/standardsmessages.h"
 #include "platform/cad/dbdict.h"
@@ -40,7 +42,8 @@ bool writeRecord(Table& table, const CString& name, Fill fill) {
 
 // The shared frame of the symbol-table kinds: read both sides, lock, open the table for write,
 // then `each(table, name, templateRecord)` for every name the template holds; the number of
-// entries that failed, or -1 when a whole step failed (the last error then says which).
+// entries that failed, or -1 when a whole step failed (the last error then says which). Layers
+// and dimension styles keep what an old template lacks as the drawing has it.
 template <typename Record, typename Table, typename ReadCurrent, typename ReadTemplate, typename OpenTable,
           typename Each>
 int fixEntries(AcDbDatabase* current, AcDbDatabase* templateDrawing, const std::vector<CString>& names,
@@ -57,6 +60,8 @@ int fixEntries(AcDbDatabase* current, AcDbDatabase* templateDrawing, const std::
     NcadGfxSetLastError(messages.templateDrawing);
     return -1;
   }
+  if constexpr (std::is_same_v<Record, LayerRecord> || std::is_same_v<Record, DimStyleRecord>)
+    KeepWhatAnOldTemplateLacks(templateDrawing, currentEntries, templateEntries);
   acadgfx::DocumentLock lock(current);
   if (!lock.granted()) {
     NcadGfxSetLastError(kCannotLock);
@@ -158,10 +163,8 @@ int NcadGfxSyncTextStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templ
           return database->getTextStyleTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
         [](AcDbTextStyleTable& table, const CString& name, const AcadTextStyleInfo& record) {
-          return writeRecord<AcDbTextStyleTableRecord>(table, name, [&](AcDbTextStyleTableRecord& style) {
-            record.ToDwg(style);
-            return true;
-          });
+          return writeRecord<AcDbTextStyleTableRecord>(
+              table, name, [&](AcDbTextStyleTableRecord& style) { return record.ToDwg(style); });
         });
     if (failed > 0) NcadGfxSetLastError(L"There were error during crete/fix text styles.\r\n");
     return failed < 0 ? 0 : resultOf(failed);

@@ -11,7 +11,8 @@
 // text style, always; a dimension style's arrowhead blocks when the current drawing lacks them,
 // copied from the template or, for built-in ones it lacks too, made), then writes the
 // template's definition over the current drawing's entry of that name (found without case, as
-// the drawing's tables match names) or adds it as a new entry.
+// the drawing's tables match names) or adds it as a new entry. An existing layer or dimension
+// style keeps the values a template saved before R13 cannot hold (oldtemplates.h).
 // Dependencies are full calls of the other functions (the lock nests).
 //
 // 1 when both drawings were read, the document locked, the table opened and every entry

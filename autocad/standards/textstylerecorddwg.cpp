@@ -34,7 +34,7 @@ void AcadTextStyleInfo::FromDwg(const AcDbTextStyleTableRecord& style) {
   XSCALE = style.xScale();
 }
 
-void AcadTextStyleInfo::ToDwg(AcDbTextStyleTableRecord& style) const {
+bool AcadTextStyleInfo::ToDwg(AcDbTextStyleTableRecord& style, CString* refused) const {
   style.setName(NAME);
   style.setIsShapeFile(ISSHAPEFILE);
   style.setFileName(FONTFILE);
@@ -42,7 +42,14 @@ void AcadTextStyleInfo::ToDwg(AcDbTextStyleTableRecord& style) const {
   style.setIsVertical(ISVERTICAL);
   style.setFlagBits(static_cast<Adesk::UInt8>((ISUPSIDEDOWN ? 4 : 0) | (ISBACKWARDS ? 2 : 0)));
   style.setFont(TYPEFACENAME, BOLD, ITALIC, CHARSET, (PITCHANDFAMILY & 0xF) | (PITCHANDFAMILY & 0xFFF0));
-  style.setObliquingAngle(OBLIQUEANGLE * 0.017453292519943295);
-  style.setTextSize(TEXTHEIGHT);
-  style.setXScale(XSCALE);
+  CString first;
+  auto take = [&](Acad::ErrorStatus status, const wchar_t* what, double value) {
+    if (status == Acad::eOk || !first.IsEmpty()) return;
+    first.Format(L"%s %g", what, value);
+  };
+  take(style.setObliquingAngle(OBLIQUEANGLE * 0.017453292519943295), L"obliquing angle", OBLIQUEANGLE);
+  take(style.setTextSize(TEXTHEIGHT), L"height", TEXTHEIGHT);
+  take(style.setXScale(XSCALE), L"width factor", XSCALE);
+  if (refused) *refused = first;
+  return first.IsEmpty();
 }

@@ -89,6 +89,23 @@ Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8
   return Acad::eOk;
 }
 
+std::int32_t AcCmColor::nwPacked() const {
+  const std::uint32_t low = isByACI() ? colorIndex() : isByColor() ? rgb() : 0;
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(method_) << 24) | low);
+}
+
+AcCmColor AcCmColor::nwFromPacked(long long value) {
+  const auto raw = static_cast<std::uint32_t>(value);
+  AcCmColor c;
+  switch (raw >> 24) {
+    case AcCm::kByBlock: c.setColorIndex(0); break;
+    case AcCm::kByACI: c.setColorIndex(static_cast<Adesk::UInt16>(raw & 0xFF)); break;
+    case AcCm::kByColor: c.setRGB((raw >> 16) & 0xFF, (raw >> 8) & 0xFF, raw & 0xFF); break;
+    default: break;
+  }
+  return c;
+}
+
 std::uint32_t AcCmColor::rgb() const { return method_ == AcCm::kByColor ? value_ : rgbOfIndex(colorIndex()); }
 Adesk::UInt8 AcCmColor::red() const { return static_cast<Adesk::UInt8>((rgb() >> 16) & 255); }
 Adesk::UInt8 AcCmColor::green() const { return static_cast<Adesk::UInt8>((rgb() >> 8) & 255); }

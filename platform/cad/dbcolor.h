@@ -30,6 +30,11 @@ class AcCmColor {
   // 0x00RRGGBB for a true colour, or the RGB of the index in the standard palette.
   std::uint32_t rgb() const;
   bool operator==(const AcCmColor& o) const { return method_ == o.method_ && value_ == o.value_; }
+  // AutoCAD's 32-bit form of the colour (multileaders and their styles): the method in the high
+  // byte, the index or RGB below, signed as DXF's 32-bit integer groups hold it.
+  std::int32_t nwPacked() const;
+  // The colour of that form (read signed or not); an unknown method gives by layer.
+  static AcCmColor nwFromPacked(long long value);
 
   // The standard palette's RGB (0x00RRGGBB) of an index 1..255; 0 for others.
   static std::uint32_t rgbOfIndex(int index);

@@ -249,18 +249,6 @@ AcGePoint2d AcDbLayout::getLimitsMax() const {
 
 namespace {
 constexpr const char* kMLeaderStyle = "AcDbMLeaderStyle";
-AcCmColor colorOfTrue(long long raw) {
-  // MLEADERSTYLE colours are 32-bit: 0xC2RRGGBB true colour, 0xC3000000 | index, 0xC0… by layer.
-  AcCmColor c;
-  auto v = static_cast<std::uint32_t>(raw);
-  switch (v >> 24) {
-    case 0xC2: c.setRGB((v >> 16) & 255, (v >> 8) & 255, v & 255); break;
-    case 0xC3: c.setColorIndex(static_cast<Adesk::UInt16>(v & 255)); break;
-    case 0xC1: c.setColorIndex(0); break;
-    default: c.setColorIndex(256); break;
-  }
-  return c;
-}
 }  // namespace
 
 AcDbMLeaderStyle::AcDbMLeaderStyle() { addSubclass(kMLeaderStyle); }
@@ -310,13 +298,8 @@ struct StyleValue<AcDb::LineWeight> {
 };
 template <>
 struct StyleValue<AcCmColor> {
-  static AcCmColor get(long long raw) { return colorOfTrue(raw); }
-  static long long put(const AcCmColor& c) {
-    if (c.isByLayer()) return 0xC0000000LL;
-    if (c.isByBlock()) return 0xC1000000LL;
-    if (c.isByACI()) return 0xC3000000LL | c.colorIndex();
-    return 0xC2000000LL | (c.red() << 16) | (c.green() << 8) | c.blue();
-  }
+  static AcCmColor get(long long raw) { return AcCmColor::nwFromPacked(raw); }
+  static long long put(const AcCmColor& c) { return c.nwPacked(); }
 };
 }  // namespace
 

@@ -59,22 +59,6 @@ bool leaderRange(const GroupList& groups, int index, std::size_t& begin, std::si
   return false;
 }
 
-// AutoCAD's 32-bit colour value: the method in the high byte, the index or RGB below.
-std::string colorValue(const AcCmColor& c) {
-  std::uint32_t low = c.isByACI() ? c.colorIndex() : c.isByColor() ? c.rgb() : 0;
-  return std::to_string(static_cast<std::int32_t>((static_cast<std::uint32_t>(c.colorMethod()) << 24) | low));
-}
-AcCmColor colorOf(long long value) {
-  const auto raw = static_cast<std::uint32_t>(value);
-  AcCmColor c;
-  switch (raw >> 24) {
-    case AcCm::kByBlock: c.setColorMethod(AcCm::kByBlock); break;
-    case AcCm::kByACI: c.setColorIndex(static_cast<Adesk::UInt16>(raw & 0xFF)); break;
-    case AcCm::kByColor: c.setRGB((raw >> 16) & 0xFF, (raw >> 8) & 0xFF, raw & 0xFF); break;
-    default: break;
-  }
-  return c;
-}
 }  // namespace
 
 AcDbMLeader::AcDbMLeader() {
@@ -155,9 +139,9 @@ Acad::ErrorStatus AcDbMLeader::setLeaderLineType(int type) {
   NW_MLEADER_REQUIRE(type >= 0 && type <= 2);
   return writeOverride(170, 0, std::to_string(type), kLeaderLineTypeBit);
 }
-AcCmColor AcDbMLeader::leaderLineColor() const { return colorOf(partInt(Part::kEntity, 91, 0xC0000000LL)); }
+AcCmColor AcDbMLeader::leaderLineColor() const { return AcCmColor::nwFromPacked(partInt(Part::kEntity, 91, 0xC0000000LL)); }
 Acad::ErrorStatus AcDbMLeader::setLeaderLineColor(const AcCmColor& color) {
-  return writeOverride(91, 0, colorValue(color), kLeaderLineColorBit);
+  return writeOverride(91, 0, std::to_string(color.nwPacked()), kLeaderLineColorBit);
 }
 AcDbObjectId AcDbMLeader::leaderLineTypeId() const { return partId(Part::kEntity, 341); }
 Acad::ErrorStatus AcDbMLeader::setLeaderLineTypeId(AcDbObjectId linetype) {

@@ -2,6 +2,7 @@
 #include "platform/cad/dbsymtb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <numbers>
@@ -595,10 +596,9 @@ AcCmColor AcDbLayerTableRecord::color() const {
 
 Acad::ErrorStatus AcDbLayerTableRecord::setColor(const AcCmColor& c) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
-  bool off = isOff();
-  int index = c.colorIndex();
-  if (index < 1 || index > 255) index = 7;
-  setInt(kLayer, 62, off ? -index : index);
+  const int index = c.colorIndex();
+  if (!c.isByColor() && (!c.isByACI() || index < 1 || index > 255)) return Acad::eInvalidInput;
+  setInt(kLayer, 62, isOff() ? -index : index);
   if (c.isByColor()) {
     setInt(kLayer, 420, c.rgb());
   } else {
@@ -624,7 +624,11 @@ AcDb::LineWeight AcDbLayerTableRecord::lineWeight() const {
   return static_cast<AcDb::LineWeight>(intOf(kLayer, 370, AcDb::kLnWtByLwDefault));
 }
 
-Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) { return writeInt(kLayer, 370, weight); }
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
+  if (!AcDb::nwIsLineWeight(weight) || weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock)
+    return Acad::eInvalidInput;
+  return writeInt(kLayer, 370, weight);
+}
 
 std::wstring AcDbLayerTableRecord::plotStyleName() const { return textOf(kLayer, 390); }
 
@@ -902,13 +906,22 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* file) { ret
 std::wstring AcDbTextStyleTableRecord::bigFontFileName() const { return textOf(kStyle, 4); }
 Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* file) { return writeText(kStyle, 4, file ? file : L""); }
 double AcDbTextStyleTableRecord::textSize() const { return realOf(kStyle, 40, 0); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) { return writeReal(kStyle, 40, size); }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
+  if (!(size >= 0) || !std::isfinite(size)) return Acad::eInvalidInput;
+  return writeReal(kStyle, 40, size);
+}
 double AcDbTextStyleTableRecord::xScale() const { return realOf(kStyle, 41, 1); }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) { return writeReal(kStyle, 41, scale); }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) return Acad::eInvalidInput;
+  return writeReal(kStyle, 41, scale);
+}
 double AcDbTextStyleTableRecord::obliquingAngle() const { return realOf(kStyle, 50, 0) * std::numbers::pi / 180.0; }
 double AcDbTextStyleTableRecord::priorSize() const { return realOf(kStyle, 42, 0); }
 Acad::ErrorStatus AcDbTextStyleTableRecord::setObliquingAngle(double radians) {
-  return writeReal(kStyle, 50, radians * 180.0 / std::numbers::pi);
+  const double degrees = radians * 180.0 / std::numbers::pi;
+  // Single precision, as styles store it, may read 85 a hair above.
+  if (!(std::abs(degrees) <= 85.0 + 1e-4)) return Acad::eInvalidInput;
+  return writeReal(kStyle, 50, degrees);
 }
 bool AcDbTextStyleTableRecord::isShapeFile() const { return (flags() & 1) != 0; }
 bool AcDbTextStyleTableRecord::isVertical() const { return (flags() & 4) != 0; }

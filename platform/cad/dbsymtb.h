@@ -262,10 +262,13 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   bool isPlottable() const;          // group 290
   Acad::ErrorStatus setIsPlottable(bool plottable);
   AcCmColor color() const;
+  // A layer holds an index colour 1-255 or a true colour; any other (by layer, by block) is
+  // refused with eInvalidInput and the layer keeps its own.
   Acad::ErrorStatus setColor(const AcCmColor& color);
   AcDbObjectId linetypeObjectId() const;
   Acad::ErrorStatus setLinetypeObjectId(AcDbObjectId linetype);
   AcDb::LineWeight lineWeight() const;
+  // A standard weight or by default; by layer, by block and other numbers give eInvalidInput.
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
   std::wstring plotStyleName() const;
   // The description: xdata of "AcAecLayerStandard" (second text), as AutoCAD stores it.
@@ -327,6 +330,8 @@ class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setFileName(const ACHAR* file);
   std::wstring bigFontFileName() const;  // group 4
   Acad::ErrorStatus setBigFontFileName(const ACHAR* file);
+  // The setters refuse what no style can hold with eInvalidInput, keeping the style's own value: a
+  // negative height, a width factor not above 0, an obliquing angle beyond 85 degrees either way.
   double textSize() const;               // fixed height, group 40
   Acad::ErrorStatus setTextSize(double size);
   double xScale() const;                 // width factor, group 41

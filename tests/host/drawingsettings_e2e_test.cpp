@@ -102,6 +102,69 @@ TEST(DrawingSettingsE2E, ConformListsEveryFaultyLayerWhateverItsName) {
       << run.out;
 }
 
+// A standard row holding a value no layer can hold (a colour beyond 255 or by block, a lineweight
+// between the standard ones): the fix leaves that value as the drawing has it, names the layer and
+// the value and fails the run, instead of writing white or the odd weight and counting the layer
+// fixed while the check still finds it faulty.
+TEST(DrawingSettingsE2E, AStandardLayerValueNoLayerCanHoldIsNamedAndNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Layers_Demo SET Color = 300 WHERE Layer = 'WALLS';"
+                     "UPDATE Layers_Demo SET Color = 0 WHERE Layer = 'BOUNDARY';"
+                     "UPDATE Layers_Demo SET Lineweight = 26 WHERE Layer = 'NOTES';");
+  const fs::path drawing = LayersDrawing(setup, "plan.dxf",
+                                         {"WALLS|2|DASHED|50|Walls", "BOUNDARY|4|HIDDEN|35|Boundaries",
+                                          "NOTES|5|Continuous|30|Notes"});
+  EXPECT_NE(QuickCheck(setup, drawing).find(FaultyCounts(3, 0, 0, 0)), std::string::npos);
+  const fs::path entities = nwtest::sourceDir() / "tests/checks/dxf_entities.py";
+  const auto before = nwtest::runPython(entities, {drawing.string()});
+  const std::string fix =
+      FixLayersAndStyles(setup, drawing, false, "msgbox ok \"Batch Conform : Error during processing\"\n");
+  for (const char* named : {"Could not fix layer WALLS: the standard's colour 300 is no colour a layer can hold.",
+                            "Could not fix layer BOUNDARY: the standard's colour 0 is no colour a layer can hold.",
+                            "Could not fix layer NOTES: the standard's lineweight 26 is no lineweight a layer can hold."})
+    EXPECT_NE(fix.find(named), std::string::npos) << named << "\n" << fix;
+  // The failed run saves nothing: the drawing stays as the user left it.
+  EXPECT_FALSE(fs::exists(setup / "out/plan.dxf"));
+  const auto after = nwtest::runPython(entities, {drawing.string()});
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  EXPECT_EQ(after.out, before.out);
+  // Conform's Start fixes the same way after the user's Yes, and names what it could not fix.
+  const auto conform = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", drawing.string()},
+                                  setup.loginAnswers("admin") +
+                                      "window 4003\nclick IDOK\nwindow 4012\nclick 3\nwindow 4088\nclick IDOK\n"
+                                      "msgbox ok \"Could not fix layer\"\nwindow 4012\nclose\n");
+  EXPECT_EQ(conform.exitCode, 1) << conform.out << conform.err;
+  EXPECT_NE(conform.err.find("Could not fix layer WALLS: the standard's colour 300"), std::string::npos) << conform.err;
+}
+
+// The same for text styles whose standard row holds a width factor of 0, an obliquing angle of 89
+// degrees or a negative height: each is named with its value and not counted fixed, and the
+// drawing's styles keep their own values.
+TEST(DrawingSettingsE2E, AStandardTextStyleValueNoStyleCanHoldIsNamedAndNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Txtstyles_Demo SET XSCALE = 0 WHERE NAME = 'NOTES';"
+                     "INSERT INTO Txtstyles_Demo VALUES('TITLE',0,'DejaVuSans.ttf','',0,0,0,'DejaVu Sans',0,0,0,34,89,0,1);"
+                     "INSERT INTO Txtstyles_Demo VALUES('LABEL',0,'DejaVuSans.ttf','',0,0,0,'DejaVu Sans',0,0,0,34,0,-1,1);");
+  const fs::path drawing = setup / "in/styles.dxf";
+  const auto made = setup.python("make.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "for name in ('NOTES', 'TITLE', 'LABEL'):\n"
+                                 "    doc.styles.add(name, font='txt.shx').dxf.width = 1.3\n"
+                                 "doc.modelspace().add_text('a', dxfattribs={'style': 'NOTES'})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  EXPECT_NE(QuickCheck(setup, drawing).find(FaultyCounts(0, 0, 3, 0)), std::string::npos);
+  const std::string fix =
+      FixLayersAndStyles(setup, drawing, false, "msgbox ok \"Batch Conform : Error during processing\"\n");
+  for (const char* named :
+       {"Could not fix text style NOTES: the standard's width factor 0 is no value a text style can hold.",
+        "Could not fix text style TITLE: the standard's obliquing angle 89 is no value a text style can hold.",
+        "Could not fix text style LABEL: the standard's height -1 is no value a text style can hold."})
+    EXPECT_NE(fix.find(named), std::string::npos) << named << "\n" << fix;
+  EXPECT_FALSE(fs::exists(setup / "out/styles.dxf"));
+}
+
 // Batch conform's Fix Layers and Styles changes what the settings check finds faulty and counts
 // what it changed: the quick check finds one faulty layer (NOTES is off), the fix counts one fixed
 // layer, and a description that differs from the standard's only in case (boundaries), which the

@@ -3,7 +3,9 @@
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
 // file; a template equal to the drawing passes, and so does the host's own template, which has
 // no multileader styles; a name in another case is the drawing's own entry; a dimension style
-// brings the linetypes and arrowhead blocks it names; with no drawing open it says so and fails.
+// brings the linetypes and arrowhead blocks it names; a multileader style brought in keeps its
+// colours as the template writes them; an R12 template leaves the values it cannot hold as the
+// drawing has them; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +162,74 @@ TEST(TemplateSyncE2E, ADimensionStyleBringsItsLinetypesAndArrowheadBlocksAlong) 
   const auto pdf = nwtest::librecadPdf(saved, setup / "out/plan.pdf");
   EXPECT_EQ(pdf.exitCode, 0) << pdf.out << pdf.err;
   EXPECT_TRUE(fs::exists(setup / "out/plan.pdf"));
+}
+
+// A template's multileader style the drawing lacks, its text by block, its leader line red and its
+// block content green: the style the sync adds holds the three colours as the template writes
+// them, as the signed 32-bit numbers their groups hold (a strict reader refuses others).
+TEST(TemplateSyncE2E, AMultileaderStyleBroughtInKeepsItsColoursAsTheTemplateWritesThem) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "t = ezdxf.new('R2018')\nstyle = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                    "style.dxf.text_color = -1056964608\nstyle.dxf.leader_line_color = -1023410175\n"
+                    "style.dxf.block_color = -1023410173\nt.saveas(sys.argv[1])\n"
+                    "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
+                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("MLeader styles\n\tMissing : \n\t1.CALLOUT\n"), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nstyle = ezdxf.readfile(sys.argv[1]).mleader_styles.get('CALLOUT')\n"
+                            "print(style.dxf.text_color, style.dxf.leader_line_color, style.dxf.block_color)\n");
+  const auto read = nwtest::runPython(script, {(setup / "out/plan.dxf").string()});
+  EXPECT_EQ(read.out, "-1056964608 -1023410175 -1023410173\n") << read.err;
+}
+
+// An R12 template, which holds no lineweight, description or plot flag of a layer and none of the
+// dimension variables later versions added (decimals, separator, the text style): the drawing's
+// layer and dimension style take what the template holds (a colour, a text height) and keep their
+// own values where the template holds none, instead of the reader's defaults; the next comparison
+// finds them alike.
+TEST(TemplateSyncE2E, AnR12TemplateLeavesWhatItCannotHoldAsTheDrawingHasIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path script = setup / "make.py";
+  nwtest::writeText(script,
+                    "import sys, ezdxf\n"
+                    "t = ezdxf.new('R12')\nt.layers.add('WALLS', color=4)\n"
+                    "t.dimstyles.add('ARCH').dxf.dimtxt = 4.0\nt.saveas(sys.argv[1])\n"
+                    "d = ezdxf.new('R2018')\nd.styles.add('NOTES', font='romans.shx')\n"
+                    "walls = d.layers.add('WALLS', color=2, lineweight=50)\nwalls.description = 'Outer'\n"
+                    "style = d.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 2.5\nstyle.dxf.dimdec = 2\n"
+                    "style.dxf.dimdsep = 44\nstyle.dxf.dimtxsty = 'NOTES'\n"
+                    "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
+  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
+                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path saved = setup / "out/plan.dxf";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "walls = doc.layers.get('WALLS')\n"
+                            "print(walls.dxf.color, walls.dxf.lineweight, walls.description)\n"
+                            "style = doc.dimstyles.get('ARCH')\n"
+                            "print(style.dxf.dimtxt, style.dxf.dimdec, style.dxf.dimdsep, style.dxf.dimtxsty)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "4 50 Outer\n4.0 2 44 NOTES\n") << read.err;
+  const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + templateDrawing.string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  for (const char* kind : {"Layers", "Dimension Styles"})
+    EXPECT_NE(again.out.find(std::string(kind) + "\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos)
+        << kind << "\n" << again.out;
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ class AcadTextStyleInfo {
   // Every member from the style; a text the drawing does not deliver becomes empty.
   void FromDwg(const AcDbTextStyleTableRecord& style);
   // Every member into a new style (or one open for write); setters the drawing refuses leave
-  // that property.
-  void ToDwg(AcDbTextStyleTableRecord& style) const;
+  // that property. False when one was refused; `refused` then names the first ("width factor 0").
+  bool ToDwg(AcDbTextStyleTableRecord& style, CString* refused = nullptr) const;
 
   bool IsEqual(const AcadTextStyleInfo& other) const;
   bool Differs(const AcadTextStyleInfo& other) const { return !IsEqual(other); }
