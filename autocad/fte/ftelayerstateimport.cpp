@@ -1,14 +1,14 @@
 // The layer state import of the feature table editor: a new group under the root with one
 // feature per layer of an AutoCAD layer state file. The file is read by the host's layer state
-// manager into a copy of the working drawing emptied of its layers, so the drawing itself and
-// its layers are never touched; only the layer names reach the features.
+// manager into a side drawing of its own, holding only layer "0": a copy of the working drawing
+// would keep the layers its entities use, which are not the state's. The open drawing is never
+// touched; only the layer names reach the features.
 #include <memory>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importfilechoice.h"
-#include "platform/cad/dbapserv.h"
 #include "platform/cad/dblayerstate.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
@@ -29,20 +29,6 @@ bool IsAccepted(Acad::ErrorStatus status) {
   for (int accepted : kAcceptedStatuses)
     if (static_cast<int>(status) == accepted) return true;
   return false;
-}
-
-// Empties the copy's layer table down to layer "0" (made current); records that cannot be
-// opened or erased stay.
-void EraseLayersButZero(AcDbDatabase& copy) {
-  acadgfx::Opened<AcDbLayerTable> layers;
-  if (copy.getLayerTable(layers.out(), AcDb::kForWrite) != Acad::eOk) return;
-  AcDbObjectId zero;
-  if (layers->getAt(L"0", zero) == Acad::eOk) copy.setClayer(zero);
-  for (const AcDbObjectId& id : layers->nwRecordIds()) {
-    if (id == zero) continue;
-    acadgfx::Opened<AcDbLayerTableRecord> layer;
-    if (layer.open(id, AcDb::kForWrite) == Acad::eOk) layer->erase();
-  }
 }
 
 std::vector<std::wstring> LayerNames(AcDbDatabase& copy) {
@@ -84,14 +70,7 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
     tree_.EnsureVisible(rootItem);
     tree_.SelectItem(rootItem);
   }
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (working == nullptr) return 0;
-  const acadgfx::DocumentLock lock(working);
-  if (!lock.granted()) return 0;
-  AcDbDatabase* copied = nullptr;
-  if (working->wblock(copied) != Acad::eOk || copied == nullptr) return 0;
-  const std::unique_ptr<AcDbDatabase> copy(copied);
-  EraseLayersButZero(*copy);
+  const auto copy = std::make_unique<AcDbDatabase>(true, true);
   AcDbLayerStateManager manager(copy.get());
   if (!IsAccepted(manager.importLayerState(path.GetString()))) {
     FillLayerList();

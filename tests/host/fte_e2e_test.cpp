@@ -1490,6 +1490,54 @@ TEST(FeatureTableEditorE2E, APaletteOrLayerStateImportOfAFileThatDoesNotReadSays
   }
 }
 
+// An AutoCAD layer state file ("LAYERSTATEDICTIONARY") naming the layers, each line of `layers`
+// one layer (its bytes as the file holds them), "0" first as AutoCAD writes it.
+std::string layerStateFile(const std::vector<std::string>& layers) {
+  std::string file = "  0\nLAYERSTATEDICTIONARY\n  0\nLAYERSTATE\n  1\nPlan\n 91\n2047\n301\n\n290\n0\n302\n*UNKNOWN\n";
+  for (const std::string& layer : layers)
+    file += "  8\n" + layer + "\n 90\n0\n 62\n3\n370\n-3\n  6\nContinuous\n  2\nColor_3\n440\n0\n";
+  return file;
+}
+
+// A layer state imported into the editor and saved: `steps` answer what the import shows; the
+// result and the saved features of the new group, "name|description|layer" each (the layer as
+// the key-ins set it), in the table's order.
+struct LayerStateImport {
+  nwtest::RunResult result;
+  std::string features;
+};
+LayerStateImport importLayerState(const nwtest::DefaultSetup& setup, const std::string& file, const std::string& steps) {
+  const auto drawing = setup / "in/plan.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  // A drawing whose layer WALLS holds a line, so the layer is in use.
+  EXPECT_EQ(setup.python("plan.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                         "doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto path = setup / "in/plan.las";
+  nwtest::writeText(path, file);
+  LayerStateImport import;
+  import.result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                             setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n"
+                                 "command 4062\nfile \"" + path.string() + "\"\n" + steps + "window 4020\n" +
+                                 kSaveAndClose);
+  import.features = setup.standardsSql(
+      "SELECT Feature || '|' || Description || '|' || substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14) "
+      "FROM Table_Demo WHERE ParentId = (SELECT Id FROM Table_Demo WHERE Feature = 'Untitled Group 1') ORDER BY Id;");
+  return import;
+}
+
+// A layer state import makes a feature of each layer the file names but "0", in the file's
+// order (a name beyond ASCII in AutoCAD's "\U+XXXX" escape included), and of no other: the
+// layers the open drawing's entities use (WALLS) are not the layer state's.
+TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAndNoOther) {
+  const nwtest::DefaultSetup setup;
+  const auto import = importLayerState(setup, layerStateFile({"0", "DOORS", "W\\U+00E4nde"}), "");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
