@@ -56,15 +56,6 @@ bool IsCertificationEntity(const AcDbEntity* entity) {
   return entity->isKindOf(KnDbWatermark::desc()) || entity->isKindOf(KnDbMarker::desc());
 }
 
-// True when a feature of the layer would hold its name cut to fit, and so would stand for
-// another layer: the layer is then named in `refused` (once, however many features it refuses).
-bool LayerNameRefused(const CString& layerName, CString& refused) {
-  const CString line = AcadFTEDialog::LayerLeftOutLine(layerName);
-  if (line.IsEmpty()) return false;
-  if (refused.Find(line) < 0) refused += line;
-  return true;
-}
-
 }  // namespace
 
 void AcadFTEDialog::OnImportDrawingFile() {
@@ -101,6 +92,13 @@ CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
   const CString tooLong = TextTooLong(kStandardsTextWidth, layerName, L"Layer");
   if (tooLong.IsEmpty()) return {};
   return L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + tooLong + L"\n";
+}
+
+bool AcadFTEDialog::LayerNameRefused(const CString& layerName, CString& refused) {
+  const CString line = LayerLeftOutLine(layerName);
+  if (line.IsEmpty()) return false;
+  if (refused.Find(line) < 0) refused += line;
+  return true;
 }
 
 int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused) {

@@ -89,9 +89,10 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
     m_progress->SetRange(0, static_cast<short>(names.size()));
     m_progress->SetStep(1);
   }
+  CString refused;
   for (const std::wstring& name : names) {
     if (m_progress) m_progress->StepIt();
-    if (name == L"0") continue;
+    if (name == L"0" || LayerNameRefused(name.c_str(), refused)) continue;
     result = NewFeature(CString(), 0) ? 1 : 0;
     if (result == 0 || currentFeature_ == nullptr) continue;
     nameEdit_.SetWindowText(name.c_str());
@@ -102,6 +103,7 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
   if (m_progress) m_progress->DestroyWindow();
   m_progress.reset();
   tree_.ShowWindow(SW_SHOW);
+  if (!refused.IsEmpty()) MessageBoxW(GetSafeHwnd(), refused.Trim().GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
   if (const HTREEITEM item = tree_.GetSelectedItem()) {
     if (const HTREEITEM group = tree_.GetParentItem(item)) tree_.SelectItem(group);
   }

@@ -1538,6 +1538,20 @@ TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAn
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
 }
 
+// A layer state import of a layer named beyond a feature's layer field (255 characters) gives no
+// feature holding its name cut to fit, which would stand for another layer and which the save
+// refused with the whole table; it names the layer once, as the drawing import does, and the
+// other layers give their features, which the save keeps.
+TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerNamedBeyondItsFieldAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
+  const auto import = importLayerState(setup, layerStateFile({"0", "DOORS", longName}),
+                                       "msgbox ok \"The layer \\\"" + std::string(40, 'L') +
+                                           "\u2026\\\" is not imported: Layer longer than 255 characters.\"\n");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
