@@ -2,7 +2,8 @@
 // XML with the document element ToolPaletteExport) becomes one group per palette and one
 // feature per tool, with the symbology, checks and drafting key-ins the tool's properties give.
 //
-// The file is read with pugixml, which expands no external entity. Names kept in a module's
+// The file is read with pugixml, which expands no external entity, in the encoding its
+// declaration names (a Windows code page converted first). Names kept in a module's
 // string table (attributes "src" and "resource") are never loaded: the module path comes from
 // the file. Values from the file enter the AutoLISP key-ins only as plain quoted strings (a value
 // holding a quote, backslash, separator or control character is left out), and a macro becomes
@@ -10,6 +11,10 @@
 // when a drafter uses the feature.
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -82,6 +87,35 @@ void SetTextKind(SymbologyRecord& record, bool mtext) {
   record.elm.text.iFontNum = -1;
   record.elm.text.dFontSizeX = 0;
   record.elm.text.dFontSizeY = 0;
+}
+
+// The Windows code page an XML declaration names ("windows-1252", "cp1251"); nullopt for any
+// other encoding or none, which the XML reader takes itself (UTF-8, UTF-16, ISO-8859-1).
+std::optional<int> DeclaredWindowsCodePage(const std::string& bytes) {
+  static const std::regex declaration(R"(^<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(\d+)["'])",
+                                      std::regex::icase);
+  std::smatch match;
+  const std::string head = bytes.substr(0, bytes.find('>') + 1);
+  if (!std::regex_search(head, match, declaration)) return std::nullopt;
+  return std::stoi(match[1].str());
+}
+
+// Loads the export in the encoding its declaration names: the XML reader knows no Windows code
+// page and would take such bytes for UTF-8, losing every name beyond ASCII.
+bool LoadExport(const std::filesystem::path& file, pugi::xml_document& document) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  if (const std::optional<int> codePage = DeclaredWindowsCodePage(bytes)) {
+    const std::optional<std::wstring> text = nw::fromCodePage(bytes, *codePage);
+    if (!text) return false;
+    bytes = nw::toUtf8(*text);
+    encoding = pugi::encoding_utf8;
+  }
+  return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, encoding);
 }
 
 }  // namespace
@@ -462,11 +496,9 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
         node->GetParent()->GetFeature() != nullptr)
       group = node->GetParent()->GetFeature();
     const int targetGroup = group->Id;
-    std::error_code error;
-    const std::filesystem::path file = nw::pathFromWide(path.GetString());
     pugi::xml_document document;
     const pugi::xml_node palettes =
-        std::filesystem::is_regular_file(file, error) && document.load_file(file.c_str())
+        LoadExport(nw::pathFromWide(path.GetString()), document)
             ? Path(document.document_element(),
                    {"ToolPaletteExport", "PaletteSets", "PaletteSetData", "PaletteSetContent", "Palettes"})
             : pugi::xml_node();

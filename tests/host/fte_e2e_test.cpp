@@ -1552,6 +1552,42 @@ TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerNamedBeyondItsFieldAnd
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
 }
 
+// A tool palette export written as UTF-8, as UTF-16 or as Windows-1252 (which its declaration
+// names) gives its palette and tool the names and the layer the file holds, beyond ASCII too,
+// instead of "Untitled" ones and no layer.
+TEST(FeatureTableEditorE2E, AToolPaletteImportReadsNamesBeyondAsciiInTheFilesEncoding) {
+  for (const char* encoding : {"utf-8", "utf-16", "windows-1252"}) {
+    SCOPED_TRACE(encoding);
+    const nwtest::DefaultSetup setup;
+    const auto file = setup / "in/tools.xtp";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(setup.python("tools.py",
+                           "import sys\n"
+                           "tool = ('<Tool><ToolType>1</ToolType><Properties><ItemName>W\\u00e4nde</ItemName>'\n"
+                           "        '<Description>W\\u00e4nde tool</Description></Properties><Data><GeneralProperties>'\n"
+                           "        '<Layer><BasicPropInfo><PropValue value=\"W\\u00c4NDE\" unspecified=\"FALSE\"/>'\n"
+                           "        '</BasicPropInfo></Layer></GeneralProperties><Command><Macro>^C^C_LINE</Macro>'\n"
+                           "        '</Command></Data></Tool>')\n"
+                           "text = ('<?xml version=\"1.0\" encoding=\"' + sys.argv[2] + '\"?><ToolPaletteExport>'\n"
+                           "        '<PaletteSets><PaletteSetData><PaletteSetContent><Palettes><Palette><PaletteData>'\n"
+                           "        '<PaletteContent><Palette><Properties><ItemName>Gr\\u00f6\\u00dfe</ItemName>'\n"
+                           "        '</Properties><Tools>' + tool + '</Tools></Palette></PaletteContent></PaletteData>'\n"
+                           "        '</Palette></Palettes></PaletteSetContent></PaletteSetData></PaletteSets>'\n"
+                           "        '</ToolPaletteExport>')\n"
+                           "open(sys.argv[1], 'wb').write(text.encode(sys.argv[2]))\n",
+                           {file.string(), encoding}).err, "");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "command 40076\nfile \"" + file.string() + "\"\nwindow 4020\n" + kSaveAndClose);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    // The new rows, after the demo's seven: the palette's group and its tool with its layer.
+    EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || Description || '|' || coalesce(substr(UserKeyin1, 14, "
+                                 "instr(UserKeyin1, ';') - 14), '') FROM Table_Demo WHERE Id > 7 ORDER BY Id;"),
+              "Gr\xC3\xB6\xC3\x9F" "e|Gr\xC3\xB6\xC3\x9F" "e|\nW\xC3\xA4nde|W\xC3\xA4nde tool|W\xC3\x84NDE\n");
+  }
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
