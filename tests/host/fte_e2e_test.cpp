@@ -1588,6 +1588,21 @@ TEST(FeatureTableEditorE2E, AToolPaletteImportReadsNamesBeyondAsciiInTheFilesEnc
   }
 }
 
+// A layer state of 1,500 layers gives every layer its feature, in the file's order, in a few
+// seconds (each new row used to picture the whole tree again, which took minutes).
+TEST(FeatureTableEditorE2E, ALayerStateOfManyLayersGivesEachItsFeatureInTheFilesOrder) {
+  const nwtest::DefaultSetup setup;
+  std::vector<std::string> layers{"0"};
+  std::string expected;
+  for (int i = 1; i <= 1500; ++i) {
+    layers.push_back("L" + std::to_string(10000 + i));
+    expected += layers.back() + "|" + layers.back() + "|" + layers.back() + "\n";
+  }
+  const auto import = importLayerState(setup, layerStateFile(layers), "");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, expected);
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
