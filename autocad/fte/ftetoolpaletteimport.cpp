@@ -32,6 +32,7 @@
 #include "platform/cad/dbcolor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "platform/win/pathresolve.h"
@@ -251,8 +252,17 @@ class PaletteReader {
   }
 
   int lastMadeId = -1;
+  // One line per tool left out for a text longer than its field.
+  CString refused;
 
  private:
+  // Stores a text of the file into a record field, noting in tooLong_ the first that does not fit.
+  template <std::size_t N>
+  void Put(wchar_t (&field)[N], const CString& text, const wchar_t* what) {
+    if (tooLong_.IsEmpty()) tooLong_ = TextTooLong(field, text, what);
+    SetText(field, text.GetString());
+  }
+
   void ReadName(const pugi::xml_node& item, CString& name, CString& description) {
     name = Text(Path(item, {"Properties", "ItemName"}));
     description = Text(Path(item, {"Properties", "Description"}));
@@ -297,7 +307,13 @@ class PaletteReader {
         feature->ParentId = groupInForce;
         feature->Name = Cut(name, kNameWidth);
         feature->Description = Cut(description, kDescriptionWidth);
+        tooLong_.Empty();
         ReadToolIntoFeature(tool, *feature);
+        // A text cut to its field would stand in the feature as if whole: the tool is left out.
+        if (!tooLong_.IsEmpty()) {
+          refused += L"The tool \"" + ShortenedForMessage(name) + L"\" is not imported: " + tooLong_ + L"\n";
+          continue;
+        }
         Feature* made = feature.get();
         if (Add(std::move(feature)) >= 0) made->RegenerateKeyins();
       } else if (type == 4) {
@@ -346,19 +362,19 @@ class PaletteReader {
     macro.MakeUpper();
     if (const pugi::xml_node general = FindXmlChildNode(data, "GeneralProperties")) {
       const pugi::xml_node layer = FindXmlChildNode(general, "Layer");
-      SetText(record.cLevelNameA, PropertyValue(layer).value_or(CString()).GetString());
+      Put(record.cLevelNameA, PropertyValue(layer).value_or(CString()), L"Layer");
       // A tool that sets no colour checks none.
       const pugi::xml_node colour = FindXmlChildNode(general, "Color");
       const pugi::xml_node mRGB = Path(colour, {"CreateInfo", "AcCmColor"});
       record.iColour = mRGB ? ToolColorIndex(mRGB.attribute("mRGB").as_uint()) : -7;
       const pugi::xml_node weight = FindXmlChildNode(general, "LineWeight");
       record.iWeight = IsUnspecified(weight) || !weight ? -7 : static_cast<int>(std::wcstol(PropertyValue(weight).value_or(L"-7").GetString(), nullptr, 10));
-      SetText(record.cLineStyleNameA, PropertyValue(FindXmlChildNode(general, "Linetype")).value_or(CString()).GetString());
+      Put(record.cLineStyleNameA, PropertyValue(FindXmlChildNode(general, "Linetype")).value_or(CString()), L"Linetype");
       const pugi::xml_node scale = FindXmlChildNode(general, "LinetypeScale");
       const std::optional<CString> scaleValue = PropertyValue(scale);
       record.elm.props.dUDLScale = scaleValue ? std::wcstod(scaleValue->GetString(), nullptr) : -1;
       if (const std::optional<CString> style = PropertyValue(FindXmlChildNode(general, "Textstyle"))) {
-        SetText(record.elm.text.cTextStyleNameA, style->GetString());
+        Put(record.elm.text.cTextStyleNameA, *style, L"Text style");
         const bool mtext = macro.Find(L"_MTEXT") >= 0 || macro.Find(L"_TEXT") < 0;
         SetTextKind(record, mtext);
         if (macro.Find(L"_MTEXT") < 0 && macro.Find(L"_TEXT") < 0) feature.Keyins += L"_MTEXT";
@@ -367,7 +383,7 @@ class PaletteReader {
       const pugi::xml_node dimstyle = FindXmlChildNode(general, "Dimstyle");
       const std::optional<CString> dimstyleName = PropertyValue(dimstyle);
       const bool leader = className.CompareNoCase(L"AcDbLeader") == 0;
-      if (dimstyleName) SetText(record.elm.dim.cDimStyleNameA, dimstyleName->GetString());
+      if (dimstyleName) Put(record.elm.dim.cDimStyleNameA, *dimstyleName, L"Dimension style");
       if (leader || dimstyleName || className.Find(L"Dimension") >= 0) {
         if (leader) {
           SetType(record, 47, true, ClassNameOfType(47));
@@ -382,8 +398,8 @@ class PaletteReader {
     if (const pugi::xml_node block = FindXmlChildNode(data, "Block")) {
       SetType(record, 2, false, L"Block Reference");
       auto& cell = record.elm.cell;
-      SetText(cell.cCellNameA, Text(FindXmlChildNode(block, "BlockName")).GetString());
-      SetText(cell.cCellLibNameA, Text(FindXmlChildNode(block, "SourceFile")).GetString());
+      Put(cell.cCellNameA, Text(FindXmlChildNode(block, "BlockName")), L"Block name");
+      Put(cell.cCellLibNameA, Text(FindXmlChildNode(block, "SourceFile")), L"Block library");
       const pugi::xml_node scale = FindXmlChildNode(block, "Scale");
       cell.dCellScaleX = scale ? Real(scale) : 0;
       cell.dCellScaleY = cell.dCellScaleZ = cell.dCellScaleX;
@@ -399,7 +415,7 @@ class PaletteReader {
       auto& h = record.elm.hatch;
       h.iType = FindXmlChildNode(hatch, "HatchType").text().as_int();
       if (h.iType == 1) {
-        SetText(h.cPatternNameA, Text(FindXmlChildNode(hatch, "PatternName")).GetString());
+        Put(h.cPatternNameA, Text(FindXmlChildNode(hatch, "PatternName")), L"Hatch pattern");
         h.dScale = Real(FindXmlChildNode(hatch, "Scale"));
       } else {
         h.dSpacing = Real(FindXmlChildNode(hatch, "Spacing"));
@@ -414,7 +430,7 @@ class PaletteReader {
   }
 
   // The dimension style's settings the record keeps; a missing item leaves its field alone.
-  static void ReadToolDimStyle(const pugi::xml_node& dimstyle, SymbologyRecord& record) {
+  void ReadToolDimStyle(const pugi::xml_node& dimstyle, SymbologyRecord& record) {
     const pugi::xml_node settings = Path(dimstyle, {"CreateInfo", "DimstyleTableRecord"});
     if (!settings) return;
     auto& data = record.elm.dim.data;
@@ -425,7 +441,7 @@ class PaletteReader {
     colour("Dimclrt", data.text.uiColour);
     colour("Dimclre", data.extension.uiColour);
     const pugi::xml_node font = Path(FindXmlChildNode(settings, "Dimtxsty"), {"Textstyle", "BasicPropInfo", "PropValue"});
-    if (font.attribute("value")) SetText(data.text.cFontNameA, Attribute(font, "value").GetString());
+    if (font.attribute("value")) Put(data.text.cFontNameA, Attribute(font, "value"), L"Dimension text style");
     if (const pugi::xml_attribute gap = settings.attribute("dimgap")) data.text.dMargin = gap.as_double();
     if (const pugi::xml_attribute tad = settings.attribute("dimtad")) data.text.iOrientation = tad.as_int();
     if (const pugi::xml_attribute weight = settings.attribute("dimtlwe")) data.text.uiWeight = weight.as_uint();
@@ -473,6 +489,7 @@ class PaletteReader {
   AcadFTEDialog& editor_;
   FeatureTable& table_;
   long counter_ = 1;
+  CString tooLong_;
 };
 
 }  // namespace
@@ -510,6 +527,8 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
     }
     PaletteReader reader(*this, *table);
     reader.ReadPalettes(palettes, targetGroup);
+    if (!reader.refused.IsEmpty())
+      MessageBoxW(GetSafeHwnd(), reader.refused.Trim().GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
     ReloadTree();
     if (const Feature* last = reader.lastMadeId >= 0 ? table->FindById(reader.lastMadeId) : nullptr) {
       if (const HTREEITEM item = FindTreeItem(*last)) {

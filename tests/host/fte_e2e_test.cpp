@@ -1603,6 +1603,36 @@ TEST(FeatureTableEditorE2E, ALayerStateOfManyLayersGivesEachItsFeatureInTheFiles
   EXPECT_EQ(import.features, expected);
 }
 
+// A tool palette export whose tool names a layer beyond a feature's layer field (255
+// characters) gives no feature holding the layer cut to fit, which would stand for another layer
+// and which the save kept as if whole; the tool is named, and the palette's other tools give
+// their features.
+TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForItsFieldAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/tools.xtp";
+  std::filesystem::create_directories(file.parent_path());
+  const auto tool = [](const std::string& name, const std::string& layer) {
+    return "<Tool><ToolType>1</ToolType><Properties><ItemName>" + name + "</ItemName></Properties><Data>"
+           "<GeneralProperties><Layer><BasicPropInfo><PropValue value=\"" + layer + "\" unspecified=\"FALSE\"/>"
+           "</BasicPropInfo></Layer></GeneralProperties><Command><Macro>^C^C_LINE</Macro></Command></Data></Tool>";
+  };
+  nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
+                          "<Palettes><Palette><PaletteData><PaletteContent><Palette><Properties><ItemName>Site"
+                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Kerb", "KERB") +
+                              "</Tools></Palette></PaletteContent></PaletteData></Palette></Palettes>"
+                              "</PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40076\nfile \"" + file.string() + "\"\n"
+          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\"\n"
+          "window 4020\n" + kSaveAndClose);
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || coalesce(substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14), "
+                               "'') FROM Table_Demo WHERE Id > 7 ORDER BY Id;"),
+            "Site|\nKerb|KERB\n");
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
