@@ -1633,6 +1633,27 @@ TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForIts
             "Site|\nKerb|KERB\n");
 }
 
+// A drawing memorised from a folder whose name holds ",(" is listed by "Synchronization data",
+// as any other synchronised drawing: its history row was read back as naming no file, so the
+// table counted as synchronised with nothing.
+TEST(FeatureTableEditorE2E, TheSynchronisationDataNamesADrawingWhoseFolderHoldsACommaAndParenthesis) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/job,(2)/plan.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("plan.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host(
+      {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+          "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\nwindow 4940\nclick IDOK\n"
+          "window 4020\ncommand 4785\n"
+          "window 4940\nshow\nclick IDOK\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(drawing.string() + " ("), std::string::npos) << result.out;
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
