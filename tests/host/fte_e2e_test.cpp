@@ -1654,6 +1654,25 @@ TEST(FeatureTableEditorE2E, TheSynchronisationDataNamesADrawingWhoseFolderHoldsA
   EXPECT_NE(result.out.find(drawing.string() + " ("), std::string::npos) << result.out;
 }
 
+// A sectioned CSV file saved again by a spreadsheet program as "CSV UTF-8" begins with a byte
+// order mark: its import preview still shows the table's name and version from the file's first
+// section, which the mark hid.
+TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsItsFirstSection) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  nwtest::writeText(file, "\xEF\xBB\xBF" + nwtest::readText(file));
+  const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
+                                    csvImportChoice(file) + "show\nclick IDCANCEL\nwindow 4020\nclose\n");
+  EXPECT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  EXPECT_NE(shown.out.find("4458 Edit \"Demo\""), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("4459 Edit \"1.0\""), std::string::npos) << shown.out;
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
