@@ -61,6 +61,8 @@ void AcadFTEDialog::OnImportLayerStateFile() {
 }
 
 int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
+  // The features go into a new group, which the list view cannot make.
+  if (RefusedInListView()) return 0;
   FeatureTable* table = ImportTargetTable();
   if (table == nullptr) return 0;
   const Feature* root = table->FindById(0);

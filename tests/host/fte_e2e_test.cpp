@@ -1673,6 +1673,24 @@ TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsIts
   EXPECT_NE(shown.out.find("4459 Edit \"1.0\""), std::string::npos) << shown.out;
 }
 
+// A layer state import while the editor shows its list view is refused as the list view refuses
+// a new group ("Please, switch to tree view …"), and nothing is imported, so closing asks no save:
+// the features were made anyway, loose under the root without their group.
+TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNothing) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto path = setup / "in/plan.las";
+  std::filesystem::create_directories(path.parent_path());
+  nwtest::writeText(path, layerStateFile({"0", "DOORS"}));
+  const auto result = setup.host(
+      {setup.newDrawing("plan.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40026\n"
+          "command 4062\nfile \"" + path.string() + "\"\nmsgbox ok \"Please, switch to tree view to perform this "
+          "operation.\"\nwindow 4020\ncommand 40026\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(dumpLines(setup), before);
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
