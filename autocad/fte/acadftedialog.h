@@ -280,8 +280,9 @@ class AcadFTEDialog : public CDialog,
   // (standardsreplacement.h): any failure keeps the standard.
   void OnMemorizeLayersStyles();
   void OnShowSynchronizationData();
-  // A layer named beyond the standard's column is left out, its line (LayerLeftOutLine) added
-  // to `leftOut` when given.
+  // A layer named beyond the standard's column, or a linetype whose definition is longer than
+  // its column, is left out, its line (LayerLeftOutLine, or 'The linetype "<name>" is not
+  // imported: …') added to `leftOut` when given.
   static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
                                          CString& layers, int& linetypeCount, CString& linetypes, bool replace,
                                          CString* leftOut = nullptr);

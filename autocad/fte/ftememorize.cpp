@@ -28,6 +28,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -170,7 +171,13 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     const CString name(nameText.c_str());
     if (IsNeverMemorizedLinetype(name)) continue;
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);
-    if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
+    // The standard has no room for such a definition: the linetype is left out, and named.
+    if (definition.GetLength() >= kMaxLinetypeDefinition) {
+      if (leftOut)
+        *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    TextTooLong(kMaxLinetypeDefinition - 1, definition, L"Definition") + L"\n";
+      continue;
+    }
     std::wstring comments(linetype->comments());
     comments.push_back(L'\0');
     FilterNonANSIWChar(comments.data());

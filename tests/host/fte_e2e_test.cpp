@@ -1691,6 +1691,30 @@ TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNot
   EXPECT_EQ(dumpLines(setup), before);
 }
 
+// The editor's Memorize of a drawing holding a linetype whose definition is longer than the
+// standard's column (255 characters) names the linetype it leaves out, as it names a layer left
+// out, instead of leaving it out unsaid; the drawing's other linetypes are memorised.
+TEST(FeatureTableEditorE2E, TheEditorsMemoriseNamesALinetypeWhoseDefinitionIsBeyondItsColumn) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/source.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("source.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                         "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
+                         "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host(
+      {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+          "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+          "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n"
+          "window 4940\nclick IDOK\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
+            "SHORTDASH\n");
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
