@@ -226,8 +226,6 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
   }
   const int layerFeatures = CreateLayerFeatures(drawing.get(), options, refusedLayers);
   CProgressDlg::Close();
-  if (!refusedLayers.IsEmpty())
-    MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   ReloadTree();
   if (const Feature* last = lastMadeId >= 0 ? table->FindById(lastMadeId) : nullptr) {
     if (const HTREEITEM item = FindTreeItem(*last)) {
@@ -251,8 +249,20 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
     MemorizeTextStyles(name, drawing.get(), textStyles, names, true, &storeRefused);
     MemorizeDimStyles(name, drawing.get(), dimStyles, names, true, &storeRefused);
     MemorizeMLeaderStyles(name, drawing.get(), mleaderStyles, names, true, &storeRefused);
-    layersDone = MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true);
+    CString leftOut;
+    layersDone =
+        MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true, &leftOut);
+    // What the standard leaves out is named with the layers the features left out, each once.
+    for (int start = 0; start < leftOut.GetLength();) {
+      const int end = leftOut.Find(L'\n', start);
+      const int next = end < 0 ? leftOut.GetLength() : end + 1;
+      const CString line = leftOut.Mid(start, next - start);
+      if (refusedLayers.Find(line) < 0) refusedLayers += line;
+      start = next;
+    }
   }
+  if (!refusedLayers.IsEmpty())
+    MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   if (storeRefused || !layersDone || !replacement->Commit()) {
     replacement.reset();
     MessageBoxW(adsw_acadMainWnd(), StandardsKeptText(name).GetString(), kTitle, MB_OK | MB_ICONINFORMATION);

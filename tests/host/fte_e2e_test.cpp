@@ -1691,28 +1691,39 @@ TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNot
   EXPECT_EQ(dumpLines(setup), before);
 }
 
-// The editor's Memorize of a drawing holding a linetype whose definition is longer than the
-// standard's column (255 characters) names the linetype it leaves out, as it names a layer left
-// out, instead of leaving it out unsaid; the drawing's other linetypes are memorised.
-TEST(FeatureTableEditorE2E, TheEditorsMemoriseNamesALinetypeWhoseDefinitionIsBeyondItsColumn) {
-  const nwtest::DefaultSetup setup;
-  const auto drawing = setup / "in/source.dxf";
-  std::filesystem::create_directories(drawing.parent_path());
-  ASSERT_EQ(setup.python("source.py",
-                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                         "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
-                         "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
-                         "doc.saveas(sys.argv[1])\n",
-                         {drawing.string()}).err, "");
-  const auto result = setup.host(
-      {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
-          "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
-          "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n"
-          "window 4940\nclick IDOK\nwindow 4020\nclose\n");
-  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
-            "SHORTDASH\n");
+// The editor's Memorize and its drawing import, which replace the table's linetypes with the
+// drawing's, name a linetype whose definition is longer than the standard's column (255
+// characters) when they leave it out, as they name a layer left out, instead of dropping it
+// unsaid; the drawing's other linetypes are memorised.
+TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhenLeftOutOfTheStandard) {
+  const std::string named =
+      "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n";
+  for (const bool memorise : {true, false}) {
+    SCOPED_TRACE(memorise ? "memorise" : "drawing import");
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/source.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("source.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
+                           "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const std::string steps =
+        memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
+                       named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
+                 : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
+                       "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
+                       "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
+    // Memorize takes the open drawing; the import reads one that is not open.
+    std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
+    if (memorise) arguments.insert(arguments.begin(), drawing.string());
+    const auto result =
+        setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
+              "SHORTDASH\n");
+  }
 }
 
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
