@@ -326,8 +326,12 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
       recorded.push_back({drawingPath, stamp});
     } else {
       recorded = synchronised;
+      // The same drawing by its file, not by its spelling: file names differ by case here.
       auto same = std::find_if(recorded.begin(), recorded.end(), [&](const SyncHistoryEntry& entry) {
-        return entry.name.CompareNoCase(drawingPath) == 0;
+        std::error_code error;
+        return entry.name == drawingPath ||
+               std::filesystem::equivalent(nw::pathFromWide(entry.name.GetString()),
+                                           nw::pathFromWide(drawingPath.GetString()), error);
       });
       if (same != recorded.end())
         same->number = stamp;

@@ -1726,6 +1726,33 @@ TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhen
   }
 }
 
+// Memorize adding from a second drawing whose path differs from the first's in case only: on
+// this platform those are two drawings, and "Synchronization data" lists both, where the second
+// took the first's place as if it were the same file.
+TEST(FeatureTableEditorE2E, MemorisingTwoDrawingsWhosePathsDifferInCaseKeepsBothSynchronised) {
+  const nwtest::DefaultSetup setup;
+  const auto upper = setup / "in/Plan.dxf", lower = setup / "in/plan.dxf";
+  std::filesystem::create_directories(upper.parent_path());
+  // Each drawing with a layer of its own, so each adds to the standard.
+  for (const auto& [drawing, layer] : {std::pair{upper, "KERB"}, std::pair{lower, "DOORS"}})
+    ASSERT_EQ(setup.python("plan.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add(sys.argv[2], color=3)\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string(), layer}).err, "");
+  const auto memorise = [&setup](const std::filesystem::path& drawing, const std::string& erase,
+                                 const std::string& more) {
+    return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " +
+                          erase + " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+                          "window 4940\nclick IDOK\nwindow 4020\n" + more + "close\n");
+  };
+  ASSERT_EQ(memorise(upper, "yes", "").exitCode, 0);
+  const auto result = memorise(lower, "no", "command 4785\nwindow 4940\nshow\nclick IDOK\nwindow 4020\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(upper.string() + " ("), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(lower.string() + " ("), std::string::npos) << result.out;
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
