@@ -6,7 +6,9 @@
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
-// back every name whole and refuse what they cannot write whole.
+// back every name whole and refuse what they cannot write whole; the layer state, tool palette,
+// drawing and CSV imports and Memorize take the file's own names whole, in its encoding, and name
+// what they leave out; a synchronised drawing stays listed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
