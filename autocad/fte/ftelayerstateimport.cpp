@@ -22,7 +22,7 @@ constexpr int kProgressBarId = 10;
 // The bar's height: the editor has no tool bar of its own to take it from.
 constexpr int kProgressBarHeight = 16;
 constexpr int kProgressBarInset = 5;
-// Statuses of the layer state import that leave a usable state in the copy.
+// Statuses of the layer state import that leave a usable state in the side drawing.
 constexpr int kAcceptedStatuses[] = {0, 162, 384};
 
 bool IsAccepted(Acad::ErrorStatus status) {
@@ -31,10 +31,10 @@ bool IsAccepted(Acad::ErrorStatus status) {
   return false;
 }
 
-std::vector<std::wstring> LayerNames(AcDbDatabase& copy) {
+std::vector<std::wstring> LayerNames(AcDbDatabase& side) {
   std::vector<std::wstring> names;
   acadgfx::Opened<AcDbLayerTable> layers;
-  if (copy.getLayerTable(layers.out(), AcDb::kForRead) != Acad::eOk) return names;
+  if (side.getLayerTable(layers.out(), AcDb::kForRead) != Acad::eOk) return names;
   for (const AcDbObjectId& id : layers->nwRecordIds()) {
     acadgfx::Opened<AcDbLayerTableRecord> layer;
     if (layer.open(id, AcDb::kForRead) == Acad::eOk) names.push_back(layer->name());
@@ -72,8 +72,8 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
     tree_.EnsureVisible(rootItem);
     tree_.SelectItem(rootItem);
   }
-  const auto copy = std::make_unique<AcDbDatabase>(true, true);
-  AcDbLayerStateManager manager(copy.get());
+  const auto side = std::make_unique<AcDbDatabase>(true, true);
+  AcDbLayerStateManager manager(side.get());
   if (!IsAccepted(manager.importLayerState(path.GetString()))) {
     FillLayerList();
     FillLinetypeList();
@@ -86,7 +86,7 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
   OnNewGroup();
   tree_.ShowWindow(SW_HIDE);
   ShowProgressBar();
-  const std::vector<std::wstring> names = LayerNames(*copy);
+  const std::vector<std::wstring> names = LayerNames(*side);
   if (m_progress) {
     m_progress->SetRange(0, static_cast<short>(names.size()));
     m_progress->SetStep(1);

@@ -93,7 +93,7 @@ void SetTextKind(SymbologyRecord& record, bool mtext) {
 // The Windows code page an XML declaration names ("windows-1252", "cp1251"); nullopt for any
 // other encoding or none, which the XML reader takes itself (UTF-8, UTF-16, ISO-8859-1).
 std::optional<int> DeclaredWindowsCodePage(const std::string& bytes) {
-  static const std::regex declaration(R"(^<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(\d+)["'])",
+  static const std::regex declaration(R"(^<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(\d{3,5})["'])",
                                       std::regex::icase);
   std::smatch match;
   const std::string head = bytes.substr(0, bytes.find('>') + 1);
