@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/programstate.h"
@@ -37,6 +38,7 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -259,6 +261,16 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
   if (IsReadOnly() || GlobalCommands.state.loggedIn == 0) {
     MessageBoxW(MainWindowHandle(), L"The feature table is open read only: its standard cannot be changed.", kTitle,
                 MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // The history row names the drawing whole or not at all: a cut path names no file, and a
+  // database that keeps the column's width refuses the row with the whole memorisation.
+  CString record;
+  record.Format(kSyncAction, drawingPath.GetString(), GetFileTimeText(drawingPath).GetString(),
+                static_cast<unsigned>(GetFileMonthClockMs(drawingPath)));
+  if (const CString tooLong = TextTooLong(kStandardsTextWidth, record, L"Synchronisation record"); !tooLong.IsEmpty()) {
+    NoteCommandRefusalInBox(MainWindowHandle(), L"The drawing " + drawingPath + L" cannot be memorised: " + tooLong,
+                            MB_OK | MB_ICONERROR);
     return;
   }
   const CString table = featureTable->GetName();

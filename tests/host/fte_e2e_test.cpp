@@ -1755,6 +1755,34 @@ TEST(FeatureTableEditorE2E, MemorisingTwoDrawingsWhosePathsDifferInCaseKeepsBoth
   EXPECT_NE(result.out.find(lower.string() + " ("), std::string::npos) << result.out;
 }
 
+// The editor's Memorize of a drawing whose path is too long for its synchronisation record in the
+// history (255 characters) is refused before anything is written, naming the drawing, and fails
+// the command, on SQLite as on PostgreSQL: SQLite kept the record beyond its column, and
+// PostgreSQL refused it with an SQL error box.
+TEST(FeatureTableEditorE2E, MemorisingADrawingWhosePathTheHistoryCannotHoldIsRefusedOnEitherDatabase) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string before = nwtest::standardsDump(sqlite);
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto drawing = *setup / ("in/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/plan.dxf");
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup->python("plan.py",
+                            "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                            "doc.saveas(sys.argv[1])\n",
+                            {drawing.string()}).err, "");
+    const std::string refusal = "The drawing " + drawing.string() + " cannot be memorised: Synchronisation record "
+                                "longer than 255 characters.";
+    const auto result = setup->host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                        "command 4155\nmsgbox ok \"" + refusal + "\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+  EXPECT_EQ(standard.dump(), before);
+}
+
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
